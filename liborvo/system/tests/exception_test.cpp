@@ -1,0 +1,71 @@
+// The cause chain, names and clones of the core exception kinds.
+#include "liborvo/system/exception.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Orvo::Exception;
+
+TEST(ExceptionCore, NamesOfCoreKinds) {
+    struct Case {
+        std::unique_ptr<Abstract> e;
+        char const* text;
+    };
+    Case cases[] = {
+        {std::make_unique<Access>(), "class Orvo::Exception::Access"},
+        {std::make_unique<Argument<void>>(0), "class Orvo::Exception::Argument<void>"},
+        {std::make_unique<Unsupported<void>>(), "class Orvo::Exception::Unsupported<void>"},
+        {std::make_unique<Timeout>(), "class Orvo::Exception::Timeout"},
+        {std::make_unique<Cancelled>(), "class Orvo::Exception::Cancelled"},
+        {std::make_unique<Conflict<void>>(), "class Orvo::Exception::Conflict<void>"},
+    };
+    for (auto& c : cases) {
+        Abstract const& base = *c.e;
+        EXPECT_STREQ(base.name(), c.text);
+        EXPECT_EQ(base.name(), base.name()) << "the text is made once";
+        EXPECT_EQ(base.cause(), nullptr);
+    }
+}
+
+TEST(ExceptionCore, ChainsAreClonedAndOwnedIndependently) {
+    std::unique_ptr<Abstract> source;
+    {
+        Access root;
+        Timeout middle(root);
+        source.reset(Clone(Argument<void>(4, middle)));
+    }
+    ASSERT_NE(source->cause(), nullptr);
+    ASSERT_NE(source->cause()->cause(), nullptr);
+    EXPECT_EQ(source->cause()->cause()->cause(), nullptr);
+
+    std::unique_ptr<Abstract> copy(Clone(*source));
+    EXPECT_EQ(dynamic_cast<Argument<void> const&>(*copy).position(), 4u);
+    EXPECT_NE(copy->cause(), source->cause());
+    EXPECT_NE(copy->cause()->cause(), source->cause()->cause());
+    source.reset();
+    EXPECT_STREQ(copy->cause()->name(), "class Orvo::Exception::Timeout");
+    EXPECT_STREQ(copy->cause()->cause()->name(), "class Orvo::Exception::Access");
+    EXPECT_EQ(copy->cause()->cause()->cause(), nullptr);
+}
+
+TEST(ExceptionCore, CopyIsOneLinkLonger) {
+    Timeout t;
+    Timeout copy(t);
+    ASSERT_NE(copy.cause(), nullptr);
+    EXPECT_STREQ(copy.cause()->name(), "class Orvo::Exception::Timeout");
+    std::unique_ptr<Abstract> c(Clone(t));
+    EXPECT_EQ(c->cause(), nullptr);
+}
+
+TEST(ExceptionCore, CaughtByBaseAndExactClass) {
+    try {
+        throw Argument<void>(2, Access());
+    } catch (Abstract const& e) {
+        auto const* a = dynamic_cast<Argument<void> const*>(&e);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->position(), 2u);
+        EXPECT_STREQ(e.cause()->name(), "class Orvo::Exception::Access");
+    }
+    EXPECT_THROW(throw Cancelled(), Cancelled);
+}
