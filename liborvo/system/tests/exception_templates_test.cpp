@@ -65,6 +65,7 @@ TEST(ExceptionTemplates, NamesOfInstances) {
          "std::char_traits<char>,class std::allocator<char> > >"},
         {std::make_unique<Exists<unsigned int>>(3u), "class Orvo::Exception::Exists<unsigned int>"},
         {std::make_unique<Conflict<int>>(3), "class Orvo::Exception::Conflict<int>"},
+        {std::make_unique<Argument<char>>('c'), "class Orvo::Exception::Argument<char>"},
     };
     for (auto& c : cases) {
         EXPECT_STREQ(c.e->name(), c.text);
