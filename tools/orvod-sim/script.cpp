@@ -64,7 +64,7 @@ std::vector<std::string> split(std::string const& line) {
     return words;
 }
 
-std::uint64_t number(std::string const& text, std::uint64_t maximum = ~std::uint64_t{0}) {
+std::uint64_t parseNumber(std::string const& text, std::uint64_t maximum = ~std::uint64_t{0}) {
     if (text.empty() || text[0] == '-' || text[0] == '+')
         throw Problem("'" + text + "' is not a number");
     char* end = nullptr;
@@ -150,6 +150,16 @@ struct Words {
         }
     }
     std::string const& operator[](std::size_t i) const { return positional[i]; }
+    // Sets `target` from the option when it was given.
+    template <typename T>
+    void number(std::string const& name, T& target) const {
+        if (has(name))
+            target = static_cast<T>(parseNumber(option(name), std::numeric_limits<T>::max()));
+    }
+    void text(std::string const& name, std::string& target) const {
+        if (has(name))
+            target = option(name);
+    }
     bool has(std::string const& name) const { return options.count(name) != 0; }
     std::string const& option(std::string const& name) const { return options.at(name); }
     bool flag(std::string const& name) const { return flags.count(name) != 0; }
@@ -162,6 +172,14 @@ template <typename Send>
 Act report(Send send) {
     return [send](Simulator& simulator, Script::Sleep const&, bool& sent) {
         sent = send(simulator);
+        return Outcome::Finished;
+    };
+}
+
+// A step that changes a setting.
+Act setting(std::function<void(Simulator&)> change) {
+    return [change](Simulator& simulator, Script::Sleep const&, bool&) {
+        change(simulator);
         return Outcome::Finished;
     };
 }
@@ -190,14 +208,14 @@ Act compile(std::vector<std::string> const& words) {
     std::string const& command = words[0];
     if (command == "wait") {
         Words const w(words, 1, {}, {});
-        std::chrono::milliseconds const pause(number(w[0], std::numeric_limits<int>::max()));
+        std::chrono::milliseconds const pause(parseNumber(w[0], std::numeric_limits<int>::max()));
         return [pause](Simulator&, Script::Sleep const& sleep, bool&) {
             return sleep(pause) ? Outcome::Finished : Outcome::Interrupted;
         };
     }
     if (command == "wait-client") {
         Words const w(words, 1, {}, {});
-        std::chrono::milliseconds const limit(number(w[0], std::numeric_limits<int>::max()));
+        std::chrono::milliseconds const limit(parseNumber(w[0], std::numeric_limits<int>::max()));
         return [limit](Simulator& simulator, Script::Sleep const& sleep, bool&) {
             auto const deadline = std::chrono::steady_clock::now() + limit;
             do {
@@ -212,12 +230,12 @@ Act compile(std::vector<std::string> const& words) {
     }
     if (command == "available") {
         Words const w(words, 3, {}, {});
-        Channel const channel{number(w[0]), w[1], w[2]};
+        Channel const channel{parseNumber(w[0]), w[1], w[2]};
         return report([channel](Simulator& s) { return s.available(channel); });
     }
     if (command == "unavailable") {
         Words const w(words, 1, {}, {});
-        std::uint64_t const session = number(w[0]);
+        std::uint64_t const session = parseNumber(w[0]);
         return report([session](Simulator& s) { return s.unavailable(session); });
     }
     if (command == "appear") {
@@ -226,24 +244,17 @@ Act compile(std::vector<std::string> const& words) {
                        "characters", "prefix", "time"},
                       {"unmodified"});
         Unit unit;
-        unit.session = number(w[0]);
+        unit.session = parseNumber(w[0]);
         unit.address = bytes(w[1]);
-        if (w.has("schema"))
-            unit.schema = static_cast<std::uint8_t>(number(w.option("schema"), 255));
+        w.number("schema", unit.schema);
         if (w.has("model"))
             unit.model = w.option("model");
-        if (w.has("identifier"))
-            unit.identifier = w.option("identifier");
-        if (w.has("signal"))
-            unit.signal = static_cast<std::uint8_t>(number(w.option("signal"), 255));
-        if (w.has("minimum"))
-            unit.displayMinimum = static_cast<std::uint16_t>(number(w.option("minimum"), 65535));
-        if (w.has("maximum"))
-            unit.displayMaximum = static_cast<std::uint16_t>(number(w.option("maximum"), 65535));
-        if (w.has("characters"))
-            unit.characters = w.option("characters");
-        if (w.has("prefix"))
-            unit.prefix = w.option("prefix");
+        w.text("identifier", unit.identifier);
+        w.number("signal", unit.signal);
+        w.number("minimum", unit.displayMinimum);
+        w.number("maximum", unit.displayMaximum);
+        w.text("characters", unit.characters);
+        w.text("prefix", unit.prefix);
         if (w.has("time"))
             unit.touched = timestamp(w.option("time"));
         unit.unmodified = w.flag("unmodified");
@@ -253,7 +264,7 @@ Act compile(std::vector<std::string> const& words) {
     if (command == "disappear") {
         Words const w(words, 2, {"time"}, {"unmodified"});
         Departure departure;
-        departure.session = number(w[0]);
+        departure.session = parseNumber(w[0]);
         departure.address = bytes(w[1]);
         if (w.has("time"))
             departure.touched = timestamp(w.option("time"));
@@ -263,37 +274,37 @@ Act compile(std::vector<std::string> const& words) {
     if (command == "attach") {
         Words const w(words, 4, {"address", "identification", "state"}, {});
         Mount mount;
-        mount.session = number(w[0]);
+        mount.session = parseNumber(w[0]);
         mount.key = key(w[1]);
-        mount.linkType = static_cast<std::uint32_t>(number(w[2], 0xFFFFFFFF));
-        mount.monitorType = static_cast<std::uint32_t>(number(w[3], 0xFFFFFFFF));
+        mount.linkType = static_cast<std::uint32_t>(parseNumber(w[2], 0xFFFFFFFF));
+        mount.monitorType = static_cast<std::uint32_t>(parseNumber(w[3], 0xFFFFFFFF));
         if (w.has("address"))
             mount.address = bytes(w.option("address"));
         if (w.has("identification"))
             mount.identification = bytes(w.option("identification"));
         if (w.has("state"))
-            mount.state = number(w.option("state"));
+            mount.state = parseNumber(w.option("state"));
         return report([mount](Simulator& s) { return s.attach(mount); });
     }
     if (command == "detach") {
         Words const w(words, 2, {}, {});
-        Identity const identity = makeIdentity(number(w[0]), key(w[1]));
+        Identity const identity = makeIdentity(parseNumber(w[0]), key(w[1]));
         return report([identity](Simulator& s) { return s.detach(identity); });
     }
     if (command == "state") {
         Words const w(words, 3, {"value"}, {});
-        Identity const identity = makeIdentity(number(w[0]), key(w[1]));
+        Identity const identity = makeIdentity(parseNumber(w[0]), key(w[1]));
         std::int8_t const indication = delta(w[2]);
         std::optional<std::uint64_t> value;
         if (w.has("value"))
-            value = number(w.option("value"));
+            value = parseNumber(w.option("value"));
         return report([identity, indication, value](Simulator& s) {
             return s.state(identity, indication, value);
         });
     }
     if (command == "lock" || command == "synchronize") {
         Words const w(words, 3, {}, {});
-        Identity const identity = makeIdentity(number(w[0]), key(w[1]));
+        Identity const identity = makeIdentity(parseNumber(w[0]), key(w[1]));
         std::int8_t const d = delta(w[2]);
         if (command == "lock")
             return report([identity, d](Simulator& s) { return s.lock(identity, d); });
@@ -306,7 +317,7 @@ Act compile(std::vector<std::string> const& words) {
     }
     if (command == "handshake") {
         Words const w(words, 1, {}, {});
-        auto const version = static_cast<std::uint32_t>(number(w[0], 0xFFFFFFFF));
+        auto const version = static_cast<std::uint32_t>(parseNumber(w[0], 0xFFFFFFFF));
         return report([version](Simulator& s) { return s.handshake(version); });
     }
     if (command == "raw") {
@@ -319,25 +330,17 @@ Act compile(std::vector<std::string> const& words) {
         Fault fault{faultKind(w[0])};
         if (w.has("delay"))
             fault.delay = std::chrono::milliseconds(
-                number(w.option("delay"), std::numeric_limits<int>::max()));
-        if (w.has("keep"))
-            fault.keep = number(w.option("keep"), std::numeric_limits<std::size_t>::max());
-        if (w.has("type"))
-            fault.type = static_cast<std::uint8_t>(number(w.option("type"), 255));
-        return [fault](Simulator& s, Script::Sleep const&, bool&) {
-            s.inject(fault);
-            return Outcome::Finished;
-        };
+                parseNumber(w.option("delay"), std::numeric_limits<int>::max()));
+        w.number("keep", fault.keep);
+        w.number("type", fault.type);
+        return setting([fault](Simulator& s) { s.inject(fault); });
     }
     if (command == "refuse") {
         Words const w(words, 1, {}, {});
         if (w[0] != "on" && w[0] != "off")
             throw Problem("refuse takes on or off");
         bool const refuse = w[0] == "on";
-        return [refuse](Simulator& s, Script::Sleep const&, bool&) {
-            s.refuseAuthentications(refuse);
-            return Outcome::Finished;
-        };
+        return setting([refuse](Simulator& s) { s.refuseAuthentications(refuse); });
     }
     if (command == "reset") {
         Words const w(words, 0, {}, {});

@@ -100,6 +100,10 @@ bool applies(Fault::Kind fault, Kind kind) {
     }
 }
 
+Kind control(Control code) {
+    return Kind{Type::Control, static_cast<std::uint8_t>(code)};
+}
+
 std::string describe(Identity const& identity) {
     return hex(Bytes(identity.begin(), identity.end()), 0);
 }
@@ -367,114 +371,99 @@ void Simulator::refuseAuthentications(bool refuse) {
 }
 
 bool Simulator::reserved(std::string const& unit, std::string const& resource) {
-    return emit(Kind{Type::Failure, 0}, encodeReserved(unit, resource), [] {});
+    return emit(Kind{Type::Failure, 0}, encodeReserved(unit, resource), [] {}, {});
 }
 
 bool Simulator::available(Channel const& channel) {
-    bool const sent = emit(Kind{Type::Control, static_cast<std::uint8_t>(Control::Available)},
-                           encodeAvailable(channel), [&] { channels_.insert(channel.session); });
-    if (sent)
-        say("channel " + std::to_string(channel.session) + " available");
-    return sent;
+    return emit(
+        control(Control::Available), encodeAvailable(channel),
+        [&] { channels_.insert(channel.session); },
+        "channel " + std::to_string(channel.session) + " available");
 }
 
 bool Simulator::unavailable(std::uint64_t session) {
-    bool const sent = emit(Kind{Type::Control, static_cast<std::uint8_t>(Control::Unavailable)},
-                           encodeUnavailable(session), [&] { channels_.erase(session); });
-    if (sent)
-        say("channel " + std::to_string(session) + " unavailable");
-    return sent;
+    return emit(
+        control(Control::Unavailable), encodeUnavailable(session),
+        [&] { channels_.erase(session); }, "channel " + std::to_string(session) + " unavailable");
 }
 
 bool Simulator::appear(Unit const& unit) {
-    bool const sent = emit(Kind{Type::Control, static_cast<std::uint8_t>(Control::Appear)},
-                           encodeAppear(unit), [&] {
-                               units_.insert({unit.session, unit.address});
-                           });
-    if (sent)
-        say("unit " + hex(unit.address) + " appeared on channel " + std::to_string(unit.session));
-    return sent;
+    return emit(
+        control(Control::Appear), encodeAppear(unit),
+        [&] {
+            units_.insert({unit.session, unit.address});
+        },
+        "unit " + hex(unit.address) + " appeared on channel " + std::to_string(unit.session));
 }
 
 bool Simulator::disappear(Departure const& departure) {
-    bool const sent = emit(Kind{Type::Control, static_cast<std::uint8_t>(Control::Disappear)},
-                           encodeDisappear(departure), [&] {
-                               units_.erase({departure.session, departure.address});
-                           });
-    if (sent)
-        say("unit " + hex(departure.address) + " disappeared from channel " +
+    return emit(
+        control(Control::Disappear), encodeDisappear(departure),
+        [&] {
+            units_.erase({departure.session, departure.address});
+        },
+        "unit " + hex(departure.address) + " disappeared from channel " +
             std::to_string(departure.session));
-    return sent;
 }
 
 bool Simulator::attach(Mount const& mount) {
-    bool const sent = emit(
-        Kind{Type::Control, static_cast<std::uint8_t>(Control::Attach)}, encodeAttach(mount), [&] {
-            std::unique_ptr<Device> device;
-            auto const emulator = emulators_.find({mount.linkType, mount.monitorType});
-            if (emulator != emulators_.end() && emulator->second)
-                device = emulator->second(mount);
-            if (!device)
-                device = std::make_unique<EchoDevice>();
-            mounted_[mount.identity()] = std::move(device);
-        });
-    if (sent)
-        say("monitor " + describe(mount.identity()) + " attached (" +
-            std::to_string(mount.linkType) + ", " + std::to_string(mount.monitorType) + ")");
-    return sent;
+    auto const mountDevice = [&] {
+        std::unique_ptr<Device> device;
+        auto const emulator = emulators_.find({mount.linkType, mount.monitorType});
+        if (emulator != emulators_.end() && emulator->second)
+            device = emulator->second(mount);
+        if (!device)
+            device = std::make_unique<EchoDevice>();
+        mounted_[mount.identity()] = std::move(device);
+    };
+    return emit(control(Control::Attach), encodeAttach(mount), mountDevice,
+                "monitor " + describe(mount.identity()) + " attached (" +
+                    std::to_string(mount.linkType) + ", " + std::to_string(mount.monitorType) +
+                    ")");
 }
 
 bool Simulator::detach(Identity const& identity, Bytes const& payload) {
-    bool const sent = emit(Kind{Type::Control, static_cast<std::uint8_t>(Control::Detach)},
-                           encodeDetach(identity, payload), [&] { mounted_.erase(identity); });
-    if (sent)
-        say("monitor " + describe(identity) + " detached");
-    return sent;
+    return emit(
+        control(Control::Detach), encodeDetach(identity, payload),
+        [&] { mounted_.erase(identity); }, "monitor " + describe(identity) + " detached");
 }
 
 bool Simulator::state(Identity const& identity, std::int8_t indication,
                       std::optional<std::uint64_t> value) {
-    return emit(Kind{Type::Control, static_cast<std::uint8_t>(Control::State)},
-                encodeState(identity, indication, value), [] {});
+    return emit(control(Control::State), encodeState(identity, indication, value), [] {}, {});
 }
 
 bool Simulator::lock(Identity const& identity, std::int8_t delta) {
     return emit(Kind{Type::Hint, static_cast<std::uint8_t>(Hint::Lock)},
-                encodeHint(Hint::Lock, identity, delta), [] {});
+                encodeHint(Hint::Lock, identity, delta), [] {}, {});
 }
 
 bool Simulator::synchronize(Identity const& identity, std::int8_t delta) {
     return emit(Kind{Type::Hint, static_cast<std::uint8_t>(Hint::Synchronize)},
-                encodeHint(Hint::Synchronize, identity, delta), [] {});
+                encodeHint(Hint::Synchronize, identity, delta), [] {}, {});
 }
 
 bool Simulator::handshake(std::uint32_t version) {
-    return emit(Kind{Type::Control, static_cast<std::uint8_t>(Control::Handshake)},
-                encodeHandshake(version), [] {});
+    return emit(control(Control::Handshake), encodeHandshake(version), [] {}, {});
 }
 
 bool Simulator::raw(Bytes const& bytes) {
-    std::shared_ptr<Session> session;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        session = session_;
-    }
-    if (!session)
-        return false;
-    session->queue(bytes, Session::Action::Send, 0, {});
-    return true;
+    std::shared_ptr<Session> const session = current();
+    if (session)
+        session->queue(bytes, Session::Action::Send, 0, {});
+    return session != nullptr;
 }
 
 bool Simulator::reset() {
-    std::shared_ptr<Session> session;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        session = session_;
-    }
-    if (!session)
-        return false;
-    session->queue({}, Session::Action::Reset, 0, {});
-    return true;
+    std::shared_ptr<Session> const session = current();
+    if (session)
+        session->queue({}, Session::Action::Reset, 0, {});
+    return session != nullptr;
+}
+
+std::shared_ptr<Simulator::Session> Simulator::current() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return session_;
 }
 
 Hints Simulator::hints(Identity const& identity) const {
@@ -785,7 +774,8 @@ void Simulator::deliver(Session& session, Kind kind, Bytes bytes,
     session.queue(std::move(bytes), action, keep, delay);
 }
 
-bool Simulator::emit(Kind kind, Bytes bytes, std::function<void()> const& update) {
+bool Simulator::emit(Kind kind, Bytes bytes, std::function<void()> const& update,
+                     std::string const& line) {
     std::shared_ptr<Session> session;
     std::optional<Fault> fault;
     {
@@ -796,6 +786,8 @@ bool Simulator::emit(Kind kind, Bytes bytes, std::function<void()> const& update
         update();
         fault = takeFault(kind);
     }
+    if (!line.empty())
+        say(line);
     deliver(*session, kind, std::move(bytes), fault);
     return true;
 }

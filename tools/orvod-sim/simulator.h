@@ -113,13 +113,17 @@ public:
 
     // Settings; they hold for what happens after the call.
     void setVersion(std::uint32_t version); // sent in the opening handshake (22)
+    // The factory runs inside attach() while the simulator's lock is held, so
+    // it must not call the simulator.
     void setEmulator(std::uint32_t linkType, std::uint32_t monitorType, DeviceFactory factory);
     void inject(Fault const& fault);
     void refuseAuthentications(bool refuse);
 
     // Reports to the connected client. Each returns false, and changes
     // nothing, when no client is connected; otherwise the frame is queued
-    // (subject to an injected fault) and what the service holds is updated.
+    // (subject to an injected fault) and what the service holds is updated,
+    // also when a fault keeps the frame from arriving. Texts longer than
+    // their length field throw std::length_error before anything happens.
     bool reserved(std::string const& unit, std::string const& resource);
     bool available(Channel const& channel);
     bool unavailable(std::uint64_t session);
@@ -155,7 +159,10 @@ private:
     std::optional<Fault> takeFault(Kind kind);
     // Queues a frame for the session with the fault's byte changes and timing.
     void deliver(Session& session, Kind kind, Bytes bytes, std::optional<Fault> const& fault);
-    bool emit(Kind kind, Bytes bytes, std::function<void()> const& update);
+    // Queues a report when a client is connected; `update` changes what the
+    // service holds (under mutex_), `line` is logged when not empty.
+    bool emit(Kind kind, Bytes bytes, std::function<void()> const& update, std::string const& line);
+    std::shared_ptr<Session> current() const;
     void say(std::string const& line) const;
 
     Options options_;

@@ -3,43 +3,24 @@
 
 using rawclient::Bytes;
 using rawclient::concat;
+using rawclient::exchange;
 using rawclient::frame;
 using rawclient::record;
 
 namespace {
 
-constexpr std::uint64_t kSession = 0x0102030405060708;
-constexpr std::uint64_t kKey = 0xA0A1A2A3A4A5A6A7;
 // An id as the library forms it: an address sign-extended to 64 bits.
 constexpr std::uint64_t kId = 0xFFFFFFFF80001234;
-
-Bytes exchange(std::uint64_t id, std::uint64_t session, std::uint64_t key,
-               std::vector<Bytes> const& records) {
-    Bytes out =
-        frame(29, {{0, 1, 3}, {1, 8, id}, {9, 8, session}, {17, 8, key}, {25, 4, records.size()}});
-    for (Bytes const& r : records)
-        out = concat({out, r});
-    return out;
-}
 
 Bytes hint(std::uint8_t code, std::uint64_t key, std::int8_t delta) {
     return frame(19, {{0, 1, 4},
                       {1, 1, code},
-                      {2, 8, kSession},
+                      {2, 8, kSampleSession},
                       {10, 8, key},
                       {18, 1, static_cast<std::uint8_t>(delta)}});
 }
 
-class ExchangeTest : public SimulatorTest {
-protected:
-    void SetUp() override {
-        SimulatorTest::SetUp();
-        client_ = connect();
-        ASSERT_TRUE(sim_->attach(sampleMount()));
-        ASSERT_FALSE(client_->readFrame().empty());
-    }
-    std::unique_ptr<rawclient::Client> client_;
-};
+using ExchangeTest = MountedTest;
 
 } // namespace
 
@@ -49,22 +30,23 @@ TEST_F(ExchangeTest, EchoDeviceRepeatsEachMessageUnderTheSameIdAndIdentity) {
     Bytes const read = {0x34, 0x12, 0xAA, 0xBB};
     Bytes const follower = {0x35, 0x12};
     Bytes const sleep = {0x01, 0x00};
-    client_->send(exchange(kId, kSession, kKey,
+    client_->send(exchange(kId, kSampleSession, kSampleKey,
                            {record(1, 0xFFFFFFFF, 0xFFFFFFFF, 2, 363, read, {follower}),
                             record(0, 0, 0, 2, 2, sleep)}));
-    EXPECT_EQ(client_->readFrame(), exchange(kId, kSession, kKey,
+    EXPECT_EQ(client_->readFrame(), exchange(kId, kSampleSession, kSampleKey,
                                              {record(1, 0xFFFFFFFF, 0, 2, 363, read, {follower}),
                                               record(0, 0xFFFFFFFF, 0, 2, 2, sleep)}));
 }
 
 TEST_F(ExchangeTest, AnExchangeWithoutRecordsIsAnsweredWithoutRecords) {
-    client_->send(exchange(7, kSession, kKey, {}));
-    EXPECT_EQ(client_->readFrame(), exchange(7, kSession, kKey, {}));
+    client_->send(exchange(7, kSampleSession, kSampleKey, {}));
+    EXPECT_EQ(client_->readFrame(), exchange(7, kSampleSession, kSampleKey, {}));
 }
 
 TEST_F(ExchangeTest, RepliesFollowTheOrderOfTheRequests) {
     for (std::uint64_t id : {11, 12, 13})
-        client_->send(exchange(id, kSession, kKey, {record(0, 0xFFFFFFFF, 0, 0, 9, {1, 0})}));
+        client_->send(
+            exchange(id, kSampleSession, kSampleKey, {record(0, 0xFFFFFFFF, 0, 0, 9, {1, 0})}));
     for (std::uint64_t id : {11, 12, 13})
         EXPECT_EQ(rawclient::big(client_->readFrame(), 1, 8), id);
 }
@@ -72,13 +54,15 @@ TEST_F(ExchangeTest, RepliesFollowTheOrderOfTheRequests) {
 TEST_F(ExchangeTest, AMonitorNotMountedGetsFailedRecordsCarryingTheCode) {
     Bytes const command = {0x34, 0x12, 0xAA};
     Bytes const failed = record(0, 0xFFFFFFFF, 1, 0, 0xFFFFFFFF, {0x34, 0x12});
-    client_->send(exchange(kId, kSession, kKey + 1, {record(0, 0xFFFFFFFF, 0, 2, 9, command)}));
-    EXPECT_EQ(client_->readFrame(), exchange(kId, kSession, kKey + 1, {failed}));
+    client_->send(
+        exchange(kId, kSampleSession, kSampleKey + 1, {record(0, 0xFFFFFFFF, 0, 2, 9, command)}));
+    EXPECT_EQ(client_->readFrame(), exchange(kId, kSampleSession, kSampleKey + 1, {failed}));
 
     ASSERT_TRUE(sim_->detach(sampleMount().identity()));
     ASSERT_FALSE(client_->readFrame().empty());
-    client_->send(exchange(kId, kSession, kKey, {record(0, 0xFFFFFFFF, 0, 2, 9, command)}));
-    EXPECT_EQ(client_->readFrame(), exchange(kId, kSession, kKey, {failed}));
+    client_->send(
+        exchange(kId, kSampleSession, kSampleKey, {record(0, 0xFFFFFFFF, 0, 2, 9, command)}));
+    EXPECT_EQ(client_->readFrame(), exchange(kId, kSampleSession, kSampleKey, {failed}));
 }
 
 namespace {
@@ -109,20 +93,21 @@ TEST_F(ExchangeTest, AModelEmulatorAnswersForMonitorsOfItsKeyAndKeepsItsState) {
     mount.key[7] = 0x01;
     ASSERT_TRUE(sim_->attach(mount));
     ASSERT_FALSE(client_->readFrame().empty());
-    std::uint64_t const key = kKey - 0xA7 + 0x01;
+    std::uint64_t const key = kSampleKey - 0xA7 + 0x01;
 
     for (std::uint8_t n : {1, 2}) {
-        client_->send(exchange(n, kSession, key, {record(0, 0xFFFFFFFF, 0, 0, 9, {0x10, 0x00})}));
+        client_->send(
+            exchange(n, kSampleSession, key, {record(0, 0xFFFFFFFF, 0, 0, 9, {0x10, 0x00})}));
         EXPECT_EQ(client_->readFrame(),
-                  exchange(n, kSession, key,
+                  exchange(n, kSampleSession, key,
                            {record(0, 0xFFFFFFFF, 0, 0, 0xFFFFFFFF, {0x10, 0x00, n, 9, 8, 7})}));
     }
 }
 
 TEST_F(ExchangeTest, LockAndSynchronizeHintsAreCountedPerIdentity) {
     std::uint64_t const before = sim_->framesReceived();
-    client_->send(concat({hint(1, kKey, 1), hint(1, kKey, 1), hint(1, kKey, -1), hint(0, kKey, 1),
-                          hint(1, kKey + 1, 1)}));
+    client_->send(concat({hint(1, kSampleKey, 1), hint(1, kSampleKey, 1), hint(1, kSampleKey, -1),
+                          hint(0, kSampleKey, 1), hint(1, kSampleKey + 1, 1)}));
     ASSERT_TRUE(sim_->waitForFrames(before + 5, std::chrono::seconds(10)));
 
     orvodsim::Hints const hints = sim_->hints(sampleMount().identity());

@@ -12,29 +12,18 @@ using rawclient::text;
 
 namespace {
 
-constexpr std::uint64_t kSession = 0x0102030405060708;
-constexpr std::uint64_t kKey = 0xA0A1A2A3A4A5A6A7;
 Bytes const kMessage = {0x34, 0x12, 0xAA};
 
 Bytes request(std::uint64_t id) {
-    return concat({frame(29, {{0, 1, 3}, {1, 8, id}, {9, 8, kSession}, {17, 8, kKey}, {25, 4, 1}}),
-                   record(0, 0xFFFFFFFF, 0, 3, 3, kMessage)});
+    return rawclient::exchange(id, kSampleSession, kSampleKey,
+                               {record(0, 0xFFFFFFFF, 0, 3, 3, kMessage)});
 }
 
 Bytes reply(std::uint64_t id) {
     return request(id);
 } // the echo of a plain request
 
-class FaultTest : public SimulatorTest {
-protected:
-    void SetUp() override {
-        SimulatorTest::SetUp();
-        client_ = connect();
-        ASSERT_TRUE(sim_->attach(sampleMount()));
-        ASSERT_FALSE(client_->readFrame().empty());
-    }
-    std::unique_ptr<rawclient::Client> client_;
-};
+using FaultTest = MountedTest;
 
 } // namespace
 
@@ -98,7 +87,8 @@ TEST_F(FaultTest, ExchangeAnswerFaultsChangeTheIntendedBytes) {
 
 TEST_F(FaultTest, AnExchangeWithoutRecordsGetsAnExtraRecordForACountMismatch) {
     sim_->inject({Fault::Kind::RecordCount});
-    Bytes const empty = frame(29, {{0, 1, 3}, {1, 8, 5}, {9, 8, kSession}, {17, 8, kKey}});
+    Bytes const empty =
+        frame(29, {{0, 1, 3}, {1, 8, 5}, {9, 8, kSampleSession}, {17, 8, kSampleKey}});
     client_->send(empty);
     Bytes expected = empty;
     expected[28] = 1;
@@ -200,6 +190,8 @@ TEST_F(FaultTest, ReportFaultsApplyToTheNextReportTheyFit) {
 
     sim_->inject({Fault::Kind::GarbageType, {}, 0, 0xEE});
     ASSERT_TRUE(sim_->lock(mount.identity(), 1));
-    EXPECT_EQ(client_->receive(19),
-              frame(19, {{0, 1, 0xEE}, {1, 1, 1}, {2, 8, kSession}, {10, 8, kKey}, {18, 1, 1}}));
+    EXPECT_EQ(
+        client_->receive(19),
+        frame(19,
+              {{0, 1, 0xEE}, {1, 1, 1}, {2, 8, kSampleSession}, {10, 8, kSampleKey}, {18, 1, 1}}));
 }

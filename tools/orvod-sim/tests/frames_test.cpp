@@ -10,14 +10,11 @@ using rawclient::text;
 
 namespace {
 
-constexpr std::uint64_t kSession = 0x0102030405060708;
-constexpr std::uint64_t kKey = 0xA0A1A2A3A4A5A6A7; // sampleMount's key, big-endian
-
 orvodsim::Timestamp const kTouched{2024, 5, 6, 7, 8, 9};
 
 orvodsim::Unit fullUnit() {
     orvodsim::Unit unit;
-    unit.session = kSession;
+    unit.session = kSampleSession;
     unit.address = {0x0A, 0x0B, 0x0C};
     unit.schema = 2;
     unit.model = "M5";
@@ -30,6 +27,21 @@ orvodsim::Unit fullUnit() {
     unit.touched = kTouched;
     unit.unmodified = true;
     return unit;
+}
+
+// sampleMount's Attach with the given address length.
+Bytes attachFrame(std::size_t addressLength, std::initializer_list<Bytes> payload) {
+    return frame(40,
+                 {{0, 1, 1},
+                  {1, 1, 3},
+                  {2, 2, addressLength},
+                  {4, 4, 1},
+                  {8, 8, kSampleSession},
+                  {16, 4, 7},
+                  {20, 8, kSampleKey},
+                  {28, 4, 3},
+                  {32, 8, 0x1122334455667788}},
+                 payload);
 }
 
 struct Case {
@@ -46,7 +58,7 @@ std::vector<Case> cases() {
     minimal.session = 77;
     minimal.address = {1};
     minimal.identifier = "X";
-    orvodsim::Departure departure{kSession, {0x0A, 0x0B, 0x0C}, kTouched, false};
+    orvodsim::Departure departure{kSampleSession, {0x0A, 0x0B, 0x0C}, kTouched, false};
     orvodsim::Identity const identity = mount.identity();
 
     return {
@@ -56,48 +68,28 @@ std::vector<Case> cases() {
          frame(6, {{0, 1, 1}, {1, 1, 0}, {2, 4, 23}})},
         {"Available",
          [](auto& s) {
-             return s.available({kSession, "Trademark", "usb0"});
+             return s.available({kSampleSession, "Trademark", "usb0"});
          },
-         frame(14, {{0, 1, 1}, {1, 1, 1}, {2, 8, kSession}, {10, 2, 9}, {12, 2, 4}},
+         frame(14, {{0, 1, 1}, {1, 1, 1}, {2, 8, kSampleSession}, {10, 2, 9}, {12, 2, 4}},
                {text("Trademark"), text("usb0")})},
-        {"Unavailable", [](auto& s) { return s.unavailable(kSession); },
-         frame(10, {{0, 1, 1}, {1, 1, 2}, {2, 8, kSession}})},
+        {"Unavailable", [](auto& s) { return s.unavailable(kSampleSession); },
+         frame(10, {{0, 1, 1}, {1, 1, 2}, {2, 8, kSampleSession}})},
         {"Attach", [mount](auto& s) { return s.attach(mount); },
-         frame(40,
-               {{0, 1, 1},
-                {1, 1, 3},
-                {2, 2, 6},
-                {4, 4, 1},
-                {8, 8, kSession},
-                {16, 4, 7},
-                {20, 8, kKey},
-                {28, 4, 3},
-                {32, 8, 0x1122334455667788}},
-               {mount.address, mount.identification})},
+         attachFrame(mount.address.size(), {mount.address, mount.identification})},
         {"Attach without address", [bare](auto& s) { return s.attach(bare); },
-         frame(40,
-               {{0, 1, 1},
-                {1, 1, 3},
-                {2, 2, 0},
-                {4, 4, 1},
-                {8, 8, kSession},
-                {16, 4, 7},
-                {20, 8, kKey},
-                {28, 4, 3},
-                {32, 8, 0x1122334455667788}},
-               {mount.identification})},
+         attachFrame(0, {mount.identification})},
         {"Detach",
          [identity](auto& s) {
              return s.detach(identity, {0xEE, 0xFF});
          },
-         frame(22, {{0, 1, 1}, {1, 1, 4}, {2, 8, kSession}, {10, 8, kKey}, {18, 4, 2}},
+         frame(22, {{0, 1, 1}, {1, 1, 4}, {2, 8, kSampleSession}, {10, 8, kSampleKey}, {18, 4, 2}},
                {{0xEE, 0xFF}})},
         {"Appear", [](auto& s) { return s.appear(fullUnit()); },
          frame(36,
                {{0, 1, 1},
                 {1, 1, 5},
                 {2, 1, 2},
-                {3, 8, kSession},
+                {3, 8, kSampleSession},
                 {11, 2, 3},
                 {13, 2, 2},
                 {15, 2, 6},
@@ -120,7 +112,7 @@ std::vector<Case> cases() {
          frame(22,
                {{0, 1, 1},
                 {1, 1, 6},
-                {2, 8, kSession},
+                {2, 8, kSampleSession},
                 {10, 2, 3},
                 {12, 1, 1},
                 {13, 4, 2024},
@@ -133,17 +125,20 @@ std::vector<Case> cases() {
         {"State online with value", [identity](auto& s) { return s.state(identity, 1, 42); },
          frame(28, {{0, 1, 1},
                     {1, 1, 7},
-                    {2, 8, kSession},
-                    {10, 8, kKey},
+                    {2, 8, kSampleSession},
+                    {10, 8, kSampleKey},
                     {18, 1, 1},
                     {19, 1, 1},
                     {20, 8, 42}})},
         {"State offline", [identity](auto& s) { return s.state(identity, -1); },
-         frame(28, {{0, 1, 1}, {1, 1, 7}, {2, 8, kSession}, {10, 8, kKey}, {18, 1, 0xFF}})},
+         frame(28,
+               {{0, 1, 1}, {1, 1, 7}, {2, 8, kSampleSession}, {10, 8, kSampleKey}, {18, 1, 0xFF}})},
         {"Synchronize", [identity](auto& s) { return s.synchronize(identity, 1); },
-         frame(19, {{0, 1, 4}, {1, 1, 0}, {2, 8, kSession}, {10, 8, kKey}, {18, 1, 1}})},
+         frame(19,
+               {{0, 1, 4}, {1, 1, 0}, {2, 8, kSampleSession}, {10, 8, kSampleKey}, {18, 1, 1}})},
         {"Lock", [identity](auto& s) { return s.lock(identity, -1); },
-         frame(19, {{0, 1, 4}, {1, 1, 1}, {2, 8, kSession}, {10, 8, kKey}, {18, 1, 0xFF}})},
+         frame(19,
+               {{0, 1, 4}, {1, 1, 1}, {2, 8, kSampleSession}, {10, 8, kSampleKey}, {18, 1, 0xFF}})},
         {"Raw",
          [](auto& s) {
              return s.raw(frame(10, {{0, 1, 1}, {1, 1, 2}, {2, 8, 5}}));
@@ -167,18 +162,18 @@ TEST_F(SimulatorTest, HoldsChannelsUnitsAndMountsAsReported) {
     auto client = connect();
     orvodsim::Mount const mount = sampleMount();
     orvodsim::Unit unit = fullUnit();
-    ASSERT_TRUE(sim_->available({kSession, "T", "R"}));
+    ASSERT_TRUE(sim_->available({kSampleSession, "T", "R"}));
     ASSERT_TRUE(sim_->appear(unit));
     ASSERT_TRUE(sim_->attach(mount));
     orvodsim::World world = sim_->world();
-    EXPECT_EQ(world.channels, std::set<std::uint64_t>{kSession});
+    EXPECT_EQ(world.channels, std::set<std::uint64_t>{kSampleSession});
     EXPECT_EQ(world.units.size(), 1u);
-    EXPECT_EQ(world.units.count({kSession, unit.address}), 1u);
+    EXPECT_EQ(world.units.count({kSampleSession, unit.address}), 1u);
     EXPECT_EQ(world.mounted, std::set<orvodsim::Identity>{mount.identity()});
 
     ASSERT_TRUE(sim_->detach(mount.identity()));
-    ASSERT_TRUE(sim_->disappear({kSession, unit.address, {}, false}));
-    ASSERT_TRUE(sim_->unavailable(kSession));
+    ASSERT_TRUE(sim_->disappear({kSampleSession, unit.address, {}, false}));
+    ASSERT_TRUE(sim_->unavailable(kSampleSession));
     world = sim_->world();
     EXPECT_TRUE(world.channels.empty());
     EXPECT_TRUE(world.units.empty());

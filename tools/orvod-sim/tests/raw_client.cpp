@@ -85,6 +85,15 @@ Bytes record(std::uint8_t flags, std::uint32_t primary, std::uint32_t secondary,
     return out;
 }
 
+Bytes exchange(std::uint64_t id, std::uint64_t session, std::uint64_t key,
+               std::vector<Bytes> const& records) {
+    Bytes out =
+        frame(29, {{0, 1, 3}, {1, 8, id}, {9, 8, session}, {17, 8, key}, {25, 4, records.size()}});
+    for (Bytes const& r : records)
+        out = concat({out, r});
+    return out;
+}
+
 Client::Client(std::uint16_t port) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
@@ -230,7 +239,7 @@ std::vector<std::string> SimulatorTest::logLines() {
 
 orvodsim::Mount sampleMount() {
     orvodsim::Mount mount;
-    mount.session = 0x0102030405060708;
+    mount.session = kSampleSession;
     mount.key = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7};
     mount.linkType = 1;
     mount.monitorType = 7;
@@ -238,4 +247,11 @@ orvodsim::Mount sampleMount() {
     mount.identification = {9, 8, 7};
     mount.state = 0x1122334455667788;
     return mount;
+}
+
+void MountedTest::SetUp() {
+    SimulatorTest::SetUp();
+    client_ = connect();
+    ASSERT_TRUE(sim_->attach(sampleMount()));
+    ASSERT_FALSE(client_->readFrame().empty());
 }

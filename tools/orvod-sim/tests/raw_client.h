@@ -48,6 +48,10 @@ Bytes record(std::uint8_t flags, std::uint32_t primary, std::uint32_t secondary,
              std::uint32_t minimum, std::uint32_t maximum, Bytes const& message,
              std::vector<Bytes> const& followers = {});
 
+// An Exchange frame with the given records.
+Bytes exchange(std::uint64_t id, std::uint64_t session, std::uint64_t key,
+               std::vector<Bytes> const& records);
+
 enum class End { Open, Closed, Reset };
 
 class Client {
@@ -96,5 +100,15 @@ private:
     std::vector<std::string> log_;
 };
 
-// A mount and the bytes of its identity, used across the tests.
+// A mount used across the tests: link type 1, monitor type 7, a 6-byte
+// address; its session and key (big-endian) are these.
 orvodsim::Mount sampleMount();
+constexpr std::uint64_t kSampleSession = 0x0102030405060708;
+constexpr std::uint64_t kSampleKey = 0xA0A1A2A3A4A5A6A7;
+
+// A connected client for which sampleMount() is attached (its Attach read).
+class MountedTest : public SimulatorTest {
+protected:
+    void SetUp() override;
+    std::unique_ptr<rawclient::Client> client_;
+};
