@@ -110,12 +110,14 @@ std::uint64_t payloadLength(Kind kind, Bytes const& h) {
     }
 }
 
-bool readBounded(ReadExact const& read, Bytes& out, std::uint64_t size, std::string& error,
-                 char const* what) {
-    if (size > kMaxPayload) {
+// Reads `size` bytes into `out`, counted against the frame's `budget`.
+bool readBounded(ReadExact const& read, Bytes& out, std::uint64_t size, std::uint64_t& budget,
+                 std::string& error, char const* what) {
+    if (size > budget) {
         error = std::string(what) + " length " + std::to_string(size) + " exceeds the limit";
         return false;
     }
+    budget -= size;
     out.resize(static_cast<std::size_t>(size));
     return size == 0 || read(out.data(), out.size());
 }
@@ -353,6 +355,7 @@ ReadResult readFrame(ReadExact const& read, Frame& frame, std::string& error) {
     if (!read(frame.header.data() + have, size - have))
         return ReadResult::Closed;
     Bytes const& h = frame.header;
+    std::uint64_t budget = kMaxPayload;
 
     if (frame.kind.type == Type::Exchange) {
         frame.exchange.id = field(h, 1, 8);
@@ -377,7 +380,7 @@ ReadResult readFrame(ReadExact const& read, Frame& frame, std::string& error) {
                 error = "follow-up count " + std::to_string(followers) + " exceeds the limit";
                 return ReadResult::Invalid;
             }
-            if (!readBounded(read, record.message, getBig(head + 9, 4), error, "message")) {
+            if (!readBounded(read, record.message, getBig(head + 9, 4), budget, error, "message")) {
                 return error.empty() ? ReadResult::Closed : ReadResult::Invalid;
             }
             for (std::uint64_t f = 0; f < followers; ++f) {
@@ -385,7 +388,7 @@ ReadResult readFrame(ReadExact const& read, Frame& frame, std::string& error) {
                 if (!read(length, 4))
                     return ReadResult::Closed;
                 Bytes follower;
-                if (!readBounded(read, follower, getBig(length, 4), error, "follow-up"))
+                if (!readBounded(read, follower, getBig(length, 4), budget, error, "follow-up"))
                     return error.empty() ? ReadResult::Closed : ReadResult::Invalid;
                 record.followers.push_back(std::move(follower));
             }
@@ -394,7 +397,7 @@ ReadResult readFrame(ReadExact const& read, Frame& frame, std::string& error) {
         return ReadResult::Frame;
     }
 
-    if (!readBounded(read, frame.payload, payloadLength(frame.kind, h), error, "payload"))
+    if (!readBounded(read, frame.payload, payloadLength(frame.kind, h), budget, error, "payload"))
         return error.empty() ? ReadResult::Closed : ReadResult::Invalid;
 
     if (frame.kind.type == Type::Authentication) {

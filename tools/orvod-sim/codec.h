@@ -175,7 +175,7 @@ using ReadExact = std::function<bool(std::uint8_t* buffer, std::size_t n)>;
 enum class ReadResult { Frame, Closed, Invalid };
 
 // Upper bounds on sizes that come from a peer, checked before they size a
-// buffer.
+// buffer: all payload bytes of one frame together, and record counts.
 constexpr std::size_t kMaxPayload = 16u << 20;
 constexpr std::size_t kMaxRecords = 4096;
 

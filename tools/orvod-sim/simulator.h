@@ -13,6 +13,21 @@
 //     sim.appear(unit);
 //     sim.attach(mount);                 // exchanges for mount.identity() now echo
 //     sim.stop();                        // also done by the destructor
+//
+// Answers it gives:
+// - Exchange: one reply record per request record, from the device emulator
+//   of the addressed identity; for an identity not mounted (or when the
+//   emulator throws) a failed record (secondary word 1) carrying the command
+//   code.
+// - Authenticate: echoes id, session, address and code. Refused (result 0,
+//   no password) when refusal is on or the unit (session, address) has not
+//   been reported by appear(); a non-empty code pairs: a new password is
+//   issued, stored for the address and returned; an empty code with the
+//   stored password is accepted and the password returned; else refused.
+// - Synchronize and Lock hints are counted per identity (hints()).
+// - A frame the protocol does not define closes the connection.
+// Log lines name units by address and monitors by identity, never a code or
+// a password.
 #pragma once
 
 #include "tools/orvod-sim/codec.h"
