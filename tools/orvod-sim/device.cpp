@@ -1,0 +1,15 @@
+// The raw echo device.
+#include "tools/orvod-sim/device.h"
+
+namespace orvodsim {
+
+Device::~Device() = default;
+
+Record EchoDevice::answer(Record const& request) {
+    Record reply = request;
+    reply.primary = 0xFFFFFFFF;
+    reply.secondary = 0;
+    return reply;
+}
+
+} // namespace orvodsim

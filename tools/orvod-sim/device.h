@@ -1,0 +1,34 @@
+// The device emulators behind mounted monitors: one small interface that
+// answers the request records of an exchange, and the raw echo device used
+// for every model that has no emulator of its own yet.
+#pragma once
+
+#include "tools/orvod-sim/codec.h"
+
+#include <functional>
+#include <memory>
+
+namespace orvodsim {
+
+// Emulates one mounted training computer. `answer` is called on the
+// simulator's receiving thread, once per request record and in record order;
+// it returns the reply record (its message is handed to the library's reply
+// object, its words at offsets 1 and 5 become the reply's flags).
+class Device {
+public:
+    virtual ~Device();
+    virtual Record answer(Record const& request) = 0;
+};
+
+// Replies with the request's own message and follow-up messages, its flag
+// byte and its words at offsets 13 and 17; the primary word is 0xFFFFFFFF and
+// the secondary word 0 (a plain successful reply).
+class EchoDevice : public Device {
+public:
+    Record answer(Record const& request) override;
+};
+
+// Builds the emulator of a newly attached monitor from its Attach values.
+using DeviceFactory = std::function<std::unique_ptr<Device>(Mount const& mount)>;
+
+} // namespace orvodsim

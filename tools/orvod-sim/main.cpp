@@ -1,0 +1,110 @@
+// orvod-sim: the device-service simulator as a program for the demo and for
+// manual runs. Serves until SIGTERM or SIGINT, or until its script has run.
+#include "tools/orvod-sim/script.h"
+#include "tools/orvod-sim/simulator.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <pthread.h>
+#include <string>
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: orvod-sim [--port N] [--registry-root DIR] [--script FILE]\n";
+    return 2;
+}
+
+void log(std::string const& line) {
+    std::cerr << "orvod-sim: " << line << std::endl;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    orvodsim::Options options;
+    options.log = log;
+    std::string scriptFile;
+    for (int i = 1; i < argc; ++i) {
+        std::string const arg = argv[i];
+        if (i + 1 >= argc)
+            return usage();
+        std::string const value = argv[++i];
+        if (arg == "--port") {
+            char* end = nullptr;
+            unsigned long const port = std::strtoul(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || port > 65535)
+                return usage();
+            options.port = static_cast<std::uint16_t>(port);
+        } else if (arg == "--registry-root") {
+            options.registryRoot = value;
+        } else if (arg == "--script") {
+            scriptFile = value;
+        } else {
+            return usage();
+        }
+    }
+
+    std::optional<orvodsim::Script> script;
+    if (!scriptFile.empty()) {
+        std::ifstream in(scriptFile);
+        if (!in) {
+            log("cannot open " + scriptFile);
+            return 1;
+        }
+        try {
+            script = orvodsim::Script::parse(in, scriptFile);
+        } catch (std::exception const& e) {
+            log(e.what());
+            return 1;
+        }
+    }
+
+    // Blocked before any thread starts, so every thread inherits the mask and
+    // only the waits below take the signals.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    orvodsim::Simulator simulator(options);
+    try {
+        simulator.start();
+    } catch (std::exception const& e) {
+        log(std::string("cannot start: ") + e.what());
+        return 1;
+    }
+    std::cout << "listening on 127.0.0.1:" << simulator.port() << std::endl;
+
+    int status = 0;
+    if (script) {
+        auto const sleep = [&](std::chrono::milliseconds pause) {
+            timespec wait{static_cast<time_t>(pause.count() / 1000),
+                          static_cast<long>(pause.count() % 1000) * 1000000L};
+            for (;;) {
+                int const got = sigtimedwait(&stopSignals, nullptr, &wait);
+                if (got > 0)
+                    return false;
+                if (errno == EAGAIN)
+                    return true;
+                // EINTR: another signal; the remaining time is not tracked,
+                // which only lengthens the pause.
+            }
+        };
+        if (script->run(simulator, sleep, log) == orvodsim::Script::Outcome::Failed)
+            status = 1;
+    } else {
+        int signal = 0;
+        while (sigwait(&stopSignals, &signal) != 0) {
+        }
+    }
+    simulator.stop();
+    log("stopped");
+    return status;
+}

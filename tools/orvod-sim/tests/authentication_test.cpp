@@ -1,0 +1,138 @@
+// Pairing and authentication answers, and that no code or password is logged.
+#include "tools/orvod-sim/tests/raw_client.h"
+
+using rawclient::big;
+using rawclient::Bytes;
+using rawclient::frame;
+using rawclient::text;
+
+namespace {
+
+constexpr std::uint64_t kSession = 41;
+Bytes const kAddress = {0x00, 0x22, 0xD0, 0x01, 0x02, 0x03};
+constexpr std::uint64_t kId = 0xFFFFFFFF80004321;
+
+Bytes request(std::uint64_t session, Bytes const& address, std::string const& code,
+              std::string const& password) {
+    return frame(24,
+                 {{0, 1, 2},
+                  {1, 8, kId},
+                  {9, 8, session},
+                  {17, 2, address.size()},
+                  {19, 2, code.size()},
+                  {21, 2, password.size()}},
+                 {address, text(code), text(password)});
+}
+
+// The answer's fields, read by the layout.
+struct Answer {
+    std::uint64_t id, session;
+    Bytes address;
+    std::string code, password;
+    std::uint8_t result;
+};
+
+Answer parse(Bytes const& frame) {
+    Answer a{};
+    if (frame.size() < 24 || frame[0] != 2) {
+        ADD_FAILURE() << "not an authentication frame";
+        return a;
+    }
+    a.id = big(frame, 1, 8);
+    a.session = big(frame, 9, 8);
+    std::size_t const address = big(frame, 17, 2), code = big(frame, 19, 2),
+                      password = big(frame, 21, 2);
+    a.result = frame[23];
+    auto at = frame.begin() + 24;
+    a.address.assign(at, at + address);
+    a.code.assign(at + address, at + address + code);
+    a.password.assign(at + address + code, at + address + code + password);
+    EXPECT_EQ(frame.size(), 24 + address + code + password);
+    return a;
+}
+
+class AuthenticationTest : public SimulatorTest {
+protected:
+    void SetUp() override {
+        SimulatorTest::SetUp();
+        client_ = connect();
+        orvodsim::Unit unit;
+        unit.session = kSession;
+        unit.address = kAddress;
+        ASSERT_TRUE(sim_->available({kSession, "T", "R"}));
+        ASSERT_TRUE(sim_->appear(unit));
+        ASSERT_FALSE(client_->readFrame().empty());
+        ASSERT_FALSE(client_->readFrame().empty());
+    }
+    Answer ask(std::string const& code, std::string const& password,
+               std::uint64_t session = kSession, Bytes const& address = kAddress) {
+        client_->send(request(session, address, code, password));
+        return parse(client_->readFrame());
+    }
+    std::unique_ptr<rawclient::Client> client_;
+};
+
+} // namespace
+
+TEST_F(AuthenticationTest, PairingIssuesAPasswordThatLaterAuthenticates) {
+    Answer const paired = ask("735921", "");
+    EXPECT_EQ(paired.id, kId);
+    EXPECT_EQ(paired.session, kSession);
+    EXPECT_EQ(paired.address, kAddress);
+    EXPECT_EQ(paired.code, "735921");
+    EXPECT_NE(paired.result, 0);
+    ASSERT_FALSE(paired.password.empty());
+    EXPECT_TRUE(sim_->paired(kAddress));
+
+    Answer const accepted = ask("", paired.password);
+    EXPECT_NE(accepted.result, 0);
+    EXPECT_EQ(accepted.code, "");
+    EXPECT_EQ(accepted.password, paired.password);
+
+    Answer const wrong = ask("", paired.password + "x");
+    EXPECT_EQ(wrong.result, 0);
+    EXPECT_EQ(wrong.password, "");
+
+    // Pairing again replaces the stored password.
+    Answer const again = ask("111111", "");
+    EXPECT_NE(again.password, paired.password);
+    EXPECT_EQ(ask("", paired.password).result, 0);
+    EXPECT_NE(ask("", again.password).result, 0);
+
+    for (std::string const& line : logLines()) {
+        EXPECT_EQ(line.find("735921"), std::string::npos) << line;
+        EXPECT_EQ(line.find(paired.password), std::string::npos) << line;
+        EXPECT_EQ(line.find(again.password), std::string::npos) << line;
+    }
+}
+
+TEST_F(AuthenticationTest, RefusedCasesEchoTheRequestWithoutPassword) {
+    struct Case {
+        char const* name;
+        std::function<void(orvodsim::Simulator&)> prepare;
+        std::string code, password;
+        std::uint64_t session;
+        Bytes address;
+    } const cases[] = {
+        {"nothing to authenticate with", [](auto&) {}, "", "", kSession, kAddress},
+        {"never paired", [](auto&) {}, "", "guess", kSession, kAddress},
+        {"unit not seen on that channel", [](auto&) {}, "1234", "", kSession + 1, kAddress},
+        {"unit never seen", [](auto&) {}, "1234", "", kSession, {0xEE}},
+        {"refusal on demand", [](auto& s) { s.refuseAuthentications(true); }, "1234", "", kSession,
+         kAddress},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare(*sim_);
+        Answer const answer = ask(c.code, c.password, c.session, c.address);
+        EXPECT_EQ(answer.result, 0);
+        EXPECT_EQ(answer.id, kId);
+        EXPECT_EQ(answer.session, c.session);
+        EXPECT_EQ(answer.address, c.address);
+        EXPECT_EQ(answer.code, c.code);
+        EXPECT_EQ(answer.password, "");
+    }
+    EXPECT_FALSE(sim_->paired(kAddress));
+    sim_->refuseAuthentications(false);
+    EXPECT_NE(ask("1234", "").result, 0);
+}
