@@ -4,6 +4,7 @@
 #pragma once
 
 #include "liborvo/system/exception.h"
+#include "liborvo/system/export.h"
 
 #include <cstdint>
 #include <string>
@@ -13,17 +14,17 @@ namespace System {
 
 // The calling thread's last system error (a Windows error code). Each
 // thread starts with 0.
-std::uint32_t LastError() noexcept;
-void SetLastError(std::uint32_t code) noexcept;
+ORVO_EXPORT std::uint32_t LastError() noexcept;
+ORVO_EXPORT void SetLastError(std::uint32_t code) noexcept;
 
 // The library's code for a C library error number (errno).
-std::uint32_t ErrorCode(int errnum) noexcept;
+ORVO_EXPORT std::uint32_t ErrorCode(int errnum) noexcept;
 
 // The English text of a code, without its final full stop; the text of
 // code 1287 for a code the library has no text for.
-std::u16string ErrorText(std::uint32_t code);
+ORVO_EXPORT std::u16string ErrorText(std::uint32_t code);
 
-class Exception : public ::Orvo::Exception::Abstract {
+class ORVO_EXPORT Exception : public ::Orvo::Exception::Abstract {
 public:
     // The code is the calling thread's last system error.
     Exception();
@@ -47,7 +48,7 @@ private:
 
 // A kind of Exception that fixes its code and adds nothing else.
 #define ORVO_SYSTEM_KIND(Class, Code)                                                              \
-    class Class : public ::Orvo::System::Exception {                                               \
+    class ORVO_EXPORT Class : public ::Orvo::System::Exception {                                   \
     public:                                                                                        \
         static constexpr int Value = Code;                                                         \
         Class() : Exception(Code) {}                                                               \
@@ -82,7 +83,7 @@ ORVO_SYSTEM_KIND(Busy, 170)
 #undef ORVO_SYSTEM_KIND
 
 // A wait ran out; carries the time it took.
-class Timeout : public Exception {
+class ORVO_EXPORT Timeout : public Exception {
 public:
     static constexpr int Value = 1460;
     explicit Timeout(unsigned int elapsed) : Exception(Value), elapsed_(elapsed) {}

@@ -3,17 +3,20 @@
 // and the switch that tests use to capture the debugger output.
 #pragma once
 
+#include "liborvo/system/export.h"
+
 #include <cstdint>
 
 extern "C" {
 
 // Sends "<file>@<line> <function> - <message>" as one line. `file` is a
 // source path; only the part after its last separator is shown.
-void orvo_trace(char const* file, std::uint32_t line, char const* function, char const* format, ...)
-    __attribute__((format(printf, 4, 5)));
+ORVO_EXPORT void orvo_trace(char const* file, std::uint32_t line, char const* function,
+                            char const* format, ...) __attribute__((format(printf, 4, 5)));
 
 // Reports a condition that did not hold, without stopping anything.
-void orvo_trace_assertion_failure(char const* expression, char const* file, unsigned int line);
+ORVO_EXPORT void orvo_trace_assertion_failure(char const* expression, char const* file,
+                                              unsigned int line);
 
 // The library's own trace points call this; it outputs nothing.
 __attribute__((visibility("hidden"))) void orvo_trace_hook(char const* file, std::uint32_t line,
@@ -33,7 +36,7 @@ namespace Debugger {
 using Sink = void (*)(char const* text);
 
 // Installs `sink` and returns the one it replaces.
-Sink Capture(Sink sink) noexcept;
+ORVO_EXPORT Sink Capture(Sink sink) noexcept;
 
 } // namespace Debugger
 } // namespace System
