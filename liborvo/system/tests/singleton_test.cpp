@@ -134,3 +134,15 @@ TEST_F(SingletonTest, NamesThatLeadOutOfTheLockFolderAreRefused) {
     System::Singleton fine(u"dots . in - names");
     EXPECT_TRUE(fine.exists());
 }
+
+TEST_F(SingletonTest, AFailingSystemCallIsReportedWithItsCode) {
+    setenv("ORVO_LOCK_ROOT", "/nonexistent-orvo-lock-folder", 1);
+    try {
+        System::Singleton s(u"Nowhere");
+        ADD_FAILURE() << "claimed without a lock folder";
+    } catch (System::Exception const& e) {
+        EXPECT_EQ(typeid(e), typeid(System::Exception));
+        EXPECT_EQ(e.code(), 2);
+        EXPECT_EQ(System::LastError(), 2u);
+    }
+}
