@@ -63,7 +63,7 @@ bool octet(long long n) {
 template <typename C>
 unsigned int parseAddress(std::basic_string<C> const& text) {
     long long n[4];
-    if (!scan(text, "..", n, 4) || !octet(n[0]) || !octet(n[1]) || !octet(n[2]) || !octet(n[3]))
+    if (!scan(text, "...", n, 4) || !octet(n[0]) || !octet(n[1]) || !octet(n[2]) || !octet(n[3]))
         throw ::Orvo::Exception::Argument<std::basic_string<C>>(text);
     return static_cast<unsigned int>(n[0] << 24 | n[1] << 16 | n[2] << 8 | n[3]);
 }
@@ -126,7 +126,7 @@ namespace {
 template <typename C>
 void parseEndpoint(std::basic_string<C> const& text, Address& address, unsigned short& port) {
     long long n[5];
-    if (!scan(text, "..:", n, 5) || !octet(n[0]) || !octet(n[1]) || !octet(n[2]) || !octet(n[3]) ||
+    if (!scan(text, "...:", n, 5) || !octet(n[0]) || !octet(n[1]) || !octet(n[2]) || !octet(n[3]) ||
         n[4] < 0 || n[4] > 65535)
         throw ::Orvo::Exception::Argument<std::basic_string<C>>(text);
     address = Address(static_cast<unsigned char>(n[0]), static_cast<unsigned char>(n[1]),

@@ -58,6 +58,11 @@ Slave::Platform::~Platform() {
 }
 
 Slave::Platform::Result Slave::Platform::connect(sockaddr_in& address) {
+    // Linux completes a second connect() of a connected socket quietly.
+    sockaddr_in peer = {};
+    socklen_t peerLength = sizeof peer;
+    if (::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0)
+        return {0, 10056};
     int error = 0;
     if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         error = errno;
