@@ -125,9 +125,11 @@ TEST(Receiver, ReadWaitsWithoutLimitForTheFirstByte) {
 TEST(Transmitter, GivesUpOnAPeerThatStoppedReading) {
     Connection c;
     c.peer.shrink();
+    // Fill every buffer on the way, down to the last byte.
     std::string chunk(65536, 'x');
-    while (c.client.send(chunk.data(), static_cast<unsigned int>(chunk.size()), 200) > 0)
-        ;
+    for (unsigned int size : {65536u, 1024u, 1u})
+        while (c.client.send(chunk.data(), size, 300) > 0)
+            ;
     Net::TCP::Transmitter transmitter(c.client, 1024);
     Bytes frame(100, 7);
     auto begin = std::chrono::steady_clock::now();
