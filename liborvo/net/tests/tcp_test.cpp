@@ -9,6 +9,7 @@
 #include "liborvo/system/error.h"
 #include "liborvo/system/event/event.h"
 #include "liborvo/system/exception_templates.h"
+#include "liborvo/system/tests/scratch.h"
 #include "liborvo/system/thread/thread.h"
 
 #include "peer.h"
@@ -55,9 +56,7 @@ long long since(std::chrono::steady_clock::time_point begin) {
 } // namespace
 
 TEST(TcpClient, ConnectsToThePortReadFromTheRegistry) {
-    char folder[] = "/tmp/orvo-registry-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    setenv("ORVO_REGISTRY_ROOT", folder, 1);
+    Scratch registry("ORVO_REGISTRY_ROOT");
     Peer peer;
     System::Configuration(System::Configuration::Write, System::Configuration::Volatile,
                           u"Orvo Labs", u"Orvo Daemon", u"Port")
@@ -70,8 +69,6 @@ TEST(TcpClient, ConnectsToThePortReadFromTheRegistry) {
     EXPECT_THROW(client.local(), Net::Unbound);
     client.connect();
     peer.accept();
-    unsetenv("ORVO_REGISTRY_ROOT");
-    std::filesystem::remove_all(folder);
 
     auto const& remote = dynamic_cast<Endpoint const&>(client.remote());
     EXPECT_EQ(remote, loopback(peer.port())) << "remote() is the peer";
