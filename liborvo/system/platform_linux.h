@@ -1,7 +1,6 @@
-// Linux helpers shared by the platform classes: deadlines on the monotonic
-// clock, turning a failed C library call into the library's exception, the
-// debugger output, and the UTF-8 form
-// of the library's 16-bit texts for file names.
+// Linux helpers shared by the platform classes: the uptime clock and
+// deadlines, turning a failed C library call into the library's exception,
+// the debugger output, and the UTF-8 form of 16-bit texts for file names.
 #pragma once
 
 #include <cstdint>
