@@ -14,7 +14,11 @@
 #include <QObject>
 
 #include <memory>
+#include <ostream>
 #include <vector>
+
+// Lets test failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace Support {
 
