@@ -19,7 +19,9 @@ ConfigurationException::ConfigurationException(const ConfigurationException& oth
 ConfigurationException&
 ConfigurationException::operator=(const ConfigurationException& other) = default;
 ConfigurationException::~ConfigurationException() = default;
-const QString& ConfigurationException::message() const { return m_message; }
+const QString& ConfigurationException::message() const {
+    return m_message;
+}
 
 namespace Config {
 
@@ -59,7 +61,9 @@ namespace {
 
 using Config::OrderedTable;
 
-QString typeName(int id) { return QString::fromLatin1(QMetaType::typeName(id)); }
+QString typeName(int id) {
+    return QString::fromLatin1(QMetaType::typeName(id));
+}
 
 // Hands an object made for inspection back to its factory on every path.
 class Sample {
@@ -144,9 +148,10 @@ void checkCollections(const Config::Registry& r) {
     for (int id : r.collections.keys()) {
         const Collection* c = r.collections.value(id);
         if (!known.contains(c->keyType())) {
-            throw ConfigurationException(QStringLiteral("Collection '%1' has unknown key type '%2'!")
-                                             .arg(typeName(id))
-                                             .arg(typeName(c->keyType())));
+            throw ConfigurationException(
+                QStringLiteral("Collection '%1' has unknown key type '%2'!")
+                    .arg(typeName(id))
+                    .arg(typeName(c->keyType())));
         }
         if (!known.contains(c->itemType())) {
             throw ConfigurationException(
@@ -180,9 +185,10 @@ void checkProperties(const Config::Registry& r) {
                         .arg(QString::fromLatin1(meta->className()))
                         .arg(typeName(type)));
             }
-            throw ConfigurationException(QStringLiteral("Property '%1' in class '%2' has unknown type!")
-                                             .arg(QString::fromLatin1(p.name()))
-                                             .arg(QString::fromLatin1(meta->className())));
+            throw ConfigurationException(
+                QStringLiteral("Property '%1' in class '%2' has unknown type!")
+                    .arg(QString::fromLatin1(p.name()))
+                    .arg(QString::fromLatin1(meta->className())));
         }
     }
 }
@@ -325,8 +331,7 @@ void registerBuiltIn(Config::Registry& r) {
 
 } // namespace
 
-Configuration::Configuration(bool registerBuiltInValueTypes)
-    : m_registry(new Config::Registry()) {
+Configuration::Configuration(bool registerBuiltInValueTypes) : m_registry(new Config::Registry()) {
     if (registerBuiltInValueTypes)
         registerValueTypes();
 }
@@ -363,8 +368,7 @@ void Configuration::registerValueTypes() {
     registerBuiltIn<qulonglong, QMetaType::ULongLong>(r);
 
     const int nullable = qRegisterMetaType<Nullable<int>>("Nullable<int>");
-    QSharedPointer<ValueConverter> converter(
-        new NullableConverter<int, QMetaType::Int>(nullable));
+    QSharedPointer<ValueConverter> converter(new NullableConverter<int, QMetaType::Int>(nullable));
     r.owned.append(converter);
     r.values.insert(nullable, converter.data());
 }

@@ -96,8 +96,8 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
         if (child.isNull())
             continue;
         if (!property.isValue() && depth >= maxDepth) {
-            qWarning() << "Transform::DomReader: skipping" << child.tagName() << "nested deeper than"
-                       << maxDepth << "levels";
+            qWarning() << "Transform::DomReader: skipping" << child.tagName()
+                       << "nested deeper than" << maxDepth << "levels";
             continue;
         }
         m_current = child;

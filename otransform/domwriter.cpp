@@ -37,8 +37,8 @@ DomWriter::DomWriter(const Types& types, const NamingPolicy& policy, QDomDocumen
 
 DomWriter::DomWriter(const Types& types, const NamingPolicy& policy, QDomDocument* document,
                      const QDomElement& parent, Options options)
-    : m_types(types), m_policy(policy), m_options(options), m_document(document),
-      m_parent(parent) {}
+    : m_types(types), m_policy(policy), m_options(options), m_document(document), m_parent(parent) {
+}
 
 DomWriter::DomWriter(const DomWriter& other)
     : ObjectVisitor(other), m_types(other.m_types), m_policy(other.m_policy),
@@ -46,7 +46,9 @@ DomWriter::DomWriter(const DomWriter& other)
       m_document(other.m_document ? new QDomDocument(*other.m_document) : nullptr),
       m_parent(other.m_parent), m_open(other.m_open) {}
 
-DomWriter::~DomWriter() { delete m_document; }
+DomWriter::~DomWriter() {
+    delete m_document;
+}
 
 QDomDocument* DomWriter::detach() {
     QDomDocument* document = m_document;
@@ -54,7 +56,9 @@ QDomDocument* DomWriter::detach() {
     return document;
 }
 
-QDomElement& DomWriter::current() { return m_open.top(); }
+QDomElement& DomWriter::current() {
+    return m_open.top();
+}
 
 QDomElement DomWriter::createObjectElement(const QString& name, Descriptor) {
     return m_document->createElement(name);
@@ -91,7 +95,9 @@ bool DomWriter::begin(const QString& name, Descriptor type) {
     return true;
 }
 
-void DomWriter::end(const QString&, Descriptor) { close(false); }
+void DomWriter::end(const QString&, Descriptor) {
+    close(false);
+}
 
 void DomWriter::property(const QString& name, const QVariant& value, Descriptor type) {
     if (m_open.isEmpty())
@@ -151,7 +157,9 @@ bool DomWriter::beginItem(const QString& name, const QVariant& key, Descriptor k
     return true;
 }
 
-void DomWriter::endItem(const QString&, const QVariant&, Descriptor, Descriptor) { close(false); }
+void DomWriter::endItem(const QString&, const QVariant&, Descriptor, Descriptor) {
+    close(false);
+}
 
 void DomWriter::item(const QString& name, const QVariant& key, Descriptor keyType,
                      const QVariant& value, Descriptor valueType) {
@@ -165,6 +173,8 @@ void DomWriter::item(const QString& name, const QVariant& key, Descriptor keyTyp
 
 void DomWriter::source(const QObject*) {}
 
-QString DomWriter::getTargetObjectName() const { return QString(); }
+QString DomWriter::getTargetObjectName() const {
+    return QString();
+}
 
 } // namespace Transform

@@ -29,7 +29,9 @@ bool JavaPropertiesWriter::begin(const QString& name, Descriptor) {
     return true;
 }
 
-void JavaPropertiesWriter::end(const QString&, Descriptor) { leave(); }
+void JavaPropertiesWriter::end(const QString&, Descriptor) {
+    leave();
+}
 
 void JavaPropertiesWriter::property(const QString& name, const QVariant& value, Descriptor type) {
     addLine(name, value, type);
@@ -40,14 +42,18 @@ bool JavaPropertiesWriter::beginChild(const QString& name, Descriptor) {
     return true;
 }
 
-void JavaPropertiesWriter::endChild(const QString&, Descriptor) { leave(); }
+void JavaPropertiesWriter::endChild(const QString&, Descriptor) {
+    leave();
+}
 
 bool JavaPropertiesWriter::beginCollection(const QString& name, Descriptor) {
     m_path.append(name);
     return true;
 }
 
-void JavaPropertiesWriter::endCollection(const QString&, Descriptor) { leave(); }
+void JavaPropertiesWriter::endCollection(const QString&, Descriptor) {
+    leave();
+}
 
 bool JavaPropertiesWriter::beginItem(const QString&, const QVariant& key, Descriptor keyType,
                                      Descriptor) {
@@ -66,6 +72,8 @@ void JavaPropertiesWriter::item(const QString&, const QVariant& key, Descriptor 
 
 void JavaPropertiesWriter::source(const QObject*) {}
 
-QString JavaPropertiesWriter::getTargetObjectName() const { return QString(); }
+QString JavaPropertiesWriter::getTargetObjectName() const {
+    return QString();
+}
 
 } // namespace Transform

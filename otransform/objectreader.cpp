@@ -10,7 +10,9 @@ namespace Transform {
 ObjectReader::ObjectReader(const Types& types, ObjectVisitor& visitor)
     : m_types(types), m_visitor(visitor) {}
 
-const QObject* ObjectReader::current() const { return m_stack.isEmpty() ? nullptr : m_stack.top(); }
+const QObject* ObjectReader::current() const {
+    return m_stack.isEmpty() ? nullptr : m_stack.top();
+}
 
 void ObjectReader::read(const QString& name, const QObject* object) {
     m_visitor.source(this);

@@ -16,7 +16,9 @@ QString ObjectWriter::getTargetObjectName() const {
     return m_root ? m_root->objectName() : QString();
 }
 
-QObject* ObjectWriter::current() const { return m_objects.isEmpty() ? nullptr : m_objects.top(); }
+QObject* ObjectWriter::current() const {
+    return m_objects.isEmpty() ? nullptr : m_objects.top();
+}
 
 const MetaProperty* ObjectWriter::findProperty(const QObject* object, const QString& name) const {
     const MetaClass* entry = m_types.metaClass(object);

@@ -24,19 +24,22 @@ bool MetaProperty::write(QObject* object, const QVariant& value) const {
     if (!written) {
         qWarning() << "Failed to write property" << m_property.name() << "("
                    << m_property.typeName() << ")"
-                   << "to" << (object ? object->metaObject()->className() : "null")
-                   << "with value" << value;
+                   << "to" << (object ? object->metaObject()->className() : "null") << "with value"
+                   << value;
     }
     return written;
 }
 
-MetaClass::MetaClass(Descriptor type, ObjectFactory* factory,
-                     const QList<MetaProperty>& properties)
+MetaClass::MetaClass(Descriptor type, ObjectFactory* factory, const QList<MetaProperty>& properties)
     : m_type(type), m_factory(factory), m_properties(properties) {}
 
-const char* MetaClass::typeName() const { return QMetaType::typeName(MetaType::qtype(m_type)); }
+const char* MetaClass::typeName() const {
+    return QMetaType::typeName(MetaType::qtype(m_type));
+}
 
-QObject* MetaClass::create() const { return m_factory ? m_factory->create() : nullptr; }
+QObject* MetaClass::create() const {
+    return m_factory ? m_factory->create() : nullptr;
+}
 
 void MetaClass::destroy(QObject* object) const {
     if (object && m_factory)
@@ -74,8 +77,7 @@ namespace Config {
 Runtime::Runtime(const QHash<Descriptor, MetaClass*>& classes,
                  const QHash<Descriptor, ValueConverter*>& converters,
                  const QHash<Descriptor, MetaCollection*>& collections,
-                 const QList<const QMetaObject*>& metaObjects,
-                 const ConverterPool& ownedConverters)
+                 const QList<const QMetaObject*>& metaObjects, const ConverterPool& ownedConverters)
     : m_classes(classes), m_converters(converters), m_collections(collections),
       m_ownedConverters(ownedConverters) {
     for (auto it = m_classes.cbegin(); it != m_classes.cend(); ++it)

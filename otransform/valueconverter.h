@@ -49,8 +49,22 @@ inline QString QVariantConverter<QTime, QMetaType::QTime>::toString(const QVaria
     return value.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
 }
 
+// QVariant reads a QChar only from a number, which would turn every written
+// character into NUL when read back: a one-character text is that character.
+template <>
+inline QVariant QVariantConverter<QChar, QMetaType::QChar>::fromString(const QString& text) const {
+    if (text.size() == 1)
+        return QVariant(text.at(0));
+    QVariant v(text);
+    if (!v.convert(QMetaType::QChar))
+        return QVariant(QChar());
+    return v;
+}
+
 // The final Z is a literal: the time is written as the value holds it.
-inline QString dateTimeFormat() { return QStringLiteral("yyyy-MM-dd'T'hh:mm:ss.zzz'Z'"); }
+inline QString dateTimeFormat() {
+    return QStringLiteral("yyyy-MM-dd'T'hh:mm:ss.zzz'Z'");
+}
 
 template <>
 inline QString

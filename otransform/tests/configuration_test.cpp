@@ -66,9 +66,7 @@ private:
 class CountingFactory : public Transform::ObjectFactory {
 public:
     explicit CountingFactory(int* balance) : m_balance(balance) {}
-    int registerPointerType(const char* name) override {
-        return qRegisterMetaType<Plain*>(name);
-    }
+    int registerPointerType(const char* name) override { return qRegisterMetaType<Plain*>(name); }
     QObject* create() override {
         ++*m_balance;
         ++created;
@@ -176,8 +174,8 @@ TEST(ConfigurationBuild, PointerItemTypesExistBeforeCollectionsAreChecked) {
     const int stub = qRegisterMetaType<Bad::Stub>("Bad::Stub");
     schema.configuration.registerList(stub, schema.keep(new Bad::Stub("int", "Bad::Pointed*")));
     EXPECT_EQ(buildError(schema), "(built)");
-    const Transform::MetaCollection* c = schema.types->metaCollection(
-        (quint64(quint32(stub)) << 32) | (1u << 16) | 0x1000);
+    const Transform::MetaCollection* c =
+        schema.types->metaCollection((quint64(quint32(stub)) << 32) | (1u << 16) | 0x1000);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->itemDescriptor(), schema.types->descriptor("Bad::Pointed*"));
     EXPECT_TRUE(Transform::MetaType::isPointer(c->itemDescriptor()));
@@ -218,7 +216,8 @@ TEST(ConfigurationRegistry, RegisteringAnIdTwiceKeepsTheSecond) {
     const int id = qRegisterMetaType<Bad::Plain>("Bad::Plain");
     classes.configuration.registerClass(id, firstFactory);
     classes.configuration.registerClass(id, secondFactory);
-    const Transform::MetaClass* entry = classes.build().metaClass(classes.types->descriptor("Bad::Plain"));
+    const Transform::MetaClass* entry =
+        classes.build().metaClass(classes.types->descriptor("Bad::Plain"));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->factory(), secondFactory);
     EXPECT_EQ(firstFactory->created, 0);

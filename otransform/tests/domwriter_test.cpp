@@ -11,7 +11,9 @@ namespace {
 
 using Transform::DomWriter;
 
-DomWriter::Options options(int bits) { return DomWriter::Options(QFlag(bits)); }
+DomWriter::Options options(int bits) {
+    return DomWriter::Options(QFlag(bits));
+}
 
 QString render(const QString& name, const QObject* object, int bits) {
     const Transform::CaseDashNamingPolicy policy;

@@ -3,7 +3,9 @@
 
 namespace Fixture {
 
-Version::Version(const Version& other) : QObject() { *this = other; }
+Version::Version(const Version& other) : QObject() {
+    *this = other;
+}
 
 Version& Version::operator=(const Version& other) {
     m_major = other.m_major;
@@ -21,7 +23,9 @@ Params::Params(const Params& other)
       m_authentication(other.m_authentication ? new Authentication(*other.m_authentication)
                                               : nullptr) {}
 
-Params::~Params() { delete m_authentication; }
+Params::~Params() {
+    delete m_authentication;
+}
 
 void Params::setAuthentication(Authentication* v) {
     if (v == m_authentication)
@@ -30,7 +34,9 @@ void Params::setAuthentication(Authentication* v) {
     m_authentication = v;
 }
 
-Sample::Sample(const Sample& other) : QObject() { *this = other; }
+Sample::Sample(const Sample& other) : QObject() {
+    *this = other;
+}
 
 Sample& Sample::operator=(const Sample& other) {
     m_offset = other.m_offset;
@@ -53,8 +59,8 @@ Message::Message(const Message& other)
       m_letter(other.m_letter), m_unsigned(other.m_unsigned), m_big(other.m_big),
       m_huge(other.m_huge), m_ratio(other.m_ratio), m_day(other.m_day), m_at(other.m_at),
       m_when(other.m_when), m_tags(other.m_tags),
-      m_params(other.m_params ? new Params(*other.m_params) : nullptr),
-      m_version(other.m_version), m_samplesView("Fixture::Sample", &sampleList, "sample"),
+      m_params(other.m_params ? new Params(*other.m_params) : nullptr), m_version(other.m_version),
+      m_samplesView("Fixture::Sample", &sampleList, "sample"),
       m_lapsView("Fixture::Lap*", &lapList, nullptr) {
     for (const Lap* lap : other.lapList)
         lapList.append(lap ? lap->clone() : nullptr);
@@ -73,10 +79,12 @@ void Message::setParams(Params* v) {
 }
 
 Node::Node(const Node& other)
-    : QObject(), m_level(other.m_level), m_child(other.m_child ? new Node(*other.m_child) : nullptr) {
-}
+    : QObject(), m_level(other.m_level),
+      m_child(other.m_child ? new Node(*other.m_child) : nullptr) {}
 
-Node::~Node() { delete m_child; }
+Node::~Node() {
+    delete m_child;
+}
 
 void Node::setChild(Node* v) {
     if (v == m_child)
@@ -111,6 +119,8 @@ const Transform::Types& types() {
     return *schema->types;
 }
 
-Transform::Descriptor descriptorOf(const char* name) { return types().descriptor(name); }
+Transform::Descriptor descriptorOf(const char* name) {
+    return types().descriptor(name);
+}
 
 } // namespace Fixture

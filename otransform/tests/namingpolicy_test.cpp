@@ -12,7 +12,9 @@ struct Case {
     const char* to;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.from << " -> " << c.to; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.from << " -> " << c.to;
+}
 
 class PropertyToName : public ::testing::TestWithParam<Case> {};
 
@@ -21,17 +23,15 @@ TEST_P(PropertyToName, GivesDashCase) {
               QString::fromUtf8(GetParam().to));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, PropertyToName,
-                         ::testing::Values(Case{"wristUnitName", "wrist-unit-name"},
-                                           Case{"timeZoneOffset", "time-zone-offset"},
-                                           Case{"corvidParams", "corvid-params"},
-                                           Case{"EquipmentSaveTaskRequest",
-                                                "equipment-save-task-request"},
-                                           Case{"hrMAX", "hr-m-a-x"}, Case{"vo2Max", "vo2-max"},
-                                           Case{"plain", "plain"}, Case{"", ""},
-                                           Case{"with_under-dash", "with_under-dash"},
-                                           Case{"\xc3\x84rger", "\xc3\xa4rger"},
-                                           Case{"sch\xc3\x96n", "sch-\xc3\xb6n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Examples, PropertyToName,
+    ::testing::Values(Case{"wristUnitName", "wrist-unit-name"},
+                      Case{"timeZoneOffset", "time-zone-offset"},
+                      Case{"corvidParams", "corvid-params"},
+                      Case{"EquipmentSaveTaskRequest", "equipment-save-task-request"},
+                      Case{"hrMAX", "hr-m-a-x"}, Case{"vo2Max", "vo2-max"}, Case{"plain", "plain"},
+                      Case{"", ""}, Case{"with_under-dash", "with_under-dash"},
+                      Case{"\xc3\x84rger", "\xc3\xa4rger"}, Case{"sch\xc3\x96n", "sch-\xc3\xb6n"}));
 
 class NameToProperty : public ::testing::TestWithParam<Case> {};
 
@@ -53,15 +53,13 @@ TEST_P(ClassToName, GivesDashCaseOfTheLastPart) {
               QString::fromUtf8(GetParam().to));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ClassToName,
-                         ::testing::Values(Case{"Corvid::Object::Exercises::ExerciseHeader",
-                                                "exercise-header"},
-                                           Case{"SportResult", "sport-result"},
-                                           Case{"Corvid::Object::Zones::Base*", "base"},
-                                           Case{"HRZone", "hRZone"},
-                                           Case{"Zone2Target", "zone-2Target"},
-                                           Case{"lowercase", ""}, Case{"sportResult", "result"},
-                                           Case{"", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ClassToName,
+    ::testing::Values(Case{"Corvid::Object::Exercises::ExerciseHeader", "exercise-header"},
+                      Case{"SportResult", "sport-result"},
+                      Case{"Corvid::Object::Zones::Base*", "base"}, Case{"HRZone", "hRZone"},
+                      Case{"Zone2Target", "zone-2Target"}, Case{"lowercase", ""},
+                      Case{"sportResult", "result"}, Case{"", ""}));
 
 class NameToClass : public ::testing::TestWithParam<Case> {};
 

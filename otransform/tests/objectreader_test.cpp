@@ -45,19 +45,19 @@ TEST_F(ObjectReaderTest, NullObjectOnlyNamesTheSource) {
 TEST_F(ObjectReaderTest, WalksTheTreeInModelOrder) {
     read();
     EXPECT_EQ(recorder.sources, 1);
-    EXPECT_EQ(structure(recorder.calls),
-              QStringList({"begin message Fixture::Message", "beginChild version Fixture::Version",
-                           "endChild version", "beginCollection samples", "endCollection samples",
-                           "beginCollection laps", "beginItem  0 Fixture::Lap", "endItem  0",
-                           "beginItem  1 Fixture::Lap*", "endItem  1",
-                           "beginItem  2 Fixture::AutoLap", "endItem  2", "endCollection laps",
-                           "end message"}));
+    EXPECT_EQ(
+        structure(recorder.calls),
+        QStringList({"begin message Fixture::Message", "beginChild version Fixture::Version",
+                     "endChild version", "beginCollection samples", "endCollection samples",
+                     "beginCollection laps", "beginItem  0 Fixture::Lap", "endItem  0",
+                     "beginItem  1 Fixture::Lap*", "endItem  1", "beginItem  2 Fixture::AutoLap",
+                     "endItem  2", "endCollection laps", "end message"}));
     QStringList names;
     for (const QString& call : recorder.calls.mid(1, 14))
         names << call.section(' ', 1).section('=', 0, 0);
-    EXPECT_EQ(names, QStringList({"name", "kind", "options", "count", "flag", "letter",
-                                  "unsignedValue", "big", "huge", "ratio", "day", "at", "when",
-                                  "tags"}));
+    EXPECT_EQ(names,
+              QStringList({"name", "kind", "options", "count", "flag", "letter", "unsignedValue",
+                           "big", "huge", "ratio", "day", "at", "when", "tags"}));
 }
 
 TEST_F(ObjectReaderTest, NullPointerPropertyMakesNoCall) {
@@ -71,8 +71,8 @@ TEST_F(ObjectReaderTest, ItemsOfDerivedClassesReportTheirOwnProperties) {
     const int begin = recorder.calls.indexOf("beginItem  2 Fixture::AutoLap");
     ASSERT_GE(begin, 0);
     EXPECT_EQ(recorder.calls.mid(begin + 1, 4),
-              QStringList({"property number=2", "property distance=0",
-                           "property reason=distance", "endItem  2"}));
+              QStringList({"property number=2", "property distance=0", "property reason=distance",
+                           "endItem  2"}));
 }
 
 TEST_F(ObjectReaderTest, ValueChildrenAndValueItemsAreVisited) {
@@ -85,15 +85,16 @@ TEST_F(ObjectReaderTest, ValueChildrenAndValueItemsAreVisited) {
     read();
     const int child = recorder.calls.indexOf("beginChild version Fixture::Version");
     EXPECT_EQ(recorder.calls.mid(child + 1, 5),
-              QStringList({"property major=0", "property minor=0", "property release=",
-                           "property build=9", "endChild version"}));
+              QStringList({"property major=0", "property minor=0",
+                           "property release=", "property build=9", "endChild version"}));
     const int item = recorder.calls.indexOf("beginItem sample 0 Fixture::Sample");
     ASSERT_GE(item, 0);
     EXPECT_EQ(recorder.calls.at(item + 1), "property offset=5");
 }
 
 TEST_F(ObjectReaderTest, RefusedOpeningsSkipContentAndClosing) {
-    recorder.refuse << "version" << "laps";
+    recorder.refuse << "version"
+                    << "laps";
     read();
     EXPECT_EQ(structure(recorder.calls),
               QStringList({"begin message Fixture::Message", "beginChild version Fixture::Version",

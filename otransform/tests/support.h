@@ -18,7 +18,9 @@
 #include <vector>
 
 // Lets test failures show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace Support {
 
@@ -131,7 +133,8 @@ public:
     }
     template <typename T>
     T* keep(T* object) {
-        m_owned.emplace_back(std::shared_ptr<void>(object, [](void* p) { delete static_cast<T*>(p); }));
+        m_owned.emplace_back(
+            std::shared_ptr<void>(object, [](void* p) { delete static_cast<T*>(p); }));
         return object;
     }
     const Transform::Types& build() {

@@ -71,7 +71,9 @@ struct KindCase {
     bool isClass, isPointer, isValue, isEnum, isAnyValue, isFlags, isCollection;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind " << c.kind; }
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << "kind " << c.kind;
+}
 
 class DescriptorKinds : public ::testing::TestWithParam<KindCase> {};
 
@@ -188,7 +190,8 @@ TEST(TypeModel, EnumerationEntriesAreKeyedByBareNameFirstOneWins) {
     schema.addClass<Enums::Palette>("Enums::Palette");
     const Transform::Types& types = schema.build();
 
-    const Descriptor first = types.metaClass(types.descriptor("Enums::First"))->property("type")->type();
+    const Descriptor first =
+        types.metaClass(types.descriptor("Enums::First"))->property("type")->type();
     const Descriptor second =
         types.metaClass(types.descriptor("Enums::Second"))->property("type")->type();
     EXPECT_EQ(first, second);
@@ -253,8 +256,8 @@ TEST(MetaClass, VariantsHoldCopiesForClassesAndAddressesForPointers) {
 TEST(MetaProperty, FailedWriteWarnsWithTheDetails) {
     static QStringList warnings;
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
             if (type == QtWarningMsg)
                 warnings << text;
         });

@@ -35,7 +35,9 @@ struct ToText {
     QString text;
 };
 
-void PrintTo(const ToText& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const ToText& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class BuiltInToString : public ::testing::TestWithParam<ToText> {};
 
@@ -52,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         ToText{"bool", QVariant(true), "true"}, ToText{"int", QVariant(-12), "-12"},
         ToText{"uint", QVariant(4000000000u), "4000000000"},
         ToText{"int64", QVariant(qlonglong(-9007199254740993LL)), "-9007199254740993"},
-        ToText{"uint64", QVariant(std::numeric_limits<qulonglong>::max()),
-               "18446744073709551615"},
+        ToText{"uint64", QVariant(std::numeric_limits<qulonglong>::max()), "18446744073709551615"},
         ToText{"double", QVariant(72.5), "72.5"}, ToText{"double tenth", QVariant(0.1), "0.1"},
         ToText{"double exponent", QVariant(1e20), "1e+20"},
         ToText{"double third", QVariant(1.0 / 3), "0.333333333333333"},
@@ -78,7 +79,9 @@ struct FromText {
     QVariant value;
 };
 
-void PrintTo(const FromText& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const FromText& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class BuiltInFromString : public ::testing::TestWithParam<FromText> {};
 
@@ -104,13 +107,16 @@ INSTANTIATE_TEST_SUITE_P(
         FromText{"double", QMetaType::Double, "72.5", QVariant(72.5)},
         FromText{"double junk", QMetaType::Double, "abc", QVariant(0.0)},
         FromText{"string", QMetaType::QString, "text", QVariant(QString("text"))},
+        FromText{"char", QMetaType::QChar, "\u00e9", QVariant(QChar(0x00e9))},
+        FromText{"char digit", QMetaType::QChar, "5", QVariant(QChar('5'))},
+        FromText{"char empty", QMetaType::QChar, "", QVariant(QChar())},
         FromText{"date", QMetaType::QDate, "2024-02-29", QVariant(QDate(2024, 2, 29))},
         FromText{"date junk", QMetaType::QDate, "29.2.2024", QVariant(QDate())},
         FromText{"time", QMetaType::QTime, "01:02:03.004", QVariant(QTime(1, 2, 3, 4))},
         FromText{"date-time", QMetaType::QDateTime, "2024-03-05T14:15:16.007Z",
                  QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 16, 7), Qt::LocalTime))},
-        FromText{"date-time without milliseconds", QMetaType::QDateTime,
-                 "2024-03-05T14:15:15Z", QVariant(QDateTime())}));
+        FromText{"date-time without milliseconds", QMetaType::QDateTime, "2024-03-05T14:15:15Z",
+                 QVariant(QDateTime())}));
 
 TEST(DateTimeConverter, KeepsTheClockTimeOfAnyTimeSpec) {
     const QDateTime utc(QDate(2024, 7, 1), QTime(6, 30, 0, 250), Qt::UTC);
