@@ -1,6 +1,8 @@
 // Copying, ownership and registration of the test classes.
 #include "otransform/tests/fixture.h"
 
+#include <gtest/gtest.h>
+
 namespace Fixture {
 
 Version::Version(const Version& other) : QObject() {
@@ -122,5 +124,19 @@ const Transform::Types& types() {
 Transform::Descriptor descriptorOf(const char* name) {
     return types().descriptor(name);
 }
+
+namespace {
+
+// Lists find their item type by name when they are made, so the model (and
+// with it every registered name) must exist before any test makes a Message.
+class ModelEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { types(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new ModelEnvironment());
+
+} // namespace
 
 } // namespace Fixture

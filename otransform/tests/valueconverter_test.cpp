@@ -129,6 +129,8 @@ TEST(DateTimeConverter, KeepsTheClockTimeOfAnyTimeSpec) {
 
 class NullableIntConverter : public ::testing::Test {
 protected:
+    // Registers "Nullable<int>" with the built-in types.
+    void SetUp() override { builtIn(QMetaType::Int); }
     const ValueConverter& converter() { return builtIn(QMetaType::type("Nullable<int>")); }
     QVariant nullable(const Nullable<int>& n) {
         return QVariant(QMetaType::type("Nullable<int>"), &n);
