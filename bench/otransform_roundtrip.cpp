@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Bench {
@@ -120,23 +121,32 @@ void fill(Exercise& e) {
 }
 
 // The mapping library, as the program renders and parses its messages.
-QString mappingWrite(const Exercise& e) {
+QDomDocument* toDocument(const Exercise& e) {
     const Transform::CaseDashNamingPolicy policy;
     Transform::DomWriter writer(*model().schema.types, policy,
                                 Transform::DomWriter::Options(QFlag(0x212)));
     Transform::ObjectReader reader(*model().schema.types, writer);
     reader.read("exercise", &e);
-    return writer.document()->toString(-1);
+    return writer.detach();
 }
 
-void mappingRead(const QString& xml, Exercise& e) {
-    QDomDocument document;
-    document.setContent(xml);
+void fromDocument(const QDomDocument& document, Exercise& e) {
     const Transform::CaseDashNamingPolicy policy;
     e.setObjectName("exercise");
     Transform::ObjectWriter writer(*model().schema.types, &e);
     Transform::DomReader reader(*model().schema.types, policy);
     reader.read(document, model().descriptor, writer);
+}
+
+QString mappingWrite(const Exercise& e) {
+    std::unique_ptr<QDomDocument> document(toDocument(e));
+    return document->toString(-1);
+}
+
+void mappingRead(const QString& xml, Exercise& e) {
+    QDomDocument document;
+    document.setContent(xml);
+    fromDocument(document, e);
 }
 
 // The same document written and read by hand.
@@ -280,6 +290,38 @@ void BM_Mapping_RoundTrip(benchmark::State& state) {
     });
 }
 
+// The stages of the mapping, to show where its time goes: the library's
+// walks on one side, Qt's DOM (serialising and parsing) on the other.
+void BM_Stage_ObjectsToDom(benchmark::State& state) {
+    measure(state, "objects to DOM", "", [] {
+        std::unique_ptr<QDomDocument> document(toDocument(source()));
+        benchmark::DoNotOptimize(document.get());
+    });
+}
+
+void BM_Stage_DomToText(benchmark::State& state) {
+    std::unique_ptr<QDomDocument> document(toDocument(source()));
+    measure(state, "DOM to text", "", [&] { benchmark::DoNotOptimize(document->toString(-1)); });
+}
+
+void BM_Stage_TextToDom(benchmark::State& state) {
+    const QString xml = mappingWrite(source());
+    measure(state, "text to DOM", "", [&] {
+        QDomDocument document;
+        benchmark::DoNotOptimize(document.setContent(xml));
+    });
+}
+
+void BM_Stage_DomToObjects(benchmark::State& state) {
+    QDomDocument document;
+    document.setContent(mappingWrite(source()));
+    measure(state, "DOM to objects", "", [&] {
+        Exercise e;
+        fromDocument(document, e);
+        benchmark::DoNotOptimize(e.sampleList.size());
+    });
+}
+
 // Both sides must produce the same text and the same tree, or the timings
 // compare different work.
 bool sameWork() {
@@ -302,6 +344,10 @@ BENCHMARK(Bench::BM_Baseline_Write)->Unit(benchmark::kMillisecond);
 BENCHMARK(Bench::BM_Mapping_Write)->Unit(benchmark::kMillisecond);
 BENCHMARK(Bench::BM_Baseline_Read)->Unit(benchmark::kMillisecond);
 BENCHMARK(Bench::BM_Mapping_Read)->Unit(benchmark::kMillisecond);
+BENCHMARK(Bench::BM_Stage_ObjectsToDom)->Unit(benchmark::kMillisecond);
+BENCHMARK(Bench::BM_Stage_DomToText)->Unit(benchmark::kMillisecond);
+BENCHMARK(Bench::BM_Stage_TextToDom)->Unit(benchmark::kMillisecond);
+BENCHMARK(Bench::BM_Stage_DomToObjects)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

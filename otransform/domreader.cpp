@@ -6,6 +6,7 @@
 #include "otransform/valueconverter.h"
 
 #include <QDebug>
+#include <QVector>
 
 namespace Transform {
 
@@ -43,6 +44,13 @@ void DomReader::read(const QString& name, const QDomElement& element, Descriptor
 
 void DomReader::read(QIODevice*, Descriptor, ObjectVisitor&) {}
 
+const QString& DomReader::elementName(const QString& property) {
+    auto known = m_names.constFind(property);
+    if (known == m_names.cend())
+        known = m_names.insert(property, m_policy.propertyToName(property));
+    return known.value();
+}
+
 QDomElement DomReader::findElement(const QDomDocument& document, const QString& name) {
     const QDomNode first = document.firstChild();
     for (QDomNode node = first; !node.isNull(); node = getNextNode(node, first)) {
@@ -68,31 +76,34 @@ QDomNode DomReader::getNextNode(const QDomNode& node, const QDomNode& first) {
     }
 }
 
-QDomElement DomReader::namedItemNS(const QDomElement& parent, const QString& namespaceUri,
-                                   const QString& localName) {
-    for (QDomElement child = parent.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        if (namespaceUri.isEmpty()) {
-            if (child.tagName() == localName)
-                return child;
-        } else if (child.localName() == localName && child.namespaceURI() == namespaceUri) {
-            return child;
-        }
-    }
-    return QDomElement();
-}
-
 void DomReader::visitElements(const QDomElement& element, const MetaClass* entry,
                               ObjectVisitor& visitor, int depth) {
     if (!entry || !element.hasChildNodes())
         return;
     const QString namespaceUri = element.namespaceURI();
+    // The children are listed once rather than walked again for every
+    // property; the first child of a name still wins.
+    QVector<QPair<QString, QDomElement>> children;
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (namespaceUri.isEmpty())
+            children.append(qMakePair(child.tagName(), child));
+        else if (child.namespaceURI() == namespaceUri)
+            children.append(qMakePair(child.localName(), child));
+    }
     for (const MetaProperty& property : entry->properties()) {
         const Descriptor type = property.type();
         if (!type)
             continue;
-        const QString name = QString::fromLatin1(property.name());
-        const QDomElement child = namedItemNS(element, namespaceUri, m_policy.propertyToName(name));
+        const QString& name = property.nameText();
+        const QString& wanted = elementName(name);
+        QDomElement child;
+        for (const auto& candidate : children) {
+            if (candidate.first == wanted) {
+                child = candidate.second;
+                break;
+            }
+        }
         if (child.isNull())
             continue;
         if (!property.isValue() && depth >= maxDepth) {

@@ -5,6 +5,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
 #include <QObject>
 
 class QIODevice;
@@ -44,16 +45,18 @@ public:
 private:
     static QDomElement findElement(const QDomDocument& document, const QString& name);
     static QDomNode getNextNode(const QDomNode& node, const QDomNode& first);
-    static QDomElement namedItemNS(const QDomElement& parent, const QString& namespaceUri,
-                                   const QString& localName);
     void visitElements(const QDomElement& element, const MetaClass* entry, ObjectVisitor& visitor,
                        int depth);
     void visitItems(const QDomElement& element, const MetaCollection* collection,
                     ObjectVisitor& visitor, int depth);
 
+    // The policy's element name of a property, made once per reader.
+    const QString& elementName(const QString& property);
+
     const Types& m_types;
     const NamingPolicy& m_policy;
     QDomElement m_current;
+    QHash<QString, QString> m_names;
 };
 
 } // namespace Transform

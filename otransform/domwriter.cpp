@@ -73,6 +73,13 @@ QString DomWriter::text(const QVariant& value, Descriptor type) const {
     return converter ? converter->toString(value) : value.toString();
 }
 
+const QString& DomWriter::elementName(const QString& property) {
+    auto known = m_names.constFind(property);
+    if (known == m_names.cend())
+        known = m_names.insert(property, m_policy.propertyToName(property));
+    return known.value();
+}
+
 void DomWriter::close(bool removeWhenEmpty) {
     if (m_open.isEmpty())
         return;
@@ -102,7 +109,7 @@ void DomWriter::end(const QString&, Descriptor) {
 void DomWriter::property(const QString& name, const QVariant& value, Descriptor type) {
     if (m_open.isEmpty())
         return;
-    QDomElement element = createValueElement(m_policy.propertyToName(name), type);
+    QDomElement element = createValueElement(elementName(name), type);
     const QString content = text(value, type);
     if (content.isNull()) {
         if (m_options.testFlag(SkipNullValues))
@@ -118,7 +125,7 @@ void DomWriter::property(const QString& name, const QVariant& value, Descriptor 
 bool DomWriter::beginChild(const QString& name, Descriptor type) {
     if (m_open.isEmpty())
         return false;
-    QDomElement element = createObjectElement(m_policy.propertyToName(name), type);
+    QDomElement element = createObjectElement(elementName(name), type);
     current().appendChild(element);
     m_open.push(element);
     return true;
@@ -131,7 +138,7 @@ void DomWriter::endChild(const QString&, Descriptor) {
 bool DomWriter::beginCollection(const QString& name, Descriptor) {
     if (m_open.isEmpty())
         return false;
-    QDomElement element = m_document->createElement(m_policy.propertyToName(name));
+    QDomElement element = m_document->createElement(elementName(name));
     current().appendChild(element);
     m_open.push(element);
     return true;

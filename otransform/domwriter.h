@@ -6,6 +6,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFlags>
+#include <QHash>
 #include <QStack>
 
 namespace Transform {
@@ -72,6 +73,8 @@ protected:
 
 private:
     QString text(const QVariant& value, Descriptor type) const;
+    // The policy's element name of a property, made once per writer.
+    const QString& elementName(const QString& property);
     void close(bool removeWhenEmpty);
 
     const Types& m_types;
@@ -80,6 +83,7 @@ private:
     QDomDocument* m_document = nullptr;
     QDomElement m_parent;
     QStack<QDomElement> m_open;
+    QHash<QString, QString> m_names;
 };
 
 } // namespace Transform

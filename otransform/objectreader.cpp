@@ -36,7 +36,7 @@ void ObjectReader::visitProperties(const QObject* object) {
         const Descriptor type = property.type();
         if (!type)
             continue;
-        const QString name = QString::fromLatin1(property.name());
+        const QString& name = property.nameText();
         QVariant value = property.read(object);
         if (property.isValue()) {
             m_visitor.property(name, value, type);

@@ -84,7 +84,11 @@ bool ObjectWriter::beginCollection(const QString& name, Descriptor type) {
     const MetaProperty* property = findProperty(current(), name);
     if (!property || !property->isCollection() || property->type() != type)
         return false;
-    m_collections.push(name);
+    const QVariant value = property->read(current());
+    const MetaCollection* meta = m_types.metaCollection(type);
+    if (!meta || !value.isValid() || value.userType() != property->qtype())
+        return false;
+    m_collections.push(OpenCollection{name, value, meta});
     return true;
 }
 
@@ -109,9 +113,7 @@ void ObjectWriter::endItem(const QString&, const QVariant& key, Descriptor, Desc
         return;
     QObject* item = m_objects.pop();
     const MetaClass* entry = m_types.metaClass(itemType);
-    const MetaProperty* property =
-        m_collections.isEmpty() ? nullptr : findProperty(current(), m_collections.top());
-    const MetaCollection* meta = property ? m_types.metaCollection(property->type()) : nullptr;
+    const MetaCollection* meta = m_collections.isEmpty() ? nullptr : m_collections.top().meta;
     if (meta && MetaType::isPointer(meta->itemDescriptor())) {
         const QVariant pointer(MetaType::qtype(meta->itemDescriptor()), &item);
         if (insert(key, pointer))
@@ -131,14 +133,7 @@ void ObjectWriter::item(const QString&, const QVariant& key, Descriptor, const Q
 bool ObjectWriter::insert(const QVariant& key, const QVariant& item) {
     if (m_collections.isEmpty())
         return false;
-    QObject* owner = current();
-    const MetaProperty* property = findProperty(owner, m_collections.top());
-    if (!property || !property->isCollection())
-        return false;
-    QVariant value = property->read(owner);
-    if (!value.isValid() || value.userType() != property->qtype())
-        return false;
-    static_cast<Collection*>(value.data())->insert(key, item);
+    static_cast<Collection*>(m_collections.top().value.data())->insert(key, item);
     return true;
 }
 

@@ -5,12 +5,14 @@
 
 #include <QStack>
 #include <QString>
+#include <QVariant>
 
 class QObject;
 
 namespace Transform {
 
 class Collection;
+class MetaCollection;
 class MetaProperty;
 class Types;
 
@@ -50,7 +52,14 @@ private:
     const Types& m_types;
     QObject* m_root;
     QStack<QObject*> m_objects;
-    QStack<QString> m_collections;
+    // A collection property being filled. Its value is read once when it
+    // opens: it shares its storage with the owner.
+    struct OpenCollection {
+        QString name;
+        QVariant value;
+        const MetaCollection* meta = nullptr;
+    };
+    QStack<OpenCollection> m_collections;
 };
 
 } // namespace Transform

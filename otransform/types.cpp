@@ -11,7 +11,7 @@
 namespace Transform {
 
 MetaProperty::MetaProperty(const QMetaProperty& property, Descriptor type)
-    : m_property(property), m_type(type) {}
+    : m_property(property), m_type(type), m_name(QString::fromLatin1(property.name())) {}
 
 QVariant MetaProperty::read(const QObject* object) const {
     if (!object)
@@ -64,9 +64,8 @@ QObject* MetaClass::fromVariant(const QVariant& value) const {
 }
 
 const MetaProperty* MetaClass::property(const QString& name) const {
-    const QByteArray wanted = name.toLatin1();
     for (const auto& property : m_properties) {
-        if (wanted == property.name())
+        if (property.nameText() == name)
             return &property;
     }
     return nullptr;

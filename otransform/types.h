@@ -24,6 +24,8 @@ public:
     Descriptor type() const { return m_type; }
     int qtype() const { return MetaType::qtype(m_type); }
     const char* name() const { return m_property.name(); }
+    // The name as text, made once: readers report it for every object.
+    const QString& nameText() const { return m_name; }
     QVariant read(const QObject* object) const;
     // Qt's write result; a failure also goes to Qt's warning channel.
     bool write(QObject* object, const QVariant& value) const;
@@ -34,6 +36,7 @@ public:
 private:
     QMetaProperty m_property;
     Descriptor m_type;
+    QString m_name;
 };
 
 class MetaClass {

@@ -44,6 +44,14 @@ inline QString QVariantConverter<double, QMetaType::Double>::toString(const QVar
     return QString::number(value.toDouble(), 'g', 15);
 }
 
+// The same result as the variant's conversion (C-locale toDouble, 0 when it
+// fails) without its general machinery: samples are read by the thousand.
+template <>
+inline QVariant
+QVariantConverter<double, QMetaType::Double>::fromString(const QString& text) const {
+    return QVariant(text.toDouble());
+}
+
 template <>
 inline QString QVariantConverter<QTime, QMetaType::QTime>::toString(const QVariant& value) const {
     return value.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));

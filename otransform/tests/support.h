@@ -39,7 +39,7 @@ public:
 template <typename T>
 struct ItemTraits {
     static QVariant toVariant(int id, const T& item) { return QVariant(id, &item); }
-    static T fromVariant(const QVariant& v) { return *static_cast<const T*>(v.constData()); }
+    static const T& fromVariant(const QVariant& v) { return *static_cast<const T*>(v.constData()); }
     static void dispose(const QVariant&) {}
     static void release(T&) {}
 };
@@ -80,7 +80,7 @@ public:
             ItemTraits<T>::dispose(item);
             return;
         }
-        T value = ItemTraits<T>::fromVariant(item);
+        const T& value = ItemTraits<T>::fromVariant(item);
         if (i == m_list->size()) {
             m_list->append(value);
         } else {
