@@ -88,6 +88,29 @@ void addKeys(QSet<int>& set, const OrderedTable<V>& table) {
         set.insert(id);
 }
 
+// The ids of values, classes and pointer types, and of collections when asked.
+QSet<int> knownIds(const Config::Registry& r, bool withCollections) {
+    QSet<int> known;
+    addKeys(known, r.values);
+    addKeys(known, r.classes);
+    addKeys(known, r.pointers);
+    if (withCollections)
+        addKeys(known, r.collections);
+    return known;
+}
+
+// Calls f(id, factory, meta-object) for every registered class, with an
+// object made by its factory alive for the call.
+template <typename F>
+void forEachClass(const Config::Registry& r, F f) {
+    for (int id : r.classes.keys()) {
+        ObjectFactory* factory = r.classes.value(id);
+        Sample sample(factory);
+        if (const QMetaObject* meta = sample.meta())
+            f(id, factory, meta);
+    }
+}
+
 EnumTable tableOf(const QMetaEnum& e) {
     EnumTable table;
     for (int i = 0; i < e.keyCount(); ++i)
@@ -141,10 +164,7 @@ void registerPointerTypes(Config::Registry& r) {
 }
 
 void checkCollections(const Config::Registry& r) {
-    QSet<int> known;
-    addKeys(known, r.values);
-    addKeys(known, r.classes);
-    addKeys(known, r.pointers);
+    const QSet<int> known = knownIds(r, false);
     for (int id : r.collections.keys()) {
         const Collection* c = r.collections.value(id);
         if (!known.contains(c->keyType())) {
@@ -163,16 +183,8 @@ void checkCollections(const Config::Registry& r) {
 }
 
 void checkProperties(const Config::Registry& r) {
-    QSet<int> known;
-    addKeys(known, r.values);
-    addKeys(known, r.classes);
-    addKeys(known, r.pointers);
-    addKeys(known, r.collections);
-    for (int id : r.classes.keys()) {
-        Sample sample(r.classes.value(id));
-        const QMetaObject* meta = sample.meta();
-        if (!meta)
-            continue;
+    const QSet<int> known = knownIds(r, true);
+    forEachClass(r, [&](int, ObjectFactory*, const QMetaObject* meta) {
         for (int i = 0; i < meta->propertyCount(); ++i) {
             const QMetaProperty p = meta->property(i);
             const int type = p.userType();
@@ -190,7 +202,7 @@ void checkProperties(const Config::Registry& r) {
                     .arg(QString::fromLatin1(p.name()))
                     .arg(QString::fromLatin1(meta->className())));
         }
-    }
+    });
 }
 
 Types* buildModel(const Config::Registry& r) {
@@ -201,11 +213,7 @@ Types* buildModel(const Config::Registry& r) {
         values.insert(id, MetaType::descriptor(id, MetaType::Value, factory));
 
     EnumEntries enums;
-    for (int id : r.classes.keys()) {
-        Sample sample(r.classes.value(id));
-        const QMetaObject* meta = sample.meta();
-        if (!meta)
-            continue;
+    forEachClass(r, [&](int, ObjectFactory*, const QMetaObject* meta) {
         for (int i = 0; i < meta->propertyCount(); ++i) {
             const QMetaProperty p = meta->property(i);
             if (!p.isEnumType() || p.isFlagType())
@@ -228,12 +236,8 @@ Types* buildModel(const Config::Registry& r) {
                 enums.add(name, MetaType::descriptor(type, MetaType::Enumeration, factory),
                           tableOf(e), false);
         }
-    }
-    for (int id : r.classes.keys()) {
-        Sample sample(r.classes.value(id));
-        const QMetaObject* meta = sample.meta();
-        if (!meta)
-            continue;
+    });
+    forEachClass(r, [&](int, ObjectFactory*, const QMetaObject* meta) {
         for (int i = 0; i < meta->propertyCount(); ++i) {
             const QMetaProperty p = meta->property(i);
             if (!p.isFlagType())
@@ -244,7 +248,7 @@ Types* buildModel(const Config::Registry& r) {
                 enums.add(name, MetaType::descriptor(p.userType(), MetaType::Flags, factory),
                           tableOf(e), true);
         }
-    }
+    });
 
     for (int id : r.classes.keys())
         classes.insert(id, MetaType::descriptor(id, MetaType::Class, factory));

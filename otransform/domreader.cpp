@@ -13,7 +13,7 @@ namespace Transform {
 DomReader::DomReader(const Types& types) : DomReader(types, NoNamingPolicy::instance()) {}
 
 DomReader::DomReader(const Types& types, const NamingPolicy& policy)
-    : m_types(types), m_policy(policy) {}
+    : m_types(types), m_policy(policy), m_names(policy) {}
 
 void DomReader::read(const QDomDocument& document, Descriptor type, ObjectVisitor& visitor) {
     const QString name = m_policy.propertyToName(visitor.getTargetObjectName());
@@ -43,13 +43,6 @@ void DomReader::read(const QString& name, const QDomElement& element, Descriptor
 }
 
 void DomReader::read(QIODevice*, Descriptor, ObjectVisitor&) {}
-
-const QString& DomReader::elementName(const QString& property) {
-    auto known = m_names.constFind(property);
-    if (known == m_names.cend())
-        known = m_names.insert(property, m_policy.propertyToName(property));
-    return known.value();
-}
 
 QDomElement DomReader::findElement(const QDomDocument& document, const QString& name) {
     const QDomNode first = document.firstChild();
@@ -96,7 +89,7 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
         if (!type)
             continue;
         const QString& name = property.nameText();
-        const QString& wanted = elementName(name);
+        const QString& wanted = m_names.of(name);
         QDomElement child;
         for (const auto& candidate : children) {
             if (candidate.first == wanted) {

@@ -1,11 +1,11 @@
 // Walks a Qt DOM tree against the type model and reports it to a visitor.
 #pragma once
 
+#include "otransform/elementnames.h"
 #include "otransform/objectvisitor.h"
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QHash>
 #include <QObject>
 
 class QIODevice;
@@ -50,13 +50,10 @@ private:
     void visitItems(const QDomElement& element, const MetaCollection* collection,
                     ObjectVisitor& visitor, int depth);
 
-    // The policy's element name of a property, made once per reader.
-    const QString& elementName(const QString& property);
-
     const Types& m_types;
     const NamingPolicy& m_policy;
     QDomElement m_current;
-    QHash<QString, QString> m_names;
+    ElementNames m_names;
 };
 
 } // namespace Transform

@@ -21,7 +21,7 @@ DomWriter::DomWriter(const Types& types, const NamingPolicy& policy)
     : DomWriter(types, policy, defaultOptions()) {}
 
 DomWriter::DomWriter(const Types& types, const NamingPolicy& policy, Options options)
-    : m_types(types), m_policy(policy), m_options(options) {}
+    : m_types(types), m_policy(policy), m_options(options), m_names(policy) {}
 
 DomWriter::DomWriter(const Types& types, const NamingPolicy& policy, const QDomElement& parent)
     : DomWriter(types, policy, parent, defaultOptions()) {}
@@ -29,7 +29,7 @@ DomWriter::DomWriter(const Types& types, const NamingPolicy& policy, const QDomE
 DomWriter::DomWriter(const Types& types, const NamingPolicy& policy, const QDomElement& parent,
                      Options options)
     : m_types(types), m_policy(policy), m_options(options),
-      m_document(new QDomDocument(parent.ownerDocument())), m_parent(parent) {}
+      m_document(new QDomDocument(parent.ownerDocument())), m_parent(parent), m_names(policy) {}
 
 DomWriter::DomWriter(const Types& types, const NamingPolicy& policy, QDomDocument* document,
                      const QDomElement& parent)
@@ -37,14 +37,14 @@ DomWriter::DomWriter(const Types& types, const NamingPolicy& policy, QDomDocumen
 
 DomWriter::DomWriter(const Types& types, const NamingPolicy& policy, QDomDocument* document,
                      const QDomElement& parent, Options options)
-    : m_types(types), m_policy(policy), m_options(options), m_document(document), m_parent(parent) {
-}
+    : m_types(types), m_policy(policy), m_options(options), m_document(document), m_parent(parent),
+      m_names(policy) {}
 
 DomWriter::DomWriter(const DomWriter& other)
     : ObjectVisitor(other), m_types(other.m_types), m_policy(other.m_policy),
       m_options(other.m_options),
       m_document(other.m_document ? new QDomDocument(*other.m_document) : nullptr),
-      m_parent(other.m_parent), m_open(other.m_open) {}
+      m_parent(other.m_parent), m_open(other.m_open), m_names(other.m_names) {}
 
 DomWriter::~DomWriter() {
     delete m_document;
@@ -71,13 +71,6 @@ QDomElement DomWriter::createValueElement(const QString& name, Descriptor) {
 QString DomWriter::text(const QVariant& value, Descriptor type) const {
     const ValueConverter* converter = m_types.converter(type);
     return converter ? converter->toString(value) : value.toString();
-}
-
-const QString& DomWriter::elementName(const QString& property) {
-    auto known = m_names.constFind(property);
-    if (known == m_names.cend())
-        known = m_names.insert(property, m_policy.propertyToName(property));
-    return known.value();
 }
 
 void DomWriter::close(bool removeWhenEmpty) {
@@ -109,7 +102,7 @@ void DomWriter::end(const QString&, Descriptor) {
 void DomWriter::property(const QString& name, const QVariant& value, Descriptor type) {
     if (m_open.isEmpty())
         return;
-    QDomElement element = createValueElement(elementName(name), type);
+    QDomElement element = createValueElement(m_names.of(name), type);
     const QString content = text(value, type);
     if (content.isNull()) {
         if (m_options.testFlag(SkipNullValues))
@@ -125,7 +118,7 @@ void DomWriter::property(const QString& name, const QVariant& value, Descriptor 
 bool DomWriter::beginChild(const QString& name, Descriptor type) {
     if (m_open.isEmpty())
         return false;
-    QDomElement element = createObjectElement(elementName(name), type);
+    QDomElement element = createObjectElement(m_names.of(name), type);
     current().appendChild(element);
     m_open.push(element);
     return true;
@@ -138,7 +131,7 @@ void DomWriter::endChild(const QString&, Descriptor) {
 bool DomWriter::beginCollection(const QString& name, Descriptor) {
     if (m_open.isEmpty())
         return false;
-    QDomElement element = m_document->createElement(elementName(name));
+    QDomElement element = m_document->createElement(m_names.of(name));
     current().appendChild(element);
     m_open.push(element);
     return true;

@@ -1,12 +1,12 @@
 // The visitor that renders what a reader reports as a Qt DOM tree.
 #pragma once
 
+#include "otransform/elementnames.h"
 #include "otransform/objectvisitor.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFlags>
-#include <QHash>
 #include <QStack>
 
 namespace Transform {
@@ -73,8 +73,6 @@ protected:
 
 private:
     QString text(const QVariant& value, Descriptor type) const;
-    // The policy's element name of a property, made once per writer.
-    const QString& elementName(const QString& property);
     void close(bool removeWhenEmpty);
 
     const Types& m_types;
@@ -83,7 +81,7 @@ private:
     QDomDocument* m_document = nullptr;
     QDomElement m_parent;
     QStack<QDomElement> m_open;
-    QHash<QString, QString> m_names;
+    ElementNames m_names;
 };
 
 } // namespace Transform
