@@ -1,0 +1,54 @@
+// The registry of object classes, collections and value types from which the
+// type model is built, and the error it reports.
+#pragma once
+
+#include <QSharedPointer>
+#include <QString>
+
+namespace Transform {
+
+class Collection;
+class ObjectFactory;
+class Types;
+class ValueConverter;
+
+class ConfigurationException {
+public:
+    explicit ConfigurationException(const QString& message);
+    ConfigurationException(const ConfigurationException& other);
+    ConfigurationException& operator=(const ConfigurationException& other);
+    ~ConfigurationException();
+    const QString& message() const;
+
+private:
+    QString m_message;
+};
+
+namespace Config {
+class Registry;
+}
+
+// Registered factories, collections and converters are never freed by the
+// configuration: the built model keeps using them. Copies share one registry.
+class Configuration {
+public:
+    explicit Configuration(bool registerBuiltInValueTypes = true);
+    Configuration(const Configuration& other);
+    Configuration& operator=(const Configuration& other);
+    ~Configuration();
+
+    void registerClass(int typeId, ObjectFactory* factory);
+    void registerValue(int typeId, ValueConverter* converter);
+    void registerList(int typeId, Collection* collection);
+    void registerValueTypes();
+
+    // Checks the declarations and returns a new model owned by the caller;
+    // throws ConfigurationException at the first inconsistency.
+    Types* build();
+    void unregisterTypes();
+
+private:
+    QSharedPointer<Config::Registry> m_registry;
+};
+
+} // namespace Transform

@@ -1,0 +1,59 @@
+// Walks a Qt DOM tree against the type model and reports it to a visitor.
+#pragma once
+
+#include "otransform/elementnames.h"
+#include "otransform/objectvisitor.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QObject>
+
+class QIODevice;
+
+namespace Transform {
+
+class MetaClass;
+class MetaCollection;
+class NamingPolicy;
+class Types;
+
+// Led by the model: for each property it asks whether the element holds a
+// child of that name, so unknown elements and their order do not matter.
+// Documents come from the network: levels nested deeper than maxDepth below
+// the root are skipped, so no document can exhaust the stack.
+class DomReader : public QObject {
+public:
+    static constexpr int maxDepth = 64;
+
+    explicit DomReader(const Types& types);
+    DomReader(const Types& types, const NamingPolicy& policy);
+    DomReader(const DomReader&) = delete;
+    DomReader& operator=(const DomReader&) = delete;
+
+    // Finds the visitor's target element anywhere in the document.
+    void read(const QDomDocument& document, Descriptor type, ObjectVisitor& visitor);
+    void read(const QString& name, const QDomDocument& document, Descriptor type,
+              ObjectVisitor& visitor);
+    void read(const QDomElement& element, Descriptor type, ObjectVisitor& visitor);
+    void read(const QString& name, const QDomElement& element, Descriptor type,
+              ObjectVisitor& visitor);
+    // Does nothing: documents are parsed by the caller.
+    void read(QIODevice* device, Descriptor type, ObjectVisitor& visitor);
+
+    const QDomElement& current() const { return m_current; }
+
+private:
+    static QDomElement findElement(const QDomDocument& document, const QString& name);
+    static QDomNode getNextNode(const QDomNode& node, const QDomNode& first);
+    void visitElements(const QDomElement& element, const MetaClass* entry, ObjectVisitor& visitor,
+                       int depth);
+    void visitItems(const QDomElement& element, const MetaCollection* collection,
+                    ObjectVisitor& visitor, int depth);
+
+    const Types& m_types;
+    const NamingPolicy& m_policy;
+    QDomElement m_current;
+    ElementNames m_names;
+};
+
+} // namespace Transform

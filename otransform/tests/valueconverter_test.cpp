@@ -1,0 +1,201 @@
+// Value converters: texts of the built-in types, the optional integer, and
+// the enumeration and flags converters that the model makes.
+#include "otransform/tests/fixture.h"
+#include "otransform/valueconverter.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using Transform::Nullable;
+using Transform::ValueConverter;
+
+// The converter that a model of the built-in value types holds for a type.
+const ValueConverter& builtIn(int type) {
+    static Support::Schema* schema = [] {
+        static Support::Schema s;
+        s.build();
+        return &s;
+    }();
+    for (quint64 index = 1; index <= 13; ++index) {
+        const Transform::Descriptor d = (quint64(quint32(type)) << 32) | (index << 16) | 0x400;
+        if (const ValueConverter* c = schema->types->converter(d))
+            return *c;
+    }
+    ADD_FAILURE() << "no built-in converter for " << type;
+    static Transform::QVariantConverter<int, QMetaType::Int> none;
+    return none;
+}
+
+struct ToText {
+    const char* label;
+    QVariant value;
+    QString text;
+};
+
+void PrintTo(const ToText& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class BuiltInToString : public ::testing::TestWithParam<ToText> {};
+
+TEST_P(BuiltInToString, WritesTheText) {
+    const ToText& c = GetParam();
+    const QString text = builtIn(c.value.userType()).toString(c.value);
+    EXPECT_EQ(text, c.text) << text.toStdString();
+    EXPECT_EQ(text.isNull(), c.text.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BuiltInToString,
+    ::testing::Values(
+        ToText{"bool", QVariant(true), "true"}, ToText{"int", QVariant(-12), "-12"},
+        ToText{"uint", QVariant(4000000000u), "4000000000"},
+        ToText{"int64", QVariant(qlonglong(-9007199254740993LL)), "-9007199254740993"},
+        ToText{"uint64", QVariant(std::numeric_limits<qulonglong>::max()), "18446744073709551615"},
+        ToText{"double", QVariant(72.5), "72.5"}, ToText{"double tenth", QVariant(0.1), "0.1"},
+        ToText{"double exponent", QVariant(1e20), "1e+20"},
+        ToText{"double third", QVariant(1.0 / 3), "0.333333333333333"},
+        ToText{"double 15 digits", QVariant(123456789.123456789), "123456789.123457"},
+        ToText{"char", QVariant(QChar('x')), "x"},
+        ToText{"null string", QVariant(QString()), QString()},
+        ToText{"empty string", QVariant(QString("")), QString("")},
+        ToText{"string list", QVariant(QStringList{"one"}), "one"},
+        ToText{"date", QVariant(QDate(2024, 2, 29)), "2024-02-29"},
+        ToText{"time", QVariant(QTime(1, 2, 3, 4)), "01:02:03.004"},
+        ToText{"date-time local",
+               QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 16, 7), Qt::LocalTime)),
+               "2024-03-05T14:15:16.007Z"},
+        ToText{"date-time kept as held",
+               QVariant(QDateTime(QDate(2024, 3, 5), QTime(23, 0, 0), Qt::OffsetFromUTC, 7200)),
+               "2024-03-05T23:00:00.000Z"}));
+
+struct FromText {
+    const char* label;
+    int type;
+    QString text;
+    QVariant value;
+};
+
+void PrintTo(const FromText& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class BuiltInFromString : public ::testing::TestWithParam<FromText> {};
+
+TEST_P(BuiltInFromString, ReadsTheValue) {
+    const FromText& c = GetParam();
+    const QVariant value = builtIn(c.type).fromString(c.text);
+    EXPECT_EQ(value.userType(), c.type);
+    EXPECT_EQ(value, c.value) << value.toString().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BuiltInFromString,
+    ::testing::Values(
+        FromText{"bool false", QMetaType::Bool, "false", QVariant(false)},
+        FromText{"bool upper", QMetaType::Bool, "FALSE", QVariant(false)},
+        FromText{"bool other", QMetaType::Bool, "yes", QVariant(true)},
+        FromText{"int", QMetaType::Int, "-12", QVariant(-12)},
+        FromText{"int blanks", QMetaType::Int, " 12 ", QVariant(12)},
+        FromText{"int junk", QMetaType::Int, "12abc", QVariant(0)},
+        FromText{"uint", QMetaType::UInt, "4000000000", QVariant(4000000000u)},
+        FromText{"int64", QMetaType::LongLong, "-9007199254740993",
+                 QVariant(qlonglong(-9007199254740993LL))},
+        FromText{"double", QMetaType::Double, "72.5", QVariant(72.5)},
+        FromText{"double junk", QMetaType::Double, "abc", QVariant(0.0)},
+        FromText{"string", QMetaType::QString, "text", QVariant(QString("text"))},
+        FromText{"char", QMetaType::QChar, "\u00e9", QVariant(QChar(0x00e9))},
+        FromText{"char digit", QMetaType::QChar, "5", QVariant(QChar('5'))},
+        FromText{"char empty", QMetaType::QChar, "", QVariant(QChar())},
+        FromText{"date", QMetaType::QDate, "2024-02-29", QVariant(QDate(2024, 2, 29))},
+        FromText{"date junk", QMetaType::QDate, "29.2.2024", QVariant(QDate())},
+        FromText{"time", QMetaType::QTime, "01:02:03.004", QVariant(QTime(1, 2, 3, 4))},
+        FromText{"date-time", QMetaType::QDateTime, "2024-03-05T14:15:16.007Z",
+                 QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 16, 7), Qt::LocalTime))},
+        FromText{"date-time without milliseconds", QMetaType::QDateTime, "2024-03-05T14:15:15Z",
+                 QVariant(QDateTime())}));
+
+TEST(DateTimeConverter, KeepsTheClockTimeOfAnyTimeSpec) {
+    const QDateTime utc(QDate(2024, 7, 1), QTime(6, 30, 0, 250), Qt::UTC);
+    EXPECT_EQ(builtIn(QMetaType::QDateTime).toString(utc), "2024-07-01T06:30:00.250Z");
+    const QDateTime back =
+        builtIn(QMetaType::QDateTime).fromString("2024-07-01T06:30:00.250Z").toDateTime();
+    EXPECT_EQ(back.timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(back.time(), QTime(6, 30, 0, 250));
+}
+
+class NullableIntConverter : public ::testing::Test {
+protected:
+    // Registers "Nullable<int>" with the built-in types.
+    void SetUp() override { builtIn(QMetaType::Int); }
+    const ValueConverter& converter() { return builtIn(QMetaType::type("Nullable<int>")); }
+    QVariant nullable(const Nullable<int>& n) {
+        return QVariant(QMetaType::type("Nullable<int>"), &n);
+    }
+};
+
+TEST_F(NullableIntConverter, AbsentIsTheNullText) {
+    EXPECT_EQ(converter().type(), QMetaType::Int);
+    EXPECT_TRUE(converter().toString(nullable(Nullable<int>())).isNull());
+    EXPECT_TRUE(converter().toString(QVariant()).isNull());
+    EXPECT_EQ(converter().toString(nullable(Nullable<int>(-7))), "-7");
+}
+
+TEST_F(NullableIntConverter, ReadsEmptyAsAbsentAndJunkAsZero) {
+    const struct {
+        const char* text;
+        bool present;
+        int value;
+    } cases[] = {{"", false, 0}, {"12", true, 12}, {"abc", true, 0}, {"0", true, 0}};
+    for (const auto& c : cases) {
+        const QVariant v = converter().fromString(QString::fromLatin1(c.text));
+        ASSERT_EQ(v.userType(), QMetaType::type("Nullable<int>")) << c.text;
+        const auto* n = static_cast<const Nullable<int>*>(v.constData());
+        EXPECT_EQ(!n->isNull(), c.present) << c.text;
+        if (c.present) {
+            EXPECT_EQ(*n->value(), c.value) << c.text;
+        }
+    }
+}
+
+TEST_F(NullableIntConverter, CopiesOwnTheirValue) {
+    QVariant first = nullable(Nullable<int>(5));
+    QVariant second = first;
+    second = nullable(Nullable<int>(6));
+    EXPECT_EQ(converter().toString(first), "5");
+    EXPECT_EQ(converter().toString(second), "6");
+}
+
+class EnumAndFlags : public ::testing::Test {
+protected:
+    const ValueConverter& converterOf(const char* property) {
+        const Transform::MetaClass* entry =
+            Fixture::types().metaClass(Fixture::descriptorOf("Fixture::Message"));
+        const Transform::MetaProperty* p = entry->property(QString::fromLatin1(property));
+        return *Fixture::types().converter(p->type());
+    }
+};
+
+TEST_F(EnumAndFlags, EnumerationsWriteKeysAndReadUnknownKeysAsZero) {
+    const ValueConverter& kind = converterOf("kind");
+    EXPECT_EQ(kind.toString(QVariant(int(Fixture::Message::Run))), "Run");
+    EXPECT_TRUE(kind.toString(QVariant(3)).isNull());
+    EXPECT_EQ(kind.fromString("Ride"), QVariant(int(Fixture::Message::Ride)));
+    EXPECT_EQ(kind.fromString("ride"), QVariant(0));
+    EXPECT_EQ(kind.fromString("Nope"), QVariant(0));
+}
+
+TEST_F(EnumAndFlags, FlagsNameEveryKeySharingABit) {
+    const ValueConverter& options = converterOf("options");
+    EXPECT_EQ(options.toString(QVariant(1)), "A,AB");
+    EXPECT_EQ(options.toString(QVariant(2)), "B,AB");
+    EXPECT_TRUE(options.toString(QVariant(0)).isNull());
+    EXPECT_EQ(options.fromString("A,B").toInt(), 3);
+    EXPECT_EQ(options.fromString("A, B").toInt(), 1);
+    EXPECT_EQ(options.fromString("C").toInt(), 0);
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+// The frozen type model: descriptors of every registered class, pointer,
+// value, enumeration, flags and collection type, and their entries.
+#pragma once
+
+#include "otransform/metatype.h"
+
+#include <QHash>
+#include <QList>
+#include <QMetaProperty>
+#include <QSharedPointer>
+#include <QVariant>
+
+class QObject;
+
+namespace Transform {
+
+class ObjectFactory;
+class ValueConverter;
+
+class MetaProperty {
+public:
+    MetaProperty(const QMetaProperty& property, Descriptor type);
+
+    Descriptor type() const { return m_type; }
+    int qtype() const { return MetaType::qtype(m_type); }
+    const char* name() const { return m_property.name(); }
+    // The name as text, made once: readers report it for every object.
+    const QString& nameText() const { return m_name; }
+    QVariant read(const QObject* object) const;
+    // Qt's write result; a failure also goes to Qt's warning channel.
+    bool write(QObject* object, const QVariant& value) const;
+    bool isValue() const { return MetaType::isAnyValue(m_type); }
+    bool isObject() const { return MetaType::isClass(m_type) || MetaType::isPointer(m_type); }
+    bool isCollection() const { return MetaType::isCollection(m_type); }
+
+private:
+    QMetaProperty m_property;
+    Descriptor m_type;
+    QString m_name;
+};
+
+class MetaClass {
+public:
+    MetaClass(Descriptor type, ObjectFactory* factory, const QList<MetaProperty>& properties);
+
+    Descriptor type() const { return m_type; }
+    const char* typeName() const;
+    QObject* create() const;
+    void destroy(QObject* object) const;
+    // A pointer entry stores the address, a class entry a copy of the object.
+    QVariant toVariant(QObject* object) const;
+    // The stored pointer, or the object inside the variant; null when the
+    // variant does not hold this entry's type.
+    QObject* fromVariant(const QVariant& value) const;
+    const MetaProperty* property(const QString& name) const;
+    const QList<MetaProperty>& properties() const { return m_properties; }
+    ObjectFactory* factory() const { return m_factory; }
+
+private:
+    Descriptor m_type;
+    ObjectFactory* m_factory;
+    QList<MetaProperty> m_properties;
+};
+
+class MetaCollection {
+public:
+    MetaCollection(Descriptor type, Descriptor key, Descriptor item)
+        : m_type(type), m_key(key), m_item(item) {}
+    Descriptor type() const { return m_type; }
+    Descriptor keyDescriptor() const { return m_key; }
+    Descriptor itemDescriptor() const { return m_item; }
+
+private:
+    Descriptor m_type;
+    Descriptor m_key;
+    Descriptor m_item;
+};
+
+// Read-only once built; any number of threads may read one model at once.
+class Types {
+public:
+    virtual ~Types() = default;
+    // Only classes and pointer types are found; 0 otherwise.
+    virtual Descriptor descriptor(const char* typeName) const = 0;
+    virtual const MetaClass* metaClass(const QObject* object) const = 0;
+    virtual const MetaClass* metaClass(Descriptor descriptor) const = 0;
+    virtual const MetaCollection* metaCollection(Descriptor descriptor) const = 0;
+    virtual const ValueConverter* converter(Descriptor descriptor) const = 0;
+};
+
+namespace Config {
+
+// Objects that the library made for itself and that models keep using.
+typedef QList<QSharedPointer<ValueConverter>> ConverterPool;
+
+class Runtime : public Types {
+public:
+    Runtime(const QHash<Descriptor, MetaClass*>& classes,
+            const QHash<Descriptor, ValueConverter*>& converters,
+            const QHash<Descriptor, MetaCollection*>& collections,
+            const QList<const QMetaObject*>& metaObjects, const ConverterPool& ownedConverters);
+    ~Runtime() override;
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Descriptor descriptor(const char* typeName) const override;
+    const MetaClass* metaClass(const QObject* object) const override;
+    const MetaClass* metaClass(Descriptor descriptor) const override;
+    const MetaCollection* metaCollection(Descriptor descriptor) const override;
+    const ValueConverter* converter(Descriptor descriptor) const override;
+
+private:
+    int typeIdOf(const QMetaObject* meta) const;
+
+    QHash<Descriptor, MetaClass*> m_classes;
+    QHash<Descriptor, ValueConverter*> m_converters;
+    QHash<Descriptor, MetaCollection*> m_collections;
+    QHash<int, Descriptor> m_typeIds;
+    // Registered classes by meta-object: spares a name lookup in Qt's
+    // global type registry for every object met.
+    QHash<const QMetaObject*, Descriptor> m_metaObjects;
+    ConverterPool m_ownedConverters;
+};
+
+} // namespace Config
+
+} // namespace Transform

@@ -1,0 +1,175 @@
+// Value converters: the text form of every value, enumeration and flags
+// property, with the built-in converters for Qt's basic types.
+#pragma once
+
+#include "otransform/metatype.h"
+
+#include <QDateTime>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace Transform {
+
+class ValueConverter {
+public:
+    virtual ~ValueConverter() = default;
+    virtual int type() const = 0;
+    // The null QString says the value is absent; the empty one is a value.
+    virtual QString toString(const QVariant& value) const = 0;
+    virtual QVariant fromString(const QString& text) const = 0;
+};
+
+// Converts through QVariant's own conversions; a text that does not convert
+// gives the default value of T.
+template <typename T, int Id>
+class QVariantConverter : public ValueConverter {
+public:
+    int type() const override { return Id; }
+    QString toString(const QVariant& value) const override { return value.toString(); }
+    QVariant fromString(const QString& text) const override {
+        QVariant v(text);
+        if (!v.convert(Id))
+            return QVariant(Id, nullptr);
+        return v;
+    }
+};
+
+// Doubles keep 15 significant digits, not the shortest round-trip form.
+template <>
+inline QString QVariantConverter<double, QMetaType::Double>::toString(const QVariant& value) const {
+    if (!value.isValid())
+        return QString();
+    return QString::number(value.toDouble(), 'g', 15);
+}
+
+// The same result as the variant's conversion (C-locale toDouble, 0 when it
+// fails) without its general machinery: samples are read by the thousand.
+template <>
+inline QVariant
+QVariantConverter<double, QMetaType::Double>::fromString(const QString& text) const {
+    return QVariant(text.toDouble());
+}
+
+template <>
+inline QString QVariantConverter<QTime, QMetaType::QTime>::toString(const QVariant& value) const {
+    return value.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+}
+
+// QVariant reads a QChar only from a number, which would turn every written
+// character into NUL when read back: a one-character text is that character.
+template <>
+inline QVariant QVariantConverter<QChar, QMetaType::QChar>::fromString(const QString& text) const {
+    if (text.size() == 1)
+        return QVariant(text.at(0));
+    QVariant v(text);
+    if (!v.convert(QMetaType::QChar))
+        return QVariant(QChar());
+    return v;
+}
+
+// The final Z is a literal: the time is written as the value holds it.
+inline QString dateTimeFormat() {
+    return QStringLiteral("yyyy-MM-dd'T'hh:mm:ss.zzz'Z'");
+}
+
+template <>
+inline QString
+QVariantConverter<QDateTime, QMetaType::QDateTime>::toString(const QVariant& value) const {
+    return value.toDateTime().toString(dateTimeFormat());
+}
+
+template <>
+inline QVariant
+QVariantConverter<QDateTime, QMetaType::QDateTime>::fromString(const QString& text) const {
+    return QVariant(QDateTime::fromString(text, dateTimeFormat()));
+}
+
+// An optional value: one pointer to a heap copy, null when absent. Registered
+// with Qt as "Nullable<int>" for T = int.
+template <typename T>
+class Nullable {
+public:
+    Nullable() = default;
+    explicit Nullable(const T& value) : m_value(new T(value)) {}
+    Nullable(const Nullable& other) : m_value(other.m_value ? new T(*other.m_value) : nullptr) {}
+    Nullable& operator=(const Nullable& other) {
+        if (this != &other) {
+            T* copy = other.m_value ? new T(*other.m_value) : nullptr;
+            delete m_value;
+            m_value = copy;
+        }
+        return *this;
+    }
+    ~Nullable() { delete m_value; }
+
+    bool isNull() const { return m_value == nullptr; }
+    const T* value() const { return m_value; }
+    bool operator==(const Nullable& other) const {
+        if (!m_value || !other.m_value)
+            return m_value == other.m_value;
+        return *m_value == *other.m_value;
+    }
+
+private:
+    T* m_value = nullptr;
+};
+
+template <typename T, int Id>
+class NullableConverter;
+
+// "Nullable<int>": absent reads from and writes to the null text.
+template <>
+class NullableConverter<int, QMetaType::Int> : public ValueConverter {
+public:
+    explicit NullableConverter(int nullableType) : m_nullableType(nullableType) {}
+    int type() const override { return QMetaType::Int; }
+    int nullableType() const { return m_nullableType; }
+    QString toString(const QVariant& value) const override;
+    QVariant fromString(const QString& text) const override;
+
+private:
+    int m_nullableType;
+};
+
+// Integer value to key name, in the enumeration's key order.
+class EnumTable {
+public:
+    void insert(int value, const QString& key);
+    QString key(int value) const;
+    const QVector<QPair<int, QString>>& entries() const { return m_entries; }
+
+private:
+    QVector<QPair<int, QString>> m_entries;
+};
+
+// An enumeration or flags entry of the type model.
+struct EnumEntry {
+    Descriptor descriptor = 0;
+    EnumTable table;
+};
+
+class EnumConverter : public ValueConverter {
+public:
+    explicit EnumConverter(const EnumEntry& entry) : m_entry(entry) {}
+    int type() const override { return MetaType::qtype(m_entry.descriptor); }
+    QString toString(const QVariant& value) const override;
+    QVariant fromString(const QString& text) const override;
+
+private:
+    EnumEntry m_entry;
+};
+
+class FlagsConverter : public ValueConverter {
+public:
+    explicit FlagsConverter(const EnumEntry& entry) : m_entry(entry) {}
+    int type() const override { return MetaType::qtype(m_entry.descriptor); }
+    QString toString(const QVariant& value) const override;
+    QVariant fromString(const QString& text) const override;
+
+private:
+    EnumEntry m_entry;
+};
+
+} // namespace Transform
