@@ -5,6 +5,7 @@
 
 #include "liborvo/system/error.h"
 #include "liborvo/system/exception_templates.h"
+#include "liborvo/system/tests/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,8 @@ namespace {
 
 class ConfigurationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char folder[] = "/tmp/orvo-registry-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        root_ = folder;
-        setenv("ORVO_REGISTRY_ROOT", folder, 1);
-    }
-    void TearDown() override {
-        unsetenv("ORVO_REGISTRY_ROOT");
-        fs::remove_all(root_);
-    }
+    Scratch registry_{"ORVO_REGISTRY_ROOT"};
+    fs::path const& root_ = registry_.folder();
 
     fs::path key(char const* lifespan = "Volatile") const {
         return root_ / "HKEY_LOCAL_MACHINE/SOFTWARE/Orvo Labs/Orvo Daemon" / lifespan;
@@ -62,8 +55,6 @@ protected:
     static Config writer(std::u16string const& name = u"Port") {
         return Config(Config::Write, Config::Volatile, u"Orvo Labs", u"Orvo Daemon", name);
     }
-
-    fs::path root_;
 };
 
 std::string bytes(std::initializer_list<int> list) {

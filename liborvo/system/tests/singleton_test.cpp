@@ -5,6 +5,7 @@
 
 #include "liborvo/system/error.h"
 #include "liborvo/system/exception_templates.h"
+#include "liborvo/system/tests/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,7 @@ namespace {
 
 class SingletonTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char folder[] = "/tmp/orvo-locks-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
-        setenv("ORVO_LOCK_ROOT", folder, 1);
-    }
-    void TearDown() override {
-        unsetenv("ORVO_LOCK_ROOT");
-        std::filesystem::remove_all(folder_);
-    }
+    Scratch locks_{"ORVO_LOCK_ROOT"};
 
     // Whether another thread of this process gets the instance.
     static bool claimableElsewhere(std::u16string const& name) {
@@ -45,9 +37,6 @@ protected:
         }).join();
         return claimed;
     }
-
-private:
-    std::string folder_;
 };
 
 } // namespace
