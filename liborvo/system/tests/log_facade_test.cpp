@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace Log = Orvo::System::Log;
@@ -132,4 +135,29 @@ TEST(FacadeStandard, InvalidNarrowTextThroughTheFacadeIsWritten) {
     EXPECT_NE(text.find("INFOR: Running: \xC3\xA9.\n"), std::string::npos) << text;
     EXPECT_NE(text.find("INFOR: bad \xEF\xBF\xBD(\n"), std::string::npos) << text;
     EXPECT_NE(text.find("INFOR: ...\xEF\xBF\xBD\n"), std::string::npos) << text;
+}
+
+// Calls from several threads are serialised: every line comes out whole.
+TEST(FacadeStandard, LinesFromManyThreadsStayWhole) {
+    StandardErrorCapture captured;
+    Log::Standard standard;
+    *Log::sink().lock() = &standard;
+    ASSERT_TRUE(Log::Identity(std::u16string(u"svc")));
+    constexpr int Threads = 4, Lines = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < Lines; ++i)
+                Log::Notice(u"thread %d line %d", t, i);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    *Log::sink().lock() = nullptr;
+
+    std::istringstream text(captured.text());
+    std::regex const whole(R"(.{24} svc\[\d+\]: NOTIF: thread \d line \d+)");
+    int count = 0;
+    for (std::string line; std::getline(text, line); ++count)
+        EXPECT_TRUE(std::regex_match(line, whole)) << line;
+    EXPECT_EQ(count, Threads * Lines);
 }
