@@ -82,7 +82,8 @@ Synced<Abstract*>& sink() {
     return *slot;
 }
 
-bool Identity(std::u16string const& name) noexcept {
+template <typename Name>
+bool identity(Name const& name) noexcept {
     bool result = true;
     deliver([&](Abstract& s) {
         result = false;
@@ -91,13 +92,12 @@ bool Identity(std::u16string const& name) noexcept {
     return result;
 }
 
+bool Identity(std::u16string const& name) noexcept {
+    return identity(name);
+}
+
 bool Identity(std::string const& name) noexcept {
-    bool result = true;
-    deliver([&](Abstract& s) {
-        result = false;
-        result = s.identity(name);
-    });
-    return result;
+    return identity(name);
 }
 
 #define ORVO_LOG_FAMILY(Family, Level)                                                             \

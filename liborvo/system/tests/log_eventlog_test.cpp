@@ -4,6 +4,8 @@
 #include "liborvo/system/error.h"
 #include "liborvo/system/log/log.h"
 
+#include "log_support.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -41,20 +43,6 @@ public:
     std::vector<std::string> calls;
     std::vector<Event> events;
 };
-
-void put(Log::Abstract& sink, unsigned int level, char const* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    sink.write(level, format, args);
-    va_end(args);
-}
-
-void put(Log::Abstract& sink, unsigned int level, char16_t const* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    sink.write(level, format, args);
-    va_end(args);
-}
 
 class EventLog : public ::testing::Test {
 protected:

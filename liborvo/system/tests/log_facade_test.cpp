@@ -2,7 +2,7 @@
 // with their level, Debug never does, and no call throws.
 #include "liborvo/system/log/log.h"
 
-#include "stderr_capture.h"
+#include "log_support.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "liborvo/system/error.h"
 #include "liborvo/system/log/log.h"
 
-#include "stderr_capture.h"
+#include "log_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +17,6 @@
 namespace Log = Orvo::System::Log;
 
 namespace {
-
-// Calls a formatted write the way the facade does.
-void put(Log::Abstract& sink, unsigned int level, char const* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    sink.write(level, format, args);
-    va_end(args);
-}
-
-void put(Log::Abstract& sink, unsigned int level, char16_t const* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    sink.write(level, format, args);
-    va_end(args);
-}
 
 std::vector<std::string> split(std::string const& text) {
     std::vector<std::string> lines;

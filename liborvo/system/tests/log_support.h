@@ -1,5 +1,10 @@
-// Captures what the process writes to standard error while it lives.
+// Helpers of the log tests: a formatted write called the way the facade
+// calls it, and the capture of what the process writes to standard error.
 #pragma once
+
+#include "liborvo/system/log/log.h"
+
+#include <cstdarg>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,6 +13,23 @@
 #include <cstdlib>
 #include <string>
 
+// Calls a formatted write the way the facade does.
+inline void put(Orvo::System::Log::Abstract& sink, unsigned int level, char const* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    sink.write(level, format, args);
+    va_end(args);
+}
+
+inline void put(Orvo::System::Log::Abstract& sink, unsigned int level, char16_t const* format,
+                ...) {
+    std::va_list args;
+    va_start(args, format);
+    sink.write(level, format, args);
+    va_end(args);
+}
+
+// Captures what the process writes to standard error while it lives.
 class StandardErrorCapture {
 public:
     StandardErrorCapture() {
