@@ -1,26 +1,18 @@
 // Byte-exact building and reading of every frame header kind.
 #include "liborvo/gannet/frame.h"
 
+#include "peer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
-#include <sstream>
 #include <string>
 
 using namespace Orvo::Gannet;
+using Peer::Hex;
 
 namespace {
-
-// Bytes from text such as "01 00 ff".
-Bytes Hex(std::string const& text) {
-    Bytes out;
-    std::istringstream in(text);
-    std::string b;
-    while (in >> b)
-        out.push_back(static_cast<unsigned char>(std::stoul(b, nullptr, 16)));
-    return out;
-}
 
 std::string Show(Bytes const& bytes) {
     std::string out;
