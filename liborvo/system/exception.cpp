@@ -23,6 +23,12 @@ Abstract* Argument<void>::clone() const {
     return cause() ? new Argument(position_, *cause()) : new Argument(position_);
 }
 
+Argument<void> Argument<void>::renumbered(unsigned int offset) const {
+    if (cause())
+        return Argument(position_ + offset, *cause());
+    return Argument(position_ + offset);
+}
+
 Conflict<void>::~Conflict() {}
 
 char const* Conflict<void>::name() const noexcept {

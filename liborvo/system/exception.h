@@ -4,11 +4,12 @@
 #pragma once
 
 #include "liborvo/system/demangle.h"
+#include "liborvo/system/export.h"
 
 namespace Orvo {
 namespace Exception {
 
-class Abstract {
+class ORVO_EXPORT Abstract {
 public:
     Abstract() noexcept : cause_(nullptr) {}
     // Also the copy constructor: a copy gets a clone of the source (with the
@@ -21,7 +22,7 @@ public:
     virtual char const* name() const noexcept = 0;
 
 protected:
-    friend Abstract* Clone(Abstract const& e);
+    friend ORVO_EXPORT Abstract* Clone(Abstract const& e);
     virtual Abstract* clone() const = 0;
 
 private:
@@ -30,7 +31,7 @@ private:
 
 // Makes a heap copy of `e` with its whole chain; the caller owns it. Used
 // where an exception must outlive its handler (carried to another thread).
-Abstract* Clone(Abstract const& e);
+ORVO_EXPORT Abstract* Clone(Abstract const& e);
 
 // Implements name() and clone() for a kind without fields of its own.
 #define ORVO_EXCEPTION_PLAIN_KIND(Class, Base)                                                     \
@@ -49,17 +50,17 @@ private:                                                                        
     }
 
 // A value was read from, or assigned into, an Optional that holds nothing.
-class Access : public Abstract {
+class ORVO_EXPORT Access : public Abstract {
     ORVO_EXCEPTION_PLAIN_KIND(Access, Abstract)
 };
 
 // A wait ran out.
-class Timeout : public Abstract {
+class ORVO_EXPORT Timeout : public Abstract {
     ORVO_EXCEPTION_PLAIN_KIND(Timeout, Abstract)
 };
 
 // An operation was cancelled.
-class Cancelled : public Abstract {
+class ORVO_EXPORT Cancelled : public Abstract {
     ORVO_EXCEPTION_PLAIN_KIND(Cancelled, Abstract)
 };
 
@@ -73,7 +74,7 @@ class Conflict;
 // An argument of an operation was rejected; the cause tells why. The position
 // is the zero-based index of the argument in the thrower's parameter list.
 template <>
-class Argument<void> : public Abstract {
+class ORVO_EXPORT Argument<void> : public Abstract {
 public:
     explicit Argument(unsigned int position) noexcept : position_(position) {}
     Argument(unsigned int position, Abstract const& cause) : Abstract(cause), position_(position) {}
@@ -84,6 +85,12 @@ public:
     unsigned int position() const noexcept { return position_; }
     char const* name() const noexcept override;
 
+    // For an operation that hands several of its arguments on to another one:
+    // the same rejection seen from the outer operation, the position moved by
+    // `offset` and this exception's cause as cause (the wrapper is replaced,
+    // not nested). Thrown as `throw caught.renumbered(3);`.
+    Argument renumbered(unsigned int offset) const;
+
 private:
     Abstract* clone() const override;
     unsigned int position_;
@@ -91,13 +98,13 @@ private:
 
 // The operation is not supported by this object.
 template <>
-class Unsupported<void> : public Abstract {
+class ORVO_EXPORT Unsupported<void> : public Abstract {
     ORVO_EXCEPTION_PLAIN_KIND(Unsupported, Abstract)
 };
 
 // Two values or requests contradict each other.
 template <>
-class Conflict<void> : public Abstract {
+class ORVO_EXPORT Conflict<void> : public Abstract {
 public:
     Conflict() noexcept {}
     Conflict(Abstract const& cause) : Abstract(cause) {}

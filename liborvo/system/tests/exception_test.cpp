@@ -69,3 +69,46 @@ TEST(ExceptionCore, CaughtByBaseAndExactClass) {
     }
     EXPECT_THROW(throw Cancelled(), Cancelled);
 }
+
+TEST(ExceptionCore, CauseOutlivesWhatItWasMadeFrom) {
+    std::unique_ptr<Access> original(new Access());
+    Argument<void> wrapped(4, *original);
+    original.reset();
+    ASSERT_NE(wrapped.cause(), nullptr);
+    EXPECT_STREQ(wrapped.cause()->name(), "class Orvo::Exception::Access");
+
+    // A temporary cause ends with the full expression; the clone stays.
+    Argument<void> fromTemporary(1, Timeout(Cancelled()));
+    EXPECT_STREQ(fromTemporary.cause()->cause()->name(), "class Orvo::Exception::Cancelled");
+
+    std::unique_ptr<Abstract> copy(Clone(wrapped));
+    EXPECT_EQ(dynamic_cast<Argument<void> const&>(*copy).position(), 4u);
+}
+
+// An operation that hands its arguments 0..2 on as arguments 3..5 of its own
+// replaces the inner wrapper instead of nesting it.
+TEST(ExceptionCore, RenumberedArgumentReplacesTheWrapper) {
+    auto inner = [](bool withCause) {
+        if (withCause)
+            throw Argument<void>(1, Timeout());
+        throw Argument<void>(2);
+    };
+    for (bool withCause : {true, false}) {
+        try {
+            try {
+                inner(withCause);
+            } catch (Argument<void> const& caught) {
+                throw caught.renumbered(3);
+            }
+        } catch (Argument<void> const& outer) {
+            EXPECT_EQ(outer.position(), withCause ? 4u : 5u);
+            if (withCause) {
+                ASSERT_NE(outer.cause(), nullptr);
+                EXPECT_STREQ(outer.cause()->name(), "class Orvo::Exception::Timeout");
+                EXPECT_EQ(outer.cause()->cause(), nullptr);
+            } else {
+                EXPECT_EQ(outer.cause(), nullptr);
+            }
+        }
+    }
+}

@@ -1,0 +1,102 @@
+// Events: manual reset, the cancel state that wins over a signal and lasts
+// until reset, timed waits, and copies that share one event.
+#include "liborvo/system/event/event.h"
+
+#include "liborvo/system/error.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace System = Orvo::System;
+
+TEST(Event, SignalStaysUntilReset) {
+    System::Event e;
+    EXPECT_FALSE(e.signaled());
+    EXPECT_FALSE(e.wait(0));
+    e.signal();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(e.wait(0));
+        EXPECT_TRUE(e.signaled());
+    }
+    e.wait();
+    e.reset();
+    EXPECT_FALSE(e.wait(0));
+    EXPECT_FALSE(e.signaled());
+}
+
+TEST(Event, CancelWinsOverSignalUntilReset) {
+    System::Event e;
+    e.signal();
+    e.cancel();
+    EXPECT_THROW(e.wait(), System::Canceled);
+    EXPECT_THROW(e.wait(10), System::Canceled);
+    EXPECT_THROW(e.wait(0), System::Canceled);
+    EXPECT_FALSE(e.signaled());
+    e.signal();
+    EXPECT_THROW(e.wait(0), System::Canceled) << "cancel persists";
+    e.reset();
+    EXPECT_FALSE(e.signaled());
+    EXPECT_FALSE(e.wait(0));
+    e.signal();
+    EXPECT_TRUE(e.wait(0));
+}
+
+TEST(Event, TimedWaitOnAClearEventRunsOut) {
+    System::Event e;
+    auto begin = std::chrono::steady_clock::now();
+    EXPECT_FALSE(e.wait(10));
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(10));
+}
+
+TEST(Event, WakesWaitersOnCopies) {
+    System::Event e;
+    System::Event copy(e);
+    System::Event assigned;
+    assigned = e;
+    bool woke[2] = {false, false};
+    std::thread a([&] { woke[0] = copy.wait(60000); });
+    std::thread b([&] {
+        assigned.wait();
+        woke[1] = true;
+    });
+    e.signal();
+    a.join();
+    b.join();
+    EXPECT_TRUE(woke[0]);
+    EXPECT_TRUE(woke[1]);
+}
+
+TEST(Event, CancelFromAnotherThreadEndsABlockedWait) {
+    System::Event e;
+    bool canceled[2] = {false, false};
+    std::thread untimed([&] {
+        try {
+            e.wait();
+        } catch (System::Canceled const&) {
+            canceled[0] = true;
+        }
+    });
+    std::thread timed([&] {
+        try {
+            e.wait(60000);
+        } catch (System::Canceled const&) {
+            canceled[1] = true;
+        }
+    });
+    System::Event copy(e);
+    copy.cancel();
+    untimed.join();
+    timed.join();
+    EXPECT_TRUE(canceled[0]);
+    EXPECT_TRUE(canceled[1]);
+}
+
+TEST(Event, SignalGivenBeforeTheWaitIsSeen) {
+    System::Event e;
+    e.signal();
+    bool woke = false;
+    std::thread([&] { woke = e.wait(0); }).join();
+    EXPECT_TRUE(woke);
+}
