@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "liborvo/system/export.h"
+
 namespace Orvo {
 namespace Gannet {
 
@@ -67,9 +69,9 @@ using Half = std::array<unsigned char, 8>;
 // are copied and compared byte for byte, never converted.
 using Identity = std::array<unsigned char, 16>;
 
-Identity Join(Half const& channel, Half const& monitor) noexcept;
+ORVO_EXPORT Identity Join(Half const& channel, Half const& monitor) noexcept;
 // Bytes 0 to 7 of an identity read as the big-endian channel session.
-std::uint64_t Session(Identity const& identity) noexcept;
+ORVO_EXPORT std::uint64_t Session(Identity const& identity) noexcept;
 
 // Values of the type byte, which opens every frame.
 enum class Type : unsigned char {
@@ -166,7 +168,7 @@ constexpr unsigned char Unmodified = 0x02;
 
 // Control 5: a training computer is seen by a transfer unit. Payload:
 // address, model, identifier, character set, prefix.
-struct Appear {
+struct ORVO_EXPORT Appear {
     unsigned char type = 1;
     unsigned char code = 5;
     unsigned char schema = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "liborvo/gannet/frame.h"
+#include "liborvo/system/export.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,7 +12,7 @@
 namespace Orvo {
 namespace Gannet {
 
-class Request {
+class ORVO_EXPORT Request {
 public:
     virtual ~Request();
     // Bit 0 of the record's flag byte; by default set when follow-ups travel.
@@ -25,7 +26,7 @@ public:
     virtual void serialize(Bytes& bytes) const = 0;
 };
 
-class Response {
+class ORVO_EXPORT Response {
 public:
     virtual ~Response();
     // The shortest and longest reply message taken.

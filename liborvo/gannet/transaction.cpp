@@ -1,9 +1,10 @@
 // Request records out, reply records in, and the caller's wait between them.
 #include "liborvo/gannet/transaction.h"
 
-#include "liborvo/system/exception_system.h"
-#include "liborvo/system/uptime.h"
+#include "liborvo/system/error.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace Orvo {
@@ -20,6 +21,12 @@ void AppendWord(Bytes& bytes, std::uint32_t value) {
 
 std::uint32_t Length(std::size_t size) {
     return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(size);
+}
+
+// Milliseconds of a monotonic clock; only differences are used.
+long long Uptime() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
@@ -85,25 +92,25 @@ Transaction::~Transaction() {}
 
 std::vector<Bytes> Transaction::prepare(std::uint64_t id) {
     done_.reset();
-    ::Orvo::System::Guard guard(mutex_);
+    auto hold = mutex_.lock();
     id_ = id;
     status_ = 0;
     records_.assign(items_.size(), Bytes());
     for (std::size_t i = 0; i < items_.size(); ++i)
         items_[i].serialize(records_[i]);
     took_ = 0;
-    begun_ = ::Orvo::System::Uptime();
+    begun_ = Uptime();
     return records_;
 }
 
 void Transaction::stop() {
-    took_ = begun_ > 0 ? static_cast<std::uint32_t>(::Orvo::System::Uptime() - begun_) : 0;
+    took_ = begun_ > 0 ? static_cast<std::uint32_t>(Uptime() - begun_) : 0;
 }
 
 std::uint32_t Transaction::complete(std::vector<Bytes> const& records) {
     std::uint32_t took;
     {
-        ::Orvo::System::Guard guard(mutex_);
+        auto hold = mutex_.lock();
         stop();
         records_ = records;
         took = took_;
@@ -114,7 +121,7 @@ std::uint32_t Transaction::complete(std::vector<Bytes> const& records) {
 
 void Transaction::cancel(std::uint32_t status) {
     {
-        ::Orvo::System::Guard guard(mutex_);
+        auto hold = mutex_.lock();
         stop();
         status_ = status;
     }
@@ -123,7 +130,7 @@ void Transaction::cancel(std::uint32_t status) {
 
 void Transaction::wait() {
     {
-        ::Orvo::System::Guard guard(mutex_);
+        auto hold = mutex_.lock();
         if (status_ != 0)
             throw ::Orvo::System::Canceled();
     }
@@ -133,7 +140,7 @@ void Transaction::wait() {
 
 bool Transaction::wait(std::uint32_t milliseconds) {
     {
-        ::Orvo::System::Guard guard(mutex_);
+        auto hold = mutex_.lock();
         if (status_ != 0)
             throw ::Orvo::System::Canceled();
     }
@@ -156,12 +163,12 @@ void Transaction::take() {
 }
 
 std::uint32_t Transaction::elapsed() const {
-    ::Orvo::System::Guard guard(mutex_);
+    auto hold = mutex_.lock();
     if (begun_ <= 0)
         return 0;
     if (took_ != 0)
         return took_;
-    return static_cast<std::uint32_t>(::Orvo::System::Uptime() - begun_);
+    return static_cast<std::uint32_t>(Uptime() - begun_);
 }
 
 } // namespace Gannet

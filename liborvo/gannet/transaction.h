@@ -7,8 +7,9 @@
 
 #include "liborvo/gannet/frame.h"
 #include "liborvo/gannet/request.h"
-#include "liborvo/system/event.h"
-#include "liborvo/system/mutex.h"
+#include "liborvo/system/event/event.h"
+#include "liborvo/system/export.h"
+#include "liborvo/system/mutex/synced.h"
 
 #include <atomic>
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace Gannet {
 
 class Monitor;
 
-class Transaction {
+class ORVO_EXPORT Transaction {
 public:
     // One command and the reply that takes its answer.
     class Item {
@@ -79,7 +80,7 @@ private:
     void take(); // parses the records into the items
 
     Monitor* monitor_;
-    mutable ::Orvo::System::Mutex mutex_;
+    ::Orvo::System::Synced<> mutex_;
     std::atomic<std::uint32_t> status_;
     ::Orvo::System::Event done_;
     long long begun_;

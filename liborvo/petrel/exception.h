@@ -3,18 +3,19 @@
 #pragma once
 
 #include "liborvo/system/exception.h"
+#include "liborvo/system/export.h"
 
 #include <cstdint>
 
 namespace Orvo {
 namespace Petrel {
 
-class Exception : public ::Orvo::Exception::Abstract {
+class ORVO_EXPORT Exception : public ::Orvo::Exception::Abstract {
     ORVO_EXCEPTION_PLAIN_KIND(Exception, ::Orvo::Exception::Abstract)
 };
 
 // A model found the content of the reply to `code` invalid.
-class Corrupted : public Exception {
+class ORVO_EXPORT Corrupted : public Exception {
 public:
     explicit Corrupted(std::uint16_t code) noexcept : code_(code) {}
     Corrupted(std::uint16_t code, ::Orvo::Exception::Abstract const& cause)
@@ -30,7 +31,7 @@ private:
 };
 
 // A reply message was shorter than its reply class takes.
-class Underflow : public Exception {
+class ORVO_EXPORT Underflow : public Exception {
 public:
     Underflow(std::uint32_t minimum, std::uint32_t size) noexcept
         : minimum_(minimum), size_(size) {}
@@ -49,7 +50,7 @@ private:
 };
 
 // A reply message was longer than its reply class takes.
-class Overflow : public Exception {
+class ORVO_EXPORT Overflow : public Exception {
 public:
     Overflow(std::uint32_t maximum, std::uint32_t size) noexcept : maximum_(maximum), size_(size) {}
     Overflow(std::uint32_t maximum, std::uint32_t size, ::Orvo::Exception::Abstract const& cause)
@@ -67,7 +68,7 @@ private:
 };
 
 // A reply message carried another command code than its command.
-class Inconsistency : public Exception {
+class ORVO_EXPORT Inconsistency : public Exception {
 public:
     Inconsistency(std::uint16_t expected, std::uint16_t received) noexcept
         : expected_(expected), received_(received) {}

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "liborvo/gannet/request.h"
+#include "liborvo/system/export.h"
 
 #include <array>
 #include <cstdint>
@@ -17,7 +18,7 @@ namespace Petrel {
 
 using Bytes = ::Orvo::Gannet::Bytes;
 
-class Message {
+class ORVO_EXPORT Message {
 public:
     Message(std::uint16_t code, std::uint32_t length) noexcept : code_(code), length_(length) {}
     virtual ~Message();
@@ -35,7 +36,7 @@ private:
     std::uint32_t length_;
 };
 
-class Command : public Message, public ::Orvo::Gannet::Request {
+class ORVO_EXPORT Command : public Message, public ::Orvo::Gannet::Request {
 public:
     Command(std::uint16_t code, std::uint32_t length) noexcept : Message(code, length) {}
     ~Command() override;
@@ -48,7 +49,7 @@ public:
     void serialize(Bytes& bytes) const override;
 };
 
-class Reply : public Message, public ::Orvo::Gannet::Response {
+class ORVO_EXPORT Reply : public Message, public ::Orvo::Gannet::Response {
 public:
     explicit Reply(Command const& command) noexcept : Message(command.code(), 0) {}
     ~Reply() override;
@@ -66,7 +67,7 @@ public:
 namespace Debug {
 
 // A command of any code and payload, sent as it is.
-class Command : public ::Orvo::Petrel::Command {
+class ORVO_EXPORT Command : public ::Orvo::Petrel::Command {
 public:
     Command(std::uint16_t code, Bytes const& payload);
     ~Command() override;
@@ -86,7 +87,7 @@ private:
 };
 
 // A reply whose payload is kept as it came, within the given bounds.
-class Reply : public ::Orvo::Petrel::Reply {
+class ORVO_EXPORT Reply : public ::Orvo::Petrel::Reply {
 public:
     Reply(::Orvo::Petrel::Command const& command, std::uint32_t minimum, std::uint32_t maximum);
     ~Reply() override;
@@ -106,7 +107,7 @@ private:
 } // namespace Debug
 
 // The identification data of a monitor's mount record.
-class Identification {
+class ORVO_EXPORT Identification {
 public:
     static constexpr std::size_t Size = 59;
 

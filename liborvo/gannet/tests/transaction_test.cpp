@@ -13,9 +13,9 @@
 #include <thread>
 
 using namespace Orvo::Gannet;
-using Peer::Hex;
 using Orvo::Petrel::Command;
 using Orvo::Petrel::Reply;
+using Peer::Hex;
 
 namespace {
 
@@ -51,7 +51,9 @@ class Word : public Reply {
 public:
     using Reply::Reply;
     std::uint32_t size() const override { return 2 + 2; }
-    void assign(unsigned char const* p) override { value = static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+    void assign(unsigned char const* p) override {
+        value = static_cast<std::uint16_t>(p[0] | p[1] << 8);
+    }
     std::uint16_t value = 0;
 };
 
@@ -199,8 +201,8 @@ TEST(GannetTransaction, FewerRecordsThanItemsGiveStatusSeven) {
 TEST(GannetTransaction, AParseFailureStopsAtItsItem) {
     Bare a(1), b(2), c(3);
     Word ra(a), rb(b), rc(c);
-    Transaction t(nullptr, {Transaction::Item(a, ra), Transaction::Item(b, rb),
-                            Transaction::Item(c, rc)});
+    Transaction t(nullptr,
+                  {Transaction::Item(a, ra), Transaction::Item(b, rb), Transaction::Item(c, rc)});
     t.prepare(1);
     t.complete({ReplyRecord(0, 0, 0, Hex("0100 0100")), ReplyRecord(0, 0, 0, Hex("0200 02")),
                 ReplyRecord(0, 0, 0, Hex("0300 0300"))});
