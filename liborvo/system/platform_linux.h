@@ -15,6 +15,14 @@ namespace Linux {
 // The wait time that means no time-out.
 constexpr std::uint32_t Infinite = 0xFFFFFFFF;
 
+// Milliseconds since the computer started; the clock of time-outs and of
+// throughput measurements.
+inline long long Uptime() noexcept {
+    timespec t;
+    clock_gettime(CLOCK_BOOTTIME, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
 // The moment `milliseconds` from now on the monotonic clock.
 inline timespec Deadline(std::uint32_t milliseconds) {
     timespec t;
