@@ -1,10 +1,10 @@
 // Request records out, reply records in, and the caller's wait between them.
 #include "liborvo/gannet/transaction.h"
 
+#include "liborvo/gannet/uptime.h"
 #include "liborvo/system/error.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 namespace Orvo {
@@ -21,12 +21,6 @@ void AppendWord(Bytes& bytes, std::uint32_t value) {
 
 std::uint32_t Length(std::size_t size) {
     return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(size);
-}
-
-// Milliseconds of a monotonic clock; only differences are used.
-long long Uptime() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
