@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -13,16 +12,6 @@ using namespace Orvo::Gannet;
 using Peer::Hex;
 
 namespace {
-
-std::string Show(Bytes const& bytes) {
-    std::string out;
-    char buf[4];
-    for (unsigned char b : bytes) {
-        std::snprintf(buf, sizeof buf, "%02x ", b);
-        out += buf;
-    }
-    return out;
-}
 
 Identity Ident(unsigned char first) {
     Identity id;
@@ -252,7 +241,7 @@ TEST(GannetFrame, EveryKindIsBuiltAndReadByteExactly) {
         SCOPED_TRACE(c.kind);
         Bytes const wire = Hex(c.wire);
         Bytes const built = c.build();
-        EXPECT_EQ(Show(built), Show(wire));
+        EXPECT_EQ(Peer::Text(built), Peer::Text(wire));
         c.read(wire.data());
     }
 }
@@ -266,7 +255,7 @@ TEST(GannetFrame, RecordHeaderIsBigEndianAtOddOffsets) {
     r.minimum = 0x0A0B0C0D;
     r.maximum = 0x01020304;
     r.followers = 3;
-    EXPECT_EQ(Show(Serialize(r)), Show(Hex("01 ff ff ff ff 00 00 00 00 00 00 00 02 0a 0b 0c 0d "
+    EXPECT_EQ(Peer::Text(Serialize(r)), Peer::Text(Hex("01 ff ff ff ff 00 00 00 00 00 00 00 02 0a 0b 0c 0d "
                                            "01 02 03 04 00 00 00 03")));
 }
 

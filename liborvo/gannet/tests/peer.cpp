@@ -75,6 +75,12 @@ void Script::finish() {
     ::shutdown(fd_, SHUT_WR);
 }
 
+void Script::reset() {
+    linger l{1, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    close();
+}
+
 void Script::close() {
     if (fd_ >= 0)
         ::close(fd_);
@@ -91,6 +97,16 @@ Bytes Hex(std::string const& text) {
         }
         out.push_back(static_cast<unsigned char>(std::stoul(text.substr(at, 2), nullptr, 16)));
         at += 2;
+    }
+    return out;
+}
+
+std::string Text(unsigned char const* bytes, std::size_t count) {
+    static char const digits[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) {
+        out += digits[bytes[i] >> 4];
+        out += digits[bytes[i] & 0x0F];
     }
     return out;
 }

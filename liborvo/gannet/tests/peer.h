@@ -35,12 +35,18 @@ public:
     // Stops sending; the library reads the end of the stream.
     void finish();
     void close();
+    // Closes with a reset instead of an orderly end.
+    void reset();
 
 private:
     int fd_;
 };
 
-// Bytes from text such as "01 00 ff" or "0100ff".
+// Bytes from text such as "01 00 ff" or "0100ff", and back ("0100ff").
 Bytes Hex(std::string const& text);
+std::string Text(unsigned char const* bytes, std::size_t count);
+inline std::string Text(Bytes const& bytes) {
+    return Text(bytes.data(), bytes.size());
+}
 
 } // namespace Peer
