@@ -255,8 +255,9 @@ TEST(GannetFrame, RecordHeaderIsBigEndianAtOddOffsets) {
     r.minimum = 0x0A0B0C0D;
     r.maximum = 0x01020304;
     r.followers = 3;
-    EXPECT_EQ(Peer::Text(Serialize(r)), Peer::Text(Hex("01 ff ff ff ff 00 00 00 00 00 00 00 02 0a 0b 0c 0d "
-                                           "01 02 03 04 00 00 00 03")));
+    EXPECT_EQ(Peer::Text(Serialize(r)),
+              Peer::Text(Hex("01 ff ff ff ff 00 00 00 00 00 00 00 02 0a 0b 0c 0d "
+                             "01 02 03 04 00 00 00 03")));
 }
 
 TEST(GannetFrame, AppearSignalAndModificationFlag) {

@@ -37,6 +37,11 @@ int Listener::accept(int milliseconds) {
     return ::accept(fd_, nullptr, nullptr);
 }
 
+Script::Script(int fd) : fd_(fd) {
+    timeval t{10, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+}
+
 Script::~Script() {
     close();
 }

@@ -27,7 +27,8 @@ private:
 // One accepted connection.
 class Script {
 public:
-    explicit Script(int fd) : fd_(fd) {}
+    // Sends give up after 10 s without progress, so a test cannot hang.
+    explicit Script(int fd);
     ~Script();
     void send(Bytes const& bytes);
     // Up to `count` bytes, fewer when the other side stops or time runs out.

@@ -72,7 +72,9 @@ public:
     }
     int succeed(std::uint32_t v) override { return note(Net::Transmitting, "succeed " + N(v)); }
     int failed(std::uint32_t v) override { return note(Net::Transmitting, "failed " + N(v)); }
-    int lag(Side s, Fragment<Family::Hint> const& f) override { return note(s, "lag hint " + T(f)); }
+    int lag(Side s, Fragment<Family::Hint> const& f) override {
+        return note(s, "lag hint " + T(f));
+    }
     int lag(Side s, Exchange const& h, std::vector<Bytes> const& records) override {
         return note(s, "lag records " + Text(Serialize(h)) + R(records));
     }
@@ -132,8 +134,8 @@ private:
     }
     template <typename H>
     int got(char const* kind, H const& h, Bytes const& payload) {
-        return note(Net::Receiving, std::string(kind) + " " + Text(Serialize(h)) + " | " +
-                                        Text(payload));
+        return note(Net::Receiving,
+                    std::string(kind) + " " + Text(Serialize(h)) + " | " + Text(payload));
     }
     int note(Side side, std::string const& line) {
         std::lock_guard<std::mutex> hold(lock_);
@@ -295,4 +297,208 @@ TEST(GannetLink, FramesAreDispatchedWholeAndInOrder) {
     expected.push_back("finalized");
     EXPECT_EQ(w.link->log(Net::Receiving), expected);
     EXPECT_TRUE(w.link->transmitting()) << "the transmitting side is the connection's to stop";
+}
+
+TEST(GannetLink, InvalidTypeOrCodeEndsTheReceiverWithoutDispatch) {
+    for (char const* bytes : {"05", "ff", "01 08", "04 02", "00 0001", "00 0100"}) {
+        SCOPED_TRACE(bytes);
+        Wire w;
+        w.open();
+        // A valid frame after the bad bytes must not be read.
+        w.peer->send(Hex(bytes) + Hex("01 02 0000000000000009"));
+        EXPECT_EQ(w.ended(), 1);
+        EXPECT_EQ(w.link->log(Net::Receiving), (Lines{"match 22", "finalized"}));
+        EXPECT_TRUE(w.link->transmitting());
+    }
+}
+
+TEST(GannetLink, AShortFrameIsReportedByFamilyAndEndsTheReceiver) {
+    std::string const id = "000102030405060708090a0b0c0d0e0f";
+    std::string const exchange = "03 0000000000000007 " + id + " 00000002";
+    std::string const record = "00 ffffffff 00000000 00000002 00000000 00000000 00000000 0211";
+    struct Case {
+        std::string sent; // then the peer closes
+        Lines reports;    // after "match 22", before "finalized"
+    } const cases[] = {
+        {"01 03 00 06", {"lag control 01030006", "lag header 01030006"}},
+        {"01", {"lag control 01", "lag header 01"}},
+        {"01 01 0000000000000000 0002 0003 61", // payload cut: header put back in front
+         {"lag control 010100000000000000000002000361",
+          "lag header 010100000000000000000002000361"}},
+        {"04 01 " + id.substr(0, 6), {"lag hint 0401000102", "lag header 0401000102"}},
+        {"02 00 01", {"lag authentication 020001", "lag header 020001"}},
+        {"00", {"lag failure 00", "lag header 00"}},
+        {"00 0000 0001", {"lag failure 0000000001", "lag header 0000000001"}},
+        {"03 0000", {"lag header 030000"}},
+        {exchange + record + " 00 ffff",
+         {"lag records " + Text(Hex(exchange)) + " | " + Text(Hex(record)),
+          "lag header " + Text(Hex(exchange))}},
+        {exchange + record + " 00 ffffffff 00000000 00000009 00000000 00000000 00000000 02",
+         {"lag records " + Text(Hex(exchange)) + " | " + Text(Hex(record)),
+          "lag header " + Text(Hex(exchange))}},
+        {exchange, {"lag records " + Text(Hex(exchange)), "lag header " + Text(Hex(exchange))}},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.sent);
+        Wire w;
+        w.open();
+        w.peer->send(Hex(c.sent));
+        w.peer->finish();
+        EXPECT_EQ(w.ended(), 1);
+        Lines expected{"match 22"};
+        expected.insert(expected.end(), c.reports.begin(), c.reports.end());
+        expected.push_back("finalized");
+        EXPECT_EQ(w.link->log(Net::Receiving), expected);
+    }
+}
+
+TEST(GannetLink, AFamilyLagThatEndsTheThreadItselfIsNotEscalated) {
+    Wire w;
+    w.link->answers["lag control"] = 3;
+    w.open();
+    w.peer->send(Hex("01 07 0001"));
+    w.peer->finish();
+    EXPECT_EQ(w.ended(), 3);
+    EXPECT_EQ(w.link->log(Net::Receiving),
+              (Lines{"match 22", "lag control 01070001", "finalized"}));
+}
+
+TEST(GannetLink, LengthsBeyondTheCapsEndTheReceiverBeforeAllocating) {
+    std::string const exchange = "03 0000000000000007 000102030405060708090a0b0c0d0e0f";
+    std::string const head = "00 ffffffff 00000000 ";
+    std::string const tail = " 00000000 00000000 ";
+    // Follow-ups that pass the cap only together: 8 MiB arrive, then 8 MiB
+    // more are announced.
+    Bytes const growing =
+        Hex(exchange + " 00000001 " + head + "00000002" + tail + "00000002 0211") +
+        Hex("00800000") + Bytes(0x00800000, 0x5a) + Hex("00800000");
+    Bytes const cases[] = {
+        // A Detach announcing 16 MiB and one byte.
+        Hex("01 04 000102030405060708090a0b0c0d0e0f 01000001"),
+        // An Attach whose two lengths add up to more than 4 GiB.
+        Hex("01 03 ffff 00000001 0102030405060708 00000007 1112131415161718 ffffffff"
+            " 0000000000000001"),
+        Hex(exchange + " 00010000"),                                          // 65536 records
+        Hex(exchange + " 00000001 " + head + "01000000" + tail + "00000000"), // 16 MiB message
+        Hex(exchange + " 00000001 " + head + "00000002" + tail + "ffffffff 0211 ffffffff"),
+        growing,
+    };
+    for (auto const& sent : cases) {
+        SCOPED_TRACE(Text(sent.substr(0, 40)));
+        Wire w;
+        w.open();
+        w.peer->send(sent);
+        EXPECT_EQ(w.ended(), 1);
+        EXPECT_EQ(w.link->log(Net::Receiving), (Lines{"match 22", "finalized"}));
+    }
+}
+
+TEST(GannetLink, TheLargestFramesWithinTheCapsAreRead) {
+    Wire w;
+    w.open();
+    // 65535 empty records, and a payload of exactly 16 MiB.
+    Bytes records = Hex("03 0000000000000001 000102030405060708090a0b0c0d0e0f 0000ffff");
+    Bytes const record = Hex("00 ffffffff 00000000 00000000 00000000 00000000 00000000");
+    for (int i = 0; i < 65535; ++i)
+        records += record;
+    std::thread sender([&] {
+        w.peer->send(records);
+        w.peer->send(Hex("01 04 000102030405060708090a0b0c0d0e0f 01000000"));
+        w.peer->send(Bytes(0x01000000, 0x33));
+        w.peer->finish();
+    });
+    EXPECT_EQ(w.ended(), 1);
+    sender.join();
+    Lines const log = w.link->log(Net::Receiving);
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[1].size(), std::string("Exchange ").size() + 58 + 65535 * (3 + 50));
+    EXPECT_EQ(log[2].size(), std::string("Detach ").size() + 44 + 3 + 2 * 0x01000000);
+    EXPECT_EQ(log[3], "lag header ");
+}
+
+TEST(GannetLink, ThePeersCloseAndResetAreTold) {
+    {
+        Wire w;
+        w.open();
+        w.peer->close();
+        EXPECT_EQ(w.ended(), 1);
+        EXPECT_EQ(w.link->log(Net::Receiving), (Lines{"match 22", "lag header ", "finalized"}))
+            << "an orderly close between frames is a lag of the link";
+    }
+    {
+        Wire w;
+        w.open();
+        w.link->answers["reset"] = 4;
+        w.peer->reset();
+        EXPECT_EQ(w.ended(), 4);
+        EXPECT_EQ(w.link->log(Net::Receiving), (Lines{"match 22", "reset", "finalized"}));
+    }
+}
+
+TEST(GannetLink, FramesLeaveInQueueOrder) {
+    Wire w;
+    Lock lock;
+    lock.identity[15] = 9;
+    lock.delta = 1;
+    w.link->transmit(lock); // queued before the thread runs
+    w.open();
+    Exchange exchange;
+    exchange.id = 5;
+    exchange.count = 2;
+    Authenticate authenticate;
+    authenticate.address = 1;
+    Synchronize sync;
+    sync.delta = -1;
+    Bytes expected = Serialize(lock);
+    // Queued from several threads one after another: order is queue order.
+    std::thread([&] { w.link->transmit(exchange, {Hex("0102"), Hex("030405")}); }).join();
+    expected += Serialize(exchange) + Hex("0102030405");
+    std::thread([&] { w.link->transmit(authenticate, Hex("aa")); }).join();
+    expected += Serialize(authenticate) + Hex("aa");
+    w.link->transmit(sync);
+    expected += Serialize(sync);
+    Handshake again(ProtocolVersion);
+    w.link->transmit(again);
+    expected += Serialize(again);
+    Reserved reserved;
+    reserved.first = 1;
+    w.link->transmit(reserved, Hex("41"));
+    expected += Serialize(reserved) + Hex("41");
+    EXPECT_EQ(Text(w.peer->receive(expected.size())), Text(expected));
+    EXPECT_EQ(w.link->log(Net::Transmitting), Lines{"succeed 22"});
+}
+
+TEST(GannetLink, StopOrderAndResults) {
+    Wire w;
+    w.open();
+    w.link->exit();
+    EXPECT_TRUE(w.link->join());
+    EXPECT_FALSE(w.link->join()) << "already ended";
+    EXPECT_TRUE(w.link->deafmute());
+    EXPECT_EQ(w.link->alive(), Net::Deafmute);
+    EXPECT_EQ(w.link->log(Net::Transmitting),
+              (Lines{"succeed 22", "terminated", "shutdown", "finalized"}));
+    EXPECT_EQ(w.link->log(Net::Receiving),
+              (Lines{"match 22", "terminated", "shutdown", "finalized"}));
+    EXPECT_EQ(w.link->result(), 0);
+    EXPECT_THROW(w.link->exit(), System::Done);
+}
+
+TEST(GannetLink, DirectionsOutsideTheFourDoNothing) {
+    Wire w;
+    w.open();
+    auto const other = static_cast<Net::Transmission>(5);
+    EXPECT_FALSE(w.link->alive(other));
+    EXPECT_EQ(w.link->result(other), 1);
+    EXPECT_FALSE(w.link->join(other));
+    EXPECT_FALSE(w.link->join(Net::Deafmute));
+    EXPECT_EQ(w.link->result(Net::Deafmute), 0);
+    w.link->exit(other);
+    w.link->start(other);
+    EXPECT_TRUE(w.link->transceiving());
+    EXPECT_FALSE(w.link->alive(Net::Deafmute));
+    w.link->exit(Net::Receiving);
+    w.link->join(Net::Receiving);
+    EXPECT_EQ(w.link->alive(), Net::Transmitting);
+    EXPECT_TRUE(w.link->alive(Net::Transmitting));
 }
