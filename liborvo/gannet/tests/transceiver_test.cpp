@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 using namespace Orvo::Gannet;
@@ -65,6 +66,8 @@ public:
     }
 
     std::map<std::string, int> answers;
+    // A report whose line starts with this throws instead of answering.
+    std::string throws = "-";
 
     int match(std::uint32_t v) override { return note(Net::Receiving, "match " + N(v)); }
     int mismatch(std::uint32_t e, std::uint32_t r) override {
@@ -141,6 +144,8 @@ private:
         std::lock_guard<std::mutex> hold(lock_);
         (side == Net::Receiving ? receiving_ : transmitting_).push_back(line);
         changed_.notify_all();
+        if (line.compare(0, throws.size(), throws) == 0)
+            throw std::runtime_error(line);
         std::string const word = line.substr(0, line.find(' ', line.find(' ') + 1));
         for (auto const& key : {word, line.substr(0, line.find(' '))}) {
             auto found = answers.find(key);
@@ -501,4 +506,34 @@ TEST(GannetLink, DirectionsOutsideTheFourDoNothing) {
     w.link->join(Net::Receiving);
     EXPECT_EQ(w.link->alive(), Net::Transmitting);
     EXPECT_TRUE(w.link->alive(Net::Transmitting));
+}
+
+TEST(GannetLink, NothingThrownByAReportLeavesTheThreads) {
+    {
+        Wire w;
+        w.link->throws = "succeed";
+        w.peer->send(Hex(OurHandshake));
+        EXPECT_THROW(w.link->start(), System::Canceled);
+    }
+    {
+        Wire w;
+        w.link->throws = "Unavailable";
+        w.open();
+        w.peer->send(Hex("01 02 0000000000000009 01 02 0000000000000009"));
+        EXPECT_EQ(w.ended(), 1);
+        EXPECT_EQ(w.link->log(Net::Receiving),
+                  (Lines{"match 22", "Unavailable 01020000000000000009", "finalized"}));
+    }
+    {
+        Wire w;
+        w.link->throws = "finalized";
+        w.open();
+        w.peer->send(Hex("ff"));
+        EXPECT_EQ(w.ended(), 1);
+        w.link->throws = "terminated";
+        w.link->exit(Net::Transmitting);
+        w.link->join(Net::Transmitting);
+        EXPECT_EQ(w.link->log(Net::Transmitting),
+                  (Lines{"succeed 22", "terminated", "shutdown", "finalized"}));
+    }
 }
