@@ -60,15 +60,14 @@ int Receiver::initialize() {
 }
 
 int Receiver::main() {
-    try {
-        return loop();
-    } catch (::Orvo::Exception::Abstract const& e) {
-        ORVO_TRACE("Receiving thread ended by %s.", e.name());
-    } catch (std::exception const& e) {
-        ORVO_TRACE("Receiving thread ended by %s.", e.what());
-    } catch (...) {
-    }
-    return 1;
+    return guarded(Receiving, [this] {
+        Bytes buffer;
+        for (;;) {
+            int value = frame(buffer);
+            if (value != 0)
+                return value;
+        }
+    });
 }
 
 bool Receiver::terminate() {
@@ -76,38 +75,13 @@ bool Receiver::terminate() {
         slave_.shutdown(Receiving);
     } catch (...) {
     }
-    try {
-        terminated(Receiving);
-    } catch (...) {
-    }
+    told(&Reports::terminated, Receiving);
     return true;
 }
 
 int Receiver::finalize(int value) {
-    try {
-        finalized(Receiving);
-    } catch (...) {
-    }
+    told(&Reports::finalized, Receiving);
     return value;
-}
-
-int Receiver::loop() {
-    try {
-        Bytes buffer;
-        for (;;) {
-            int value = frame(buffer);
-            if (value != 0)
-                return value;
-        }
-    } catch (::Orvo::Net::Busy const&) {
-        return busy(Receiving);
-    } catch (::Orvo::Net::Reset const&) {
-        return reset(Receiving);
-    } catch (::Orvo::Net::Shutdown const&) {
-        return shutdown(Receiving);
-    } catch (::Orvo::Net::Exception const& e) {
-        return unhandled(Receiving, e);
-    }
 }
 
 bool Receiver::more(Bytes& buffer, std::uint64_t count, bool untimed) {

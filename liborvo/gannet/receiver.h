@@ -6,7 +6,6 @@
 
 #include "liborvo/gannet/frame.h"
 #include "liborvo/gannet/handlers.h"
-#include "liborvo/net/exception.h"
 #include "liborvo/net/transfer.h"
 #include "liborvo/system/export.h"
 #include "liborvo/system/thread/thread.h"
@@ -16,10 +15,10 @@
 namespace Orvo {
 namespace Gannet {
 
-class ORVO_EXPORT Receiver : public ::Orvo::Net::TCP::Receiver, public ::Orvo::System::Thread {
+class ORVO_EXPORT Receiver : public ::Orvo::Net::TCP::Receiver,
+                             public ::Orvo::System::Thread,
+                             public Reports {
 public:
-    using Side = ::Orvo::Net::Transmission;
-
     Receiver(::Orvo::Net::TCP::Slave& slave, unsigned int throughput);
     Receiver(Receiver const&) = delete;
     Receiver& operator=(Receiver const&) = delete;
@@ -28,28 +27,6 @@ public:
     // The service's handshake named our version, or another.
     virtual int match(std::uint32_t version) = 0;
     virtual int mismatch(std::uint32_t expected, std::uint32_t received) = 0;
-
-    // A frame stopped short; the bytes that did arrive, by family. After any
-    // of them the stream cannot be trusted, so the thread ends: a family
-    // form that returns 0 is followed by the Header form, and the thread
-    // ends with the first nonzero value, or 1.
-    virtual int lag(Side side, Fragment<Family::Hint> const& bytes) = 0;
-    // An exchange stopped inside its records; the records that did arrive.
-    virtual int lag(Side side, Exchange const& header, std::vector<Bytes> const& records) = 0;
-    virtual int lag(Side side, Fragment<Family::Authentication> const& bytes) = 0;
-    virtual int lag(Side side, Fragment<Family::Control> const& bytes) = 0;
-    virtual int lag(Side side, Fragment<Family::Header> const& bytes) = 0;
-    virtual int lag(Side side, Fragment<Family::Failure> const& bytes) = 0;
-
-    // The network layer failed; the thread ends after the report.
-    virtual int busy(Side side) = 0;
-    virtual int reset(Side side) = 0;
-    virtual int shutdown(Side side) = 0;
-    virtual int unhandled(Side side, ::Orvo::Net::Exception const& exception) = 0;
-
-    // The thread was asked to stop; its loop has ended. Results unused.
-    virtual int terminated(Side side) = 0;
-    virtual int finalized(Side side) = 0;
 
     // Whole frames, in the order they came.
     virtual int received(Lock const& header) = 0;
@@ -74,7 +51,6 @@ protected:
     int finalize(int value) override;
 
 private:
-    int loop();
     int frame(Bytes& buffer);
     int exchange(Bytes& buffer);
     template <typename Header, typename F>

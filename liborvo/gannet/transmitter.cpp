@@ -97,43 +97,7 @@ int Transmitter::initialize() {
 }
 
 int Transmitter::main() {
-    try {
-        return loop();
-    } catch (::Orvo::Exception::Abstract const& e) {
-        ORVO_TRACE("Transmitting thread ended by %s.", e.name());
-    } catch (std::exception const& e) {
-        ORVO_TRACE("Transmitting thread ended by %s.", e.what());
-    } catch (...) {
-    }
-    return 1;
-}
-
-bool Transmitter::terminate() {
-    // Set before the cancel: the loop resets `pending` when it finds the
-    // queue empty, which also clears a cancel, and then looks at this.
-    stopping_ = true;
-    try {
-        slave_.shutdown(Transmitting);
-    } catch (...) {
-    }
-    pending_.cancel();
-    try {
-        terminated(Transmitting);
-    } catch (...) {
-    }
-    return true;
-}
-
-int Transmitter::finalize(int value) {
-    try {
-        finalized(Transmitting);
-    } catch (...) {
-    }
-    return value;
-}
-
-int Transmitter::loop() {
-    try {
+    return guarded(Transmitting, [this] {
         for (;;) {
             pending_.wait();
             Bytes frame;
@@ -155,17 +119,25 @@ int Transmitter::loop() {
             if (value != 0)
                 return value;
         }
-    } catch (::Orvo::System::Canceled const&) {
-        return shutdown(Transmitting);
-    } catch (::Orvo::Net::Busy const&) {
-        return busy(Transmitting);
-    } catch (::Orvo::Net::Reset const&) {
-        return reset(Transmitting);
-    } catch (::Orvo::Net::Shutdown const&) {
-        return shutdown(Transmitting);
-    } catch (::Orvo::Net::Exception const& e) {
-        return unhandled(Transmitting, e);
+    });
+}
+
+bool Transmitter::terminate() {
+    // Set before the cancel: the loop resets `pending` when it finds the
+    // queue empty, which also clears a cancel, and then looks at this.
+    stopping_ = true;
+    try {
+        slave_.shutdown(Transmitting);
+    } catch (...) {
     }
+    pending_.cancel();
+    told(&Reports::terminated, Transmitting);
+    return true;
+}
+
+int Transmitter::finalize(int value) {
+    told(&Reports::finalized, Transmitting);
+    return value;
 }
 
 int Transmitter::partly(Bytes const& frame, unsigned int written) {

@@ -6,7 +6,6 @@
 
 #include "liborvo/gannet/frame.h"
 #include "liborvo/gannet/handlers.h"
-#include "liborvo/net/exception.h"
 #include "liborvo/net/transfer.h"
 #include "liborvo/system/event/event.h"
 #include "liborvo/system/export.h"
@@ -20,11 +19,11 @@
 namespace Orvo {
 namespace Gannet {
 
+// A frame written in part ends the thread as a short read does.
 class ORVO_EXPORT Transmitter : public ::Orvo::Net::TCP::Transmitter,
-                                public ::Orvo::System::Thread {
+                                public ::Orvo::System::Thread,
+                                public Reports {
 public:
-    using Side = ::Orvo::Net::Transmission;
-
     Transmitter(::Orvo::Net::TCP::Slave& slave, unsigned int throughput);
     Transmitter(Transmitter const&) = delete;
     Transmitter& operator=(Transmitter const&) = delete;
@@ -33,22 +32,6 @@ public:
     // The opening handshake went out whole, or did not.
     virtual int succeed(std::uint32_t version) = 0;
     virtual int failed(std::uint32_t version) = 0;
-
-    // The same reports as the receiving side's, for the transmitting side
-    // (which never reports the records form). A frame written in part ends
-    // the thread as a short read does.
-    virtual int lag(Side side, Fragment<Family::Hint> const& bytes) = 0;
-    virtual int lag(Side side, Exchange const& header, std::vector<Bytes> const& records) = 0;
-    virtual int lag(Side side, Fragment<Family::Authentication> const& bytes) = 0;
-    virtual int lag(Side side, Fragment<Family::Control> const& bytes) = 0;
-    virtual int lag(Side side, Fragment<Family::Header> const& bytes) = 0;
-    virtual int lag(Side side, Fragment<Family::Failure> const& bytes) = 0;
-    virtual int busy(Side side) = 0;
-    virtual int reset(Side side) = 0;
-    virtual int shutdown(Side side) = 0;
-    virtual int unhandled(Side side, ::Orvo::Net::Exception const& exception) = 0;
-    virtual int terminated(Side side) = 0;
-    virtual int finalized(Side side) = 0;
 
     // Queue one frame for sending; from any thread, never blocking on the
     // socket, also before the thread runs.
@@ -74,7 +57,6 @@ protected:
 
 private:
     void queue(Bytes frame);
-    int loop();
     int partly(Bytes const& frame, unsigned int written);
 
     ::Orvo::System::Synced<std::deque<Bytes>> queue_;
