@@ -1,0 +1,169 @@
+// Request records out, reply records in, and the caller's wait between them.
+#include "liborvo/gannet/transaction.h"
+
+#include "liborvo/gannet/uptime.h"
+#include "liborvo/system/error.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Orvo {
+namespace Gannet {
+
+namespace {
+
+// The status of an exchange whose answer holds fewer records than items.
+constexpr std::uint32_t Lagging = 7;
+
+void AppendWord(Bytes& bytes, std::uint32_t value) {
+    bytes += Serialize(BigEndian<std::uint32_t>(value));
+}
+
+std::uint32_t Length(std::size_t size) {
+    return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(size);
+}
+
+} // namespace
+
+Transaction::Item::Item(Request& request, Response& response) noexcept
+    : owned_(false), request_(&request), response_(&response) {}
+
+Transaction::Item::Item(std::unique_ptr<Request> request, std::unique_ptr<Response> response)
+    : owned_(true), request_(request.get()), response_(response.get()) {
+    struct Pair {
+        std::unique_ptr<Request> request;
+        std::unique_ptr<Response> response;
+    };
+    keep_ = std::make_shared<Pair>(Pair{std::move(request), std::move(response)});
+}
+
+void Transaction::Item::serialize(Bytes& record) const {
+    Bytes message;
+    request_->serialize(message);
+    std::vector<Request*> const& followers = request_->followers();
+    Record header;
+    header.flags = request_->flagged() ? 1 : 0;
+    header.primary = request_->primary();
+    header.secondary = request_->secondary();
+    header.length = Length(message.size());
+    header.minimum = response_->minimum();
+    header.maximum = response_->maximum();
+    header.followers = Length(followers.size());
+    record = Serialize(header);
+    record += message;
+    for (Request const* follower : followers) {
+        Bytes follow;
+        follower->serialize(follow);
+        AppendWord(record, Length(follow.size()));
+        record += follow;
+    }
+}
+
+void Transaction::Item::parse(Bytes const& record) const {
+    // The receiving thread hands over whole records only; a short one still
+    // gives no more than the bytes it has, which the reply's checks refuse.
+    Record header;
+    if (record.size() >= sizeof(Record))
+        header = Deserialize<Record>(record.data());
+    else
+        header.primary = 0xFFFFFFFFu;
+    response_->primary(header.primary != 0xFFFFFFFFu);
+    response_->flagged(header.flags & 0x01);
+    response_->failed(header.secondary != 0);
+    std::size_t const at = sizeof(Record);
+    std::size_t const length =
+        record.size() > at ? std::min<std::size_t>(header.length, record.size() - at) : 0;
+    response_->parse(length ? record.substr(at, length) : Bytes());
+}
+
+Transaction::Transaction(Monitor* monitor, Request& request, Response& response)
+    : Transaction(monitor, std::vector<Item>{Item(request, response)}) {}
+
+Transaction::Transaction(Monitor* monitor, std::vector<Item> const& items)
+    : monitor_(monitor), status_(0), begun_(0), took_(0), items_(items), id_(0) {}
+
+Transaction::~Transaction() {}
+
+std::vector<Bytes> Transaction::prepare(std::uint64_t id) {
+    done_.reset();
+    auto hold = mutex_.lock();
+    id_ = id;
+    status_ = 0;
+    records_.assign(items_.size(), Bytes());
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        items_[i].serialize(records_[i]);
+    took_ = 0;
+    begun_ = Uptime();
+    return records_;
+}
+
+void Transaction::stop() {
+    took_ = begun_ > 0 ? static_cast<std::uint32_t>(Uptime() - begun_) : 0;
+}
+
+std::uint32_t Transaction::complete(std::vector<Bytes> const& records) {
+    std::uint32_t took;
+    {
+        auto hold = mutex_.lock();
+        stop();
+        records_ = records;
+        took = took_;
+    }
+    done_.signal();
+    return took;
+}
+
+void Transaction::cancel(std::uint32_t status) {
+    {
+        auto hold = mutex_.lock();
+        stop();
+        status_ = status;
+    }
+    done_.cancel();
+}
+
+void Transaction::wait() {
+    {
+        auto hold = mutex_.lock();
+        if (status_ != 0)
+            throw ::Orvo::System::Canceled();
+    }
+    done_.wait();
+    take();
+}
+
+bool Transaction::wait(std::uint32_t milliseconds) {
+    {
+        auto hold = mutex_.lock();
+        if (status_ != 0)
+            throw ::Orvo::System::Canceled();
+    }
+    if (!done_.wait(milliseconds))
+        return false;
+    take();
+    return true;
+}
+
+void Transaction::take() {
+    // Once done is signalled only this thread touches the items and records,
+    // so the replies are parsed without the lock.
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (i >= records_.size()) {
+            status_ = Lagging;
+            throw ::Orvo::System::Canceled();
+        }
+        items_[i].parse(records_[i]);
+    }
+}
+
+std::uint32_t Transaction::elapsed() const {
+    auto hold = mutex_.lock();
+    if (begun_ <= 0)
+        return 0;
+    if (took_ != 0)
+        return took_;
+    return static_cast<std::uint32_t>(Uptime() - begun_);
+}
+
+} // namespace Gannet
+} // namespace Orvo

@@ -1,0 +1,177 @@
+// The transmitting thread's loop and its queue. The queue's lock orders the
+// queueing threads against the thread that empties it; `pending` is
+// signalled and reset only under that lock, so no frame is missed.
+#include "liborvo/gannet/transmitter.h"
+
+#include "liborvo/gannet/uptime.h"
+#include "liborvo/system/error.h"
+#include "liborvo/system/trace.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace Orvo {
+namespace Gannet {
+
+namespace {
+
+constexpr unsigned int HandshakeTimeout = 10000;
+constexpr auto Transmitting = ::Orvo::Net::Transmitting;
+
+} // namespace
+
+Transmitter::Transmitter(::Orvo::Net::TCP::Slave& slave, unsigned int throughput)
+    : ::Orvo::Net::TCP::Transmitter(slave, throughput), stopping_(false), slave_(slave) {}
+
+Transmitter::~Transmitter() {}
+
+void Transmitter::queue(Bytes frame) {
+    auto q = queue_.lock();
+    q->push_back(std::move(frame));
+    pending_.signal();
+}
+
+void Transmitter::transmit(Lock const& header) {
+    queue(Serialize(header));
+}
+void Transmitter::transmit(Reserved const& header, Bytes const& payload) {
+    queue(Serialize(header) + payload);
+}
+void Transmitter::transmit(Synchronize const& header) {
+    queue(Serialize(header));
+}
+void Transmitter::transmit(Exchange const& header, std::vector<Bytes> const& records) {
+    Bytes frame = Serialize(header);
+    for (Bytes const& record : records)
+        frame += record;
+    queue(std::move(frame));
+}
+void Transmitter::transmit(Authenticate const& header, Bytes const& payload) {
+    queue(Serialize(header) + payload);
+}
+void Transmitter::transmit(State const& header) {
+    queue(Serialize(header));
+}
+void Transmitter::transmit(Disappear const& header, Bytes const& payload) {
+    queue(Serialize(header) + payload);
+}
+void Transmitter::transmit(Appear const& header, Bytes const& payload) {
+    queue(Serialize(header) + payload);
+}
+void Transmitter::transmit(Detach const& header, Bytes const& payload) {
+    queue(Serialize(header) + payload);
+}
+void Transmitter::transmit(Attach const& header, Bytes const& payload) {
+    queue(Serialize(header) + payload);
+}
+void Transmitter::transmit(Unavailable const& header) {
+    queue(Serialize(header));
+}
+void Transmitter::transmit(Available const& header, Bytes const& payload) {
+    queue(Serialize(header) + payload);
+}
+void Transmitter::transmit(Handshake const& header) {
+    queue(Serialize(header));
+}
+
+int Transmitter::initialize() {
+    try {
+        Bytes const bytes = Serialize(Handshake(ProtocolVersion));
+        unsigned int sent = 0;
+        long long const deadline = Gannet::Uptime() + HandshakeTimeout;
+        while (sent < bytes.size()) {
+            long long const left = deadline - Gannet::Uptime();
+            if (left <= 0)
+                break;
+            unsigned int n =
+                slave_.send(bytes.data() + sent, static_cast<unsigned int>(bytes.size()) - sent,
+                            static_cast<unsigned int>(left));
+            if (n == 0)
+                break;
+            sent += n;
+        }
+        return sent == bytes.size() ? succeed(ProtocolVersion) : failed(ProtocolVersion);
+    } catch (...) {
+        return 1;
+    }
+}
+
+int Transmitter::main() {
+    return guarded(Transmitting, [this] {
+        for (;;) {
+            pending_.wait();
+            Bytes frame;
+            {
+                auto q = queue_.lock();
+                if (q->empty()) {
+                    pending_.reset();
+                    if (stopping_)
+                        throw ::Orvo::System::Canceled();
+                    continue;
+                }
+                frame = std::move(q->front());
+                q->pop_front();
+            }
+            unsigned int const written = write(frame);
+            if (written == frame.size())
+                continue;
+            int value = partly(frame, written);
+            if (value != 0)
+                return value;
+        }
+    });
+}
+
+bool Transmitter::terminate() {
+    // Set before the cancel: the loop resets `pending` when it finds the
+    // queue empty, which also clears a cancel, and then looks at this.
+    stopping_ = true;
+    try {
+        slave_.shutdown(Transmitting);
+    } catch (...) {
+    }
+    pending_.cancel();
+    told(&Reports::terminated, Transmitting);
+    return true;
+}
+
+int Transmitter::finalize(int value) {
+    told(&Reports::finalized, Transmitting);
+    return value;
+}
+
+int Transmitter::partly(Bytes const& frame, unsigned int written) {
+    Fragment<Family::Header> const header{frame.data(), written};
+    if (written == 0)
+        return lag(Transmitting, header);
+    int value;
+    switch (frame[0]) {
+    case 0:
+        value = lag(Transmitting, Fragment<Family::Failure>{frame.data(), written});
+        break;
+    case 1:
+        value = lag(Transmitting, Fragment<Family::Control>{frame.data(), written});
+        break;
+    case 2:
+        value = lag(Transmitting, Fragment<Family::Authentication>{frame.data(), written});
+        break;
+    case 3:
+        value = lag(Transmitting, header);
+        return value != 0 ? value : 1;
+    case 4:
+        value = lag(Transmitting, Fragment<Family::Hint>{frame.data(), written});
+        break;
+    default:
+        ORVO_TRACE("Queue corruption detected with unknown message type %lu during output lag.",
+                   static_cast<unsigned long>(frame[0]));
+        return 0;
+    }
+    // The service now reads the rest of this frame from the next one: the
+    // stream is lost, and the link with it.
+    if (value == 0)
+        value = lag(Transmitting, header);
+    return value != 0 ? value : 1;
+}
+
+} // namespace Gannet
+} // namespace Orvo
