@@ -23,9 +23,6 @@ namespace Gannet {
 // What travels after a header: a payload, one exchange record, one frame.
 using Bytes = std::basic_string<unsigned char>;
 
-// The protocol version this library speaks in its opening handshake.
-constexpr std::uint32_t ProtocolVersion = 22;
-
 // Limits on what the peer may make the library allocate for one frame: the
 // bytes after the header (payload, or all records of an exchange) and the
 // record count of an exchange. A frame beyond them is treated as malformed.

@@ -5,7 +5,8 @@
 // exception leaves the thread.
 #include "liborvo/gannet/receiver.h"
 
-#include "liborvo/gannet/uptime.h"
+#include "liborvo/constants/constants.h"
+#include "liborvo/system/uptime.h"
 #include "liborvo/system/error.h"
 #include "liborvo/system/trace.h"
 
@@ -39,9 +40,9 @@ int Receiver::initialize() {
     try {
         unsigned char bytes[sizeof(Handshake)];
         unsigned int got = 0;
-        long long const deadline = Gannet::Uptime() + HandshakeTimeout;
+        long long const deadline = ::Orvo::System::Uptime() + HandshakeTimeout;
         while (got < sizeof bytes) {
-            long long const left = deadline - Gannet::Uptime();
+            long long const left = deadline - ::Orvo::System::Uptime();
             if (left <= 0)
                 break;
             unsigned int n =
@@ -53,7 +54,7 @@ int Receiver::initialize() {
         if (got < sizeof bytes || bytes[0] != 1 || bytes[1] != 0)
             return 1;
         std::uint32_t const version = Deserialize<Handshake>(bytes).version;
-        return version == ProtocolVersion ? match(version) : mismatch(ProtocolVersion, version);
+        return version == CurrentVersion() ? match(version) : mismatch(CurrentVersion(), version);
     } catch (...) {
         return 1;
     }

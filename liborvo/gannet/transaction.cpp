@@ -1,7 +1,7 @@
 // Request records out, reply records in, and the caller's wait between them.
 #include "liborvo/gannet/transaction.h"
 
-#include "liborvo/gannet/uptime.h"
+#include "liborvo/system/uptime.h"
 #include "liborvo/system/error.h"
 
 #include <algorithm>
@@ -93,12 +93,12 @@ std::vector<Bytes> Transaction::prepare(std::uint64_t id) {
     for (std::size_t i = 0; i < items_.size(); ++i)
         items_[i].serialize(records_[i]);
     took_ = 0;
-    begun_ = Uptime();
+    begun_ = ::Orvo::System::Uptime();
     return records_;
 }
 
 void Transaction::stop() {
-    took_ = begun_ > 0 ? static_cast<std::uint32_t>(Uptime() - begun_) : 0;
+    took_ = begun_ > 0 ? static_cast<std::uint32_t>(::Orvo::System::Uptime() - begun_) : 0;
 }
 
 std::uint32_t Transaction::complete(std::vector<Bytes> const& records) {
@@ -162,7 +162,7 @@ std::uint32_t Transaction::elapsed() const {
         return 0;
     if (took_ != 0)
         return took_;
-    return static_cast<std::uint32_t>(Uptime() - begun_);
+    return static_cast<std::uint32_t>(::Orvo::System::Uptime() - begun_);
 }
 
 } // namespace Gannet

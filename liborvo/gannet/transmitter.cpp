@@ -3,7 +3,8 @@
 // signalled and reset only under that lock, so no frame is missed.
 #include "liborvo/gannet/transmitter.h"
 
-#include "liborvo/gannet/uptime.h"
+#include "liborvo/constants/constants.h"
+#include "liborvo/system/uptime.h"
 #include "liborvo/system/error.h"
 #include "liborvo/system/trace.h"
 
@@ -76,11 +77,11 @@ void Transmitter::transmit(Handshake const& header) {
 
 int Transmitter::initialize() {
     try {
-        Bytes const bytes = Serialize(Handshake(ProtocolVersion));
+        Bytes const bytes = Serialize(Handshake(CurrentVersion()));
         unsigned int sent = 0;
-        long long const deadline = Gannet::Uptime() + HandshakeTimeout;
+        long long const deadline = ::Orvo::System::Uptime() + HandshakeTimeout;
         while (sent < bytes.size()) {
-            long long const left = deadline - Gannet::Uptime();
+            long long const left = deadline - ::Orvo::System::Uptime();
             if (left <= 0)
                 break;
             unsigned int n =
@@ -90,7 +91,7 @@ int Transmitter::initialize() {
                 break;
             sent += n;
         }
-        return sent == bytes.size() ? succeed(ProtocolVersion) : failed(ProtocolVersion);
+        return sent == bytes.size() ? succeed(CurrentVersion()) : failed(CurrentVersion());
     } catch (...) {
         return 1;
     }

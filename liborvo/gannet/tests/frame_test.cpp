@@ -1,4 +1,5 @@
 // Byte-exact building and reading of every frame header kind.
+#include "liborvo/constants/constants.h"
 #include "liborvo/gannet/frame.h"
 
 #include "peer.h"
@@ -51,7 +52,7 @@ TEST(GannetFrame, EveryKindIsBuiltAndReadByteExactly) {
              EXPECT_EQ(h.code, 0);
              EXPECT_EQ(h.payload(), 0x0102u + 0x0304u);
          }},
-        {"Handshake", [] { return Serialize(Handshake(ProtocolVersion)); }, "01 00 00 00 00 16",
+        {"Handshake", [] { return Serialize(Handshake(CurrentVersion())); }, "01 00 00 00 00 16",
          [](unsigned char const* w) { EXPECT_EQ(Deserialize<Handshake>(w).version, 22u); }},
         {"Available",
          [] {

@@ -2,6 +2,7 @@
 // the handshake, frames read and dispatched in order, frames written in
 // queue order, and what ends each thread (bad bytes, short frames, caps,
 // the peer's close or reset, a stop).
+#include "liborvo/constants/constants.h"
 #include "liborvo/gannet/transceiver.h"
 #include "liborvo/net/tcp.h"
 #include "liborvo/system/error.h"
@@ -185,7 +186,7 @@ struct Wire {
 
     Wire() {
         client = std::make_unique<Net::TCP::Client>(
-            Net::IP::V4::Endpoint(Net::IP::V4::Address::Loopback(), listener.port()));
+            Net::IP::V4::Endpoint(Loopback(), listener.port()));
         client->connect();
         peer = std::make_unique<Peer::Script>(listener.accept());
         link = std::make_unique<Link>(*client);
@@ -473,7 +474,7 @@ TEST(GannetLink, FramesLeaveInQueueOrder) {
     expected += Serialize(authenticate) + Hex("aa");
     w.link->transmit(sync);
     expected += Serialize(sync);
-    Handshake again(ProtocolVersion);
+    Handshake again(CurrentVersion());
     w.link->transmit(again);
     expected += Serialize(again);
     Reserved reserved;

@@ -1,0 +1,497 @@
+// The connection's registers: sending transactions and authentications,
+// matching their answers, failing them when the link ends, and winding the
+// event threads down.
+#include "liborvo/gannet/connection.h"
+
+#include "liborvo/gannet/authentication.h"
+#include "liborvo/gannet/maintenance.h"
+#include "liborvo/gannet/monitor.h"
+#include "liborvo/gannet/transaction.h"
+#include "liborvo/system/error.h"
+#include "liborvo/system/exception_templates.h"
+#include "liborvo/system/trace.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Orvo {
+namespace Gannet {
+
+namespace {
+
+constexpr auto Receiving = ::Orvo::Net::Receiving;
+constexpr auto Transmitting = ::Orvo::Net::Transmitting;
+
+// The least throughput of each side, in bytes per 1024 ms.
+constexpr unsigned int Figure = 16;
+constexpr std::size_t LongestField = 0xFFFF;
+
+// The status of an identity that differs from the expected one: 4 for the
+// channel session half, 5 for the monitor's own half, 0 when it is equal.
+std::uint32_t Mismatch(Identity const& expected, Identity const& received) {
+    if (!std::equal(expected.begin(), expected.begin() + 8, received.begin()))
+        return Status::Session;
+    if (!std::equal(expected.begin() + 8, expected.end(), received.begin() + 8))
+        return Status::Key;
+    return 0;
+}
+
+std::uint32_t ByLink(Net::Transmission side, std::uint32_t receiving, std::uint32_t transmitting) {
+    return side == Transmitting ? transmitting : receiving;
+}
+
+} // namespace
+
+Connection::Connection(::Orvo::Monitor::Notifications& mounter, ::Orvo::Net::TCP::Slave& slave)
+    : ::Orvo::Connection::Abstract(mounter), Transceiver(slave, Figure, Figure),
+      closing_(false), ids_(1) {}
+
+Connection::~Connection() {
+    // The threads call this object until they end.
+    try {
+        Transmitter::exit();
+    } catch (...) {
+    }
+    try {
+        Receiver::exit();
+    } catch (...) {
+    }
+    try {
+        Transmitter::join();
+    } catch (...) {
+    }
+    try {
+        Receiver::join();
+    } catch (...) {
+    }
+    windDown();
+    auto authentications = authentications_.lock();
+    auto transactions = transactions_.lock();
+    auto monitors = monitors_.lock();
+    auto events = events_.lock();
+    authentications->clear();
+    transactions->clear();
+    monitors->clear();
+    events->clear();
+}
+
+bool Connection::transceiving() const {
+    return Transceiver::transceiving();
+}
+
+void Connection::transact(Transaction& transaction) {
+    Monitor* const monitor = transaction.monitor();
+    if (!monitor) {
+        transaction.cancel(0);
+        return;
+    }
+    auto transactions = transactions_.lock();
+    // Tested under the lock that the link's end takes to fail what is
+    // pending: a request either sees the end or is failed by it.
+    if (closing_) {
+        transaction.cancel(Status::Closed);
+        return;
+    }
+    std::uint64_t const id = ids_++;
+    std::vector<Bytes> const records = transaction.prepare(id);
+    Exchange header;
+    header.id = id;
+    header.identity = monitor->identity();
+    header.count = static_cast<std::uint32_t>(records.size());
+    transmit(header, records);
+    (*transactions)[id] = &transaction;
+}
+
+void Connection::authenticate(Authentication& authentication) {
+    std::size_t const lengths[] = {authentication.address().size(), authentication.code().size(),
+                                   authentication.password().size()};
+    for (std::size_t length : lengths)
+        if (length > LongestField)
+            throw ::Orvo::Exception::Argument<void>(
+                0, ::Orvo::Exception::OutOfRange<unsigned int>(
+                       static_cast<unsigned int>(std::min<std::size_t>(length, 0xFFFFFFFFu)),
+                       Limit<unsigned int>(0, LongestField + 1)));
+    auto authentications = authentications_.lock();
+    if (closing_) {
+        authentication.fail(Status::Closed);
+        return;
+    }
+    std::uint64_t const id = ids_++;
+    Bytes const payload = authentication.prepare(id);
+    Authenticate header;
+    header.id = id;
+    header.session = authentication.session();
+    header.address = static_cast<std::uint16_t>(lengths[0]);
+    header.code = static_cast<std::uint16_t>(lengths[1]);
+    header.password = static_cast<std::uint16_t>(lengths[2]);
+    transmit(header, payload);
+    (*authentications)[id] = &authentication;
+}
+
+bool Connection::discard(Transaction& transaction) {
+    auto transactions = transactions_.lock();
+    auto const found = transactions->find(transaction.id());
+    if (found == transactions->end() || found->second != &transaction)
+        return false;
+    transactions->erase(found);
+    return true;
+}
+
+int Connection::match(std::uint32_t) {
+    return 0;
+}
+
+int Connection::succeed(std::uint32_t) {
+    return 0;
+}
+
+int Connection::mismatch(std::uint32_t expected, std::uint32_t received) {
+    ORVO_TRACE("The service speaks version %lu, not %lu.", static_cast<unsigned long>(received),
+               static_cast<unsigned long>(expected));
+    closing_ = true;
+    stop(Receiving);
+    return 1;
+}
+
+int Connection::failed(std::uint32_t) {
+    closing_ = true;
+    stop(Transmitting);
+    return 1;
+}
+
+void Connection::stop(Side side) noexcept {
+    try {
+        if (side == Receiving)
+            Transmitter::exit();
+        else
+            Receiver::exit();
+    } catch (::Orvo::Exception::Abstract const&) {
+        // Ended already, or never started: nothing to stop.
+    }
+}
+
+void Connection::failTransactions(std::uint32_t status) {
+    auto transactions = transactions_.lock();
+    Transactions pending;
+    pending.swap(*transactions);
+    for (auto const& entry : pending)
+        entry.second->cancel(status);
+}
+
+void Connection::failAuthentications(std::uint32_t status) {
+    auto authentications = authentications_.lock();
+    Authentications pending;
+    pending.swap(*authentications);
+    for (auto const& entry : pending)
+        entry.second->fail(status);
+}
+
+void Connection::fail(std::vector<unsigned char> const& address, std::uint32_t status) {
+    auto authentications = authentications_.lock();
+    for (auto at = authentications->begin(); at != authentications->end();) {
+        Authentication* const authentication = at->second;
+        if (authentication->address() == address) {
+            at = authentications->erase(at);
+            authentication->fail(status);
+        } else {
+            ++at;
+        }
+    }
+}
+
+void Connection::fail(Identity const& identity, std::uint32_t status) {
+    auto transactions = transactions_.lock();
+    for (auto at = transactions->begin(); at != transactions->end();) {
+        Transaction* const transaction = at->second;
+        if (transaction->monitor()->identity() == identity) {
+            at = transactions->erase(at);
+            transaction->cancel(status);
+        } else {
+            ++at;
+        }
+    }
+}
+
+int Connection::lag(Side, Fragment<Family::Hint> const&) {
+    return 0;
+}
+
+int Connection::lag(Side side, Exchange const& header, std::vector<Bytes> const&) {
+    auto transactions = transactions_.lock();
+    auto const found = transactions->find(header.id);
+    if (found == transactions->end())
+        return 0;
+    Transaction* const transaction = found->second;
+    transactions->erase(found);
+    std::uint32_t status = Mismatch(transaction->monitor()->identity(), header.identity);
+    if (status == 0)
+        status = ByLink(side, Status::ReceiveLag, Status::TransmitLag);
+    transaction->cancel(status);
+    return 0;
+}
+
+int Connection::lag(Side side, Fragment<Family::Authentication> const& bytes) {
+    // Without its id the request cannot be named; it fails with the link.
+    if (bytes.count < 9)
+        return 0;
+    std::uint64_t const id = Deserialize<BigEndian<std::uint64_t>>(bytes.bytes + 1);
+    auto authentications = authentications_.lock();
+    auto const found = authentications->find(id);
+    if (found == authentications->end())
+        return 0;
+    Authentication* const authentication = found->second;
+    authentications->erase(found);
+    authentication->fail(ByLink(side, Status::ReceiveLag, Status::TransmitLag));
+    return 0;
+}
+
+int Connection::lag(Side, Fragment<Family::Control> const&) {
+    return 0;
+}
+
+int Connection::lag(Side side, Fragment<Family::Header> const&) {
+    closing_ = true;
+    stop(side);
+    std::uint32_t const status = ByLink(side, Status::ReceiveLag, Status::TransmitLag);
+    failAuthentications(status);
+    failTransactions(status);
+    windDown();
+    return 1;
+}
+
+int Connection::lag(Side, Fragment<Family::Failure> const&) {
+    return 0;
+}
+
+int Connection::end(Side side, std::uint32_t status) {
+    closing_ = true;
+    stop(side);
+    failTransactions(status);
+    failAuthentications(status);
+    return 0;
+}
+
+int Connection::busy(Side side) {
+    return end(side, ByLink(side, Status::ReceiveLag, Status::TransmitLag));
+}
+
+int Connection::reset(Side side) {
+    return end(side, ByLink(side, Status::ReceiveReset, Status::TransmitReset));
+}
+
+int Connection::shutdown(Side side) {
+    return end(side, Status::Closed);
+}
+
+int Connection::unhandled(Side side, ::Orvo::Net::Exception const& exception) {
+    ORVO_TRACE("Link side %d ended by %s.", static_cast<int>(side), exception.name());
+    return end(side, Status::Unhandled);
+}
+
+int Connection::terminated(Side) {
+    return 0;
+}
+
+int Connection::finalized(Side side) {
+    // A thread that ends without one of the reports above (a frame it could
+    // not read, a handler that refused to go on) ends the link all the
+    // same: nothing can be answered any more.
+    if (!closing_.swap(true)) {
+        stop(side);
+        failTransactions(Status::Closed);
+        failAuthentications(Status::Closed);
+    }
+    windDown();
+    return 0;
+}
+
+int Connection::received(Lock const& header) {
+    if (closing_)
+        return 0;
+    fail(header.identity, Status::Locked);
+    return 0;
+}
+
+int Connection::received(Reserved const&, Bytes const&) {
+    return 0;
+}
+
+int Connection::received(Exchange const& header, std::vector<Bytes> const& records) {
+    if (closing_)
+        return 0;
+    auto transactions = transactions_.lock();
+    auto const found = transactions->find(header.id);
+    if (found == transactions->end())
+        return 0;
+    Transaction* const transaction = found->second;
+    transactions->erase(found);
+    Monitor const* const monitor = transaction->monitor();
+    std::uint32_t status = Mismatch(monitor->identity(), header.identity);
+    if (status == 0 && monitor->offline())
+        status = Status::Offline;
+    if (status == 0 && records.size() != header.count)
+        status = Status::ReceiveLag;
+    if (status != 0)
+        transaction->cancel(status);
+    else
+        transaction->complete(records);
+    return 0;
+}
+
+int Connection::received(Synchronize const&) {
+    return 0;
+}
+
+int Connection::received(Authenticate const& header, Bytes const& payload) {
+    if (closing_)
+        return 0;
+    auto authentications = authentications_.lock();
+    auto const found = authentications->find(header.id);
+    if (found == authentications->end())
+        return 0;
+    Authentication* const authentication = found->second;
+    authentications->erase(found);
+    // The receiving thread hands over exactly the lengths the header names.
+    std::size_t const address = header.address;
+    std::size_t const code = header.code;
+    std::size_t const password = header.password;
+    if (payload.size() < address + code + password) {
+        authentication->fail(Status::ReceiveLag);
+        return 0;
+    }
+    auto const text = [&payload](std::size_t at, std::size_t length) {
+        return std::string(payload.begin() + at, payload.begin() + at + length);
+    };
+    if (authentication->session() != header.session)
+        authentication->fail(Status::Session);
+    else if (!std::equal(authentication->address().begin(), authentication->address().end(),
+                         payload.begin(), payload.begin() + address))
+        authentication->fail(Status::Key);
+    else if (text(address, code) != authentication->code())
+        authentication->fail(Status::Unechoed);
+    else if (header.result == 0)
+        authentication->fail(Status::Refused);
+    else
+        authentication->succeed(text(address + code, password));
+    return 0;
+}
+
+int Connection::received(State const&) {
+    return 0;
+}
+
+int Connection::received(Disappear const&, Bytes const&) {
+    return 0;
+}
+
+int Connection::received(Appear const&, Bytes const&) {
+    return 0;
+}
+
+int Connection::received(Detach const&, Bytes const&) {
+    return 0;
+}
+
+int Connection::received(Attach const&, Bytes const&) {
+    return 0;
+}
+
+int Connection::received(Unavailable const&) {
+    return 0;
+}
+
+int Connection::received(Available const&, Bytes const&) {
+    return 0;
+}
+
+int Connection::received(Handshake const&) {
+    return 0;
+}
+
+void Connection::Reap(Events& events) {
+    for (auto at = events.begin(); at != events.end();) {
+        Event* const event = *at;
+        bool running;
+        try {
+            running = event->running();
+        } catch (::Orvo::Exception::Abstract const&) {
+            running = false;
+        }
+        if (running) {
+            ++at;
+        } else {
+            at = events.erase(at);
+            Event::End(event);
+        }
+    }
+}
+
+void Connection::windDown() {
+    auto monitors = monitors_.lock();
+    auto events = events_.lock();
+    WindDown(*events, *monitors);
+}
+
+void Connection::WindDown(Events& events, Monitors& monitors) {
+    // Mounted monitors go first: their threads report `disconnected`.
+    std::vector<Maintenance*> maintenances;
+    for (Event* event : events)
+        if (auto* maintenance = dynamic_cast<Maintenance*>(event))
+            maintenances.push_back(maintenance);
+    for (Maintenance* maintenance : maintenances) {
+        auto mounted = maintenance->monitor();
+        if (*mounted && monitors.erase(*mounted))
+            maintenance->detach();
+    }
+    for (Maintenance* maintenance : maintenances) {
+        events.erase(maintenance);
+        Event::End(maintenance);
+    }
+
+    // Then the units seen, each after its reappearances.
+    std::vector<Appearance*> appearances;
+    for (auto at = events.begin(); at != events.end();) {
+        if (auto* appearance = dynamic_cast<Appearance*>(*at)) {
+            appearances.push_back(appearance);
+            at = events.erase(at);
+        } else {
+            ++at;
+        }
+    }
+    for (Appearance* appearance : appearances) {
+        // One already hidden is on its way out with the events it was given;
+        // its unit's reappearances stay for the last step.
+        if (appearance->hidden())
+            continue;
+        Events reappearances;
+        for (auto at = events.begin(); at != events.end();) {
+            auto* reappearance = dynamic_cast<Reappearance*>(*at);
+            if (reappearance && reappearance->address() == appearance->address()) {
+                reappearances.insert(reappearance);
+                at = events.erase(at);
+            } else {
+                ++at;
+            }
+        }
+        appearance->hide(::Orvo::Monitor::Description(
+                             appearance->description(), Optional<DateTime>(),
+                             ::Orvo::Monitor::Description::Modification::Unmodified),
+                         nullptr, reappearances);
+    }
+    for (Appearance* appearance : appearances)
+        Event::End(appearance);
+
+    // Then the channels; one released already keeps what it was given.
+    for (Event* event : events)
+        if (auto* availability = dynamic_cast<Availability*>(event))
+            availability->release({}, {});
+    while (!events.empty()) {
+        Event* const event = *events.begin();
+        events.erase(events.begin());
+        Event::End(event);
+    }
+    monitors.clear();
+}
+
+} // namespace Gannet
+} // namespace Orvo

@@ -1,0 +1,69 @@
+// The link's side of every model monitor: the connection it was mounted on
+// and the 16-byte identity that frames about it carry, the state, offline
+// and gone values the connection reports for it, the Lock hint, and the
+// one place where a failed transaction becomes a connection exception.
+#pragma once
+
+#include "liborvo/gannet/connection.h"
+#include "liborvo/gannet/frame.h"
+#include "liborvo/monitor/abstract.h"
+#include "liborvo/system/atomic.h"
+#include "liborvo/system/exception.h"
+#include "liborvo/system/export.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace Orvo {
+namespace Gannet {
+
+class Transaction;
+
+class ORVO_EXPORT Monitor : public virtual ::Orvo::Monitor::Abstract {
+public:
+    Monitor() noexcept;
+    Monitor(Monitor const&) = delete;
+    Monitor& operator=(Monitor const&) = delete;
+    ~Monitor() override;
+
+    // The connection the monitor was mounted on.
+    Connection& connection() const override = 0;
+    // The identity as it came in the Attach frame.
+    virtual Identity const& identity() const = 0;
+
+    long long state() const override;
+    void state(long long value) noexcept;
+
+    bool offline() const noexcept { return offline_; }
+    void offline(bool value) noexcept { offline_ = value; }
+    bool online() const noexcept { return !offline_; }
+    void online(bool value) noexcept { offline_ = !value; }
+
+    // Set once, when the service detaches the monitor.
+    bool gone() const noexcept { return gone_; }
+    void vanish() noexcept { gone_ = true; }
+    bool present() const noexcept { return !gone_; }
+
+    // Sends a Lock hint with `delta` (+1 taken, -1 released) for this
+    // monitor; the service keeps the count.
+    void lock(signed char delta);
+
+    // Throws the connection exception for a failed transaction's status,
+    // with `cause` attached.
+    [[noreturn]] void handle(std::uint32_t status, ::Orvo::Exception::Abstract const& cause) const;
+
+    // Runs one exchange the way every model command does: sends the
+    // transaction and waits for it. A link failure leaves as the connection
+    // exception of the transaction's status; a reply the message layer
+    // refuses as an Orvo::Connection::Exception over that refusal. Afterwards
+    // the replies hold the answer (or their failed() flag).
+    void perform(Transaction& transaction);
+
+private:
+    ::Orvo::System::Atomic<long long> state_;
+    std::atomic<bool> gone_;
+    std::atomic<bool> offline_;
+};
+
+} // namespace Gannet
+} // namespace Orvo
