@@ -18,24 +18,9 @@ using Net::Bytes;
 
 namespace {
 
-struct Connection {
-    Peer peer;
-    Net::TCP::Client client{Net::IP::V4::Endpoint(Net::IP::V4::Address::Loopback(), peer.port())};
-    Connection() {
-        client.connect();
-        peer.accept();
-    }
-};
-
 struct Record : Net::Mediator {
     using Net::Mediator::refresh;
 };
-
-long long since(std::chrono::steady_clock::time_point begin) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 begin)
-        .count();
-}
 
 } // namespace
 
