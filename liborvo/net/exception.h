@@ -4,6 +4,7 @@
 #pragma once
 
 #include "liborvo/net/address.h"
+#include "liborvo/system/duration.h"
 #include "liborvo/system/exception.h"
 #include "liborvo/system/export.h"
 
@@ -55,11 +56,11 @@ class ORVO_EXPORT Unsupported : public Exception {
     ORVO_EXCEPTION_PLAIN_KIND(Unsupported, Exception)
 };
 
-// A connection attempt timed out after the elapsed time, in milliseconds.
+// A connection attempt timed out after the elapsed time.
 class ORVO_EXPORT Timeout : public Exception {
 public:
-    explicit Timeout(long long const& elapsed) noexcept : elapsed_(elapsed) {}
-    Timeout(long long const& elapsed, ::Orvo::Exception::Abstract const& cause)
+    explicit Timeout(Duration const& elapsed) noexcept : elapsed_(elapsed) {}
+    Timeout(Duration const& elapsed, ::Orvo::Exception::Abstract const& cause)
         : Exception(cause), elapsed_(elapsed) {}
     Timeout(Timeout const& other)
         : Exception(static_cast<::Orvo::Exception::Abstract const&>(other)),
@@ -67,11 +68,11 @@ public:
     ~Timeout() override;
     char const* name() const noexcept override;
 
-    long long const& duration() const noexcept { return elapsed_; }
+    Duration const& duration() const noexcept { return elapsed_; }
 
 private:
     ::Orvo::Exception::Abstract* clone() const override;
-    long long elapsed_;
+    Duration elapsed_;
 };
 
 namespace TCP {

@@ -7,7 +7,7 @@
 #include "liborvo/net/slave/platform_linux.h"
 #include "liborvo/system/error.h"
 #include "liborvo/system/exception_templates.h"
-#include "liborvo/system/platform_linux.h"
+#include "liborvo/system/uptime.h"
 
 #include <sys/socket.h>
 
@@ -137,7 +137,7 @@ void Client::connect() {
     address.sin_family = AF_INET;
     address.sin_port = FromHost(destination_->port());
     address.sin_addr.s_addr = FromHost(to.binary());
-    long long start = System::Linux::Uptime();
+    long long start = System::Uptime();
     Net::Slave::Platform::Result result;
     try {
         result = slave()->connect(address);
@@ -164,7 +164,7 @@ void Client::connect() {
     case 10051:
         throw Unreachable();
     case 10060:
-        throw Net::Timeout(System::Linux::Uptime() - start);
+        throw Net::Timeout(Duration(System::Uptime() - start));
     case 10061:
         throw Refused();
     case 10065:

@@ -2,16 +2,10 @@
 // socket's single receive and send steps.
 #include "liborvo/net/transfer.h"
 
-#include "liborvo/system/platform_linux.h"
-
 namespace Orvo {
 namespace Net {
 
 Mediator::~Mediator() {}
-
-long long Mediator::Uptime() noexcept {
-    return System::Linux::Uptime();
-}
 
 void Mediator::refresh(unsigned int bytes, long long start, long long end) {
     // 64-bit arithmetic: a step of 4 MiB or more must not wrap the product,
@@ -21,9 +15,9 @@ void Mediator::refresh(unsigned int bytes, long long start, long long end) {
     unsigned int const step =
         static_cast<unsigned int>(std::min<unsigned long long>(rate, 0xFFFFFFFF));
     auto record = record_.lock();
-    record->average = step;
-    if (step > record->maximum)
-        record->maximum = step;
+    record->average(step);
+    if (step > record->maximum())
+        record->maximum(step);
 }
 
 Transceiver::~Transceiver() {}

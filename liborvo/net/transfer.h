@@ -6,7 +6,9 @@
 #pragma once
 
 #include "liborvo/net/tcp.h"
+#include "liborvo/system/essential.h"
 #include "liborvo/system/mutex/synced.h"
+#include "liborvo/system/uptime.h"
 
 #include <algorithm>
 #include <string>
@@ -18,21 +20,16 @@ using Bytes = std::basic_string<unsigned char>;
 
 class ORVO_EXPORT Mediator {
 public:
-    // Rates in bytes per 1024 milliseconds: the minimum asked for (0: none),
-    // the rate of the last step (0 before the first) and the greatest rate
-    // seen, which starts at the largest value and so keeps it.
-    struct Throughput {
-        unsigned int minimum;
-        unsigned int average;
-        unsigned int maximum;
-    };
-
     Mediator() : Mediator(0) {}
-    explicit Mediator(unsigned int minimum) : record_(Throughput{minimum, 0, 0xFFFFFFFF}) {}
+    explicit Mediator(unsigned int minimum)
+        : record_(Range<unsigned int>(minimum, 0, 0xFFFFFFFF)) {}
     Mediator(Mediator const& other) : record_(other.throughput()) {}
     virtual ~Mediator();
 
-    Throughput throughput() const { return *record_.lock(); }
+    // Rates in bytes per 1024 milliseconds: the minimum asked for (0: none),
+    // the rate of the last step (0 before the first) and the greatest rate
+    // seen, which starts at the largest value and so keeps it.
+    Range<unsigned int> throughput() const { return *record_.lock(); }
 
 protected:
     // Records a step of `bytes` from `start` to `end` (uptime milliseconds).
@@ -52,14 +49,13 @@ private:
     static unsigned long long Allowance(unsigned long long bytes, unsigned int minimum) noexcept {
         return bytes * 1024 / minimum;
     }
-    static long long Uptime() noexcept;
 
-    System::Synced<Throughput> record_;
+    System::Synced<Range<unsigned int>> record_;
 };
 
 template <typename Step>
 unsigned int Mediator::guard(unsigned int length, bool untimedFirst, Step step) {
-    unsigned int const minimum = throughput().minimum;
+    unsigned int const minimum = throughput().minimum();
     unsigned int done = 0;
     if (untimedFirst && length > 0)
         done = step(0, length, TCP::Slave::Forever);
@@ -68,9 +64,9 @@ unsigned int Mediator::guard(unsigned int length, bool untimedFirst, Step step) 
         if (minimum != 0)
             limit = static_cast<unsigned int>(std::min<unsigned long long>(
                 std::max(Allowance(length - done, minimum), 1000ull), TCP::Slave::Forever - 1));
-        long long start = Uptime();
+        long long start = System::Uptime();
         unsigned int count = step(done, length - done, limit);
-        long long end = Uptime();
+        long long end = System::Uptime();
         refresh(count, start, end);
         done += count;
         if (minimum != 0 && static_cast<unsigned long long>(std::max(end - start, 0ll)) >=

@@ -1,7 +1,9 @@
-// Linux helpers shared by the platform classes: the uptime clock and
-// deadlines, turning a failed C library call into the library's exception,
-// the debugger output, and the UTF-8 form of 16-bit texts for file names.
+// Linux helpers shared by the platform classes: deadlines, turning a failed
+// C library call into the library's exception, the debugger output, and the
+// UTF-8 form of 16-bit texts for file names.
 #pragma once
+
+#include "liborvo/system/text/platform.h"
 
 #include <cstdint>
 #include <ctime>
@@ -13,14 +15,6 @@ namespace Linux {
 
 // The wait time that means no time-out.
 constexpr std::uint32_t Infinite = 0xFFFFFFFF;
-
-// Milliseconds since the computer started; the clock of time-outs and of
-// throughput measurements.
-inline long long Uptime() noexcept {
-    timespec t;
-    clock_gettime(CLOCK_BOOTTIME, &t);
-    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 // The moment `milliseconds` from now on the monotonic clock.
 inline timespec Deadline(std::uint32_t milliseconds) {
@@ -42,8 +36,8 @@ inline timespec Deadline(std::uint32_t milliseconds) {
 // Where the debugger trace lines go (see Debugger::Capture).
 void DebugOutput(char const* text) noexcept;
 
-// Unpaired surrogates become U+FFFD.
-std::string Utf8(std::u16string const& text);
+// The text codec's replacing form: unpaired surrogates become U+FFFD.
+using Text::Platform::Utf8;
 
 } // namespace Linux
 } // namespace System

@@ -13,13 +13,28 @@ using Orvo::DateTime;
 
 namespace {
 
+// Weight in pounds, height in centimetres and in inches.
+struct Body {
+    double pounds[2];
+    unsigned int centimeters[2], inches[2];
+};
+
+// Maximum and sitting heart rate and VO2max; -1: the model has none.
+struct Heart {
+    int heartrate[2], sitting[2], vo2max[2];
+};
+
+Body const Common = {{44.0, 439.1}, {90, 212}, {36, 84}};
+Heart const Open = {{0, 255}, {0, 255}, {0, 255}};
+Heart const Measured = {{100, 241}, {15, 91}, {10, 96}};
+Heart const Absent = {{-1, -1}, {-1, -1}, {-1, -1}};
+
 struct Row {
     char const* model;
     C::UserLimits const& (*limits)();
     Date from, to;
-    double pounds[2];
-    unsigned int centimeters[2], inches[2];
-    int heartrate[2], sitting[2], vo2max[2]; // -1: the model has none
+    Body body;
+    Heart heart;
     bool levels;
 };
 
@@ -35,131 +50,33 @@ void expectBytes(std::optional<Orvo::Limit<unsigned char>> const& limit, int con
 
 TEST(Models, UserLimits) {
     Row const rows[] = {
-        {"Siskin",
-         C::Siskin::User,
-         Date(1920, 1, 1),
-         Date(2020, 1, 1),
-         {44.0, 439.1},
-         {90, 212},
-         {36, 84},
-         {0, 255},
-         {0, 255},
-         {0, 255},
-         true},
-        {"Pipit",
-         C::Pipit::User,
-         Date(1920, 1, 1),
-         Date(2100, 1, 1),
-         {44.0, 439.1},
-         {90, 212},
-         {36, 84},
-         {-1, -1},
-         {-1, -1},
-         {-1, -1},
-         false},
-        {"Linnet",
-         C::Linnet::User,
-         Date(1920, 1, 1),
-         Date(2020, 1, 1),
-         {44.0, 439.1},
-         {90, 212},
-         {36, 84},
-         {0, 255},
-         {0, 255},
-         {0, 255},
-         true},
-        {"Dunlin",
-         C::Dunlin::User,
-         Date(1920, 1, 1),
-         Date(2020, 1, 1),
-         {44.0, 439.1},
-         {90, 212},
-         {36, 84},
-         {0, 255},
-         {0, 255},
-         {0, 255},
-         true},
-        {"Robin",
-         C::Robin::User,
-         Date(1920, 1, 1),
-         Date(2020, 1, 1),
-         {44.0, 439.1},
-         {90, 212},
-         {36, 84},
-         {0, 255},
-         {0, 255},
-         {0, 255},
-         true},
-        {"Wren",
-         C::Wren::User,
-         Date(1920, 1, 1),
-         Date(2175, 12, 31),
-         {44.0, 439.1},
-         {90, 212},
-         {36, 84},
-         {100, 241},
-         {15, 91},
-         {10, 96},
-         false},
-        {"Finch",
-         C::Finch::User,
-         Date(1930, 1, 1),
-         Date(2029, 12, 31),
-         {44.0, 439.1},
-         {90, 212},
-         {36, 83},
-         {100, 241},
-         {15, 91},
-         {-1, -1},
-         false},
-        {"Ibis",
-         C::Ibis::User,
-         Date(1900, 1, 1),
-         Date(2099, 12, 31),
-         {33.0, 441.0},
-         {90, 212},
-         {35, 83},
-         {-1, -1},
-         {-1, -1},
-         {-1, -1},
-         false},
-        {"Heron",
-         C::Heron::User,
-         Date(1920, 1, 1),
-         Date(2100, 1, 1),
-         {44.0, 439.1},
-         {90, 212},
-         {36, 84},
-         {100, 241},
-         {15, 91},
-         {10, 96},
-         true},
-        {"Egret",
-         C::Egret::User,
-         Date(1920, 1, 1),
-         Date(2100, 1, 1),
-         {44.0, 439.1},
-         {90, 212},
-         {36, 84},
-         {100, 241},
-         {15, 91},
-         {10, 96},
-         true},
+        {"Siskin", C::Siskin::User, Date(1920, 1, 1), Date(2020, 1, 1), Common, Open, true},
+        {"Pipit", C::Pipit::User, Date(1920, 1, 1), Date(2100, 1, 1), Common, Absent, false},
+        {"Linnet", C::Linnet::User, Date(1920, 1, 1), Date(2020, 1, 1), Common, Open, true},
+        {"Dunlin", C::Dunlin::User, Date(1920, 1, 1), Date(2020, 1, 1), Common, Open, true},
+        {"Robin", C::Robin::User, Date(1920, 1, 1), Date(2020, 1, 1), Common, Open, true},
+        {"Wren", C::Wren::User, Date(1920, 1, 1), Date(2175, 12, 31), Common, Measured, false},
+        {"Finch", C::Finch::User, Date(1930, 1, 1), Date(2029, 12, 31),
+         Body{{44.0, 439.1}, {90, 212}, {36, 83}}, Heart{{100, 241}, {15, 91}, {-1, -1}}, false},
+        {"Ibis", C::Ibis::User, Date(1900, 1, 1), Date(2099, 12, 31),
+         Body{{33.0, 441.0}, {90, 212}, {35, 83}}, Absent, false},
+        {"Heron", C::Heron::User, Date(1920, 1, 1), Date(2100, 1, 1), Common, Measured, true},
+        {"Egret", C::Egret::User, Date(1920, 1, 1), Date(2100, 1, 1), Common, Measured, true},
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.model);
         C::UserLimits const& limits = row.limits();
         EXPECT_TRUE(limits.birthday.minimum() == row.from);
         EXPECT_TRUE(limits.birthday.maximum() == row.to);
-        EXPECT_EQ(limits.pounds.minimum(), row.pounds[0]);
-        EXPECT_EQ(limits.pounds.maximum(), row.pounds[1]);
-        EXPECT_EQ(limits.centimeters.minimum(), row.centimeters[0]);
-        EXPECT_EQ(limits.centimeters.maximum(), row.centimeters[1]);
-        EXPECT_EQ(limits.inches.minimum(), row.inches[0]);
-        EXPECT_EQ(limits.inches.maximum(), row.inches[1]);
-        expectBytes(limits.maximumHeartrate, row.heartrate);
-        expectBytes(limits.sittingHeartrate, row.sitting);
-        expectBytes(limits.vo2max, row.vo2max);
+        EXPECT_EQ(limits.pounds.minimum(), row.body.pounds[0]);
+        EXPECT_EQ(limits.pounds.maximum(), row.body.pounds[1]);
+        EXPECT_EQ(limits.centimeters.minimum(), row.body.centimeters[0]);
+        EXPECT_EQ(limits.centimeters.maximum(), row.body.centimeters[1]);
+        EXPECT_EQ(limits.inches.minimum(), row.body.inches[0]);
+        EXPECT_EQ(limits.inches.maximum(), row.body.inches[1]);
+        expectBytes(limits.maximumHeartrate, row.heart.heartrate);
+        expectBytes(limits.sittingHeartrate, row.heart.sitting);
+        expectBytes(limits.vo2max, row.heart.vo2max);
         ASSERT_EQ(limits.activityLevels.has_value(), row.levels);
         if (row.levels) {
             EXPECT_EQ(*limits.activityLevels, (C::Set{0, 1, 2, 3}));

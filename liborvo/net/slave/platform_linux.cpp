@@ -9,6 +9,7 @@
 #include "liborvo/system/error.h"
 #include "liborvo/system/platform_linux.h"
 #include "liborvo/system/trace.h"
+#include "liborvo/system/uptime.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -143,7 +144,7 @@ bool Slave::Platform::await(Stop const& stop, short events, unsigned int timeout
     for (;;) {
         int wait = -1;
         if (timeout != Forever) {
-            long long left = deadline - System::Linux::Uptime();
+            long long left = deadline - System::Uptime();
             if (left <= 0)
                 return false;
             wait = static_cast<int>(left);
@@ -168,7 +169,7 @@ Slave::Platform::Result Slave::Platform::receive(void* buffer, unsigned int size
         throw System::Canceled();
     if (size == 0)
         return {0, 0};
-    long long deadline = System::Linux::Uptime() + timeout;
+    long long deadline = System::Uptime() + timeout;
     for (;;) {
         ssize_t n = ::recv(socket, buffer, size, MSG_DONTWAIT);
         if (n > 0)
@@ -206,7 +207,7 @@ Slave::Platform::Result Slave::Platform::send(void const* data, unsigned int siz
         throw System::Canceled();
     if (size == 0)
         return {0, 0};
-    long long deadline = System::Linux::Uptime() + timeout;
+    long long deadline = System::Uptime() + timeout;
     for (;;) {
         ssize_t n = ::send(socket, data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n >= 0)

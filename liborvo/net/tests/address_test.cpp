@@ -144,10 +144,10 @@ TEST(NetException, FamilyAndNames) {
     EXPECT_STREQ(Net::Refused().name(), "class Orvo::Net::Refused");
 
     Orvo::System::Busy cause;
-    Net::Timeout t(10000, cause);
+    Net::Timeout t(Orvo::Duration(10000u), cause);
     std::unique_ptr<Orvo::Exception::Abstract> clone(Orvo::Exception::Clone(t));
     auto const& c = dynamic_cast<Net::Timeout const&>(*clone);
-    EXPECT_EQ(c.duration(), 10000);
+    EXPECT_EQ(c.duration(), Orvo::Duration(10000u));
     ASSERT_NE(c.cause(), nullptr);
     EXPECT_NE(c.cause(), t.cause());
     EXPECT_STREQ(c.cause()->name(), "class Orvo::System::Busy");

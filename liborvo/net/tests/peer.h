@@ -1,7 +1,10 @@
 // A loopback peer for the network tests: listens on 127.0.0.1 at a port the
 // system chooses, accepts one connection and then, on the test's command,
-// sends, reads, stays silent, closes or resets it.
+// sends, reads, stays silent, closes or resets it. Also a library client
+// connected to such a peer, and the test clock.
 #pragma once
+
+#include "liborvo/net/tcp.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -106,3 +110,21 @@ private:
     int connection_ = -1;
     unsigned short port_ = 0;
 };
+
+// A client connected to a fresh peer.
+struct Connection {
+    Peer peer;
+    Orvo::Net::TCP::Client client{
+        Orvo::Net::IP::V4::Endpoint(Orvo::Net::IP::V4::Address::Loopback(), peer.port())};
+    Connection() {
+        client.connect();
+        peer.accept();
+    }
+};
+
+// Milliseconds from `begin` to now.
+inline long long since(std::chrono::steady_clock::time_point begin) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 begin)
+        .count();
+}

@@ -37,22 +37,6 @@ std::string text(char const* buffer, unsigned int count) {
     return std::string(buffer, count);
 }
 
-// A client connected to a fresh peer.
-struct Connection {
-    Peer peer;
-    Net::TCP::Client client{loopback(peer.port())};
-    Connection() {
-        client.connect();
-        peer.accept();
-    }
-};
-
-long long since(std::chrono::steady_clock::time_point begin) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 begin)
-        .count();
-}
-
 } // namespace
 
 TEST(TcpClient, ConnectsToThePortReadFromTheRegistry) {

@@ -18,43 +18,28 @@ using Net::Bytes;
 
 namespace {
 
-struct Connection {
-    Peer peer;
-    Net::TCP::Client client{Net::IP::V4::Endpoint(Net::IP::V4::Address::Loopback(), peer.port())};
-    Connection() {
-        client.connect();
-        peer.accept();
-    }
-};
-
 struct Record : Net::Mediator {
     using Net::Mediator::refresh;
 };
-
-long long since(std::chrono::steady_clock::time_point begin) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 begin)
-        .count();
-}
 
 } // namespace
 
 TEST(Mediator, RecordsTheRateOfEachStep) {
     Record r;
-    EXPECT_EQ(r.throughput().minimum, 0u);
-    EXPECT_EQ(r.throughput().average, 0u);
-    EXPECT_EQ(r.throughput().maximum, 0xFFFFFFFFu);
+    EXPECT_EQ(r.throughput().minimum(), 0u);
+    EXPECT_EQ(r.throughput().average(), 0u);
+    EXPECT_EQ(r.throughput().maximum(), 0xFFFFFFFFu);
     r.refresh(1000, 0, 999);
-    EXPECT_EQ(r.throughput().average, 1024u);
-    EXPECT_EQ(r.throughput().maximum, 0xFFFFFFFFu);
+    EXPECT_EQ(r.throughput().average(), 1024u);
+    EXPECT_EQ(r.throughput().maximum(), 0xFFFFFFFFu);
     // 4 MiB times 1024 does not fit 32 bits; the rate must not wrap to 0.
     r.refresh(4u << 20, 0, 1023);
-    EXPECT_EQ(r.throughput().average, 4u << 20);
+    EXPECT_EQ(r.throughput().average(), 4u << 20);
     // Beyond 32 bits the rate reads as the largest.
     r.refresh(0xFFFFFFFFu, 5, 5);
-    EXPECT_EQ(r.throughput().average, 0xFFFFFFFFu);
+    EXPECT_EQ(r.throughput().average(), 0xFFFFFFFFu);
     Record copy(r);
-    EXPECT_EQ(copy.throughput().average, 0xFFFFFFFFu);
+    EXPECT_EQ(copy.throughput().average(), 0xFFFFFFFFu);
 }
 
 TEST(Receiver, EmptyStringReturnsAtOnce) {
@@ -148,5 +133,5 @@ TEST(Transmitter, MinimumsAboveOneKilobytePerSecondStillSendEverything) {
     c.client.shutdown(Net::Transmitting);
     reader.join();
     EXPECT_EQ(drained, big.size() + 1000);
-    EXPECT_GT(transmitter.throughput().average, 4096u);
+    EXPECT_GT(transmitter.throughput().average(), 4096u);
 }

@@ -53,6 +53,17 @@ protected:
     Abstract& operator=(Abstract const&) noexcept { return *this; }
 };
 
+// The operations of Abstract that each sink implements.
+#define ORVO_LOG_SINK_OPERATIONS                                                                   \
+    bool identity(std::u16string const& name) override;                                            \
+    bool identity(std::string const& name) override;                                               \
+    void write(unsigned int level, char16_t const* format, std::va_list args) override;            \
+    void write(unsigned int level, char const* format, std::va_list args) override;                \
+    void write(unsigned int level, std::u16string const& report, std::u16string const& text)       \
+        override;                                                                                  \
+    void write(unsigned int level, std::string const& report, std::string const& text) override;   \
+    void write(unsigned int level, std::u16string const& report) override;
+
 // Writes to standard error, once an identity is set: the local time, a
 // blank, the name with the process id, the level's tag and one line of the
 // message. Runs of equal lines are folded into a repeat notice.
@@ -61,14 +72,7 @@ public:
     Standard();
     ~Standard() override;
 
-    bool identity(std::u16string const& name) override;
-    bool identity(std::string const& name) override;
-    void write(unsigned int level, char16_t const* format, std::va_list args) override;
-    void write(unsigned int level, char const* format, std::va_list args) override;
-    void write(unsigned int level, std::u16string const& report,
-               std::u16string const& text) override;
-    void write(unsigned int level, std::string const& report, std::string const& text) override;
-    void write(unsigned int level, std::u16string const& report) override;
+    ORVO_LOG_SINK_OPERATIONS
 
 private:
     Standard(Standard const&) = delete;
@@ -105,14 +109,7 @@ public:
     explicit EventLog(Channel& channel);
     ~EventLog() override;
 
-    bool identity(std::u16string const& name) override;
-    bool identity(std::string const& name) override;
-    void write(unsigned int level, char16_t const* format, std::va_list args) override;
-    void write(unsigned int level, char const* format, std::va_list args) override;
-    void write(unsigned int level, std::u16string const& report,
-               std::u16string const& text) override;
-    void write(unsigned int level, std::string const& report, std::string const& text) override;
-    void write(unsigned int level, std::u16string const& report) override;
+    ORVO_LOG_SINK_OPERATIONS
 
 private:
     EventLog(EventLog const&) = delete;
@@ -125,6 +122,8 @@ private:
     Channel* own_;
     bool open_;
 };
+
+#undef ORVO_LOG_SINK_OPERATIONS
 
 // The sink slot: null until a framework installs its sink (an assignment
 // under the slot's lock) and null again after it clears it. The slot does

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "liborvo/system/log/log.h"
+#include "liborvo/system/text/platform.h"
 
 #include <cstdarg>
 #include <string>
@@ -21,9 +22,9 @@ namespace Linux {
 std::string Format(char const* format, std::va_list args);
 std::u16string Format(char16_t const* format, std::va_list args);
 
-// UTF-8 to UTF-16, each invalid or cut-off sequence read as U+FFFD, so any
-// byte string reads.
-std::u16string Utf16(std::string const& text);
+// UTF-8 to UTF-16 in the text codec's replacing form, so any byte string
+// reads and a log call never fails on its text.
+using Text::Platform::Utf16;
 
 // The local time as ctime prints it, without the line feed (24 characters).
 std::string TimeText();

@@ -99,12 +99,8 @@ TEST(EventLogSource, ClosedWithTheSinkOnlyWhenHeld) {
 }
 
 TEST_F(EventLog, AMessageOverTheLimitKeeps2044Characters) {
-    std::string const long_(3000, 'x');
-    put(sink, 6, "%s", long_.c_str());
-    std::u16string const wide(2048, u'y');
-    put(sink, 6, u"%s", wide.c_str());
     std::string const fits(2047, 'z');
-    put(sink, 6, "%s", fits.c_str());
+    putAroundTheLimit(sink, 6, fits);
     EXPECT_EQ(messages(), (std::vector<std::string>{std::string(2044, 'x') + "...",
                                                     std::string(2044, 'y') + "...", fits}));
 }

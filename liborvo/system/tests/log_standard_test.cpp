@@ -127,12 +127,8 @@ TEST_F(Standard, AFirstEmptyLineEqualsTheInitialLastLine) {
 }
 
 TEST_F(Standard, AMessageOverTheLimitIsCutAndMarked) {
-    std::string const long_(3000, 'x');
-    put(sink, 4, "%s", long_.c_str());
-    std::u16string const wide(3000, u'y');
-    put(sink, 4, u"%s", wide.c_str());
     std::string const fits(2047, 'z');
-    put(sink, 4, "%s", fits.c_str());
+    putAroundTheLimit(sink, 4, fits);
     auto lines = rests(captured.text());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], line("WARNG: ", std::string(2047, 'x') + "..."));

@@ -1,5 +1,6 @@
 // Helpers of the log tests: a formatted write called the way the facade
-// calls it, and the capture of what the process writes to standard error.
+// calls it, the messages at the length limit, and the capture of what the
+// process writes to standard error.
 #pragma once
 
 #include "liborvo/system/log/log.h"
@@ -27,6 +28,17 @@ inline void put(Orvo::System::Log::Abstract& sink, unsigned int level, char16_t 
     va_start(args, format);
     sink.write(level, format, args);
     va_end(args);
+}
+
+// A message keeps 2047 characters: writes a narrow message of 3000 'x' and a
+// 16-bit one of 2048 'y', both over the limit, then `fits` as it is.
+inline void putAroundTheLimit(Orvo::System::Log::Abstract& sink, unsigned int level,
+                              std::string const& fits) {
+    std::string const long_(3000, 'x');
+    put(sink, level, "%s", long_.c_str());
+    std::u16string const wide(2048, u'y');
+    put(sink, level, u"%s", wide.c_str());
+    put(sink, level, "%s", fits.c_str());
 }
 
 // Captures what the process writes to standard error while it lives.

@@ -1,7 +1,7 @@
-// Texts on Linux: a strict UTF-8 and UTF-16 codec of our own, and case
-// mapping through one UTF-8 locale ("en_US.UTF-8", or the built-in
-// "C.UTF-8" where that is not installed), whose wide functions know the
-// Unicode letters.
+// Texts on Linux: the library's one UTF-8 and UTF-16 codec, strict or
+// replacing, and case mapping through one UTF-8 locale ("en_US.UTF-8", or
+// the built-in "C.UTF-8" where that is not installed), whose wide functions
+// know the Unicode letters.
 #include "liborvo/system/text/platform.h"
 
 #include <ctype.h>
@@ -60,18 +60,19 @@ locale_t Locale() {
 
 } // namespace
 
-bool DecodeUtf8(char const* bytes, std::size_t size, std::u16string& wide) {
+bool DecodeUtf8(char const* bytes, std::size_t size, std::u16string& wide, Malformed malformed) {
     auto const* in = reinterpret_cast<unsigned char const*>(bytes);
     wide.clear();
     wide.reserve(size);
     std::size_t at = 0;
-    while (at < size && in[at] != 0) {
+    while (at < size) {
         unsigned char const lead = in[at];
         // Each lead byte fixes the length and the range of the second byte,
         // which excludes overlong forms, surrogates and codes above U+10FFFF.
-        std::size_t length;
+        // A byte that leads nothing has length 0.
+        std::size_t length = 0;
         unsigned char low = 0x80, high = 0xBF;
-        char32_t code;
+        char32_t code = 0;
         if (lead < 0x80) {
             length = 1;
             code = lead;
@@ -92,19 +93,24 @@ bool DecodeUtf8(char const* bytes, std::size_t size, std::u16string& wide) {
                 low = 0x90;
             else if (lead == 0xF4)
                 high = 0x8F;
-        } else {
-            return false;
         }
-        if (length > size - at)
-            return false;
-        for (std::size_t i = 1; i < length; ++i) {
-            unsigned char const byte = in[at + i];
-            if (!Continuation(byte) || (i == 1 && (byte < low || byte > high)))
-                return false;
+        // The bytes read so far: the lead and each fitting continuation.
+        std::size_t read = 1;
+        for (; read < length && at + read < size; ++read) {
+            unsigned char const byte = in[at + read];
+            if (!Continuation(byte) || (read == 1 && (byte < low || byte > high)))
+                break;
             code = (code << 6) | (byte & 0x3F);
         }
-        Append(wide, code);
-        at += length;
+        if (length != 0 && read == length) {
+            Append(wide, code);
+        } else if (malformed == Malformed::Refuse) {
+            return false;
+        } else {
+            // The byte that broke the sequence may start the next one.
+            Append(wide, Replacement);
+        }
+        at += read;
     }
     return true;
 }
@@ -112,7 +118,7 @@ bool DecodeUtf8(char const* bytes, std::size_t size, std::u16string& wide) {
 std::string EncodeUtf8(char16_t const* units, std::size_t size) {
     std::string narrow;
     narrow.reserve(size);
-    for (std::size_t at = 0; at < size && units[at] != 0; ++at) {
+    for (std::size_t at = 0; at < size; ++at) {
         char32_t const unit = units[at];
         if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < size && units[at + 1] >= 0xDC00 &&
             units[at + 1] <= 0xDFFF) {
@@ -125,6 +131,16 @@ std::string EncodeUtf8(char16_t const* units, std::size_t size) {
         }
     }
     return narrow;
+}
+
+std::u16string Utf16(std::string const& text) {
+    std::u16string wide;
+    DecodeUtf8(text.data(), text.size(), wide, Malformed::Replace);
+    return wide;
+}
+
+std::string Utf8(std::u16string const& text) {
+    return EncodeUtf8(text.data(), text.size());
 }
 
 namespace {

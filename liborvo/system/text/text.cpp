@@ -3,6 +3,7 @@
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/text/platform.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Orvo {
@@ -19,11 +20,19 @@ String& Mapped(String& text, Map map) {
     return text;
 }
 
+// The length up to the first zero: the texts end there, as the character
+// pointers do.
+template <typename C>
+std::size_t Terminated(std::basic_string<C> const& text) {
+    return std::min(text.find(C(0)), text.size());
+}
+
 } // namespace
 
 std::u16string& Transform(char const* utf8, std::u16string& wide) {
     std::u16string converted;
-    if (!utf8 || !Platform::DecodeUtf8(utf8, std::strlen(utf8), converted))
+    if (!utf8 ||
+        !Platform::DecodeUtf8(utf8, std::strlen(utf8), converted, Platform::Malformed::Refuse))
         throw Exception::Argument<char const*>(utf8);
     wide.swap(converted);
     return wide;
@@ -31,7 +40,8 @@ std::u16string& Transform(char const* utf8, std::u16string& wide) {
 
 std::u16string& Transform(std::string const& utf8, std::u16string& wide) {
     std::u16string converted;
-    if (!Platform::DecodeUtf8(utf8.data(), utf8.size(), converted))
+    if (!Platform::DecodeUtf8(utf8.data(), Terminated(utf8), converted,
+                              Platform::Malformed::Refuse))
         throw Exception::Argument<std::string>(utf8);
     wide.swap(converted);
     return wide;
@@ -45,7 +55,7 @@ std::string& Transform(char16_t const* utf16, std::string& narrow) {
 }
 
 std::string& Transform(std::u16string const& utf16, std::string& narrow) {
-    narrow = Platform::EncodeUtf8(utf16.data(), utf16.size());
+    narrow = Platform::EncodeUtf8(utf16.data(), Terminated(utf16));
     return narrow;
 }
 
