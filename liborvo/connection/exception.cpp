@@ -50,8 +50,8 @@ void Raise(std::uint32_t status, ::Orvo::Exception::Abstract const& cause) {
     case 13:
         throw Offline(cause);
     default:
-        ORVO_TRACE("Unknown transaction error %lu caused by %s.", static_cast<unsigned long>(status),
-                   cause.name());
+        ORVO_TRACE("Unknown transaction error %lu caused by %s.",
+                   static_cast<unsigned long>(status), cause.name());
         throw Exception(cause);
     }
 }

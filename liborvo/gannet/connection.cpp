@@ -43,8 +43,8 @@ std::uint32_t ByLink(Net::Transmission side, std::uint32_t receiving, std::uint3
 } // namespace
 
 Connection::Connection(::Orvo::Monitor::Notifications& mounter, ::Orvo::Net::TCP::Slave& slave)
-    : ::Orvo::Connection::Abstract(mounter), Transceiver(slave, Figure, Figure),
-      closing_(false), ids_(1) {}
+    : ::Orvo::Connection::Abstract(mounter), Transceiver(slave, Figure, Figure), closing_(false),
+      ids_(1) {}
 
 Connection::~Connection() {
     // The threads call this object until they end.
@@ -251,10 +251,10 @@ int Connection::lag(Side, Fragment<Family::Control> const&) {
 
 int Connection::lag(Side side, Fragment<Family::Header> const&) {
     closing_ = true;
-    stop(side);
     std::uint32_t const status = ByLink(side, Status::ReceiveLag, Status::TransmitLag);
     failAuthentications(status);
     failTransactions(status);
+    stop(side);
     windDown();
     return 1;
 }
@@ -264,10 +264,12 @@ int Connection::lag(Side, Fragment<Family::Failure> const&) {
 }
 
 int Connection::end(Side side, std::uint32_t status) {
+    // What is pending is failed before the other side is asked to end, so
+    // that it carries this cause and not the other side's shutdown.
     closing_ = true;
-    stop(side);
     failTransactions(status);
     failAuthentications(status);
+    stop(side);
     return 0;
 }
 
@@ -297,9 +299,9 @@ int Connection::finalized(Side side) {
     // not read, a handler that refused to go on) ends the link all the
     // same: nothing can be answered any more.
     if (!closing_.swap(true)) {
-        stop(side);
         failTransactions(Status::Closed);
         failAuthentications(Status::Closed);
+        stop(side);
     }
     windDown();
     return 0;
@@ -473,10 +475,10 @@ void Connection::WindDown(Events& events, Monitors& monitors) {
                 ++at;
             }
         }
-        appearance->hide(::Orvo::Monitor::Description(
-                             appearance->description(), Optional<DateTime>(),
-                             ::Orvo::Monitor::Description::Modification::Unmodified),
-                         nullptr, reappearances);
+        appearance->hide(
+            ::Orvo::Monitor::Description(appearance->description(), Optional<DateTime>(),
+                                         ::Orvo::Monitor::Description::Modification::Unmodified),
+            nullptr, reappearances);
     }
     for (Appearance* appearance : appearances)
         Event::End(appearance);

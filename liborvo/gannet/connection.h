@@ -36,19 +36,19 @@ class Transaction;
 
 // Statuses with which the link gives up a transaction or an authentication.
 namespace Status {
-constexpr std::uint32_t Unhandled = 1;     // a network failure without a report of its own
-constexpr std::uint32_t Closed = 2;        // the link is closing or closed
-constexpr std::uint32_t Gone = 3;          // the monitor was detached, the unit disappeared
-constexpr std::uint32_t Session = 4;       // the answer named another channel session
-constexpr std::uint32_t Key = 5;           // ... another monitor key, or another address
-constexpr std::uint32_t Locked = 6;        // the service reported the monitor locked
-constexpr std::uint32_t ReceiveLag = 7;    // the receiving side lagged, or records went missing
-constexpr std::uint32_t TransmitLag = 8;   // the transmitting side lagged
-constexpr std::uint32_t ReceiveReset = 9;  // the receiving side was reset
+constexpr std::uint32_t Unhandled = 1;    // a network failure without a report of its own
+constexpr std::uint32_t Closed = 2;       // the link is closing or closed
+constexpr std::uint32_t Gone = 3;         // the monitor was detached, the unit disappeared
+constexpr std::uint32_t Session = 4;      // the answer named another channel session
+constexpr std::uint32_t Key = 5;          // ... another monitor key, or another address
+constexpr std::uint32_t Locked = 6;       // the service reported the monitor locked
+constexpr std::uint32_t ReceiveLag = 7;   // the receiving side lagged, or records went missing
+constexpr std::uint32_t TransmitLag = 8;  // the transmitting side lagged
+constexpr std::uint32_t ReceiveReset = 9; // the receiving side was reset
 constexpr std::uint32_t TransmitReset = 10;
-constexpr std::uint32_t Unechoed = 11;     // the answer did not echo the code
-constexpr std::uint32_t Refused = 12;      // the service refused the authentication
-constexpr std::uint32_t Offline = 13;      // the monitor was offline when its answer came
+constexpr std::uint32_t Unechoed = 11; // the answer did not echo the code
+constexpr std::uint32_t Refused = 12;  // the service refused the authentication
+constexpr std::uint32_t Offline = 13;  // the monitor was offline when its answer came
 } // namespace Status
 
 class ORVO_EXPORT Connection : public ::Orvo::Connection::Abstract, public Transceiver {

@@ -126,8 +126,7 @@ int Appearance::main() {
         for (Event* event : reappearances_)
             End(event);
         reappearances_.clear();
-        tell("disappeared",
-             [this](auto& mounter) { mounter.disappeared(disappearance_.get()); });
+        tell("disappeared", [this](auto& mounter) { mounter.disappeared(disappearance_.get()); });
         return 0;
     } catch (...) {
         return 1;

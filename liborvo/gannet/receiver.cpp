@@ -6,9 +6,9 @@
 #include "liborvo/gannet/receiver.h"
 
 #include "liborvo/constants/constants.h"
-#include "liborvo/system/uptime.h"
 #include "liborvo/system/error.h"
 #include "liborvo/system/trace.h"
+#include "liborvo/system/uptime.h"
 
 #include <new>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 // Request records out, reply records in, and the caller's wait between them.
 #include "liborvo/gannet/transaction.h"
 
-#include "liborvo/system/uptime.h"
 #include "liborvo/system/error.h"
+#include "liborvo/system/uptime.h"
 
 #include <algorithm>
 #include <utility>

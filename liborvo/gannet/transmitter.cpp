@@ -4,9 +4,9 @@
 #include "liborvo/gannet/transmitter.h"
 
 #include "liborvo/constants/constants.h"
-#include "liborvo/system/uptime.h"
 #include "liborvo/system/error.h"
 #include "liborvo/system/trace.h"
+#include "liborvo/system/uptime.h"
 
 #include <stdexcept>
 #include <utility>

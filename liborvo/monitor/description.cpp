@@ -36,8 +36,7 @@ Description::Description(Description& original, Optional<DateTime> const& touche
 }
 
 Description::Description(Description& original, std::u16string const& identifier,
-                         Optional<DateTime> const& touched, Modification modification,
-                         float signal)
+                         Optional<DateTime> const& touched, Modification modification, float signal)
     : Description(*original.fields_, touched, &original) {
     fields_->identifier = identifier;
     fields_->modification = modification;

@@ -21,8 +21,7 @@ namespace Monitor {
 class ORVO_EXPORT Channel {
 public:
     Channel();
-    Channel(std::uint64_t session, std::u16string const& trademark,
-            std::u16string const& resource);
+    Channel(std::uint64_t session, std::u16string const& trademark, std::u16string const& resource);
 
     // The service's number for the transfer unit; the units it sees and the
     // monitors mounted through it carry the same number.
@@ -103,7 +102,8 @@ private:
         Modification modification = Modification::Modified;
         float signal = 0.0f;
     };
-    Description(Fields const& fields, Optional<DateTime> const& touched, Description const* original);
+    Description(Fields const& fields, Optional<DateTime> const& touched,
+                Description const* original);
 
     std::unique_ptr<Fields> fields_;
     Description const* original_;

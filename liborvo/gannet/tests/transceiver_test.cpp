@@ -185,8 +185,8 @@ struct Wire {
     std::unique_ptr<Link> link;
 
     Wire() {
-        client = std::make_unique<Net::TCP::Client>(
-            Net::IP::V4::Endpoint(Loopback(), listener.port()));
+        client =
+            std::make_unique<Net::TCP::Client>(Net::IP::V4::Endpoint(Loopback(), listener.port()));
         client->connect();
         peer = std::make_unique<Peer::Script>(listener.accept());
         link = std::make_unique<Link>(*client);

@@ -1,0 +1,113 @@
+// The shared parts of the connection tests.
+#include "link.h"
+
+#include "liborvo/constants/constants.h"
+#include "liborvo/system/error.h"
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+
+namespace Link {
+
+namespace {
+
+std::string Utf8(std::u16string const& text) {
+    std::string out;
+    for (char16_t c : text)
+        out += static_cast<char>(c);
+    return out;
+}
+
+std::atomic<int> probes{0};
+
+} // namespace
+
+void Recorder::note(std::string const& line, void const* object) {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        lines_.push_back(line);
+        objects.push_back(object);
+    }
+    changed_.notify_all();
+    if (line.compare(0, throws.size(), throws) == 0)
+        throw std::runtime_error("refused by the application: " + line);
+}
+
+void Recorder::available(Orvo::Monitor::Channel const* channel) {
+    note("available " + std::to_string(channel->session()), channel);
+}
+void Recorder::unavailable(Orvo::Monitor::Channel const* channel) {
+    note("unavailable " + std::to_string(channel->session()), channel);
+}
+void Recorder::appeared(Orvo::Monitor::Description const* description) {
+    note("appeared " + Utf8(description->identifier()), description);
+}
+void Recorder::reappeared(Orvo::Monitor::Description const* description) {
+    note("reappeared " + Utf8(description->identifier()), &description->original());
+}
+void Recorder::disappeared(Orvo::Monitor::Description const* description) {
+    note("disappeared " + Utf8(description->identifier()), &description->original());
+}
+void Recorder::connected(Orvo::Monitor::Abstract* monitor) {
+    note("connected " + std::to_string(monitor->session()), monitor);
+}
+void Recorder::disconnected(Orvo::Monitor::Abstract* monitor) {
+    note("disconnected " + std::to_string(monitor->session()), monitor);
+}
+void Recorder::offline(Orvo::Monitor::Abstract* monitor) {
+    note("offline " + std::to_string(monitor->session()), monitor);
+}
+void Recorder::online(Orvo::Monitor::Abstract* monitor) {
+    note("online " + std::to_string(monitor->session()), monitor);
+}
+
+Lines Recorder::lines() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return lines_;
+}
+
+bool Recorder::until(std::size_t count) const {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, Wire::Patience, [&] { return lines_.size() >= count; });
+}
+
+Probe::Probe(Orvo::Gannet::Connection& connection, Orvo::Gannet::Identity const& identity,
+             Orvo::Optional<std::vector<unsigned char>> const& address)
+    : connection_(connection), identity_(identity), address_(address),
+      info_(u"Probe", u"Probe", u"", 0) {
+    ++probes;
+}
+
+Probe::~Probe() {
+    --probes;
+}
+
+std::uint64_t Probe::session() const {
+    return Orvo::Gannet::Session(identity_);
+}
+
+int Probe::Alive() {
+    return probes;
+}
+
+Wire::~Wire() {
+    connection_.reset();
+    sim_.stop();
+}
+
+void Wire::ended() {
+    connection_->join();
+}
+
+Orvo::Net::IP::V4::Endpoint Wire::endpoint() const {
+    return Orvo::Net::IP::V4::Endpoint(Orvo::Gannet::Loopback(), sim_.port());
+}
+
+Orvo::Gannet::Identity Identify(std::uint64_t session, std::uint8_t key) {
+    orvodsim::Key k{};
+    k[7] = key;
+    return orvodsim::makeIdentity(session, k);
+}
+
+} // namespace Link

@@ -1,0 +1,117 @@
+// What the connection tests share: a recording receiver of the link's
+// notifications, a monitor for tests, and a connection to a device-service
+// simulator started on a free loopback port.
+#pragma once
+
+#include "liborvo/gannet/connection.h"
+#include "liborvo/gannet/monitor.h"
+#include "liborvo/monitor/notifications.h"
+#include "liborvo/net/tcp.h"
+#include "liborvo/system/tests/scratch.h"
+#include "tools/orvod-sim/simulator.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Link {
+
+using Lines = std::vector<std::string>;
+
+// Every notification becomes one line: its name and what it names (the
+// channel session, the unit's identifier, the monitor's session). A line
+// that starts with `throws` makes the notification throw after recording.
+class Recorder : public Orvo::Monitor::Notifications {
+public:
+    void available(Orvo::Monitor::Channel const* channel) override;
+    void unavailable(Orvo::Monitor::Channel const* channel) override;
+    void appeared(Orvo::Monitor::Description const* description) override;
+    void reappeared(Orvo::Monitor::Description const* description) override;
+    void disappeared(Orvo::Monitor::Description const* description) override;
+    void connected(Orvo::Monitor::Abstract* monitor) override;
+    void disconnected(Orvo::Monitor::Abstract* monitor) override;
+    void offline(Orvo::Monitor::Abstract* monitor) override;
+    void online(Orvo::Monitor::Abstract* monitor) override;
+
+    Lines lines() const;
+    // Waits until `count` lines were recorded; false after a generous limit
+    // (a hung link, not a slow one).
+    bool until(std::size_t count) const;
+
+    std::string throws = "-";
+    // The objects that `available` and `appeared` were given, by line.
+    std::vector<void const*> objects;
+
+private:
+    void note(std::string const& line, void const* object = nullptr);
+
+    mutable std::mutex lock_;
+    mutable std::condition_variable changed_;
+    Lines lines_;
+};
+
+// A mounted monitor as a test builds it: an identity and an optional
+// address.
+class Probe : public Orvo::Gannet::Monitor {
+public:
+    Probe(Orvo::Gannet::Connection& connection, Orvo::Gannet::Identity const& identity,
+          Orvo::Optional<std::vector<unsigned char>> const& address = {});
+    ~Probe() override;
+
+    Orvo::Gannet::Connection& connection() const override { return connection_; }
+    Orvo::Gannet::Identity const& identity() const override { return identity_; }
+    std::uint64_t session() const override;
+    Orvo::Monitor::Info const& info() const override { return info_; }
+    Orvo::Optional<std::vector<unsigned char>> const& address() const override { return address_; }
+    Orvo::Optional<std::u16string> const& identifier() const override { return identifier_; }
+
+    // Counts the probes alive, so that a test sees the link delete them.
+    static int Alive();
+
+private:
+    Orvo::Gannet::Connection& connection_;
+    Orvo::Gannet::Identity identity_;
+    Orvo::Optional<std::vector<unsigned char>> address_;
+    Orvo::Optional<std::u16string> identifier_;
+    Orvo::Monitor::Info info_;
+};
+
+// A simulator and a started connection to it. The connection is made by
+// `make`, so that a test can use a connection class of its own.
+class Wire {
+public:
+    template <typename C = Orvo::Gannet::Connection>
+    explicit Wire(Recorder& recorder, C* = nullptr) : registry_("ORVO_REGISTRY_ROOT") {
+        sim_.start();
+        client_ = std::make_unique<Orvo::Net::TCP::Client>(endpoint());
+        client_->connect();
+        connection_ = std::make_unique<C>(recorder, *client_);
+        connection_->start();
+        sim_.waitForClient(Patience);
+    }
+    ~Wire();
+
+    orvodsim::Simulator& sim() { return sim_; }
+    Orvo::Gannet::Connection& connection() { return *connection_; }
+    // Waits for the end of both link threads.
+    void ended();
+
+    static constexpr std::chrono::seconds Patience{20};
+
+private:
+    Orvo::Net::IP::V4::Endpoint endpoint() const;
+
+    // The store the simulator publishes its port in, as the library reads it.
+    Scratch registry_;
+    orvodsim::Simulator sim_;
+    std::unique_ptr<Orvo::Net::TCP::Client> client_;
+    std::unique_ptr<Orvo::Gannet::Connection> connection_;
+};
+
+// The identity of monitor `key` on channel `session`.
+Orvo::Gannet::Identity Identify(std::uint64_t session, std::uint8_t key);
+
+} // namespace Link
