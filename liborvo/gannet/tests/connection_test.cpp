@@ -332,3 +332,21 @@ TEST(GannetConnection, TextsLongerThanAFrameCanSayAreRefusedBeforeSending) {
     EXPECT_THROW(w.connection().authenticate(authentication), Orvo::Exception::Argument<void>);
     EXPECT_EQ(authentication.id(), 0u) << "never prepared";
 }
+
+TEST(GannetConnection, AMonitorStartsOnlineAndPresentAndItsLockHintsReachTheService) {
+    Recorder recorder;
+    Wire w(recorder);
+    Probe probe(w.connection(), Identify(Channel, 1));
+    EXPECT_EQ(probe.state(), 0);
+    EXPECT_TRUE(probe.online());
+    EXPECT_TRUE(probe.present());
+    probe.lock(1);
+    probe.lock(1);
+    probe.lock(-1);
+    probe.lock(-1);
+    ASSERT_TRUE(w.sim().waitForFrames(4, Wire::Patience));
+    orvodsim::Hints const hints = w.sim().hints(probe.identity());
+    EXPECT_EQ(hints.locks, 4u);
+    EXPECT_EQ(hints.lockLevel, 0);
+    EXPECT_EQ(hints.synchronizations, 0u);
+}
