@@ -36,6 +36,18 @@ std::uint32_t Mismatch(Identity const& expected, Identity const& received) {
     return 0;
 }
 
+// Removes the pending request of `id` from its register and gives it; none
+// when it is not (or no longer) pending.
+template <typename Register>
+typename Register::mapped_type Take(Register& pending, std::uint64_t id) {
+    auto const found = pending.find(id);
+    if (found == pending.end())
+        return nullptr;
+    auto const request = found->second;
+    pending.erase(found);
+    return request;
+}
+
 std::uint32_t ByLink(Net::Transmission side, std::uint32_t receiving, std::uint32_t transmitting) {
     return side == Transmitting ? transmitting : receiving;
 }
@@ -47,23 +59,18 @@ Connection::Connection(::Orvo::Monitor::Notifications& mounter, ::Orvo::Net::TCP
       ids_(1) {}
 
 Connection::~Connection() {
-    // The threads call this object until they end.
-    try {
-        Transmitter::exit();
-    } catch (...) {
-    }
-    try {
-        Receiver::exit();
-    } catch (...) {
-    }
-    try {
-        Transmitter::join();
-    } catch (...) {
-    }
-    try {
-        Receiver::join();
-    } catch (...) {
-    }
+    // The threads call this object until they end. Either may have ended
+    // already, or never started.
+    auto const quietly = [](auto step) {
+        try {
+            step();
+        } catch (...) {
+        }
+    };
+    quietly([this] { Transmitter::exit(); });
+    quietly([this] { Receiver::exit(); });
+    quietly([this] { Transmitter::join(); });
+    quietly([this] { Receiver::join(); });
     windDown();
     auto authentications = authentications_.lock();
     auto transactions = transactions_.lock();
@@ -218,11 +225,9 @@ int Connection::lag(Side, Fragment<Family::Hint> const&) {
 
 int Connection::lag(Side side, Exchange const& header, std::vector<Bytes> const&) {
     auto transactions = transactions_.lock();
-    auto const found = transactions->find(header.id);
-    if (found == transactions->end())
+    Transaction* const transaction = Take(*transactions, header.id);
+    if (!transaction)
         return 0;
-    Transaction* const transaction = found->second;
-    transactions->erase(found);
     std::uint32_t status = Mismatch(transaction->monitor()->identity(), header.identity);
     if (status == 0)
         status = ByLink(side, Status::ReceiveLag, Status::TransmitLag);
@@ -236,11 +241,9 @@ int Connection::lag(Side side, Fragment<Family::Authentication> const& bytes) {
         return 0;
     std::uint64_t const id = Deserialize<BigEndian<std::uint64_t>>(bytes.bytes + 1);
     auto authentications = authentications_.lock();
-    auto const found = authentications->find(id);
-    if (found == authentications->end())
+    Authentication* const authentication = Take(*authentications, id);
+    if (!authentication)
         return 0;
-    Authentication* const authentication = found->second;
-    authentications->erase(found);
     authentication->fail(ByLink(side, Status::ReceiveLag, Status::TransmitLag));
     return 0;
 }
@@ -322,11 +325,9 @@ int Connection::received(Exchange const& header, std::vector<Bytes> const& recor
     if (closing_)
         return 0;
     auto transactions = transactions_.lock();
-    auto const found = transactions->find(header.id);
-    if (found == transactions->end())
+    Transaction* const transaction = Take(*transactions, header.id);
+    if (!transaction)
         return 0;
-    Transaction* const transaction = found->second;
-    transactions->erase(found);
     Monitor const* const monitor = transaction->monitor();
     std::uint32_t status = Mismatch(monitor->identity(), header.identity);
     if (status == 0 && monitor->offline())
@@ -348,11 +349,9 @@ int Connection::received(Authenticate const& header, Bytes const& payload) {
     if (closing_)
         return 0;
     auto authentications = authentications_.lock();
-    auto const found = authentications->find(header.id);
-    if (found == authentications->end())
+    Authentication* const authentication = Take(*authentications, header.id);
+    if (!authentication)
         return 0;
-    Authentication* const authentication = found->second;
-    authentications->erase(found);
     // The receiving thread hands over exactly the lengths the header names.
     std::size_t const address = header.address;
     std::size_t const code = header.code;

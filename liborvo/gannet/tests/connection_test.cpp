@@ -66,6 +66,17 @@ std::string Outcome(std::function<void()> const& operation) {
     }
 }
 
+// The same for a transaction already sent: waits and maps its failure.
+std::string Waited(Probe const& probe, Transaction& transaction) {
+    return Outcome([&] {
+        try {
+            transaction.wait();
+        } catch (System::Canceled const& e) {
+            probe.handle(transaction.status(), e);
+        }
+    });
+}
+
 orvodsim::Mount Mounted(std::uint8_t key) {
     orvodsim::Mount mount;
     mount.session = Channel;
@@ -150,14 +161,7 @@ TEST(GannetConnection, ALockHintFailsOnlyThatMonitorsTransactions) {
     w.connection().transact(waiting.transaction);
     ASSERT_TRUE(w.sim().waitForFrames(2, Wire::Patience));
     w.sim().lock(locked.identity(), 1);
-    EXPECT_EQ(Outcome([&] {
-                  try {
-                      blocked.transaction.wait();
-                  } catch (System::Canceled const& e) {
-                      locked.handle(blocked.transaction.status(), e);
-                  }
-              }),
-              "class Orvo::Connection::Blocked");
+    EXPECT_EQ(Waited(locked, blocked.transaction), "class Orvo::Connection::Blocked");
     // The other monitor's transaction is still pending and takes its answer.
     w.sim().raw(Echo(waiting.transaction.id(), other.identity(), {0x02}));
     waiting.transaction.wait();
@@ -198,14 +202,7 @@ TEST(GannetConnection, ABusyTransmitterFailsEverythingAndEndsTheReceiver) {
     w.connection().transact(call.transaction);
     ASSERT_TRUE(w.sim().waitForFrames(1, Wire::Patience));
     EXPECT_EQ(w.connection().busy(Net::Transmitting), 0);
-    EXPECT_EQ(Outcome([&] {
-                  try {
-                      call.transaction.wait();
-                  } catch (System::Canceled const& e) {
-                      probe.handle(call.transaction.status(), e);
-                  }
-              }),
-              "class Orvo::Connection::Lagging 1");
+    EXPECT_EQ(Waited(probe, call.transaction), "class Orvo::Connection::Lagging 1");
     w.connection().join(Net::Receiving);
     EXPECT_FALSE(w.connection().receiving());
     Call later(&probe, {0x02});

@@ -23,7 +23,6 @@ using Link::Recorder;
 using Link::Wire;
 namespace Net = Orvo::Net;
 namespace System = Orvo::System;
-namespace Description = Orvo::Monitor;
 
 namespace {
 
