@@ -16,6 +16,8 @@ public:
     // Throws Orvo::System::Unsupported for a protocol and
     // Orvo::System::Incapable for an address family the system lacks.
     Platform(int family, int type, int protocol);
+    // Takes over an open system socket (one that accept returned).
+    explicit Platform(int descriptor) noexcept : socket(descriptor) {}
     Platform(Platform const&) = delete;
     Platform& operator=(Platform const&) = delete;
     virtual ~Platform();
