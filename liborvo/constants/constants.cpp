@@ -1,0 +1,231 @@
+// The values of the library's fixed limits and sets. Each accessor builds
+// its value on first use and never destroys it (threads may still read one
+// while the process exits); the load-time pass at the end builds them all,
+// model by model, when the library is loaded.
+#include "liborvo/constants/constants.h"
+
+#include <cmath>
+
+namespace Orvo {
+
+namespace {
+
+// A value built once and kept for the life of the process.
+template <typename T, typename Make>
+T const& Kept(Make make) {
+    return *new T(make());
+}
+
+#define ORVO_CONSTANT(Type, Name, ...)                                                             \
+    Type const& Name() {                                                                           \
+        static Type const& value = Kept<Type>([] { return Type(__VA_ARGS__); });                   \
+        return value;                                                                              \
+    }
+
+using Constants::Set;
+using Constants::SportLimits;
+using Constants::UserLimits;
+
+template <typename T>
+Limit<T> Bounds(T const& minimum, T const& maximum) {
+    return Limit<T>(minimum, maximum);
+}
+
+Limit<unsigned char> Bytes(unsigned char minimum, unsigned char maximum) {
+    return Limit<unsigned char>(minimum, maximum);
+}
+
+// The user limits that most models share: weight 44.0 to 439.1 pounds,
+// height 90 to 212 cm.
+UserLimits User(Date const& from, Date const& to, unsigned int inches,
+                std::optional<Limit<unsigned char>> maximumHeartrate,
+                std::optional<Limit<unsigned char>> sittingHeartrate,
+                std::optional<Limit<unsigned char>> vo2max, std::optional<Set> activityLevels) {
+    return UserLimits{Bounds(from, to),
+                      Bounds(44.0, 439.1),
+                      Bounds(90u, 212u),
+                      Bounds(36u, inches),
+                      maximumHeartrate,
+                      sittingHeartrate,
+                      vo2max,
+                      activityLevels};
+}
+
+UserLimits Full(Date const& from, Date const& to) {
+    return User(from, to, 84, Bytes(0, 255), Bytes(0, 255), Bytes(0, 255), Set{0, 1, 2, 3});
+}
+
+UserLimits Multisport() {
+    return User(Date(1920, 1, 1), Date(2100, 1, 1), 84, Bytes(100, 241), Bytes(15, 91),
+                Bytes(10, 96), Set{0, 1, 2, 3});
+}
+
+// The sport-profile rules; `extra` is the GPS models' additional set, and
+// the last set comes from the model's six-entry table.
+SportLimits Sport(std::vector<Set> extra, std::vector<unsigned int> const& table,
+                  double autolapMaximum) {
+    std::vector<Set> sets = {{0, 1, 2, 3}, {0, 1}, {0, 1, 2, 3}, {0, 1}, {0, 1, 2}};
+    sets.insert(sets.end(), extra.begin(), extra.end());
+    sets.push_back(Set(table.begin(), table.end()));
+    Limit<double> distance(0.1, autolapMaximum);
+    return SportLimits{sets,     Limited<unsigned int>(2u, Limit<unsigned int>(0, 4)),
+                       0,        Set{0, 1},
+                       distance, Limited<double>(1.0, distance).value()};
+}
+
+std::vector<unsigned int> const SixZeros = {0, 0, 0, 0, 0, 0};
+
+// The clock limit of the Siskin and the Dunlin.
+Limit<DateTime> Clock2000() {
+    return Bounds(DateTime(2000, 1, 1, 0, 0, 0), DateTime(2099, 1, 1, 23, 59, 59));
+}
+
+} // namespace
+
+namespace Gannet {
+
+std::uint32_t CurrentVersion() noexcept {
+    return 22;
+}
+
+ORVO_CONSTANT(Net::IP::V4::Address, Loopback, 127, 0, 0, 1)
+
+} // namespace Gannet
+
+namespace Constants {
+
+namespace Siskin {
+ORVO_CONSTANT(UserLimits, User, Full(Date(1920, 1, 1), Date(2020, 1, 1)))
+ORVO_CONSTANT(Limit<DateTime>, Clock, Clock2000())
+ORVO_CONSTANT(Limit<long long>, TimeOffset, -86400000LL, 86400000LL)
+} // namespace Siskin
+
+namespace Pipit {
+ORVO_CONSTANT(UserLimits, User,
+              ::Orvo::User(Date(1920, 1, 1), Date(2100, 1, 1), 84, std::nullopt, std::nullopt,
+                           std::nullopt, std::nullopt))
+} // namespace Pipit
+
+namespace Linnet {
+ORVO_CONSTANT(UserLimits, User, Full(Date(1920, 1, 1), Date(2020, 1, 1)))
+} // namespace Linnet
+
+namespace Dunlin {
+ORVO_CONSTANT(UserLimits, User, Full(Date(1920, 1, 1), Date(2020, 1, 1)))
+ORVO_CONSTANT(Limit<DateTime>, Clock, Clock2000())
+ORVO_CONSTANT(Limit<long long>, TimeOffset, -86400000LL, 86400000LL)
+} // namespace Dunlin
+
+namespace Robin {
+ORVO_CONSTANT(UserLimits, User, Full(Date(1920, 1, 1), Date(2020, 1, 1)))
+ORVO_CONSTANT(std::vector<Set>, Sets, {{0, 1}, {12, 24}, {0, 1, 2}})
+ORVO_CONSTANT(std::vector<Limit<unsigned char>>, Bytes,
+              {::Orvo::Bytes(1, 55), ::Orvo::Bytes(1, 55)})
+} // namespace Robin
+
+namespace Wren {
+ORVO_CONSTANT(UserLimits, User,
+              ::Orvo::User(Date(1920, 1, 1), Date(2175, 12, 31), 84, ::Orvo::Bytes(100, 241),
+                           ::Orvo::Bytes(15, 91), ::Orvo::Bytes(10, 96), std::nullopt))
+ORVO_CONSTANT(std::vector<Color>, Colors,
+              {Color(0, 0, 0, 255), Color(255, 255, 255, 255), Color(0, 0, 0, 0),
+               Color(255, 0, 0, 255), Color(168, 168, 168, 255), Color(230, 232, 250, 255),
+               Color(140, 120, 83, 255), Color(205, 127, 50, 255)})
+} // namespace Wren
+
+namespace Finch {
+ORVO_CONSTANT(UserLimits, User,
+              ::Orvo::User(Date(1930, 1, 1), Date(2029, 12, 31), 83, ::Orvo::Bytes(100, 241),
+                           ::Orvo::Bytes(15, 91), std::nullopt, std::nullopt))
+ORVO_CONSTANT(Limit<unsigned int>, Count, 0u, 8u)
+ORVO_CONSTANT(Limit<double>, Distance, 0.1, 999.91)
+ORVO_CONSTANT(Limit<unsigned int>, Calories, 10000u, 60000000u)
+ORVO_CONSTANT(Limit<Orvo::Duration>, Duration, Orvo::Duration(1u, 0),
+              Orvo::Duration(99u, 59, 59, 1))
+ORVO_CONSTANT(std::vector<Limit<unsigned char>>, Bytes,
+              {::Orvo::Bytes(1, 55), ::Orvo::Bytes(1, 55)})
+ORVO_CONSTANT(std::vector<Limit<double>>, Lengths,
+              {Bounds(100.0, 400.0), Bounds(30.0, 60.0), Bounds(100.0, 200.0)})
+ORVO_CONSTANT(Limit<double>, Kilograms, 0.2, 0.4)
+} // namespace Finch
+
+// The Ibis's imperial height bounds are its metric ones in inches, cut to
+// whole inches: 90 cm and 212 cm give 35 and 83.
+namespace Ibis {
+ORVO_CONSTANT(UserLimits, User,
+              UserLimits{Bounds(Date(1900, 1, 1), Date(2099, 12, 31)), Bounds(33.0, 441.0),
+                         Bounds(90u, 212u), Bounds(35u, 83u), std::nullopt, std::nullopt,
+                         std::nullopt, std::nullopt})
+ORVO_CONSTANT(std::vector<Limit<unsigned int>>, Limits,
+              {Bounds(15u, 17u), Bounds(0u, 10u), Bounds(1u, 3u)})
+ORVO_CONSTANT(std::vector<Set>, Sets, {{0, 4, 5}, {0}, {0, 1}, {0, 1}, {0, 1}, {1, 2, 4}, {12, 24}})
+ORVO_CONSTANT(std::set<std::u16string>, Languages,
+              {u"de", u"en", u"es", u"fr", u"it", u"pt", u"fi", u"sv"})
+ORVO_CONSTANT(Limit<DateTime>, Clock,
+              Bounds(DateTime(1970, 1, 1, 0, 0, 0), DateTime(2100, 1, 1, 0, 0, 0)))
+} // namespace Ibis
+
+// The Heron's autolap limit ends one step of double precision above 99.91,
+// so 99.91 itself is inside it.
+namespace Heron {
+ORVO_CONSTANT(UserLimits, User, Multisport())
+ORVO_CONSTANT(SportLimits, Sport, ::Orvo::Sport({}, {0, 1, 2, 3, 4, 5}, 99.91000000000001))
+ORVO_CONSTANT(std::vector<Limit<unsigned char>>, Bytes,
+              {::Orvo::Bytes(1, 63), ::Orvo::Bytes(1, 110)})
+ORVO_CONSTANT(Optional<DateTime>, Start, DateTime())
+ORVO_CONSTANT(std::vector<Set>, Sets, {{0, 1}, {0, 1, 2}})
+ORVO_CONSTANT(Set, Exercise, {0, 1})
+} // namespace Heron
+
+namespace Egret {
+ORVO_CONSTANT(UserLimits, User, Multisport())
+ORVO_CONSTANT(SportLimits, Sport, ::Orvo::Sport({}, SixZeros, 99.941))
+ORVO_CONSTANT(std::vector<Limit<unsigned char>>, Bytes,
+              {::Orvo::Bytes(1, 63), ::Orvo::Bytes(1, 110)})
+ORVO_CONSTANT(Optional<DateTime>, Start, DateTime())
+ORVO_CONSTANT(std::vector<Set>, Sets, {{0, 1}, {0, 1}, {0, 1, 2}})
+ORVO_CONSTANT(Set, Exercise, {0, 1})
+} // namespace Egret
+
+namespace Plover {
+ORVO_CONSTANT(SportLimits, Sport, ::Orvo::Sport({{0, 1}}, SixZeros, 99.941))
+ORVO_CONSTANT(Optional<DateTime>, Start, DateTime())
+ORVO_CONSTANT(Set, Zones, {0, 1})
+} // namespace Plover
+
+namespace Avocet {
+ORVO_CONSTANT(SportLimits, Sport, ::Orvo::Sport({{0, 1}}, SixZeros, 99.941))
+ORVO_CONSTANT(Optional<DateTime>, Start, DateTime())
+ORVO_CONSTANT(Set, Exercise, {0, 1})
+} // namespace Avocet
+
+} // namespace Constants
+
+namespace {
+
+// Builds every value when the library is loaded, in the order the models
+// are registered; anything that asks earlier builds its value itself.
+bool const Built = [] {
+    namespace C = Constants;
+    Gannet::Loopback();
+    C::Siskin::User(), C::Siskin::Clock(), C::Siskin::TimeOffset();
+    C::Pipit::User();
+    C::Linnet::User();
+    C::Dunlin::User(), C::Dunlin::Clock(), C::Dunlin::TimeOffset();
+    C::Robin::User(), C::Robin::Sets(), C::Robin::Bytes();
+    C::Wren::User(), C::Wren::Colors();
+    C::Finch::User(), C::Finch::Count(), C::Finch::Distance(), C::Finch::Calories();
+    C::Finch::Duration(), C::Finch::Bytes(), C::Finch::Lengths(), C::Finch::Kilograms();
+    C::Ibis::User(), C::Ibis::Limits(), C::Ibis::Sets(), C::Ibis::Languages(), C::Ibis::Clock();
+    C::Heron::User(), C::Heron::Sport(), C::Heron::Bytes(), C::Heron::Start();
+    C::Heron::Sets(), C::Heron::Exercise();
+    C::Egret::User(), C::Egret::Sport(), C::Egret::Bytes(), C::Egret::Start();
+    C::Egret::Sets(), C::Egret::Exercise();
+    C::Plover::Sport(), C::Plover::Start(), C::Plover::Zones();
+    C::Avocet::Sport(), C::Avocet::Start(), C::Avocet::Exercise();
+    return true;
+}();
+
+} // namespace
+
+} // namespace Orvo

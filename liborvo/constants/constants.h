@@ -1,0 +1,166 @@
+// The library's fixed values: the device-service protocol version and
+// address, and the limits and allowed-value sets of each training-computer
+// model. The models read their settings' rules from here. Every value is
+// built once, on its first use, and lives until the process ends, so no
+// caller (not even another static object) can see one before it is built.
+//
+// Limits read as everywhere in the library: minimum inclusive, maximum
+// exclusive, unless the owning model says otherwise. Values of the device
+// data model are given by the numbers they are built from: a weight in
+// pounds, a height in centimetres and in inches, a distance in kilometres,
+// a length as the length sample's number, an energy in calories and a
+// weight bound in kilograms (the model converts them with its converter).
+// A set holds the allowed numbers of one enumerated setting.
+#pragma once
+
+#include "liborvo/net/address.h"
+#include "liborvo/system/calendar.h"
+#include "liborvo/system/color.h"
+#include "liborvo/system/duration.h"
+#include "liborvo/system/export.h"
+#include "liborvo/system/limit.h"
+#include "liborvo/system/limited.h"
+#include "liborvo/system/optional.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Orvo {
+
+namespace Gannet {
+
+// The protocol version that the link sends in its version handshake: 22.
+ORVO_EXPORT std::uint32_t CurrentVersion() noexcept;
+
+// Where the device service listens: 127.0.0.1.
+ORVO_EXPORT Net::IP::V4::Address const& Loopback();
+
+} // namespace Gannet
+
+namespace Constants {
+
+using Set = std::set<unsigned int>;
+
+// What a model's user profile accepts. A setting the model does not have
+// is absent.
+struct UserLimits {
+    Limit<Date> birthday;
+    Limit<double> pounds;
+    Limit<unsigned int> centimeters;
+    Limit<unsigned int> inches;
+    std::optional<Limit<unsigned char>> maximumHeartrate;
+    std::optional<Limit<unsigned char>> sittingHeartrate;
+    std::optional<Limit<unsigned char>> vo2max;
+    std::optional<Set> activityLevels;
+};
+
+// The sport-profile rules of the multisport and GPS models.
+struct SportLimits {
+    // In the model's order; the last one is made from the model's six-entry
+    // table.
+    std::vector<Set> sets;
+    Limited<unsigned int> volume;
+    // The autolap state 0 within its allowed states, and the autolap
+    // distance 1.0 km within the distance limit (kilometres).
+    unsigned int autolapState;
+    Set autolapStates;
+    Limit<double> autolapDistance;
+    double autolapDefault;
+};
+
+namespace Siskin {
+ORVO_EXPORT UserLimits const& User();
+ORVO_EXPORT Limit<DateTime> const& Clock();
+// Milliseconds, one day either way.
+ORVO_EXPORT Limit<long long> const& TimeOffset();
+} // namespace Siskin
+
+namespace Pipit {
+ORVO_EXPORT UserLimits const& User();
+} // namespace Pipit
+
+namespace Linnet {
+ORVO_EXPORT UserLimits const& User();
+} // namespace Linnet
+
+namespace Dunlin {
+ORVO_EXPORT UserLimits const& User();
+ORVO_EXPORT Limit<DateTime> const& Clock();
+ORVO_EXPORT Limit<long long> const& TimeOffset();
+} // namespace Dunlin
+
+namespace Robin {
+ORVO_EXPORT UserLimits const& User();
+// {0, 1}, {12, 24}, {0, 1, 2}.
+ORVO_EXPORT std::vector<Set> const& Sets();
+// Two byte limits, 1 to 55.
+ORVO_EXPORT std::vector<Limit<unsigned char>> const& Bytes();
+} // namespace Robin
+
+namespace Wren {
+ORVO_EXPORT UserLimits const& User();
+ORVO_EXPORT std::vector<Color> const& Colors();
+} // namespace Wren
+
+namespace Finch {
+ORVO_EXPORT UserLimits const& User();
+ORVO_EXPORT Limit<unsigned int> const& Count();
+ORVO_EXPORT Limit<double> const& Distance();
+ORVO_EXPORT Limit<unsigned int> const& Calories();
+ORVO_EXPORT Limit<Orvo::Duration> const& Duration();
+ORVO_EXPORT std::vector<Limit<unsigned char>> const& Bytes();
+ORVO_EXPORT std::vector<Limit<double>> const& Lengths();
+ORVO_EXPORT Limit<double> const& Kilograms();
+} // namespace Finch
+
+namespace Ibis {
+ORVO_EXPORT UserLimits const& User();
+// 15 to 17, 0 to 10, 1 to 3.
+ORVO_EXPORT std::vector<Limit<unsigned int>> const& Limits();
+// {0, 4, 5}, {0}, {0, 1} three times, {1, 2, 4}, {12, 24}.
+ORVO_EXPORT std::vector<Set> const& Sets();
+ORVO_EXPORT std::set<std::u16string> const& Languages();
+ORVO_EXPORT Limit<DateTime> const& Clock();
+} // namespace Ibis
+
+namespace Heron {
+ORVO_EXPORT UserLimits const& User();
+ORVO_EXPORT SportLimits const& Sport();
+// 1 to 63 and 1 to 110.
+ORVO_EXPORT std::vector<Limit<unsigned char>> const& Bytes();
+// Holds DateTime().
+ORVO_EXPORT Optional<DateTime> const& Start();
+// The exercise scheduler's {0, 1}, then {0, 1, 2}.
+ORVO_EXPORT std::vector<Set> const& Sets();
+// The exercise decoder's set.
+ORVO_EXPORT Set const& Exercise();
+} // namespace Heron
+
+namespace Egret {
+ORVO_EXPORT UserLimits const& User();
+ORVO_EXPORT SportLimits const& Sport();
+ORVO_EXPORT std::vector<Limit<unsigned char>> const& Bytes();
+ORVO_EXPORT Optional<DateTime> const& Start();
+// {0, 1}, the logo's {0, 1}, then {0, 1, 2}.
+ORVO_EXPORT std::vector<Set> const& Sets();
+ORVO_EXPORT Set const& Exercise();
+} // namespace Egret
+
+namespace Plover {
+ORVO_EXPORT SportLimits const& Sport();
+ORVO_EXPORT Optional<DateTime> const& Start();
+// The zone feature's set.
+ORVO_EXPORT Set const& Zones();
+} // namespace Plover
+
+namespace Avocet {
+ORVO_EXPORT SportLimits const& Sport();
+ORVO_EXPORT Optional<DateTime> const& Start();
+ORVO_EXPORT Set const& Exercise();
+} // namespace Avocet
+
+} // namespace Constants
+} // namespace Orvo

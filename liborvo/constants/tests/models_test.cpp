@@ -1,0 +1,230 @@
+// The models' limits and sets: the user-profile rows, the autolap bounds at
+// the edge of double precision, and the values built from other classes.
+#include "liborvo/constants/constants.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace C = Orvo::Constants;
+using Orvo::Date;
+using Orvo::DateTime;
+
+namespace {
+
+struct Row {
+    char const* model;
+    C::UserLimits const& (*limits)();
+    Date from, to;
+    double pounds[2];
+    unsigned int centimeters[2], inches[2];
+    int heartrate[2], sitting[2], vo2max[2]; // -1: the model has none
+    bool levels;
+};
+
+void expectBytes(std::optional<Orvo::Limit<unsigned char>> const& limit, int const (&bounds)[2]) {
+    ASSERT_EQ(limit.has_value(), bounds[0] >= 0);
+    if (limit) {
+        EXPECT_EQ(limit->minimum(), bounds[0]);
+        EXPECT_EQ(limit->maximum(), bounds[1]);
+    }
+}
+
+} // namespace
+
+TEST(Models, UserLimits) {
+    Row const rows[] = {
+        {"Siskin",
+         C::Siskin::User,
+         Date(1920, 1, 1),
+         Date(2020, 1, 1),
+         {44.0, 439.1},
+         {90, 212},
+         {36, 84},
+         {0, 255},
+         {0, 255},
+         {0, 255},
+         true},
+        {"Pipit",
+         C::Pipit::User,
+         Date(1920, 1, 1),
+         Date(2100, 1, 1),
+         {44.0, 439.1},
+         {90, 212},
+         {36, 84},
+         {-1, -1},
+         {-1, -1},
+         {-1, -1},
+         false},
+        {"Linnet",
+         C::Linnet::User,
+         Date(1920, 1, 1),
+         Date(2020, 1, 1),
+         {44.0, 439.1},
+         {90, 212},
+         {36, 84},
+         {0, 255},
+         {0, 255},
+         {0, 255},
+         true},
+        {"Dunlin",
+         C::Dunlin::User,
+         Date(1920, 1, 1),
+         Date(2020, 1, 1),
+         {44.0, 439.1},
+         {90, 212},
+         {36, 84},
+         {0, 255},
+         {0, 255},
+         {0, 255},
+         true},
+        {"Robin",
+         C::Robin::User,
+         Date(1920, 1, 1),
+         Date(2020, 1, 1),
+         {44.0, 439.1},
+         {90, 212},
+         {36, 84},
+         {0, 255},
+         {0, 255},
+         {0, 255},
+         true},
+        {"Wren",
+         C::Wren::User,
+         Date(1920, 1, 1),
+         Date(2175, 12, 31),
+         {44.0, 439.1},
+         {90, 212},
+         {36, 84},
+         {100, 241},
+         {15, 91},
+         {10, 96},
+         false},
+        {"Finch",
+         C::Finch::User,
+         Date(1930, 1, 1),
+         Date(2029, 12, 31),
+         {44.0, 439.1},
+         {90, 212},
+         {36, 83},
+         {100, 241},
+         {15, 91},
+         {-1, -1},
+         false},
+        {"Ibis",
+         C::Ibis::User,
+         Date(1900, 1, 1),
+         Date(2099, 12, 31),
+         {33.0, 441.0},
+         {90, 212},
+         {35, 83},
+         {-1, -1},
+         {-1, -1},
+         {-1, -1},
+         false},
+        {"Heron",
+         C::Heron::User,
+         Date(1920, 1, 1),
+         Date(2100, 1, 1),
+         {44.0, 439.1},
+         {90, 212},
+         {36, 84},
+         {100, 241},
+         {15, 91},
+         {10, 96},
+         true},
+        {"Egret",
+         C::Egret::User,
+         Date(1920, 1, 1),
+         Date(2100, 1, 1),
+         {44.0, 439.1},
+         {90, 212},
+         {36, 84},
+         {100, 241},
+         {15, 91},
+         {10, 96},
+         true},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.model);
+        C::UserLimits const& limits = row.limits();
+        EXPECT_TRUE(limits.birthday.minimum() == row.from);
+        EXPECT_TRUE(limits.birthday.maximum() == row.to);
+        EXPECT_EQ(limits.pounds.minimum(), row.pounds[0]);
+        EXPECT_EQ(limits.pounds.maximum(), row.pounds[1]);
+        EXPECT_EQ(limits.centimeters.minimum(), row.centimeters[0]);
+        EXPECT_EQ(limits.centimeters.maximum(), row.centimeters[1]);
+        EXPECT_EQ(limits.inches.minimum(), row.inches[0]);
+        EXPECT_EQ(limits.inches.maximum(), row.inches[1]);
+        expectBytes(limits.maximumHeartrate, row.heartrate);
+        expectBytes(limits.sittingHeartrate, row.sitting);
+        expectBytes(limits.vo2max, row.vo2max);
+        ASSERT_EQ(limits.activityLevels.has_value(), row.levels);
+        if (row.levels) {
+            EXPECT_EQ(*limits.activityLevels, (C::Set{0, 1, 2, 3}));
+        }
+    }
+}
+
+// The Ibis's imperial bounds are its metric ones in whole inches.
+TEST(Models, IbisInchesAreItsCentimetresTruncated) {
+    auto const& user = C::Ibis::User();
+    EXPECT_EQ(user.inches.minimum(), static_cast<unsigned int>(user.centimeters.minimum() / 2.54));
+    EXPECT_EQ(user.inches.maximum(), static_cast<unsigned int>(user.centimeters.maximum() / 2.54));
+}
+
+TEST(Models, HeronAutolapEndsOneStepAbove9991AndTheOthersAt99941) {
+    double const heron = C::Heron::Sport().autolapDistance.maximum();
+    EXPECT_EQ(heron, std::nextafter(99.91, 100.0));
+    EXPECT_LT(99.91, heron);
+    for (auto sport : {&C::Egret::Sport, &C::Plover::Sport, &C::Avocet::Sport}) {
+        auto const& limits = sport();
+        EXPECT_EQ(limits.autolapDistance.minimum(), 0.1);
+        EXPECT_EQ(limits.autolapDistance.maximum(), 99.941);
+        EXPECT_EQ(limits.autolapDefault, 1.0);
+        EXPECT_EQ(limits.autolapState, 0u);
+        EXPECT_EQ(limits.autolapStates, (C::Set{0, 1}));
+        EXPECT_EQ(limits.volume.value(), 2u);
+        EXPECT_EQ(limits.volume.limit().maximum(), 4u);
+    }
+}
+
+TEST(Models, SportSetsEndWithTheSixEntryTable) {
+    std::vector<C::Set> const common = {{0, 1, 2, 3}, {0, 1}, {0, 1, 2, 3}, {0, 1}, {0, 1, 2}};
+    auto with = [&](std::vector<C::Set> tail) {
+        auto sets = common;
+        sets.insert(sets.end(), tail.begin(), tail.end());
+        return sets;
+    };
+    EXPECT_EQ(C::Heron::Sport().sets, with({{0, 1, 2, 3, 4, 5}}));
+    EXPECT_EQ(C::Egret::Sport().sets, with({{0}}));
+    EXPECT_EQ(C::Plover::Sport().sets, with({{0, 1}, {0}}));
+    EXPECT_EQ(C::Avocet::Sport().sets, with({{0, 1}, {0}}));
+}
+
+TEST(Models, ValuesBuiltFromOtherClasses) {
+    auto const& duration = C::Finch::Duration();
+    EXPECT_EQ(static_cast<long long>(duration.minimum()), 1000);
+    EXPECT_EQ(static_cast<long long>(duration.maximum()), 99LL * 3600000 + 59 * 60000 + 59000 + 1);
+
+    auto const& clock = C::Siskin::Clock();
+    EXPECT_TRUE(clock.minimum() == DateTime(2000, 1, 1, 0, 0, 0));
+    EXPECT_TRUE(clock.maximum() == DateTime(2099, 1, 1, 23, 59, 59));
+    EXPECT_EQ(C::Dunlin::TimeOffset().minimum(), -86400000);
+    EXPECT_EQ(C::Dunlin::TimeOffset().maximum(), 86400000);
+    EXPECT_TRUE(C::Ibis::Clock().maximum() == DateTime(2100, 1, 1, 0, 0, 0));
+
+    auto const& colors = C::Wren::Colors();
+    ASSERT_EQ(colors.size(), 8u);
+    EXPECT_EQ(colors[0].rgba(), 0x000000FFu);
+    EXPECT_EQ(colors[2].rgba(), 0u);
+    EXPECT_EQ(colors[7].rgba(), 0xCD7F32FFu);
+
+    EXPECT_EQ(C::Ibis::Languages(),
+              (std::set<std::u16string>{u"de", u"en", u"es", u"fr", u"it", u"pt", u"fi", u"sv"}));
+    for (auto start : {&C::Heron::Start, &C::Egret::Start, &C::Plover::Start, &C::Avocet::Start}) {
+        ASSERT_TRUE(start().valid());
+        EXPECT_TRUE(*start() == DateTime());
+    }
+}

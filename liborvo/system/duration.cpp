@@ -1,0 +1,162 @@
+// Splitting counts into the components of a duration, checking the
+// components that are given, the total that orders durations, and the text.
+#include "liborvo/system/duration.h"
+#include "liborvo/system/chronology/chronology.h"
+#include "liborvo/system/chronology/civil.h"
+#include "liborvo/system/value_forms.h"
+
+#include <cstdio>
+
+namespace Orvo {
+
+using namespace Chronology::Detail;
+
+namespace {
+
+// The greatest duration: the largest 32-bit day count and every clock
+// component at its limit minus one; its total, 371085174374399999, is the
+// first count the 64-bit constructor refuses.
+Duration const& Maximum() {
+    static Duration const maximum(4294967295u, 23, 59, 59, 999);
+    return maximum;
+}
+
+Limit<long long> const& Totals() {
+    static Limit<long long> const totals(0, static_cast<long long>(Maximum()));
+    return totals;
+}
+
+// Each component after the leading one must lie below its clock limit; a
+// component that does not is reported at its position in the argument list.
+void CheckComponent(unsigned char value, Limit<unsigned char const> const& limit,
+                    unsigned int position) {
+    if (value >= limit.maximum())
+        throw Exception::Argument<void>(position,
+                                        Exception::OutOfRange<unsigned char>(value, limit));
+}
+
+void CheckMilliseconds(unsigned short value, unsigned int position) {
+    Limit<unsigned short const> const& limit = Chronology::MillisecondsOfSecond();
+    if (value >= limit.maximum())
+        throw Exception::Argument<void>(position,
+                                        Exception::OutOfRange<unsigned short>(value, limit));
+}
+
+std::string Narrow(Duration const& d) {
+    char text[40];
+    if (d.days() != 0)
+        std::snprintf(text, sizeof text, "%ud %02u:%02u:%02u.%03u", d.days(), d.hours(),
+                      d.minutes(), d.seconds(), d.milliseconds());
+    else
+        std::snprintf(text, sizeof text, "%02u:%02u:%02u.%03u", d.hours(), d.minutes(), d.seconds(),
+                      d.milliseconds());
+    return text;
+}
+
+} // namespace
+
+Duration::Duration() noexcept : days_(0), hours_(0), minutes_(0), seconds_(0), milliseconds_(0) {}
+
+Duration::Duration(unsigned int milliseconds) noexcept
+    : Duration(FromTotal(static_cast<long long>(milliseconds))) {}
+
+Duration::Duration(long long milliseconds) : Duration() {
+    Limit<long long> const& totals = Totals();
+    if (milliseconds < totals.minimum() || milliseconds >= totals.maximum())
+        throw Exception::OutOfRange<long long>(milliseconds, totals);
+    *this = FromTotal(milliseconds);
+}
+
+Duration::Duration(unsigned int seconds, unsigned short milliseconds)
+    : days_(seconds / 86400), hours_(seconds / 3600 % 24), minutes_(seconds / 60 % 60),
+      seconds_(seconds % 60), milliseconds_(milliseconds) {
+    CheckMilliseconds(milliseconds, 1);
+}
+
+Duration::Duration(unsigned int minutes, unsigned char seconds, unsigned short milliseconds)
+    : days_(minutes / 1440), hours_(minutes / 60 % 24), minutes_(minutes % 60), seconds_(seconds),
+      milliseconds_(milliseconds) {
+    CheckComponent(seconds, Chronology::SecondsOfMinute(), 1);
+    CheckMilliseconds(milliseconds, 2);
+}
+
+Duration::Duration(unsigned int hours, unsigned char minutes, unsigned char seconds,
+                   unsigned short milliseconds)
+    : days_(hours / 24), hours_(hours % 24), minutes_(minutes), seconds_(seconds),
+      milliseconds_(milliseconds) {
+    CheckComponent(minutes, Chronology::MinutesOfHour(), 1);
+    CheckComponent(seconds, Chronology::SecondsOfMinute(), 2);
+    CheckMilliseconds(milliseconds, 3);
+}
+
+Duration::Duration(unsigned int days, unsigned char hours, unsigned char minutes,
+                   unsigned char seconds, unsigned short milliseconds)
+    : days_(days), hours_(hours), minutes_(minutes), seconds_(seconds),
+      milliseconds_(milliseconds) {
+    CheckComponent(hours, Chronology::HoursOfDay(), 1);
+    CheckComponent(minutes, Chronology::MinutesOfHour(), 2);
+    CheckComponent(seconds, Chronology::SecondsOfMinute(), 3);
+    CheckMilliseconds(milliseconds, 4);
+}
+
+Duration Duration::FromTotal(long long n) noexcept {
+    Duration d;
+    d.days_ = static_cast<unsigned int>(n / MillisecondsPerDay);
+    d.hours_ = static_cast<unsigned char>(n / MillisecondsPerHour % 24);
+    d.minutes_ = static_cast<unsigned char>(n / MillisecondsPerMinute % 60);
+    d.seconds_ = static_cast<unsigned char>(n / MillisecondsPerSecond % 60);
+    d.milliseconds_ = static_cast<unsigned short>(n % MillisecondsPerSecond);
+    return d;
+}
+
+Duration::operator long long() const noexcept {
+    return days_ * MillisecondsPerDay + hours_ * MillisecondsPerHour +
+           minutes_ * MillisecondsPerMinute + seconds_ * MillisecondsPerSecond + milliseconds_;
+}
+
+bool Duration::operator==(Duration const& other) const noexcept {
+    return static_cast<long long>(*this) == static_cast<long long>(other);
+}
+
+bool Duration::operator<(Duration const& other) const noexcept {
+    return static_cast<long long>(*this) < static_cast<long long>(other);
+}
+
+long long Duration::operator+(long long n) const noexcept {
+    return WrappedAdd(*this, n);
+}
+
+long long Duration::operator-(long long n) const noexcept {
+    return WrappedSubtract(*this, n);
+}
+
+Duration& Duration::operator+=(long long n) {
+    try {
+        *this = Duration(SaturatedAdd(*this, n));
+    } catch (Exception::Abstract const& caught) {
+        throw Exception::Argument<long long>(n, 0, caught);
+    }
+    return *this;
+}
+
+Duration& Duration::operator-=(long long n) {
+    try {
+        *this = Duration(SaturatedSubtract(*this, n));
+    } catch (Exception::Abstract const& caught) {
+        throw Exception::Argument<long long>(n, 0, caught);
+    }
+    return *this;
+}
+
+Limit<Duration const&> const& Duration::Span() {
+    static Duration const minimum;
+    static Limit<Duration const&> const span(minimum, Maximum());
+    return span;
+}
+
+ORVO_DEFINE_ORDER(Duration)
+ORVO_DEFINE_TEXT_FORMS(Duration)
+
+ORVO_DURATION_INSTANCES()
+
+} // namespace Orvo

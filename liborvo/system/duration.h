@@ -1,0 +1,97 @@
+// Orvo::Duration: a non-negative span of time with millisecond resolution,
+// kept broken down into days, hours, minutes, seconds and milliseconds the
+// way training computers store it. Every comparison and all arithmetic use
+// the total in milliseconds.
+#pragma once
+
+#include "liborvo/system/exception_templates.h"
+#include "liborvo/system/export.h"
+#include "liborvo/system/limit.h"
+#include "liborvo/system/optional.h"
+
+#include <ostream>
+#include <string>
+
+namespace Orvo {
+
+template <typename T>
+class Limited;
+
+class ORVO_EXPORT Duration {
+public:
+    Duration() noexcept;
+    // Any 32-bit count of milliseconds.
+    Duration(unsigned int milliseconds) noexcept;
+    // Throws Exception::OutOfRange<long long> unless 0 <= n < the total of
+    // the maximum duration (371085174374399999).
+    Duration(long long milliseconds);
+    // The leading component carries every larger unit and is not checked;
+    // each later one must stay below its clock limit. The first one that
+    // does not is reported as Exception::Argument<void> at its position in
+    // the argument list, over an OutOfRange of the value and the limit.
+    Duration(unsigned int seconds, unsigned short milliseconds);
+    Duration(unsigned int minutes, unsigned char seconds, unsigned short milliseconds);
+    Duration(unsigned int hours, unsigned char minutes, unsigned char seconds,
+             unsigned short milliseconds);
+    Duration(unsigned int days, unsigned char hours, unsigned char minutes, unsigned char seconds,
+             unsigned short milliseconds);
+
+    // The stored components, not totals in that unit.
+    unsigned int days() const noexcept { return days_; }
+    unsigned char hours() const noexcept { return hours_; }
+    unsigned char minutes() const noexcept { return minutes_; }
+    unsigned char seconds() const noexcept { return seconds_; }
+    unsigned short milliseconds() const noexcept { return milliseconds_; }
+
+    // The total in milliseconds.
+    operator long long() const noexcept;
+
+    bool operator==(Duration const& other) const noexcept;
+    bool operator!=(Duration const& other) const noexcept;
+    bool operator<(Duration const& other) const noexcept;
+    bool operator<=(Duration const& other) const noexcept;
+    bool operator>(Duration const& other) const noexcept;
+    bool operator>=(Duration const& other) const noexcept;
+
+    // The total moved by n milliseconds, unchecked and possibly negative.
+    long long operator+(long long n) const noexcept;
+    long long operator-(long long n) const noexcept;
+    // The duration of the moved total. A result outside the durations throws
+    // Exception::Argument<long long> carrying n over the OutOfRange<long long>
+    // of the result; the duration keeps its value.
+    Duration& operator+=(long long n);
+    Duration& operator-=(long long n);
+
+    // "1d 02:03:04.005"; the day part only when there are days.
+    operator std::u16string() const;
+    operator std::string() const;
+    std::u16string string() const;
+
+    // Zero up to 4294967295 days 23:59:59.999.
+    static Limit<Duration const&> const& Span();
+
+private:
+    static Duration FromTotal(long long milliseconds) noexcept;
+
+    unsigned int days_;
+    unsigned char hours_;
+    unsigned char minutes_;
+    unsigned char seconds_;
+    unsigned short milliseconds_;
+};
+
+ORVO_EXPORT std::ostream& operator<<(std::ostream& out, Duration const& duration);
+ORVO_EXPORT std::basic_ostream<char16_t>& operator<<(std::basic_ostream<char16_t>& out,
+                                                     Duration const& duration);
+
+#define ORVO_DURATION_INSTANCES(Extern)                                                            \
+    Extern template class Optional<Duration>;                                                      \
+    Extern template class Exception::OutOfRange<Duration>;                                         \
+    Extern template class Exception::Conflict<Duration>;                                           \
+    Extern template class Exception::Argument<Duration&>;                                          \
+    Extern template class Exception::Argument<Optional<Duration>&>;                                \
+    Extern template class Exception::Argument<Limited<Duration>&>;
+
+ORVO_DURATION_INSTANCES(extern)
+
+} // namespace Orvo

@@ -1,0 +1,70 @@
+// The statistics of a lap, a phase or an exercise: Range<T> holds a minimum,
+// an average and a maximum; Essential<T> holds one reading (the value at the
+// end of the lap or phase) with a Range of statistics, each present or absent
+// on its own. Neither checks anything: fields are copied and assigned with
+// T's own operations, in declared order and without rollback.
+#pragma once
+
+#include "liborvo/system/optional.h"
+
+namespace Orvo {
+
+template <typename T>
+class Range {
+public:
+    Range() : minimum_(), average_(), maximum_() {}
+    Range(T const& minimum, T const& average, T const& maximum)
+        : minimum_(minimum), average_(average), maximum_(maximum) {}
+    Range(Range const& other) = default;
+
+    Range& operator=(Range const& other) {
+        if (this != &other) {
+            minimum_ = other.minimum_;
+            average_ = other.average_;
+            maximum_ = other.maximum_;
+        }
+        return *this;
+    }
+
+    T const& minimum() const noexcept { return minimum_; }
+    T const& average() const noexcept { return average_; }
+    T const& maximum() const noexcept { return maximum_; }
+    // A statistic that is an absent Optional cannot be given a value here:
+    // the assignment of Optional refuses it.
+    void minimum(T const& value) { minimum_ = value; }
+    void average(T const& value) { average_ = value; }
+    void maximum(T const& value) { maximum_ = value; }
+
+private:
+    T minimum_;
+    T average_;
+    T maximum_;
+};
+
+template <typename T>
+class Essential {
+public:
+    // A default reading (0 for numbers) and no statistics.
+    Essential() : value_(), range_() {}
+    Essential(T const& value, Range<Optional<T>> const& range) : value_(value), range_(range) {}
+    Essential(Essential const& other) = default;
+
+    Essential& operator=(Essential const& other) {
+        if (this != &other) {
+            value_ = other.value_;
+            range_ = other.range_;
+        }
+        return *this;
+    }
+
+    T const& value() const noexcept { return value_; }
+    Range<Optional<T>> const& range() const noexcept { return range_; }
+    void value(T const& value) { value_ = value; }
+    void range(Range<Optional<T>> const& range) { range_ = range; }
+
+private:
+    T value_;
+    Range<Optional<T>> range_;
+};
+
+} // namespace Orvo
