@@ -34,14 +34,7 @@ protected:
             say("failing");
             throw Orvo::System::Busy();
         }
-        int value = wait(arguments, 0);
-        if (linger_) {
-            say("lingering");
-            char c;
-            while (::read(STDIN_FILENO, &c, 1) > 0)
-                ;
-        }
-        return value;
+        return wait(arguments, 0, linger_);
     }
 
 private:

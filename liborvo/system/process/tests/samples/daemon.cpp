@@ -1,6 +1,7 @@
 // A sample service on Orvo::System::Daemon for the tests: it prints its
 // notifications, waits for halt() and returns the value of "--exit N"
-// (3 when not given). "--fail" makes main() throw instead. Prints "result
+// (3 when not given); with "--linger" it waits, after halt(), until standard
+// input ends. "--fail" makes main() throw instead. Prints "result
 // N" and exits with N; a failed run prints "failed NAME CODE" and exits 70.
 #include "recorder.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 class Service : public Recorder<Orvo::System::Daemon> {
 public:
-    Service(int value, bool fail) : value_(value), fail_(fail) {}
+    Service(int value, bool fail, bool linger) : value_(value), fail_(fail), linger_(linger) {}
 
 protected:
     int main(std::vector<std::u16string> const& arguments) override {
@@ -20,19 +21,21 @@ protected:
             say("failing");
             throw Orvo::System::Busy();
         }
-        return wait(arguments, value_);
+        return wait(arguments, value_, linger_);
     }
 
 private:
     int value_;
     bool fail_;
+    bool linger_;
 };
 
 } // namespace
 
 int main(int count, char** arguments) {
     char const* value = option(count, arguments, "--exit");
-    Service program(value ? std::atoi(value) : 3, flag(count, arguments, "--fail"));
+    Service program(value ? std::atoi(value) : 3, flag(count, arguments, "--fail"),
+                    flag(count, arguments, "--linger"));
     try {
         int result = program.run(count, arguments);
         say("result " + std::to_string(result));

@@ -36,13 +36,20 @@ public:
     void stop() { halted_.signal(); }
 
 protected:
-    // Waits for halt() and returns `value`.
-    int wait(std::vector<std::u16string> const& arguments, int value) {
+    // Waits for halt() and returns `value`; when lingering, also waits
+    // until standard input ends after that.
+    int wait(std::vector<std::u16string> const& arguments, int value, bool linger) {
         std::string line = "main";
         for (auto const& argument : arguments)
             line += " " + narrow(argument);
         say(line);
         halted_.wait();
+        if (linger) {
+            say("lingering");
+            char c;
+            while (::read(STDIN_FILENO, &c, 1) > 0)
+                ;
+        }
         return value;
     }
 
