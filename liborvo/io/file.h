@@ -104,15 +104,7 @@ class Exception;
 // A file error; the library itself throws none.
 template <>
 class ORVO_EXPORT Exception<void> : public ::Orvo::Exception::Abstract {
-public:
-    Exception() noexcept {}
-    explicit Exception(::Orvo::Exception::Abstract const& cause) : Abstract(cause) {}
-    Exception(Exception const& other) : Abstract(static_cast<Abstract const&>(other)) {}
-    ~Exception() override;
-    char const* name() const noexcept override;
-
-private:
-    ::Orvo::Exception::Abstract* clone() const override;
+    ORVO_EXCEPTION_PLAIN_KIND(Exception, ::Orvo::Exception::Abstract)
 };
 
 } // namespace IO

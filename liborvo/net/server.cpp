@@ -5,7 +5,6 @@
 
 #include "liborvo/net/exception.h"
 #include "liborvo/net/master/platform_linux.h"
-#include "liborvo/net/order.h"
 #include "liborvo/net/slave/platform_linux.h"
 #include "liborvo/system/error.h"
 
@@ -22,16 +21,10 @@ Server::Server(IP::Endpoint const& local) {
     auto const* v4 = dynamic_cast<IP::V4::Endpoint const*>(&local);
     if (!v4)
         throw Net::Unsupported();
-    try {
+    Linux::OpenTcp([&] {
         adopt(new Master::Platform(AF_INET, SOCK_STREAM, IPPROTO_TCP));
         endpoint_ = std::make_unique<IP::V4::Endpoint>(*v4);
-    } catch (System::Unsupported const& e) {
-        throw TCP::Unsupported(e);
-    } catch (System::Incapable const& e) {
-        throw Net::Unsupported(e);
-    } catch (System::Exception const& e) {
-        throw Net::Exception(e);
-    }
+    });
 }
 
 Server::Server(Server const& other)
@@ -49,10 +42,7 @@ Server::~Server() {}
 
 void Server::bind() {
     IP::V4::Address const& at = endpoint_->address();
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = FromHost(endpoint_->port());
-    address.sin_addr.s_addr = FromHost(at.binary());
+    sockaddr_in address = Linux::ToRecord(*endpoint_);
     std::uint32_t code;
     try {
         code = master()->bind(address);
@@ -63,9 +53,7 @@ void Server::bind() {
     }
     switch (code) {
     case 0:
-        endpoint_->address(
-            IP::V4::Address(ToHost(static_cast<unsigned int>(address.sin_addr.s_addr))));
-        endpoint_->port(ToHost(static_cast<unsigned short>(address.sin_port)));
+        *endpoint_ = Linux::FromRecord(address);
         return;
     case 10022:
         throw Bound();
@@ -113,9 +101,7 @@ Worker::Worker(Server const& server) {
     } catch (System::Exception const& e) {
         throw Net::Exception(e);
     }
-    remote(IP::V4::Endpoint(
-        IP::V4::Address(ToHost(static_cast<unsigned int>(address.sin_addr.s_addr))),
-        ToHost(static_cast<unsigned short>(address.sin_port))));
+    remote(Linux::FromRecord(address));
 }
 
 Worker::Worker(Worker const& other) : Slave(other) {}

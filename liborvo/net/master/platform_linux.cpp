@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <initializer_list>
 
 namespace Orvo {
 namespace Net {
@@ -25,6 +26,17 @@ namespace {
 [[noreturn]] void fail(std::uint32_t code) {
     ORVO_TRACE("Failed on unhandled error %lu.", static_cast<unsigned long>(code));
     throw System::Exception(static_cast<int>(code));
+}
+
+// `code` when it is among the failures that the caller reports itself;
+// any other is thrown.
+std::uint32_t handled(std::uint32_t code, std::initializer_list<std::uint32_t> codes) {
+    for (std::uint32_t c : codes)
+        if (c == code) {
+            ORVO_TRACE("Failed on handled error %lu.", static_cast<unsigned long>(code));
+            return code;
+        }
+    fail(code);
 }
 
 int eventfd() {
@@ -65,17 +77,9 @@ Master::Platform::~Platform() {
 std::uint32_t Master::Platform::bind(sockaddr_in& address) {
     if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         std::uint32_t code = Linux::SocketError(errno);
-        switch (code) {
-        case 10013:
+        if (code == 10013)
             throw System::Inaccessible();
-        case 10022:
-        case 10048:
-        case 10049:
-        case 10055:
-            ORVO_TRACE("Failed on handled error %lu.", static_cast<unsigned long>(code));
-            return code;
-        }
-        fail(code);
+        return handled(code, {10022, 10048, 10049, 10055});
     }
     socklen_t length = sizeof address;
     if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
@@ -92,18 +96,8 @@ std::uint32_t Master::Platform::listen() {
         fail(Linux::SocketError(errno));
     if (own.sin_port == 0)
         return 10022;
-    if (::listen(socket, INT_MAX) != 0) {
-        std::uint32_t code = Linux::SocketError(errno);
-        switch (code) {
-        case 10022:
-        case 10024:
-        case 10048:
-        case 10055:
-            ORVO_TRACE("Failed on handled error %lu.", static_cast<unsigned long>(code));
-            return code;
-        }
-        fail(code);
-    }
+    if (::listen(socket, INT_MAX) != 0)
+        return handled(Linux::SocketError(errno), {10022, 10024, 10048, 10055});
     listening_ = true;
     return 0;
 }
