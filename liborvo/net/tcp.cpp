@@ -3,7 +3,6 @@
 #include "liborvo/net/tcp.h"
 
 #include "liborvo/net/exception.h"
-#include "liborvo/net/order.h"
 #include "liborvo/net/slave/platform_linux.h"
 #include "liborvo/system/error.h"
 #include "liborvo/system/exception_templates.h"
@@ -19,12 +18,6 @@ namespace {
 
 std::unique_ptr<IP::V4::Endpoint> copy(std::unique_ptr<IP::V4::Endpoint> const& endpoint) {
     return endpoint ? std::make_unique<IP::V4::Endpoint>(*endpoint) : nullptr;
-}
-
-IP::V4::Endpoint endpoint(sockaddr_in const& address) {
-    return IP::V4::Endpoint(
-        IP::V4::Address(ToHost(static_cast<unsigned int>(address.sin_addr.s_addr))),
-        ToHost(static_cast<unsigned short>(address.sin_port)));
 }
 
 // Runs one receive or send and reports its failures as network exceptions.
@@ -105,16 +98,10 @@ Client::Client(IP::Endpoint const& destination) {
     auto const* v4 = dynamic_cast<IP::V4::Endpoint const*>(&destination);
     if (!v4)
         throw Net::Unsupported();
-    try {
+    Linux::OpenTcp([&] {
         adopt(new Net::Slave::Platform(AF_INET, SOCK_STREAM, IPPROTO_TCP));
         destination_ = std::make_unique<IP::V4::Endpoint>(*v4);
-    } catch (System::Unsupported const& e) {
-        throw TCP::Unsupported(e);
-    } catch (System::Incapable const& e) {
-        throw Net::Unsupported(e);
-    } catch (System::Exception const& e) {
-        throw Net::Exception(e);
-    }
+    });
 }
 
 Client::Client(Client const& other)
@@ -133,17 +120,14 @@ Client::~Client() {}
 
 void Client::connect() {
     IP::V4::Address const& to = destination_->address();
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = FromHost(destination_->port());
-    address.sin_addr.s_addr = FromHost(to.binary());
+    sockaddr_in address = Linux::ToRecord(*destination_);
     long long start = System::Uptime();
     Net::Slave::Platform::Result result;
     try {
         result = slave()->connect(address);
         if (result.error == 0) {
-            local_ = std::make_unique<IP::V4::Endpoint>(endpoint(address));
-            remote(endpoint(slave()->peer()));
+            local_ = std::make_unique<IP::V4::Endpoint>(Linux::FromRecord(address));
+            remote(Linux::FromRecord(slave()->peer()));
         }
     } catch (System::Busy const& e) {
         throw Net::Busy(e);

@@ -41,6 +41,14 @@ bool contains(std::initializer_list<std::uint32_t> codes, std::uint32_t code) {
 
 Slave::Platform::Platform(int family, int type, int protocol)
     : Socket::Platform(family, type, protocol) {
+    open();
+}
+
+Slave::Platform::Platform(int descriptor) : Socket::Platform(descriptor) {
+    open();
+}
+
+void Slave::Platform::open() {
     receiving_.wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     sending_.wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (receiving_.wake < 0 || sending_.wake < 0) {

@@ -21,6 +21,8 @@ public:
     };
 
     Platform(int family, int type, int protocol);
+    // Takes over a connected system socket; it is closed if this fails.
+    explicit Platform(int descriptor);
     ~Platform() override;
 
     // Connects without a limit of its own; on success `address` holds the
@@ -38,6 +40,8 @@ public:
     Result send(void const* data, unsigned int size, unsigned int timeout);
 
 private:
+    void open();
+
     struct Stop {
         std::atomic<bool> set{false};
         int wake = -1;

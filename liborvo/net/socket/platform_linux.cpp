@@ -3,6 +3,7 @@
 // errno to Windows Sockets code table.
 #include "liborvo/net/socket/platform_linux.h"
 
+#include "liborvo/net/order.h"
 #include "liborvo/system/error.h"
 #include "liborvo/system/trace.h"
 
@@ -39,6 +40,20 @@ std::uint32_t SocketError(int errnum) noexcept {
         if (entry.errnum == errnum)
             return entry.code;
     return System::ErrorCode(errnum);
+}
+
+sockaddr_in ToRecord(IP::V4::Endpoint const& endpoint) noexcept {
+    sockaddr_in record = {};
+    record.sin_family = AF_INET;
+    record.sin_port = FromHost(endpoint.port());
+    record.sin_addr.s_addr = FromHost(endpoint.address().binary());
+    return record;
+}
+
+IP::V4::Endpoint FromRecord(sockaddr_in const& record) noexcept {
+    return IP::V4::Endpoint(
+        IP::V4::Address(ToHost(static_cast<unsigned int>(record.sin_addr.s_addr))),
+        ToHost(static_cast<unsigned short>(record.sin_port)));
 }
 
 } // namespace Linux
