@@ -48,6 +48,29 @@ typename Register::mapped_type Take(Register& pending, std::uint64_t id) {
     return request;
 }
 
+void GiveUp(Transaction* transaction, std::uint32_t status) {
+    transaction->cancel(status);
+}
+
+void GiveUp(Authentication* authentication, std::uint32_t status) {
+    authentication->fail(status);
+}
+
+// Removes every pending request that `which` names from its register and
+// gives it up with `status`.
+template <typename Register, typename Which>
+void Fail(Register& pending, Which which, std::uint32_t status) {
+    for (auto at = pending.begin(); at != pending.end();) {
+        auto const request = at->second;
+        if (which(request)) {
+            at = pending.erase(at);
+            GiveUp(request, status);
+        } else {
+            ++at;
+        }
+    }
+}
+
 std::uint32_t ByLink(Net::Transmission side, std::uint32_t receiving, std::uint32_t transmitting) {
     return side == Transmitting ? transmitting : receiving;
 }
@@ -178,45 +201,29 @@ void Connection::stop(Side side) noexcept {
 }
 
 void Connection::failTransactions(std::uint32_t status) {
-    auto transactions = transactions_.lock();
-    Transactions pending;
-    pending.swap(*transactions);
-    for (auto const& entry : pending)
-        entry.second->cancel(status);
+    Fail(
+        *transactions_.lock(), [](Transaction*) { return true; }, status);
 }
 
 void Connection::failAuthentications(std::uint32_t status) {
-    auto authentications = authentications_.lock();
-    Authentications pending;
-    pending.swap(*authentications);
-    for (auto const& entry : pending)
-        entry.second->fail(status);
+    Fail(
+        *authentications_.lock(), [](Authentication*) { return true; }, status);
 }
 
 void Connection::fail(std::vector<unsigned char> const& address, std::uint32_t status) {
-    auto authentications = authentications_.lock();
-    for (auto at = authentications->begin(); at != authentications->end();) {
-        Authentication* const authentication = at->second;
-        if (authentication->address() == address) {
-            at = authentications->erase(at);
-            authentication->fail(status);
-        } else {
-            ++at;
-        }
-    }
+    Fail(
+        *authentications_.lock(),
+        [&address](Authentication* authentication) { return authentication->address() == address; },
+        status);
 }
 
 void Connection::fail(Identity const& identity, std::uint32_t status) {
-    auto transactions = transactions_.lock();
-    for (auto at = transactions->begin(); at != transactions->end();) {
-        Transaction* const transaction = at->second;
-        if (transaction->monitor()->identity() == identity) {
-            at = transactions->erase(at);
-            transaction->cancel(status);
-        } else {
-            ++at;
-        }
-    }
+    Fail(
+        *transactions_.lock(),
+        [&identity](Transaction* transaction) {
+            return transaction->monitor()->identity() == identity;
+        },
+        status);
 }
 
 int Connection::lag(Side, Fragment<Family::Hint> const&) {
