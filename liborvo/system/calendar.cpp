@@ -23,17 +23,6 @@ DayOfWeek Weekday(long long n) noexcept {
     return static_cast<DayOfWeek>(FloorMod(n, 7));
 }
 
-// Moves a date or date-time to the instant `to`, computed by the caller with
-// saturation; a refusal of that instant is reported with the change n.
-template <typename Value>
-void Move(Value& value, long long n, long long to) {
-    try {
-        value = Value(to);
-    } catch (Exception::Abstract const& caught) {
-        throw Exception::Argument<long long>(n, 0, caught);
-    }
-}
-
 // The first field that reaches its clock limit, at its position.
 void CheckClock(unsigned char value, Limit<unsigned char const> const& limit,
                 unsigned int position) {

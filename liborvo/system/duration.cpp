@@ -131,20 +131,12 @@ long long Duration::operator-(long long n) const noexcept {
 }
 
 Duration& Duration::operator+=(long long n) {
-    try {
-        *this = Duration(SaturatedAdd(*this, n));
-    } catch (Exception::Abstract const& caught) {
-        throw Exception::Argument<long long>(n, 0, caught);
-    }
+    Move(*this, n, SaturatedAdd(*this, n));
     return *this;
 }
 
 Duration& Duration::operator-=(long long n) {
-    try {
-        *this = Duration(SaturatedSubtract(*this, n));
-    } catch (Exception::Abstract const& caught) {
-        throw Exception::Argument<long long>(n, 0, caught);
-    }
+    Move(*this, n, SaturatedSubtract(*this, n));
     return *this;
 }
 

@@ -16,7 +16,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 
 namespace Orvo {
 namespace Net {
@@ -155,7 +157,9 @@ bool Slave::Platform::await(Stop const& stop, short events, unsigned int timeout
             long long left = deadline - System::Uptime();
             if (left <= 0)
                 return false;
-            wait = static_cast<int>(left);
+            // poll takes an int; a longer wait is made of several, since a
+            // negative one would never end.
+            wait = static_cast<int>(std::min<long long>(left, INT_MAX));
         }
         pollfd p[2] = {{stop.wake, POLLIN, 0}, {socket, events, 0}};
         int ready = ::poll(p, 2, wait);

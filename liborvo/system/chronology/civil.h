@@ -1,7 +1,10 @@
 // Calendar arithmetic shared inside the library by the calendar and duration
 // classes: day counts on the proleptic Gregorian calendar, floor division for
-// instants before the origin, and 64-bit sums that cannot overflow.
+// instants before the origin, 64-bit sums that cannot overflow, and moving a
+// value by a count of milliseconds.
 #pragma once
+
+#include "liborvo/system/exception_templates.h"
 
 namespace Orvo {
 namespace Chronology {
@@ -46,6 +49,19 @@ long long WrappedSubtract(long long a, long long b) noexcept;
 // Throws Exception::OutOfRange<long long> with n and Span() when n lies
 // outside the representable instants.
 void CheckInSpan(long long n);
+
+// Moves a duration, date or date-time by n milliseconds to `to`, the count
+// the caller computed with saturation. A refusal of that count comes back as
+// Exception::Argument<long long> carrying the change n over it, and `value`
+// keeps what it held.
+template <typename Value>
+void Move(Value& value, long long n, long long to) {
+    try {
+        value = Value(to);
+    } catch (Exception::Abstract const& caught) {
+        throw Exception::Argument<long long>(n, 0, caught);
+    }
+}
 
 } // namespace Detail
 } // namespace Chronology

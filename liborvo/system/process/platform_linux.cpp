@@ -205,6 +205,19 @@ void Process::Platform::changes() {
     }
 }
 
+void Process::Platform::Install(Log::Abstract& sink) {
+    *Log::sink().lock() = &sink;
+}
+
+void Process::Platform::Uninstall(Log::Abstract& sink) noexcept {
+    try {
+        Locked<Log::Abstract*> slot = Log::sink().lock();
+        if (*slot == &sink)
+            *slot = nullptr;
+    } catch (...) {
+    }
+}
+
 void Process::Platform::announce() {
     Optional<std::u16string> const& tag = owner().tag();
     if (!tag.valid())

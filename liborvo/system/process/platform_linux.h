@@ -4,6 +4,7 @@
 // program's notifications, and the injectable source of power events.
 #pragma once
 
+#include "liborvo/system/log/log.h"
 #include "liborvo/system/process/process.h"
 
 #include <atomic>
@@ -78,6 +79,11 @@ protected:
     // Readable when device changes wait; handle them with changes().
     int devices() const noexcept { return watch_; }
     void changes();
+
+    // Makes `sink` the library's log sink; Uninstall takes it out again,
+    // unless another one has taken its place meanwhile.
+    static void Install(Log::Abstract& sink);
+    static void Uninstall(Log::Abstract& sink) noexcept;
 
     // Logs the owner's tag and the library's build tag when the owner has a
     // tag.

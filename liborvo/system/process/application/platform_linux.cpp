@@ -128,11 +128,11 @@ int Application::Platform::run(int count, char const* const* arguments) {
 
 int Application::Platform::run(std::vector<std::u16string> const& arguments) {
     log_.identity(Identity(arguments.empty() ? std::u16string() : arguments[0]));
-    *Log::sink().lock() = &log_;
+    Install(log_);
     announce();
     if (!enumerate()) {
         std::uint32_t error = LastError();
-        uninstall();
+        Uninstall(log_);
         throw Exception(static_cast<int>(error));
     }
     try {
@@ -167,23 +167,14 @@ int Application::Platform::run(std::vector<std::u16string> const& arguments) {
             }
         }
         release();
-        uninstall();
+        Uninstall(log_);
         return value;
     } catch (::Orvo::Exception::Abstract const& e) {
-        uninstall();
+        Uninstall(log_);
         throw Violation(e);
     } catch (...) {
-        uninstall();
+        Uninstall(log_);
         throw Violation();
-    }
-}
-
-void Application::Platform::uninstall() noexcept {
-    try {
-        Locked<Log::Abstract*> slot = Log::sink().lock();
-        if (*slot == &log_)
-            *slot = nullptr;
-    } catch (...) {
     }
 }
 

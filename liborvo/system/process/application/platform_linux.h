@@ -26,7 +26,6 @@ private:
     class Watcher;
 
     int run(std::vector<std::u16string> const& arguments);
-    void uninstall() noexcept;
     // The console control handler: the first handled event of a run calls
     // halt(), later ones are left to the signal's default action.
     static bool Console(int event);

@@ -196,13 +196,13 @@ void Daemon::Platform::entry(std::vector<std::u16string> const& arguments) {
     }
     report(StartPending, AcceptPower, 0, Hint);
     log_.identity(arguments.empty() ? std::u16string() : arguments[0]);
-    *Log::sink().lock() = &log_;
+    Install(log_);
     try {
         announce();
         if (!enumerate() || !registerDevices()) {
             std::uint32_t error = LastError();
             report(Stopped, 0, error, 0);
-            uninstall();
+            Uninstall(log_);
             return;
         }
         std::vector<std::u16string> forMain{name_};
@@ -216,11 +216,11 @@ void Daemon::Platform::entry(std::vector<std::u16string> const& arguments) {
         }
         release();
         report(Stopped, 0, value != 0 ? SpecificError : 0, 0);
-        uninstall();
+        Uninstall(log_);
     } catch (...) {
         unregisterDevices();
         report(Stopped, 0, 1, 0);
-        uninstall();
+        Uninstall(log_);
     }
 }
 
@@ -272,15 +272,6 @@ void Daemon::Platform::stop() {
     report(StopPending, 0, 0, Hint);
     unregisterDevices();
     halt();
-}
-
-void Daemon::Platform::uninstall() noexcept {
-    try {
-        Locked<Log::Abstract*> slot = Log::sink().lock();
-        if (*slot == &log_)
-            *slot = nullptr;
-    } catch (...) {
-    }
 }
 
 std::uint32_t Daemon::Platform::accepted() {

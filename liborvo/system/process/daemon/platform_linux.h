@@ -58,7 +58,6 @@ private:
     // system error set, when it cannot.
     bool open();
     void stop();
-    void uninstall() noexcept;
     std::uint32_t accepted();
     void wake() noexcept;
 
