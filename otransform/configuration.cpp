@@ -255,8 +255,11 @@ Types* buildModel(const Config::Registry& r) {
     for (int id : r.pointers.keys())
         pointers.insert(id, MetaType::descriptor(id, MetaType::Pointer, factory));
     for (int id : r.collections.keys()) {
-        const int kind = MetaType::Collection << r.collections.value(id)->kind();
-        collections.insert(id, MetaType::descriptor(id, kind, factory));
+        // A kind outside 0 to 3 is the client's mistake; it gets no kind bits,
+        // so readers and writers pass such a type over.
+        const int kind = r.collections.value(id)->kind();
+        const int bits = kind >= 0 && kind <= 3 ? MetaType::Collection << kind : 0;
+        collections.insert(id, MetaType::descriptor(id, bits, factory));
     }
 
     QHash<Descriptor, MetaClass*> classEntries;

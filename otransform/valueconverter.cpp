@@ -17,7 +17,7 @@ QString NullableConverter<int, QMetaType::Int>::toString(const QVariant& value) 
 QVariant NullableConverter<int, QMetaType::Int>::fromString(const QString& text) const {
     Nullable<int> nullable;
     if (!text.isEmpty())
-        nullable = Nullable<int>(QVariant(text).toInt());
+        nullable = Nullable<int>(text.toInt()); // out of range reads as 0, not cut down
     return QVariant(m_nullableType, &nullable);
 }
 

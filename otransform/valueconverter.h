@@ -52,6 +52,19 @@ QVariantConverter<double, QMetaType::Double>::fromString(const QString& text) co
     return QVariant(text.toDouble());
 }
 
+// Qt 5's variant reads an int or uint through a 64-bit number and cuts it
+// down, so a number out of range would come back as another number; like any
+// other text that does not convert, it reads as 0.
+template <>
+inline QVariant QVariantConverter<int, QMetaType::Int>::fromString(const QString& text) const {
+    return QVariant(text.toInt());
+}
+
+template <>
+inline QVariant QVariantConverter<uint, QMetaType::UInt>::fromString(const QString& text) const {
+    return QVariant(text.toUInt());
+}
+
 template <>
 inline QString QVariantConverter<QTime, QMetaType::QTime>::toString(const QVariant& value) const {
     return value.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));

@@ -181,6 +181,22 @@ TEST(ConfigurationBuild, PointerItemTypesExistBeforeCollectionsAreChecked) {
     EXPECT_TRUE(Transform::MetaType::isPointer(c->itemDescriptor()));
 }
 
+TEST(ConfigurationBuild, CollectionKindOutsideZeroToThreeGivesNoCollectionKind) {
+    struct OddKind : Bad::Stub {
+        explicit OddKind(int kind) : m_kind(kind) {}
+        int kind() const override { return m_kind; }
+        int m_kind;
+    };
+    const int stub = qRegisterMetaType<Bad::Stub>("Bad::Stub");
+    for (int kind : {-1, 4, 40}) {
+        Support::Schema schema;
+        schema.configuration.registerList(stub, schema.keep(new OddKind(kind)));
+        EXPECT_EQ(buildError(schema), "(built)") << kind;
+        const Transform::Descriptor none = quint64(quint32(stub)) << 32;
+        EXPECT_NE(schema.types->metaCollection(none), nullptr) << kind;
+    }
+}
+
 TEST(ConfigurationBuild, PointerTypesStayRegisteredWhenALaterCheckFails) {
     Support::Schema schema;
     schema.addClass<Bad::Plain>("Bad::Failing");

@@ -203,6 +203,16 @@ TEST(ObjectWriter, HostileDocumentsAreSkippedWhereTheyDoNotFit) {
     EXPECT_EQ(back->sampleList.at(0).offset(), 4);
 }
 
+TEST(ObjectWriter, IndexTooLargeForItsKeyIsNotWrappedIntoTheCollection) {
+    // 2^32 + 1 must not come back as key 1 and append a second item: it does
+    // not convert, so it is key 0 like any other bad index.
+    const std::unique_ptr<Message> back =
+        fromXml("<message><samples><sample index=\"0\"><offset>1</offset></sample>"
+                "<sample index=\"4294967297\"><offset>2</offset></sample></samples></message>");
+    ASSERT_EQ(back->sampleList.size(), 1);
+    EXPECT_EQ(back->sampleList.at(0).offset(), 2);
+}
+
 TEST(ObjectWriter, DeepDocumentsFillOnlyUpToTheLimit) {
     QString xml = "<node>";
     for (int i = 0; i < 500; ++i)

@@ -101,7 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
         FromText{"int", QMetaType::Int, "-12", QVariant(-12)},
         FromText{"int blanks", QMetaType::Int, " 12 ", QVariant(12)},
         FromText{"int junk", QMetaType::Int, "12abc", QVariant(0)},
+        FromText{"int out of range", QMetaType::Int, "2147483648", QVariant(0)},
+        FromText{"int far out of range", QMetaType::Int, "4294967297", QVariant(0)},
+        FromText{"int below range", QMetaType::Int, "-2147483649", QVariant(0)},
         FromText{"uint", QMetaType::UInt, "4000000000", QVariant(4000000000u)},
+        FromText{"uint out of range", QMetaType::UInt, "4294967297", QVariant(0u)},
+        FromText{"uint negative", QMetaType::UInt, "-1", QVariant(0u)},
         FromText{"int64", QMetaType::LongLong, "-9007199254740993",
                  QVariant(qlonglong(-9007199254740993LL))},
         FromText{"double", QMetaType::Double, "72.5", QVariant(72.5)},
@@ -149,7 +154,8 @@ TEST_F(NullableIntConverter, ReadsEmptyAsAbsentAndJunkAsZero) {
         const char* text;
         bool present;
         int value;
-    } cases[] = {{"", false, 0}, {"12", true, 12}, {"abc", true, 0}, {"0", true, 0}};
+    } cases[] = {{"", false, 0}, {"12", true, 12},        {"abc", true, 0},
+                 {"0", true, 0}, {"2147483648", true, 0}, {"4294967297", true, 0}};
     for (const auto& c : cases) {
         const QVariant v = converter().fromString(QString::fromLatin1(c.text));
         ASSERT_EQ(v.userType(), QMetaType::type("Nullable<int>")) << c.text;
