@@ -123,7 +123,7 @@ public:
     std::uint64_t session() const noexcept { return session_; }
     std::vector<unsigned char> const& address() const noexcept { return address_; }
     std::u16string const& identifier() const noexcept { return identifier_; }
-    // The unit's last reported signal strength.
+    // The unit's last reported signal strength, from its first report on.
     float signal() const noexcept { return signal_; }
     void signal(float value) noexcept { signal_ = value; }
     Availability* availability() const noexcept { return availability_; }
