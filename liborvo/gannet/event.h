@@ -6,6 +6,7 @@
 // application hears them in order although each runs on its own thread.
 #pragma once
 
+#include "liborvo/gannet/shielded.h"
 #include "liborvo/monitor/description.h"
 #include "liborvo/monitor/notifications.h"
 #include "liborvo/system/event/event.h"
@@ -52,15 +53,8 @@ private:
 
 template <typename Call>
 void Event::tell(char const* notification, Call call) noexcept {
-    try {
-        call(mounter());
-    } catch (::Orvo::Exception::Abstract const& e) {
-        Report(notification, e.name());
-    } catch (std::exception const& e) {
-        Report(notification, e.what());
-    } catch (...) {
-        Report(notification, "an unknown exception");
-    }
+    Shielded([&] { call(mounter()); },
+             [notification](char const* what) { Report(notification, what); });
 }
 
 using Events = std::set<Event*>;

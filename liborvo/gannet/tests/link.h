@@ -81,6 +81,13 @@ private:
     bool open_ = false;
 };
 
+// Opens the gate when the test ends, so that no notification stays held
+// while the link winds down. Made after the Wire, it goes before it.
+struct Opening {
+    Gate& gate;
+    ~Opening() { gate.open(); }
+};
+
 // A mounted monitor as a test builds it: an identity and an optional
 // address.
 class Probe : public Orvo::Gannet::Monitor {

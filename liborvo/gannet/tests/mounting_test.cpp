@@ -20,15 +20,7 @@
 #include <stdexcept>
 
 using namespace Orvo::Gannet;
-using Link::At;
-using Link::Gate;
-using Link::Lines;
-using Link::Mark;
-using Link::Mountable;
-using Link::Probe;
-using Link::Recorder;
-using Link::Seen;
-using Link::Wire;
+using namespace Link;
 namespace Petrel = Orvo::Petrel;
 namespace System = Orvo::System;
 
@@ -72,11 +64,6 @@ orvodsim::Mount Keyed(std::uint32_t link, std::uint32_t type, orvodsim::Bytes co
     mount.monitorType = type;
     return mount;
 }
-
-struct Opening {
-    Gate& gate;
-    ~Opening() { gate.open(); }
-};
 
 // A channel with a unit at address {1} that the service has reported.
 void Present(Wire& w, Recorder& recorder) {
@@ -229,7 +216,9 @@ TEST(GannetMounting, ADetachFailsTheMonitorsRequestsBeforeItIsDisconnected) {
         transaction->wait();
         ADD_FAILURE() << "the transaction was answered";
     } catch (System::Canceled const& canceled) {
-        EXPECT_THROW(monitor->handle(transaction->status(), canceled),
+        // What the monitor's operation throws; the monitor itself may be
+        // gone by now.
+        EXPECT_THROW(Orvo::Connection::Raise(transaction->status(), canceled),
                      Orvo::Connection::Interrupted);
     }
     ASSERT_TRUE(recorder.until(3));

@@ -17,15 +17,7 @@
 #include <optional>
 
 using namespace Orvo::Gannet;
-using Link::At;
-using Link::Gate;
-using Link::Lines;
-using Link::Mark;
-using Link::Mountable;
-using Link::Probe;
-using Link::Recorder;
-using Link::Seen;
-using Link::Wire;
+using namespace Link;
 using Orvo::Monitor::Description;
 namespace System = Orvo::System;
 namespace Petrel = Orvo::Petrel;
@@ -51,13 +43,6 @@ orvodsim::Departure Gone(std::uint64_t session, orvodsim::Bytes const& address) 
     departure.address = address;
     return departure;
 }
-
-// Opens the gate when the test ends, so that no notification stays held
-// while the link winds down.
-struct Opening {
-    Gate& gate;
-    ~Opening() { gate.open(); }
-};
 
 // One echo command of a mounted monitor, left pending by the service.
 struct Pending {
