@@ -190,28 +190,38 @@ TEST(GannetMounting, ADetachFailsTheMonitorsRequestsBeforeItIsDisconnected) {
     Recorder recorder;
     std::atomic<std::uint32_t> atDisconnected{0};
     std::atomic<int> aliveAtDisconnected{0};
+    std::atomic<std::uint32_t> lateStatus{0};
+    std::atomic<std::uint64_t> framesAtDisconnected{0};
     std::optional<Transaction> transaction;
+    std::optional<Wire> w;
     recorder.during = [&](std::string const& line) {
         if (line != "disconnected 7")
             return;
         atDisconnected = transaction->status();
         aliveAtDisconnected = Probe::Alive();
+        // A request of the going monitor is refused without being sent.
+        framesAtDisconnected = w->sim().framesReceived();
+        Petrel::Debug::Command command(0x1234, {0x02});
+        Petrel::Debug::Reply reply(command, 0, 8);
+        Transaction late(transaction->monitor(), command, reply);
+        w->connection().transact(late);
+        lateStatus = late.status();
     };
-    Wire w(recorder);
+    w.emplace(recorder);
     orvodsim::Mount const mount = Mountable(Channel, 1, {});
-    ASSERT_TRUE(w.sim().available({Channel, "Hub", "usb-1"}));
-    ASSERT_TRUE(w.sim().attach(mount));
+    ASSERT_TRUE(w->sim().available({Channel, "Hub", "usb-1"}));
+    ASSERT_TRUE(w->sim().attach(mount));
     ASSERT_TRUE(recorder.until(2));
     auto* monitor = dynamic_cast<Probe*>(recorder.monitor(1));
     ASSERT_NE(monitor, nullptr);
     Petrel::Debug::Command command(0x1234, {0x01});
     Petrel::Debug::Reply reply(command, 0, 8);
     transaction.emplace(monitor, command, reply);
-    w.sim().inject({orvodsim::Fault::Kind::Drop});
-    w.connection().transact(*transaction);
-    ASSERT_TRUE(w.sim().waitForFrames(1, Wire::Patience));
+    w->sim().inject({orvodsim::Fault::Kind::Drop});
+    w->connection().transact(*transaction);
+    ASSERT_TRUE(w->sim().waitForFrames(1, Wire::Patience));
 
-    ASSERT_TRUE(w.sim().detach(mount.identity()));
+    ASSERT_TRUE(w->sim().detach(mount.identity()));
     try {
         transaction->wait();
         ADD_FAILURE() << "the transaction was answered";
@@ -224,12 +234,14 @@ TEST(GannetMounting, ADetachFailsTheMonitorsRequestsBeforeItIsDisconnected) {
     ASSERT_TRUE(recorder.until(3));
     EXPECT_EQ(atDisconnected, Status::Gone);
     EXPECT_EQ(aliveAtDisconnected, probes + 1) << "the monitor lives while it is told";
-    ASSERT_TRUE(w.sim().detach(mount.identity())); // a second Detach finds nothing
-    ASSERT_TRUE(w.sim().unavailable(Channel));
+    EXPECT_EQ(lateStatus, Status::Gone);
+    ASSERT_TRUE(w->sim().detach(mount.identity())); // a second Detach finds nothing
+    ASSERT_TRUE(w->sim().unavailable(Channel));
     ASSERT_TRUE(recorder.until(4));
     EXPECT_EQ(recorder.lines(),
               (Lines{"available 7", "connected 7", "disconnected 7", "unavailable 7"}));
     EXPECT_EQ(Probe::Alive(), probes);
+    EXPECT_EQ(w->sim().framesReceived(), framesAtDisconnected);
 }
 
 TEST(GannetMounting, ASecondAttachOfAnIdentityMountsASecondMonitor) {
