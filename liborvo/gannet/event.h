@@ -6,6 +6,7 @@
 // application hears them in order although each runs on its own thread.
 #pragma once
 
+#include "liborvo/gannet/shielded.h"
 #include "liborvo/monitor/description.h"
 #include "liborvo/monitor/notifications.h"
 #include "liborvo/system/event/event.h"
@@ -52,15 +53,8 @@ private:
 
 template <typename Call>
 void Event::tell(char const* notification, Call call) noexcept {
-    try {
-        call(mounter());
-    } catch (::Orvo::Exception::Abstract const& e) {
-        Report(notification, e.name());
-    } catch (std::exception const& e) {
-        Report(notification, e.what());
-    } catch (...) {
-        Report(notification, "an unknown exception");
-    }
+    Shielded([&] { call(mounter()); },
+             [notification](char const* what) { Report(notification, what); });
 }
 
 using Events = std::set<Event*>;
@@ -100,15 +94,19 @@ private:
 
 class ORVO_EXPORT Appearance : public Event {
 public:
+    // Takes `previous`, an earlier appearance of the same unit that is
+    // hidden already, over: it is ended before `appeared` is delivered, on
+    // this event's thread.
     Appearance(::Orvo::Monitor::Notifications* mounter,
-               ::Orvo::Monitor::Description const& description, Availability* availability);
+               ::Orvo::Monitor::Description const& description, Availability* availability,
+               Appearance* previous = nullptr);
     ~Appearance() override;
 
-    // Lets the unit disappear with `disappearance`: the maintenance event
-    // (or none) and the reappearances given are ended (and deleted) before
-    // `disappeared`. Only the first hide counts; false for a later one,
-    // whose events stay the caller's.
-    bool hide(::Orvo::Monitor::Description const& disappearance, Event* maintenance,
+    // Lets the unit disappear with `disappearance`: the maintenance events
+    // of the unit's mounted monitors and the reappearances given are ended
+    // (and deleted) before `disappeared`. Only the first hide counts; false
+    // for a later one, whose events stay the caller's.
+    bool hide(::Orvo::Monitor::Description const& disappearance, Events const& maintenances,
               Events const& reappearances);
     bool hidden() const noexcept { return hidden_.signaled(); }
     // Waits until `appeared` has returned.
@@ -119,7 +117,7 @@ public:
     std::uint64_t session() const noexcept { return session_; }
     std::vector<unsigned char> const& address() const noexcept { return address_; }
     std::u16string const& identifier() const noexcept { return identifier_; }
-    // The unit's last reported signal strength.
+    // The unit's last reported signal strength, from its first report on.
     float signal() const noexcept { return signal_; }
     void signal(float value) noexcept { signal_ = value; }
     Availability* availability() const noexcept { return availability_; }
@@ -137,8 +135,9 @@ private:
     ::Orvo::System::Event presented_;
     ::Orvo::System::Event hidden_;
     Availability* availability_;
+    Appearance* previous_;
     ::Orvo::System::Synced<> hiding_;
-    Event* maintenance_;
+    Events maintenances_;
     Events reappearances_;
 };
 
@@ -151,8 +150,9 @@ public:
                  ::Orvo::Monitor::Description const& description);
     ~Reappearance() override;
 
-    // The unit's address, by which the reappearance is found when the unit
+    // The appearance it reports for, by which it is found when the unit
     // goes.
+    Appearance* appearance() const noexcept { return appearance_; }
     std::vector<unsigned char> const& address() const noexcept { return address_; }
     std::u16string const& identifier() const noexcept { return identifier_; }
 
