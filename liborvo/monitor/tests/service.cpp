@@ -1,0 +1,100 @@
+// The shared parts of the Mounter tests.
+#include "service.h"
+
+#include <thread>
+
+namespace Service {
+
+namespace {
+
+std::atomic<int> late{0};
+
+std::string Narrow(std::u16string const& text) {
+    std::string out;
+    for (char16_t c : text)
+        out += static_cast<char>(c);
+    return out;
+}
+
+} // namespace
+
+bool Eventually(std::function<bool()> const& condition) {
+    auto const until = std::chrono::steady_clock::now() + Patience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+Simulated::Simulated() : registry_("ORVO_REGISTRY_ROOT") {
+    sim_.start();
+}
+
+Simulated::~Simulated() {
+    sim_.stop();
+}
+
+Listener::~Listener() {
+    std::lock_guard<std::mutex> hold(lock_);
+    gone_ = true;
+}
+
+void Listener::note(std::string const& line) {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (gone_) {
+            ++late;
+            return;
+        }
+        lines_.push_back(line);
+    }
+    changed_.notify_all();
+    if (also)
+        also(line);
+}
+
+void Listener::available(Orvo::Monitor::Channel const* channel) {
+    note("available " + std::to_string(channel->session()));
+}
+void Listener::unavailable(Orvo::Monitor::Channel const* channel) {
+    note("unavailable " + std::to_string(channel->session()));
+}
+void Listener::appeared(Orvo::Monitor::Description const* description) {
+    note("appeared " + Narrow(description->identifier()));
+}
+void Listener::reappeared(Orvo::Monitor::Description const* description) {
+    note("reappeared " + Narrow(description->identifier()));
+}
+void Listener::disappeared(Orvo::Monitor::Description const* description) {
+    note("disappeared " + Narrow(description->identifier()));
+}
+void Listener::connected(Orvo::Monitor::Abstract* monitor) {
+    note("connected " + std::to_string(monitor->session()));
+}
+void Listener::disconnected(Orvo::Monitor::Abstract* monitor) {
+    note("disconnected " + std::to_string(monitor->session()));
+}
+void Listener::offline(Orvo::Monitor::Abstract* monitor) {
+    note("offline " + std::to_string(monitor->session()));
+}
+void Listener::online(Orvo::Monitor::Abstract* monitor) {
+    note("online " + std::to_string(monitor->session()));
+}
+
+Lines Listener::lines() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return lines_;
+}
+
+bool Listener::until(std::size_t count) const {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, Patience, [&] { return lines_.size() >= count; });
+}
+
+int Listener::Late() {
+    return late;
+}
+
+} // namespace Service
