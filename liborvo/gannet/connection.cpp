@@ -6,6 +6,7 @@
 #include "liborvo/gannet/authentication.h"
 #include "liborvo/gannet/maintenance.h"
 #include "liborvo/gannet/monitor.h"
+#include "liborvo/gannet/registers.h"
 #include "liborvo/gannet/transaction.h"
 #include "liborvo/system/error.h"
 #include "liborvo/system/exception_templates.h"
@@ -117,9 +118,14 @@ void Connection::transact(Transaction& transaction) {
     }
     auto transactions = transactions_.lock();
     // Tested under the lock that the link's end takes to fail what is
-    // pending: a request either sees the end or is failed by it.
+    // pending: a request either sees the end or is failed by it. The same
+    // holds for a monitor's going.
     if (closing_) {
         transaction.cancel(Status::Closed);
+        return;
+    }
+    if (monitor->gone()) {
+        transaction.cancel(Status::Gone);
         return;
     }
     std::uint64_t const id = ids_++;
@@ -226,6 +232,20 @@ void Connection::fail(Identity const& identity, std::uint32_t status) {
         status);
 }
 
+void Connection::interrupt(Identity const& identity) {
+    fail(identity, Status::Gone);
+}
+
+void Connection::interrupt(std::function<bool(Maintenance const&)> const& which) {
+    std::vector<Identity> identities;
+    {
+        auto events = events_.lock();
+        identities = Registers::Mounted(*events, which);
+    }
+    for (Identity const& identity : identities)
+        fail(identity, Status::Gone);
+}
+
 int Connection::lag(Side, Fragment<Family::Hint> const&) {
     return 0;
 }
@@ -324,10 +344,6 @@ int Connection::received(Lock const& header) {
     return 0;
 }
 
-int Connection::received(Reserved const&, Bytes const&) {
-    return 0;
-}
-
 int Connection::received(Exchange const& header, std::vector<Bytes> const& records) {
     if (closing_)
         return 0;
@@ -384,34 +400,6 @@ int Connection::received(Authenticate const& header, Bytes const& payload) {
     return 0;
 }
 
-int Connection::received(State const&) {
-    return 0;
-}
-
-int Connection::received(Disappear const&, Bytes const&) {
-    return 0;
-}
-
-int Connection::received(Appear const&, Bytes const&) {
-    return 0;
-}
-
-int Connection::received(Detach const&, Bytes const&) {
-    return 0;
-}
-
-int Connection::received(Attach const&, Bytes const&) {
-    return 0;
-}
-
-int Connection::received(Unavailable const&) {
-    return 0;
-}
-
-int Connection::received(Available const&, Bytes const&) {
-    return 0;
-}
-
 int Connection::received(Handshake const&) {
     return 0;
 }
@@ -442,52 +430,23 @@ void Connection::windDown() {
 
 void Connection::WindDown(Events& events, Monitors& monitors) {
     // Mounted monitors go first: their threads report `disconnected`.
-    std::vector<Maintenance*> maintenances;
-    for (Event* event : events)
-        if (auto* maintenance = dynamic_cast<Maintenance*>(event))
-            maintenances.push_back(maintenance);
-    for (Maintenance* maintenance : maintenances) {
-        auto mounted = maintenance->monitor();
-        if (*mounted && monitors.erase(*mounted))
-            maintenance->detach();
-    }
-    for (Maintenance* maintenance : maintenances) {
-        events.erase(maintenance);
-        Event::End(maintenance);
-    }
+    Events const maintenances =
+        Registers::Take<Maintenance>(events, [](Maintenance const&) { return true; });
+    for (Event* event : maintenances)
+        Registers::Unmount(static_cast<Maintenance*>(event), monitors);
+    for (Event* event : maintenances)
+        Event::End(event);
 
-    // Then the units seen, each after its reappearances.
-    std::vector<Appearance*> appearances;
-    for (auto at = events.begin(); at != events.end();) {
-        if (auto* appearance = dynamic_cast<Appearance*>(*at)) {
-            appearances.push_back(appearance);
-            at = events.erase(at);
-        } else {
-            ++at;
-        }
+    // Then the units seen, each after its reappearances. One already hidden
+    // is on its way out with the events it was given.
+    Events const appearances =
+        Registers::Take<Appearance>(events, [](Appearance const&) { return true; });
+    for (Event* event : appearances) {
+        auto* appearance = static_cast<Appearance*>(event);
+        Registers::Conceal(events, monitors, appearance, Registers::Vanished(*appearance));
     }
-    for (Appearance* appearance : appearances) {
-        // One already hidden is on its way out with the events it was given;
-        // its unit's reappearances stay for the last step.
-        if (appearance->hidden())
-            continue;
-        Events reappearances;
-        for (auto at = events.begin(); at != events.end();) {
-            auto* reappearance = dynamic_cast<Reappearance*>(*at);
-            if (reappearance && reappearance->address() == appearance->address()) {
-                reappearances.insert(reappearance);
-                at = events.erase(at);
-            } else {
-                ++at;
-            }
-        }
-        appearance->hide(
-            ::Orvo::Monitor::Description(appearance->description(), Optional<DateTime>(),
-                                         ::Orvo::Monitor::Description::Modification::Unmodified),
-            nullptr, reappearances);
-    }
-    for (Appearance* appearance : appearances)
-        Event::End(appearance);
+    for (Event* event : appearances)
+        Event::End(event);
 
     // Then the channels; one released already keeps what it was given.
     for (Event* event : events)

@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -31,6 +32,7 @@ namespace Orvo {
 namespace Gannet {
 
 class Authentication;
+class Maintenance;
 class Monitor;
 class Transaction;
 
@@ -64,8 +66,9 @@ public:
     bool transceiving() const override;
 
     // Sends the transaction of a monitor; the caller then waits on it. On a
-    // closing link it is failed at once with status 2 and nothing is sent;
-    // without a monitor it is failed with status 0 (never queued).
+    // closing link it is failed at once with status 2, for a monitor that is
+    // gone with status 3, and nothing is sent; without a monitor it is
+    // failed with status 0 (never queued).
     void transact(Transaction& transaction);
     // Sends the authentication; the caller then waits on it. On a closing
     // link it is failed at once with status 2. An address, code or password
@@ -75,6 +78,10 @@ public:
     // Forgets a transaction its caller no longer waits for; a later answer
     // is dropped. True when it was pending.
     bool discard(Transaction& transaction);
+    // Fails every pending transaction of `identity` with status 3: its
+    // monitor is going. The maintenance thread calls it before it deletes
+    // the monitor, so that no transaction outlives its monitor.
+    void interrupt(Identity const& identity);
 
     // The link threads' reports (Receiver and Transmitter).
     int match(std::uint32_t version) override;
@@ -125,6 +132,10 @@ private:
     using Transactions = std::map<std::uint64_t, Transaction*>;
     using Authentications = std::map<std::uint64_t, Authentication*>;
 
+    // Fails the pending transactions of the present monitors whose
+    // maintenances `which` names with status 3, before a handler unmounts
+    // them on the spot.
+    void interrupt(std::function<bool(Maintenance const&)> const& which);
     // Asks the thread of the other side than `side` to end.
     void stop(Side side) noexcept;
     void failTransactions(std::uint32_t status);

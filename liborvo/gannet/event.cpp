@@ -86,25 +86,29 @@ int Availability::main() {
 }
 
 Appearance::Appearance(::Orvo::Monitor::Notifications* mounter,
-                       ::Orvo::Monitor::Description const& description, Availability* availability)
+                       ::Orvo::Monitor::Description const& description, Availability* availability,
+                       Appearance* previous)
     : Event(mounter), description_(description), session_(description.session()),
       address_(description.address()), identifier_(description.identifier()), signal_(0.0f),
-      availability_(availability), maintenance_(nullptr) {}
+      availability_(availability), previous_(previous) {}
 
 Appearance::~Appearance() {
     settle();
-    End(maintenance_);
+    // Only an appearance that never ran still owns these.
+    End(previous_);
+    for (Event* event : maintenances_)
+        End(event);
     for (Event* event : reappearances_)
         End(event);
 }
 
-bool Appearance::hide(::Orvo::Monitor::Description const& disappearance, Event* maintenance,
+bool Appearance::hide(::Orvo::Monitor::Description const& disappearance, Events const& maintenances,
                       Events const& reappearances) {
     auto hold = hiding_.lock();
     if (hidden_.signaled())
         return false;
     disappearance_ = std::make_unique<::Orvo::Monitor::Description>(disappearance);
-    maintenance_ = maintenance;
+    maintenances_ = maintenances;
     reappearances_ = reappearances;
     hidden_.signal();
     return true;
@@ -116,13 +120,19 @@ void Appearance::presented() const {
 
 int Appearance::main() {
     try {
+        // The unit's earlier appearance says `disappeared` first.
+        if (previous_) {
+            End(previous_);
+            previous_ = nullptr;
+        }
         if (availability_)
             availability_->delivered();
         tell("appeared", [this](auto& mounter) { mounter.appeared(&description_); });
         presented_.signal();
         hidden_.wait();
-        End(maintenance_);
-        maintenance_ = nullptr;
+        for (Event* event : maintenances_)
+            End(event);
+        maintenances_.clear();
         for (Event* event : reappearances_)
             End(event);
         reappearances_.clear();

@@ -100,15 +100,19 @@ private:
 
 class ORVO_EXPORT Appearance : public Event {
 public:
+    // Takes `previous`, an earlier appearance of the same unit that is
+    // hidden already, over: it is ended before `appeared` is delivered, on
+    // this event's thread.
     Appearance(::Orvo::Monitor::Notifications* mounter,
-               ::Orvo::Monitor::Description const& description, Availability* availability);
+               ::Orvo::Monitor::Description const& description, Availability* availability,
+               Appearance* previous = nullptr);
     ~Appearance() override;
 
-    // Lets the unit disappear with `disappearance`: the maintenance event
-    // (or none) and the reappearances given are ended (and deleted) before
-    // `disappeared`. Only the first hide counts; false for a later one,
-    // whose events stay the caller's.
-    bool hide(::Orvo::Monitor::Description const& disappearance, Event* maintenance,
+    // Lets the unit disappear with `disappearance`: the maintenance events
+    // of the unit's mounted monitors and the reappearances given are ended
+    // (and deleted) before `disappeared`. Only the first hide counts; false
+    // for a later one, whose events stay the caller's.
+    bool hide(::Orvo::Monitor::Description const& disappearance, Events const& maintenances,
               Events const& reappearances);
     bool hidden() const noexcept { return hidden_.signaled(); }
     // Waits until `appeared` has returned.
@@ -137,8 +141,9 @@ private:
     ::Orvo::System::Event presented_;
     ::Orvo::System::Event hidden_;
     Availability* availability_;
+    Appearance* previous_;
     ::Orvo::System::Synced<> hiding_;
-    Event* maintenance_;
+    Events maintenances_;
     Events reappearances_;
 };
 
@@ -151,8 +156,9 @@ public:
                  ::Orvo::Monitor::Description const& description);
     ~Reappearance() override;
 
-    // The unit's address, by which the reappearance is found when the unit
+    // The appearance it reports for, by which it is found when the unit
     // goes.
+    Appearance* appearance() const noexcept { return appearance_; }
     std::vector<unsigned char> const& address() const noexcept { return address_; }
     std::u16string const& identifier() const noexcept { return identifier_; }
 

@@ -87,6 +87,12 @@ int Maintenance::main() {
             tell("online", [seen](auto& mounter) { mounter.online(seen); });
     }
     tell("disconnected", [seen](auto& mounter) { mounter.disconnected(seen); });
+    // A request made while the unit was going must not outlive its monitor.
+    try {
+        monitor->connection().interrupt(monitor->identity());
+    } catch (::Orvo::Exception::Abstract const&) {
+        result = 1;
+    }
     try {
         auto mounted = mounted_.lock();
         delete *mounted;

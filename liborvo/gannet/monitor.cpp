@@ -21,11 +21,24 @@ void Monitor::state(long long value) noexcept {
     state_ = value;
 }
 
-void Monitor::lock(signed char delta) {
-    Lock hint;
-    hint.identity = identity();
+namespace {
+
+template <typename Hint>
+void Send(Monitor const& monitor, signed char delta) {
+    Hint hint;
+    hint.identity = monitor.identity();
     hint.delta = delta;
-    connection().transmit(hint);
+    monitor.connection().transmit(hint);
+}
+
+} // namespace
+
+void Monitor::lock(signed char delta) const {
+    Send<Lock>(*this, delta);
+}
+
+void Monitor::synchronize(signed char delta) const {
+    Send<Synchronize>(*this, delta);
 }
 
 void Monitor::handle(std::uint32_t status, ::Orvo::Exception::Abstract const& cause) const {

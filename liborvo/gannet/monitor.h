@@ -46,7 +46,10 @@ public:
 
     // Sends a Lock hint with `delta` (+1 taken, -1 released) for this
     // monitor; the service keeps the count.
-    void lock(signed char delta);
+    void lock(signed char delta) const;
+    // Sends a Synchronize hint with `delta` (+1 a synchronisation begins,
+    // -1 it ends).
+    void synchronize(signed char delta) const;
 
     // Throws the connection exception for a failed transaction's status,
     // with `cause` attached.

@@ -34,6 +34,12 @@ public:
     virtual Optional<std::vector<unsigned char>> const& address() const = 0;
     // Empty while the unit's identifier is unknown.
     virtual Optional<std::u16string> const& identifier() const = 0;
+
+    // Tell the service that a synchronisation of the unit begins and ends;
+    // they return at once. An object that is not a mounted monitor throws
+    // Orvo::Exception::Unsupported<Abstract const&> and sends nothing.
+    void synchronizing() const;
+    void synchronized() const;
 };
 
 } // namespace Monitor

@@ -91,14 +91,6 @@ orvodsim::Bytes Echo(std::uint64_t id, Identity const& identity, orvodsim::Bytes
     return orvodsim::encodeExchange({id, identity, {record}});
 }
 
-orvodsim::Unit Seen(orvodsim::Bytes const& address, std::string const& identifier) {
-    orvodsim::Unit unit;
-    unit.session = Channel;
-    unit.address = address;
-    unit.identifier = identifier;
-    return unit;
-}
-
 } // namespace
 
 TEST(GannetConnection, OneTransactionIsOneExchangeFrameAndItsRepliesAreFilled) {
@@ -233,7 +225,7 @@ TEST(GannetConnection, ABadFrameEndsTheLinkAndFailsWhatIsPending) {
     Recorder recorder;
     Wire w(recorder);
     Probe probe(w.connection(), Identify(Channel, 1));
-    ASSERT_TRUE(w.sim().appear(Seen({1, 2}, "Unit")));
+    ASSERT_TRUE(w.sim().appear(Link::Seen(Channel, {1, 2}, "Unit")));
     w.sim().inject({Fault::Kind::Drop});
     w.sim().inject({Fault::Kind::Drop});
     Call call(&probe, {0x01});
@@ -299,7 +291,7 @@ TEST(GannetConnection, AuthenticationOutcomes) {
         Recorder recorder;
         Wire w(recorder);
         if (c.seen) {
-            ASSERT_TRUE(w.sim().appear(Seen({1, 2, 3}, "Unit")));
+            ASSERT_TRUE(w.sim().appear(Link::Seen(Channel, {1, 2, 3}, "Unit")));
         }
         w.sim().refuseAuthentications(c.refuse);
         if (c.fault)

@@ -73,8 +73,8 @@ TEST(GannetEvents, AUnitDisappearsWithTheDescriptionOfItsFirstHide) {
     Description const other(appearance.description(), u"Other", {},
                             Description::Modification::Modified, 0.0f);
     Event* const late = new Marker(&recorder);
-    EXPECT_TRUE(appearance.hide(gone, new Marker(&recorder), {}));
-    EXPECT_FALSE(appearance.hide(other, nullptr, {late}));
+    EXPECT_TRUE(appearance.hide(gone, {new Marker(&recorder)}, {}));
+    EXPECT_FALSE(appearance.hide(other, {}, {late}));
     appearance.join();
     EXPECT_EQ(markers, 1);
     Event::End(late);

@@ -2,6 +2,7 @@
 #include "link.h"
 
 #include "liborvo/constants/constants.h"
+#include "liborvo/gannet/factory.h"
 #include "liborvo/system/error.h"
 
 #include <atomic>
@@ -21,9 +22,20 @@ std::string Utf8(std::u16string const& text) {
 
 std::atomic<int> probes{0};
 
+Orvo::Gannet::Monitor* MountProbe(Orvo::Gannet::Connection& connection,
+                                  Orvo::Gannet::Identity const& identity,
+                                  Orvo::Optional<std::vector<unsigned char>> address,
+                                  Orvo::Gannet::Bytes const&) {
+    return new Probe(connection, identity, address);
+}
+
+Orvo::Gannet::Factory::Registration const registration({ProbeLink, ProbeType}, &MountProbe);
+
 } // namespace
 
 void Recorder::note(std::string const& line, void const* object) {
+    if (during)
+        during(line);
     {
         std::lock_guard<std::mutex> hold(lock_);
         lines_.push_back(line);
@@ -40,14 +52,22 @@ void Recorder::available(Orvo::Monitor::Channel const* channel) {
 void Recorder::unavailable(Orvo::Monitor::Channel const* channel) {
     note("unavailable " + std::to_string(channel->session()), channel);
 }
+void Recorder::seen(std::string const& what, Orvo::Monitor::Description const* description,
+                    void const* key) {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        descriptions_.push_back(*description);
+    }
+    note(what + " " + Utf8(description->identifier()), key);
+}
 void Recorder::appeared(Orvo::Monitor::Description const* description) {
-    note("appeared " + Utf8(description->identifier()), description);
+    seen("appeared", description, description);
 }
 void Recorder::reappeared(Orvo::Monitor::Description const* description) {
-    note("reappeared " + Utf8(description->identifier()), &description->original());
+    seen("reappeared", description, &description->original());
 }
 void Recorder::disappeared(Orvo::Monitor::Description const* description) {
-    note("disappeared " + Utf8(description->identifier()), &description->original());
+    seen("disappeared", description, &description->original());
 }
 void Recorder::connected(Orvo::Monitor::Abstract* monitor) {
     note("connected " + std::to_string(monitor->session()), monitor);
@@ -60,6 +80,32 @@ void Recorder::offline(Orvo::Monitor::Abstract* monitor) {
 }
 void Recorder::online(Orvo::Monitor::Abstract* monitor) {
     note("online " + std::to_string(monitor->session()), monitor);
+}
+
+std::vector<Orvo::Monitor::Description> Recorder::descriptions() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return descriptions_;
+}
+
+Orvo::Monitor::Abstract* Recorder::monitor(std::size_t at) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    // Every notification about a monitor records the monitor itself.
+    return at < objects.size()
+               ? static_cast<Orvo::Monitor::Abstract*>(const_cast<void*>(objects[at]))
+               : nullptr;
+}
+
+void Gate::pass() const {
+    std::unique_lock<std::mutex> hold(lock_);
+    opened_.wait(hold, [this] { return open_; });
+}
+
+void Gate::open() {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        open_ = true;
+    }
+    opened_.notify_all();
 }
 
 Lines Recorder::lines() const {
@@ -108,6 +154,25 @@ Orvo::Gannet::Identity Identify(std::uint64_t session, std::uint8_t key) {
     orvodsim::Key k{};
     k[7] = key;
     return orvodsim::makeIdentity(session, k);
+}
+
+orvodsim::Mount Mountable(std::uint64_t session, std::uint8_t key, orvodsim::Bytes const& address) {
+    orvodsim::Mount mount;
+    mount.session = session;
+    mount.key[7] = key;
+    mount.linkType = ProbeLink;
+    mount.monitorType = ProbeType;
+    mount.address = address;
+    return mount;
+}
+
+orvodsim::Unit Seen(std::uint64_t session, orvodsim::Bytes const& address,
+                    std::string const& identifier) {
+    orvodsim::Unit unit;
+    unit.session = session;
+    unit.address = address;
+    unit.identifier = identifier;
+    return unit;
 }
 
 } // namespace Link

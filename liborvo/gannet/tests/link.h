@@ -1,6 +1,6 @@
 // What the connection tests share: a recording receiver of the link's
-// notifications, a monitor for tests, and a connection to a device-service
-// simulator started on a free loopback port.
+// notifications, a monitor for tests with the creator that mounts it, and a
+// connection to a device-service simulator started on a free loopback port.
 #pragma once
 
 #include "liborvo/gannet/connection.h"
@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,15 +43,41 @@ public:
     bool until(std::size_t count) const;
 
     std::string throws = "-";
+    // Called with each line before it is recorded, on the notification's
+    // thread: a test holds a notification there, or looks at the link
+    // while the application is being told.
+    std::function<void(std::string const&)> during;
     // The objects that `available` and `appeared` were given, by line.
     std::vector<void const*> objects;
 
+    // Copies of the descriptions of `appeared`, `reappeared` and
+    // `disappeared`, in the order told.
+    std::vector<Orvo::Monitor::Description> descriptions() const;
+    // The monitor that the notification of line `at` (one about a monitor)
+    // named.
+    Orvo::Monitor::Abstract* monitor(std::size_t at) const;
+
 private:
     void note(std::string const& line, void const* object = nullptr);
+    void seen(std::string const& what, Orvo::Monitor::Description const* description,
+              void const* key);
 
     mutable std::mutex lock_;
     mutable std::condition_variable changed_;
     Lines lines_;
+    std::vector<Orvo::Monitor::Description> descriptions_;
+};
+
+// A gate that holds the threads that pass it until it opens.
+class Gate {
+public:
+    void pass() const;
+    void open();
+
+private:
+    mutable std::mutex lock_;
+    mutable std::condition_variable opened_;
+    bool open_ = false;
 };
 
 // A mounted monitor as a test builds it: an identity and an optional
@@ -113,5 +140,15 @@ private:
 
 // The identity of monitor `key` on channel `session`.
 Orvo::Gannet::Identity Identify(std::uint64_t session, std::uint8_t key);
+
+// The key under which the tests' creator mounts a Probe for every attached
+// unit, and the Attach report of such a unit.
+constexpr std::uint32_t ProbeLink = 0x7E57;
+constexpr std::uint32_t ProbeType = 1;
+orvodsim::Mount Mountable(std::uint64_t session, std::uint8_t key, orvodsim::Bytes const& address);
+
+// A unit that channel `session` sees.
+orvodsim::Unit Seen(std::uint64_t session, orvodsim::Bytes const& address,
+                    std::string const& identifier);
 
 } // namespace Link

@@ -1,10 +1,6 @@
 // The end of the link as the application hears it: when the service goes,
 // every mounted monitor is disconnected, then every unit seen disappears,
 // then every channel becomes unavailable, each after what depends on it.
-// The service's presence and mounting reports are turned into the library's
-// events here by a connection of the test's own, the simplest that
-// registers them.
-#include "liborvo/gannet/maintenance.h"
 #include "liborvo/gannet/transaction.h"
 #include "liborvo/petrel/message.h"
 #include "liborvo/system/error.h"
@@ -26,82 +22,6 @@ namespace System = Orvo::System;
 
 namespace {
 
-std::u16string Wide(Bytes const& bytes, std::size_t at, std::size_t length) {
-    return std::u16string(bytes.begin() + at, bytes.begin() + at + length);
-}
-
-template <typename Kind>
-Kind* Find(Events const& events, std::function<bool(Kind*)> const& which) {
-    for (Event* event : events)
-        if (auto* kind = dynamic_cast<Kind*>(event))
-            if (which(kind))
-                return kind;
-    return nullptr;
-}
-
-class Staged : public Connection {
-public:
-    Staged(Orvo::Monitor::Notifications& mounter, Net::TCP::Slave& slave)
-        : Connection(mounter, slave) {}
-
-    int received(Available const& header, Bytes const& payload) override {
-        auto events = this->events().lock();
-        auto* availability = new Availability(
-            &mounter(),
-            Orvo::Monitor::Channel(header.session, Wide(payload, 0, header.trademark),
-                                   Wide(payload, header.trademark, header.resource)),
-            nullptr);
-        events->insert(availability);
-        availability->start();
-        return 0;
-    }
-
-    int received(Appear const& header, Bytes const& payload) override {
-        std::size_t const address = header.address;
-        std::vector<unsigned char> const unit(payload.begin(), payload.begin() + address);
-        std::u16string const identifier = Wide(payload, address + header.model, header.identifier);
-        auto events = this->events().lock();
-        std::uint64_t const session = header.session;
-        auto* availability =
-            Find<Availability>(*events, [&](Availability* a) { return a->session() == session; });
-        auto* appearance = new Appearance(
-            &mounter(),
-            Orvo::Monitor::Description(Orvo::Monitor::Description::Schema{}, {}, unit, session,
-                                       identifier, {}, {}, u"", {}, header.strength()),
-            availability);
-        events->insert(appearance);
-        appearance->start();
-        return 0;
-    }
-
-    int received(Attach const& header, Bytes const& payload) override {
-        std::vector<unsigned char> const unit(payload.begin(), payload.begin() + header.address);
-        auto* probe = new Probe(*this, header.identity(), unit);
-        auto monitors = this->monitors().lock();
-        auto events = this->events().lock();
-        std::uint64_t const session = probe->session();
-        auto* availability =
-            Find<Availability>(*events, [&](Availability* a) { return a->session() == session; });
-        auto* appearance = Find<Appearance>(*events, [&](Appearance* a) {
-            return a->session() == session && a->address() == unit;
-        });
-        auto* maintenance = new Maintenance(&mounter(), probe, appearance, availability);
-        monitors->insert(probe);
-        events->insert(maintenance);
-        maintenance->start();
-        return 0;
-    }
-};
-
-orvodsim::Unit Seen(std::uint64_t session, orvodsim::Bytes const& address,
-                    std::string const& identifier) {
-    orvodsim::Unit unit;
-    unit.session = session;
-    unit.address = address;
-    unit.identifier = identifier;
-    return unit;
-}
-
 // Where `line` stands in `lines`; the end when it is not there.
 std::size_t At(Lines const& lines, std::string const& line) {
     return std::find(lines.begin(), lines.end(), line) - lines.begin();
@@ -116,15 +36,12 @@ TEST(GannetWindDown, WhenTheServiceGoesEverythingEndsInOrder) {
         Recorder recorder;
         if (throwing)
             recorder.throws = "connected"; // and the link goes on all the same
-        Wire w(recorder, static_cast<Staged*>(nullptr));
-        orvodsim::Mount mount;
-        mount.session = 7;
-        mount.key[7] = 1;
-        mount.address = {1, 2, 3};
+        Wire w(recorder);
+        orvodsim::Mount const mount = Link::Mountable(7, 1, {1, 2, 3});
         ASSERT_TRUE(w.sim().available({7, "Hub", "usb-1"}));
         ASSERT_TRUE(w.sim().available({8, "Dock", "usb-2"}));
-        ASSERT_TRUE(w.sim().appear(Seen(7, {1, 2, 3}, "Mounted")));
-        ASSERT_TRUE(w.sim().appear(Seen(8, {4, 5}, "Seen")));
+        ASSERT_TRUE(w.sim().appear(Link::Seen(7, {1, 2, 3}, "Mounted")));
+        ASSERT_TRUE(w.sim().appear(Link::Seen(8, {4, 5}, "Seen")));
         ASSERT_TRUE(w.sim().attach(mount));
         ASSERT_TRUE(recorder.until(5));
         EXPECT_EQ(Probe::Alive(), probes + 1);
