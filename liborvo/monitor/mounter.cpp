@@ -220,8 +220,23 @@ int Mounter::shutdown() {
         link.reset(gannet);
     }
     Running::Links().remove(this);
+    // The receiving side goes first: its end fails what is pending as shut
+    // down and then stops the transmitting side itself. Stopping the
+    // transmitting side first would let the service see our end and close
+    // the link under the receiving thread, which then reports a lag instead.
+    // Either side may thus have ended by the time it is asked: that is this
+    // shutdown's own doing when both ran at its start, and only otherwise
+    // the link's end before the shutdown.
+    bool const running = link->transceiving();
     try {
-        link->exit();
+        for (auto side : {::Orvo::Net::Receiving, ::Orvo::Net::Transmitting}) {
+            try {
+                link->exit(side);
+            } catch (::Orvo::System::Done const&) {
+                if (!running)
+                    throw;
+            }
+        }
         link->join();
         return link->result();
     } catch (::Orvo::System::Done const& e) {

@@ -1,11 +1,14 @@
 // The demo monitor: a link monitor that knows only its identity and address,
-// registered for the demo key, and the one exchange the demo runs on it.
+// registered for the demo key, and what the demo does with it: a Lock, a
+// synchronisation and one echo exchange.
 #include "tools/orvo-watch/demo.h"
 
 #include "liborvo/connection/exception.h"
 #include "liborvo/gannet/connection.h"
+#include "liborvo/gannet/factory.h"
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/gannet/transaction.h"
+#include "liborvo/monitor/lock.h"
 #include "liborvo/petrel/message.h"
 
 namespace Demo {
@@ -34,6 +37,15 @@ private:
     Orvo::Monitor::Info const info_;
 };
 
+Orvo::Gannet::Monitor* Mount(Orvo::Gannet::Connection& connection,
+                             Orvo::Gannet::Identity const& identity,
+                             Orvo::Optional<std::vector<unsigned char>> address,
+                             Orvo::Gannet::Bytes const&) {
+    return new Unit(connection, identity, address);
+}
+
+Orvo::Gannet::Factory::Registration const registration({LinkType, MonitorType}, &Mount);
+
 } // namespace
 
 std::string Use(Orvo::Monitor::Abstract& monitor) {
@@ -41,6 +53,13 @@ std::string Use(Orvo::Monitor::Abstract& monitor) {
     if (!unit)
         return "not a unit of the link";
     try {
+        // Held for the whole use, as for every read or write of a unit.
+        Orvo::Monitor::Lock const lock(monitor);
+        monitor.synchronizing();
+        struct Synchronized {
+            Orvo::Monitor::Abstract& monitor;
+            ~Synchronized() { monitor.synchronized(); }
+        } const synchronized{monitor};
         Orvo::Petrel::Debug::Command command(0x0101, {'h', 'e', 'l', 'l', 'o'});
         Orvo::Petrel::Debug::Reply reply(command, 0, 64);
         Orvo::Gannet::Transaction transaction(unit, command, reply);

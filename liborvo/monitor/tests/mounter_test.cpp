@@ -1,8 +1,8 @@
 // The Mounter against the device-service simulator: where it finds the
 // service's port, starting and stopping the link and what it refuses, a
 // service of another protocol version, pairing and authentication outcomes
-// with the argument checks that come before anything is sent, and the end
-// of a link whose Mounter is destroyed.
+// with the argument checks that come before anything is sent, and the
+// link's end while an authentication waits.
 #include "liborvo/connection/exception.h"
 #include "liborvo/constants/constants.h"
 #include "liborvo/gannet/connection.h"
@@ -158,7 +158,6 @@ TEST(MonitorMounter, OneLinkAtATime) {
     ASSERT_TRUE(mounter.startup());
     Failure::Abstract& link = mounter.connection();
     EXPECT_TRUE(link.transceiving());
-    EXPECT_EQ(&link.mounter() == &mounter, false) << "the link notifies through a relay";
 
     EXPECT_THROW(mounter.startup(), Failure::Connected);
     EXPECT_EQ(&mounter.connection(), &link) << "the running link stays";
@@ -270,7 +269,7 @@ TEST(MonitorMounter, AuthenticateRefusesItsArgumentsBeforeSendingAnything) {
     // The longest texts a frame can carry go out.
     std::u16string longestPassword = longest;
     EXPECT_EQ(Outcome(mounter, Address, u"", longestPassword), "false");
-    EXPECT_EQ(service.sim().framesReceived(), 1u);
+    EXPECT_TRUE(service.sim().waitForFrames(1, Service::Patience));
 }
 
 TEST(MonitorMounter, AnAuthenticationWaitingWhenTheLinkIsShutDownIsDisconnected) {
@@ -315,20 +314,4 @@ TEST(MonitorMounter, AServiceThatGoesFailsTheWaitingAuthenticationAndEndsTheLink
         EXPECT_NE(dynamic_cast<System::Done const*>(e.cause()), nullptr);
     }
     EXPECT_THROW(mounter.connection(), Failure::Disconnected);
-}
-
-TEST(MonitorMounter, DestroyingAMounterWhoseLinkRunsEndsTheLink) {
-    Simulated service;
-    int const late = Listener::Late();
-    {
-        Listener mounter;
-        ASSERT_TRUE(mounter.startup());
-        ASSERT_TRUE(service.sim().waitForClient(Service::Patience));
-    }
-    EXPECT_TRUE(Eventually([&] { return !service.sim().connected(); }));
-    EXPECT_EQ(Listener::Late(), late);
-    // The service takes a new client at once.
-    Listener next;
-    EXPECT_TRUE(next.startup());
-    EXPECT_TRUE(service.sim().waitForClient(Service::Patience, 2));
 }

@@ -41,46 +41,49 @@ Listener::~Listener() {
     gone_ = true;
 }
 
-void Listener::note(std::string const& line) {
+void Listener::note(std::string const& line, void const* object) {
     {
         std::lock_guard<std::mutex> hold(lock_);
         if (gone_) {
             ++late;
             return;
         }
+    }
+    if (also)
+        also(line, object);
+    {
+        std::lock_guard<std::mutex> hold(lock_);
         lines_.push_back(line);
     }
     changed_.notify_all();
-    if (also)
-        also(line);
 }
 
 void Listener::available(Orvo::Monitor::Channel const* channel) {
-    note("available " + std::to_string(channel->session()));
+    note("available " + std::to_string(channel->session()), channel);
 }
 void Listener::unavailable(Orvo::Monitor::Channel const* channel) {
-    note("unavailable " + std::to_string(channel->session()));
+    note("unavailable " + std::to_string(channel->session()), channel);
 }
 void Listener::appeared(Orvo::Monitor::Description const* description) {
-    note("appeared " + Narrow(description->identifier()));
+    note("appeared " + Narrow(description->identifier()), description);
 }
 void Listener::reappeared(Orvo::Monitor::Description const* description) {
-    note("reappeared " + Narrow(description->identifier()));
+    note("reappeared " + Narrow(description->identifier()), description);
 }
 void Listener::disappeared(Orvo::Monitor::Description const* description) {
-    note("disappeared " + Narrow(description->identifier()));
+    note("disappeared " + Narrow(description->identifier()), description);
 }
 void Listener::connected(Orvo::Monitor::Abstract* monitor) {
-    note("connected " + std::to_string(monitor->session()));
+    note("connected " + std::to_string(monitor->session()), monitor);
 }
 void Listener::disconnected(Orvo::Monitor::Abstract* monitor) {
-    note("disconnected " + std::to_string(monitor->session()));
+    note("disconnected " + std::to_string(monitor->session()), monitor);
 }
 void Listener::offline(Orvo::Monitor::Abstract* monitor) {
-    note("offline " + std::to_string(monitor->session()));
+    note("offline " + std::to_string(monitor->session()), monitor);
 }
 void Listener::online(Orvo::Monitor::Abstract* monitor) {
-    note("online " + std::to_string(monitor->session()));
+    note("online " + std::to_string(monitor->session()), monitor);
 }
 
 Lines Listener::lines() const {

@@ -63,13 +63,14 @@ public:
     Lines lines() const;
     // Waits until `count` lines were recorded; false after Patience.
     bool until(std::size_t count) const;
-    // Called on the notification's thread after its line was recorded.
-    std::function<void(std::string const&)> also;
+    // Called on the notification's thread before its line is recorded,
+    // with the object the notification was given.
+    std::function<void(std::string const&, void const*)> also;
 
     static int Late();
 
 private:
-    void note(std::string const& line);
+    void note(std::string const& line, void const* object);
 
     mutable std::mutex lock_;
     mutable std::condition_variable changed_;
