@@ -89,8 +89,8 @@ Appearance::Appearance(::Orvo::Monitor::Notifications* mounter,
                        ::Orvo::Monitor::Description const& description, Availability* availability,
                        Appearance* previous)
     : Event(mounter), description_(description), session_(description.session()),
-      address_(description.address()), identifier_(description.identifier()), signal_(0.0f),
-      availability_(availability), previous_(previous) {}
+      address_(description.address()), identifier_(description.identifier()),
+      signal_(description.signal()), availability_(availability), previous_(previous) {}
 
 Appearance::~Appearance() {
     settle();

@@ -6,6 +6,7 @@
 // application hears them in order although each runs on its own thread.
 #pragma once
 
+#include "liborvo/gannet/shielded.h"
 #include "liborvo/monitor/description.h"
 #include "liborvo/monitor/notifications.h"
 #include "liborvo/system/event/event.h"
@@ -52,15 +53,8 @@ private:
 
 template <typename Call>
 void Event::tell(char const* notification, Call call) noexcept {
-    try {
-        call(mounter());
-    } catch (::Orvo::Exception::Abstract const& e) {
-        Report(notification, e.name());
-    } catch (std::exception const& e) {
-        Report(notification, e.what());
-    } catch (...) {
-        Report(notification, "an unknown exception");
-    }
+    Shielded([&] { call(mounter()); },
+             [notification](char const* what) { Report(notification, what); });
 }
 
 using Events = std::set<Event*>;
@@ -123,7 +117,7 @@ public:
     std::uint64_t session() const noexcept { return session_; }
     std::vector<unsigned char> const& address() const noexcept { return address_; }
     std::u16string const& identifier() const noexcept { return identifier_; }
-    // The unit's last reported signal strength.
+    // The unit's last reported signal strength, from its first report on.
     float signal() const noexcept { return signal_; }
     void signal(float value) noexcept { signal_ = value; }
     Availability* availability() const noexcept { return availability_; }

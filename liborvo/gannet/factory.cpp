@@ -5,10 +5,9 @@
 // finds the registry gone rather than half destroyed.
 #include "liborvo/gannet/factory.h"
 
-#include "liborvo/system/exception.h"
+#include "liborvo/gannet/shielded.h"
 #include "liborvo/system/log/log.h"
 
-#include <exception>
 #include <map>
 #include <mutex>
 
@@ -74,16 +73,8 @@ Monitor* Factory::Create(Key const& key, Connection& connection, Identity const&
         return nullptr;
     // A creator that fails is no creator: the unit is not mounted, and the
     // link goes on.
-    try {
-        return creator(connection, identity, address, identification);
-    } catch (::Orvo::Exception::Abstract const& e) {
-        Refused(key, e.name());
-    } catch (std::exception const& e) {
-        Refused(key, e.what());
-    } catch (...) {
-        Refused(key, "an unknown exception");
-    }
-    return nullptr;
+    return Shielded([&] { return creator(connection, identity, address, identification); },
+                    [&key](char const* what) { Refused(key, what); });
 }
 
 bool Factory::Registered(Key const& key) {

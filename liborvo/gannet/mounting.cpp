@@ -8,11 +8,27 @@
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/gannet/registers.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace Orvo {
 namespace Gannet {
+
+namespace {
+
+// Runs `act` with both registers locked on the first mounted monitor of
+// `identity` and its maintenance; 0 when no monitor has the identity.
+template <typename Act>
+int OnMounted(::Orvo::System::Synced<Connection::Monitors>& monitors,
+              ::Orvo::System::Synced<Events>& events, Identity const& identity, Act act) {
+    auto mounted = monitors.lock();
+    Monitor* const monitor = Registers::Named(*mounted, identity);
+    if (!monitor)
+        return 0;
+    auto registered = events.lock();
+    return act(*mounted, *registered, monitor, Registers::Maintaining(*registered, monitor));
+}
+
+} // namespace
 
 int Connection::received(Attach const& header, Bytes const& payload) {
     Factory::Key const key(header.link, header.monitor);
@@ -55,50 +71,43 @@ int Connection::received(Detach const& header, Bytes const&) {
     Identity const identity = header.identity;
     // Interrupted before the application hears `disconnected`.
     fail(identity, Status::Gone);
-    auto monitors = this->monitors().lock();
-    auto const found = std::find_if(monitors->begin(), monitors->end(), [&](Monitor* monitor) {
-        return monitor->identity() == identity;
-    });
-    if (found == monitors->end())
-        return 0;
-    auto events = this->events().lock();
-    Maintenance* const maintenance = Registers::Maintaining(*events, *found);
-    monitors->erase(found);
-    if (maintenance)
-        maintenance->detach();
-    Reap(*events);
-    return 0;
+    return OnMounted(
+        monitors(), events(), identity,
+        [](Monitors& monitors, Events& events, Monitor* monitor, Maintenance* maintenance) {
+            monitors.erase(monitor);
+            if (maintenance)
+                maintenance->detach();
+            Reap(events);
+            return 0;
+        });
 }
 
 int Connection::received(State const& header) {
-    Identity const identity = header.identity;
-    auto monitors = this->monitors().lock();
-    auto const found = std::find_if(monitors->begin(), monitors->end(), [&](Monitor* monitor) {
-        return monitor->identity() == identity;
-    });
-    if (found == monitors->end())
-        return 0;
-    auto events = this->events().lock();
-    Maintenance* const maintenance = Registers::Maintaining(*events, *found);
-    if (maintenance) {
-        if (header.stated())
-            (*found)->state(static_cast<long long>(header.state.value()));
-        switch (header.indication) {
-        case 0:
-            break;
-        case 1:
-            maintenance->online();
-            break;
-        case -1:
-            maintenance->offline();
-            break;
-        default:
-            // A state the link does not know: it cannot go on.
-            return 1;
-        }
-    }
-    Reap(*events);
-    return 0;
+    return OnMounted(
+        monitors(), events(), header.identity,
+        [&header](Monitors&, Events& events, Monitor* monitor, Maintenance* maintenance) {
+            if (!maintenance) {
+                Reap(events);
+                return 0;
+            }
+            if (header.stated())
+                monitor->state(static_cast<long long>(header.state.value()));
+            switch (header.indication) {
+            case 0:
+                break;
+            case 1:
+                maintenance->online();
+                break;
+            case -1:
+                maintenance->offline();
+                break;
+            default:
+                // A state the link does not know: it cannot go on.
+                return 1;
+            }
+            Reap(events);
+            return 0;
+        });
 }
 
 } // namespace Gannet

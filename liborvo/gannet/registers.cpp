@@ -42,6 +42,13 @@ Appearance* Seen(Events const& events, std::uint64_t session,
     });
 }
 
+Monitor* Named(Monitors const& monitors, Identity const& identity) {
+    for (Monitor* monitor : monitors)
+        if (monitor->identity() == identity)
+            return monitor;
+    return nullptr;
+}
+
 Maintenance* Maintaining(Events const& events, Monitor const* monitor) {
     return Find<Maintenance>(events, [monitor](Maintenance const& maintenance) {
         return *maintenance.monitor() == monitor;

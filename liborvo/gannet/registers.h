@@ -36,6 +36,8 @@ Availability* Registered(Events const& events, std::uint64_t session);
 // a unit has at most one.
 Appearance* Seen(Events const& events, std::uint64_t session,
                  std::vector<unsigned char> const& address);
+// The first mounted monitor of `identity`.
+Monitor* Named(Monitors const& monitors, Identity const& identity);
 // The maintenance of `monitor`.
 Maintenance* Maintaining(Events const& events, Monitor const* monitor);
 

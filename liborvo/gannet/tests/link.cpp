@@ -5,6 +5,7 @@
 #include "liborvo/gannet/factory.h"
 #include "liborvo/system/error.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -33,13 +34,16 @@ Orvo::Gannet::Factory::Registration const registration({ProbeLink, ProbeType}, &
 
 } // namespace
 
-void Recorder::note(std::string const& line, void const* object) {
+void Recorder::note(std::string const& line, void const* object,
+                    Orvo::Monitor::Description const* description) {
     if (during)
         during(line);
     {
         std::lock_guard<std::mutex> hold(lock_);
         lines_.push_back(line);
         objects.push_back(object);
+        if (description)
+            descriptions_.push_back(*description);
     }
     changed_.notify_all();
     if (line.compare(0, throws.size(), throws) == 0)
@@ -54,11 +58,7 @@ void Recorder::unavailable(Orvo::Monitor::Channel const* channel) {
 }
 void Recorder::seen(std::string const& what, Orvo::Monitor::Description const* description,
                     void const* key) {
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        descriptions_.push_back(*description);
-    }
-    note(what + " " + Utf8(description->identifier()), key);
+    note(what + " " + Utf8(description->identifier()), key, description);
 }
 void Recorder::appeared(Orvo::Monitor::Description const* description) {
     seen("appeared", description, description);
@@ -164,6 +164,21 @@ orvodsim::Mount Mountable(std::uint64_t session, std::uint8_t key, orvodsim::Byt
     mount.monitorType = ProbeType;
     mount.address = address;
     return mount;
+}
+
+std::size_t At(Lines const& lines, std::string const& line) {
+    return std::find(lines.begin(), lines.end(), line) - lines.begin();
+}
+
+bool Mark(Wire& wire, Recorder& recorder, std::uint64_t session) {
+    std::size_t const before = recorder.lines().size();
+    if (!wire.sim().available({session, "Marker", "marker"}))
+        return false;
+    std::string const line = "available " + std::to_string(session);
+    for (std::size_t count = before + 1; recorder.until(count); ++count)
+        if (At(recorder.lines(), line) < count)
+            return true;
+    return false;
 }
 
 orvodsim::Unit Seen(std::uint64_t session, orvodsim::Bytes const& address,

@@ -58,7 +58,8 @@ public:
     Orvo::Monitor::Abstract* monitor(std::size_t at) const;
 
 private:
-    void note(std::string const& line, void const* object = nullptr);
+    void note(std::string const& line, void const* object = nullptr,
+              Orvo::Monitor::Description const* description = nullptr);
     void seen(std::string const& what, Orvo::Monitor::Description const* description,
               void const* key);
 
@@ -78,6 +79,13 @@ private:
     mutable std::mutex lock_;
     mutable std::condition_variable opened_;
     bool open_ = false;
+};
+
+// Opens the gate when the test ends, so that no notification stays held
+// while the link winds down. Made after the Wire, it goes before it.
+struct Opening {
+    Gate& gate;
+    ~Opening() { gate.open(); }
 };
 
 // A mounted monitor as a test builds it: an identity and an optional
@@ -146,6 +154,14 @@ Orvo::Gannet::Identity Identify(std::uint64_t session, std::uint8_t key);
 constexpr std::uint32_t ProbeLink = 0x7E57;
 constexpr std::uint32_t ProbeType = 1;
 orvodsim::Mount Mountable(std::uint64_t session, std::uint8_t key, orvodsim::Bytes const& address);
+
+// Where `line` stands in `lines`; the end when it is not there.
+std::size_t At(Lines const& lines, std::string const& line);
+
+// Reports channel `session` available and waits until the application has
+// heard it, so that every report sent before it has been handled. False
+// when it was not heard in time.
+bool Mark(Wire& wire, Recorder& recorder, std::uint64_t session);
 
 // A unit that channel `session` sees.
 orvodsim::Unit Seen(std::uint64_t session, orvodsim::Bytes const& address,

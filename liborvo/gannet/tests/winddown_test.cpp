@@ -9,9 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using namespace Orvo::Gannet;
+using Link::At;
 using Link::Identify;
 using Link::Lines;
 using Link::Probe;
@@ -19,15 +18,6 @@ using Link::Recorder;
 using Link::Wire;
 namespace Net = Orvo::Net;
 namespace System = Orvo::System;
-
-namespace {
-
-// Where `line` stands in `lines`; the end when it is not there.
-std::size_t At(Lines const& lines, std::string const& line) {
-    return std::find(lines.begin(), lines.end(), line) - lines.begin();
-}
-
-} // namespace
 
 TEST(GannetWindDown, WhenTheServiceGoesEverythingEndsInOrder) {
     for (bool throwing : {false, true}) {
