@@ -29,6 +29,7 @@
 using orvodsim::Fault;
 using Service::Eventually;
 using Service::Listener;
+using Service::Outcome;
 using Service::Simulated;
 namespace Failure = Orvo::Connection;
 namespace System = Orvo::System;
@@ -51,34 +52,6 @@ void WritePort(std::string const& root, std::uint32_t type, std::string const& d
     for (int i = 0; i < 4; ++i)
         out.put(static_cast<char>(type >> (8 * i)));
     out << data;
-}
-
-// What an authentication ends with: its result, or the exception's class
-// with what it carries.
-std::string Outcome(Listener& mounter, std::vector<unsigned char> const& address,
-                    std::u16string const& code, std::u16string& password) {
-    try {
-        return mounter.authenticate(Channel, address, code, password) ? "true" : "false";
-    } catch (Failure::Exception const& e) {
-        std::string out = e.name();
-        if (auto const* l = dynamic_cast<Failure::Lagging const*>(&e))
-            out += " " + std::to_string(static_cast<int>(l->controller()));
-        if (auto const* r = dynamic_cast<Failure::Reset const*>(&e))
-            out += " " + std::to_string(static_cast<int>(r->controller()));
-        if (e.cause())
-            out += std::string(" by ") + e.cause()->name();
-        return out;
-    } catch (Exception::Argument<void> const& e) {
-        std::string out = "argument " + std::to_string(e.position());
-        if (auto const* s = dynamic_cast<Exception::NotFound<unsigned long long> const*>(e.cause()))
-            out += " session " + std::to_string(s->value());
-        if (auto const* a =
-                dynamic_cast<Exception::NotFound<std::vector<unsigned char>> const*>(e.cause()))
-            out += " address " + std::to_string(a->value().size());
-        if (auto const* r = dynamic_cast<Exception::OutOfRange<unsigned int> const*>(e.cause()))
-            out += " length " + std::to_string(r->value());
-        return out;
-    }
 }
 
 orvodsim::Unit Seen(std::string const& identifier) {
@@ -216,7 +189,7 @@ TEST(MonitorMounter, PairingAndAuthenticationOutcomes) {
         if (c.fault)
             service.sim().inject(*c.fault);
         std::u16string password = u"before";
-        EXPECT_EQ(Outcome(mounter, Address, u"0000", password), c.outcome);
+        EXPECT_EQ(Outcome(mounter, Channel, Address, u"0000", password), c.outcome);
         if (c.outcome != "true") {
             EXPECT_EQ(password, u"before");
             continue;
@@ -225,10 +198,10 @@ TEST(MonitorMounter, PairingAndAuthenticationOutcomes) {
         EXPECT_TRUE(service.sim().paired(orvodsim::Bytes(Address.begin(), Address.end())));
         // Later the kept password is accepted without a code.
         std::u16string kept = password;
-        EXPECT_EQ(Outcome(mounter, Address, u"", kept), "true");
+        EXPECT_EQ(Outcome(mounter, Channel, Address, u"", kept), "true");
         EXPECT_EQ(kept, password);
         std::u16string wrong = u"wrong";
-        EXPECT_EQ(Outcome(mounter, Address, u"", wrong), "false");
+        EXPECT_EQ(Outcome(mounter, Channel, Address, u"", wrong), "false");
         EXPECT_EQ(wrong, u"wrong");
     }
 }
@@ -238,8 +211,9 @@ TEST(MonitorMounter, AuthenticateRefusesItsArgumentsBeforeSendingAnything) {
     Listener mounter;
     std::u16string password;
     // Without a link the arguments are checked first.
-    EXPECT_EQ(Outcome(mounter, {}, u"1", password), "argument 1 length 0");
-    EXPECT_EQ(Outcome(mounter, Address, u"1", password), "class Orvo::Connection::Disconnected");
+    EXPECT_EQ(Outcome(mounter, Channel, {}, u"1", password), "argument 1 length 0");
+    EXPECT_EQ(Outcome(mounter, Channel, Address, u"1", password),
+              "class Orvo::Connection::Disconnected");
 
     ASSERT_TRUE(mounter.startup());
     ASSERT_TRUE(service.sim().waitForClient(Service::Patience));
@@ -256,62 +230,55 @@ TEST(MonitorMounter, AuthenticateRefusesItsArgumentsBeforeSendingAnything) {
     }
     std::u16string const longest(65535, u'x'), tooLong(65536, u'x');
     std::u16string tooLongPassword = tooLong;
-    EXPECT_EQ(Outcome(mounter, std::vector<unsigned char>(65536, 1), u"1", password),
+    EXPECT_EQ(Outcome(mounter, Channel, std::vector<unsigned char>(65536, 1), u"1", password),
               "argument 1 length 65536");
-    EXPECT_EQ(Outcome(mounter, Address, tooLong, password), "argument 2 length 65536");
-    EXPECT_EQ(Outcome(mounter, Address, u"", tooLongPassword), "argument 3 length 65536");
+    EXPECT_EQ(Outcome(mounter, Channel, Address, tooLong, password), "argument 2 length 65536");
+    EXPECT_EQ(Outcome(mounter, Channel, Address, u"", tooLongPassword), "argument 3 length 65536");
     // Three bytes each in UTF-8: what counts is what the frame carries.
-    EXPECT_EQ(Outcome(mounter, Address, std::u16string(30000, u'\u20AC'), password),
+    EXPECT_EQ(Outcome(mounter, Channel, Address, std::u16string(30000, u'\u20AC'), password),
               "argument 2 length 90000");
     EXPECT_EQ(tooLongPassword, tooLong);
     EXPECT_EQ(service.sim().framesReceived(), 0u);
 
     // The longest texts a frame can carry go out.
     std::u16string longestPassword = longest;
-    EXPECT_EQ(Outcome(mounter, Address, u"", longestPassword), "false");
+    EXPECT_EQ(Outcome(mounter, Channel, Address, u"", longestPassword), "false");
     EXPECT_TRUE(service.sim().waitForFrames(1, Service::Patience));
 }
 
-TEST(MonitorMounter, AnAuthenticationWaitingWhenTheLinkIsShutDownIsDisconnected) {
-    Simulated service;
-    Listener mounter;
-    ASSERT_TRUE(mounter.startup());
-    ASSERT_TRUE(service.sim().waitForClient(Service::Patience));
-    ASSERT_TRUE(service.sim().appear(Seen("Unit")));
-    service.sim().inject(Fault{Fault::Kind::Drop});
-    auto waiting = std::async(std::launch::async, [&] {
-        std::u16string password;
-        return Outcome(mounter, Address, u"0000", password);
-    });
-    ASSERT_TRUE(service.sim().waitForFrames(1, Service::Patience));
-    EXPECT_EQ(mounter.shutdown(), 0);
-    EXPECT_EQ(waiting.get(),
-              "class Orvo::Connection::Disconnected by class Orvo::System::Canceled");
-}
-
-TEST(MonitorMounter, AServiceThatGoesFailsTheWaitingAuthenticationAndEndsTheLink) {
-    Simulated service;
-    Listener mounter;
-    ASSERT_TRUE(mounter.startup());
-    ASSERT_TRUE(service.sim().waitForClient(Service::Patience));
-    ASSERT_TRUE(service.sim().appear(Seen("Unit")));
-    service.sim().inject(Fault{Fault::Kind::Drop});
-    auto waiting = std::async(std::launch::async, [&] {
-        std::u16string password;
-        return Outcome(mounter, Address, u"0000", password);
-    });
-    ASSERT_TRUE(service.sim().waitForFrames(1, Service::Patience));
-    service.sim().stop();
-    // The peer's close reads as a reset that the platform reports as an
-    // ended receive: the receiving side's lag.
-    EXPECT_EQ(waiting.get(), "class Orvo::Connection::Lagging 0 by class Orvo::System::Canceled");
-    auto& link = dynamic_cast<Orvo::Gannet::Connection&>(mounter.connection());
-    ASSERT_TRUE(Eventually([&] { return link.alive() == Orvo::Net::Deafmute; }));
-    try {
-        mounter.shutdown();
-        ADD_FAILURE() << "a link that had ended shut down";
-    } catch (Failure::Disconnected const& e) {
-        EXPECT_NE(dynamic_cast<System::Done const*>(e.cause()), nullptr);
+TEST(MonitorMounter, AnAuthenticationWaitingWhenTheLinkEndsFailsWithTheEndsCause) {
+    for (bool const killed : {false, true}) {
+        SCOPED_TRACE(killed ? "service gone" : "shut down");
+        Simulated service;
+        Listener mounter;
+        ASSERT_TRUE(mounter.startup());
+        ASSERT_TRUE(service.sim().waitForClient(Service::Patience));
+        ASSERT_TRUE(service.sim().appear(Seen("Unit")));
+        service.sim().inject(Fault{Fault::Kind::Drop});
+        auto waiting = std::async(std::launch::async, [&] {
+            std::u16string password;
+            return Outcome(mounter, Channel, Address, u"0000", password);
+        });
+        ASSERT_TRUE(service.sim().waitForFrames(1, Service::Patience));
+        if (!killed) {
+            EXPECT_EQ(mounter.shutdown(), 0);
+            EXPECT_EQ(waiting.get(),
+                      "class Orvo::Connection::Disconnected by class Orvo::System::Canceled");
+            continue;
+        }
+        service.sim().stop();
+        // The peer's close reads as a reset that the platform reports as an
+        // ended receive: the receiving side's lag.
+        EXPECT_EQ(waiting.get(),
+                  "class Orvo::Connection::Lagging 0 by class Orvo::System::Canceled");
+        auto& link = dynamic_cast<Orvo::Gannet::Connection&>(mounter.connection());
+        ASSERT_TRUE(Eventually([&] { return link.alive() == Orvo::Net::Deafmute; }));
+        try {
+            mounter.shutdown();
+            ADD_FAILURE() << "a link that had ended shut down";
+        } catch (Failure::Disconnected const& e) {
+            EXPECT_NE(dynamic_cast<System::Done const*>(e.cause()), nullptr);
+        }
+        EXPECT_THROW(mounter.connection(), Failure::Disconnected);
     }
-    EXPECT_THROW(mounter.connection(), Failure::Disconnected);
 }

@@ -85,6 +85,15 @@ void Start(Listener& mounter, Simulated& service) {
     ASSERT_TRUE(service.sim().waitForClient(Service::Patience));
 }
 
+// Starts the Mounter, then the service reports a channel, a unit on it and
+// the unit's monitor mounted.
+void Mount(Listener& mounter, Simulated& service) {
+    ASSERT_NO_FATAL_FAILURE(Start(mounter, service));
+    ASSERT_TRUE(service.sim().available({Channel, "Transfer", "usb:0"}));
+    ASSERT_TRUE(service.sim().appear(Seen()));
+    ASSERT_TRUE(service.sim().attach(Mountable()));
+}
+
 } // namespace
 
 TEST(MounterScenario, AUnitIsSeenMountedUsedAndDetachedInOrder) {
@@ -108,11 +117,7 @@ TEST(MounterScenario, AUnitIsSeenMountedUsedAndDetachedInOrder) {
             pendingOutcome = pending->outcome.get();
         }
     };
-    Start(mounter, service);
-
-    ASSERT_TRUE(sim.available({Channel, "Transfer", "usb:0"}));
-    ASSERT_TRUE(sim.appear(Seen(80)));
-    ASSERT_TRUE(sim.attach(Mountable()));
+    ASSERT_NO_FATAL_FAILURE(Mount(mounter, service));
     ASSERT_TRUE(mounter.until(3));
     EXPECT_EQ(mounter.lines(), (Lines{"available 1", "appeared Unit", "connected 1"}));
     ASSERT_NE(mounted, nullptr);
@@ -159,7 +164,7 @@ TEST(MounterScenario, APairingWhoseUnitDisappearsIsInterrupted) {
     Simulated service;
     Listener mounter;
     auto& sim = service.sim();
-    Start(mounter, service);
+    ASSERT_NO_FATAL_FAILURE(Start(mounter, service));
     ASSERT_TRUE(sim.available({Channel, "Transfer", "usb:0"}));
     ASSERT_TRUE(sim.appear(Seen()));
     ASSERT_TRUE(mounter.until(2));
@@ -167,21 +172,13 @@ TEST(MounterScenario, APairingWhoseUnitDisappearsIsInterrupted) {
     auto const frames = sim.framesReceived();
     sim.inject(Fault{Fault::Kind::Drop});
     std::u16string password = u"before";
-    auto pairing = std::async(std::launch::async, [&]() -> std::string {
-        try {
-            return mounter.authenticate(Channel, {Address.begin(), Address.end()}, u"1234",
-                                        password)
-                       ? "accepted"
-                       : "refused";
-        } catch (Failure::Interrupted const& e) {
-            return dynamic_cast<System::Canceled const*>(e.cause()) ? "interrupted" : "uncaused";
-        } catch (Orvo::Exception::Abstract const& e) {
-            return e.name();
-        }
+    auto pairing = std::async(std::launch::async, [&] {
+        return Service::Outcome(mounter, Channel, {Address.begin(), Address.end()}, u"1234",
+                                password);
     });
     ASSERT_TRUE(sim.waitForFrames(frames + 1, Service::Patience));
     ASSERT_TRUE(sim.disappear(Gone()));
-    EXPECT_EQ(pairing.get(), "interrupted");
+    EXPECT_EQ(pairing.get(), "class Orvo::Connection::Interrupted by class Orvo::System::Canceled");
     EXPECT_EQ(password, u"before");
     ASSERT_TRUE(mounter.until(3));
     EXPECT_EQ(mounter.lines().back(), "disappeared Unit");
@@ -191,11 +188,8 @@ TEST(MounterScenario, AKilledServiceEndsEverythingTheApplicationWasToldAbout) {
     Simulated service;
     Listener mounter;
     auto& sim = service.sim();
-    Start(mounter, service);
-    ASSERT_TRUE(sim.available({Channel, "Transfer", "usb:0"}));
+    ASSERT_NO_FATAL_FAILURE(Mount(mounter, service));
     ASSERT_TRUE(sim.available({Channel + 1, "Dock", "usb:1"}));
-    ASSERT_TRUE(sim.appear(Seen()));
-    ASSERT_TRUE(sim.attach(Mountable()));
     ASSERT_TRUE(mounter.until(4));
 
     sim.stop();
@@ -218,10 +212,7 @@ TEST(MounterScenario, ADestroyedMounterHearsNothingOfItsLinksEnd) {
     int const late = Listener::Late();
     {
         Listener mounter;
-        Start(mounter, service);
-        ASSERT_TRUE(service.sim().available({Channel, "Transfer", "usb:0"}));
-        ASSERT_TRUE(service.sim().appear(Seen()));
-        ASSERT_TRUE(service.sim().attach(Mountable()));
+        ASSERT_NO_FATAL_FAILURE(Mount(mounter, service));
         ASSERT_TRUE(mounter.until(3));
     }
     EXPECT_EQ(Listener::Late(), late) << "the wind-down reached a destroyed Mounter";

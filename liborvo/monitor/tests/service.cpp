@@ -1,6 +1,9 @@
 // The shared parts of the Mounter tests.
 #include "service.h"
 
+#include "liborvo/connection/exception.h"
+#include "liborvo/system/exception_templates.h"
+
 #include <thread>
 
 namespace Service {
@@ -26,6 +29,35 @@ bool Eventually(std::function<bool()> const& condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+std::string Outcome(Orvo::Monitor::Mounter& mounter, std::uint64_t session,
+                    std::vector<unsigned char> const& address, std::u16string const& code,
+                    std::u16string& password) {
+    namespace Failure = Orvo::Connection;
+    namespace Exception = Orvo::Exception;
+    try {
+        return mounter.authenticate(session, address, code, password) ? "true" : "false";
+    } catch (Failure::Exception const& e) {
+        std::string out = e.name();
+        if (auto const* l = dynamic_cast<Failure::Lagging const*>(&e))
+            out += " " + std::to_string(static_cast<int>(l->controller()));
+        if (auto const* r = dynamic_cast<Failure::Reset const*>(&e))
+            out += " " + std::to_string(static_cast<int>(r->controller()));
+        if (e.cause())
+            out += std::string(" by ") + e.cause()->name();
+        return out;
+    } catch (Exception::Argument<void> const& e) {
+        std::string out = "argument " + std::to_string(e.position());
+        if (auto const* s = dynamic_cast<Exception::NotFound<unsigned long long> const*>(e.cause()))
+            out += " session " + std::to_string(s->value());
+        if (auto const* a =
+                dynamic_cast<Exception::NotFound<std::vector<unsigned char>> const*>(e.cause()))
+            out += " address " + std::to_string(a->value().size());
+        if (auto const* r = dynamic_cast<Exception::OutOfRange<unsigned int> const*>(e.cause()))
+            out += " length " + std::to_string(r->value());
+        return out;
+    }
 }
 
 Simulated::Simulated() : registry_("ORVO_REGISTRY_ROOT") {

@@ -26,6 +26,13 @@ constexpr std::chrono::seconds Patience{20};
 // Polls `condition` until it holds; false after Patience.
 bool Eventually(std::function<bool()> const& condition);
 
+// What an authentication through `mounter` ends with: "true", "false", or
+// the exception's class with what it carries ("... by" its cause's class;
+// for a refused argument its position and the value it names).
+std::string Outcome(Orvo::Monitor::Mounter& mounter, std::uint64_t session,
+                    std::vector<unsigned char> const& address, std::u16string const& code,
+                    std::u16string& password);
+
 // A simulator publishing its port in a registry store of its own, which
 // ORVO_REGISTRY_ROOT names while the object lives.
 class Simulated {
