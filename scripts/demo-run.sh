@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The device-service demo from a release build folder: starts orvod-sim with
+# the demo scenario on a free loopback port and a temporary registry store,
+# runs orvo-watch against it until the scenario ends (bounded), prints what
+# both reported and stops whatever still runs.
+#
+#   bash scripts/demo-run.sh build/release
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:?usage: demo-run.sh BUILD_FOLDER}"
+build="$(cd "$build" && pwd)"
+sim="$build/bin/orvod-sim"
+watch="$build/bin/orvo-watch"
+scenario="$root/tools/orvo-watch/demo.sim"
+for program in "$sim" "$watch"; do
+    if [ ! -x "$program" ]; then
+        echo "demo-run: $program is missing; build $build first" >&2
+        exit 1
+    fi
+done
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/orvo-demo.XXXXXX")"
+sim_pid=""
+watch_pid=""
+stop() {
+    local pid
+    for pid in "$watch_pid" "$sim_pid"; do
+        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$work"
+}
+trap stop EXIT
+trap 'exit 130' INT TERM
+
+export ORVO_REGISTRY_ROOT="$work/registry"
+mkdir -m 700 "$ORVO_REGISTRY_ROOT"
+
+"$sim" --port 0 --registry-root "$ORVO_REGISTRY_ROOT" --script "$scenario" \
+    >"$work/sim.out" 2>"$work/sim.log" &
+sim_pid=$!
+
+port=""
+for _ in $(seq 100); do
+    port="$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/sim.out")"
+    [ -n "$port" ] && break
+    if ! kill -0 "$sim_pid" 2>/dev/null; then
+        break
+    fi
+    sleep 0.1
+done
+if [ -z "$port" ]; then
+    echo "demo-run: orvod-sim did not start:" >&2
+    cat "$work/sim.log" >&2
+    exit 1
+fi
+
+echo "== orvod-sim listens on 127.0.0.1:$port and plays $(basename "$scenario")"
+echo "== orvo-watch: the notifications as they arrive"
+status=0
+timeout --kill-after=5 60 "$watch" --seconds 45 &
+watch_pid=$!
+wait "$watch_pid" || status=$?
+watch_pid=""
+
+# The simulator ends with its scenario; give it a moment, then stop it.
+for _ in $(seq 50); do
+    kill -0 "$sim_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$sim_pid" 2>/dev/null; then
+    kill "$sim_pid" 2>/dev/null || true
+fi
+wait "$sim_pid" 2>/dev/null || true
+sim_pid=""
+
+echo "== orvod-sim: what the service did"
+sed 's/^orvod-sim: /  /' "$work/sim.log"
+if [ "$status" -ne 0 ]; then
+    echo "demo-run: orvo-watch ended with status $status" >&2
+fi
+exit "$status"
