@@ -70,3 +70,10 @@ TEST(HeightSample, ComparesTheMetricMeasuresOnly) {
     c.metric(Metric(5));
     EXPECT_EQ(c.imperial().inches(), 1u);
 }
+
+TEST(HeightSample, RefusalsNameTheSampleClass) {
+    Orvo::Limit<Sample> const limit(Sample(Metric(90), Imperial(36)),
+                                    Sample(Metric(212), Imperial(84)));
+    Orvo::Exception::OutOfRange<Sample> const refusal(Sample(), limit);
+    EXPECT_STREQ(refusal.name(), "class Orvo::Exception::OutOfRange<class Orvo::Height::Sample>");
+}

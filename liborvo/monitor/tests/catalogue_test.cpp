@@ -8,12 +8,22 @@
 // composite implements it, rows of `ForeignExercise`).
 #include "composite.h"
 
+#include "liborvo/altitude/altimeter.h"
+#include "liborvo/cadence/monitor.h"
+#include "liborvo/circuit/timer.h"
 #include "liborvo/consumption/monitor.h"
 #include "liborvo/distance/odometer.h"
+#include "liborvo/focus/monitor.h"
 #include "liborvo/heartrate/monitor.h"
+#include "liborvo/location/recorder.h"
 #include "liborvo/pace/counter.h"
+#include "liborvo/pause/recorder.h"
+#include "liborvo/power/monitor.h"
+#include "liborvo/reminder/monitor.h"
 #include "liborvo/speed/velocimeter.h"
 #include "liborvo/system/demangle.h"
+#include "liborvo/temperature/thermometer.h"
+#include "liborvo/zone/monitor.h"
 
 #include "liborvo/system/tests/thrown.h"
 
@@ -73,6 +83,17 @@ std::vector<Interface> const& Catalogue() {
         Of<O::Pace::Counter>("Pace::Counter", false),
         Of<O::Distance::Odometer>("Distance::Odometer", true),
         Of<O::Consumption::Monitor>("Consumption::Monitor", true),
+        Of<O::Altitude::Altimeter>("Altitude::Altimeter", true),
+        Of<O::Temperature::Thermometer>("Temperature::Thermometer", false),
+        Of<O::Cadence::Monitor>("Cadence::Monitor", false),
+        Of<O::Power::Monitor>("Power::Monitor", false),
+        Of<O::Location::Recorder>("Location::Recorder", false),
+        Of<O::Focus::Monitor>("Focus::Monitor", false),
+        Of<O::Circuit::Timer>("Circuit::Timer", true),
+        Of<O::Pause::Recorder>("Pause::Recorder", false),
+        Of<O::Zone::Monitor>("Zone::Monitor", true),
+        Of<O::Zone::Trainer>("Zone::Trainer", false),
+        Of<O::Reminder::Monitor>("Reminder::Monitor", false),
     };
     return rows;
 }
@@ -91,6 +112,16 @@ std::vector<std::pair<char const*, Operation>> const& ForeignExercise() {
          [](Composite& m, auto& e) { static_cast<O::Distance::Odometer&>(m).samples(e); }},
         {"Consumption::Monitor::consumption", [](Composite& m, auto& e) { m.consumption(e); }},
         {"Consumption::Monitor::fat", [](Composite& m, auto& e) { m.fat(e); }},
+        {"Altitude::Altimeter::altitude", [](Composite& m, auto& e) { m.altitude(e); }},
+        {"Altitude::Altimeter::samples",
+         [](Composite& m, auto& e) { static_cast<O::Altitude::Altimeter&>(m).samples(e); }},
+        {"Altitude::Altimeter::ascent", [](Composite& m, auto& e) { m.ascent(e); }},
+        {"Altitude::Altimeter::descent", [](Composite& m, auto& e) { m.descent(e); }},
+        {"Altitude::Altimeter::incline", [](Composite& m, auto& e) { m.incline(e); }},
+        {"Altitude::Altimeter::decline", [](Composite& m, auto& e) { m.decline(e); }},
+        {"Circuit::Timer::laps", [](Composite& m, auto& e) { m.laps(e); }},
+        {"Circuit::Timer::autolaps", [](Composite& m, auto& e) { m.autolaps(e); }},
+        {"Zone::Monitor::zones", [](Composite& m, auto& e) { m.zones(e); }},
     };
     return rows;
 }
@@ -159,4 +190,18 @@ TEST(Catalogue, UnrecordedDataIsOneSharedEmptyValue) {
     EXPECT_EQ(&first, &b.series(b.exercise(0)));
     EXPECT_EQ(a.consumption(a.exercise(0)).joules(), 0u);
     EXPECT_FALSE(a.fat(a.exercise(0)).valid());
+    // No slopes recorded, for any exercise.
+    for (unsigned int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(a.incline(a.exercise(i)).valid());
+        EXPECT_FALSE(a.decline(a.exercise(i)).valid());
+    }
+    EXPECT_TRUE(a.ascent(a.exercise(0)).valid());
+    EXPECT_TRUE(a.zones(a.exercise(1)).empty());
+}
+
+TEST(Catalogue, AnExerciseWithoutLapsHasTwoEmptyCollections) {
+    Composite composite;
+    EXPECT_EQ(composite.laps(composite.exercise(0)).size(), 1u);
+    EXPECT_TRUE(composite.laps(composite.exercise(1)).empty());
+    EXPECT_TRUE(composite.autolaps(composite.exercise(1)).empty());
 }

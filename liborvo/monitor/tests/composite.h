@@ -6,12 +6,15 @@
 // stand-in does not record is the one shared empty value of its type.
 #pragma once
 
+#include "liborvo/altitude/altimeter.h"
+#include "liborvo/circuit/timer.h"
 #include "liborvo/consumption/monitor.h"
 #include "liborvo/distance/odometer.h"
 #include "liborvo/exercise/abstract.h"
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/monitor/abstract.h"
 #include "liborvo/system/exception.h"
+#include "liborvo/zone/monitor.h"
 
 #include <memory>
 #include <vector>
@@ -126,6 +129,71 @@ public:
     }
 };
 
-class Composite : public HeartrateFeature, public DistanceFeature, public ConsumptionFeature {};
+// Records no slopes.
+class AltitudeFeature : public virtual Shared, public O::Altitude::Altimeter {
+public:
+    O::Range<O::Optional<O::Altitude::Sample>> const&
+    altitude(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Range<O::Optional<O::Altitude::Sample>>>();
+    }
+    O::Altitude::Collection const& samples(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Altitude::Collection>();
+    }
+    O::Optional<O::Altitude::Sample> const& ascent(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return ascent_;
+    }
+    O::Optional<O::Altitude::Sample> const&
+    descent(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<O::Altitude::Sample>>();
+    }
+    O::Optional<float> const& incline(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<float>>();
+    }
+    O::Optional<float> const& decline(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<float>>();
+    }
+
+private:
+    O::Optional<O::Altitude::Sample> ascent_ = O::Altitude::Sample(120.0, 393.7);
+};
+
+// The first exercise has laps, the second none.
+class CircuitFeature : public virtual Shared, public O::Circuit::Timer {
+public:
+    CircuitFeature() : lap_(0, O::DateTime(), O::Cumulative<O::Duration>()), laps_{&lap_} {}
+    CircuitFeature(CircuitFeature const&) = delete;
+    O::Circuit::Collection const& laps(O::Exercise::Abstract const& exercise) override {
+        return own(exercise).index() == 0 ? laps_ : O::Exercise::Empty<O::Circuit::Collection>();
+    }
+    O::Circuit::Collection const& autolaps(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Circuit::Collection>();
+    }
+
+private:
+    O::Circuit::Lap lap_;
+    O::Circuit::Collection laps_;
+};
+
+class ZoneFeature : public virtual Shared, public O::Zone::Monitor {
+public:
+    std::vector<O::Zone::Base*> const& zones(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<std::vector<O::Zone::Base*>>();
+    }
+};
+
+class Composite : public HeartrateFeature,
+                  public DistanceFeature,
+                  public ConsumptionFeature,
+                  public AltitudeFeature,
+                  public CircuitFeature,
+                  public ZoneFeature {};
 
 } // namespace OrvoTest
