@@ -4,6 +4,10 @@
 // model by model, when the library is loaded.
 #include "liborvo/constants/constants.h"
 
+// --- device character tables (built by the load pass below) ---
+#include "liborvo/text/tables.h"
+// --- end of device character tables ---
+
 #include <cmath>
 
 namespace Orvo {
@@ -211,6 +215,9 @@ bool const Built = [] {
     C::Siskin::User(), C::Siskin::Clock(), C::Siskin::TimeOffset();
     C::Pipit::User();
     C::Linnet::User();
+    // --- device character tables: between the Linnet and the Dunlin ---
+    Text::Tables::Con7(), Text::Tables::Con5Plus(), Text::Tables::Morvane();
+    // --- end of device character tables ---
     C::Dunlin::User(), C::Dunlin::Clock(), C::Dunlin::TimeOffset();
     C::Robin::User(), C::Robin::Sets(), C::Robin::Bytes();
     C::Wren::User(), C::Wren::Colors();
