@@ -34,6 +34,7 @@ constexpr Mapping Codes[] = {
     {ENOSPC, 112},       {EIO, 1117},    {EBADF, 6},       {EINVAL, 87},    {EFAULT, 998},
     {ENOMEM, 8},         {EAGAIN, 1450}, {EMFILE, 4},      {ENFILE, 4},     {EBUSY, 170},
     {ETIMEDOUT, 1460},   {ENOSYS, 50},   {ENOTSUP, 50},    {EDEADLK, 1131}, {ECANCELED, 1223},
+    {ENODEV, 1167},      {ENXIO, 1167},
 };
 
 struct Text {
