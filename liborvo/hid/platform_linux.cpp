@@ -280,9 +280,11 @@ Device::Platform* Open(System::Resource const& resource,
     }
     *platform->handle.lock() = fd;
 
+    // A device that cannot say what it is, or whose reports cannot be
+    // made out, is of no use: both fail alike.
     std::uint16_t actualVendor = 0, actualProduct = 0;
     if (!backend.identify(fd, actualVendor, actualProduct))
-        System::Linux::Fail(errno);
+        throw System::Exception(static_cast<int>(Unidentified));
     if (actualVendor != ids.first || actualProduct != ids.second)
         throw System::Unsupported();
     std::vector<unsigned char> bytes;
