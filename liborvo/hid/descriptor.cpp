@@ -228,8 +228,7 @@ std::size_t Descriptor::length(int kind) const noexcept {
     return any ? longest + 1 : 0;
 }
 
-Status Descriptor::init(int kind, std::uint8_t id, unsigned char* report,
-                        std::size_t length) const {
+Status Descriptor::fits(int kind, unsigned char const* report, std::size_t length) const {
     if (kind < 0 || kind >= Kinds)
         return Status::InvalidReportType;
     std::size_t expected = this->length(kind);
@@ -237,6 +236,14 @@ Status Descriptor::init(int kind, std::uint8_t id, unsigned char* report,
         return Status::ReportDoesNotExist;
     if (!report || length != expected)
         return Status::InvalidReportLength;
+    return Status::Success;
+}
+
+Status Descriptor::init(int kind, std::uint8_t id, unsigned char* report,
+                        std::size_t length) const {
+    Status status = fits(kind, report, length);
+    if (status != Status::Success)
+        return status;
     if (bits_.find({kind, id}) == bits_.end())
         return Status::ReportDoesNotExist;
     std::fill(report, report + length, 0);
@@ -245,15 +252,11 @@ Status Descriptor::init(int kind, std::uint8_t id, unsigned char* report,
 }
 
 Status Descriptor::find(int kind, std::uint16_t page, std::uint16_t usage,
-                        unsigned char const* report, std::size_t length, std::uint16_t size,
-                        Field const*& found) const {
-    if (kind < 0 || kind >= Kinds)
-        return Status::InvalidReportType;
-    std::size_t expected = this->length(kind);
-    if (expected == 0)
-        return Status::ReportDoesNotExist;
-    if (!report || length != expected)
-        return Status::InvalidReportLength;
+                        unsigned char const* report, std::size_t length, void const* buffer,
+                        std::uint16_t size, Field const*& found) const {
+    Status status = fits(kind, report, length);
+    if (status != Status::Success)
+        return status;
     bool named = false;
     found = nullptr;
     for (Field const& f : fields_) {
@@ -274,7 +277,7 @@ Status Descriptor::find(int kind, std::uint16_t page, std::uint16_t usage,
     if (found->size % 8 != 0)
         return Status::NotImplemented;
     std::uint64_t bits = std::uint64_t(found->size) * found->count;
-    if (size < bits / 8)
+    if (!buffer || size < bits / 8)
         return Status::BufferTooSmall;
     // Fields lie inside their report by construction; a report sized to the
     // kind's length holds every report of the kind.
@@ -287,11 +290,9 @@ Status Descriptor::get(int kind, std::uint16_t page, std::uint16_t usage,
                        unsigned char const* report, std::size_t length, unsigned char* buffer,
                        std::uint16_t size) const {
     Field const* field = nullptr;
-    Status status = find(kind, page, usage, report, length, size, field);
+    Status status = find(kind, page, usage, report, length, buffer, size, field);
     if (status != Status::Success)
         return status;
-    if (!buffer)
-        return Status::BufferTooSmall;
     CopyBits(report + 1, field->offset, buffer, 0, std::size_t(field->size) * field->count);
     return Status::Success;
 }
@@ -299,11 +300,9 @@ Status Descriptor::get(int kind, std::uint16_t page, std::uint16_t usage,
 Status Descriptor::set(int kind, std::uint16_t page, std::uint16_t usage, unsigned char* report,
                        std::size_t length, unsigned char const* values, std::uint16_t size) const {
     Field const* field = nullptr;
-    Status status = find(kind, page, usage, report, length, size, field);
+    Status status = find(kind, page, usage, report, length, values, size, field);
     if (status != Status::Success)
         return status;
-    if (!values)
-        return Status::BufferTooSmall;
     CopyBits(values, 0, report + 1, field->offset, std::size_t(field->size) * field->count);
     return Status::Success;
 }

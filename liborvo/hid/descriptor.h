@@ -69,10 +69,13 @@ private:
         std::uint32_t count;
     };
 
+    // Whether a report has the length of its kind, or why not.
+    Status fits(int kind, unsigned char const* report, std::size_t length) const;
     // The field of a usage for a report, or the status that says why none
-    // can be used.
+    // can be used with the report and the buffer of `size` bytes.
     Status find(int kind, std::uint16_t page, std::uint16_t usage, unsigned char const* report,
-                std::size_t length, std::uint16_t size, Field const*& found) const;
+                std::size_t length, void const* buffer, std::uint16_t size,
+                Field const*& found) const;
 
     bool numbered_ = false;
     std::vector<Field> fields_;

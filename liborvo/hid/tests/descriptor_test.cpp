@@ -173,3 +173,58 @@ TEST(HidDescriptor, ChecksReportsAgainstTheDescriptor) {
     EXPECT_EQ(d.get(0, 0xFF00, 1, report.data(), 8, small.data(), 3), Status::BufferTooSmall);
     EXPECT_EQ(small, Bytes(3, 0xEE));
 }
+
+// Descriptors bent out of shape byte by byte are either refused or give
+// fields that stay inside their reports (the sanitizers watch the copies).
+TEST(HidDescriptor, MangledDescriptorsNeverReachOutsideTheirReports) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    Bytes const canned = Orvo::HID::Fake::Canned();
+    int accepted = 0;
+    for (int round = 0; round < 5000; ++round) {
+        Bytes bytes = canned;
+        for (unsigned n = 1 + next() % 4; n > 0; --n) {
+            std::size_t at = next() % bytes.size();
+            switch (next() % 3) {
+            case 0:
+                bytes[at] = static_cast<unsigned char>(next());
+                break;
+            case 1:
+                bytes.erase(bytes.begin() + static_cast<long>(at));
+                break;
+            default:
+                bytes.insert(bytes.begin() + static_cast<long>(at),
+                             static_cast<unsigned char>(next()));
+            }
+            if (bytes.empty())
+                bytes.push_back(0xC0);
+        }
+        Descriptor d;
+        if (!d.parse(bytes.data(), bytes.size()))
+            continue;
+        ++accepted;
+        for (int kind = 0; kind < Descriptor::Kinds; ++kind) {
+            std::size_t length = d.length(kind);
+            if (length == 0)
+                continue;
+            ASSERT_LE(length, Descriptor::MaximumReport);
+            for (unsigned id = 0; id < 4; ++id) {
+                Bytes report(length, 0);
+                d.init(kind, static_cast<std::uint8_t>(id), report.data(), report.size());
+                report[0] = static_cast<unsigned char>(id);
+                for (std::uint16_t usage = 0; usage < 10; ++usage) {
+                    Bytes buffer(length, 0);
+                    d.get(kind, 0xFF00, usage, report.data(), report.size(), buffer.data(),
+                          static_cast<std::uint16_t>(buffer.size()));
+                    d.set(kind, 0xFF00, usage, report.data(), report.size(), buffer.data(),
+                          static_cast<std::uint16_t>(buffer.size()));
+                }
+            }
+        }
+    }
+    // The mangling leaves enough descriptors whole to reach the helpers.
+    EXPECT_GT(accepted, 100);
+}

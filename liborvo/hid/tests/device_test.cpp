@@ -269,6 +269,7 @@ TEST_F(HidDevice, ReadAndWriteGiveZeroAtTheirTimeOutWatchThrows) {
     ExpectFailure<System::Timeout>([&] { device.watch(report, 30); }, "watch");
     try {
         device.watch(report, 25);
+        ADD_FAILURE() << "watch returned";
     } catch (System::Timeout const& e) {
         EXPECT_EQ(e.elapsed(), 25u);
     }
