@@ -111,21 +111,26 @@ void Duration::subtractPositive(const Duration& other) {
     const std::uint64_t theirs = other.toMilliseconds();
     std::uint64_t rest = mine >= theirs ? mine - theirs : theirs - mine;
     m_positive = mine >= theirs;
-    // The difference is told in the units of both operands, largest first.
-    // Every unit divides the next larger one, so nothing is left over; a
-    // fraction of a second needs whole seconds beside it.
-    m_flags |= other.m_flags;
-    if (m_flags & flag(Milliseconds))
-        m_flags |= flag(Seconds);
+    // The difference is told in the units of both operands, largest first;
+    // every unit divides the next larger one, so nothing is left over. A
+    // fraction of a second needs whole seconds beside it. Units that come
+    // out zero are left out.
+    std::uint32_t units = m_flags | other.m_flags;
+    if (units & flag(Milliseconds))
+        units |= flag(Seconds);
+    m_flags = 0;
     for (int i = 0; i < UnitCount; ++i) {
-        if (!has(Unit(i))) {
-            m_counts[i] = 0;
+        m_counts[i] = 0;
+        if (!(units & flag(Unit(i))))
             continue;
-        }
         const std::uint64_t count = rest / kMilliseconds[i];
         m_counts[i] = std::uint32_t(count);
         rest -= count * kMilliseconds[i];
+        if (count)
+            m_flags |= flag(Unit(i));
     }
+    if (!m_flags)
+        m_flags = flag(Seconds);
 }
 
 Duration& Duration::operator+=(const Duration& other) {

@@ -33,6 +33,8 @@ public:
     // Days to milliseconds present even when zero; years and months absent.
     explicit Duration(const Orvo::Duration& duration);
     Duration(const Duration& other);
+    // The zero duration with seconds present: PT0S.
+    static Duration zero() { return Duration(0, 0, 0, 0, 0, 0, 0); }
     ~Duration() override = default;
 
     Duration& operator=(const Duration& other);

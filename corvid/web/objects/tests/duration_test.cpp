@@ -94,15 +94,15 @@ TEST(WebDuration, Arithmetic) {
         {"4.6s + 0.5s", plus(counts(0, 0, 0, 0, 0, 4, 600), Duration(500)), "PT5.100S", 5100},
         {"0.6s + 0.6s", plus(counts(0, 0, 0, 0, 0, 0, 600), counts(0, 0, 0, 0, 0, 0, 600)),
          "PT1.200S", 1200},
-        // Differences keep the units of both operands.
+        // Differences are told in the units of both operands.
         {"90m - 1m", counts(0, 0, 0, 0, 90, 0, 0) - counts(0, 0, 0, 0, 1, 0, 0), "PT89M",
          5340000},
-        {"1m - 1ms", counts(0, 0, 0, 0, 1, 0, 0) - Duration(1), "PT0M59.999S", 59999},
-        {"1d - 1s", counts(0, 0, 1, 0, 0, 0, 0) - counts(0, 0, 0, 0, 0, 1, 0), "P0DT86399S",
+        {"1m - 1ms", counts(0, 0, 0, 0, 1, 0, 0) - Duration(1), "PT59.999S", 59999},
+        {"1d - 1s", counts(0, 0, 1, 0, 0, 0, 0) - counts(0, 0, 0, 0, 0, 1, 0), "PT86399S",
          86399000},
-        {"1y - 1d", counts(1, 0, 0, 0, 0, 0, 0) - counts(0, 0, 1, 0, 0, 0, 0), "P0Y359D",
+        {"1y - 1d", counts(1, 0, 0, 0, 0, 0, 0) - counts(0, 0, 1, 0, 0, 0, 0), "P359D",
          31017600000},
-        {"1.5s - 1y", Duration(1500) - counts(1, 0, 0, 0, 0, 0, 0), "-P0YT31103998.500S",
+        {"1.5s - 1y", Duration(1500) - counts(1, 0, 0, 0, 0, 0, 0), "-PT31103998.500S",
          31103998500},
     };
     for (const Case& c : cases) {
