@@ -2,6 +2,11 @@
 #include "corvid/web/objects/tests/schema.h"
 
 #include "corvid/web/objects/duration.h"
+#include "corvid/web/objects/exercisedata.h"
+#include "corvid/web/objects/program.h"
+#include "corvid/web/objects/records.h"
+#include "corvid/web/objects/strength.h"
+#include "corvid/web/objects/zones.h"
 #include "corvid/web/objects/registration.h"
 #include "corvid/web/objects/usertype.h"
 #include "corvid/web/objects/valueconverters.h"
@@ -40,6 +45,96 @@ Holder::Holder(const Holder& other)
 }
 
 namespace {
+
+void registerRecordsAndZones(Transform::Configuration& configuration) {
+    using namespace Corvid::Object::Zones;
+    namespace Zones = Corvid::Object::Zones;
+    Common::registerClass<Tests::Test>(configuration, "Corvid::Object::Tests::Test");
+    Common::registerClass<Tests::Aptrix>(configuration, "Corvid::Object::Tests::Aptrix");
+    Common::registerClass<Tests::Calmur>(configuration, "Corvid::Object::Tests::Calmur");
+    Common::registerList<Tests::Test*>(configuration, "Corvid::Object::Tests::Test*");
+    Common::registerClass<Corvid::Object::Activity::ActivityRecord>(configuration,
+                                                    "Corvid::Object::Activity::ActivityRecord");
+    Common::registerList<Corvid::Object::Activity::ActivityRecord>(configuration,
+                                                   "Corvid::Object::Activity::ActivityRecord");
+    Common::registerClass<Exercises::ExerciseHeader>(configuration,
+                                                     "Corvid::Object::Exercises::ExerciseHeader");
+    Common::registerList<Exercises::ExerciseHeader>(configuration,
+                                                    "Corvid::Object::Exercises::ExerciseHeader");
+
+    Common::registerClass<HeartRateRange>(configuration, "Corvid::Object::HeartRateRange");
+    Common::registerClass<SpeedRange>(configuration, "Corvid::Object::SpeedRange");
+    Common::registerClass<CadenceRange>(configuration, "Corvid::Object::CadenceRange");
+    Common::registerClass<PaceRange>(configuration, "Corvid::Object::PaceRange");
+    Common::registerClass<PowerRange>(configuration, "Corvid::Object::PowerRange");
+    Common::registerClass<AltitudeRange>(configuration, "Corvid::Object::AltitudeRange");
+    Common::registerClass<TemperatureRange>(configuration, "Corvid::Object::TemperatureRange");
+    Common::registerClass<VerticalSpeedUpRange>(configuration,
+                                                "Corvid::Object::VerticalSpeedUpRange");
+    Common::registerClass<VerticalSpeedDownRange>(configuration,
+                                                  "Corvid::Object::VerticalSpeedDownRange");
+    Common::registerClass<PedalIndexRange>(configuration, "Corvid::Object::PedalIndexRange");
+
+    Common::registerClass<Zone>(configuration, "Corvid::Object::Zones::Zone");
+    Common::registerList<Zone*>(configuration, "Corvid::Object::Zones::Zone*");
+    Common::registerClass<Base>(configuration, "Corvid::Object::Zones::Base");
+    Common::registerList<Base*>(configuration, "Corvid::Object::Zones::Base*");
+    Common::registerClass<HeartRateZone>(configuration, "Corvid::Object::Zones::HeartRateZone");
+    Common::registerClass<HeartRate::CardioZone>(configuration,
+                                                 "Corvid::Object::Zones::HeartRate::CardioZone");
+    Common::registerClass<HeartRate::FatBurnZone>(configuration,
+                                                  "Corvid::Object::Zones::HeartRate::FatBurnZone");
+    Common::registerClass<Strength::RepetitionsLimit>(configuration,
+                                                      "Corvid::Object::Strength::RepetitionsLimit");
+    Common::registerClass<Move>(configuration, "Corvid::Object::Move");
+    Common::registerList<Move>(configuration, "Corvid::Object::Move");
+    Common::registerClass<Focus>(configuration, "Corvid::Object::Zones::Focus");
+    Common::registerList<Focus*>(configuration, "Corvid::Object::Zones::Focus*");
+    Common::registerClass<HeartRateLimit>(configuration, "Corvid::Object::Zones::HeartRateLimit");
+    Common::registerClass<SpeedLimit>(configuration, "Corvid::Object::Zones::SpeedLimit");
+    Common::registerClass<CadenceLimit>(configuration, "Corvid::Object::Zones::CadenceLimit");
+    Common::registerClass<SportZoneLimit>(configuration, "Corvid::Object::Zones::SportZoneLimit");
+
+    Common::registerClass<Samples>(configuration, "Corvid::Object::Samples");
+    Common::registerClass<SamplesInfo>(configuration, "Corvid::Object::SamplesInfo");
+    Common::registerClass<Lap>(configuration, "Corvid::Object::Lap");
+    Common::registerList<Lap>(configuration, "Corvid::Object::Lap");
+    Common::registerClass<End>(configuration, "Corvid::Object::End");
+    Common::registerClass<Markers>(configuration, "Corvid::Object::Markers");
+    Common::registerClass<Zones::Activity::ActivityInfo>(configuration,
+                                                  "Corvid::Object::Zones::Activity::ActivityInfo");
+    Common::registerClass<ActivityZone>(configuration, "Corvid::Object::Zones::ActivityZone");
+    Common::registerClass<Zones::Activity::FitnessZone>(configuration,
+                                                 "Corvid::Object::Zones::Activity::FitnessZone");
+    Common::registerClass<Zones::Activity::HealthZone>(configuration,
+                                                "Corvid::Object::Zones::Activity::HealthZone");
+    Common::registerList<ActivityZone*>(configuration, "Corvid::Object::Zones::ActivityZone*");
+
+    Common::registerClass<Strength::Workout>(configuration, "Corvid::Object::Strength::Workout");
+    Common::registerList<Strength::Workout>(configuration, "Corvid::Object::Strength::Workout");
+    Common::registerClass<Strength::StrengthExercise>(
+        configuration, "Corvid::Object::Strength::StrengthExercise");
+    Common::registerList<Strength::StrengthExercise>(
+        configuration, "Corvid::Object::Strength::StrengthExercise");
+    Common::registerClass<Program::CardioProgram>(configuration,
+                                                  "Corvid::Object::Program::CardioProgram");
+    Common::registerClass<Summary::SummaryData>(configuration,
+                                                "Corvid::Object::Summary::SummaryData");
+    Common::registerList<Summary::SummaryData>(configuration,
+                                               "Corvid::Object::Summary::SummaryData");
+    Common::registerClass<Summary::Week>(configuration, "Corvid::Object::Summary::Week");
+    Common::registerList<Summary::Week>(configuration, "Corvid::Object::Summary::Week");
+    Common::registerClass<SummaryZone>(configuration, "Corvid::Object::Zones::SummaryZone");
+    Common::registerList<SummaryZone>(configuration, "Corvid::Object::Zones::SummaryZone");
+    Common::registerClass<Program::TrainingProgramInfo>(
+        configuration, "Corvid::Object::Program::TrainingProgramInfo");
+    Common::registerNullableEnum<Program::TrainingProgramInfo::ProgramType>(
+        configuration, "Corvid::Nullable<ProgramType>",
+        Program::TrainingProgramInfo::staticMetaObject, "ProgramType");
+    Common::registerNullableEnum<Program::TrainingProgramInfo::Goal>(
+        configuration, "Corvid::Nullable<Goal>", Program::TrainingProgramInfo::staticMetaObject,
+        "Goal");
+}
 
 void registerAll(Transform::Configuration& configuration) {
     Common::registerClass<Version>(configuration, "Corvid::Object::Version");
@@ -89,6 +184,8 @@ void registerAll(Transform::Configuration& configuration) {
     Common::registerValue<SleepIndexes, Values::SleepIndexesConverter>(
         configuration, "Corvid::Object::SleepIndexes");
 
+    registerRecordsAndZones(configuration);
+
     Common::registerList<Version>(configuration, "Corvid::Object::Version");
     Common::registerList<Authentication*>(configuration, "Corvid::Object::Authentication*");
     Common::registerClass<Holder>(configuration, "Schema::Holder");
@@ -112,11 +209,11 @@ const Transform::Types& types() {
     return *model;
 }
 
-QString render(const QObject& object) {
+QString render(const QObject& object, const QString& root) {
     const Transform::CaseDashNamingPolicy policy;
     Transform::DomWriter writer(types(), policy, Transform::DomWriter::Options(QFlag(0x212)));
     Transform::ObjectReader reader(types(), writer);
-    reader.read(object.objectName(), &object);
+    reader.read(root.isEmpty() ? object.objectName() : root, &object);
     return writer.document() ? writer.document()->toString(-1) : QString();
 }
 
@@ -128,7 +225,10 @@ void read(const QString& xml, QObject& object) {
     Transform::ObjectWriter writer(types(), &object);
     const Transform::MetaClass* entry = types().metaClass(&object);
     ASSERT_TRUE(entry);
-    reader.read(document, entry->type(), writer);
+    if (object.objectName().isEmpty())
+        reader.read(document.documentElement(), entry->type(), writer);
+    else
+        reader.read(document, entry->type(), writer);
 }
 
 namespace {

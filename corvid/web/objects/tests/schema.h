@@ -53,10 +53,12 @@ private:
 const Transform::Types& types();
 
 // The object as a request body renders it: dash-case names, options 0x212,
-// the root named after the object's objectName; compact XML text.
-QString render(const QObject& object);
+// the root named after the object's objectName unless a name is given;
+// compact XML text.
+QString render(const QObject& object, const QString& root = QString());
 
-// Fills the object from a document whose root is named after the object.
+// Fills the object from a document; the root element is found by the
+// object's objectName, or taken as it is when the object has none.
 void read(const QString& xml, QObject& object);
 
 } // namespace Schema
