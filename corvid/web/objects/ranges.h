@@ -26,6 +26,12 @@ private:
     Nullable<T> m_maximum;
 };
 
+// The statistics as properties, in their order.
+#define CORVID_RANGE_STATISTICS(T)                                                                 \
+    Q_PROPERTY(Corvid::Nullable<T> minimum READ minimum WRITE setMinimum)                          \
+    Q_PROPERTY(Corvid::Nullable<T> average READ average WRITE setAverage)                          \
+    Q_PROPERTY(Corvid::Nullable<T> maximum READ maximum WRITE setMaximum)
+
 // Copies and assignments take the values only.
 #define CORVID_RANGE_VALUES(Class, T)                                                              \
 public:                                                                                            \
@@ -38,33 +44,25 @@ public:                                                                         
 
 class HeartRateRange : public QObject, public Statistics<int> {
     Q_OBJECT
-    Q_PROPERTY(Corvid::Nullable<int> minimum READ minimum WRITE setMinimum)
-    Q_PROPERTY(Corvid::Nullable<int> average READ average WRITE setAverage)
-    Q_PROPERTY(Corvid::Nullable<int> maximum READ maximum WRITE setMaximum)
+    CORVID_RANGE_STATISTICS(int)
     CORVID_RANGE_VALUES(HeartRateRange, int)
 };
 
 class CadenceRange : public QObject, public Statistics<int> {
     Q_OBJECT
-    Q_PROPERTY(Corvid::Nullable<int> minimum READ minimum WRITE setMinimum)
-    Q_PROPERTY(Corvid::Nullable<int> average READ average WRITE setAverage)
-    Q_PROPERTY(Corvid::Nullable<int> maximum READ maximum WRITE setMaximum)
+    CORVID_RANGE_STATISTICS(int)
     CORVID_RANGE_VALUES(CadenceRange, int)
 };
 
 class PowerRange : public QObject, public Statistics<int> {
     Q_OBJECT
-    Q_PROPERTY(Corvid::Nullable<int> minimum READ minimum WRITE setMinimum)
-    Q_PROPERTY(Corvid::Nullable<int> average READ average WRITE setAverage)
-    Q_PROPERTY(Corvid::Nullable<int> maximum READ maximum WRITE setMaximum)
+    CORVID_RANGE_STATISTICS(int)
     CORVID_RANGE_VALUES(PowerRange, int)
 };
 
 class PedalIndexRange : public QObject, public Statistics<int> {
     Q_OBJECT
-    Q_PROPERTY(Corvid::Nullable<int> minimum READ minimum WRITE setMinimum)
-    Q_PROPERTY(Corvid::Nullable<int> average READ average WRITE setAverage)
-    Q_PROPERTY(Corvid::Nullable<int> maximum READ maximum WRITE setMaximum)
+    CORVID_RANGE_STATISTICS(int)
     CORVID_RANGE_VALUES(PedalIndexRange, int)
 };
 
@@ -73,9 +71,7 @@ class SpeedRange : public QObject, public Statistics<double> {
     Q_OBJECT
     Q_ENUMS(Type)
     Q_PROPERTY(Type type READ type WRITE setType)
-    Q_PROPERTY(Corvid::Nullable<double> minimum READ minimum WRITE setMinimum)
-    Q_PROPERTY(Corvid::Nullable<double> average READ average WRITE setAverage)
-    Q_PROPERTY(Corvid::Nullable<double> maximum READ maximum WRITE setMaximum)
+    CORVID_RANGE_STATISTICS(double)
 public:
     enum Type { RUNNING = 0, CYCLING = 1 };
 
@@ -97,42 +93,32 @@ private:
 
 class PaceRange : public QObject, public Statistics<double> {
     Q_OBJECT
-    Q_PROPERTY(Corvid::Nullable<double> minimum READ minimum WRITE setMinimum)
-    Q_PROPERTY(Corvid::Nullable<double> average READ average WRITE setAverage)
-    Q_PROPERTY(Corvid::Nullable<double> maximum READ maximum WRITE setMaximum)
+    CORVID_RANGE_STATISTICS(double)
     CORVID_RANGE_VALUES(PaceRange, double)
 };
 
 class TemperatureRange : public QObject, public Statistics<double> {
     Q_OBJECT
-    Q_PROPERTY(Corvid::Nullable<double> minimum READ minimum WRITE setMinimum)
-    Q_PROPERTY(Corvid::Nullable<double> average READ average WRITE setAverage)
-    Q_PROPERTY(Corvid::Nullable<double> maximum READ maximum WRITE setMaximum)
+    CORVID_RANGE_STATISTICS(double)
     CORVID_RANGE_VALUES(TemperatureRange, double)
 };
 
 class VerticalSpeedUpRange : public QObject, public Statistics<double> {
     Q_OBJECT
-    Q_PROPERTY(Corvid::Nullable<double> minimum READ minimum WRITE setMinimum)
-    Q_PROPERTY(Corvid::Nullable<double> average READ average WRITE setAverage)
-    Q_PROPERTY(Corvid::Nullable<double> maximum READ maximum WRITE setMaximum)
+    CORVID_RANGE_STATISTICS(double)
     CORVID_RANGE_VALUES(VerticalSpeedUpRange, double)
 };
 
 class VerticalSpeedDownRange : public QObject, public Statistics<double> {
     Q_OBJECT
-    Q_PROPERTY(Corvid::Nullable<double> minimum READ minimum WRITE setMinimum)
-    Q_PROPERTY(Corvid::Nullable<double> average READ average WRITE setAverage)
-    Q_PROPERTY(Corvid::Nullable<double> maximum READ maximum WRITE setMaximum)
+    CORVID_RANGE_STATISTICS(double)
     CORVID_RANGE_VALUES(VerticalSpeedDownRange, double)
 };
 
 // The steepest incline and decline follow the statistics.
 class AltitudeRange : public QObject, public Statistics<double> {
     Q_OBJECT
-    Q_PROPERTY(Corvid::Nullable<double> minimum READ minimum WRITE setMinimum)
-    Q_PROPERTY(Corvid::Nullable<double> average READ average WRITE setAverage)
-    Q_PROPERTY(Corvid::Nullable<double> maximum READ maximum WRITE setMaximum)
+    CORVID_RANGE_STATISTICS(double)
     Q_PROPERTY(Corvid::Nullable<double> inclineMax READ inclineMax WRITE setInclineMax)
     Q_PROPERTY(Corvid::Nullable<double> declineMax READ declineMax WRITE setDeclineMax)
 public:
@@ -157,6 +143,7 @@ private:
     Nullable<double> m_declineMax;
 };
 
+#undef CORVID_RANGE_STATISTICS
 #undef CORVID_RANGE_VALUES
 
 } // namespace Object

@@ -50,48 +50,40 @@ public:
     }
 };
 
+// The bounds as properties after the time around the target, and a clone
+// of the class's own.
+#define CORVID_FOCUS_LIMIT(Class, T)                                                               \
+    Q_PROPERTY(T lower READ lower WRITE setLower)                                                  \
+    Q_PROPERTY(T upper READ upper WRITE setUpper)                                                  \
+public:                                                                                            \
+    Class() = default;                                                                             \
+    Class(const Class& other) = default;                                                           \
+    Focus* clone() const override { return new Class(*this); }
+
 // Heart rate in beats per minute.
 class HeartRateLimit : public FocusLimit<int> {
     Q_OBJECT
-    Q_PROPERTY(int lower READ lower WRITE setLower)
-    Q_PROPERTY(int upper READ upper WRITE setUpper)
-public:
-    HeartRateLimit() = default;
-    HeartRateLimit(const HeartRateLimit& other) = default;
-    Focus* clone() const override { return new HeartRateLimit(*this); }
+    CORVID_FOCUS_LIMIT(HeartRateLimit, int)
 };
 
 // Speed in kilometres per hour.
 class SpeedLimit : public FocusLimit<double> {
     Q_OBJECT
-    Q_PROPERTY(double lower READ lower WRITE setLower)
-    Q_PROPERTY(double upper READ upper WRITE setUpper)
-public:
-    SpeedLimit() = default;
-    SpeedLimit(const SpeedLimit& other) = default;
-    Focus* clone() const override { return new SpeedLimit(*this); }
+    CORVID_FOCUS_LIMIT(SpeedLimit, double)
 };
 
 class CadenceLimit : public FocusLimit<int> {
     Q_OBJECT
-    Q_PROPERTY(int lower READ lower WRITE setLower)
-    Q_PROPERTY(int upper READ upper WRITE setUpper)
-public:
-    CadenceLimit() = default;
-    CadenceLimit(const CadenceLimit& other) = default;
-    Focus* clone() const override { return new CadenceLimit(*this); }
+    CORVID_FOCUS_LIMIT(CadenceLimit, int)
 };
 
 // Sport zone numbers, counted from 1.
 class SportZoneLimit : public FocusLimit<int> {
     Q_OBJECT
-    Q_PROPERTY(int lower READ lower WRITE setLower)
-    Q_PROPERTY(int upper READ upper WRITE setUpper)
-public:
-    SportZoneLimit() = default;
-    SportZoneLimit(const SportZoneLimit& other) = default;
-    Focus* clone() const override { return new SportZoneLimit(*this); }
+    CORVID_FOCUS_LIMIT(SportZoneLimit, int)
 };
+
+#undef CORVID_FOCUS_LIMIT
 
 // Time in a zone without bounds.
 class Base : public QObject {
