@@ -14,7 +14,8 @@ public:
     // One element per exercise stored in the device, in the device's order,
     // owned by the monitor for its whole life. Elements not yet read are read
     // from the device (file-based models: the header) before it returns.
-    virtual std::vector<Abstract*> const& exercises() = 0;
+    // Qualified: inside an interface, a bare Abstract is the monitor's base.
+    virtual std::vector<Exercise::Abstract*> const& exercises() = 0;
 };
 
 } // namespace Exercise
