@@ -26,16 +26,18 @@ Alarm& Alarm::operator=(Alarm const& other) {
     if (this == &other)
         return *this;
     Alarm const saved(*this);
-    try {
-        active_ = other.active_;
-        moment_ = other.moment_;
-        repeat_ = other.repeat_;
-    } catch (Exception::Abstract const& caught) {
-        active_ = saved.active_;
-        Detail::Restore(moment_, saved.moment_);
-        Detail::Restore(repeat_, saved.repeat_);
-        throw Exception::Argument<Alarm&>(const_cast<Alarm&>(other), 0, caught);
-    }
+    Detail::AssignOrRestore(
+        other,
+        [&] {
+            active_ = other.active_;
+            moment_ = other.moment_;
+            repeat_ = other.repeat_;
+        },
+        [&] {
+            active_ = saved.active_;
+            Detail::Restore(moment_, saved.moment_);
+            Detail::Restore(repeat_, saved.repeat_);
+        });
     return *this;
 }
 

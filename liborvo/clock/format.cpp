@@ -27,14 +27,16 @@ Format& Format::operator=(Format const& other) {
     if (this == &other)
         return *this;
     Format const saved(*this);
-    try {
-        date_ = other.date_;
-        delimiter_ = other.delimiter_;
-    } catch (Exception::Abstract const& caught) {
-        Detail::Restore(date_, saved.date_);
-        Detail::Restore(delimiter_, saved.delimiter_);
-        throw Exception::Argument<Format&>(const_cast<Format&>(other), 0, caught);
-    }
+    Detail::AssignOrRestore(
+        other,
+        [&] {
+            date_ = other.date_;
+            delimiter_ = other.delimiter_;
+        },
+        [&] {
+            Detail::Restore(date_, saved.date_);
+            Detail::Restore(delimiter_, saved.delimiter_);
+        });
     return *this;
 }
 

@@ -1,6 +1,8 @@
 // The training views' count, access and all-or-nothing assignment.
 #include "liborvo/display/settings.h"
 
+#include "liborvo/system/restore.h"
+
 namespace Orvo {
 namespace Display {
 
@@ -45,14 +47,14 @@ Settings& Settings::operator=(Settings const& other) {
     if (this == &other)
         return *this;
     std::vector<View> saved(views_);
-    try {
-        views(other.views());
-        for (std::size_t i = 0; i < views_.size(); ++i)
-            views_[i] = other.views_[i];
-    } catch (Exception::Abstract const& caught) {
-        views_.swap(saved);
-        throw Exception::Argument<Settings&>(const_cast<Settings&>(other), 0, caught);
-    }
+    Detail::AssignOrRestore(
+        other,
+        [&] {
+            views(other.views());
+            for (std::size_t i = 0; i < views_.size(); ++i)
+                views_[i] = other.views_[i];
+        },
+        [&] { views_.swap(saved); });
     return *this;
 }
 

@@ -1,6 +1,8 @@
 // The training view's element access and all-or-nothing assignment.
 #include "liborvo/display/view.h"
 
+#include "liborvo/system/restore.h"
+
 #include <algorithm>
 
 namespace Orvo {
@@ -41,16 +43,16 @@ View& View::operator=(View const& other) {
     if (this == &other)
         return *this;
     std::vector<Element> saved(elements_);
-    try {
-        std::size_t const common = std::min(elements_.size(), other.elements_.size());
-        for (std::size_t i = 0; i < common; ++i)
-            elements_[i] = other.elements_[i];
-        enabled_ = other.enabled_;
-    } catch (Exception::Abstract const& caught) {
+    Detail::AssignOrRestore(
+        other,
+        [&] {
+            std::size_t const common = std::min(elements_.size(), other.elements_.size());
+            for (std::size_t i = 0; i < common; ++i)
+                elements_[i] = other.elements_[i];
+            enabled_ = other.enabled_;
+        },
         // A swap, not an assignment: that would check the old types again.
-        elements_.swap(saved);
-        throw Exception::Argument<View&>(const_cast<View&>(other), 0, caught);
-    }
+        [&] { elements_.swap(saved); });
     return *this;
 }
 
