@@ -1,6 +1,7 @@
 // The training views' count, access and all-or-nothing assignment.
 #include "liborvo/display/settings.h"
 
+#include "liborvo/display/slot.h"
 #include "liborvo/system/restore.h"
 
 namespace Orvo {
@@ -16,14 +17,8 @@ Settings::Settings(Settings const& other) = default;
 
 Settings::~Settings() {}
 
-void Settings::check(unsigned int index) const {
-    if (index >= views())
-        throw Exception::OutOfRange<unsigned int>(index, Limit<unsigned int>(0, views()));
-}
-
 View const& Settings::view(unsigned int index) const {
-    check(index);
-    return views_[index];
+    return Detail::Slot(views_, index);
 }
 
 void Settings::views(unsigned int count) {
@@ -39,8 +34,7 @@ void Settings::views(unsigned int count) {
 }
 
 void Settings::view(unsigned int index, View const& view) {
-    check(index);
-    views_[index] = view;
+    Detail::Slot(views_, index) = view;
 }
 
 Settings& Settings::operator=(Settings const& other) {

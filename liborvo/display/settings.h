@@ -45,8 +45,6 @@ public:
     Settings& operator=(Settings const& other);
 
 private:
-    void check(unsigned int index) const;
-
     Limit<unsigned int> limit_;
     Size2D<unsigned int> size_;
     View pattern_;

@@ -1,6 +1,7 @@
 // The training view's element access and all-or-nothing assignment.
 #include "liborvo/display/view.h"
 
+#include "liborvo/display/slot.h"
 #include "liborvo/system/restore.h"
 
 #include <algorithm>
@@ -20,14 +21,8 @@ View::View(View const& other) = default;
 
 View::~View() {}
 
-void View::check(unsigned int index) const {
-    if (index >= elements())
-        throw Exception::OutOfRange<unsigned int>(index, Limit<unsigned int>(0, elements()));
-}
-
 Element const& View::element(unsigned int index) const {
-    check(index);
-    return elements_[index];
+    return Detail::Slot(elements_, index);
 }
 
 void View::enable(bool const& on) {
@@ -35,8 +30,7 @@ void View::enable(bool const& on) {
 }
 
 void View::element(unsigned int index, Element const& element) {
-    check(index);
-    elements_[index] = element;
+    Detail::Slot(elements_, index) = element;
 }
 
 View& View::operator=(View const& other) {

@@ -41,8 +41,6 @@ public:
     View& operator=(View const& other);
 
 private:
-    void check(unsigned int index) const;
-
     Enum<bool> enabled_;
     std::vector<Element> elements_;
 };
