@@ -5,6 +5,9 @@
 #include "liborvo/constants/constants.h"
 
 #include "liborvo/system/measure.h"
+// --- device character tables (built by the load pass below) ---
+#include "liborvo/text/tables.h"
+// --- end of device character tables ---
 
 #include <cmath>
 
@@ -242,6 +245,9 @@ bool const Built = [] {
     C::Siskin::User(), C::Siskin::Clock(), C::Siskin::TimeOffset();
     C::Pipit::User();
     C::Linnet::User();
+    // --- device character tables: between the Linnet and the Dunlin ---
+    Text::Tables::Con7(), Text::Tables::Con5Plus(), Text::Tables::Morvane();
+    // --- end of device character tables ---
     C::Dunlin::User(), C::Dunlin::Clock(), C::Dunlin::TimeOffset();
     C::Robin::User(), C::Robin::Sets(), C::Robin::Bytes();
     C::Wren::User(), C::Wren::Colors();
