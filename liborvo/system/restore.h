@@ -6,6 +6,9 @@
 // way the copy constructor does.
 #pragma once
 
+#include "liborvo/system/exception.h"
+#include "liborvo/system/exception_templates.h"
+
 #include <memory>
 #include <new>
 
@@ -21,6 +24,21 @@ void Restore(T& field, T const& saved) noexcept {
         return;
     field.~T();
     ::new (static_cast<void*>(std::addressof(field))) T(saved);
+}
+
+// The all-or-nothing assignment of a value class from `other`: runs
+// `assign`, which assigns the fields one by one through their own checks;
+// on a library exception runs `restore`, which puts back what `assign` may
+// have changed, and throws Exception::Argument<Class &> over `other`,
+// position 0, with the refusal as cause. Other exceptions pass as they are.
+template <typename Class, typename Assign, typename Put>
+void AssignOrRestore(Class const& other, Assign assign, Put restore) {
+    try {
+        assign();
+    } catch (Exception::Abstract const& caught) {
+        restore();
+        throw Exception::Argument<Class&>(const_cast<Class&>(other), 0, caught);
+    }
 }
 
 } // namespace Detail
