@@ -237,7 +237,8 @@ private:
     O::Optional<O::RacePace::Result> racepace_ =
         O::RacePace::Result(O::Duration(1500000LL), O::Distance::Sample(5.0), -5000LL);
     std::set<O::Heartrate::Sample> limits_ = {O::Heartrate::Sample(150), O::Heartrate::Sample(120)};
-    std::vector<O::Duration> inzone_ = {O::Duration(60000LL), O::Duration(30000LL)};
+    std::vector<O::Duration> inzone_ = {O::Duration(60000LL), O::Duration(30000LL)};};
+
 // One equipment slot, and no choice of the equipment in use.
 class EquipmentFeature : public virtual Shared, public O::Equipment::Monitor {
 public:
