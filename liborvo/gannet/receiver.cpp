@@ -32,7 +32,7 @@ bool Ended(::Orvo::Net::Reset const& e) {
 } // namespace
 
 Receiver::Receiver(::Orvo::Net::TCP::Slave& slave, unsigned int throughput)
-    : ::Orvo::Net::TCP::Receiver(slave, throughput), slave_(slave) {}
+    : ::Orvo::Net::TCP::Receiver(slave, throughput), slave_(slave), ahead_(slave_) {}
 
 Receiver::~Receiver() {}
 
@@ -99,7 +99,7 @@ bool Receiver::more(Bytes& buffer, std::uint64_t count, bool untimed) {
               [&](unsigned int offset, unsigned int size, unsigned int limit) {
                   unsigned int n;
                   try {
-                      n = slave_.receive(&buffer[at + offset], size, limit);
+                      n = ahead_.receive(&buffer[at + offset], size, limit);
                   } catch (::Orvo::Net::Reset const& e) {
                       // The peer's close ends the stream like a stall: what
                       // came is kept and reported. A true reset goes on up.

@@ -1,6 +1,8 @@
 // Request records out, reply records in, and the caller's wait between them.
 #include "liborvo/gannet/transaction.h"
 
+#include "liborvo/gannet/handover.h"
+
 #include "liborvo/system/error.h"
 #include "liborvo/system/uptime.h"
 
@@ -101,44 +103,29 @@ void Transaction::stop() {
     took_ = begun_ > 0 ? static_cast<std::uint32_t>(::Orvo::System::Uptime() - begun_) : 0;
 }
 
+// Both hand-overs wake the waiter under the lock (see Await).
 std::uint32_t Transaction::complete(std::vector<Bytes> const& records) {
-    std::uint32_t took;
-    {
-        auto hold = mutex_.lock();
-        stop();
-        records_ = records;
-        took = took_;
-    }
+    auto hold = mutex_.lock();
+    stop();
+    records_ = records;
     done_.signal();
-    return took;
+    return took_;
 }
 
 void Transaction::cancel(std::uint32_t status) {
-    {
-        auto hold = mutex_.lock();
-        stop();
-        status_ = status;
-    }
+    auto hold = mutex_.lock();
+    stop();
+    status_ = status;
     done_.cancel();
 }
 
 void Transaction::wait() {
-    {
-        auto hold = mutex_.lock();
-        if (status_ != 0)
-            throw ::Orvo::System::Canceled();
-    }
-    done_.wait();
+    Await(mutex_, status_, done_, ::Orvo::System::Event::Infinite());
     take();
 }
 
 bool Transaction::wait(std::uint32_t milliseconds) {
-    {
-        auto hold = mutex_.lock();
-        if (status_ != 0)
-            throw ::Orvo::System::Canceled();
-    }
-    if (!done_.wait(milliseconds))
+    if (!Await(mutex_, status_, done_, milliseconds))
         return false;
     take();
     return true;

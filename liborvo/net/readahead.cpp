@@ -1,0 +1,44 @@
+// Receive steps served from a buffer that one receive of the socket fills.
+#include "liborvo/net/readahead.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace Orvo {
+namespace Net {
+namespace TCP {
+
+ReadAhead::ReadAhead(Slave const& slave)
+    : ReadAhead([slave = Slave(slave)](void* buffer, unsigned int size, unsigned int timeout) mutable {
+          return slave.receive(buffer, size, timeout);
+      }) {}
+
+ReadAhead::ReadAhead(Source source) : source_(std::move(source)) {}
+
+unsigned int ReadAhead::receive(void* buffer, unsigned int size, unsigned int timeout) {
+    if (size == 0)
+        return source_(buffer, 0, timeout);
+    if (begin_ == end_) {
+        // A step at least as large as the buffer needs no copy.
+        if (size >= Capacity)
+            return source_(buffer, size, timeout);
+        if (bytes_.empty())
+            bytes_.resize(Capacity);
+        begin_ = end_ = 0;
+        end_ = source_(bytes_.data(), static_cast<unsigned int>(bytes_.size()), timeout);
+        if (end_ == 0)
+            return 0;
+    } else {
+        // What came before a shut-down is not handed out after it.
+        source_(buffer, 0, 0);
+    }
+    std::size_t const count = std::min<std::size_t>(size, end_ - begin_);
+    std::memcpy(buffer, bytes_.data() + begin_, count);
+    begin_ += count;
+    return static_cast<unsigned int>(count);
+}
+
+} // namespace TCP
+} // namespace Net
+} // namespace Orvo
