@@ -32,7 +32,8 @@ void Authentication::stop() {
     elapsed_ = queued_ > 0 ? ::Orvo::System::Uptime() - queued_ : 0;
 }
 
-// Both outcomes wake the waiter under the lock (see Await).
+// Under the lock, for a waiter that sees the status without the event (see
+// Await).
 void Authentication::fail(std::uint32_t status) {
     auto hold = mutex_.lock();
     stop();
@@ -41,9 +42,12 @@ void Authentication::fail(std::uint32_t status) {
 }
 
 void Authentication::succeed(std::string const& password) {
-    auto hold = mutex_.lock();
-    stop();
-    password_ = password;
+    {
+        auto hold = mutex_.lock();
+        stop();
+        password_ = password;
+    }
+    // The last touch: the waiter returns only through the event.
     done_.signal();
 }
 

@@ -1,9 +1,11 @@
 // The waiting side of a request's hand-over between the link's threads and
-// the caller (a transaction, an authentication). The link sets the outcome
-// and signals or cancels the request's event while it holds the request's
-// lock; the waiter takes that lock once more before it returns. So a
-// waiter that sees the outcome, returns and destroys the request can no
-// longer meet the link's thread inside it.
+// the caller (a transaction, an authentication), who destroys the request as
+// soon as the wait ends. An answer is stored under the request's lock and
+// then signalled, the signal being the link's last touch. A request given
+// up gets its status and its event cancelled under the lock, since a waiter
+// may see the status without the event; the waiter takes the lock once more
+// before it returns. Either way the link's thread is out of the request
+// before its owner can destroy it.
 #pragma once
 
 #include "liborvo/system/error.h"

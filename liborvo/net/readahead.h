@@ -38,6 +38,11 @@ public:
     // does; a peer's close is noticed once they are taken.
     unsigned int receive(void* buffer, unsigned int size, unsigned int timeout);
 
+    // Takes at most `size` of the bytes read ahead, without asking the
+    // socket and without waiting; 0 when none are left. A shut-down
+    // direction throws Orvo::Net::Shutdown here too.
+    unsigned int take(void* buffer, unsigned int size);
+
     // The bytes read ahead and not yet taken.
     std::size_t buffered() const noexcept { return end_ - begin_; }
 
