@@ -99,18 +99,6 @@ TEST(TcpServer, ListenFailures) {
     EXPECT_THROW(Net::Master().listen(), Net::Unbound) << "a master without a socket";
 }
 
-// Small unanswered writes would otherwise wait for the peer's delayed
-// acknowledgement before they leave.
-TEST(TcpWorker, BothEndsOfAConnectionSendWithoutDelay) {
-    Bound bound;
-    bound.server.listen();
-    Net::TCP::Client client(bound.at());
-    client.connect();
-    Net::TCP::Worker worker(bound.server);
-    EXPECT_EQ(Inspected(client).noDelay(), 1);
-    EXPECT_EQ(Inspected(worker).noDelay(), 1);
-}
-
 TEST(TcpWorker, TakesAConnectionAndTalksToThePeer) {
     Bound bound;
     bound.server.listen();
@@ -118,6 +106,10 @@ TEST(TcpWorker, TakesAConnectionAndTalksToThePeer) {
     client.connect();
     Net::TCP::Worker worker(bound.server);
     EXPECT_EQ(v4(worker.remote()), v4(client.local())) << "the worker's endpoint is the peer";
+    // Both ends send each write at once: a small unanswered one would
+    // otherwise wait for the peer's delayed acknowledgement.
+    EXPECT_EQ(Inspected(client).noDelay(), 1);
+    EXPECT_EQ(Inspected(worker).noDelay(), 1);
 
     EXPECT_EQ(client.send("ping", 4, 5000), 4u);
     char buffer[16];
