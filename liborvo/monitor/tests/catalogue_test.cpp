@@ -28,10 +28,15 @@
 #include "liborvo/power/monitor.h"
 #include "liborvo/racepace/recorder.h"
 #include "liborvo/powersave/monitor.h"
+#include "liborvo/product/monitor.h"
 #include "liborvo/reminder/monitor.h"
 #include "liborvo/speed/velocimeter.h"
+#include "liborvo/sport/monitor.h"
+#include "liborvo/sport/trainer.h"
 #include "liborvo/system/demangle.h"
 #include "liborvo/temperature/thermometer.h"
+#include "liborvo/user/monitor.h"
+#include "liborvo/user/recorder.h"
 #include "liborvo/zone/monitor.h"
 
 #include "liborvo/system/tests/thrown.h"
@@ -112,6 +117,11 @@ std::vector<Interface> const& Catalogue() {
         Of<O::Logo::Monitor>("Logo::Monitor", false),
         Of<O::Equipment::Monitor>("Equipment::Monitor", true),
         Of<O::PowerSave::Monitor>("PowerSave::Monitor", false),
+        Of<O::User::Monitor>("User::Monitor", false),
+        Of<O::User::Recorder>("User::Recorder", true),
+        Of<O::Product::Monitor>("Product::Monitor", false),
+        Of<O::Sport::Trainer>("Sport::Trainer", false),
+        Of<O::Sport::Monitor>("Sport::Monitor", true),
     };
     return rows;
 }
@@ -147,6 +157,14 @@ std::vector<std::pair<char const*, Operation>> const& ForeignExercise() {
         {"Feedback::Recorder::inzone", [](Composite& m, auto& e) { m.inzone(e); }},
         {"Feedback::Recorder::durations", [](Composite& m, auto& e) { m.durations(e); }},
         {"Equipment::Monitor::equipment", [](Composite& m, auto& e) { m.equipment(e); }},
+        {"User::Recorder::birthday", [](Composite& m, auto& e) { m.birthday(e); }},
+        {"User::Recorder::gender", [](Composite& m, auto& e) { m.gender(e); }},
+        {"User::Recorder::weight", [](Composite& m, auto& e) { m.weight(e); }},
+        {"User::Recorder::height", [](Composite& m, auto& e) { m.height(e); }},
+        {"User::Recorder::hrmax", [](Composite& m, auto& e) { m.hrmax(e); }},
+        {"User::Recorder::hrsit", [](Composite& m, auto& e) { m.hrsit(e); }},
+        {"User::Recorder::vo2max", [](Composite& m, auto& e) { m.vo2max(e); }},
+        {"Sport::Monitor::sport", [](Composite& m, auto& e) { m.sport(e); }},
     };
     return rows;
 }
@@ -222,6 +240,10 @@ TEST(Catalogue, UnrecordedDataIsOneSharedEmptyValue) {
     }
     EXPECT_TRUE(a.ascent(a.exercise(0)).valid());
     EXPECT_TRUE(a.zones(a.exercise(1)).empty());
+    // User values kept with one exercise only.
+    EXPECT_EQ(*a.hrmax(a.exercise(0)), 185u);
+    EXPECT_FALSE(a.hrmax(a.exercise(1)).valid());
+    EXPECT_EQ(&a.birthday(a.exercise(0)), &b.birthday(b.exercise(1)));
 }
 
 TEST(Catalogue, AnExerciseWithoutLapsHasTwoEmptyCollections) {
