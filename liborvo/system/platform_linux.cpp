@@ -34,6 +34,7 @@ constexpr Mapping Codes[] = {
     {ENOSPC, 112},       {EIO, 1117},    {EBADF, 6},       {EINVAL, 87},    {EFAULT, 998},
     {ENOMEM, 8},         {EAGAIN, 1450}, {EMFILE, 4},      {ENFILE, 4},     {EBUSY, 170},
     {ETIMEDOUT, 1460},   {ENOSYS, 50},   {ENOTSUP, 50},    {EDEADLK, 1131}, {ECANCELED, 1223},
+    {ENODEV, 1167},      {ENXIO, 1167},
 };
 
 struct Text {
@@ -70,10 +71,13 @@ constexpr Text Texts[] = {
     {1063, "The service process could not connect to the service controller."},
     {1117, "The request could not be performed because of an I/O device error."},
     {1131, "A potential deadlock condition has been detected."},
+    {1167, "The device is not connected."},
     {1223, "The operation was canceled by the user."},
     {1287, "Insufficient information exists to identify the cause of failure."},
     {1450, "Insufficient system resources exist to complete the requested service."},
     {1460, "This operation returned because the timeout period expired."},
+    {1629, "The data supplied is of wrong type."},
+    {1630, "Data of this type is not supported."},
     {1921, "The name of the file cannot be resolved by the system."},
     {1931, "The context has expired and can no longer be used."},
     {59, "An unexpected network error occurred."},

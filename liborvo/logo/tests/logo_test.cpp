@@ -1,6 +1,7 @@
 // The one-bit logo image: construction and its refusals (a width of 0 and a
 // pixel count past 32 bits among them), pixel addressing with the column
 // checked first, and comparison by class and bits alone.
+#include "liborvo/logo/monitor.h"
 #include "liborvo/logo/monochrome.h"
 #include "liborvo/system/tests/thrown.h"
 
@@ -144,6 +145,32 @@ TEST(LogoMonochrome, CloneAndCopiesAreSeparateEqualImages) {
     EXPECT_TRUE(*clone != logo);
     EXPECT_TRUE(*clone == assigned);
     EXPECT_EQ(assigned.height(), 3u);
+}
+
+// The lock value instance is only named by handlers; it is a complete class
+// of the library all the same.
+TEST(LogoNames, InstancesOverTheLogoTypes) {
+    using Lock = Orvo::Logo::Monitor::Lock;
+    Lock lock = static_cast<Lock>(1);
+    Monochrome logo;
+    Bitmap& bitmap = logo;
+    struct Case {
+        std::unique_ptr<Abstract> e;
+        char const* text;
+    } const cases[] = {
+        {std::make_unique<Argument<Lock>>(lock),
+         "class Orvo::Exception::Argument<enum Orvo::Logo::Monitor::Lock>"},
+        {std::make_unique<Argument<Lock&>>(lock),
+         "class Orvo::Exception::Argument<enum Orvo::Logo::Monitor::Lock &>"},
+        {std::make_unique<NotFound<Lock>>(lock),
+         "class Orvo::Exception::NotFound<enum Orvo::Logo::Monitor::Lock>"},
+        {std::make_unique<Argument<Monochrome&>>(logo),
+         "class Orvo::Exception::Argument<class Orvo::Logo::Monochrome &>"},
+        {std::make_unique<Argument<Bitmap&>>(bitmap),
+         "class Orvo::Exception::Argument<class Orvo::Bitmap &>"},
+    };
+    for (Case const& c : cases)
+        EXPECT_STREQ(c.e->name(), c.text);
 }
 
 } // namespace

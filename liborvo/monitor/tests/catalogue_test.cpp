@@ -16,15 +16,18 @@
 #include "liborvo/calmur/calmur.h"
 #include "liborvo/cardio/program.h"
 #include "liborvo/circuit/timer.h"
+#include "liborvo/clock/watch.h"
 #include "liborvo/consumption/monitor.h"
 #include "liborvo/cycling/monitor.h"
 #include "liborvo/distance/odometer.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/feedback/recorder.h"
+#include "liborvo/equipment/monitor.h"
 #include "liborvo/focus/monitor.h"
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/location/recorder.h"
+#include "liborvo/logo/monitor.h"
 #include "liborvo/memory/memory.h"
 #include "liborvo/met/met.h"
 #include "liborvo/multisport/monitor.h"
@@ -34,6 +37,7 @@
 #include "liborvo/power/monitor.h"
 #include "liborvo/production/monitor.h"
 #include "liborvo/racepace/recorder.h"
+#include "liborvo/powersave/monitor.h"
 #include "liborvo/reminder/monitor.h"
 #include "liborvo/running/monitor.h"
 #include "liborvo/sound/beeper.h"
@@ -139,6 +143,10 @@ std::vector<Interface> const& Catalogue() {
         Of<O::Summary::Logger>("Summary::Logger", false),
         Of<O::Strength::Trainer>("Strength::Trainer", true),
         Of<O::Met::Monitor>("Met::Monitor", true),
+        Of<O::Clock::Watch>("Clock::Watch", false),
+        Of<O::Logo::Monitor>("Logo::Monitor", false),
+        Of<O::Equipment::Monitor>("Equipment::Monitor", true),
+        Of<O::PowerSave::Monitor>("PowerSave::Monitor", false),
     };
     return rows;
 }
@@ -183,6 +191,7 @@ std::vector<std::pair<char const*, Operation>> const& ForeignExercise() {
         {"Strength::Trainer::results", [](Composite& m, auto& e) { m.results(e); }},
         {"Strength::Trainer::date", [](Composite& m, auto& e) { m.date(e); }},
         {"Strength::Trainer::time", [](Composite& m, auto& e) { m.time(e); }},
+        {"Equipment::Monitor::equipment", [](Composite& m, auto& e) { m.equipment(e); }},
     };
     return rows;
 }

@@ -155,6 +155,7 @@ TEST(SystemException, ErrnoMapsOntoTheLibraryCodes) {
     } const cases[] = {
         {ENOENT, 2}, {ENOTDIR, 3},      {EACCES, 5},   {EPERM, 5},   {EBUSY, 170},   {EINVAL, 87},
         {ENOMEM, 8}, {ETIMEDOUT, 1460}, {EEXIST, 183}, {ENOSYS, 50}, {EAGAIN, 1450}, {ECHILD, 1287},
+        {ENODEV, 1167}, {ENXIO, 1167},
     };
     for (auto const& c : cases)
         EXPECT_EQ(System::ErrorCode(c.errnum), c.code) << c.errnum;
