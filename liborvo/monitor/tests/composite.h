@@ -6,19 +6,25 @@
 // stand-in does not record is the one shared empty value of its type.
 #pragma once
 
+#include "liborvo/activity/activity.h"
 #include "liborvo/altitude/altimeter.h"
 #include "liborvo/circuit/timer.h"
 #include "liborvo/consumption/monitor.h"
+#include "liborvo/cycling/monitor.h"
 #include "liborvo/distance/odometer.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/abstract.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/feedback/recorder.h"
 #include "liborvo/heartrate/monitor.h"
+#include "liborvo/met/met.h"
 #include "liborvo/monitor/abstract.h"
+#include "liborvo/monitor/tests/standin.h"
 #include "liborvo/phase/recorder.h"
 #include "liborvo/racepace/recorder.h"
 #include "liborvo/sport/monitor.h"
+#include "liborvo/running/monitor.h"
+#include "liborvo/strength/strength.h"
 #include "liborvo/system/exception.h"
 #include "liborvo/user/recorder.h"
 #include "liborvo/zone/monitor.h"
@@ -31,43 +37,13 @@ namespace OrvoTest {
 
 namespace O = Orvo;
 
-class Exercise : public O::Exercise::Abstract {
-public:
-    explicit Exercise(unsigned int index) : index_(index) {}
-    unsigned int index() const override { return index_; }
-    std::vector<unsigned char> const& identifier() const override {
-        return O::Exercise::Empty<std::vector<unsigned char>>();
-    }
-    O::Optional<std::u16string> const& name() const override {
-        return O::Exercise::Empty<O::Optional<std::u16string>>();
-    }
-    O::DateTime const& start() const override { return start_; }
-    O::Duration const& duration() const override { return duration_; }
-
-private:
-    unsigned int index_;
-    O::DateTime start_;
-    O::Duration duration_;
-};
-
 // The part every feature shares. `touched` counts what the features did, so
 // a test can see that copying an interface did nothing.
-class Shared : public virtual O::Monitor::Abstract {
+class Shared : public virtual Unmounted {
 public:
     Shared() {
         for (unsigned int i = 0; i < 2; ++i)
             exercises_.push_back(std::make_unique<Exercise>(i));
-    }
-
-    O::Connection::Abstract& connection() const override { throw O::Exception::Unsupported<>(); }
-    long long state() const override { return 0; }
-    std::uint64_t session() const override { return 0; }
-    O::Monitor::Info const& info() const override { throw O::Exception::Unsupported<>(); }
-    O::Optional<std::vector<unsigned char>> const& address() const override {
-        return O::Exercise::Empty<O::Optional<std::vector<unsigned char>>>();
-    }
-    O::Optional<std::u16string> const& identifier() const override {
-        return O::Exercise::Empty<O::Optional<std::u16string>>();
     }
 
     Exercise const& exercise(unsigned int index) const { return *exercises_.at(index); }
@@ -239,7 +215,8 @@ private:
     O::Optional<O::RacePace::Result> racepace_ =
         O::RacePace::Result(O::Duration(1500000LL), O::Distance::Sample(5.0), -5000LL);
     std::set<O::Heartrate::Sample> limits_ = {O::Heartrate::Sample(150), O::Heartrate::Sample(120)};
-    std::vector<O::Duration> inzone_ = {O::Duration(60000LL), O::Duration(30000LL)};};
+    std::vector<O::Duration> inzone_ = {O::Duration(60000LL), O::Duration(30000LL)};
+};
 
 // One equipment slot, and no choice of the equipment in use.
 class EquipmentFeature : public virtual Shared, public O::Equipment::Monitor {
@@ -319,6 +296,70 @@ private:
     O::Sport::Result result_{true, u"RUNNING", O::Sport::Running, O::Sport::Speed::AsPace};
 };
 
+// The per-exercise values of cycling, running, METs, steps and strength
+// records: the first exercise has a riding time, a stride and strength
+// results; nothing else is recorded.
+class TrainingFeature : public virtual Shared,
+                        public O::Cycling::Monitor,
+                        public O::Running::Monitor,
+                        public O::Met::Monitor,
+                        public O::Activity::Recorder,
+                        public O::Strength::Trainer {
+public:
+    O::Optional<O::Duration> const& riding(O::Exercise::Abstract const& exercise) override {
+        return own(exercise).index() == 0 ? riding_ : O::Exercise::Empty<O::Optional<O::Duration>>();
+    }
+    O::Optional<unsigned int> const& index(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<unsigned int>>();
+    }
+    O::Optional<O::Length::Sample> const& stride(O::Exercise::Abstract const& exercise) override {
+        return own(exercise).index() == 0 ? stride_
+                                          : O::Exercise::Empty<O::Optional<O::Length::Sample>>();
+    }
+    std::vector<O::Met::Sample> const& samples(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<std::vector<O::Met::Sample>>();
+    }
+    unsigned int count(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return 0;
+    }
+    std::vector<O::Activity::Record> const& records() override {
+        return O::Exercise::Empty<std::vector<O::Activity::Record>>();
+    }
+    unsigned int steps(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return 0;
+    }
+    void reset(unsigned char) override {}
+    std::map<unsigned int, O::Strength::Workout> const& workouts() override {
+        return O::Exercise::Empty<std::map<unsigned int, O::Strength::Workout>>();
+    }
+    void workout(int place, O::Strength::Workout const&) override {
+        O::Strength::Detail::Place(place, 3);
+    }
+    std::vector<O::Strength::Result> const& results(O::Exercise::Abstract const& exercise) override {
+        return own(exercise).index() == 0 ? results_
+                                          : O::Exercise::Empty<std::vector<O::Strength::Result>>();
+    }
+    O::Date const& date(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return date_;
+    }
+    O::Time const& time(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return time_;
+    }
+
+private:
+    O::Optional<O::Duration> riding_ = O::Duration(3600000LL);
+    O::Optional<O::Length::Sample> stride_ = O::Length::Sample(110.0);
+    std::vector<O::Strength::Result> results_ = {O::Strength::Result()};
+    O::Date date_;
+    O::Time time_;
+};
+
 class Composite : public HeartrateFeature,
                   public DistanceFeature,
                   public ConsumptionFeature,
@@ -328,6 +369,7 @@ class Composite : public HeartrateFeature,
                   public RecordFeature,
                   public EquipmentFeature,
                   public UserFeature,
-                  public SportFeature {};
+                  public SportFeature,
+                  public TrainingFeature {};
 
 } // namespace OrvoTest
