@@ -4,6 +4,11 @@
 // model by model, when the library is loaded.
 #include "liborvo/constants/constants.h"
 
+#include "liborvo/system/measure.h"
+// --- device character tables (built by the load pass below) ---
+#include "liborvo/text/tables.h"
+// --- end of device character tables ---
+
 #include <cmath>
 
 namespace Orvo {
@@ -35,20 +40,47 @@ Limit<unsigned char> Bytes(unsigned char minimum, unsigned char maximum) {
     return Limit<unsigned char>(minimum, maximum);
 }
 
+// --- Quantities of the device data model, built as its samples ---
+
+Limit<Weight::Sample> Pounds(double minimum, double maximum) {
+    return Limit<Weight::Sample>(Weight::Sample(minimum), Weight::Sample(maximum));
+}
+
+// From the centimetres and inches of each bound.
+Limit<Height::Sample> Heights(unsigned int fromCentimeters, unsigned int toCentimeters,
+                              unsigned int fromInches, unsigned int toInches) {
+    return Limit<Height::Sample>(
+        Height::Sample(Height::Metric(fromCentimeters), Height::Imperial(fromInches)),
+        Height::Sample(Height::Metric(toCentimeters), Height::Imperial(toInches)));
+}
+
+Limit<Distance::Sample> Kilometers(double minimum, double maximum) {
+    return Limit<Distance::Sample>(Distance::Sample(minimum), Distance::Sample(maximum));
+}
+
+Limit<Length::Sample> Centimeters(double minimum, double maximum) {
+    return Limit<Length::Sample>(Length::Sample(minimum), Length::Sample(maximum));
+}
+
+// Energies are given in calories and kept as the samples of their joules.
+Limit<Consumption::Sample> Calories(unsigned int minimum, unsigned int maximum) {
+    return Limit<Consumption::Sample>(Consumption::Sample(Consumption::Calories2Joules(minimum)),
+                                      Consumption::Sample(Consumption::Calories2Joules(maximum)));
+}
+
+// --- End of the data model's quantities ---
+
 // The user limits that most models share: weight 44.0 to 439.1 pounds,
 // height 90 to 212 cm.
 UserLimits User(Date const& from, Date const& to, unsigned int inches,
                 std::optional<Limit<unsigned char>> maximumHeartrate,
                 std::optional<Limit<unsigned char>> sittingHeartrate,
                 std::optional<Limit<unsigned char>> vo2max, std::optional<Set> activityLevels) {
-    return UserLimits{Bounds(from, to),
-                      Bounds(44.0, 439.1),
-                      Bounds(90u, 212u),
-                      Bounds(36u, inches),
-                      maximumHeartrate,
-                      sittingHeartrate,
-                      vo2max,
-                      activityLevels};
+    return UserLimits{
+        Bounds(from, to), Pounds(44.0, 439.1), Heights(90, 212, 36, inches),
+        maximumHeartrate, sittingHeartrate,    vo2max,
+        activityLevels,
+    };
 }
 
 UserLimits Full(Date const& from, Date const& to) {
@@ -67,10 +99,10 @@ SportLimits Sport(std::vector<Set> extra, std::vector<unsigned int> const& table
     std::vector<Set> sets = {{0, 1, 2, 3}, {0, 1}, {0, 1, 2, 3}, {0, 1}, {0, 1, 2}};
     sets.insert(sets.end(), extra.begin(), extra.end());
     sets.push_back(Set(table.begin(), table.end()));
-    Limit<double> distance(0.1, autolapMaximum);
+    Limit<Distance::Sample> const distance = Kilometers(0.1, autolapMaximum);
     return SportLimits{sets,     Limited<unsigned int>(2u, Limit<unsigned int>(0, 4)),
                        0,        Set{0, 1},
-                       distance, Limited<double>(1.0, distance).value()};
+                       distance, Limited<Distance::Sample>(Distance::Sample(1.0), distance)};
 }
 
 std::vector<unsigned int> const SixZeros = {0, 0, 0, 0, 0, 0};
@@ -138,24 +170,26 @@ ORVO_CONSTANT(UserLimits, User,
               ::Orvo::User(Date(1930, 1, 1), Date(2029, 12, 31), 83, ::Orvo::Bytes(100, 241),
                            ::Orvo::Bytes(15, 91), std::nullopt, std::nullopt))
 ORVO_CONSTANT(Limit<unsigned int>, Count, 0u, 8u)
-ORVO_CONSTANT(Limit<double>, Distance, 0.1, 999.91)
-ORVO_CONSTANT(Limit<unsigned int>, Calories, 10000u, 60000000u)
+ORVO_CONSTANT(Limit<::Orvo::Distance::Sample>, Distance, Kilometers(0.1, 999.91))
+ORVO_CONSTANT(Limit<Consumption::Sample>, Energy, Calories(10000u, 60000000u))
 ORVO_CONSTANT(Limit<Orvo::Duration>, Duration, Orvo::Duration(1u, 0),
               Orvo::Duration(99u, 59, 59, 1))
 ORVO_CONSTANT(std::vector<Limit<unsigned char>>, Bytes,
               {::Orvo::Bytes(1, 55), ::Orvo::Bytes(1, 55)})
-ORVO_CONSTANT(std::vector<Limit<double>>, Lengths,
-              {Bounds(100.0, 400.0), Bounds(30.0, 60.0), Bounds(100.0, 200.0)})
-ORVO_CONSTANT(Limit<double>, Kilograms, 0.2, 0.4)
+ORVO_CONSTANT(std::vector<Limit<Length::Sample>>, Lengths,
+              {Centimeters(100.0, 400.0), Centimeters(30.0, 60.0), Centimeters(100.0, 200.0)})
+ORVO_CONSTANT(Limit<::Orvo::Weight::Sample>, Weight,
+              Pounds(::Orvo::Weight::Kilograms2Pounds(0.2), ::Orvo::Weight::Kilograms2Pounds(0.4)))
 } // namespace Finch
 
 // The Ibis's imperial height bounds are its metric ones in inches, cut to
 // whole inches: 90 cm and 212 cm give 35 and 83.
 namespace Ibis {
 ORVO_CONSTANT(UserLimits, User,
-              UserLimits{Bounds(Date(1900, 1, 1), Date(2099, 12, 31)), Bounds(33.0, 441.0),
-                         Bounds(90u, 212u), Bounds(35u, 83u), std::nullopt, std::nullopt,
-                         std::nullopt, std::nullopt})
+              UserLimits{Bounds(Date(1900, 1, 1), Date(2099, 12, 31)), Pounds(33.0, 441.0),
+                         Heights(90, 212, static_cast<unsigned int>(Height::Centimeters2Inches(90)),
+                                 static_cast<unsigned int>(Height::Centimeters2Inches(212))),
+                         std::nullopt, std::nullopt, std::nullopt, std::nullopt})
 ORVO_CONSTANT(std::vector<Limit<unsigned int>>, Limits,
               {Bounds(15u, 17u), Bounds(0u, 10u), Bounds(1u, 3u)})
 ORVO_CONSTANT(std::vector<Set>, Sets, {{0, 4, 5}, {0}, {0, 1}, {0, 1}, {0, 1}, {1, 2, 4}, {12, 24}})
@@ -211,11 +245,14 @@ bool const Built = [] {
     C::Siskin::User(), C::Siskin::Clock(), C::Siskin::TimeOffset();
     C::Pipit::User();
     C::Linnet::User();
+    // --- device character tables: between the Linnet and the Dunlin ---
+    Text::Tables::Con7(), Text::Tables::Con5Plus(), Text::Tables::Morvane();
+    // --- end of device character tables ---
     C::Dunlin::User(), C::Dunlin::Clock(), C::Dunlin::TimeOffset();
     C::Robin::User(), C::Robin::Sets(), C::Robin::Bytes();
     C::Wren::User(), C::Wren::Colors();
-    C::Finch::User(), C::Finch::Count(), C::Finch::Distance(), C::Finch::Calories();
-    C::Finch::Duration(), C::Finch::Bytes(), C::Finch::Lengths(), C::Finch::Kilograms();
+    C::Finch::User(), C::Finch::Count(), C::Finch::Distance(), C::Finch::Energy();
+    C::Finch::Duration(), C::Finch::Bytes(), C::Finch::Lengths(), C::Finch::Weight();
     C::Ibis::User(), C::Ibis::Limits(), C::Ibis::Sets(), C::Ibis::Languages(), C::Ibis::Clock();
     C::Heron::User(), C::Heron::Sport(), C::Heron::Bytes(), C::Heron::Start();
     C::Heron::Sets(), C::Heron::Exercise();

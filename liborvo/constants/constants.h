@@ -6,13 +6,16 @@
 //
 // Limits read as everywhere in the library: minimum inclusive, maximum
 // exclusive, unless the owning model says otherwise. Values of the device
-// data model are given by the numbers they are built from: a weight in
-// pounds, a height in centimetres and in inches, a distance in kilometres,
-// a length as the length sample's number, an energy in calories and a
-// weight bound in kilograms (the model converts them with its converter).
-// A set holds the allowed numbers of one enumerated setting.
+// data model are its samples: a distance built from kilometres, a length
+// from centimetres, an energy from joules, a weight from pounds, a height
+// from a metric measure in centimetres and an imperial one in inches. A set
+// holds the allowed numbers of one enumerated setting.
 #pragma once
 
+#include "liborvo/consumption/consumption.h"
+#include "liborvo/distance/distance.h"
+#include "liborvo/distance/length.h"
+#include "liborvo/height/height.h"
 #include "liborvo/net/address.h"
 #include "liborvo/system/calendar.h"
 #include "liborvo/system/color.h"
@@ -21,6 +24,7 @@
 #include "liborvo/system/limit.h"
 #include "liborvo/system/limited.h"
 #include "liborvo/system/optional.h"
+#include "liborvo/weight/weight.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,9 +52,8 @@ using Set = std::set<unsigned int>;
 // is absent.
 struct UserLimits {
     Limit<Date> birthday;
-    Limit<double> pounds;
-    Limit<unsigned int> centimeters;
-    Limit<unsigned int> inches;
+    Limit<Weight::Sample> weight;
+    Limit<Height::Sample> height;
     std::optional<Limit<unsigned char>> maximumHeartrate;
     std::optional<Limit<unsigned char>> sittingHeartrate;
     std::optional<Limit<unsigned char>> vo2max;
@@ -64,11 +67,11 @@ struct SportLimits {
     std::vector<Set> sets;
     Limited<unsigned int> volume;
     // The autolap state 0 within its allowed states, and the autolap
-    // distance 1.0 km within the distance limit (kilometres).
+    // distance 1.0 km within the distance limit.
     unsigned int autolapState;
     Set autolapStates;
-    Limit<double> autolapDistance;
-    double autolapDefault;
+    Limit<Distance::Sample> autolapDistance;
+    Limited<Distance::Sample> autolapDefault;
 };
 
 namespace Siskin {
@@ -108,12 +111,14 @@ ORVO_EXPORT std::vector<Color> const& Colors();
 namespace Finch {
 ORVO_EXPORT UserLimits const& User();
 ORVO_EXPORT Limit<unsigned int> const& Count();
-ORVO_EXPORT Limit<double> const& Distance();
-ORVO_EXPORT Limit<unsigned int> const& Calories();
+ORVO_EXPORT Limit<::Orvo::Distance::Sample> const& Distance();
+// 10000 to 60000000 calories, as joules.
+ORVO_EXPORT Limit<Consumption::Sample> const& Energy();
 ORVO_EXPORT Limit<Orvo::Duration> const& Duration();
 ORVO_EXPORT std::vector<Limit<unsigned char>> const& Bytes();
-ORVO_EXPORT std::vector<Limit<double>> const& Lengths();
-ORVO_EXPORT Limit<double> const& Kilograms();
+ORVO_EXPORT std::vector<Limit<Length::Sample>> const& Lengths();
+// Built from 0.2 and 0.4 kg, as pounds.
+ORVO_EXPORT Limit<Weight::Sample> const& Weight();
 } // namespace Finch
 
 namespace Ibis {

@@ -21,6 +21,8 @@ class ORVO_EXPORT Abstract {
 public:
     Abstract() noexcept {}
     Abstract(Abstract const&) noexcept {}
+    // Copies nothing: a monitor has no state that a copy could share.
+    Abstract& operator=(Abstract const&) noexcept { return *this; }
     virtual ~Abstract();
 
     // The link that serves the monitor.

@@ -194,7 +194,9 @@ private:
 
 // The instances over the language's and the standard library's types live in
 // the library, so a handler anywhere names the library's class. A wide
-// character is char16_t, read as "unsigned short" in names; instances over the
+// character is char16_t, read as "unsigned short" in names; the device
+// character sets map 16-bit numbers one at a time and refuse them as
+// Argument<unsigned short>, whose name reads the same. Instances over the
 // library's own value types are declared beside those types.
 #define ORVO_EXCEPTION_INSTANCES(Extern)                                                           \
     Extern template class Argument<long long>;                                                     \
@@ -215,6 +217,7 @@ private:
     Extern template class Argument<unsigned int>;                                                  \
     Extern template class Argument<unsigned int&>;                                                 \
     Extern template class Argument<char16_t>;                                                      \
+    Extern template class Argument<unsigned short>;                                                \
     Extern template class Argument<unsigned short&>;                                               \
     Extern template class Argument<char16_t const*>;                                               \
     Extern template class OutOfRange<long long>;                                                   \

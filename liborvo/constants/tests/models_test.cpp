@@ -68,12 +68,12 @@ TEST(Models, UserLimits) {
         C::UserLimits const& limits = row.limits();
         EXPECT_TRUE(limits.birthday.minimum() == row.from);
         EXPECT_TRUE(limits.birthday.maximum() == row.to);
-        EXPECT_EQ(limits.pounds.minimum(), row.body.pounds[0]);
-        EXPECT_EQ(limits.pounds.maximum(), row.body.pounds[1]);
-        EXPECT_EQ(limits.centimeters.minimum(), row.body.centimeters[0]);
-        EXPECT_EQ(limits.centimeters.maximum(), row.body.centimeters[1]);
-        EXPECT_EQ(limits.inches.minimum(), row.body.inches[0]);
-        EXPECT_EQ(limits.inches.maximum(), row.body.inches[1]);
+        EXPECT_EQ(limits.weight.minimum().pounds(), row.body.pounds[0]);
+        EXPECT_EQ(limits.weight.maximum().pounds(), row.body.pounds[1]);
+        EXPECT_EQ(double(limits.height.minimum().metric()), row.body.centimeters[0]);
+        EXPECT_EQ(double(limits.height.maximum().metric()), row.body.centimeters[1]);
+        EXPECT_EQ(double(limits.height.minimum().imperial()), row.body.inches[0]);
+        EXPECT_EQ(double(limits.height.maximum().imperial()), row.body.inches[1]);
         expectBytes(limits.maximumHeartrate, row.heart.heartrate);
         expectBytes(limits.sittingHeartrate, row.heart.sitting);
         expectBytes(limits.vo2max, row.heart.vo2max);
@@ -87,19 +87,21 @@ TEST(Models, UserLimits) {
 // The Ibis's imperial bounds are its metric ones in whole inches.
 TEST(Models, IbisInchesAreItsCentimetresTruncated) {
     auto const& user = C::Ibis::User();
-    EXPECT_EQ(user.inches.minimum(), static_cast<unsigned int>(user.centimeters.minimum() / 2.54));
-    EXPECT_EQ(user.inches.maximum(), static_cast<unsigned int>(user.centimeters.maximum() / 2.54));
+    EXPECT_EQ(double(user.height.minimum().imperial()),
+              static_cast<unsigned int>(double(user.height.minimum().metric()) / 2.54));
+    EXPECT_EQ(double(user.height.maximum().imperial()),
+              static_cast<unsigned int>(double(user.height.maximum().metric()) / 2.54));
 }
 
 TEST(Models, HeronAutolapEndsOneStepAbove9991AndTheOthersAt99941) {
-    double const heron = C::Heron::Sport().autolapDistance.maximum();
+    double const heron = C::Heron::Sport().autolapDistance.maximum().kilometers();
     EXPECT_EQ(heron, std::nextafter(99.91, 100.0));
     EXPECT_LT(99.91, heron);
     for (auto sport : {&C::Egret::Sport, &C::Plover::Sport, &C::Avocet::Sport}) {
         auto const& limits = sport();
-        EXPECT_EQ(limits.autolapDistance.minimum(), 0.1);
-        EXPECT_EQ(limits.autolapDistance.maximum(), 99.941);
-        EXPECT_EQ(limits.autolapDefault, 1.0);
+        EXPECT_EQ(limits.autolapDistance.minimum().kilometers(), 0.1);
+        EXPECT_EQ(limits.autolapDistance.maximum().kilometers(), 99.941);
+        EXPECT_EQ(limits.autolapDefault.value().kilometers(), 1.0);
         EXPECT_EQ(limits.autolapState, 0u);
         EXPECT_EQ(limits.autolapStates, (C::Set{0, 1}));
         EXPECT_EQ(limits.volume.value(), 2u);

@@ -1,0 +1,199 @@
+// A stand-in for a model's composite monitor in the tests of the capability
+// interfaces: a shared monitor part with its own downloaded exercises, and
+// one feature class per interface, each joined over that part by virtual
+// inheritance the way a model mounts its features. Every exercise operation
+// refuses an exercise that is not one of this monitor's own; data the
+// stand-in does not record is the one shared empty value of its type.
+#pragma once
+
+#include "liborvo/altitude/altimeter.h"
+#include "liborvo/circuit/timer.h"
+#include "liborvo/consumption/monitor.h"
+#include "liborvo/distance/odometer.h"
+#include "liborvo/exercise/abstract.h"
+#include "liborvo/heartrate/monitor.h"
+#include "liborvo/monitor/abstract.h"
+#include "liborvo/system/exception.h"
+#include "liborvo/zone/monitor.h"
+
+#include <memory>
+#include <vector>
+
+namespace OrvoTest {
+
+namespace O = Orvo;
+
+class Exercise : public O::Exercise::Abstract {
+public:
+    explicit Exercise(unsigned int index) : index_(index) {}
+    unsigned int index() const override { return index_; }
+    std::vector<unsigned char> const& identifier() const override {
+        return O::Exercise::Empty<std::vector<unsigned char>>();
+    }
+    O::Optional<std::u16string> const& name() const override {
+        return O::Exercise::Empty<O::Optional<std::u16string>>();
+    }
+    O::DateTime const& start() const override { return start_; }
+    O::Duration const& duration() const override { return duration_; }
+
+private:
+    unsigned int index_;
+    O::DateTime start_;
+    O::Duration duration_;
+};
+
+// The part every feature shares. `touched` counts what the features did, so
+// a test can see that copying an interface did nothing.
+class Shared : public virtual O::Monitor::Abstract {
+public:
+    Shared() {
+        for (unsigned int i = 0; i < 2; ++i)
+            exercises_.push_back(std::make_unique<Exercise>(i));
+    }
+
+    O::Connection::Abstract& connection() const override { throw O::Exception::Unsupported<>(); }
+    long long state() const override { return 0; }
+    std::uint64_t session() const override { return 0; }
+    O::Monitor::Info const& info() const override { throw O::Exception::Unsupported<>(); }
+    O::Optional<std::vector<unsigned char>> const& address() const override {
+        return O::Exercise::Empty<O::Optional<std::vector<unsigned char>>>();
+    }
+    O::Optional<std::u16string> const& identifier() const override {
+        return O::Exercise::Empty<O::Optional<std::u16string>>();
+    }
+
+    Exercise const& exercise(unsigned int index) const { return *exercises_.at(index); }
+    int touched = 0;
+
+protected:
+    // The model's own exercise, or the refusal.
+    Exercise const& own(O::Exercise::Abstract const& exercise) {
+        for (auto const& mine : exercises_)
+            if (mine.get() == &exercise)
+                return *mine;
+        O::Exercise::Foreign(exercise);
+    }
+
+private:
+    std::vector<std::unique_ptr<Exercise>> exercises_;
+};
+
+class HeartrateFeature : public virtual Shared, public O::Heartrate::Monitor {
+public:
+    O::Range<O::Optional<O::Heartrate::Sample>> const&
+    heartrate(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        ++touched;
+        return range_;
+    }
+    O::Heartrate::Collection const& samples(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return samples_;
+    }
+    // Not recorded by this stand-in.
+    O::Heartrate::Series const& series(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Heartrate::Series>();
+    }
+
+private:
+    O::Range<O::Optional<O::Heartrate::Sample>> range_;
+    O::Heartrate::Collection samples_ = {{O::Duration(1000u), O::Heartrate::Sample(120)}};
+};
+
+class DistanceFeature : public virtual Shared, public O::Distance::Odometer {
+public:
+    O::Optional<O::Distance::Sample> const&
+    distance(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return distance_;
+    }
+    O::Distance::Collection const& samples(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Distance::Collection>();
+    }
+
+private:
+    O::Optional<O::Distance::Sample> distance_ = O::Distance::Sample(5.0);
+};
+
+class ConsumptionFeature : public virtual Shared, public O::Consumption::Monitor {
+public:
+    O::Consumption::Sample const& consumption(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Consumption::Sample>();
+    }
+    O::Optional<float> const& fat(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<float>>();
+    }
+};
+
+// Records no slopes.
+class AltitudeFeature : public virtual Shared, public O::Altitude::Altimeter {
+public:
+    O::Range<O::Optional<O::Altitude::Sample>> const&
+    altitude(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Range<O::Optional<O::Altitude::Sample>>>();
+    }
+    O::Altitude::Collection const& samples(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Altitude::Collection>();
+    }
+    O::Optional<O::Altitude::Sample> const& ascent(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return ascent_;
+    }
+    O::Optional<O::Altitude::Sample> const&
+    descent(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<O::Altitude::Sample>>();
+    }
+    O::Optional<float> const& incline(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<float>>();
+    }
+    O::Optional<float> const& decline(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<float>>();
+    }
+
+private:
+    O::Optional<O::Altitude::Sample> ascent_ = O::Altitude::Sample(120.0, 393.7);
+};
+
+// The first exercise has laps, the second none.
+class CircuitFeature : public virtual Shared, public O::Circuit::Timer {
+public:
+    CircuitFeature() : lap_(0, O::DateTime(), O::Cumulative<O::Duration>()), laps_{&lap_} {}
+    CircuitFeature(CircuitFeature const&) = delete;
+    O::Circuit::Collection const& laps(O::Exercise::Abstract const& exercise) override {
+        return own(exercise).index() == 0 ? laps_ : O::Exercise::Empty<O::Circuit::Collection>();
+    }
+    O::Circuit::Collection const& autolaps(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Circuit::Collection>();
+    }
+
+private:
+    O::Circuit::Lap lap_;
+    O::Circuit::Collection laps_;
+};
+
+class ZoneFeature : public virtual Shared, public O::Zone::Monitor {
+public:
+    std::vector<O::Zone::Base*> const& zones(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<std::vector<O::Zone::Base*>>();
+    }
+};
+
+class Composite : public HeartrateFeature,
+                  public DistanceFeature,
+                  public ConsumptionFeature,
+                  public AltitudeFeature,
+                  public CircuitFeature,
+                  public ZoneFeature {};
+
+} // namespace OrvoTest
