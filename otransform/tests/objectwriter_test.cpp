@@ -144,13 +144,7 @@ QString strictReaderError(const QString& xml) {
 }
 
 TEST(ObjectWriter, OutputHoldsOnlyCharactersXmlAllows) {
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtWarningMsg)
-                warnings << text;
-        });
+    auto logged = std::make_unique<Support::Warnings>();
     const QString pair = QString::fromUtf8("\xF0\x9F\x8F\x83"); // U+1F3C3, a surrogate pair
     Message original; // the letter stays unset
     original.setName(QString("a") + QChar(0x1) + "b" + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xD800) +
@@ -172,7 +166,8 @@ TEST(ObjectWriter, OutputHoldsOnlyCharactersXmlAllows) {
         // A text with nothing left is still written, as an empty one.
         EXPECT_TRUE(xml.contains("<wrist-unit-name></wrist-unit-name>")) << xml.toStdString();
     }
-    qInstallMessageHandler(previous);
+    const QStringList warnings = logged->texts;
+    logged.reset();
     // One warning per text that lost characters, naming the element but not
     // the text; the unset letter is no loss.
     ASSERT_EQ(warnings.size(), 6) << warnings.join("\n").toStdString();
