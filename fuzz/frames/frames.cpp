@@ -1,11 +1,12 @@
-// The link's receiving side fed through a socket pair: the input is the
-// byte stream the device service sends, from its opening handshake on. The
+// The link's receiving side fed through a loopback connection: the input is
+// the byte stream the device service sends, from its opening handshake on. The
 // receiver must read it to a clean end, whatever it holds; every frame it
 // hands over must be one it could have read whole.
 #include "liborvo/gannet/receiver.h"
 #include "liborvo/net/slave/platform_linux.h"
 #include "liborvo/net/tcp.h"
 
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,7 +18,7 @@ namespace {
 namespace Gannet = Orvo::Gannet;
 namespace Net = Orvo::Net;
 
-// The library's side of a socket pair.
+// The library's side of a connection.
 class PairEnd : public Net::TCP::Slave {
 public:
     explicit PairEnd(int descriptor) { adopt(new Net::Slave::Platform(descriptor)); }
@@ -116,31 +117,58 @@ private:
     std::size_t input_;
 };
 
+int Listener = -1;
+sockaddr_in Address{};
+
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    Address.sin_family = AF_INET;
+    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof Address;
+    // Accepted sockets inherit a receive buffer that holds any input whole.
+    int const buffer = 1 << 20;
+    ::setsockopt(Listener, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+    if (Listener < 0 || ::bind(Listener, reinterpret_cast<sockaddr*>(&Address), sizeof Address) ||
+        ::listen(Listener, 4) ||
+        ::getsockname(Listener, reinterpret_cast<sockaddr*>(&Address), &length))
+        std::abort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-    int pair[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pair) != 0)
-        return 0;
-    int buffer = 1 << 20;
-    ::setsockopt(pair[1], SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
-    ::setsockopt(pair[0], SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
-    // The whole input is sent and the sending side closed before the
-    // receiver reads, so it meets the end of the stream instead of a wait.
+    int const peer = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int const buffer = 1 << 20;
+    ::setsockopt(peer, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
+    if (::connect(peer, reinterpret_cast<sockaddr*>(&Address), sizeof Address) != 0)
+        std::abort();
+    int const library = ::accept4(Listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (library < 0)
+        std::abort();
+    // The whole input is sent and the sending side shut before the receiver
+    // reads, so it meets the end of the stream instead of a wait.
     std::size_t sent = 0;
     while (sent < size) {
-        ssize_t const n = ::send(pair[1], data + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ssize_t const n = ::send(peer, data + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n <= 0)
             break;
         sent += static_cast<std::size_t>(n);
     }
-    ::close(pair[1]);
+    ::shutdown(peer, SHUT_WR);
+    // Closed with a reset once done, so that no port waits out a close.
+    linger const abort{1, 0};
+    ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     if (sent < size) {
-        ::close(pair[0]);
-        return -1; // longer than a socket buffer holds: not worth keeping
+        ::close(library);
+        ::close(peer);
+        return -1; // more than the socket buffers hold: not worth keeping
     }
-    PairEnd end(pair[0]);
-    Sink sink(end, size);
-    sink.run();
+    {
+        PairEnd end(library);
+        Sink sink(end, size);
+        sink.run();
+    }
+    ::close(peer);
     return 0;
 }
