@@ -43,7 +43,7 @@ done
 wait
 for name in "${TSAN_TESTS[@]}"; do
   if [[ "$(cat "$TSAN/$name.status")" != 0 ]]; then
-    grep -E -A40 "WARNING: ThreadSanitizer|\[  FAILED" "$TSAN/$name.log" | head -n 200
+    grep -E -A40 "WARNING: ThreadSanitizer|\[  FAILED" "$TSAN/$name.log" | head -n 200 || true
     tsan_failed+=("$name")
   fi
 done
