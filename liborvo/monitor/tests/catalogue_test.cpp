@@ -258,8 +258,10 @@ TEST(Catalogue, CopyingAnInterfaceCopiesNothing) {
 TEST(Catalogue, AnExerciseOfAnotherMonitorIsRefused) {
     Composite mine, other;
     O::Exercise::Abstract const& foreign = other.exercise(0);
-    for (auto const& [name, operation] : ForeignExercise()) {
+    for (auto const& [name, each] : ForeignExercise()) {
         SCOPED_TRACE(name);
+        // C++17 lets no lambda capture a structured binding; a reference it can.
+        auto const& operation = each;
         auto const thrown = Throws([&] { operation(mine, foreign); });
         auto const* refusal =
             dynamic_cast<O::Exception::Argument<O::Exercise::Abstract&> const*>(thrown.get());
