@@ -46,6 +46,14 @@ public:
             keep(object);
     }
 
+    // Appends a kept clone of the object, which stays the caller's.
+    template <typename T>
+    void appendClone(QList<T*>& list, const T* object) {
+        T* clone = object->clone();
+        keep(clone);
+        list.append(clone);
+    }
+
 private:
     struct Entry {
         QPointer<QObject> watched;

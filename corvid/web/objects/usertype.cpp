@@ -33,5 +33,25 @@ UserType& UserType::operator=(const UserType& other) {
     return *this;
 }
 
+UserSettings::UserSettings() {
+    setObjectName(QStringLiteral("userSettings"));
+}
+
+UserSettings::UserSettings(const UserSettings& other) : QObject() {
+    setObjectName(QStringLiteral("userSettings"));
+    setHrMax(other.hrMax());
+    setHrRest(other.hrRest());
+    setVo2max(other.vo2max());
+    setWeight(other.weight());
+    setHeight(other.height());
+    setBirthday(other.m_user.birthday());
+}
+
+UserSettings& UserSettings::operator=(const UserSettings& other) {
+    setObjectName(QStringLiteral("userSettings"));
+    m_user = other.m_user;
+    return *this;
+}
+
 } // namespace Object
 } // namespace Corvid

@@ -1,5 +1,6 @@
 // Corvid::Object::UserType: the user's physical settings exchanged by the
-// user read and save operations.
+// user read and save operations; Corvid::Object::UserSettings: the five of
+// them that travel with an exercise.
 #pragma once
 
 #include "corvid/web/objects/nullable.h"
@@ -86,6 +87,40 @@ private:
     QDateTime m_lastChange;
     QString m_userName;
     QString m_userId;
+};
+
+// Forwards five values of the user type it holds; the birthday is kept
+// beside them but never written. Every constructor and the assignment name
+// the object "userSettings".
+class UserSettings : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(Corvid::Nullable<int> hrMax READ hrMax WRITE setHrMax)
+    Q_PROPERTY(Corvid::Nullable<int> hrRest READ hrRest WRITE setHrRest)
+    Q_PROPERTY(Corvid::Nullable<int> vo2max READ vo2max WRITE setVo2max)
+    Q_PROPERTY(Corvid::Nullable<double> weight READ weight WRITE setWeight)
+    Q_PROPERTY(Corvid::Nullable<double> height READ height WRITE setHeight)
+public:
+    UserSettings();
+    // Takes the five values and the birthday.
+    UserSettings(const UserSettings& other);
+    // Takes the whole user type.
+    UserSettings& operator=(const UserSettings& other);
+
+    Nullable<int> hrMax() const { return m_user.hrMax(); }
+    void setHrMax(const Nullable<int>& rate) { m_user.setHrMax(rate); }
+    Nullable<int> hrRest() const { return m_user.hrRest(); }
+    void setHrRest(const Nullable<int>& rate) { m_user.setHrRest(rate); }
+    Nullable<int> vo2max() const { return m_user.vo2max(); }
+    void setVo2max(const Nullable<int>& vo2max) { m_user.setVo2max(vo2max); }
+    Nullable<double> weight() const { return m_user.weight(); }
+    void setWeight(const Nullable<double>& weight) { m_user.setWeight(weight); }
+    Nullable<double> height() const { return m_user.height(); }
+    void setHeight(const Nullable<double>& height) { m_user.setHeight(height); }
+    void setBirthday(const QDate& birthday) { m_user.setBirthday(birthday); }
+    const UserType& userType() const { return m_user; }
+
+private:
+    UserType m_user;
 };
 
 } // namespace Object

@@ -6,6 +6,7 @@
 #include "corvid/web/objects/program.h"
 #include "corvid/web/objects/records.h"
 #include "corvid/web/objects/strength.h"
+#include "corvid/web/objects/tests/cases.h"
 #include "corvid/web/objects/tests/schema.h"
 #include "corvid/web/objects/zones.h"
 
@@ -21,35 +22,7 @@ namespace {
 using namespace Corvid::Object;
 using Corvid::Nullable;
 
-template <typename T>
-Nullable<T> present(T value) {
-    return Nullable<T>(&value);
-}
-
-Duration minutes(int count) {
-    return Duration(0, 0, 0, 0, count, 0, 0);
-}
-
-// Renders what a function builds, under a root name of the case's own.
-struct RenderCase {
-    const char* name;
-    std::function<QString()> render;
-    const char* xml;
-};
-
-template <typename T>
-std::function<QString()> rendered(std::function<void(T&)> fill = [](T&) {}) {
-    return [fill] {
-        T object;
-        fill(object);
-        return Schema::render(object, QStringLiteral("x"));
-    };
-}
-
-void expectRenders(const std::vector<RenderCase>& cases) {
-    for (const RenderCase& c : cases)
-        EXPECT_EQ(c.render(), c.xml) << c.name;
-}
+using namespace Cases;
 
 TEST(ZoneObjects, ElementOrderAndDefaults) {
     expectRenders({

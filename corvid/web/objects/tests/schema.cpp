@@ -2,9 +2,13 @@
 #include "corvid/web/objects/tests/schema.h"
 
 #include "corvid/web/objects/duration.h"
+#include "corvid/web/objects/exercise.h"
 #include "corvid/web/objects/exercisedata.h"
+#include "corvid/web/objects/phases.h"
+#include "corvid/web/objects/product.h"
 #include "corvid/web/objects/program.h"
 #include "corvid/web/objects/records.h"
+#include "corvid/web/objects/sports.h"
 #include "corvid/web/objects/strength.h"
 #include "corvid/web/objects/zones.h"
 #include "corvid/web/objects/registration.h"
@@ -136,6 +140,87 @@ void registerRecordsAndZones(Transform::Configuration& configuration) {
         "Goal");
 }
 
+// The classes of products, equipment, sports, exercises, phases and
+// calendar events with their enumerations.
+void registerExercisesAndProducts(Transform::Configuration& configuration) {
+    using Product::ProductIdentifier;
+    using Product::ProductReminder;
+    using Product::ProductSettings;
+    Common::registerNullableEnum<ProductSettings::Volume>(
+        configuration, "Corvid::Nullable<Volume>", ProductSettings::staticMetaObject, "Volume");
+    Common::registerNullableEnum<ProductIdentifier::LinkType>(
+        configuration, "Corvid::Nullable<LinkType>", ProductIdentifier::staticMetaObject,
+        "LinkType");
+    Common::registerNullableEnum<ProductReminder::ReminderType>(
+        configuration, "Corvid::Nullable<ReminderType>", ProductReminder::staticMetaObject,
+        "ReminderType");
+    Common::registerNullableEnum<ProductSettings::Face>(
+        configuration, "Corvid::Nullable<Face>", ProductSettings::staticMetaObject, "Face");
+    Common::registerNullableEnum<ProductSettings::KeylockType>(
+        configuration, "Corvid::Nullable<KeylockType>", ProductSettings::staticMetaObject,
+        "KeylockType");
+    Common::registerNullableEnum<Sports::Sport::SportType>(
+        configuration, "Corvid::Nullable<SportType>", Sports::Sport::staticMetaObject,
+        "SportType");
+    Common::registerNullableEnum<Sports::Sport::SpeedUnit>(
+        configuration, "Corvid::Nullable<SpeedUnit>", Sports::Sport::staticMetaObject,
+        "SpeedUnit");
+    Common::registerNullableEnum<Exercises::ExerciseFeedback::Feedback>(
+        configuration, "Corvid::Nullable<Feedback>",
+        Exercises::ExerciseFeedback::staticMetaObject, "Feedback");
+
+    Common::registerClass<ProductIdentifier>(configuration,
+                                             "Corvid::Object::Product::ProductIdentifier");
+    Common::registerClass<ProductReminder>(configuration,
+                                           "Corvid::Object::Product::ProductReminder");
+    Common::registerClass<ProductSettings>(configuration,
+                                           "Corvid::Object::Product::ProductSettings");
+    Common::registerClass<UserSettings>(configuration, "Corvid::Object::UserSettings");
+    Common::registerClass<RacePace::RacePaceInfo>(configuration,
+                                                  "Corvid::Object::RacePace::RacePaceInfo");
+    Common::registerClass<Guidance::GuidanceLimit>(configuration,
+                                                   "Corvid::Object::Guidance::GuidanceLimit");
+    Common::registerClass<Phases::Phase>(configuration, "Corvid::Object::Phases::Phase");
+    Common::registerList<Phases::Phase>(configuration, "Corvid::Object::Phases::Phase");
+    Common::registerClass<Phases::PhaseResult>(configuration,
+                                               "Corvid::Object::Phases::PhaseResult");
+    Common::registerList<Phases::PhaseResult>(configuration,
+                                              "Corvid::Object::Phases::PhaseResult");
+    Common::registerClass<Conditions::EndingCondition>(
+        configuration, "Corvid::Object::Conditions::EndingCondition");
+    Common::registerClass<Conditions::DurationEndingCondition>(
+        configuration, "Corvid::Object::Conditions::DurationEndingCondition");
+    Common::registerClass<Conditions::DistanceEndingCondition>(
+        configuration, "Corvid::Object::Conditions::DistanceEndingCondition");
+    Common::registerClass<Conditions::ManualEndingCondition>(
+        configuration, "Corvid::Object::Conditions::ManualEndingCondition");
+    Common::registerClass<Equipments::Equipment>(configuration,
+                                                 "Corvid::Object::Equipments::Equipment");
+    Common::registerList<Equipments::Equipment>(configuration,
+                                                "Corvid::Object::Equipments::Equipment");
+    Common::registerClass<Equipments::EquipmentSensor>(
+        configuration, "Corvid::Object::Equipments::EquipmentSensor");
+    Common::registerList<Equipments::EquipmentSensor>(
+        configuration, "Corvid::Object::Equipments::EquipmentSensor");
+    Common::registerClass<Sports::Sport>(configuration, "Corvid::Object::Sports::Sport");
+    Common::registerList<Sports::Sport>(configuration, "Corvid::Object::Sports::Sport");
+    Common::registerClass<Sports::SportResult>(configuration,
+                                               "Corvid::Object::Sports::SportResult");
+    Common::registerList<Sports::SportResult>(configuration,
+                                              "Corvid::Object::Sports::SportResult");
+    Common::registerClass<Calendar::Event>(configuration, "Corvid::Object::Calendar::Event");
+    Common::registerClass<Exercises::Exercise>(configuration,
+                                               "Corvid::Object::Exercises::Exercise");
+    Common::registerList<Exercises::Exercise>(configuration,
+                                              "Corvid::Object::Exercises::Exercise");
+    Common::registerClass<Exercises::ExerciseFeedback>(
+        configuration, "Corvid::Object::Exercises::ExerciseFeedback");
+    Common::registerClass<Exercises::ExerciseTarget>(configuration,
+                                                     "Corvid::Object::Exercises::ExerciseTarget");
+    Common::registerList<Exercises::ExerciseTarget>(configuration,
+                                                    "Corvid::Object::Exercises::ExerciseTarget");
+}
+
 void registerAll(Transform::Configuration& configuration) {
     Common::registerClass<Version>(configuration, "Corvid::Object::Version");
     Common::registerClass<CorvidParams>(configuration, "Corvid::Object::CorvidParams");
@@ -185,6 +270,7 @@ void registerAll(Transform::Configuration& configuration) {
         configuration, "Corvid::Object::SleepIndexes");
 
     registerRecordsAndZones(configuration);
+    registerExercisesAndProducts(configuration);
 
     Common::registerList<Version>(configuration, "Corvid::Object::Version");
     Common::registerList<Authentication*>(configuration, "Corvid::Object::Authentication*");
