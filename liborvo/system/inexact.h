@@ -12,9 +12,11 @@ class Inexact {
 public:
     Inexact() : value_(), tolerance_() {}
     explicit Inexact(D const& tolerance) : value_(), tolerance_(tolerance) {}
+    Inexact(V const& value, D const& tolerance) : value_(value), tolerance_(tolerance) {}
     Inexact(Inexact const& other) = default;
 
     V const& value() const noexcept { return value_; }
+    D const& tolerance() const noexcept { return tolerance_; }
 
     // Replaces the value; no check, the tolerance stays.
     Inexact& operator=(V const& value) {

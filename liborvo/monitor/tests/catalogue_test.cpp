@@ -11,14 +11,18 @@
 #include "liborvo/altitude/altimeter.h"
 #include "liborvo/cadence/monitor.h"
 #include "liborvo/circuit/timer.h"
+#include "liborvo/clock/watch.h"
 #include "liborvo/consumption/monitor.h"
 #include "liborvo/distance/odometer.h"
+#include "liborvo/equipment/monitor.h"
 #include "liborvo/focus/monitor.h"
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/location/recorder.h"
+#include "liborvo/logo/monitor.h"
 #include "liborvo/pace/counter.h"
 #include "liborvo/pause/recorder.h"
 #include "liborvo/power/monitor.h"
+#include "liborvo/powersave/monitor.h"
 #include "liborvo/reminder/monitor.h"
 #include "liborvo/speed/velocimeter.h"
 #include "liborvo/system/demangle.h"
@@ -94,6 +98,10 @@ std::vector<Interface> const& Catalogue() {
         Of<O::Zone::Monitor>("Zone::Monitor", true),
         Of<O::Zone::Trainer>("Zone::Trainer", false),
         Of<O::Reminder::Monitor>("Reminder::Monitor", false),
+        Of<O::Clock::Watch>("Clock::Watch", false),
+        Of<O::Logo::Monitor>("Logo::Monitor", false),
+        Of<O::Equipment::Monitor>("Equipment::Monitor", true),
+        Of<O::PowerSave::Monitor>("PowerSave::Monitor", false),
     };
     return rows;
 }
@@ -122,6 +130,7 @@ std::vector<std::pair<char const*, Operation>> const& ForeignExercise() {
         {"Circuit::Timer::laps", [](Composite& m, auto& e) { m.laps(e); }},
         {"Circuit::Timer::autolaps", [](Composite& m, auto& e) { m.autolaps(e); }},
         {"Zone::Monitor::zones", [](Composite& m, auto& e) { m.zones(e); }},
+        {"Equipment::Monitor::equipment", [](Composite& m, auto& e) { m.equipment(e); }},
     };
     return rows;
 }
