@@ -11,18 +11,19 @@
 #include "liborvo/altitude/altimeter.h"
 #include "liborvo/cadence/monitor.h"
 #include "liborvo/circuit/timer.h"
-#include "liborvo/clock/watch.h"
 #include "liborvo/consumption/monitor.h"
 #include "liborvo/distance/odometer.h"
-#include "liborvo/equipment/monitor.h"
+#include "liborvo/exercise/monitor.h"
+#include "liborvo/exercise/scheduler.h"
+#include "liborvo/feedback/recorder.h"
 #include "liborvo/focus/monitor.h"
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/location/recorder.h"
-#include "liborvo/logo/monitor.h"
 #include "liborvo/pace/counter.h"
 #include "liborvo/pause/recorder.h"
+#include "liborvo/phase/recorder.h"
 #include "liborvo/power/monitor.h"
-#include "liborvo/powersave/monitor.h"
+#include "liborvo/racepace/recorder.h"
 #include "liborvo/reminder/monitor.h"
 #include "liborvo/speed/velocimeter.h"
 #include "liborvo/system/demangle.h"
@@ -98,10 +99,11 @@ std::vector<Interface> const& Catalogue() {
         Of<O::Zone::Monitor>("Zone::Monitor", true),
         Of<O::Zone::Trainer>("Zone::Trainer", false),
         Of<O::Reminder::Monitor>("Reminder::Monitor", false),
-        Of<O::Clock::Watch>("Clock::Watch", false),
-        Of<O::Logo::Monitor>("Logo::Monitor", false),
-        Of<O::Equipment::Monitor>("Equipment::Monitor", true),
-        Of<O::PowerSave::Monitor>("PowerSave::Monitor", false),
+        Of<O::Phase::Recorder>("Phase::Recorder", true),
+        Of<O::Exercise::Monitor>("Exercise::Monitor", true),
+        Of<O::Exercise::Scheduler>("Exercise::Scheduler", false),
+        Of<O::RacePace::Recorder>("RacePace::Recorder", true),
+        Of<O::Feedback::Recorder>("Feedback::Recorder", true),
     };
     return rows;
 }
@@ -130,7 +132,12 @@ std::vector<std::pair<char const*, Operation>> const& ForeignExercise() {
         {"Circuit::Timer::laps", [](Composite& m, auto& e) { m.laps(e); }},
         {"Circuit::Timer::autolaps", [](Composite& m, auto& e) { m.autolaps(e); }},
         {"Zone::Monitor::zones", [](Composite& m, auto& e) { m.zones(e); }},
-        {"Equipment::Monitor::equipment", [](Composite& m, auto& e) { m.equipment(e); }},
+        {"Phase::Recorder::phases", [](Composite& m, auto& e) { m.phases(e); }},
+        {"RacePace::Recorder::racepace", [](Composite& m, auto& e) { m.racepace(e); }},
+        {"Feedback::Recorder::feedback", [](Composite& m, auto& e) { m.feedback(e); }},
+        {"Feedback::Recorder::limits", [](Composite& m, auto& e) { m.limits(e); }},
+        {"Feedback::Recorder::inzone", [](Composite& m, auto& e) { m.inzone(e); }},
+        {"Feedback::Recorder::durations", [](Composite& m, auto& e) { m.durations(e); }},
     };
     return rows;
 }
@@ -213,4 +220,24 @@ TEST(Catalogue, AnExerciseWithoutLapsHasTwoEmptyCollections) {
     EXPECT_EQ(composite.laps(composite.exercise(0)).size(), 1u);
     EXPECT_TRUE(composite.laps(composite.exercise(1)).empty());
     EXPECT_TRUE(composite.autolaps(composite.exercise(1)).empty());
+}
+
+TEST(Catalogue, ListedExercisesAreTheOnesTheRecordersTake) {
+    Composite composite;
+    auto& monitor = static_cast<O::Exercise::Monitor&>(composite);
+    auto const& exercises = monitor.exercises();
+    ASSERT_EQ(exercises.size(), 2u);
+    EXPECT_EQ(&monitor.exercises(), &exercises) << "the list lives with the monitor";
+    auto* const racepace = dynamic_cast<O::RacePace::Recorder*>(&monitor);
+    ASSERT_NE(racepace, nullptr);
+    EXPECT_EQ(*racepace->racepace(*exercises[0]).value().offset(), -5000);
+    EXPECT_FALSE(racepace->racepace(*exercises[1]).valid());
+    auto* const feedback = dynamic_cast<O::Feedback::Recorder*>(racepace);
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_EQ(feedback->feedback(*exercises[0]), 3u);
+    // The zone limits come in ascending order, whatever order they were kept in.
+    auto const& limits = feedback->limits(*exercises[0]);
+    ASSERT_EQ(limits.size(), 2u);
+    EXPECT_EQ(limits.begin()->bpm(), 120);
+    EXPECT_EQ(feedback->inzone(*exercises[0]).size(), limits.size());
 }

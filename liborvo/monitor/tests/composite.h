@@ -10,14 +10,18 @@
 #include "liborvo/circuit/timer.h"
 #include "liborvo/consumption/monitor.h"
 #include "liborvo/distance/odometer.h"
-#include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/abstract.h"
+#include "liborvo/exercise/monitor.h"
+#include "liborvo/feedback/recorder.h"
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/monitor/abstract.h"
+#include "liborvo/phase/recorder.h"
+#include "liborvo/racepace/recorder.h"
 #include "liborvo/system/exception.h"
 #include "liborvo/zone/monitor.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace OrvoTest {
@@ -190,33 +194,49 @@ public:
     }
 };
 
-// One equipment slot, and no choice of the equipment in use.
-class EquipmentFeature : public virtual Shared, public O::Equipment::Monitor {
+// Lists the two exercises; the first has a race-pace result and feedback,
+// neither has phases.
+class RecordFeature : public virtual Shared,
+                      public O::Exercise::Monitor,
+                      public O::Phase::Recorder,
+                      public O::RacePace::Recorder,
+                      public O::Feedback::Recorder {
 public:
-    unsigned int capacity() override { return 1; }
-    unsigned int limit() override { return 1; }
-    unsigned int profiles() override { return 1; }
-    void profile(unsigned int index, O::Equipment::Profile const& profile) override {
-        slot(index) = profile;
-    }
-    O::Equipment::Profile const& profile(unsigned int index) override { return slot(index); }
-    bool selectable() override { return false; }
-    unsigned int current() override { throw O::Exception::Unsupported<>(); }
-    void current(unsigned int) override { throw O::Exception::Unsupported<>(); }
-    O::Optional<std::u16string> const& equipment(O::Exercise::Abstract const& exercise) override {
+    RecordFeature()
+        : list_{const_cast<Exercise*>(&exercise(0)), const_cast<Exercise*>(&exercise(1))} {}
+    std::vector<O::Exercise::Abstract*> const& exercises() override { return list_; }
+    std::vector<O::Phase::Result*> const& phases(O::Exercise::Abstract const& exercise) override {
         own(exercise);
-        return O::Exercise::Empty<O::Optional<std::u16string>>();
+        return O::Exercise::Empty<std::vector<O::Phase::Result*>>();
+    }
+    O::Optional<O::RacePace::Result> const&
+    racepace(O::Exercise::Abstract const& exercise) override {
+        return own(exercise).index() == 0 ? racepace_
+                                          : O::Exercise::Empty<O::Optional<O::RacePace::Result>>();
+    }
+    unsigned int feedbacks() override { return 8; }
+    unsigned int feedback(O::Exercise::Abstract const& exercise) override {
+        return own(exercise).index() == 0 ? 3 : 0;
+    }
+    std::set<O::Heartrate::Sample> const& limits(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return limits_;
+    }
+    std::vector<O::Duration> const& inzone(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return inzone_;
+    }
+    std::vector<O::Duration> const& durations(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<std::vector<O::Duration>>();
     }
 
 private:
-    O::Equipment::Profile& slot(unsigned int index) {
-        if (index >= profiles())
-            throw O::Exception::OutOfRange<unsigned int>(index,
-                                                         O::Limit<unsigned int>(0, profiles()));
-        return profile_;
-    }
-
-    O::Equipment::Profile profile_;
+    std::vector<O::Exercise::Abstract*> list_;
+    O::Optional<O::RacePace::Result> racepace_ =
+        O::RacePace::Result(O::Duration(1500000LL), O::Distance::Sample(5.0), -5000LL);
+    std::set<O::Heartrate::Sample> limits_ = {O::Heartrate::Sample(150), O::Heartrate::Sample(120)};
+    std::vector<O::Duration> inzone_ = {O::Duration(60000LL), O::Duration(30000LL)};
 };
 
 class Composite : public HeartrateFeature,
@@ -225,6 +245,6 @@ class Composite : public HeartrateFeature,
                   public AltitudeFeature,
                   public CircuitFeature,
                   public ZoneFeature,
-                  public EquipmentFeature {};
+                  public RecordFeature {};
 
 } // namespace OrvoTest
