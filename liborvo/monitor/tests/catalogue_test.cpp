@@ -11,18 +11,22 @@
 #include "liborvo/altitude/altimeter.h"
 #include "liborvo/cadence/monitor.h"
 #include "liborvo/circuit/timer.h"
+#include "liborvo/clock/watch.h"
 #include "liborvo/consumption/monitor.h"
 #include "liborvo/distance/odometer.h"
+#include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/feedback/recorder.h"
 #include "liborvo/focus/monitor.h"
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/location/recorder.h"
+#include "liborvo/logo/monitor.h"
 #include "liborvo/pace/counter.h"
 #include "liborvo/pause/recorder.h"
 #include "liborvo/phase/recorder.h"
 #include "liborvo/power/monitor.h"
+#include "liborvo/powersave/monitor.h"
 #include "liborvo/racepace/recorder.h"
 #include "liborvo/reminder/monitor.h"
 #include "liborvo/speed/velocimeter.h"
@@ -104,6 +108,10 @@ std::vector<Interface> const& Catalogue() {
         Of<O::Exercise::Scheduler>("Exercise::Scheduler", false),
         Of<O::RacePace::Recorder>("RacePace::Recorder", true),
         Of<O::Feedback::Recorder>("Feedback::Recorder", true),
+        Of<O::Clock::Watch>("Clock::Watch", false),
+        Of<O::Logo::Monitor>("Logo::Monitor", false),
+        Of<O::Equipment::Monitor>("Equipment::Monitor", true),
+        Of<O::PowerSave::Monitor>("PowerSave::Monitor", false),
     };
     return rows;
 }
@@ -132,6 +140,7 @@ std::vector<std::pair<char const*, Operation>> const& ForeignExercise() {
         {"Circuit::Timer::laps", [](Composite& m, auto& e) { m.laps(e); }},
         {"Circuit::Timer::autolaps", [](Composite& m, auto& e) { m.autolaps(e); }},
         {"Zone::Monitor::zones", [](Composite& m, auto& e) { m.zones(e); }},
+        {"Equipment::Monitor::equipment", [](Composite& m, auto& e) { m.equipment(e); }},
         {"Phase::Recorder::phases", [](Composite& m, auto& e) { m.phases(e); }},
         {"RacePace::Recorder::racepace", [](Composite& m, auto& e) { m.racepace(e); }},
         {"Feedback::Recorder::feedback", [](Composite& m, auto& e) { m.feedback(e); }},

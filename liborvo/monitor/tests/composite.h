@@ -10,6 +10,7 @@
 #include "liborvo/circuit/timer.h"
 #include "liborvo/consumption/monitor.h"
 #include "liborvo/distance/odometer.h"
+#include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/abstract.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/feedback/recorder.h"
@@ -239,12 +240,42 @@ private:
     std::vector<O::Duration> inzone_ = {O::Duration(60000LL), O::Duration(30000LL)};
 };
 
+// One equipment slot, and no choice of the equipment in use.
+class EquipmentFeature : public virtual Shared, public O::Equipment::Monitor {
+public:
+    unsigned int capacity() override { return 1; }
+    unsigned int limit() override { return 1; }
+    unsigned int profiles() override { return 1; }
+    void profile(unsigned int index, O::Equipment::Profile const& profile) override {
+        slot(index) = profile;
+    }
+    O::Equipment::Profile const& profile(unsigned int index) override { return slot(index); }
+    bool selectable() override { return false; }
+    unsigned int current() override { throw O::Exception::Unsupported<>(); }
+    void current(unsigned int) override { throw O::Exception::Unsupported<>(); }
+    O::Optional<std::u16string> const& equipment(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<std::u16string>>();
+    }
+
+private:
+    O::Equipment::Profile& slot(unsigned int index) {
+        if (index >= profiles())
+            throw O::Exception::OutOfRange<unsigned int>(index,
+                                                         O::Limit<unsigned int>(0, profiles()));
+        return profile_;
+    }
+
+    O::Equipment::Profile profile_;
+};
+
 class Composite : public HeartrateFeature,
                   public DistanceFeature,
                   public ConsumptionFeature,
                   public AltitudeFeature,
                   public CircuitFeature,
                   public ZoneFeature,
-                  public RecordFeature {};
+                  public RecordFeature,
+                  public EquipmentFeature {};
 
 } // namespace OrvoTest
