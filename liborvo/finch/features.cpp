@@ -12,6 +12,10 @@ namespace {
 }
 } // namespace
 
+void Pending::Beeper::beep(unsigned char) {
+    Refuse();
+}
+
 void Pending::Logo::logo(Bitmap const&) {
     Refuse();
 }

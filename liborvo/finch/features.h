@@ -18,6 +18,7 @@
 #include "liborvo/pace/counter.h"
 #include "liborvo/power/monitor.h"
 #include "liborvo/reminder/monitor.h"
+#include "liborvo/sound/beeper.h"
 #include "liborvo/speed/velocimeter.h"
 #include "liborvo/temperature/thermometer.h"
 
@@ -27,6 +28,11 @@ namespace Finch {
 namespace Pending {
 
 using Exercise = ::Orvo::Exercise::Abstract;
+
+class ORVO_EXPORT Beeper : public ::Orvo::Sound::Beeper {
+public:
+    void beep(unsigned char sound) override;
+};
 
 class ORVO_EXPORT Logo : public ::Orvo::Logo::Monitor {
 public:

@@ -220,5 +220,9 @@ void Monitor::alarm(unsigned int index, ::Orvo::Clock::Alarm const&) {
     throw Exception::OutOfRange<unsigned int>(index, Limit<unsigned int>(0, 0));
 }
 
+::Orvo::Usage::Counters const& Monitor::counters() {
+    throw Exception::Unsupported<>();
+}
+
 } // namespace Finch
 } // namespace Orvo

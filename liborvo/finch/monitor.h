@@ -12,6 +12,7 @@
 #include "liborvo/monitor/description.h"
 #include "liborvo/gannet/transaction.h"
 #include "liborvo/petrel/message.h"
+#include "liborvo/usage/monitor.h"
 
 #include <array>
 #include <functional>
@@ -21,10 +22,12 @@
 namespace Orvo {
 namespace Finch {
 
-class ORVO_EXPORT Monitor : public Pending::Logo,
+class ORVO_EXPORT Monitor : public Pending::Beeper,
+                            public Pending::Logo,
                             public Pending::Exercises,
                             public ::Orvo::Clock::Watch,
                             public Pending::Focus,
+                            public ::Orvo::Usage::Monitor,
                             public Pending::Consumption,
                             public Pending::Speed,
                             public Pending::Pace,
@@ -84,6 +87,11 @@ public:
     unsigned int alarms() override;
     void alarm(unsigned int index, ::Orvo::Clock::Alarm const& alarm) override;
     ::Orvo::Clock::Alarm const& alarm(unsigned int index) override;
+
+    // Orvo::Usage::Monitor: the Finch keeps no usage record. It sends nothing
+    // and throws Exception::Unsupported<void>, since there is no record to
+    // refer to.
+    ::Orvo::Usage::Counters const& counters() override;
 
 private:
     // Runs one transaction. The link guard turns message-layer and system

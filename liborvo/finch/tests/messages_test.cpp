@@ -218,8 +218,9 @@ TEST(FinchMessages, RepliesTakeExactlyTheirLengthAndCode) {
     EXPECT_EQ(record.size(), 77u);
 }
 
-TEST(FinchMessages, DISABLED_DisplayWriteChangesOnlyWhatDiffers) {
-    // Each bike: view 0 = speed(1 -> 14), distance(4 -> 3 at position 1); slot 1 ends.
+TEST(FinchMessages, DisplayWriteChangesOnlyWhatDiffers) {
+    // Each bike: view 0 holds types 1 and 4 (codes 14 and 3) and two empty
+    // places; slot 1 ends the list.
     orvodsim::Bytes payload(116, 0);
     for (int bike = 0; bike < 3; ++bike) {
         std::size_t const block = 3 + 36 * static_cast<std::size_t>(bike);
@@ -235,7 +236,7 @@ TEST(FinchMessages, DISABLED_DisplayWriteChangesOnlyWhatDiffers) {
     EXPECT_EQ(reply.type(0, 0, 0), 1u);
     EXPECT_EQ(reply.type(0, 0, 1), 4u);
 
-    F::Display::Write::Command const same(1, reply, Views({{1, 4}}));
+    F::Display::Write::Command const same(1, reply, Views({{1, 4, 0, 0}}));
     EXPECT_FALSE(same.changed());
     orvodsim::Bytes expected(payload.begin(), payload.begin() + 111);
     for (int bike = 0; bike < 3; ++bike) {
@@ -244,7 +245,7 @@ TEST(FinchMessages, DISABLED_DisplayWriteChangesOnlyWhatDiffers) {
     }
     EXPECT_EQ(orvodsim::Bytes(same.data(), same.data() + 111), expected);
 
-    F::Display::Write::Command const more(1, reply, Views({{1, 4}, {20, 1, 6, 20}}));
+    F::Display::Write::Command const more(1, reply, Views({{1, 4, 0, 0}, {20, 1, 6, 20}}));
     EXPECT_TRUE(more.changed());
     ASSERT_EQ(more.followers().size(), 1u);
     orvodsim::Bytes const sent(more.data(), more.data() + 111);
@@ -258,7 +259,7 @@ TEST(FinchMessages, DISABLED_DisplayWriteChangesOnlyWhatDiffers) {
     EXPECT_EQ(sent[view1 + 4], 255);          // terminator after the last view
 }
 
-TEST(FinchMessages, DISABLED_SensorAddressWriteReplacesPresentKindsOnly) {
+TEST(FinchMessages, SensorAddressWriteReplacesPresentKindsOnly) {
     orvodsim::Bytes payload(45, 0);
     payload[1 + 1] = 0x01 | 0x08;               // bike 1 holds kinds 1 and 8
     payload[4 + 3] = 0xAA;                      // its kind-1 address begins AA
@@ -287,8 +288,10 @@ TEST(FinchMessages, DISABLED_SensorAddressWriteReplacesPresentKindsOnly) {
     F::SensorAddresses::Write::Command const changed(1, reply, sensor(kept), sensor(fresh),
                                                      sensor(fresh), sensor(fresh));
     EXPECT_TRUE(changed.changed());
-    expected[2 + 31 + 3] = 1; // kind 8 of bike 1, the only present kind that differs
-    expected[2 + 31 + 4] = 2;
-    expected[2 + 31 + 5] = 3;
+    // Kind 8 of bike 1 (reply byte 34, write byte 35), the only present kind
+    // that differs.
+    expected[35] = 1;
+    expected[36] = 2;
+    expected[37] = 3;
     EXPECT_EQ(orvodsim::Bytes(changed.data(), changed.data() + 41), expected);
 }

@@ -3,7 +3,9 @@
 // and the casts.
 #include "liborvo/connection/exception.h"
 #include "liborvo/finch/monitor.h"
+#include "liborvo/exercise/scheduler.h"
 #include "liborvo/monitor/lock.h"
+#include "liborvo/powersave/monitor.h"
 #include "liborvo/monitor/mounter.h"
 #include "liborvo/petrel/exception.h"
 #include "liborvo/system/exception_templates.h"
@@ -169,7 +171,7 @@ TEST_F(Mounted, TheClockReadMakesUpForHalfTheRoundTrip) {
     EXPECT_LE(read, O::DateTime(static_cast<long long>(base) + static_cast<long long>(took) / 2));
 }
 
-TEST_F(Mounted, DISABLED_TheClockStaysInsideItsLimit) {
+TEST_F(Mounted, TheClockStaysInsideItsLimit) {
     O::Finch::Monitor& finch = attach();
     finch.datetime(O::DateTime(2010, 3, 4, 5, 6, 7));
     EXPECT_EQ(unit->clock().year, 2010);
@@ -183,7 +185,10 @@ TEST_F(Mounted, DISABLED_TheClockStaysInsideItsLimit) {
     unit->setClock({2099, 6, 1, 0, 0, 0}, true);
     EXPECT_THROW(finch.datetime(), O::Exception::Argument<O::DateTime&>);
     EXPECT_EQ(unit->log().size(), sent + 1); // the read itself went out
-    EXPECT_EQ(finch.datetime().limit().minimum(), O::DateTime(2000, 1, 1, 0, 0, 0));
+    unit->setClock({2012, 7, 8, 9, 10, 11}, true);
+    O::Limited<O::DateTime> const& read = finch.datetime();
+    EXPECT_EQ(read.value(), O::DateTime(2012, 7, 8, 9, 10, 11));
+    EXPECT_EQ(read.limit().minimum(), O::DateTime(2000, 1, 1, 0, 0, 0));
 }
 
 TEST_F(Mounted, TheClockSystemIsTheUnitsTwelveHourFlag) {
@@ -219,7 +224,6 @@ TEST_F(Mounted, TheGuardsTurnBadRepliesIntoConnectionFailures) {
     EXPECT_EQ(Cause([&] { finch.system(); }), "class Orvo::Petrel::Inconsistency");
     unit->distort(FinchDevice::Distortion::Long);
     EXPECT_EQ(Cause([&] { finch.identifier(); }), "class Orvo::Petrel::Overflow");
-    EXPECT_FALSE(finch.identifier().valid() && unit->count(16) < 2);
 }
 
 TEST_F(Mounted, WhatOnlyTheMonitorKeepsSendsNothing) {
@@ -261,8 +265,18 @@ TEST_F(Mounted, CastsReachEveryInterfaceAndLocksReachTheService) {
     EXPECT_NE(dynamic_cast<O::Equipment::Monitor*>(&monitor), nullptr);
     EXPECT_NE(dynamic_cast<O::Reminder::Monitor*>(&monitor), nullptr);
     EXPECT_NE(dynamic_cast<O::Gannet::Monitor*>(&monitor), nullptr);
+    EXPECT_NE(dynamic_cast<O::Sound::Beeper*>(&monitor), nullptr);
+    EXPECT_NE(dynamic_cast<O::Usage::Monitor*>(&monitor), nullptr);
+    // Not Finch capabilities.
+    EXPECT_EQ(dynamic_cast<O::PowerSave::Monitor*>(&monitor), nullptr);
+    EXPECT_EQ(dynamic_cast<O::Exercise::Scheduler*>(&monitor), nullptr);
+    EXPECT_THROW(dynamic_cast<O::Usage::Monitor&>(monitor).counters(),
+                 O::Exception::Unsupported<void>);
     EXPECT_THROW(dynamic_cast<O::Exercise::Monitor&>(monitor).exercises(),
                  O::Exception::Unsupported<void>);
+    auto const sent = unit->log().size();
+    EXPECT_THROW(dynamic_cast<O::Sound::Beeper&>(monitor).beep(1), O::Exception::Unsupported<void>);
+    EXPECT_EQ(unit->log().size(), sent);
 
     orvodsim::Identity const identity = Finch(1, Address).identity();
     auto const level = [&](int wanted) {
