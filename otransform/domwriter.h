@@ -72,7 +72,8 @@ protected:
     virtual QDomElement createValueElement(const QString& name, Descriptor type);
 
 private:
-    QString text(const QVariant& value, Descriptor type) const;
+    // The text of a value as XML may hold it; the element's name is for the log.
+    QString text(const QVariant& value, Descriptor type, const QString& element) const;
     void close(bool removeWhenEmpty);
 
     const Types& m_types;

@@ -26,8 +26,7 @@ Loop const& Loop::Void() {
     return *unset;
 }
 
-Program::Program()
-    : limit_(0, 0), repeat_(0), template_(), targets_(), visits_(), links_() {}
+Program::Program() : limit_(0, 0), repeat_(0), template_(), targets_(), visits_(), links_() {}
 
 Program::Program(Limit<unsigned int> const& limit, unsigned int repeat, Target const& pattern)
     : limit_(limit), repeat_(repeat), template_(pattern), targets_(), visits_(), links_() {

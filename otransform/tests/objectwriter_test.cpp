@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QXmlStreamReader>
+
 namespace {
 
 using Fixture::Message;
@@ -131,6 +133,47 @@ TEST(ObjectWriter, EmptyAndNullableValuesComeBackAsTheyWere) {
     EXPECT_TRUE(back->count().isNull());
     EXPECT_EQ(back->params(), nullptr);
     EXPECT_TRUE(back->sampleList.isEmpty());
+}
+
+// Everything a strict reader finds wrong with a text, or nothing.
+QString strictReaderError(const QString& xml) {
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    return reader.hasError() ? reader.errorString() : QString();
+}
+
+TEST(ObjectWriter, OutputHoldsOnlyCharactersXmlAllows) {
+    auto logged = std::make_unique<Support::Warnings>();
+    const QString pair = QString::fromUtf8("\xF0\x9F\x8F\x83"); // U+1F3C3, a surrogate pair
+    Message original; // the letter stays unset
+    original.setName(QString("a") + QChar(0x1) + "b" + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xD800) +
+                     "\t\n" + pair + QChar(0xDC00) + "c");
+    original.setTags({QString(QChar(0x1F))});
+    auto* params = new Fixture::Params();
+    params->setWristUnitName(QString(QChar(0x0)) + QChar(0x8));
+    original.setParams(params);
+    for (const int options : {0x212, 0x111}) {
+        SCOPED_TRACE(options);
+        const QString xml = toXml(&original, options);
+        EXPECT_EQ(strictReaderError(xml), QString()) << xml.toStdString();
+        const std::unique_ptr<Message> back = fromXml(xml);
+        EXPECT_TRUE(back->letter().isNull());
+        EXPECT_TRUE(xml.contains("<letter></letter>")) << xml.toStdString();
+        EXPECT_EQ(back->name(), "ab\t\n" + pair + "c");
+        EXPECT_EQ(back->tags(), QStringList({""}));
+        ASSERT_NE(back->params(), nullptr);
+        // A text with nothing left is still written, as an empty one.
+        EXPECT_TRUE(xml.contains("<wrist-unit-name></wrist-unit-name>")) << xml.toStdString();
+    }
+    const QStringList warnings = logged->texts;
+    logged.reset();
+    // One warning per text that lost characters, naming the element but not
+    // the text; the unset letter is no loss.
+    ASSERT_EQ(warnings.size(), 6) << warnings.join("\n").toStdString();
+    EXPECT_TRUE(warnings.at(0).contains("name")) << warnings.at(0).toStdString();
+    EXPECT_TRUE(warnings.at(0).contains("5")) << warnings.at(0).toStdString();
+    EXPECT_FALSE(warnings.filter("ab").size()) << warnings.join("\n").toStdString();
 }
 
 TEST(ObjectWriter, PointerHoldingAnObjectIsFilledInPlace) {

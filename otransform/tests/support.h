@@ -12,6 +12,8 @@
 #include <QList>
 #include <QMetaType>
 #include <QObject>
+#include <QStringList>
+#include <QtGlobal>
 
 #include <memory>
 #include <ostream>
@@ -23,6 +25,32 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace Support {
+
+// Collects the warnings that Qt's log receives while it lives.
+class Warnings {
+public:
+    Warnings() : previous_(qInstallMessageHandler(&record)) { current() = &texts; }
+    ~Warnings() {
+        qInstallMessageHandler(previous_);
+        current() = nullptr;
+    }
+    Warnings(const Warnings&) = delete;
+    Warnings& operator=(const Warnings&) = delete;
+
+    QStringList texts;
+
+private:
+    static QStringList*& current() {
+        static QStringList* collecting = nullptr;
+        return collecting;
+    }
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg && current())
+            *current() << text;
+    }
+
+    QtMessageHandler previous_;
+};
 
 template <typename T>
 class Factory : public Transform::ObjectFactory {

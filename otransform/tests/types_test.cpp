@@ -254,17 +254,15 @@ TEST(MetaClass, VariantsHoldCopiesForClassesAndAddressesForPointers) {
 }
 
 TEST(MetaProperty, FailedWriteWarnsWithTheDetails) {
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtWarningMsg)
-                warnings << text;
-        });
     Fixture::Message message;
     const Transform::MetaClass* entry = Fixture::types().metaClass(&message);
-    const bool written = entry->property("samples")->write(&message, QVariant(5));
-    qInstallMessageHandler(previous);
+    QStringList warnings;
+    bool written;
+    {
+        Support::Warnings logged;
+        written = entry->property("samples")->write(&message, QVariant(5));
+        warnings = logged.texts;
+    }
     EXPECT_FALSE(written);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_EQ(warnings.first(), "Failed to write property samples ( List<Fixture::Sample> ) to "

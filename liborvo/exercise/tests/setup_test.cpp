@@ -2,9 +2,10 @@
 // switch a setup to one kind and put back what they changed when a later
 // step is refused, the all-or-nothing assignment, and the race-pace result.
 #include "liborvo/exercise/setup.h"
+#include "liborvo/phase/tests/phases.h"
 #include "liborvo/racepace/result.h"
-#include "liborvo/system/text/charset.h"
 #include "liborvo/system/tests/thrown.h"
+#include "liborvo/system/text/charset.h"
 
 #include <gtest/gtest.h>
 
@@ -17,38 +18,16 @@ using namespace Orvo::Exception;
 using namespace OrvoTest;
 using Orvo::Date;
 using Orvo::Duration;
-using Orvo::Enum;
 using Orvo::Limit;
 using Orvo::Limited;
 using Orvo::Optional;
-using Orvo::Phase::Guidance;
 using Orvo::Phase::Loop;
 using Orvo::Phase::Program;
-using Orvo::Phase::Target;
 using Orvo::Text::Paragraph;
-using Bpm = Orvo::Heartrate::Sample;
-using Kmh = Orvo::Speed::Sample;
 using Km = Orvo::Distance::Sample;
 using Bytes = std::vector<unsigned char>;
 // Named through its namespace: a test fixture has a member called Setup.
 namespace Ex = Orvo::Exercise;
-namespace Unit = Orvo::Sport::Speed;
-
-Duration Seconds(long long s) {
-    return Duration(s * 1000);
-}
-
-Target Phase() {
-    Target t(Limited<std::u16string>(8u, Orvo::Unicode::Alphanumeric()),
-             Guidance<Bpm>(Limit<Bpm>(Bpm(30), Bpm(240))),
-             Guidance<Kmh>(Limit<Kmh>(Kmh(0.f), Kmh(60.f))),
-             Guidance<unsigned int>(Limit<unsigned int>(1, 5)),
-             Limited<Duration>(Limit<Duration>(Seconds(1), Seconds(36000))),
-             Limited<Km>(Limit<Km>(Km(0.1), Km(100.0))),
-             Enum<Unit::Unit>({Unit::AsSpeed, Unit::AsPace}));
-    t.free();
-    return t;
-}
 
 // Dates of this century, 2024-01-01 to begin with.
 Limited<Date> Century() {
@@ -57,7 +36,7 @@ Limited<Date> Century() {
 
 // A phase program of 1 to 4 phases, loops repeating at most 5 times.
 Program Phases() {
-    return Program(Limit<unsigned int>(1, 4), 5, Phase());
+    return Program(Limit<unsigned int>(1, 4), 5, PhaseTemplate());
 }
 
 struct Device {
@@ -71,12 +50,11 @@ struct Device {
 // duration is 0, outside its own limit, as a model builds it unchecked.
 Ex::Setup Template(Device const& device = Device()) {
     return Ex::Setup(Limited<Bytes>(Limit<unsigned int>(0, 4), Bytes()),
-                 Limited<std::u16string>(8u, Orvo::Unicode::Alphanumeric()),
-                 Paragraph(5, 14, Orvo::Unicode::Alphanumeric()),
-                 Century(),
-                 Limited<Duration>(Limit<Duration>(Seconds(1), Seconds(36000))),
-                 Limited<Km>(device.distance ? Limit<Km>(Km(0.1), Km(100.0)) : Limit<Km>()),
-                 device.racepace ? Optional<bool>(false) : Optional<bool>(), Phases());
+                     Limited<std::u16string>(8u, Orvo::Unicode::Alphanumeric()),
+                     Paragraph(5, 14, Orvo::Unicode::Alphanumeric()), Century(),
+                     Limited<Duration>(Limit<Duration>(Seconds(1), Seconds(36000))),
+                     Limited<Km>(device.distance ? Limit<Km>(Km(0.1), Km(100.0)) : Limit<Km>()),
+                     device.racepace ? Optional<bool>(false) : Optional<bool>(), Phases());
 }
 
 // The fields a refusal must leave alone.
@@ -150,7 +128,7 @@ TEST(ExerciseSetup, KindSettersSwitchTheSetup) {
 TEST(ExerciseSetup, RefusedKindSettersPutBackWhatTheyChanged) {
     Duration const tooLong = Seconds(36000);
     Km const tooFar(100.0);
-    Program tooMany(Limit<unsigned int>(1, 8), 5, Phase());
+    Program tooMany(Limit<unsigned int>(1, 8), 5, PhaseTemplate());
     tooMany.targets(6);
     struct Case {
         char const* what;
@@ -172,17 +150,28 @@ TEST(ExerciseSetup, RefusedKindSettersPutBackWhatTheyChanged) {
     };
     Case const cases[] = {
         {"standard, duration", {}, [&](Ex::Setup& s) { s.standard(tooLong); }, of(tooLong)},
-        {"race pace, duration", {}, [&](Ex::Setup& s) { s.racepace(tooLong, Km(5.0)); }, of(tooLong)},
-        {"race pace, distance", {}, [&](Ex::Setup& s) { s.racepace(Seconds(60), tooFar); }, of(tooFar)},
-        {"race pace, no race pace", {false, true},
+        {"race pace, duration",
+         {},
+         [&](Ex::Setup& s) { s.racepace(tooLong, Km(5.0)); },
+         of(tooLong)},
+        {"race pace, distance",
+         {},
+         [&](Ex::Setup& s) { s.racepace(Seconds(60), tooFar); },
+         of(tooFar)},
+        {"race pace, no race pace",
+         {false, true},
          [&](Ex::Setup& s) { s.racepace(Seconds(60), Km(5.0)); },
          [&](Abstract const* e) {
              Abstract const* cause = flag(e);
              access(cause);
              return cause;
          }},
-        {"interval, distance", {}, [&](Ex::Setup& s) { s.interval(Phases(), Seconds(60), tooFar); }, of(tooFar)},
-        {"interval, program", {},
+        {"interval, distance",
+         {},
+         [&](Ex::Setup& s) { s.interval(Phases(), Seconds(60), tooFar); },
+         of(tooFar)},
+        {"interval, program",
+         {},
          [&](Ex::Setup& s) { s.interval(tooMany, Seconds(60), Km(5.0)); },
          [&](Abstract const* e) {
              // The held program's own refusal, wrapped once more.
@@ -249,7 +238,8 @@ TEST(ExerciseSetup, AssignmentIsAllOrNothing) {
 
     Ex::Setup keepsProgram = s;
     keepsProgram = standard;
-    EXPECT_EQ(keepsProgram.interval().value().targets(), 2u) << "a Standard source brings no program";
+    EXPECT_EQ(keepsProgram.interval().value().targets(), 2u)
+        << "a Standard source brings no program";
 
     // An unset setup never overwrites a set one.
     Ex::Setup const unset = Template();
@@ -272,11 +262,10 @@ TEST(ExerciseSetup, AssignmentIsAllOrNothing) {
     wide.identifier({9, 9});
     wide.racepace(Seconds(100), Km(1.0));
     Ex::Setup narrow(Limited<Bytes>(Limit<unsigned int>(0, 4), Bytes()),
-                 Limited<std::u16string>(2u, Orvo::Unicode::Alphanumeric()),
-                 Paragraph(5, 14, Orvo::Unicode::Alphanumeric()),
-                 Century(),
-                 Limited<Duration>(Limit<Duration>(Seconds(1), Seconds(36000))),
-                 Limited<Km>(Limit<Km>(Km(0.1), Km(100.0))), Optional<bool>(false), Phases());
+                     Limited<std::u16string>(2u, Orvo::Unicode::Alphanumeric()),
+                     Paragraph(5, 14, Orvo::Unicode::Alphanumeric()), Century(),
+                     Limited<Duration>(Limit<Duration>(Seconds(1), Seconds(36000))),
+                     Limited<Km>(Limit<Km>(Km(0.1), Km(100.0))), Optional<bool>(false), Phases());
     narrow.identifier({1});
     narrow.standard(Seconds(5));
     wide.name(u"Tempo");
@@ -308,8 +297,7 @@ TEST(RacePaceResult, OffsetIsOptionalAndAssignedFirst) {
     Result target(Seconds(60), Km(1.0));
     Thrown e = Throws([&] { target = behind; });
     Abstract const* cause = ExpectRefusalOf(e.get(), behind);
-    EXPECT_NE(dynamic_cast<Argument<Optional<long long>&> const*>(cause), nullptr)
-        << NameOf(cause);
+    EXPECT_NE(dynamic_cast<Argument<Optional<long long>&> const*>(cause), nullptr) << NameOf(cause);
     EXPECT_EQ(target.duration(), Seconds(60));
     EXPECT_EQ(target.distance(), Km(1.0));
 

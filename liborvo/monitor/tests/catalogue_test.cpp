@@ -20,10 +20,10 @@
 #include "liborvo/consumption/monitor.h"
 #include "liborvo/cycling/monitor.h"
 #include "liborvo/distance/odometer.h"
-#include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/feedback/recorder.h"
+#include "liborvo/equipment/monitor.h"
 #include "liborvo/focus/monitor.h"
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/location/recorder.h"
@@ -35,13 +35,20 @@
 #include "liborvo/pause/recorder.h"
 #include "liborvo/phase/recorder.h"
 #include "liborvo/power/monitor.h"
-#include "liborvo/powersave/monitor.h"
 #include "liborvo/production/monitor.h"
 #include "liborvo/racepace/recorder.h"
+#include "liborvo/powersave/monitor.h"
+#include "liborvo/product/monitor.h"
 #include "liborvo/reminder/monitor.h"
 #include "liborvo/running/monitor.h"
 #include "liborvo/sound/beeper.h"
 #include "liborvo/speed/velocimeter.h"
+#include "liborvo/sport/monitor.h"
+#include "liborvo/sport/trainer.h"
+#include "liborvo/system/demangle.h"
+#include "liborvo/temperature/thermometer.h"
+#include "liborvo/user/monitor.h"
+#include "liborvo/user/recorder.h"
 #include "liborvo/strength/strength.h"
 #include "liborvo/summary/summary.h"
 #include "liborvo/system/demangle.h"
@@ -124,10 +131,6 @@ std::vector<Interface> const& Catalogue() {
         Of<O::Exercise::Scheduler>("Exercise::Scheduler", false),
         Of<O::RacePace::Recorder>("RacePace::Recorder", true),
         Of<O::Feedback::Recorder>("Feedback::Recorder", true),
-        Of<O::Clock::Watch>("Clock::Watch", false),
-        Of<O::Logo::Monitor>("Logo::Monitor", false),
-        Of<O::Equipment::Monitor>("Equipment::Monitor", true),
-        Of<O::PowerSave::Monitor>("PowerSave::Monitor", false),
         Of<O::Calendar::Monitor>("Calendar::Monitor", false),
         Of<O::Sound::Beeper>("Sound::Beeper", false),
         Of<O::Memory::Ram>("Memory::Ram", false),
@@ -147,6 +150,15 @@ std::vector<Interface> const& Catalogue() {
         Of<O::Summary::Logger>("Summary::Logger", false),
         Of<O::Strength::Trainer>("Strength::Trainer", true),
         Of<O::Met::Monitor>("Met::Monitor", true),
+        Of<O::Clock::Watch>("Clock::Watch", false),
+        Of<O::Logo::Monitor>("Logo::Monitor", false),
+        Of<O::Equipment::Monitor>("Equipment::Monitor", true),
+        Of<O::PowerSave::Monitor>("PowerSave::Monitor", false),
+        Of<O::User::Monitor>("User::Monitor", false),
+        Of<O::User::Recorder>("User::Recorder", true),
+        Of<O::Product::Monitor>("Product::Monitor", false),
+        Of<O::Sport::Trainer>("Sport::Trainer", false),
+        Of<O::Sport::Monitor>("Sport::Monitor", true),
     };
     return rows;
 }
@@ -175,7 +187,6 @@ std::vector<std::pair<char const*, Operation>> const& ForeignExercise() {
         {"Circuit::Timer::laps", [](Composite& m, auto& e) { m.laps(e); }},
         {"Circuit::Timer::autolaps", [](Composite& m, auto& e) { m.autolaps(e); }},
         {"Zone::Monitor::zones", [](Composite& m, auto& e) { m.zones(e); }},
-        {"Equipment::Monitor::equipment", [](Composite& m, auto& e) { m.equipment(e); }},
         {"Phase::Recorder::phases", [](Composite& m, auto& e) { m.phases(e); }},
         {"RacePace::Recorder::racepace", [](Composite& m, auto& e) { m.racepace(e); }},
         {"Feedback::Recorder::feedback", [](Composite& m, auto& e) { m.feedback(e); }},
@@ -192,6 +203,15 @@ std::vector<std::pair<char const*, Operation>> const& ForeignExercise() {
         {"Strength::Trainer::results", [](Composite& m, auto& e) { m.results(e); }},
         {"Strength::Trainer::date", [](Composite& m, auto& e) { m.date(e); }},
         {"Strength::Trainer::time", [](Composite& m, auto& e) { m.time(e); }},
+        {"Equipment::Monitor::equipment", [](Composite& m, auto& e) { m.equipment(e); }},
+        {"User::Recorder::birthday", [](Composite& m, auto& e) { m.birthday(e); }},
+        {"User::Recorder::gender", [](Composite& m, auto& e) { m.gender(e); }},
+        {"User::Recorder::weight", [](Composite& m, auto& e) { m.weight(e); }},
+        {"User::Recorder::height", [](Composite& m, auto& e) { m.height(e); }},
+        {"User::Recorder::hrmax", [](Composite& m, auto& e) { m.hrmax(e); }},
+        {"User::Recorder::hrsit", [](Composite& m, auto& e) { m.hrsit(e); }},
+        {"User::Recorder::vo2max", [](Composite& m, auto& e) { m.vo2max(e); }},
+        {"Sport::Monitor::sport", [](Composite& m, auto& e) { m.sport(e); }},
     };
     return rows;
 }
@@ -238,8 +258,10 @@ TEST(Catalogue, CopyingAnInterfaceCopiesNothing) {
 TEST(Catalogue, AnExerciseOfAnotherMonitorIsRefused) {
     Composite mine, other;
     O::Exercise::Abstract const& foreign = other.exercise(0);
-    for (auto const& [name, operation] : ForeignExercise()) {
+    for (auto const& [name, each] : ForeignExercise()) {
         SCOPED_TRACE(name);
+        // C++17 lets no lambda capture a structured binding; a reference it can.
+        auto const& operation = each;
         auto const thrown = Throws([&] { operation(mine, foreign); });
         auto const* refusal =
             dynamic_cast<O::Exception::Argument<O::Exercise::Abstract&> const*>(thrown.get());
@@ -267,6 +289,10 @@ TEST(Catalogue, UnrecordedDataIsOneSharedEmptyValue) {
     }
     EXPECT_TRUE(a.ascent(a.exercise(0)).valid());
     EXPECT_TRUE(a.zones(a.exercise(1)).empty());
+    // User values kept with one exercise only.
+    EXPECT_EQ(*a.hrmax(a.exercise(0)), 185u);
+    EXPECT_FALSE(a.hrmax(a.exercise(1)).valid());
+    EXPECT_EQ(&a.birthday(a.exercise(0)), &b.birthday(b.exercise(1)));
 }
 
 TEST(Catalogue, AnExerciseWithoutLapsHasTwoEmptyCollections) {

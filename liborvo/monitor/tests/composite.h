@@ -19,11 +19,14 @@
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/met/met.h"
 #include "liborvo/monitor/abstract.h"
+#include "liborvo/monitor/tests/standin.h"
 #include "liborvo/phase/recorder.h"
 #include "liborvo/racepace/recorder.h"
+#include "liborvo/sport/monitor.h"
 #include "liborvo/running/monitor.h"
 #include "liborvo/strength/strength.h"
 #include "liborvo/system/exception.h"
+#include "liborvo/user/recorder.h"
 #include "liborvo/zone/monitor.h"
 
 #include <memory>
@@ -34,43 +37,13 @@ namespace OrvoTest {
 
 namespace O = Orvo;
 
-class Exercise : public O::Exercise::Abstract {
-public:
-    explicit Exercise(unsigned int index) : index_(index) {}
-    unsigned int index() const override { return index_; }
-    std::vector<unsigned char> const& identifier() const override {
-        return O::Exercise::Empty<std::vector<unsigned char>>();
-    }
-    O::Optional<std::u16string> const& name() const override {
-        return O::Exercise::Empty<O::Optional<std::u16string>>();
-    }
-    O::DateTime const& start() const override { return start_; }
-    O::Duration const& duration() const override { return duration_; }
-
-private:
-    unsigned int index_;
-    O::DateTime start_;
-    O::Duration duration_;
-};
-
 // The part every feature shares. `touched` counts what the features did, so
 // a test can see that copying an interface did nothing.
-class Shared : public virtual O::Monitor::Abstract {
+class Shared : public virtual Unmounted {
 public:
     Shared() {
         for (unsigned int i = 0; i < 2; ++i)
             exercises_.push_back(std::make_unique<Exercise>(i));
-    }
-
-    O::Connection::Abstract& connection() const override { throw O::Exception::Unsupported<>(); }
-    long long state() const override { return 0; }
-    std::uint64_t session() const override { return 0; }
-    O::Monitor::Info const& info() const override { throw O::Exception::Unsupported<>(); }
-    O::Optional<std::vector<unsigned char>> const& address() const override {
-        return O::Exercise::Empty<O::Optional<std::vector<unsigned char>>>();
-    }
-    O::Optional<std::u16string> const& identifier() const override {
-        return O::Exercise::Empty<O::Optional<std::u16string>>();
     }
 
     Exercise const& exercise(unsigned int index) const { return *exercises_.at(index); }
@@ -274,6 +247,55 @@ private:
     O::Equipment::Profile profile_;
 };
 
+// Keeps the owner's weight and maximum heart rate with the first exercise
+// only.
+class UserFeature : public virtual Shared, public O::User::Recorder {
+public:
+    O::Optional<O::Date> const& birthday(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<O::Date>>();
+    }
+    O::Optional<O::Gender> const& gender(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<O::Gender>>();
+    }
+    O::Optional<O::Weight::Sample> const& weight(O::Exercise::Abstract const& exercise) override {
+        return own(exercise).index() == 0 ? weight_
+                                          : O::Exercise::Empty<O::Optional<O::Weight::Sample>>();
+    }
+    O::Optional<O::Height::Sample> const& height(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<O::Height::Sample>>();
+    }
+    O::Optional<unsigned int> const& hrmax(O::Exercise::Abstract const& exercise) override {
+        return own(exercise).index() == 0 ? hrmax_
+                                          : O::Exercise::Empty<O::Optional<unsigned int>>();
+    }
+    O::Optional<unsigned int> const& hrsit(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<unsigned int>>();
+    }
+    O::Optional<unsigned int> const& vo2max(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<unsigned int>>();
+    }
+
+private:
+    O::Optional<O::Weight::Sample> weight_ = O::Weight::Sample(160.0);
+    O::Optional<unsigned int> hrmax_ = 185u;
+};
+
+class SportFeature : public virtual Shared, public O::Sport::Monitor {
+public:
+    O::Sport::Result const& sport(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return result_;
+    }
+
+private:
+    O::Sport::Result result_{true, u"RUNNING", O::Sport::Running, O::Sport::Speed::AsPace};
+};
+
 // The per-exercise values of cycling, running, METs, steps and strength
 // records: the first exercise has a riding time, a stride and strength
 // results; nothing else is recorded.
@@ -346,6 +368,8 @@ class Composite : public HeartrateFeature,
                   public ZoneFeature,
                   public RecordFeature,
                   public EquipmentFeature,
+                  public UserFeature,
+                  public SportFeature,
                   public TrainingFeature {};
 
 } // namespace OrvoTest

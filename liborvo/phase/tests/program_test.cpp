@@ -4,7 +4,7 @@
 // target's or program's own limits.
 #include "liborvo/phase/program.h"
 #include "liborvo/phase/target.h"
-#include "liborvo/system/text/charset.h"
+#include "liborvo/phase/tests/phases.h"
 #include "liborvo/system/tests/thrown.h"
 
 #include <gtest/gtest.h>
@@ -17,44 +17,13 @@ namespace {
 using namespace Orvo::Exception;
 using namespace OrvoTest;
 using Orvo::Duration;
-using Orvo::Enum;
 using Orvo::Limit;
-using Orvo::Limited;
-using Orvo::Phase::Guidance;
 using Orvo::Phase::Loop;
 using Orvo::Phase::Program;
 using Orvo::Phase::Target;
 using Bpm = Orvo::Heartrate::Sample;
-using Kmh = Orvo::Speed::Sample;
 using Km = Orvo::Distance::Sample;
 namespace Unit = Orvo::Sport::Speed;
-
-Duration Seconds(long long s) {
-    return Duration(s * 1000);
-}
-
-Limit<Bpm> Pulse(unsigned char minimum, unsigned char maximum) {
-    return Limit<Bpm>(Bpm(minimum), Bpm(maximum));
-}
-
-Limit<Kmh> Pace(float minimum, float maximum) {
-    return Limit<Kmh>(Kmh(minimum), Kmh(maximum));
-}
-
-// A device's phase template: heart rate 30 to 240, speed 0 to 60 km/h, sport
-// zones 1 to 5, 1 s to 10 h, 0.1 to 100 km, both speed units; or, narrow,
-// heart rate 100 to 150 and speed units only.
-Target Template(bool narrow = false) {
-    Target t(Limited<std::u16string>(8u, Orvo::Unicode::Alphanumeric()),
-             Guidance<Bpm>(narrow ? Pulse(100, 150) : Pulse(30, 240)),
-             Guidance<Kmh>(Pace(0.f, 60.f)), Guidance<unsigned int>(Limit<unsigned int>(1, 5)),
-             Limited<Duration>(Limit<Duration>(Seconds(1), Seconds(36000))),
-             Limited<Km>(Limit<Km>(Km(0.1), Km(100.0))),
-             Enum<Unit::Unit>(narrow ? std::set<Unit::Unit>{Unit::AsSpeed}
-                                     : std::set<Unit::Unit>{Unit::AsSpeed, Unit::AsPace}));
-    t.free();
-    return t;
-}
 
 // Every field a refusal must leave alone.
 void ExpectSame(Target const& a, Target const& b) {
@@ -93,12 +62,12 @@ TEST(PhaseTarget, SettersGiveTheTwelveKinds) {
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.type));
-        Target t = Template();
+        Target t = PhaseTemplate();
         t.set(Seconds(5));
         c.set(t);
         EXPECT_EQ(t.type(), c.type);
     }
-    Target t = Template();
+    Target t = PhaseTemplate();
     t.set(Pulse(120, 140), Km(2.0));
     EXPECT_EQ(t.heartrate().limit().minimum().bpm(), 120);
     EXPECT_EQ(t.distance().value(), Km(2.0));
@@ -111,7 +80,7 @@ TEST(PhaseTarget, RefusedSettersChangeNothing) {
     Duration const tooLong = Seconds(36000);
     Km const tooFar(100.0);
     Limit<Bpm> const low = Pulse(20, 140);
-    Limit<Kmh> const fast = Pace(1.f, 70.f);
+    Limit<Orvo::Speed::Sample> const fast = Pace(1.f, 70.f);
     Limit<unsigned int> const zones(0, 3);
     Unit::Unit const pace = Unit::AsPace;
     std::u16string const longName = u"NINECHARS";
@@ -132,15 +101,18 @@ TEST(PhaseTarget, RefusedSettersChangeNothing) {
         {"sport zone", [&](Target& t) { t.set(zones); }, of(zones)},
         {"heart rate before the duration", [&](Target& t) { t.set(low, Seconds(60)); }, of(low)},
         // The guidance was taken, then put back.
-        {"duration after the heart rate", [&](Target& t) { t.set(Pulse(120, 140), tooLong); }, of(tooLong)},
-        {"distance after the speed", [&](Target& t) { t.set(Pace(8.f, 12.f), tooFar); }, of(tooFar)},
-        {"distance after the zones", [&](Target& t) { t.set(Limit<unsigned int>(2, 3), tooFar); }, of(tooFar)},
+        {"duration after the heart rate", [&](Target& t) { t.set(Pulse(120, 140), tooLong); },
+         of(tooLong)},
+        {"distance after the speed", [&](Target& t) { t.set(Pace(8.f, 12.f), tooFar); },
+         of(tooFar)},
+        {"distance after the zones", [&](Target& t) { t.set(Limit<unsigned int>(2, 3), tooFar); },
+         of(tooFar)},
         {"unit", [&](Target& t) { t.set(pace); }, of(pace)},
         {"name", [&](Target& t) { t.name(longName); }, of(longName)},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        Target t = Template(c.what == std::string("unit"));
+        Target t = PhaseTemplate(c.what == std::string("unit"));
         t.set(Pulse(100, 110), Seconds(30));
         Target const before(t);
         Thrown e = Throws([&] { c.set(t); });
@@ -148,19 +120,19 @@ TEST(PhaseTarget, RefusedSettersChangeNothing) {
         ExpectSame(t, before);
     }
     // The guidance reports the end that leaves its bounds.
-    Target t = Template();
+    Target t = PhaseTemplate();
     ExpectOutOfRange(ExpectRefusalOf(Throws([&] { t.set(low); }).get(), low), Bpm(20), Bpm(30),
                      Bpm(240));
 }
 
 TEST(PhaseTarget, AssignmentTakesWhatTheKindNamesWithinItsOwnBounds) {
-    Target source = Template();
+    Target source = PhaseTemplate();
     source.set(Pulse(120, 140), Seconds(90));
     source.name(u"RUN");
 
     // The speed range and distance are not named by the kind, so a value
     // this target's bounds would refuse does not travel.
-    Target narrow = Template(true);
+    Target narrow = PhaseTemplate(true);
     narrow = source;
     EXPECT_EQ(narrow.type(), 0x11);
     EXPECT_EQ(narrow.name().value(), u"RUN");
@@ -176,7 +148,7 @@ TEST(PhaseTarget, AssignmentTakesWhatTheKindNamesWithinItsOwnBounds) {
     ExpectSame(narrow, before);
 
     // A speed unit this target does not offer is refused before the rest.
-    Target paced = Template();
+    Target paced = PhaseTemplate();
     paced.set(Unit::AsPace);
     paced.set(Km(3.0));
     Thrown unit = Throws([&] { narrow = paced; });
@@ -200,7 +172,7 @@ TEST(PhaseLoop, RepeatZeroIsUnset) {
 }
 
 Program Four(unsigned int repeat = 9) {
-    Program p(Limit<unsigned int>(1, 6), repeat, Template());
+    Program p(Limit<unsigned int>(1, 6), repeat, PhaseTemplate());
     p.targets(4);
     return p;
 }
@@ -293,7 +265,7 @@ TEST(PhaseProgram, ResizingStaysWithinTheLimit) {
     ASSERT_NE(argument, nullptr) << NameOf(e.get());
     EXPECT_EQ(&argument->value(), &unset);
 
-    Program p(Limit<unsigned int>(2, 6), 9, Template());
+    Program p(Limit<unsigned int>(2, 6), 9, PhaseTemplate());
     EXPECT_EQ(p.targets(), 2u) << "as many phases as the minimum";
     EXPECT_EQ(p.target(1).type(), 0x48);
     ExpectOutOfRange(Throws([&] { p.targets(7); }).get(), 7u, 2u, 6u);
@@ -318,8 +290,8 @@ TEST(PhaseProgram, ResizingStaysWithinTheLimit) {
     EXPECT_EQ(p.targets(), 2u);
 
     // A phase is set by target assignment within the template's bounds.
-    Program narrow(Limit<unsigned int>(2, 6), 9, Template(true));
-    Target phase = Template();
+    Program narrow(Limit<unsigned int>(2, 6), 9, PhaseTemplate(true));
+    Target phase = PhaseTemplate();
     phase.set(Pulse(120, 130), Seconds(60));
     narrow.target(1, phase);
     EXPECT_EQ(narrow.target(1).type(), 0x11);
@@ -331,9 +303,9 @@ TEST(PhaseProgram, ResizingStaysWithinTheLimit) {
 }
 
 TEST(PhaseProgram, AssignmentKeepsThisProgramsLimitsAndIsAllOrNothing) {
-    Program source(Limit<unsigned int>(1, 8), 20, Template());
+    Program source(Limit<unsigned int>(1, 8), 20, PhaseTemplate());
     source.targets(5);
-    Target phase = Template();
+    Target phase = PhaseTemplate();
     phase.set(Pulse(120, 130), Seconds(60));
     source.target(4, phase);
     source.link(4, Loop(2, 3));
@@ -357,7 +329,7 @@ TEST(PhaseProgram, AssignmentKeepsThisProgramsLimitsAndIsAllOrNothing) {
         {"a repeat above this maximum", [](Program& s) { s.link(3, Loop(3, 15)); }},
         {"a phase outside this template's bounds",
          [](Program& s) {
-             Target wild = Template();
+             Target wild = PhaseTemplate();
              wild.set(Pulse(30, 240));
              s.target(0, wild);
          }},
@@ -367,7 +339,7 @@ TEST(PhaseProgram, AssignmentKeepsThisProgramsLimitsAndIsAllOrNothing) {
         Program other(source);
         c.spoil(other);
         // This program's template is the narrow one.
-        Program q(Limit<unsigned int>(1, 6), 9, Template(true));
+        Program q(Limit<unsigned int>(1, 6), 9, PhaseTemplate(true));
         q.targets(3);
         q.link(2, Loop(1, 2));
         Thrown e = Throws([&] { q = other; });

@@ -11,6 +11,21 @@
 
 #include <cerrno>
 
+// The thread checker sees pthread_mutex_lock but not pthread_mutex_clocklock
+// (neither GCC 12's nor clang 14's intercepts it), so a timed acquisition is
+// announced to it by hand; without that it takes every later release for an
+// unlock of an unlocked mutex and the data the mutex guards as unguarded.
+#if defined(__SANITIZE_THREAD__)
+#define ORVO_THREAD_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORVO_THREAD_CHECKER 1
+#endif
+#endif
+#ifdef ORVO_THREAD_CHECKER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace Orvo {
 namespace System {
 
@@ -51,7 +66,20 @@ bool Mutex::acquire(unsigned int milliseconds) {
         result = pthread_mutex_lock(mutex);
     } else {
         timespec deadline = Linux::Deadline(milliseconds);
+#ifdef ORVO_THREAD_CHECKER
+        // A free or abandoned mutex is taken by a call the checker sees,
+        // which also lets it know that an abandoned one changed hands.
+        result = pthread_mutex_trylock(mutex);
+        if (result == EBUSY) {
+            __tsan_mutex_pre_lock(mutex, __tsan_mutex_try_lock);
+            result = pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &deadline);
+            bool const held = result == 0 || result == EOWNERDEAD;
+            __tsan_mutex_post_lock(
+                mutex, __tsan_mutex_try_lock | (held ? 0 : __tsan_mutex_try_lock_failed), 0);
+        }
+#else
         result = pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &deadline);
+#endif
     }
     switch (result) {
     case 0:

@@ -96,6 +96,10 @@ Thread::Platform::~Platform() {
         c.owner = nullptr;
         error = pthread_detach(c.thread);
     } else {
+        // The owner is going and its derived part is already gone: once
+        // main() returns, the body must not call finalize() through it, as
+        // that call would race with the destructor over the object's type.
+        c.owner = nullptr;
         c.await(&Control::ended);
         error = pthread_join(c.thread, nullptr);
     }

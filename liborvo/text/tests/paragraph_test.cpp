@@ -1,9 +1,9 @@
 // A text paragraph in its box: which texts and lines a box takes and which
 // violation it reports first, the line offsets and lines it reads back, and
 // the assignments that keep the box and refuse as a whole.
-#include "liborvo/text/paragraph.h"
 #include "liborvo/system/tests/texts.h"
 #include "liborvo/system/tests/thrown.h"
+#include "liborvo/text/paragraph.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,7 @@ std::u16string U(char const* ascii) {
 
 // Upper-case letters, digits and the blank: the shape of a device's set.
 Paragraph::Set const& Display() {
-    static Paragraph::Set const set =
-        SetOf<char16_t>("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ");
+    static Paragraph::Set const set = SetOf<char16_t>("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ");
     return set;
 }
 
@@ -68,15 +67,24 @@ TEST(Paragraph, TextsInABoxOfFiveRowsAndFourteenColumns) {
         {"empty", U(""), true, {}},
         {"five full lines", Join({full, full, full, full, full}), true, {}},
         {"a line of 14", Repeat('A', 14), false, {14, 14, 0}},
-        {"the fifth line of 14", Join({full, full, full, full, Repeat('A', 14)}), false, {14, 14, 0}},
+        {"the fifth line of 14",
+         Join({full, full, full, full, Repeat('A', 14)}),
+         false,
+         {14, 14, 0}},
         {"a sixth line", Join({full, full, full, full, full, U("A")}), false, {5, 5, 0}},
         {"a sixth, empty line", Join({full, full, full, full, full}) + u"\n", false, {5, 5, 0}},
         {"empty lines", U("\n\n\n\n"), true, {}},
         {"a lower-case letter", U("AB\nCd"), false, {0, 0, u'd'}},
         // The column is counted before the character is looked up.
         {"the 14th character outside the set", full + u"a", false, {14, 14, 0}},
-        {"a character outside the set before a long line", U("a\n") + Repeat('A', 14), false, {0, 0, u'a'}},
-        {"a long line before a sixth one", Join({Repeat('A', 14), U(""), U(""), U(""), U(""), U("")}), false, {14, 14, 0}},
+        {"a character outside the set before a long line",
+         U("a\n") + Repeat('A', 14),
+         false,
+         {0, 0, u'a'}},
+        {"a long line before a sixth one",
+         Join({Repeat('A', 14), U(""), U(""), U(""), U(""), U("")}),
+         false,
+         {14, 14, 0}},
         {"a sixth line after a wrong character", U("x\n\n\n\n\n"), false, {0, 0, u'x'}},
     };
     for (Case const& c : cases) {
@@ -111,7 +119,11 @@ TEST(Paragraph, LinesInABoxOfFiveRowsAndFourteenColumns) {
         {"one empty line", {U("")}, true, {}, U("")},
         {"two lines", {U("AB"), U("C")}, true, {}, U("AB\nC")},
         {"a trailing empty line", {U("A"), U("")}, true, {}, U("A\n")},
-        {"five full lines", {full, full, full, full, full}, true, {}, Join({full, full, full, full, full})},
+        {"five full lines",
+         {full, full, full, full, full},
+         true,
+         {},
+         Join({full, full, full, full, full})},
         {"six lines", {U(""), U(""), U(""), U(""), U(""), U("")}, false, {6, 5, 0}, {}},
         {"a line of 14", {U("A"), Repeat('B', 14)}, false, {14, 14, 0}, {}},
         {"a character outside the set", {U("AB"), U("CdE")}, false, {0, 0, u'd'}, {}},

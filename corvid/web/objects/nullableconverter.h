@@ -1,0 +1,106 @@
+// Corvid::NullableConverter: the value converters of the nullable web
+// values. An absent value is the null text and the empty text reads as
+// absent; a present value is the text of the value inside.
+#pragma once
+
+#include "corvid/web/objects/nullable.h"
+#include "corvid/web/objects/valueconverters.h"
+
+#include "otransform/valueconverter.h"
+
+#include <QScopedPointer>
+#include <QString>
+#include <QVariant>
+
+namespace Corvid {
+
+namespace Nullables {
+
+// The present value held by a variant of the given nullable type, or null.
+template <typename T>
+const T* presentValue(const QVariant& value, int type) {
+    if (!value.isValid() || value.userType() != type)
+        return nullptr;
+    const auto* nullable = static_cast<const Nullable<T>*>(value.constData());
+    return nullable->isNull() ? nullptr : &nullable->value();
+}
+
+template <typename T>
+QVariant variant(int type, const T* value) {
+    const Nullable<T> nullable(value);
+    return QVariant(type, &nullable);
+}
+
+// Texts of the inner values: doubles with 15 significant digits.
+inline QString text(int value) {
+    return QString::number(value);
+}
+inline QString text(double value) {
+    return QString::number(value, 'g', 15);
+}
+inline QString text(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// What does not convert is 0; blanks around a number are allowed.
+inline void parse(const QString& text, int& value) {
+    value = text.toInt();
+}
+inline void parse(const QString& text, double& value) {
+    value = text.toDouble();
+}
+// Only "0" and "false", in any letter case, are false.
+inline void parse(const QString& text, bool& value) {
+    value = text != QLatin1String("0") && text.compare(QLatin1String("false"), Qt::CaseInsensitive);
+}
+
+} // namespace Nullables
+
+// T is int, double or bool; N is the Qt type id of T.
+template <typename T, int N>
+class NullableConverter : public Transform::ValueConverter {
+public:
+    explicit NullableConverter(int nullableType) : m_type(nullableType) {}
+    int type() const override { return m_type; }
+    QString toString(const QVariant& value) const override {
+        const T* present = Nullables::presentValue<T>(value, m_type);
+        return present ? Nullables::text(*present) : QString();
+    }
+    QVariant fromString(const QString& text) const override {
+        if (text.isEmpty())
+            return Nullables::variant<T>(m_type, nullptr);
+        T value{};
+        Nullables::parse(text, value);
+        return Nullables::variant<T>(m_type, &value);
+    }
+
+private:
+    int m_type;
+};
+
+// An enumeration E, written as its key names. A text that is no key reads
+// as a present -1, which has no key and so is written as nothing.
+template <typename E>
+class NullableConverter<E, 0> : public Transform::ValueConverter {
+public:
+    // Takes over the enumeration converter.
+    NullableConverter(CustomEnumConverter* enumConverter, int nullableType)
+        : m_enumConverter(enumConverter), m_type(nullableType) {}
+    int type() const override { return m_type; }
+    QString toString(const QVariant& value) const override {
+        const E* present = Nullables::presentValue<E>(value, m_type);
+        return present ? m_enumConverter->toString(QVariant(int(*present))) : QString();
+    }
+    QVariant fromString(const QString& text) const override {
+        if (text.isEmpty())
+            return Nullables::variant<E>(m_type, nullptr);
+        const E value = E(m_enumConverter->fromString(text).toInt());
+        return Nullables::variant<E>(m_type, &value);
+    }
+
+private:
+    QScopedPointer<CustomEnumConverter> m_enumConverter;
+    int m_type;
+};
+
+} // namespace Corvid

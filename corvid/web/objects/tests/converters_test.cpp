@@ -1,0 +1,359 @@
+// The value converters of the web values, both ways: nullable values,
+// durations, sample lists, sleep markers, images, routes and enumerations.
+#include "corvid/web/objects/duration.h"
+#include "corvid/web/objects/nullableconverter.h"
+#include "corvid/web/objects/tests/schema.h"
+#include "corvid/web/objects/usertype.h"
+#include "corvid/web/objects/valueconverters.h"
+
+#include "otransform/configuration.h"
+
+#include <QImage>
+#include <QMetaType>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using namespace Corvid::Converters::ValueConverters;
+using Corvid::Nullable;
+using Corvid::Object::Duration;
+using Corvid::Object::SleepIndex;
+using Corvid::Object::SleepIndexes;
+using Corvid::Object::UserType;
+
+int typeOf(const char* name) {
+    const int id = QMetaType::type(name);
+    EXPECT_NE(id, 0) << name;
+    return id;
+}
+
+template <typename T>
+Nullable<T> present(T value) {
+    return Nullable<T>(&value);
+}
+
+template <typename T>
+QVariant variantOf(const char* name, const Nullable<T>& value) {
+    return QVariant(typeOf(name), &value);
+}
+
+template <typename T>
+const Nullable<T>& nullableIn(const QVariant& variant) {
+    return *static_cast<const Nullable<T>*>(variant.constData());
+}
+
+TEST(NullableConverters, IntegersBothWays) {
+    const Corvid::NullableConverter<int, QMetaType::Int> converter(
+        typeOf("Corvid::Nullable<int>"));
+    EXPECT_EQ(converter.type(), typeOf("Corvid::Nullable<int>"));
+    EXPECT_TRUE(converter.toString(variantOf("Corvid::Nullable<int>", Nullable<int>())).isNull());
+    EXPECT_TRUE(converter.toString(QVariant()).isNull());
+    EXPECT_EQ(converter.toString(variantOf("Corvid::Nullable<int>", present(0))), "0");
+    EXPECT_EQ(converter.toString(variantOf("Corvid::Nullable<int>", present(-42))), "-42");
+
+    struct Case {
+        const char* text;
+        bool absent;
+        int value;
+    };
+    const Case cases[] = {
+        {"", true, 0},      {"0", false, 0},     {" 12 ", false, 12},
+        {"12abc", false, 0}, {"-7", false, -7},  {"+7", false, 7},
+        {"4294967297", false, 0},
+    };
+    for (const Case& c : cases) {
+        const QVariant read = converter.fromString(QString::fromLatin1(c.text));
+        ASSERT_EQ(read.userType(), converter.type()) << c.text;
+        EXPECT_EQ(nullableIn<int>(read).isNull(), c.absent) << c.text;
+        EXPECT_EQ(nullableIn<int>(read).value(), c.value) << c.text;
+    }
+}
+
+TEST(NullableConverters, DoublesUseFifteenSignificantDigits) {
+    const Corvid::NullableConverter<double, QMetaType::Double> converter(
+        typeOf("Corvid::Nullable<double>"));
+    const char* name = "Corvid::Nullable<double>";
+    EXPECT_EQ(converter.toString(variantOf(name, present(72.5))), "72.5");
+    EXPECT_EQ(converter.toString(variantOf(name, present(0.1))), "0.1");
+    EXPECT_EQ(converter.toString(variantOf(name, present(1e20))), "1e+20");
+    EXPECT_EQ(converter.toString(variantOf(name, present(1.0 / 3))), "0.333333333333333");
+    EXPECT_TRUE(converter.toString(variantOf(name, Nullable<double>())).isNull());
+
+    EXPECT_TRUE(nullableIn<double>(converter.fromString("")).isNull());
+    EXPECT_EQ(nullableIn<double>(converter.fromString("72.5")).value(), 72.5);
+    EXPECT_EQ(nullableIn<double>(converter.fromString("-1.5e3")).value(), -1500);
+    EXPECT_FALSE(nullableIn<double>(converter.fromString("x")).isNull());
+    EXPECT_EQ(nullableIn<double>(converter.fromString("x")).value(), 0);
+    EXPECT_EQ(nullableIn<double>(converter.fromString("1,5")).value(), 0);
+}
+
+TEST(NullableConverters, BooleansAreFalseOnlyForZeroAndFalse) {
+    const Corvid::NullableConverter<bool, QMetaType::Bool> converter(
+        typeOf("Corvid::Nullable<bool>"));
+    const char* name = "Corvid::Nullable<bool>";
+    EXPECT_EQ(converter.toString(variantOf(name, present(true))), "true");
+    EXPECT_EQ(converter.toString(variantOf(name, present(false))), "false");
+    struct Case {
+        const char* text;
+        bool value;
+    };
+    const Case cases[] = {{"0", false},  {"false", false}, {"FALSE", false}, {"False", false},
+                          {"1", true},   {"true", true},   {"yes", true},    {"no", true},
+                          {" 0", true}};
+    for (const Case& c : cases) {
+        const QVariant read = converter.fromString(QString::fromLatin1(c.text));
+        EXPECT_FALSE(nullableIn<bool>(read).isNull()) << c.text;
+        EXPECT_EQ(nullableIn<bool>(read).value(), c.value) << c.text;
+    }
+    EXPECT_TRUE(nullableIn<bool>(converter.fromString("")).isNull());
+}
+
+TEST(NullableConverters, EnumerationsAsKeyNames) {
+    const char* name = "Corvid::Nullable<ActivityLevel>";
+    const Corvid::NullableConverter<UserType::ActivityLevel, 0> converter(
+        new Corvid::CustomEnumConverter(&UserType::staticMetaObject, "ActivityLevel",
+                                        QMetaType::Int),
+        typeOf(name));
+    typedef Nullable<UserType::ActivityLevel> Level;
+    EXPECT_EQ(converter.toString(variantOf(name, present(UserType::HIGH))), "HIGH");
+    EXPECT_TRUE(converter.toString(variantOf(name, Level())).isNull());
+    EXPECT_TRUE(converter.toString(variantOf(name, present(UserType::ActivityLevel(-1)))).isNull());
+
+    const QVariant moderate = converter.fromString("MODERATE");
+    EXPECT_EQ(nullableIn<UserType::ActivityLevel>(moderate).value(), UserType::MODERATE);
+    EXPECT_EQ(converter.toString(moderate), "MODERATE");
+    // Keys are matched exactly; an unknown one is a present -1, written as nothing.
+    const QVariant lower = converter.fromString("moderate");
+    EXPECT_FALSE(nullableIn<UserType::ActivityLevel>(lower).isNull());
+    EXPECT_EQ(int(nullableIn<UserType::ActivityLevel>(lower).value()), -1);
+    EXPECT_TRUE(converter.toString(lower).isNull());
+    EXPECT_TRUE(nullableIn<UserType::ActivityLevel>(converter.fromString("")).isNull());
+}
+
+TEST(CustomEnumConverter, RefusesAClassWithoutTheEnumeration) {
+    try {
+        CustomEnumConverter converter(&UserType::staticMetaObject, "Volume", QMetaType::Int);
+        FAIL() << "no exception";
+    } catch (const Transform::ConfigurationException& e) {
+        EXPECT_EQ(e.message(),
+                  "Class Corvid::Object::UserType does not contain enumeration Volume!");
+    }
+    const CustomEnumConverter units(&UserType::staticMetaObject, "Units", QMetaType::Int);
+    EXPECT_EQ(units.type(), int(QMetaType::Int));
+    EXPECT_EQ(units.toString(QVariant(1)), "IMPERIAL");
+    EXPECT_TRUE(units.toString(QVariant(9)).isNull());
+    EXPECT_EQ(units.fromString("METRIC"), QVariant(0));
+    EXPECT_EQ(units.fromString("metric"), QVariant(-1));
+}
+
+TEST(DurationConverter, ReadsTheWholeTextOrTheZeroDuration) {
+    const DurationConverter converter(typeOf("Corvid::Object::Duration"));
+    struct Case {
+        const char* text;
+        const char* written;
+        quint64 total;
+    };
+    const Case cases[] = {
+        {"PT1H30M", "PT1H30M", 5400000},
+        {"P300M", "P300M", 777600000000ull},
+        {"PT4.5S", "PT4.500S", 4500},
+        {"PT1.009S", "PT1.009S", 1009},
+        {"PT1.25S", "PT1.250S", 1250},
+        {"PT1.2349S", "PT1.234S", 1234},
+        {"P1DT2H3M4.500S", "P1DT2H3M4.500S", 93784500},
+        {"P1Y2M3D", "P1Y2M3D", 31104000000ull + 2 * 2592000000ull + 3 * 86400000ull},
+        {"PT0S", "PT0S", 0},
+        {"", "PT0S", 0},
+        {"-PT5S", "PT0S", 0},
+        {"5S", "PT0S", 0},
+        {"PT5S junk", "PT0S", 0},
+        {"P12345Y", "PT0S", 0},
+        {"pt5s", "PT0S", 0},
+    };
+    for (const Case& c : cases) {
+        const QVariant read = converter.fromString(QString::fromLatin1(c.text));
+        ASSERT_EQ(read.userType(), converter.type()) << c.text;
+        const auto& duration = *static_cast<const Duration*>(read.constData());
+        EXPECT_EQ(duration.toString(), c.written) << c.text;
+        EXPECT_EQ(duration.toMilliseconds(), c.total) << c.text;
+        EXPECT_EQ(converter.toString(read), c.written) << c.text;
+    }
+    const Duration none;
+    EXPECT_TRUE(converter.toString(QVariant(converter.type(), &none)).isNull());
+    const Duration hours = Duration(0, 0, 0, 1, 30, 0, 0);
+    EXPECT_TRUE(static_cast<const Duration*>(converter.fromString("PT1H30M").constData())->has(
+        Duration::Minutes));
+    EXPECT_EQ(converter.toString(QVariant(converter.type(), &hours)), "PT1H30M");
+}
+
+// The list a sample converter read, owned by the test.
+template <typename Sample>
+std::unique_ptr<QList<Sample>> samplesRead(const TypedConverter& converter, const char* text) {
+    const QVariant read = converter.fromString(QString::fromLatin1(text));
+    EXPECT_EQ(read.userType(), converter.type());
+    return std::unique_ptr<QList<Sample>>(*static_cast<QList<Sample>* const*>(read.constData()));
+}
+
+template <typename Sample>
+QString samplesWritten(const TypedConverter& converter, QList<Sample> samples) {
+    QList<Sample>* list = &samples;
+    return converter.toString(QVariant(converter.type(), &list));
+}
+
+TEST(SamplesConverters, WriteJoinedByCommas) {
+    const SpeedSamplesConverter speed(typeOf("SpeedSamples"));
+    EXPECT_EQ(samplesWritten<double>(speed, {1.5, 2, 12345678}), "1.5,2,1.23457e+07");
+    const HeartRateSamplesConverter heartRate(typeOf("HeartRateSamples"));
+    EXPECT_EQ(samplesWritten<quint8>(heartRate, {120, 121}), "120,121");
+    const PowerSamplesConverter power(typeOf("PowerSamples"));
+    EXPECT_EQ(samplesWritten<quint16>(power, {0, 65535}), "0,65535");
+    const RunCadenceSamplesConverter runCadence(typeOf("RunCadenceSamples"));
+    EXPECT_EQ(samplesWritten<int>(runCadence, {-1, 90}), "-1,90");
+    const MetSamplesConverter met(typeOf("MetSamples"));
+    QList<double>* none = nullptr;
+    EXPECT_TRUE(met.toString(QVariant(met.type(), &none)).isNull());
+    EXPECT_TRUE(samplesWritten<double>(met, {}).isNull());
+    // Each name is a type of its own, so a list is not taken for another kind.
+    EXPECT_NE(typeOf("SpeedSamples"), typeOf("DistanceSamples"));
+    EXPECT_NE(typeOf("HeartRateSamples"), typeOf("CadenceSamples"));
+    EXPECT_TRUE(samplesWritten<double>(speed, {1}).isNull() == false);
+    QList<double> other{1};
+    QList<double>* pointer = &other;
+    EXPECT_TRUE(speed.toString(QVariant(typeOf("DistanceSamples"), &pointer)).isNull());
+}
+
+TEST(SamplesConverters, ReadEveryPieceAndZeroForBadOnes) {
+    const AltitudeSamplesConverter altitude(typeOf("AltitudeSamples"));
+    EXPECT_EQ(*samplesRead<double>(altitude, "1.5,,2"), (QList<double>{1.5, 0, 2}));
+    EXPECT_EQ(*samplesRead<double>(altitude, ""), (QList<double>{0}));
+    EXPECT_EQ(*samplesRead<double>(altitude, "1e3,x,-2.25"), (QList<double>{1000, 0, -2.25}));
+
+    const PowerSamplesConverter power(typeOf("PowerSamples"));
+    EXPECT_EQ(*samplesRead<quint16>(power, "250.9"), (QList<quint16>{250}));
+    EXPECT_EQ(*samplesRead<quint16>(power, "65536,65537,-1,1e30,nan,abc"),
+              (QList<quint16>{0, 1, 65535, 0, 0, 0}));
+
+    const HeartRateSamplesConverter heartRate(typeOf("HeartRateSamples"));
+    EXPECT_EQ(*samplesRead<quint8>(heartRate, "120,300,12.5,,-1"),
+              (QList<quint8>{120, 44, 0, 0, 255}));
+    const CadenceSamplesConverter cadence(typeOf("CadenceSamples"));
+    EXPECT_EQ(*samplesRead<quint8>(cadence, "90, 91"), (QList<quint8>{90, 91}));
+
+    const RunCadenceSamplesConverter runCadence(typeOf("RunCadenceSamples"));
+    EXPECT_EQ(*samplesRead<int>(runCadence, "100000,x"), (QList<int>{100000, 0}));
+}
+
+QList<QPair<int, int>> pairs(const QList<SleepIndex>& list) {
+    QList<QPair<int, int>> result;
+    for (const SleepIndex& index : list)
+        result.append(qMakePair(index.lower(), index.upper()));
+    return result;
+}
+
+TEST(SleepIndexesConverter, BeginAndEndPairs) {
+    const SleepIndexesConverter converter(typeOf("Corvid::Object::SleepIndexes"));
+    QList<SleepIndex> list{SleepIndex(12, 340), SleepIndex(400, 410)};
+    SleepIndexes pointer = &list;
+    EXPECT_EQ(converter.toString(QVariant(converter.type(), &pointer)), "12:340,400:410");
+    QList<SleepIndex> missingEnd{SleepIndex(2760, -1)};
+    pointer = &missingEnd;
+    EXPECT_EQ(converter.toString(QVariant(converter.type(), &pointer)), "2760:-1");
+    QList<SleepIndex> empty;
+    pointer = &empty;
+    EXPECT_TRUE(converter.toString(QVariant(converter.type(), &pointer)).isNull());
+    pointer = nullptr;
+    EXPECT_TRUE(converter.toString(QVariant(converter.type(), &pointer)).isNull());
+
+    typedef QList<QPair<int, int>> Pairs;
+    struct Case {
+        const char* text;
+        Pairs read;
+    };
+    const Case cases[] = {
+        {"12:340,400:410", {{12, 340}, {400, 410}}},
+        // The writer's own -1 for a missing end reads back as -1.
+        {"2760:-1", {{2760, -1}}},
+        {"-1:5", {{-1, 5}}},
+        {"-2:5,12345:1,1:2:3,a:b,,7:8", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {7, 8}}},
+        {"", {{0, 0}}},
+    };
+    for (const Case& c : cases) {
+        const QVariant read = converter.fromString(QString::fromLatin1(c.text));
+        ASSERT_EQ(read.userType(), converter.type());
+        std::unique_ptr<QList<SleepIndex>> list(*static_cast<const SleepIndexes*>(read.constData()));
+        EXPECT_EQ(pairs(*list), c.read) << c.text;
+    }
+}
+
+TEST(PixmapConverter, PngInBase64) {
+    const PixmapConverter converter(typeOf("QImage"));
+    const QImage none;
+    EXPECT_TRUE(converter.toString(QVariant(converter.type(), &none)).isNull());
+
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    image.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    image.setPixel(2, 1, qRgba(10, 20, 30, 128));
+    const QString text = converter.toString(QVariant(converter.type(), &image));
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(QByteArray::fromBase64(text.toLatin1()).startsWith("\x89PNG"));
+
+    const QVariant read = converter.fromString(text);
+    ASSERT_EQ(read.userType(), converter.type());
+    const QImage back = read.value<QImage>().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(back.size(), image.size());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            EXPECT_EQ(back.pixel(x, y), image.pixel(x, y)) << x << "," << y;
+    }
+    EXPECT_TRUE(converter.fromString("not an image").value<QImage>().isNull());
+    EXPECT_TRUE(converter.fromString("").value<QImage>().isNull());
+}
+
+TEST(RouteLocationConverter, BigEndianPointsOf21Bytes) {
+    const RouteLocationConverter converter(typeOf("Location"));
+    RoutePoint point;
+    point.latitude = 60.25;
+    point.longitude = -24.5;
+    point.timeOffset = 0x01020304;
+    point.fixAndSatellites = 0xC7;
+    const Location route{point};
+    const QString text = converter.toString(QVariant(converter.type(), &route));
+    EXPECT_EQ(text.size(), 28);
+    const QByteArray bytes = QByteArray::fromBase64(text.toLatin1());
+    EXPECT_EQ(bytes.toHex(), QByteArray("404e200000000000"
+                                        "c038800000000000"
+                                        "01020304"
+                                        "c7"));
+
+    const Location back = RouteLocationConverter::stringToList(text);
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back[0].latitude, 60.25);
+    EXPECT_EQ(back[0].longitude, -24.5);
+    EXPECT_EQ(back[0].timeOffset, 0x01020304);
+    EXPECT_EQ(back[0].fixAndSatellites, 0xC7);
+
+    const QVariant read = converter.fromString(text);
+    ASSERT_EQ(read.userType(), converter.type());
+    EXPECT_EQ(static_cast<const Location*>(read.constData())->size(), 1);
+
+    // 43 bytes: two points and one byte over.
+    const QByteArray twoAndABit = bytes + bytes + QByteArray(1, 'x');
+    EXPECT_EQ(RouteLocationConverter::stringToList(QString::fromLatin1(twoAndABit.toBase64()))
+                  .size(),
+              2);
+
+    const Location empty;
+    const QString emptyText = converter.toString(QVariant(converter.type(), &empty));
+    EXPECT_TRUE(emptyText.isEmpty());
+    EXPECT_FALSE(emptyText.isNull());
+    EXPECT_TRUE(RouteLocationConverter::listToString(empty).isNull());
+    EXPECT_EQ(RouteLocationConverter::listToString(route), text);
+    EXPECT_TRUE(RouteLocationConverter::stringToList("").isEmpty());
+}
+
+} // namespace

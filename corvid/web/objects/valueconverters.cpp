@@ -1,0 +1,240 @@
+// Text forms of durations, sample lists, sleep markers, images, routes and
+// enumeration keys.
+#include "corvid/web/objects/valueconverters.h"
+
+#include "corvid/web/objects/duration.h"
+
+#include "otransform/configuration.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QMetaEnum>
+#include <QMetaObject>
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+
+namespace Corvid {
+namespace Converters {
+namespace ValueConverters {
+
+namespace {
+
+// The number of a capture without its unit letter; 0 when empty or too big.
+int countOf(const QString& capture) {
+    return capture.isEmpty() ? 0 : capture.leftRef(capture.size() - 1).toInt();
+}
+
+} // namespace
+
+QString DurationConverter::toString(const QVariant& value) const {
+    const Object::Duration* duration = valueOf<Object::Duration>(value);
+    return duration ? duration->toString() : QString();
+}
+
+QVariant DurationConverter::fromString(const QString& text) const {
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("P(\\d{1,4}Y)?(\\d{1,4}M)?(\\d{1,5}D)?"
+                       "(?:T(\\d+H)?(\\d+M)?(\\d+(?:\\.\\d+)?S)?)?")));
+    int counts[6] = {};
+    int milliseconds = 0;
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (match.hasMatch()) {
+        for (int i = 0; i < 5; ++i)
+            counts[i] = countOf(match.captured(i + 1));
+        const QString seconds = match.captured(6);
+        if (!seconds.isEmpty()) {
+            const QString number = seconds.left(seconds.size() - 1);
+            const int point = number.indexOf(QLatin1Char('.'));
+            counts[5] = number.leftRef(point < 0 ? number.size() : point).toInt();
+            // Up to three fraction digits are whole milliseconds; a float
+            // product would lose one now and then (1.009 -> 8).
+            if (point >= 0)
+                milliseconds = number.mid(point + 1, 3).leftJustified(3, QLatin1Char('0')).toInt();
+        }
+    }
+    Object::Duration duration(counts[0], counts[1], counts[2], counts[3], counts[4], counts[5],
+                              milliseconds);
+    return QVariant(type(), &duration);
+}
+
+namespace Samples {
+
+QString text(quint8 sample) {
+    return QString::number(sample);
+}
+
+QString text(quint16 sample) {
+    return QString::number(sample);
+}
+
+QString text(int sample) {
+    return QString::number(sample);
+}
+
+QString text(double sample) {
+    return QString::number(sample, 'g', 6);
+}
+
+void parse(const QString& piece, quint8& sample) {
+    bool ok = false;
+    const int value = piece.toInt(&ok);
+    sample = ok ? quint8(value) : 0;
+}
+
+void parse(const QString& piece, quint16& sample) {
+    // Read as a number and truncated; a value no integer can hold is 0.
+    const double value = std::trunc(piece.toDouble());
+    const bool fits = std::isfinite(value) && std::fabs(value) < 9.0e18;
+    sample = fits ? quint16(qint64(value)) : 0;
+}
+
+void parse(const QString& piece, int& sample) {
+    sample = piece.toInt();
+}
+
+void parse(const QString& piece, double& sample) {
+    sample = piece.toDouble();
+}
+
+} // namespace Samples
+
+QString SleepIndexesConverter::toString(const QVariant& value) const {
+    const Object::SleepIndexes* list = valueOf<Object::SleepIndexes>(value);
+    if (!list || !*list || (*list)->isEmpty())
+        return QString();
+    QString text;
+    for (const Object::SleepIndex& index : **list) {
+        if (!text.isEmpty())
+            text += QLatin1Char(',');
+        text += QStringLiteral("%1:%2").arg(index.lower()).arg(index.upper());
+    }
+    return text;
+}
+
+QVariant SleepIndexesConverter::fromString(const QString& text) const {
+    // -1 is what the writer gives for a missing end, so it reads back as -1.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("(-1|\\d{1,4}):(-1|\\d{1,4})")));
+    auto* list = new QList<Object::SleepIndex>();
+    for (const QString& piece : text.split(QLatin1Char(','), Qt::KeepEmptyParts)) {
+        const QRegularExpressionMatch match = pattern.match(piece);
+        if (match.hasMatch())
+            list->append(Object::SleepIndex(match.captured(1).toInt(), match.captured(2).toInt()));
+        else
+            list->append(Object::SleepIndex(0, 0));
+    }
+    return QVariant(type(), &list);
+}
+
+QString PixmapConverter::toString(const QVariant& value) const {
+    const QImage* image = valueOf<QImage>(value);
+    if (!image || image->isNull())
+        return QString();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image->save(&buffer, "png");
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+QVariant PixmapConverter::fromString(const QString& text) const {
+    QImage image;
+    image.loadFromData(QByteArray::fromBase64(text.toLatin1()), "png");
+    return QVariant(type(), &image);
+}
+
+namespace {
+
+constexpr int kPointSize = 21;
+
+void putDouble(char* at, double value) {
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    qToBigEndian(bits, at);
+}
+
+double getDouble(const char* at) {
+    const quint64 bits = qFromBigEndian<quint64>(at);
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+QByteArray encode(const Location& route) {
+    QByteArray bytes(route.size() * kPointSize, '\0');
+    char* at = bytes.data();
+    for (const RoutePoint& point : route) {
+        putDouble(at, point.latitude);
+        putDouble(at + 8, point.longitude);
+        qToBigEndian(point.timeOffset, at + 16);
+        at[20] = char(point.fixAndSatellites);
+        at += kPointSize;
+    }
+    return bytes.toBase64();
+}
+
+} // namespace
+
+QString RouteLocationConverter::toString(const QVariant& value) const {
+    const Location* route = valueOf<Location>(value);
+    if (!route)
+        return QString();
+    if (route->isEmpty())
+        return QStringLiteral("");
+    return QString::fromLatin1(encode(*route));
+}
+
+QVariant RouteLocationConverter::fromString(const QString& text) const {
+    Location route = stringToList(text);
+    return QVariant(type(), &route);
+}
+
+QString RouteLocationConverter::listToString(const Location& route) {
+    return route.isEmpty() ? QString() : QString::fromLatin1(encode(route));
+}
+
+Location RouteLocationConverter::stringToList(const QString& text) {
+    const QByteArray bytes = QByteArray::fromBase64(text.toLatin1());
+    Location route;
+    for (int at = 0; at + kPointSize <= bytes.size(); at += kPointSize) {
+        const char* point = bytes.constData() + at;
+        RoutePoint p;
+        p.latitude = getDouble(point);
+        p.longitude = getDouble(point + 8);
+        p.timeOffset = qFromBigEndian<qint32>(point + 16);
+        p.fixAndSatellites = quint8(point[20]);
+        route.append(p);
+    }
+    return route;
+}
+
+CustomEnumConverter::CustomEnumConverter(const QMetaObject* meta, const char* enumName, int type)
+    : TypedConverter(type), m_meta(meta), m_index(meta->indexOfEnumerator(enumName)) {
+    if (m_index < 0) {
+        throw Transform::ConfigurationException(
+            QStringLiteral("Class %1 does not contain enumeration %2!")
+                .arg(QString::fromLatin1(meta->className()))
+                .arg(QString::fromLatin1(enumName)));
+    }
+}
+
+QString CustomEnumConverter::toString(const QVariant& value) const {
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    const char* key = ok ? m_meta->enumerator(m_index).valueToKey(number) : nullptr;
+    return key ? QString::fromLocal8Bit(key) : QString();
+}
+
+QVariant CustomEnumConverter::fromString(const QString& text) const {
+    const QByteArray key = text.toLocal8Bit();
+    bool ok = false;
+    const int number = m_meta->enumerator(m_index).keyToValue(key.constData(), &ok);
+    return QVariant(ok ? number : -1);
+}
+
+} // namespace ValueConverters
+} // namespace Converters
+} // namespace Corvid

@@ -1,0 +1,176 @@
+// Value converters of the web values that the mapping library cannot write
+// by itself: durations, sample lists, sleep markers, images, GPS routes and
+// the enumerations inside nullable values. The texts are the web service's
+// wire format.
+#pragma once
+
+#include "corvid/web/objects/sleepindex.h"
+
+#include "otransform/valueconverter.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+struct QMetaObject;
+
+// Sample lists travel as pointers to heap lists owned by the object that
+// holds them; each name is registered as a type of its own.
+typedef QList<quint8>* HeartRateSamples;
+typedef QList<quint8>* CadenceSamples;
+typedef QList<quint16>* PowerSamples;
+typedef QList<int>* RunCadenceSamples;
+typedef QList<double>* SpeedSamples;
+typedef QList<double>* DistanceSamples;
+typedef QList<double>* AltitudeSamples;
+typedef QList<double>* TemperatureSamples;
+typedef QList<double>* AirPressureSamples;
+typedef QList<double>* MetSamples;
+
+// One point of a GPS route. On the wire it takes 21 bytes, every field
+// big-endian: latitude, longitude, time offset, then the fix value in bits 6
+// and 7 and the satellite count in bits 0 to 5.
+struct RoutePoint {
+    double latitude = 0;
+    double longitude = 0;
+    qint32 timeOffset = 0; // milliseconds since the route's first point
+    quint8 fixAndSatellites = 0;
+};
+
+typedef QList<RoutePoint> Location;
+
+namespace Corvid {
+namespace Converters {
+namespace ValueConverters {
+
+// Holds the Qt type id it converts.
+class TypedConverter : public Transform::ValueConverter {
+public:
+    explicit TypedConverter(int type) : m_type(type) {}
+    int type() const override { return m_type; }
+
+protected:
+    // The held value, or null when the variant holds another type.
+    template <typename V>
+    const V* valueOf(const QVariant& value) const {
+        if (!value.isValid() || value.userType() != m_type)
+            return nullptr;
+        return static_cast<const V*>(value.constData());
+    }
+
+private:
+    int m_type;
+};
+
+// ISO 8601 durations; a text that does not match reads as PT0S.
+class DurationConverter : public TypedConverter {
+public:
+    using TypedConverter::TypedConverter;
+    QString toString(const QVariant& value) const override;
+    QVariant fromString(const QString& text) const override;
+};
+
+// The text form of one sample of each kind.
+namespace Samples {
+QString text(quint8 sample);
+QString text(quint16 sample);
+QString text(int sample);
+QString text(double sample);
+void parse(const QString& piece, quint8& sample);
+void parse(const QString& piece, quint16& sample);
+void parse(const QString& piece, int& sample);
+void parse(const QString& piece, double& sample);
+} // namespace Samples
+
+// Samples joined by ","; reading splits at every "," keeping empty pieces,
+// and a piece that is no number is a 0 sample. Reading hands a new list to
+// the caller.
+template <typename Sample>
+class SamplesConverter : public TypedConverter {
+public:
+    using TypedConverter::TypedConverter;
+    QString toString(const QVariant& value) const override {
+        const QList<Sample>* const* list = valueOf<QList<Sample>*>(value);
+        if (!list || !*list)
+            return QString();
+        QString text;
+        for (int i = 0; i < (*list)->size(); ++i) {
+            if (i)
+                text += QLatin1Char(',');
+            text += Samples::text((*list)->at(i));
+        }
+        return text;
+    }
+    QVariant fromString(const QString& text) const override {
+        auto* list = new QList<Sample>();
+        for (const QString& piece : text.split(QLatin1Char(','), Qt::KeepEmptyParts)) {
+            Sample sample{};
+            Samples::parse(piece, sample);
+            list->append(sample);
+        }
+        return QVariant(type(), &list);
+    }
+};
+
+typedef SamplesConverter<quint8> HeartRateSamplesConverter;
+typedef SamplesConverter<quint8> CadenceSamplesConverter;
+typedef SamplesConverter<quint16> PowerSamplesConverter;
+typedef SamplesConverter<int> RunCadenceSamplesConverter;
+typedef SamplesConverter<double> SpeedSamplesConverter;
+typedef SamplesConverter<double> DistanceSamplesConverter;
+typedef SamplesConverter<double> AltitudeSamplesConverter;
+typedef SamplesConverter<double> TemperatureSamplesConverter;
+typedef SamplesConverter<double> AirPressureSamplesConverter;
+typedef SamplesConverter<double> MetSamplesConverter;
+
+// Sleep periods as "begin:end" joined by ","; an empty list is no value.
+class SleepIndexesConverter : public TypedConverter {
+public:
+    using TypedConverter::TypedConverter;
+    QString toString(const QVariant& value) const override;
+    QVariant fromString(const QString& text) const override;
+};
+
+// Images as Base64 of their PNG form.
+class PixmapConverter : public TypedConverter {
+public:
+    using TypedConverter::TypedConverter;
+    QString toString(const QVariant& value) const override;
+    QVariant fromString(const QString& text) const override;
+};
+
+// Routes as Base64 of their 21-byte points.
+class RouteLocationConverter : public TypedConverter {
+public:
+    using TypedConverter::TypedConverter;
+    // An empty route is the empty text.
+    QString toString(const QVariant& value) const override;
+    QVariant fromString(const QString& text) const override;
+    // As toString, but an empty route is no value.
+    static QString listToString(const Location& route);
+    // Trailing bytes that do not fill a point are ignored.
+    static Location stringToList(const QString& text);
+};
+
+// An enumeration of a class's meta-object, as its key names.
+class CustomEnumConverter : public TypedConverter {
+public:
+    // Throws Transform::ConfigurationException when the class declares no
+    // such enumeration.
+    CustomEnumConverter(const QMetaObject* meta, const char* enumName, int type);
+    // The key of the variant's integer; no key gives the null text.
+    QString toString(const QVariant& value) const override;
+    // The value of the key, -1 for a text that is no key.
+    QVariant fromString(const QString& text) const override;
+
+private:
+    const QMetaObject* m_meta;
+    int m_index;
+};
+
+} // namespace ValueConverters
+} // namespace Converters
+
+using Converters::ValueConverters::CustomEnumConverter;
+
+} // namespace Corvid

@@ -1,0 +1,89 @@
+// XML documents read into a registered object tree: the input is a document
+// that the DOM reader maps onto a message with every kind of property. The
+// tree it fills is written out and read into a fresh tree, twice; a strict
+// reader must accept every text written, and the last two texts must be the
+// same. The first round may still change the tree on purpose: flags are
+// written with every key that shares a bit with the value, and the default
+// options write an absent text as an empty element, which reads back as an
+// empty text.
+#include "otransform/domreader.h"
+#include "otransform/domwriter.h"
+#include "otransform/namingpolicy.h"
+#include "otransform/objectreader.h"
+#include "otransform/objectwriter.h"
+#include "otransform/tests/fixture.h"
+
+#include <QCoreApplication>
+#include <QXmlStreamReader>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const Transform::CaseDashNamingPolicy& policy() {
+    static const Transform::CaseDashNamingPolicy p;
+    return p;
+}
+
+std::unique_ptr<Fixture::Message> read(const QDomDocument& document) {
+    auto message = std::make_unique<Fixture::Message>();
+    message->setObjectName("message");
+    Transform::ObjectWriter writer(Fixture::types(), message.get());
+    Transform::DomReader reader(Fixture::types(), policy());
+    reader.read(document, Fixture::descriptorOf("Fixture::Message"), writer);
+    return message;
+}
+
+QString write(const QObject* object, int options) {
+    Transform::DomWriter writer(Fixture::types(), policy(),
+                                Transform::DomWriter::Options(QFlag(options)));
+    Transform::ObjectReader reader(Fixture::types(), writer);
+    reader.read("message", object);
+    return writer.document()->toString(-1);
+}
+
+void fail(const char* what, const QString& first, const QString& second) {
+    std::fprintf(stderr, "%s\n--- first\n%s\n--- second\n%s\n", what, qPrintable(first),
+                 qPrintable(second));
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Warnings about skipped elements are expected for most inputs.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    Fixture::types();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    QDomDocument document;
+    if (!document.setContent(QByteArray(reinterpret_cast<const char*>(data), int(size))))
+        return 0;
+    const std::unique_ptr<Fixture::Message> first = read(document);
+    for (const int options : {0x212, 0x111}) {
+        std::unique_ptr<Fixture::Message> tree;
+        QString last;
+        for (int round = 0; round < 3; ++round) {
+            const QString text = write(round == 0 ? first.get() : tree.get(), options);
+            QXmlStreamReader strict(text);
+            while (!strict.atEnd())
+                strict.readNext();
+            if (strict.hasError())
+                fail(qPrintable("a strict reader refuses the output: " + strict.errorString()),
+                     text, QString());
+            if (round == 2 && text != last)
+                fail("the output changes when read and written again", last, text);
+            QDomDocument again;
+            if (!again.setContent(text))
+                fail("the output does not read back", text, QString());
+            tree = read(again);
+            last = text;
+        }
+    }
+    return 0;
+}
