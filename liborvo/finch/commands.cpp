@@ -290,9 +290,7 @@ Command::Command(::Orvo::Reminder::Target const& target, DateTime const& stamp, 
 }
 Command::~Command() {}
 Requests const& Command::followers() const {
-    static Read::Command read;
-    static Requests const list{&read};
-    return list;
+    return ReadBack<Read::Command>();
 }
 } // namespace Write
 } // namespace Reminder
@@ -321,9 +319,7 @@ Command::Command(::Orvo::Distance::Sample const& distance) : ::Orvo::Finch::Comm
 }
 Command::~Command() {}
 Requests const& Command::followers() const {
-    static Read::Command read;
-    static Requests const list{&read};
-    return list;
+    return ReadBack<Read::Command>();
 }
 } // namespace Write
 } // namespace Autolap
@@ -342,9 +338,7 @@ Command::Command(bool twelve) : ::Orvo::Finch::Command(46, 4) {
 }
 Command::~Command() {}
 Requests const& Command::followers() const {
-    static Read::Command read;
-    static Requests const list{&read};
-    return list;
+    return ReadBack<Read::Command>();
 }
 } // namespace Write
 } // namespace TimeDateFormat
@@ -379,9 +373,7 @@ Command::Command(::Orvo::Logo::Monochrome const& logo) : ::Orvo::Finch::Command(
 }
 Command::~Command() {}
 Requests const& Command::followers() const {
-    static Read::Command read;
-    static Requests const list{&read};
-    return list;
+    return ReadBack<Read::Command>();
 }
 } // namespace Write
 } // namespace Logo

@@ -12,6 +12,42 @@ namespace {
 }
 } // namespace
 
+void Pending::UserSettings::settings(::Orvo::User::Settings const&) {
+    Refuse();
+}
+
+::Orvo::User::Settings const& Pending::UserSettings::settings() {
+    Refuse();
+}
+
+Optional<Date> const& Pending::UserRecords::birthday(::Orvo::Exercise::Abstract const&) {
+    Refuse();
+}
+
+Optional<Gender> const& Pending::UserRecords::gender(::Orvo::Exercise::Abstract const&) {
+    Refuse();
+}
+
+Optional<::Orvo::Weight::Sample> const& Pending::UserRecords::weight(::Orvo::Exercise::Abstract const&) {
+    Refuse();
+}
+
+Optional<::Orvo::Height::Sample> const& Pending::UserRecords::height(::Orvo::Exercise::Abstract const&) {
+    Refuse();
+}
+
+Optional<unsigned int> const& Pending::UserRecords::hrmax(::Orvo::Exercise::Abstract const&) {
+    Refuse();
+}
+
+Optional<unsigned int> const& Pending::UserRecords::hrsit(::Orvo::Exercise::Abstract const&) {
+    Refuse();
+}
+
+Optional<unsigned int> const& Pending::UserRecords::vo2max(::Orvo::Exercise::Abstract const&) {
+    Refuse();
+}
+
 void Pending::Beeper::beep(unsigned char) {
     Refuse();
 }
@@ -165,6 +201,14 @@ void Pending::Reminder::reminder(unsigned int, ::Orvo::Reminder::Target const&) 
 }
 
 ::Orvo::Reminder::Target Pending::Reminder::reminder(unsigned int) {
+    Refuse();
+}
+
+void Pending::ProductSettings::settings(::Orvo::Product::Settings const&) {
+    Refuse();
+}
+
+::Orvo::Product::Settings const& Pending::ProductSettings::settings() {
     Refuse();
 }
 

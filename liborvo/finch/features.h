@@ -17,10 +17,13 @@
 #include "liborvo/logo/monitor.h"
 #include "liborvo/pace/counter.h"
 #include "liborvo/power/monitor.h"
+#include "liborvo/product/monitor.h"
 #include "liborvo/reminder/monitor.h"
 #include "liborvo/sound/beeper.h"
 #include "liborvo/speed/velocimeter.h"
 #include "liborvo/temperature/thermometer.h"
+#include "liborvo/user/monitor.h"
+#include "liborvo/user/recorder.h"
 
 namespace Orvo {
 namespace Finch {
@@ -28,6 +31,23 @@ namespace Finch {
 namespace Pending {
 
 using Exercise = ::Orvo::Exercise::Abstract;
+
+class ORVO_EXPORT UserSettings : public ::Orvo::User::Monitor {
+public:
+    void settings(::Orvo::User::Settings const& settings) override;
+    ::Orvo::User::Settings const& settings() override;
+};
+
+class ORVO_EXPORT UserRecords : public ::Orvo::User::Recorder {
+public:
+    Optional<Date> const& birthday(Exercise const& exercise) override;
+    Optional<Gender> const& gender(Exercise const& exercise) override;
+    Optional<::Orvo::Weight::Sample> const& weight(Exercise const& exercise) override;
+    Optional<::Orvo::Height::Sample> const& height(Exercise const& exercise) override;
+    Optional<unsigned int> const& hrmax(Exercise const& exercise) override;
+    Optional<unsigned int> const& hrsit(Exercise const& exercise) override;
+    Optional<unsigned int> const& vo2max(Exercise const& exercise) override;
+};
 
 class ORVO_EXPORT Beeper : public ::Orvo::Sound::Beeper {
 public:
@@ -127,6 +147,13 @@ public:
     unsigned int reminders() override;
     void reminder(unsigned int index, ::Orvo::Reminder::Target const& target) override;
     ::Orvo::Reminder::Target reminder(unsigned int index) override;
+};
+
+// Only the settings are pending: the sensors are the monitor's own.
+class ORVO_EXPORT ProductSettings : public ::Orvo::Product::Monitor {
+public:
+    void settings(::Orvo::Product::Settings const& settings) override;
+    ::Orvo::Product::Settings const& settings() override;
 };
 
 } // namespace Pending

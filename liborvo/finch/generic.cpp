@@ -137,9 +137,7 @@ Command::Command(DateTime const& moment) : ::Orvo::Finch::Command(27, 6) {
 }
 Command::~Command() {}
 Requests const& Command::followers() const {
-    static Read::Command read;
-    static Requests const list{&read};
-    return list;
+    return ReadBack<Read::Command>();
 }
 } // namespace Write
 } // namespace TimeOfDay
@@ -163,9 +161,7 @@ Command::Command(Date const& date) : ::Orvo::Finch::Command(57, 3) {
 }
 Command::~Command() {}
 Requests const& Command::followers() const {
-    static Read::Command read;
-    static Requests const list{&read};
-    return list;
+    return ReadBack<Read::Command>();
 }
 } // namespace Write
 } // namespace Birthday
@@ -185,9 +181,7 @@ Command::Command(double weight) : ::Orvo::Finch::Command(50, 2) {
 }
 Command::~Command() {}
 Requests const& Command::followers() const {
-    static Read::Command read;
-    static Requests const list{&read};
-    return list;
+    return ReadBack<Read::Command>();
 }
 } // namespace Write
 } // namespace Weight

@@ -73,6 +73,16 @@ protected:
     std::vector<unsigned char> payload_;
 };
 
+// The read-back list shared by every write of a class that re-reads its
+// setting with the default `Read` command: built on the first call, so that
+// each list exists exactly once, and kept while the library is loaded.
+template <typename Read>
+Requests const& ReadBack() {
+    static Read read;
+    static Requests const list{&read};
+    return list;
+}
+
 // A write without payload-carried answer.
 class ORVO_EXPORT Acknowledgement : public Reply {
 public:

@@ -224,5 +224,10 @@ void Monitor::alarm(unsigned int index, ::Orvo::Clock::Alarm const&) {
     throw Exception::Unsupported<>();
 }
 
+::Orvo::Product::Monitor::Sensors const& Monitor::sensors() {
+    static Sensors const none;
+    return none;
+}
+
 } // namespace Finch
 } // namespace Orvo

@@ -22,7 +22,9 @@
 namespace Orvo {
 namespace Finch {
 
-class ORVO_EXPORT Monitor : public Pending::Beeper,
+class ORVO_EXPORT Monitor : public Pending::UserSettings,
+                            public Pending::UserRecords,
+                            public Pending::Beeper,
                             public Pending::Logo,
                             public Pending::Exercises,
                             public ::Orvo::Clock::Watch,
@@ -39,7 +41,8 @@ class ORVO_EXPORT Monitor : public Pending::Beeper,
                             public Pending::Temperature,
                             public Pending::Power,
                             public Equipment::Monitor,
-                            public Pending::Reminder {
+                            public Pending::Reminder,
+                            public Pending::ProductSettings {
 public:
     static constexpr std::uint32_t LinkType = 1;
     static constexpr std::uint32_t MonitorType = 6;
@@ -92,6 +95,11 @@ public:
     // and throws Exception::Unsupported<void>, since there is no record to
     // refer to.
     ::Orvo::Usage::Counters const& counters() override;
+
+    // Orvo::Product::Monitor: the Finch reports its sensors with its
+    // equipment profiles, so this collection is empty, and shared by every
+    // Finch.
+    Sensors const& sensors() override;
 
 private:
     // Runs one transaction. The link guard turns message-layer and system

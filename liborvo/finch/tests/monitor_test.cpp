@@ -7,9 +7,13 @@
 #include "liborvo/monitor/lock.h"
 #include "liborvo/powersave/monitor.h"
 #include "liborvo/monitor/mounter.h"
+#include "liborvo/monitor/tests/standin.h"
 #include "liborvo/petrel/exception.h"
+#include "liborvo/product/monitor.h"
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/tests/scratch.h"
+#include "liborvo/user/monitor.h"
+#include "liborvo/user/recorder.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/simulator.h"
 
@@ -248,6 +252,8 @@ TEST_F(Mounted, WhatOnlyTheMonitorKeepsSendsNothing) {
 TEST_F(Mounted, CastsReachEveryInterfaceAndLocksReachTheService) {
     O::Finch::Monitor& finch = attach();
     O::Monitor::Abstract& monitor = finch;
+    EXPECT_NE(dynamic_cast<O::User::Monitor*>(&monitor), nullptr);
+    EXPECT_NE(dynamic_cast<O::User::Recorder*>(&monitor), nullptr);
     EXPECT_NE(dynamic_cast<O::Clock::Watch*>(&monitor), nullptr);
     EXPECT_NE(dynamic_cast<O::Logo::Monitor*>(&monitor), nullptr);
     EXPECT_NE(dynamic_cast<O::Exercise::Monitor*>(&monitor), nullptr);
@@ -267,6 +273,7 @@ TEST_F(Mounted, CastsReachEveryInterfaceAndLocksReachTheService) {
     EXPECT_NE(dynamic_cast<O::Gannet::Monitor*>(&monitor), nullptr);
     EXPECT_NE(dynamic_cast<O::Sound::Beeper*>(&monitor), nullptr);
     EXPECT_NE(dynamic_cast<O::Usage::Monitor*>(&monitor), nullptr);
+    EXPECT_NE(dynamic_cast<O::Product::Monitor*>(&monitor), nullptr);
     // Not Finch capabilities.
     EXPECT_EQ(dynamic_cast<O::PowerSave::Monitor*>(&monitor), nullptr);
     EXPECT_EQ(dynamic_cast<O::Exercise::Scheduler*>(&monitor), nullptr);
@@ -276,6 +283,17 @@ TEST_F(Mounted, CastsReachEveryInterfaceAndLocksReachTheService) {
                  O::Exception::Unsupported<void>);
     auto const sent = unit->log().size();
     EXPECT_THROW(dynamic_cast<O::Sound::Beeper&>(monitor).beep(1), O::Exception::Unsupported<void>);
+    // The two settings reads of one name stay apart, and neither is sent yet.
+    EXPECT_THROW(dynamic_cast<O::User::Monitor&>(monitor).settings(),
+                 O::Exception::Unsupported<void>);
+    EXPECT_THROW(dynamic_cast<O::Product::Monitor&>(monitor).settings(),
+                 O::Exception::Unsupported<void>);
+    EXPECT_THROW(dynamic_cast<O::User::Recorder&>(monitor).weight(OrvoTest::Exercise(0)),
+                 O::Exception::Unsupported<void>);
+    // The sensors come with the equipment profiles: this list is always empty.
+    auto& product = dynamic_cast<O::Product::Monitor&>(monitor);
+    EXPECT_TRUE(product.sensors().empty());
+    EXPECT_EQ(&product.sensors(), &product.sensors());
     EXPECT_EQ(unit->log().size(), sent);
 
     orvodsim::Identity const identity = Finch(1, Address).identity();
