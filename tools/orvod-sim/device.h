@@ -1,10 +1,12 @@
 // The device emulators behind mounted monitors: one small interface that
 // answers the request records of an exchange, and the raw echo device used
-// for every model that has no emulator of its own yet.
+// for every model that has no emulator of its own yet, and the adapter
+// through which a test shares an emulator with the simulator.
 #pragma once
 
 #include "tools/orvod-sim/codec.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -18,6 +20,20 @@ class Device {
 public:
     virtual ~Device();
     virtual Record answer(Record const& request) = 0;
+    // How long the answer to an exchange is held back before it is sent.
+    virtual std::chrono::milliseconds latency() const;
+};
+
+// Lets a test keep the emulator it hands to the simulator: forwards to a
+// shared device.
+class SharedDevice : public Device {
+public:
+    explicit SharedDevice(std::shared_ptr<Device> device) : device_(std::move(device)) {}
+    Record answer(Record const& request) override { return device_->answer(request); }
+    std::chrono::milliseconds latency() const override { return device_->latency(); }
+
+private:
+    std::shared_ptr<Device> device_;
 };
 
 // Replies with the request's own message and follow-up messages, its flag

@@ -650,7 +650,8 @@ void Simulator::answerExchange(Session& session, Exchange const& request) {
             break;
         }
     }
-    deliver(session, kind, encodeExchange(reply, count), fault);
+    deliver(session, kind, encodeExchange(reply, count), fault,
+            device ? device->latency() : std::chrono::milliseconds(0));
 }
 
 void Simulator::answerAuthentication(Session& session, Authentication const& request) {
@@ -738,9 +739,9 @@ std::optional<Fault> Simulator::takeFault(Kind kind) {
 }
 
 void Simulator::deliver(Session& session, Kind kind, Bytes bytes,
-                        std::optional<Fault> const& fault) {
+                        std::optional<Fault> const& fault, std::chrono::milliseconds latency) {
     Session::Action action = Session::Action::Send;
-    std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds delay = latency;
     std::size_t keep = 0;
     if (fault) {
         switch (fault->kind) {
@@ -755,7 +756,7 @@ void Simulator::deliver(Session& session, Kind kind, Bytes bytes,
             break;
         }
         case Fault::Kind::Delay:
-            delay = fault->delay;
+            delay += fault->delay;
             break;
         case Fault::Kind::Drop:
             say("frame dropped");

@@ -18,7 +18,7 @@
 // - Exchange: one reply record per request record, from the device emulator
 //   of the addressed identity; for an identity not mounted (or when the
 //   emulator throws) a failed record (secondary word 1) carrying the command
-//   code.
+//   code. The answer is sent after the emulator's latency.
 // - Authenticate: echoes id, session, address and code. Refused (result 0,
 //   no password) when refusal is on or the unit (session, address) has not
 //   been reported by appear(); a non-empty code pairs: a new password is
@@ -172,8 +172,10 @@ private:
     void answerAuthentication(Session& session, Authentication const& request);
     void countHint(Frame const& frame);
     std::optional<Fault> takeFault(Kind kind);
-    // Queues a frame for the session with the fault's byte changes and timing.
-    void deliver(Session& session, Kind kind, Bytes bytes, std::optional<Fault> const& fault);
+    // Queues a frame for the session with the fault's byte changes and timing,
+    // held back by `latency` besides.
+    void deliver(Session& session, Kind kind, Bytes bytes, std::optional<Fault> const& fault,
+                 std::chrono::milliseconds latency = std::chrono::milliseconds(0));
     // Queues a report when a client is connected; `update` changes what the
     // service holds (under mutex_), `line` is logged when not empty.
     bool emit(Kind kind, Bytes bytes, std::function<void()> const& update, std::string const& line);

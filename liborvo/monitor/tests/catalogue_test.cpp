@@ -8,30 +8,46 @@
 // composite implements it, rows of `ForeignExercise`).
 #include "composite.h"
 
+#include "liborvo/activity/activity.h"
 #include "liborvo/altitude/altimeter.h"
+#include "liborvo/aptrix/aptrix.h"
 #include "liborvo/cadence/monitor.h"
+#include "liborvo/calendar/monitor.h"
+#include "liborvo/calmur/calmur.h"
+#include "liborvo/cardio/program.h"
 #include "liborvo/circuit/timer.h"
 #include "liborvo/clock/watch.h"
 #include "liborvo/consumption/monitor.h"
+#include "liborvo/cycling/monitor.h"
 #include "liborvo/distance/odometer.h"
+#include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/feedback/recorder.h"
-#include "liborvo/equipment/monitor.h"
 #include "liborvo/focus/monitor.h"
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/location/recorder.h"
 #include "liborvo/logo/monitor.h"
+#include "liborvo/memory/memory.h"
+#include "liborvo/met/met.h"
+#include "liborvo/multisport/monitor.h"
 #include "liborvo/pace/counter.h"
 #include "liborvo/pause/recorder.h"
 #include "liborvo/phase/recorder.h"
 #include "liborvo/power/monitor.h"
-#include "liborvo/racepace/recorder.h"
 #include "liborvo/powersave/monitor.h"
+#include "liborvo/production/monitor.h"
+#include "liborvo/racepace/recorder.h"
 #include "liborvo/reminder/monitor.h"
+#include "liborvo/running/monitor.h"
+#include "liborvo/sound/beeper.h"
 #include "liborvo/speed/velocimeter.h"
+#include "liborvo/strength/strength.h"
+#include "liborvo/summary/summary.h"
 #include "liborvo/system/demangle.h"
 #include "liborvo/temperature/thermometer.h"
+#include "liborvo/usage/monitor.h"
+#include "liborvo/varnel/varnel.h"
 #include "liborvo/zone/monitor.h"
 
 #include "liborvo/system/tests/thrown.h"
@@ -112,6 +128,25 @@ std::vector<Interface> const& Catalogue() {
         Of<O::Logo::Monitor>("Logo::Monitor", false),
         Of<O::Equipment::Monitor>("Equipment::Monitor", true),
         Of<O::PowerSave::Monitor>("PowerSave::Monitor", false),
+        Of<O::Calendar::Monitor>("Calendar::Monitor", false),
+        Of<O::Sound::Beeper>("Sound::Beeper", false),
+        Of<O::Memory::Ram>("Memory::Ram", false),
+        Of<O::Memory::Eeprom>("Memory::Eeprom", false),
+        Of<O::Memory::Auditor>("Memory::Auditor", false),
+        Of<O::Usage::Monitor>("Usage::Monitor", false),
+        Of<O::Production::Monitor>("Production::Monitor", false),
+        Of<O::Cycling::Monitor>("Cycling::Monitor", true),
+        Of<O::Running::Monitor>("Running::Monitor", true),
+        Of<O::Multisport::Monitor>("Multisport::Monitor", false),
+        Of<O::Aptrix::Tester>("Aptrix::Tester", false),
+        Of<O::Calmur::Tester>("Calmur::Tester", false),
+        Of<O::Varnel::Trainer>("Varnel::Trainer", false),
+        Of<O::Cardio::Trainer>("Cardio::Trainer", false),
+        Of<O::Activity::Recorder>("Activity::Recorder", true),
+        Of<O::Activity::Trainer>("Activity::Trainer", false),
+        Of<O::Summary::Logger>("Summary::Logger", false),
+        Of<O::Strength::Trainer>("Strength::Trainer", true),
+        Of<O::Met::Monitor>("Met::Monitor", true),
     };
     return rows;
 }
@@ -140,13 +175,23 @@ std::vector<std::pair<char const*, Operation>> const& ForeignExercise() {
         {"Circuit::Timer::laps", [](Composite& m, auto& e) { m.laps(e); }},
         {"Circuit::Timer::autolaps", [](Composite& m, auto& e) { m.autolaps(e); }},
         {"Zone::Monitor::zones", [](Composite& m, auto& e) { m.zones(e); }},
+        {"Equipment::Monitor::equipment", [](Composite& m, auto& e) { m.equipment(e); }},
         {"Phase::Recorder::phases", [](Composite& m, auto& e) { m.phases(e); }},
         {"RacePace::Recorder::racepace", [](Composite& m, auto& e) { m.racepace(e); }},
         {"Feedback::Recorder::feedback", [](Composite& m, auto& e) { m.feedback(e); }},
         {"Feedback::Recorder::limits", [](Composite& m, auto& e) { m.limits(e); }},
         {"Feedback::Recorder::inzone", [](Composite& m, auto& e) { m.inzone(e); }},
         {"Feedback::Recorder::durations", [](Composite& m, auto& e) { m.durations(e); }},
-        {"Equipment::Monitor::equipment", [](Composite& m, auto& e) { m.equipment(e); }},
+        {"Cycling::Monitor::riding", [](Composite& m, auto& e) { m.riding(e); }},
+        {"Running::Monitor::index", [](Composite& m, auto& e) { m.index(e); }},
+        {"Running::Monitor::stride", [](Composite& m, auto& e) { m.stride(e); }},
+        {"Met::Monitor::samples",
+         [](Composite& m, auto& e) { static_cast<O::Met::Monitor&>(m).samples(e); }},
+        {"Met::Monitor::count", [](Composite& m, auto& e) { m.count(e); }},
+        {"Activity::Recorder::steps", [](Composite& m, auto& e) { m.steps(e); }},
+        {"Strength::Trainer::results", [](Composite& m, auto& e) { m.results(e); }},
+        {"Strength::Trainer::date", [](Composite& m, auto& e) { m.date(e); }},
+        {"Strength::Trainer::time", [](Composite& m, auto& e) { m.time(e); }},
     };
     return rows;
 }

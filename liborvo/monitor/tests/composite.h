@@ -6,18 +6,23 @@
 // stand-in does not record is the one shared empty value of its type.
 #pragma once
 
+#include "liborvo/activity/activity.h"
 #include "liborvo/altitude/altimeter.h"
 #include "liborvo/circuit/timer.h"
 #include "liborvo/consumption/monitor.h"
+#include "liborvo/cycling/monitor.h"
 #include "liborvo/distance/odometer.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/abstract.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/feedback/recorder.h"
 #include "liborvo/heartrate/monitor.h"
+#include "liborvo/met/met.h"
 #include "liborvo/monitor/abstract.h"
 #include "liborvo/phase/recorder.h"
 #include "liborvo/racepace/recorder.h"
+#include "liborvo/running/monitor.h"
+#include "liborvo/strength/strength.h"
 #include "liborvo/system/exception.h"
 #include "liborvo/zone/monitor.h"
 
@@ -237,7 +242,8 @@ private:
     O::Optional<O::RacePace::Result> racepace_ =
         O::RacePace::Result(O::Duration(1500000LL), O::Distance::Sample(5.0), -5000LL);
     std::set<O::Heartrate::Sample> limits_ = {O::Heartrate::Sample(150), O::Heartrate::Sample(120)};
-    std::vector<O::Duration> inzone_ = {O::Duration(60000LL), O::Duration(30000LL)};};
+    std::vector<O::Duration> inzone_ = {O::Duration(60000LL), O::Duration(30000LL)};
+};
 
 // One equipment slot, and no choice of the equipment in use.
 class EquipmentFeature : public virtual Shared, public O::Equipment::Monitor {
@@ -268,6 +274,70 @@ private:
     O::Equipment::Profile profile_;
 };
 
+// The per-exercise values of cycling, running, METs, steps and strength
+// records: the first exercise has a riding time, a stride and strength
+// results; nothing else is recorded.
+class TrainingFeature : public virtual Shared,
+                        public O::Cycling::Monitor,
+                        public O::Running::Monitor,
+                        public O::Met::Monitor,
+                        public O::Activity::Recorder,
+                        public O::Strength::Trainer {
+public:
+    O::Optional<O::Duration> const& riding(O::Exercise::Abstract const& exercise) override {
+        return own(exercise).index() == 0 ? riding_ : O::Exercise::Empty<O::Optional<O::Duration>>();
+    }
+    O::Optional<unsigned int> const& index(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<unsigned int>>();
+    }
+    O::Optional<O::Length::Sample> const& stride(O::Exercise::Abstract const& exercise) override {
+        return own(exercise).index() == 0 ? stride_
+                                          : O::Exercise::Empty<O::Optional<O::Length::Sample>>();
+    }
+    std::vector<O::Met::Sample> const& samples(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<std::vector<O::Met::Sample>>();
+    }
+    unsigned int count(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return 0;
+    }
+    std::vector<O::Activity::Record> const& records() override {
+        return O::Exercise::Empty<std::vector<O::Activity::Record>>();
+    }
+    unsigned int steps(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return 0;
+    }
+    void reset(unsigned char) override {}
+    std::map<unsigned int, O::Strength::Workout> const& workouts() override {
+        return O::Exercise::Empty<std::map<unsigned int, O::Strength::Workout>>();
+    }
+    void workout(int place, O::Strength::Workout const&) override {
+        O::Strength::Detail::Place(place, 3);
+    }
+    std::vector<O::Strength::Result> const& results(O::Exercise::Abstract const& exercise) override {
+        return own(exercise).index() == 0 ? results_
+                                          : O::Exercise::Empty<std::vector<O::Strength::Result>>();
+    }
+    O::Date const& date(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return date_;
+    }
+    O::Time const& time(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return time_;
+    }
+
+private:
+    O::Optional<O::Duration> riding_ = O::Duration(3600000LL);
+    O::Optional<O::Length::Sample> stride_ = O::Length::Sample(110.0);
+    std::vector<O::Strength::Result> results_ = {O::Strength::Result()};
+    O::Date date_;
+    O::Time time_;
+};
+
 class Composite : public HeartrateFeature,
                   public DistanceFeature,
                   public ConsumptionFeature,
@@ -275,6 +345,7 @@ class Composite : public HeartrateFeature,
                   public CircuitFeature,
                   public ZoneFeature,
                   public RecordFeature,
-                  public EquipmentFeature {};
+                  public EquipmentFeature,
+                  public TrainingFeature {};
 
 } // namespace OrvoTest

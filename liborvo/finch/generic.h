@@ -1,0 +1,258 @@
+// The generic commands of the Finch family, which the Finch monitor and the
+// other models of the family build alike: one addressed settings byte with
+// or without its change stamp, the file size and a file chunk, the unit
+// clock, the birthday, the weight and the sensor pairing write.
+#pragma once
+
+#include "liborvo/finch/message.h"
+#include "liborvo/system/calendar.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Orvo {
+namespace Finch {
+
+namespace TimestampedByte {
+namespace Read {
+// Reads the settings byte at `address` with its change stamp. `flag` is not
+// sent: above 0 it only sets the secondary word to all ones.
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command(std::uint16_t address, std::uint8_t flag);
+    ~Command() override;
+    std::uint32_t secondary() const override;
+
+private:
+    std::uint8_t flag_;
+};
+
+// One reply class for every addressed setting: each caller picks the
+// decoder that fits the address.
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
+
+    std::uint8_t value() const { return payload_[0]; }
+    bool enabled() const { return payload_[0] != 0; }
+    bool keylockType() const { return payload_[0] != 0; }
+    // Byte 1 is mode 3, byte 2 mode 6, anything else mode 0.
+    std::uint32_t faceMode() const;
+    // Half hours counted from the character "0", in milliseconds.
+    long long offset() const;
+    double measure() const { return payload_[0]; }
+    DateTime timestamp() const { return Stamp(payload_.data() + 1); }
+};
+} // namespace Read
+} // namespace TimestampedByte
+
+namespace Byte {
+namespace Read {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    explicit Command(std::uint16_t address);
+    ~Command() override;
+};
+
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
+    std::uint8_t value() const { return payload_[0]; }
+};
+} // namespace Read
+
+namespace Write {
+// Selects the read-back of a plain Byte read instead of a stamped one.
+struct Untimed {
+    std::uint16_t address;
+};
+// The autolap state (0 off, 1 on) and the face mode (0, 3 or 6) as their
+// fixed-address writes take them.
+struct AutolapState {
+    std::uint32_t state;
+};
+struct FaceMode {
+    std::uint32_t mode;
+};
+
+class ORVO_EXPORT Command : public Followed {
+public:
+    // No read-back.
+    Command(std::uint16_t address, std::uint8_t value);
+    // Read-back: the stamped byte at `readBack`.
+    Command(std::uint16_t address, std::uint8_t value, std::uint16_t readBack);
+    // Read-back: the plain byte at `readBack.address`.
+    Command(std::uint16_t address, std::uint8_t value, Untimed readBack);
+    // Code 122: 1 for state 1, else 0; read-back the stamped byte 121.
+    explicit Command(AutolapState state);
+    // Code 150: 0, 1, 2 for modes 0, 3, 6, else 0; read-back the stamped
+    // byte 149.
+    explicit Command(FaceMode mode);
+    ~Command() override;
+};
+
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Byte
+
+namespace FileSize {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    explicit Command(std::uint8_t file);
+    ~Command() override;
+    std::uint32_t secondary() const override;
+};
+
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
+    // The file's size in bytes (size() is the message's own).
+    std::uint32_t bytes() const { return get32(0); }
+};
+} // namespace FileSize
+
+namespace File {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command(std::uint8_t file, std::uint32_t offset, std::uint16_t length);
+    ~Command() override;
+    std::uint32_t secondary() const override;
+};
+
+// Takes exactly the `length` bytes its command asked for.
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    Reply(::Orvo::Petrel::Command const& command, std::uint16_t length);
+    ~Reply() override;
+    std::vector<unsigned char> data() const { return payload_; }
+};
+} // namespace File
+
+namespace TimeOfDay {
+namespace Read {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command();
+    ~Command() override;
+};
+
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
+    // The unit clock; a clock that forms no date or time throws what the
+    // calendar throws.
+    DateTime time() const;
+};
+} // namespace Read
+
+namespace Write {
+// BCD second, minute, hour, then plain day, month and year less 1920. The
+// year is not checked here: the caller keeps it inside the clock's limit.
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    explicit Command(DateTime const& moment);
+    ~Command() override;
+    Requests const& followers() const override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace TimeOfDay
+
+namespace Birthday {
+namespace Read {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command();
+    ~Command() override;
+};
+
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
+    Date date() const;
+    DateTime timestamp() const { return Stamp(payload_.data() + 3); }
+};
+} // namespace Read
+
+namespace Write {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    explicit Command(Date const& date);
+    ~Command() override;
+    Requests const& followers() const override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Birthday
+
+namespace Weight {
+namespace Read {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command();
+    ~Command() override;
+};
+
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
+    double weight() const { return get16(0); }
+    DateTime timestamp() const { return Stamp(payload_.data() + 2); }
+};
+} // namespace Read
+
+namespace Write {
+// The weight truncated toward zero; its low 16 bits are sent.
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    explicit Command(double weight);
+    ~Command() override;
+    Requests const& followers() const override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Weight
+
+namespace Sensor {
+namespace Read {
+// The pairing state of one bike's sensor; `bike` counts from 1.
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command(std::uint8_t bike, std::uint16_t code);
+    ~Command() override;
+    std::uint32_t secondary() const override;
+};
+
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
+    bool enabled() const { return payload_[0] != 0; }
+    DateTime timestamp() const { return Stamp(payload_.data() + 1); }
+};
+} // namespace Read
+
+namespace Write {
+class ORVO_EXPORT Command : public Followed {
+public:
+    // Owns `followUp`, which must not be null.
+    Command(std::uint16_t code, std::uint8_t bike, std::uint8_t flag,
+            ::Orvo::Gannet::Request* followUp);
+    // Read-backs: the sensor read `readCode` of the bike, and the display
+    // read when `withDisplay` is set.
+    Command(std::uint16_t code, std::uint8_t bike, std::uint8_t flag, std::uint16_t readCode,
+            std::uint8_t withDisplay);
+    ~Command() override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Sensor
+
+} // namespace Finch
+} // namespace Orvo

@@ -1,0 +1,370 @@
+// The emulated Finch: settings store, clock, production record, request log
+// and faults.
+#include "tools/orvod-sim/finch.h"
+
+#include <algorithm>
+
+namespace orvodsim {
+
+namespace {
+
+std::uint16_t codeOf(Bytes const& message) {
+    return static_cast<std::uint16_t>(message[0] | (message[1] << 8));
+}
+
+Bytes withCode(std::uint16_t code, Bytes const& payload) {
+    Bytes message{static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>(code >> 8)};
+    message.insert(message.end(), payload.begin(), payload.end());
+    return message;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+long long daysOf(int year, int month, int day) {
+    year -= month <= 2;
+    long long const era = (year >= 0 ? year : year - 399) / 400;
+    long long const yoe = year - era * 400;
+    long long const doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    long long const doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+} // namespace
+
+bool Civil::operator==(Civil const& other) const {
+    return year == other.year && month == other.month && day == other.day &&
+           hour == other.hour && minute == other.minute && second == other.second;
+}
+
+long long secondsOf(Civil const& moment) {
+    return daysOf(moment.year, moment.month, moment.day) * 86400 + moment.hour * 3600 +
+           moment.minute * 60 + moment.second;
+}
+
+Civil civilOf(long long seconds) {
+    long long days = seconds / 86400;
+    long long rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    days += 719468;
+    long long const era = (days >= 0 ? days : days - 146096) / 146097;
+    long long const doe = days - era * 146097;
+    long long const yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long long const doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    long long const mp = (5 * doy + 2) / 153;
+    Civil moment;
+    moment.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    moment.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    moment.year = static_cast<int>(yoe + era * 400 + (moment.month <= 2));
+    moment.hour = static_cast<int>(rest / 3600);
+    moment.minute = static_cast<int>(rest / 60 % 60);
+    moment.second = static_cast<int>(rest % 60);
+    return moment;
+}
+
+std::uint8_t bcd(int value) {
+    return static_cast<std::uint8_t>((value / 10) << 4 | (value % 10));
+}
+
+int unbcd(std::uint8_t byte) {
+    return (byte >> 4) * 10 + (byte & 0x0F);
+}
+
+Bytes packStamp(Civil const& moment) {
+    unsigned const word = static_cast<unsigned>(moment.day) | static_cast<unsigned>(moment.month) << 5 |
+                          static_cast<unsigned>((moment.year - 1920) & 0x7F) << 9;
+    return {bcd(moment.second), bcd(moment.minute), bcd(moment.hour),
+            static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
+}
+
+std::optional<Civil> unpackStamp(std::uint8_t const* stamp) {
+    unsigned const word = stamp[3] | stamp[4] << 8;
+    if (word == 0)
+        return std::nullopt;
+    Civil moment;
+    moment.second = unbcd(stamp[0]);
+    moment.minute = unbcd(stamp[1]);
+    moment.hour = unbcd(stamp[2]);
+    moment.day = static_cast<int>(word & 0x1F);
+    moment.month = static_cast<int>(word >> 5 & 0x0F);
+    moment.year = 1920 + static_cast<int>(word >> 9);
+    return moment;
+}
+
+void SettingsStore::define(std::uint16_t read, Bytes value, bool stamped, int index) {
+    Setting& setting = settings_[{read, index}];
+    setting.value = std::move(value);
+    setting.stamped = stamped;
+}
+
+void SettingsStore::route(std::uint16_t write, std::uint16_t read, bool indexed, std::size_t skip,
+                          std::size_t at) {
+    routes_[write] = Route{read, indexed, skip, at};
+}
+
+bool SettingsStore::reads(std::uint16_t code) const {
+    auto const found = settings_.lower_bound({code, Whole});
+    return found != settings_.end() && found->first.first == code;
+}
+
+bool SettingsStore::writes(std::uint16_t code) const {
+    return routes_.count(code) != 0;
+}
+
+std::optional<Bytes> SettingsStore::read(std::uint16_t code, Bytes const& payload) const {
+    auto found = settings_.find({code, Whole});
+    if (found != settings_.end()) {
+        if (!payload.empty())
+            return std::nullopt;
+    } else {
+        if (payload.size() != 1)
+            return std::nullopt;
+        found = settings_.find({code, payload[0]});
+        if (found == settings_.end())
+            return std::nullopt;
+    }
+    Bytes reply = found->second.value;
+    if (found->second.stamped)
+        reply.insert(reply.end(), found->second.stamp.begin(), found->second.stamp.end());
+    return reply;
+}
+
+bool SettingsStore::write(std::uint16_t code, Bytes const& payload, Civil const& now) {
+    auto const route = routes_.find(code);
+    if (route == routes_.end())
+        return false;
+    Route const& r = route->second;
+    std::size_t const lead = (r.indexed ? 1 : 0) + r.skip;
+    if (payload.size() < lead)
+        return false;
+    int const index = r.indexed ? payload[0] : Whole;
+    auto const found = settings_.find({r.read, index});
+    if (found == settings_.end())
+        return false;
+    Setting& setting = found->second;
+    if (payload.size() - lead + r.at != setting.value.size())
+        return false;
+    std::copy(payload.begin() + static_cast<long>(lead), payload.end(),
+              setting.value.begin() + static_cast<long>(r.at));
+    setting.stamp = packStamp(now);
+    return true;
+}
+
+Bytes SettingsStore::value(std::uint16_t read, int index) const {
+    auto const found = settings_.find({read, index});
+    return found == settings_.end() ? Bytes() : found->second.value;
+}
+
+std::optional<Civil> SettingsStore::stamp(std::uint16_t read, int index) const {
+    auto const found = settings_.find({read, index});
+    if (found == settings_.end() || !found->second.stamped)
+        return std::nullopt;
+    return unpackStamp(found->second.stamp.data());
+}
+
+FinchDevice::FinchDevice() : anchor_(std::chrono::steady_clock::now()), production_(75, 0) {
+    clock_ = secondsOf(Civil{2009, 5, 1, 12, 0, 0});
+    // Read code, value length, stamped; the writes that change them.
+    store_.define(45, Bytes(4, 0), true); // 12-hour flag, then 3 bytes
+    store_.route(46, 45);
+    store_.define(121, Bytes(1, 0), true); // autolap on
+    store_.route(122, 121);
+    store_.define(149, Bytes(1, 0), true); // face mode
+    store_.route(150, 149);
+    store_.define(56, Bytes{1, 1, 60}, true); // birthday 1980-01-01
+    store_.route(57, 56);
+    store_.define(49, Bytes{160, 0}, true); // weight in pounds
+    store_.route(50, 49);
+    store_.define(123, Bytes(8, 0), true); // autolap distance
+    store_.route(124, 123);
+    store_.define(97, Bytes(26, 0), true); // reminder
+    store_.route(98, 97);
+    store_.define(12, Bytes(48, 0), false); // logo
+    store_.route(9, 12);
+    Bytes views(111, 0);
+    for (int bike = 0; bike < 3; ++bike) {
+        std::size_t const block = 3 + 36 * static_cast<std::size_t>(bike);
+        views[block] = 14; // one view: speed-like first element
+        views[block + 4] = 255;
+        views[block + 32] = 255;
+    }
+    store_.define(161, views, true);
+    store_.route(162, 161);
+    // Sensor addresses: reply bytes 1-39 are what the write's bytes 2-40 set.
+    store_.define(177, Bytes(40, 0), true);
+    store_.route(192, 177, false, 2, 1);
+    for (std::uint16_t read : {133, 135, 137, 139}) {
+        for (int bike = 1; bike <= 3; ++bike)
+            store_.define(read, Bytes(1, 0), true, bike);
+        store_.route(static_cast<std::uint16_t>(read + 1), read, true);
+    }
+    for (std::pair<std::uint16_t, std::uint16_t> code :
+         {std::make_pair(131, 132), std::make_pair(163, 164), std::make_pair(165, 166),
+          std::make_pair(167, 168)}) {
+        for (int bike = 1; bike <= 3; ++bike)
+            store_.define(code.first, Bytes{0x10, 0x08}, true, bike);
+        store_.route(code.second, code.first, true);
+    }
+}
+
+Record FinchDevice::answer(Record const& request) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    Logged logged;
+    logged.primary = request.primary;
+    logged.secondary = request.secondary;
+    logged.flags = request.flags;
+    logged.followers = request.followers;
+    Record reply;
+    reply.flags = 0;
+    reply.primary = 0xFFFFFFFF;
+    reply.secondary = 0;
+    if (request.message.size() < 2) {
+        log_.push_back(logged);
+        reply.secondary = 1;
+        return reply;
+    }
+    std::uint16_t const code = codeOf(request.message);
+    Bytes const payload(request.message.begin() + 2, request.message.end());
+    logged.code = code;
+    logged.payload = payload;
+    log_.push_back(logged);
+
+    bool const fail = failIn_ > 0 && --failIn_ == 0;
+    std::optional<Bytes> const answered = fail ? std::nullopt : respond(code, payload);
+    if (!answered) {
+        reply.secondary = 1;
+        reply.message = withCode(code, {});
+        return reply;
+    }
+    reply.message = withCode(code, *answered);
+    for (Bytes const& follower : request.followers) {
+        if (follower.size() < 2)
+            continue;
+        std::uint16_t const next = codeOf(follower);
+        std::optional<Bytes> const back = respond(next, Bytes(follower.begin() + 2, follower.end()));
+        reply.followers.push_back(back ? withCode(next, *back) : withCode(next, {}));
+    }
+    if (distortion_) {
+        switch (*distortion_) {
+        case Distortion::Short:
+            reply.message.pop_back();
+            break;
+        case Distortion::Long:
+            reply.message.push_back(0);
+            break;
+        case Distortion::WrongCode:
+            reply.message[0] = static_cast<std::uint8_t>(reply.message[0] + 1);
+            break;
+        }
+        distortion_.reset();
+    }
+    return reply;
+}
+
+std::optional<Bytes> FinchDevice::respond(std::uint16_t code, Bytes const& payload) {
+    Civil const now = civilOf(frozen_ ? clock_
+                                      : clock_ + std::chrono::duration_cast<std::chrono::seconds>(
+                                                     std::chrono::steady_clock::now() - anchor_)
+                                                     .count());
+    switch (code) {
+    case 28: // unit clock: BCD time, then plain day, month, year - 1920
+        if (!payload.empty())
+            return std::nullopt;
+        return Bytes{bcd(now.second), bcd(now.minute), bcd(now.hour),
+                     static_cast<std::uint8_t>(now.day), static_cast<std::uint8_t>(now.month),
+                     static_cast<std::uint8_t>(now.year - 1920)};
+    case 27: { // set the clock
+        if (payload.size() != 6)
+            return std::nullopt;
+        Civil const set{1920 + payload[5], payload[4], payload[3],
+                        unbcd(payload[2]), unbcd(payload[1]), unbcd(payload[0])};
+        clock_ = secondsOf(set);
+        anchor_ = std::chrono::steady_clock::now();
+        return Bytes();
+    }
+    case 16: // production record
+        if (!payload.empty())
+            return std::nullopt;
+        return production_;
+    default:
+        break;
+    }
+    if (store_.writes(code))
+        return store_.write(code, payload, now) ? std::optional<Bytes>(Bytes()) : std::nullopt;
+    if (store_.reads(code))
+        return store_.read(code, payload);
+    return std::nullopt;
+}
+
+std::chrono::milliseconds FinchDevice::latency() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return latency_;
+}
+
+void FinchDevice::setClock(Civil const& now, bool frozen) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    clock_ = secondsOf(now);
+    anchor_ = std::chrono::steady_clock::now();
+    frozen_ = frozen;
+}
+
+Civil FinchDevice::clock() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (frozen_)
+        return civilOf(clock_);
+    return civilOf(clock_ + std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::steady_clock::now() - anchor_)
+                                .count());
+}
+
+void FinchDevice::setSerial(Bytes const& serial) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    std::fill(production_.begin() + 7, production_.begin() + 14, 0);
+    std::copy_n(serial.begin(), std::min<std::size_t>(serial.size(), 7), production_.begin() + 7);
+}
+
+void FinchDevice::setLatency(std::chrono::milliseconds latency) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    latency_ = latency;
+}
+
+void FinchDevice::failRequest(unsigned n) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    failIn_ = n;
+}
+
+void FinchDevice::distort(Distortion distortion) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    distortion_ = distortion;
+}
+
+std::vector<Logged> FinchDevice::log() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return log_;
+}
+
+unsigned FinchDevice::count(std::uint16_t code) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return static_cast<unsigned>(std::count_if(log_.begin(), log_.end(),
+                                               [code](Logged const& l) { return l.code == code; }));
+}
+
+bool FinchDevice::twelveHour() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return store_.value(45).at(0) != 0;
+}
+
+SettingsStore FinchDevice::store() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return store_;
+}
+
+Bytes FinchDevice::identification(std::uint8_t const (&release)[4], std::uint8_t count) {
+    Bytes record(59, 0);
+    std::copy_n(release, 4, record.begin() + 2);
+    record[6] = count;
+    return record;
+}
+
+} // namespace orvodsim

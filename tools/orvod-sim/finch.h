@@ -1,0 +1,141 @@
+// The emulated Finch cycling computer (link type 1, monitor type 6) and the
+// pieces the other units of its family reuse: the store of addressed
+// settings with their change stamps, the unit clock and the packing of
+// times these units use.
+//
+// A request is a 16-bit command code (little-endian) and a payload; a reply
+// carries the same code and a payload of the exact length the command
+// implies. Codes the unit does not know get a failed record.
+#pragma once
+
+#include "tools/orvod-sim/device.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace orvodsim {
+
+// A calendar moment of a unit clock, to the second.
+struct Civil {
+    int year = 2000;
+    int month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    bool operator==(Civil const& other) const;
+};
+
+// Seconds since 1970-01-01 00:00:00 and back.
+long long secondsOf(Civil const& moment);
+Civil civilOf(long long seconds);
+
+std::uint8_t bcd(int value);
+int unbcd(std::uint8_t byte);
+
+// The 5-byte change stamp: BCD second, minute, hour, then a little-endian
+// word of day (bits 0-4), month (5-8) and year - 1920 (9-15).
+Bytes packStamp(Civil const& moment);
+// Empty for a date word of 0 (never changed).
+std::optional<Civil> unpackStamp(std::uint8_t const* stamp);
+
+// Settings as a unit keeps them: per read code (and, for per-bike settings,
+// per bike) the value bytes and, where the unit stamps them, the time of the
+// last change. A write code is routed to the read code it changes; each
+// write stamps the setting afresh.
+class SettingsStore {
+public:
+    static constexpr int Whole = -1; // a setting that is not per bike
+
+    // A setting answered by `read` (for `index`, taken from request byte 0).
+    void define(std::uint16_t read, Bytes value, bool stamped, int index = Whole);
+    // Write `write` changes `read`: its payload, less `skip` leading bytes
+    // (after byte 0 names the bike when `indexed`), is stored from byte `at`
+    // of the value on; the lengths must match exactly.
+    void route(std::uint16_t write, std::uint16_t read, bool indexed = false, std::size_t skip = 0,
+               std::size_t at = 0);
+
+    bool reads(std::uint16_t code) const;
+    bool writes(std::uint16_t code) const;
+    // The reply payload (value, then the stamp where kept); none when the
+    // request does not name a setting or has the wrong length.
+    std::optional<Bytes> read(std::uint16_t code, Bytes const& payload) const;
+    // False when the payload does not fit the setting.
+    bool write(std::uint16_t code, Bytes const& payload, Civil const& now);
+
+    Bytes value(std::uint16_t read, int index = Whole) const;
+    std::optional<Civil> stamp(std::uint16_t read, int index = Whole) const;
+
+private:
+    struct Setting {
+        Bytes value;
+        bool stamped = false;
+        Bytes stamp = Bytes(5, 0);
+    };
+    struct Route {
+        std::uint16_t read;
+        bool indexed;
+        std::size_t skip;
+        std::size_t at;
+    };
+    std::map<std::pair<std::uint16_t, int>, Setting> settings_;
+    std::map<std::uint16_t, Route> routes_;
+};
+
+// What the unit was asked, in order.
+struct Logged {
+    std::uint16_t code = 0;
+    Bytes payload;
+    std::uint32_t primary = 0;
+    std::uint32_t secondary = 0;
+    std::uint8_t flags = 0;
+    std::vector<Bytes> followers; // each a code and its payload
+};
+
+class FinchDevice : public Device {
+public:
+    enum class Distortion { Short, Long, WrongCode };
+
+    FinchDevice();
+
+    Record answer(Record const& request) override;
+    std::chrono::milliseconds latency() const override;
+
+    // The clock runs from `now` on, or stands at it when `frozen`.
+    void setClock(Civil const& now, bool frozen = false);
+    Civil clock() const;
+    // Bytes 7-13 of the production record, which name the unit.
+    void setSerial(Bytes const& serial);
+    void setLatency(std::chrono::milliseconds latency);
+    // The n-th request from now (1: the next) gets a failed record.
+    void failRequest(unsigned n);
+    // The next reply is one byte short, one byte long, or has another code.
+    void distort(Distortion distortion);
+
+    std::vector<Logged> log() const;
+    unsigned count(std::uint16_t code) const;
+    // The 12-hour flag as the unit holds it.
+    bool twelveHour() const;
+    SettingsStore store() const;
+
+    // An Attach identification record: firmware release digits (BCD bytes
+    // 2-5, least significant first) and the exercise count (byte 6).
+    static Bytes identification(std::uint8_t const (&release)[4], std::uint8_t count);
+
+private:
+    std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
+
+    mutable std::mutex mutex_;
+    SettingsStore store_;
+    long long clock_ = 0; // seconds, at anchor_
+    std::chrono::steady_clock::time_point anchor_;
+    bool frozen_ = false;
+    Bytes production_;
+    std::chrono::milliseconds latency_{0};
+    unsigned failIn_ = 0;
+    std::optional<Distortion> distortion_;
+    std::vector<Logged> log_;
+};
+
+} // namespace orvodsim
