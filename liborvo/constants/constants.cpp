@@ -99,10 +99,20 @@ SportLimits Sport(std::vector<Set> extra, std::vector<unsigned int> const& table
     std::vector<Set> sets = {{0, 1, 2, 3}, {0, 1}, {0, 1, 2, 3}, {0, 1}, {0, 1, 2}};
     sets.insert(sets.end(), extra.begin(), extra.end());
     sets.push_back(Set(table.begin(), table.end()));
+    // --- sport profiles' default autolap ---
+    Enum<Product::Autolap::State> const state(Product::Autolap::Off,
+                                              {Product::Autolap::Off, Product::Autolap::On});
     Limit<Distance::Sample> const distance = Kilometers(0.1, autolapMaximum);
-    return SportLimits{sets,     Limited<unsigned int>(2u, Limit<unsigned int>(0, 4)),
-                       0,        Set{0, 1},
-                       distance, Limited<Distance::Sample>(Distance::Sample(1.0), distance)};
+    Limited<Distance::Sample> const kilometer(Distance::Sample(1.0), distance);
+    Product::Autolap const autolap(state, kilometer);
+    return SportLimits{sets,
+                       Limited<unsigned int>(2u, Limit<unsigned int>(0, 4)),
+                       state,
+                       distance,
+                       kilometer,
+                       autolap,
+                       Optional<Product::Autolap>(autolap)};
+    // --- end of the sport profiles' default autolap ---
 }
 
 std::vector<unsigned int> const SixZeros = {0, 0, 0, 0, 0, 0};

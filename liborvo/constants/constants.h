@@ -17,6 +17,10 @@
 #include "liborvo/distance/length.h"
 #include "liborvo/height/height.h"
 #include "liborvo/net/address.h"
+// --- sport profiles' default autolap ---
+#include "liborvo/product/autolap.h"
+#include "liborvo/system/enum.h"
+// --- end of the sport profiles' default autolap ---
 #include "liborvo/system/calendar.h"
 #include "liborvo/system/color.h"
 #include "liborvo/system/duration.h"
@@ -66,12 +70,16 @@ struct SportLimits {
     // table.
     std::vector<Set> sets;
     Limited<unsigned int> volume;
-    // The autolap state 0 within its allowed states, and the autolap
-    // distance 1.0 km within the distance limit.
-    unsigned int autolapState;
-    Set autolapStates;
+    // --- sport profiles' default autolap ---
+    // The autolap state 0 within the states {0, 1}, the autolap distance
+    // limit, the distance 1.0 km within it, the default autolap made of the
+    // two, and the optional autolap holding it.
+    Enum<Product::Autolap::State> autolapState;
     Limit<Distance::Sample> autolapDistance;
     Limited<Distance::Sample> autolapDefault;
+    Product::Autolap autolap;
+    Optional<Product::Autolap> optionalAutolap;
+    // --- end of the sport profiles' default autolap ---
 };
 
 namespace Siskin {

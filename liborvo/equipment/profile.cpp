@@ -1,7 +1,6 @@
 // The equipment profile's setters and its all-or-nothing assignment.
 #include "liborvo/equipment/profile.h"
 
-#include "liborvo/equipment/stamped.h"
 #include "liborvo/system/restore.h"
 
 namespace Orvo {

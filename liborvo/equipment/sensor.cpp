@@ -1,7 +1,6 @@
 // The sensor slot's setters and all-or-nothing assignment.
 #include "liborvo/equipment/sensor.h"
 
-#include "liborvo/equipment/stamped.h"
 #include "liborvo/system/restore.h"
 
 namespace Orvo {

@@ -1,13 +1,15 @@
 // Putting a field of a value class back after an all-or-nothing assignment
-// failed half-way. The fields of the device values check what they are
-// given (Limited, Enum, Optional), and a value the model built unchecked,
-// such as an Enum's first value outside its own set, would be refused if it
-// were assigned back. Restore copies the saved field as it is instead, the
-// way the copy constructor does.
+// or a time-stamped change failed half-way. The fields of the device values
+// check what they are given (Limited, Enum, Optional), and a value the model
+// built unchecked, such as an Enum's first value outside its own set, would
+// be refused if it were assigned back. Restore copies the saved field as it
+// is instead, the way the copy constructor does.
 #pragma once
 
+#include "liborvo/system/calendar.h"
 #include "liborvo/system/exception.h"
 #include "liborvo/system/exception_templates.h"
+#include "liborvo/system/optional.h"
 
 #include <memory>
 #include <new>
@@ -38,6 +40,22 @@ void AssignOrRestore(Class const& other, Assign assign, Put restore) {
     } catch (Exception::Abstract const& caught) {
         restore();
         throw Exception::Argument<Class&>(const_cast<Class&>(other), 0, caught);
+    }
+}
+
+// Assigns `value` into `field`, then `time` into `timestamp`; when the time
+// cannot be kept (Exception::Argument<DateTime &> over Exception::Access)
+// the field gets its old value back and the refusal goes on.
+template <typename Field, typename Value>
+void AssignStamped(Field& field, Value const& value, Optional<DateTime>& timestamp,
+                   DateTime const& time) {
+    Field const saved(field);
+    field = value;
+    try {
+        timestamp = time;
+    } catch (Exception::Abstract const&) {
+        Restore(field, saved);
+        throw;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "liborvo/system/exception.h"
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/optional.h"
+#include "liborvo/system/restore.h"
 
 namespace Orvo {
 
@@ -29,6 +30,12 @@ public:
     // Throws Exception::Argument<DateTime &> over Exception::Access when
     // unstamped; nothing changes then.
     void timestamp(DateTime const& time) { timestamp_ = time; }
+    // The value through X's rules, then the time of the change. Unstamped,
+    // the time is refused as above and the old value is put back.
+    template <typename V>
+    void assign(V const& value, DateTime const& time) {
+        Detail::AssignStamped(value_, value, timestamp_, time);
+    }
 
     // The value with X's assignment, then the time stamp: an unstamped
     // source gives a stamped target the default date-time. A stamped source
@@ -50,5 +57,37 @@ private:
     X value_;
     Optional<DateTime> timestamp_;
 };
+
+namespace Detail {
+
+// The latest change of a group of settings: empty when none of them is
+// stamped, otherwise counted from DateTime() up to the latest stamp.
+template <typename... X>
+Optional<DateTime> Latest(Timestamped<X> const&... settings) {
+    bool stamped = false;
+    DateTime latest;
+    auto take = [&](auto const& setting) {
+        if (!setting.stamped())
+            return;
+        stamped = true;
+        if (latest < setting.timestamp())
+            latest = setting.timestamp();
+    };
+    (take(settings), ...);
+    return stamped ? Optional<DateTime>(latest) : Optional<DateTime>();
+}
+
+// One setting of a group changed at `time`: its value and time as
+// Timestamped::assign sets them, then the group's latest change moves
+// forward to `time` where the group keeps one (it never moves back).
+template <typename X, typename V>
+void Stamp(Timestamped<X>& setting, V const& value, DateTime const& time,
+           Optional<DateTime>& touched) {
+    setting.assign(value, time);
+    if (touched.valid() && *touched < time)
+        *touched = time;
+}
+
+} // namespace Detail
 
 } // namespace Orvo

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace C = Orvo::Constants;
 using Orvo::Date;
@@ -102,11 +103,41 @@ TEST(Models, HeronAutolapEndsOneStepAbove9991AndTheOthersAt99941) {
         EXPECT_EQ(limits.autolapDistance.minimum().kilometers(), 0.1);
         EXPECT_EQ(limits.autolapDistance.maximum().kilometers(), 99.941);
         EXPECT_EQ(limits.autolapDefault.value().kilometers(), 1.0);
-        EXPECT_EQ(limits.autolapState, 0u);
-        EXPECT_EQ(limits.autolapStates, (C::Set{0, 1}));
         EXPECT_EQ(limits.volume.value(), 2u);
         EXPECT_EQ(limits.volume.limit().maximum(), 4u);
     }
+}
+
+TEST(Models, DefaultAutolapIsOffAtOneKilometerWithinTheModelsLimit) {
+    using Orvo::Product::Autolap;
+    auto sports = {&C::Heron::Sport, &C::Egret::Sport, &C::Plover::Sport, &C::Avocet::Sport};
+    for (auto sport : sports) {
+        auto const& limits = sport();
+        EXPECT_EQ(limits.autolapState.value(), Autolap::Off);
+        EXPECT_EQ(limits.autolapState.variations(),
+                  (std::set<Autolap::State>{Autolap::Off, Autolap::On}));
+        for (Autolap const* autolap : {&limits.autolap, &*limits.optionalAutolap}) {
+            EXPECT_EQ(autolap->state().value(), Autolap::Off);
+            EXPECT_EQ(autolap->state().variations(), limits.autolapState.variations());
+            EXPECT_EQ(autolap->distance().value().kilometers(), 1.0);
+            EXPECT_EQ(autolap->distance().limit().minimum().kilometers(), 0.1);
+            EXPECT_EQ(autolap->distance().limit().maximum(), limits.autolapDistance.maximum());
+        }
+        ASSERT_TRUE(limits.optionalAutolap.valid());
+        // A model's profile takes a user's autolap within these rules.
+        Autolap mine(limits.autolap);
+        mine = Autolap(Orvo::Enum<Autolap::State>(Autolap::On, {Autolap::On}),
+                       Orvo::Limited<Orvo::Distance::Sample>(Orvo::Distance::Sample(5.0),
+                                                             limits.autolapDistance));
+        EXPECT_EQ(mine.state().value(), Autolap::On);
+        EXPECT_EQ(mine.state().variations().size(), 2u);
+    }
+    // The Heron takes 99.91 km; the Egret's limit ends at 99.941, outside it.
+    Autolap heron(*C::Heron::Sport().optionalAutolap);
+    heron.distance(Orvo::Distance::Sample(99.91));
+    Autolap egret(*C::Egret::Sport().optionalAutolap);
+    EXPECT_THROW(egret.distance(Orvo::Distance::Sample(99.941)),
+                 Orvo::Exception::Argument<Orvo::Distance::Sample&>);
 }
 
 TEST(Models, SportSetsEndWithTheSixEntryTable) {

@@ -36,6 +36,7 @@
 #include "liborvo/phase/recorder.h"
 #include "liborvo/power/monitor.h"
 #include "liborvo/powersave/monitor.h"
+#include "liborvo/product/monitor.h"
 #include "liborvo/production/monitor.h"
 #include "liborvo/racepace/recorder.h"
 #include "liborvo/reminder/monitor.h"
@@ -48,6 +49,10 @@
 #include "liborvo/temperature/thermometer.h"
 #include "liborvo/usage/monitor.h"
 #include "liborvo/varnel/varnel.h"
+#include "liborvo/sport/monitor.h"
+#include "liborvo/sport/trainer.h"
+#include "liborvo/user/monitor.h"
+#include "liborvo/user/recorder.h"
 #include "liborvo/zone/monitor.h"
 
 #include "liborvo/system/tests/thrown.h"
@@ -147,6 +152,11 @@ std::vector<Interface> const& Catalogue() {
         Of<O::Summary::Logger>("Summary::Logger", false),
         Of<O::Strength::Trainer>("Strength::Trainer", true),
         Of<O::Met::Monitor>("Met::Monitor", true),
+        Of<O::User::Monitor>("User::Monitor", false),
+        Of<O::User::Recorder>("User::Recorder", true),
+        Of<O::Product::Monitor>("Product::Monitor", false),
+        Of<O::Sport::Trainer>("Sport::Trainer", false),
+        Of<O::Sport::Monitor>("Sport::Monitor", true),
     };
     return rows;
 }
@@ -192,6 +202,14 @@ std::vector<std::pair<char const*, Operation>> const& ForeignExercise() {
         {"Strength::Trainer::results", [](Composite& m, auto& e) { m.results(e); }},
         {"Strength::Trainer::date", [](Composite& m, auto& e) { m.date(e); }},
         {"Strength::Trainer::time", [](Composite& m, auto& e) { m.time(e); }},
+        {"User::Recorder::birthday", [](Composite& m, auto& e) { m.birthday(e); }},
+        {"User::Recorder::gender", [](Composite& m, auto& e) { m.gender(e); }},
+        {"User::Recorder::weight", [](Composite& m, auto& e) { m.weight(e); }},
+        {"User::Recorder::height", [](Composite& m, auto& e) { m.height(e); }},
+        {"User::Recorder::hrmax", [](Composite& m, auto& e) { m.hrmax(e); }},
+        {"User::Recorder::hrsit", [](Composite& m, auto& e) { m.hrsit(e); }},
+        {"User::Recorder::vo2max", [](Composite& m, auto& e) { m.vo2max(e); }},
+        {"Sport::Monitor::sport", [](Composite& m, auto& e) { m.sport(e); }},
     };
     return rows;
 }
@@ -267,6 +285,10 @@ TEST(Catalogue, UnrecordedDataIsOneSharedEmptyValue) {
     }
     EXPECT_TRUE(a.ascent(a.exercise(0)).valid());
     EXPECT_TRUE(a.zones(a.exercise(1)).empty());
+    // User values kept with one exercise only.
+    EXPECT_EQ(*a.hrmax(a.exercise(0)), 185u);
+    EXPECT_FALSE(a.hrmax(a.exercise(1)).valid());
+    EXPECT_EQ(&a.birthday(a.exercise(0)), &b.birthday(b.exercise(1)));
 }
 
 TEST(Catalogue, AnExerciseWithoutLapsHasTwoEmptyCollections) {

@@ -22,8 +22,10 @@
 #include "liborvo/phase/recorder.h"
 #include "liborvo/racepace/recorder.h"
 #include "liborvo/running/monitor.h"
+#include "liborvo/sport/monitor.h"
 #include "liborvo/strength/strength.h"
 #include "liborvo/system/exception.h"
+#include "liborvo/user/recorder.h"
 #include "liborvo/zone/monitor.h"
 
 #include <memory>
@@ -338,6 +340,55 @@ private:
     O::Time time_;
 };
 
+// Keeps the owner's weight and maximum heart rate with the first exercise
+// only.
+class UserFeature : public virtual Shared, public O::User::Recorder {
+public:
+    O::Optional<O::Date> const& birthday(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<O::Date>>();
+    }
+    O::Optional<O::Gender> const& gender(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<O::Gender>>();
+    }
+    O::Optional<O::Weight::Sample> const& weight(O::Exercise::Abstract const& exercise) override {
+        return own(exercise).index() == 0 ? weight_
+                                          : O::Exercise::Empty<O::Optional<O::Weight::Sample>>();
+    }
+    O::Optional<O::Height::Sample> const& height(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<O::Height::Sample>>();
+    }
+    O::Optional<unsigned int> const& hrmax(O::Exercise::Abstract const& exercise) override {
+        return own(exercise).index() == 0 ? hrmax_
+                                          : O::Exercise::Empty<O::Optional<unsigned int>>();
+    }
+    O::Optional<unsigned int> const& hrsit(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<unsigned int>>();
+    }
+    O::Optional<unsigned int> const& vo2max(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return O::Exercise::Empty<O::Optional<unsigned int>>();
+    }
+
+private:
+    O::Optional<O::Weight::Sample> weight_ = O::Weight::Sample(160.0);
+    O::Optional<unsigned int> hrmax_ = 185u;
+};
+
+class SportFeature : public virtual Shared, public O::Sport::Monitor {
+public:
+    O::Sport::Result const& sport(O::Exercise::Abstract const& exercise) override {
+        own(exercise);
+        return result_;
+    }
+
+private:
+    O::Sport::Result result_{true, u"RUNNING", O::Sport::Running, O::Sport::Speed::AsPace};
+};
+
 class Composite : public HeartrateFeature,
                   public DistanceFeature,
                   public ConsumptionFeature,
@@ -346,6 +397,8 @@ class Composite : public HeartrateFeature,
                   public ZoneFeature,
                   public RecordFeature,
                   public EquipmentFeature,
-                  public TrainingFeature {};
+                  public TrainingFeature,
+                  public UserFeature,
+                  public SportFeature {};
 
 } // namespace OrvoTest
