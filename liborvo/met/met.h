@@ -29,10 +29,6 @@ public:
     float met() const noexcept { return met_; }
     void met(float met) noexcept { met_ = met; }
 
-    bool operator==(Sample const& other) const noexcept { return met_ == other.met_; }
-    bool operator!=(Sample const& other) const noexcept { return met_ != other.met_; }
-    bool operator<(Sample const& other) const noexcept { return met_ < other.met_; }
-
 private:
     float met_;
 };

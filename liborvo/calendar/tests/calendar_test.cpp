@@ -7,6 +7,7 @@
 #include "liborvo/display/slot.h"
 #include "liborvo/exercise/abstract.h"
 #include "liborvo/memory/memory.h"
+#include "liborvo/monitor/tests/standin.h"
 #include "liborvo/multisport/monitor.h"
 #include "liborvo/system/tests/thrown.h"
 
@@ -115,18 +116,8 @@ TEST(CalendarEvent, DefaultEventRefusesEveryDateAndName) {
 
 // A model with one event slot, as the models do it: checked and assigned to
 // its own slot first, sent only then.
-class FakeCalendar : public O::Calendar::Monitor {
+class FakeCalendar : public Unmounted, public O::Calendar::Monitor {
 public:
-    O::Connection::Abstract& connection() const override { throw O::Exception::Unsupported<>(); }
-    long long state() const override { return 0; }
-    std::uint64_t session() const override { return 0; }
-    O::Monitor::Info const& info() const override { throw O::Exception::Unsupported<>(); }
-    O::Optional<std::vector<unsigned char>> const& address() const override {
-        return O::Exercise::Empty<O::Optional<std::vector<unsigned char>>>();
-    }
-    O::Optional<std::u16string> const& identifier() const override {
-        return O::Exercise::Empty<O::Optional<std::u16string>>();
-    }
 
     unsigned int events() override { return static_cast<unsigned int>(slots_.size()); }
     void event(unsigned int index, Event const& event) override {
@@ -246,37 +237,10 @@ TEST(Memory, ATransferIsSplitIntoTheLargestPiecesTheDeviceMoves) {
     EXPECT_EQ(Throws([&] { memory.read(0, all); }), nullptr);
 }
 
-class Sport : public O::Exercise::Abstract {
-public:
-    unsigned int index() const override { return 0; }
-    std::vector<unsigned char> const& identifier() const override {
-        return O::Exercise::Empty<std::vector<unsigned char>>();
-    }
-    O::Optional<std::u16string> const& name() const override {
-        return O::Exercise::Empty<O::Optional<std::u16string>>();
-    }
-    O::DateTime const& start() const override { return start_; }
-    O::Duration const& duration() const override { return duration_; }
-
-private:
-    O::DateTime start_;
-    O::Duration duration_;
-};
-
 // One multisport exercise of two sports and one single-sport exercise.
-class FakeMultisport : public O::Multisport::Monitor {
+class FakeMultisport : public Unmounted, public O::Multisport::Monitor {
 public:
     FakeMultisport() : list_{&multi_, &single_}, sports_{&swim_, &bike_} {}
-    O::Connection::Abstract& connection() const override { throw O::Exception::Unsupported<>(); }
-    long long state() const override { return 0; }
-    std::uint64_t session() const override { return 0; }
-    O::Monitor::Info const& info() const override { throw O::Exception::Unsupported<>(); }
-    O::Optional<std::vector<unsigned char>> const& address() const override {
-        return O::Exercise::Empty<O::Optional<std::vector<unsigned char>>>();
-    }
-    O::Optional<std::u16string> const& identifier() const override {
-        return O::Exercise::Empty<O::Optional<std::u16string>>();
-    }
     std::vector<O::Exercise::Abstract*> const& exercises() override { return list_; }
     std::vector<O::Exercise::Abstract*> const& sports(O::Exercise::Abstract const& e) override {
         if (&e == &multi_)
@@ -287,7 +251,7 @@ public:
     }
 
 private:
-    Sport multi_, single_, swim_, bike_;
+    Exercise multi_{0}, single_{1}, swim_{0}, bike_{1};
     std::vector<O::Exercise::Abstract*> list_, sports_;
 };
 
@@ -297,7 +261,7 @@ TEST(Multisport, ASingleSportExerciseHasNoSports) {
     ASSERT_EQ(list.exercises().size(), 2u);
     EXPECT_EQ(monitor.sports(*list.exercises()[0]).size(), 2u);
     EXPECT_TRUE(monitor.sports(*list.exercises()[1]).empty());
-    Sport foreign;
+    Exercise foreign(0);
     Thrown const e = Throws([&] { monitor.sports(foreign); });
     auto const* refusal = dynamic_cast<Argument<O::Exercise::Abstract&> const*>(e.get());
     ASSERT_NE(refusal, nullptr) << NameOf(e.get());

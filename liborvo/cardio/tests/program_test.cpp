@@ -2,7 +2,7 @@
 // members' assignment, the goal check of a cardio start against a fake
 // trainer that records what it sends, and the zones a Varnel target sends.
 #include "liborvo/cardio/program.h"
-#include "liborvo/exercise/abstract.h"
+#include "liborvo/monitor/tests/standin.h"
 #include "liborvo/system/tests/thrown.h"
 #include "liborvo/varnel/varnel.h"
 
@@ -55,19 +55,9 @@ TEST(CardioProgram, TheFiveArgumentFormIsARunningProgram) {
 
 // A trainer that accepts the first `accepted` goals when starting, as the
 // models do, and counts what it sends.
-class FakeCardio : public O::Cardio::Trainer {
+class FakeCardio : public Unmounted, public O::Cardio::Trainer {
 public:
     explicit FakeCardio(unsigned int accepted) : accepted_(accepted) {}
-    O::Connection::Abstract& connection() const override { throw O::Exception::Unsupported<>(); }
-    long long state() const override { return 0; }
-    std::uint64_t session() const override { return 0; }
-    O::Monitor::Info const& info() const override { throw O::Exception::Unsupported<>(); }
-    O::Optional<std::vector<unsigned char>> const& address() const override {
-        return O::Exercise::Empty<O::Optional<std::vector<unsigned char>>>();
-    }
-    O::Optional<std::u16string> const& identifier() const override {
-        return O::Exercise::Empty<O::Optional<std::u16string>>();
-    }
 
     void program(bool active, bool flag, O::Cardio::Goal goal) override {
         O::Cardio::Detail::Check(active, goal, accepted_);

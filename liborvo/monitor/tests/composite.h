@@ -19,6 +19,7 @@
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/met/met.h"
 #include "liborvo/monitor/abstract.h"
+#include "liborvo/monitor/tests/standin.h"
 #include "liborvo/phase/recorder.h"
 #include "liborvo/racepace/recorder.h"
 #include "liborvo/running/monitor.h"
@@ -36,43 +37,13 @@ namespace OrvoTest {
 
 namespace O = Orvo;
 
-class Exercise : public O::Exercise::Abstract {
-public:
-    explicit Exercise(unsigned int index) : index_(index) {}
-    unsigned int index() const override { return index_; }
-    std::vector<unsigned char> const& identifier() const override {
-        return O::Exercise::Empty<std::vector<unsigned char>>();
-    }
-    O::Optional<std::u16string> const& name() const override {
-        return O::Exercise::Empty<O::Optional<std::u16string>>();
-    }
-    O::DateTime const& start() const override { return start_; }
-    O::Duration const& duration() const override { return duration_; }
-
-private:
-    unsigned int index_;
-    O::DateTime start_;
-    O::Duration duration_;
-};
-
 // The part every feature shares. `touched` counts what the features did, so
 // a test can see that copying an interface did nothing.
-class Shared : public virtual O::Monitor::Abstract {
+class Shared : public virtual Unmounted {
 public:
     Shared() {
         for (unsigned int i = 0; i < 2; ++i)
             exercises_.push_back(std::make_unique<Exercise>(i));
-    }
-
-    O::Connection::Abstract& connection() const override { throw O::Exception::Unsupported<>(); }
-    long long state() const override { return 0; }
-    std::uint64_t session() const override { return 0; }
-    O::Monitor::Info const& info() const override { throw O::Exception::Unsupported<>(); }
-    O::Optional<std::vector<unsigned char>> const& address() const override {
-        return O::Exercise::Empty<O::Optional<std::vector<unsigned char>>>();
-    }
-    O::Optional<std::u16string> const& identifier() const override {
-        return O::Exercise::Empty<O::Optional<std::u16string>>();
     }
 
     Exercise const& exercise(unsigned int index) const { return *exercises_.at(index); }
