@@ -2,6 +2,7 @@
 // the device's: each profile field holds its own allowed set.
 #pragma once
 
+#include "liborvo/sport/speed.h"
 #include "liborvo/system/enum.h"
 #include "liborvo/system/exception_templates.h"
 
@@ -11,11 +12,6 @@ namespace Orvo {
 namespace Sport {
 
 enum Type : std::uint32_t { Misc = 0, Running = 1, Cycling = 2, Swimming = 3 };
-
-namespace Speed {
-// How the device shows speed: as speed or as pace.
-enum Unit : std::uint32_t { AsSpeed = 0, AsPace = 1 };
-} // namespace Speed
 
 namespace Sensor {
 // Other is any further setting of the device.
@@ -43,7 +39,6 @@ enum PulseTap : std::uint32_t {};
 
 #define ORVO_SPORT_INSTANCES(Extern)                                                               \
     ORVO_SPORT_ENUM_INSTANCES(Extern, Sport::Type)                                                 \
-    ORVO_SPORT_ENUM_INSTANCES(Extern, Sport::Speed::Unit)                                          \
     ORVO_SPORT_ENUM_INSTANCES(Extern, Sport::Sensor::State)                                        \
     ORVO_SPORT_ENUM_INSTANCES(Extern, Sport::Show)                                                 \
     ORVO_SPORT_ENUM_INSTANCES(Extern, Sport::Equipment)                                            \
