@@ -95,7 +95,8 @@ using Acknowledgement = ::Orvo::Finch::Acknowledgement;
     return ::Orvo::User::Settings(
         Timestamped<Limited<Date>>(
             Limited<Date>(Date(), Limit<Date>(Date(1920, 1, 1), Date(2100, 1, 1))), never),
-        Timestamped<Optional<Gender>>(Optional<Gender>(), never),
+        // Held, so that a gender read from the unit has somewhere to go.
+        Timestamped<Optional<Gender>>(Optional<Gender>(Male), never),
         Timestamped<Limited<::Orvo::Weight::Sample>>(
             Limited<::Orvo::Weight::Sample>(
                 lightest, Limit<::Orvo::Weight::Sample>(lightest, ::Orvo::Weight::Sample(439.1))),

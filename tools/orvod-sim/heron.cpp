@@ -85,6 +85,8 @@ Record HeronDevice::answer(Record const& request) {
         return reply;
     }
     reply.message = withCode(code, *answered);
+    if (garbled_.erase(code) != 0)
+        reply.message.push_back(0);
     for (Bytes const& follower : request.followers) {
         if (follower.size() < 2)
             continue;
@@ -160,6 +162,11 @@ void HeronDevice::setSerial(Bytes const& serial) {
 void HeronDevice::setLatency(std::chrono::milliseconds latency) {
     std::lock_guard<std::mutex> hold(mutex_);
     latency_ = latency;
+}
+
+void HeronDevice::garble(std::uint16_t code) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    garbled_.insert(code);
 }
 
 void HeronDevice::failCode(std::uint16_t code, bool fail) {

@@ -33,6 +33,8 @@ public:
     void setLatency(std::chrono::milliseconds latency);
     // Every request with `code` gets a failed record until cleared.
     void failCode(std::uint16_t code, bool fail = true);
+    // The next reply to `code` carries one byte more than its command implies.
+    void garble(std::uint16_t code);
     // A change made on the unit itself at `when`: the write `write` with
     // `payload`, as the store routes it. False when the store refuses it.
     bool change(std::uint16_t write, Bytes const& payload, Civil const& when);
@@ -56,6 +58,7 @@ private:
     Bytes production_;
     std::chrono::milliseconds latency_{0};
     std::set<std::uint16_t> failing_;
+    std::set<std::uint16_t> garbled_;
     std::vector<Logged> log_;
     std::vector<std::uint8_t> beeps_;
 };

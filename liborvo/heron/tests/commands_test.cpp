@@ -114,7 +114,7 @@ TEST(HeronMessages, ComputedPayloadsSerializeAsTheUnitReadsThem) {
 TEST(HeronMessages, AttributesAndReadBacks) {
     EXPECT_EQ(H::Sport::Read::Command(1).secondary(), 0xFFFFFFFFu);
     EXPECT_EQ(H::Calibration::Read::Command(1).secondary(), 0xFFFFFFFFu);
-    EXPECT_EQ(H::Vo2::Read::Command().secondary(), 0u);
+    EXPECT_EQ(H::Memory::Read::Command(0, 1).secondary(), 0u);
 
     H::Finalize::Command finalize(232);
     EXPECT_TRUE(finalize.flagged());

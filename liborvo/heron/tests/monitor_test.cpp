@@ -296,11 +296,10 @@ TEST_F(Mounted, AFailedVo2WritePutsThePreviousSettingsBack) {
     O::User::Monitor& user = attach();
     O::User::Settings settings = O::Heron::User::Monitor::Prototype();
     settings.hrsit(70);
-    unit->failCode(65);
-    EXPECT_THROW(user.settings(settings), O::Connection::Exception);
+    unit->garble(65);
+    EXPECT_EQ(Cause([&] { user.settings(settings); }), "class Orvo::Petrel::Overflow");
     // The first exchange reached the unit; the cache is as before.
     EXPECT_EQ(unit->store().value(54), orvodsim::Bytes{70});
-    unit->failCode(65, false);
     unit->clearLog();
     user.settings(O::Heron::User::Monitor::Prototype());
     EXPECT_EQ(Codes(), (std::vector<unsigned>{227, 65}));
@@ -339,10 +338,9 @@ TEST_F(Mounted, PowerSaveReadsAndWritesAndSetsTheClockAgain) {
 
 TEST_F(Mounted, AFailedClockWriteKeepsThePowerSaveCache) {
     O::PowerSave::Monitor& save = attach();
-    unit->failCode(27);
+    unit->garble(27);
     EXPECT_THROW(save.settings(O::PowerSave::Settings(true, O::Time(23, 0, 0), O::Time(6, 0, 0))),
                  O::Connection::Exception);
-    unit->failCode(27, false);
     // The unit took the new settings before the clock write failed.
     EXPECT_EQ(unit->store().value(201)[2], 1);
 }
@@ -377,3 +375,4 @@ TEST_F(Mounted, BeepsAndLocksReachTheService) {
     EXPECT_TRUE(level(0));
     EXPECT_EQ(sim.hints(identity).locks, 4u);
 }
+
