@@ -169,17 +169,6 @@ struct Setter {
     std::function<void(Abstract const*)> expect;
 };
 
-template <typename Value, typename Cause>
-std::function<void(Abstract const*)> RefusedAs() {
-    return [](Abstract const* e) {
-        auto const* argument = dynamic_cast<Argument<Value&> const*>(e);
-        ASSERT_NE(argument, nullptr) << NameOf(e);
-        EXPECT_EQ(argument->position(), 0u);
-        EXPECT_NE(dynamic_cast<Cause const*>(argument->cause()), nullptr)
-            << NameOf(argument->cause());
-    };
-}
-
 std::vector<Setter> Setters() {
     static Face const logo(Enum<Face::Mode>(Face::ShowLogo, {Face::ShowLogo}),
                            Face::Components{{Face::Consumption, true}});
@@ -199,28 +188,28 @@ std::vector<Setter> Setters() {
         {"state", [](Settings& s) { s.state(Settings::Locked); },
          [](Settings& s, DateTime const& t) { s.state(Settings::Locked, t); },
          [](Settings& s) { s.state(static_cast<Settings::State>(2)); },
-         RefusedAs<Settings::State, NotFound<Settings::State>>()},
+         ExpectRefusedAs<Settings::State, NotFound<Settings::State>>},
         {"label", [](Settings& s) { s.label(u"ROVO"); },
          [](Settings& s, DateTime const& t) { s.label(u"VOR", t); },
          [](Settings& s) { s.label(u"ORVOORVOORV"); },
-         RefusedAs<std::u16string, OutOfRange<unsigned int>>()},
+         ExpectRefusedAs<std::u16string, OutOfRange<unsigned int>>},
         {"units", [](Settings& s) { s.units(Settings::Imperial); },
          [](Settings& s, DateTime const& t) { s.units(Settings::Imperial, t); },
          [](Settings& s) { s.units(static_cast<Settings::Units>(2)); },
-         RefusedAs<Settings::Units, NotFound<Settings::Units>>()},
+         ExpectRefusedAs<Settings::Units, NotFound<Settings::Units>>},
         {"language", [](Settings& s) { s.language(u"fi"); },
          [](Settings& s, DateTime const& t) { s.language(u"de", t); },
          [](Settings& s) { s.language(u"sv"); },
-         RefusedAs<std::u16string, NotFound<std::u16string>>()},
+         ExpectRefusedAs<std::u16string, NotFound<std::u16string>>},
         {"volume", [](Settings& s) { s.volume(0); },
          [](Settings& s, DateTime const& t) { s.volume(3, t); }, [](Settings& s) { s.volume(4); },
-         RefusedAs<unsigned int, OutOfRange<unsigned int>>()},
+         ExpectRefusedAs<unsigned int, OutOfRange<unsigned int>>},
         {"face", [](Settings& s) { s.face(logo); },
          [](Settings& s, DateTime const& t) { s.face(logo, t); },
-         [](Settings& s) { s.face(label); }, RefusedAs<Face, Argument<Face&>>()},
+         [](Settings& s) { s.face(label); }, ExpectRefusedAs<Face, Argument<Face&>>},
         {"keylock", [](Settings& s) { s.keylock(automatic); },
          [](Settings& s, DateTime const& t) { s.keylock(automatic, t); },
-         [](Settings& s) { s.keylock(other); }, RefusedAs<Keylock, Argument<Keylock&>>()},
+         [](Settings& s) { s.keylock(other); }, ExpectRefusedAs<Keylock, Argument<Keylock&>>},
         {"buttons", [](Settings& s) { s.buttons(quiet); },
          [](Settings& s, DateTime const& t) { s.buttons(quiet, t); },
          [](Settings& s) {
@@ -229,7 +218,7 @@ std::vector<Setter> Setters() {
          nullptr},
         {"autolap", [](Settings& s) { s.autolap(every5); },
          [](Settings& s, DateTime const& t) { s.autolap(every5, t); },
-         [](Settings& s) { s.autolap(every500); }, RefusedAs<Autolap, Argument<Autolap&>>()},
+         [](Settings& s) { s.autolap(every500); }, ExpectRefusedAs<Autolap, Argument<Autolap&>>},
     };
 }
 
@@ -262,10 +251,12 @@ TEST(ProductSettings, APartTheModelLacksIsNeverCreated) {
         std::function<void()> set;
         std::function<void(Abstract const*)> expect;
     } const cases[] = {
-        {"face", [&] { settings.face(f.face); }, RefusedAs<Face, Access>()},
-        {"keylock", [&] { settings.keylock(f.keylock, Jun2011); }, RefusedAs<Keylock, Access>()},
-        {"buttons", [&] { settings.buttons(f.buttons); }, RefusedAs<Buttons, Access>()},
-        {"autolap", [&] { settings.autolap(f.autolap, Jun2011); }, RefusedAs<Autolap, Access>()},
+        {"face", [&] { settings.face(f.face); }, ExpectRefusedAs<Face, Access>},
+        {"keylock", [&] { settings.keylock(f.keylock, Jun2011); },
+         ExpectRefusedAs<Keylock, Access>},
+        {"buttons", [&] { settings.buttons(f.buttons); }, ExpectRefusedAs<Buttons, Access>},
+        {"autolap", [&] { settings.autolap(f.autolap, Jun2011); },
+         ExpectRefusedAs<Autolap, Access>},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);

@@ -66,4 +66,15 @@ Orvo::Exception::Abstract const* ExpectRefusalOf(Orvo::Exception::Abstract const
     return argument->cause();
 }
 
+// Expects an Argument<Value &> at position 0 whose cause is a Cause: how a
+// setter of the device values refuses a value.
+template <typename Value, typename Cause>
+void ExpectRefusedAs(Orvo::Exception::Abstract const* e) {
+    auto const* argument = dynamic_cast<Orvo::Exception::Argument<Value&> const*>(e);
+    ASSERT_NE(argument, nullptr) << "thrown: " << NameOf(e);
+    EXPECT_EQ(argument->position(), 0u);
+    EXPECT_NE(dynamic_cast<Cause const*>(argument->cause()), nullptr)
+        << "cause: " << NameOf(argument->cause());
+}
+
 } // namespace OrvoTest

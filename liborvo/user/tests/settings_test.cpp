@@ -208,57 +208,48 @@ struct Setter {
     std::function<void(Abstract const*)> expect;
 };
 
-template <typename Value, typename Cause>
-std::function<void(Abstract const*)> RefusedAs() {
-    return [](Abstract const* e) {
-        auto const* argument = dynamic_cast<Argument<Value&> const*>(e);
-        ASSERT_NE(argument, nullptr) << NameOf(e);
-        EXPECT_EQ(argument->position(), 0u);
-        EXPECT_NE(dynamic_cast<Cause const*>(argument->cause()), nullptr)
-            << NameOf(argument->cause());
-    };
-}
-
 std::vector<Setter> Setters() {
     static Bytes const fiveBytes{1, 2, 3, 4, 5};
     return {
         {"birthday", [](Settings& s) { s.birthday(Date(1990, 1, 1)); },
          [](Settings& s, DateTime const& t) { s.birthday(Date(1990, 1, 1), t); },
-         [](Settings& s) { s.birthday(Date(2100, 1, 1)); }, RefusedAs<Date, OutOfRange<Date>>()},
+         [](Settings& s) { s.birthday(Date(2100, 1, 1)); },
+         ExpectRefusedAs<Date, OutOfRange<Date>>},
         {"gender", [](Settings& s) { s.gender(Orvo::Female); },
          [](Settings& s, DateTime const& t) { s.gender(Orvo::Female, t); },
          // Refused by settings of a model without a gender setting.
-         [](Settings& s) { s.gender(Orvo::Female); }, RefusedAs<Gender, Access>()},
+         [](Settings& s) { s.gender(Orvo::Female); }, ExpectRefusedAs<Gender, Access>},
         {"weight", [](Settings& s) { s.weight(Weight::Sample(160.0)); },
          [](Settings& s, DateTime const& t) { s.weight(Weight::Sample(160.0), t); },
          [](Settings& s) { s.weight(Weight::Sample(439.1)); },
-         RefusedAs<Weight::Sample, OutOfRange<Weight::Sample>>()},
+         ExpectRefusedAs<Weight::Sample, OutOfRange<Weight::Sample>>},
         {"height", [](Settings& s) { s.height(Centimeters(170)); },
          [](Settings& s, DateTime const& t) { s.height(Centimeters(170), t); },
          [](Settings& s) { s.height(Centimeters(89)); },
-         RefusedAs<Height::Sample, OutOfRange<Height::Sample>>()},
+         ExpectRefusedAs<Height::Sample, OutOfRange<Height::Sample>>},
         {"hrmax", [](Settings& s) { s.hrmax(100); },
          [](Settings& s, DateTime const& t) { s.hrmax(150, t); }, [](Settings& s) { s.hrmax(241); },
-         RefusedAs<unsigned char, OutOfRange<unsigned char>>()},
+         ExpectRefusedAs<unsigned char, OutOfRange<unsigned char>>},
         {"hrsit", [](Settings& s) { s.hrsit(15); },
          [](Settings& s, DateTime const& t) { s.hrsit(50, t); }, [](Settings& s) { s.hrsit(14); },
-         RefusedAs<unsigned char, OutOfRange<unsigned char>>()},
+         ExpectRefusedAs<unsigned char, OutOfRange<unsigned char>>},
         {"vo2max", [](Settings& s) { s.vo2max(95); },
          [](Settings& s, DateTime const& t) { s.vo2max(50, t); }, [](Settings& s) { s.vo2max(96); },
-         RefusedAs<unsigned char, OutOfRange<unsigned char>>()},
+         ExpectRefusedAs<unsigned char, OutOfRange<unsigned char>>},
         {"activity", [](Settings& s) { s.activity(Orvo::Activity::High); },
          [](Settings& s, DateTime const& t) { s.activity(Orvo::Activity::Low, t); },
-         [](Settings& s) { s.activity(Orvo::Activity::Top); }, RefusedAs<Level, NotFound<Level>>()},
+         [](Settings& s) { s.activity(Orvo::Activity::Top); },
+         ExpectRefusedAs<Level, NotFound<Level>>},
         {"name", [](Settings& s) { s.name(u"BERT"); },
          [](Settings& s, DateTime const& t) { s.name(u"CARL", t); },
          [](Settings& s) { s.name(u"ANNABELLA"); },
-         RefusedAs<std::u16string, OutOfRange<unsigned int>>()},
+         ExpectRefusedAs<std::u16string, OutOfRange<unsigned int>>},
         {"identifier", [](Settings& s) { s.identifier(Bytes{9}); },
          [](Settings& s, DateTime const& t) {
              s.identifier(Bytes{7, 7, 7, 7}, t);
          },
          [](Settings& s) { s.identifier(fiveBytes); },
-         RefusedAs<Bytes, OutOfRange<unsigned int>>()},
+         ExpectRefusedAs<Bytes, OutOfRange<unsigned int>>},
     };
 }
 
