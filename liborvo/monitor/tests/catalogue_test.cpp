@@ -129,10 +129,6 @@ std::vector<Interface> const& Catalogue() {
         Of<O::Exercise::Scheduler>("Exercise::Scheduler", false),
         Of<O::RacePace::Recorder>("RacePace::Recorder", true),
         Of<O::Feedback::Recorder>("Feedback::Recorder", true),
-        Of<O::Clock::Watch>("Clock::Watch", false),
-        Of<O::Logo::Monitor>("Logo::Monitor", false),
-        Of<O::Equipment::Monitor>("Equipment::Monitor", true),
-        Of<O::PowerSave::Monitor>("PowerSave::Monitor", false),
         Of<O::Calendar::Monitor>("Calendar::Monitor", false),
         Of<O::Sound::Beeper>("Sound::Beeper", false),
         Of<O::Memory::Ram>("Memory::Ram", false),
@@ -157,6 +153,10 @@ std::vector<Interface> const& Catalogue() {
         Of<O::Product::Monitor>("Product::Monitor", false),
         Of<O::Sport::Trainer>("Sport::Trainer", false),
         Of<O::Sport::Monitor>("Sport::Monitor", true),
+        Of<O::Clock::Watch>("Clock::Watch", false),
+        Of<O::Logo::Monitor>("Logo::Monitor", false),
+        Of<O::Equipment::Monitor>("Equipment::Monitor", true),
+        Of<O::PowerSave::Monitor>("PowerSave::Monitor", false),
     };
     return rows;
 }
@@ -185,7 +185,6 @@ std::vector<std::pair<char const*, Operation>> const& ForeignExercise() {
         {"Circuit::Timer::laps", [](Composite& m, auto& e) { m.laps(e); }},
         {"Circuit::Timer::autolaps", [](Composite& m, auto& e) { m.autolaps(e); }},
         {"Zone::Monitor::zones", [](Composite& m, auto& e) { m.zones(e); }},
-        {"Equipment::Monitor::equipment", [](Composite& m, auto& e) { m.equipment(e); }},
         {"Phase::Recorder::phases", [](Composite& m, auto& e) { m.phases(e); }},
         {"RacePace::Recorder::racepace", [](Composite& m, auto& e) { m.racepace(e); }},
         {"Feedback::Recorder::feedback", [](Composite& m, auto& e) { m.feedback(e); }},
@@ -210,6 +209,7 @@ std::vector<std::pair<char const*, Operation>> const& ForeignExercise() {
         {"User::Recorder::hrsit", [](Composite& m, auto& e) { m.hrsit(e); }},
         {"User::Recorder::vo2max", [](Composite& m, auto& e) { m.vo2max(e); }},
         {"Sport::Monitor::sport", [](Composite& m, auto& e) { m.sport(e); }},
+        {"Equipment::Monitor::equipment", [](Composite& m, auto& e) { m.equipment(e); }},
     };
     return rows;
 }
