@@ -1,6 +1,8 @@
 // The authentication request's payload, outcome and wait.
 #include "liborvo/gannet/authentication.h"
 
+#include "liborvo/gannet/handover.h"
+
 #include "liborvo/system/error.h"
 #include "liborvo/system/uptime.h"
 
@@ -30,12 +32,12 @@ void Authentication::stop() {
     elapsed_ = queued_ > 0 ? ::Orvo::System::Uptime() - queued_ : 0;
 }
 
+// Under the lock, for a waiter that sees the status without the event (see
+// Await).
 void Authentication::fail(std::uint32_t status) {
-    {
-        auto hold = mutex_.lock();
-        stop();
-        status_ = status;
-    }
+    auto hold = mutex_.lock();
+    stop();
+    status_ = status;
     done_.cancel();
 }
 
@@ -45,16 +47,12 @@ void Authentication::succeed(std::string const& password) {
         stop();
         password_ = password;
     }
+    // The last touch: the waiter returns only through the event.
     done_.signal();
 }
 
 void Authentication::wait() {
-    {
-        auto hold = mutex_.lock();
-        if (status_ != 0)
-            throw ::Orvo::System::Canceled();
-    }
-    done_.wait();
+    Await(mutex_, status_, done_, ::Orvo::System::Event::Infinite());
 }
 
 long long Authentication::elapsed() const {

@@ -32,7 +32,7 @@ bool Ended(::Orvo::Net::Reset const& e) {
 } // namespace
 
 Receiver::Receiver(::Orvo::Net::TCP::Slave& slave, unsigned int throughput)
-    : ::Orvo::Net::TCP::Receiver(slave, throughput), slave_(slave) {}
+    : ::Orvo::Net::TCP::Receiver(slave, throughput), slave_(slave), ahead_(slave_) {}
 
 Receiver::~Receiver() {}
 
@@ -93,13 +93,18 @@ bool Receiver::more(Bytes& buffer, std::uint64_t count, bool untimed) {
         return false;
     std::size_t const at = buffer.size();
     buffer.resize(at + count);
-    unsigned int got = 0;
+    // Bytes already read ahead need no wait: no time-out, no throughput
+    // step. Only the rest is received under the throughput rule.
+    unsigned int got = ahead_.take(&buffer[at], static_cast<unsigned int>(count));
+    if (got == count)
+        return true;
+    std::size_t const from = at + got;
     try {
-        guard(static_cast<unsigned int>(count), untimed,
+        guard(static_cast<unsigned int>(count - got), untimed,
               [&](unsigned int offset, unsigned int size, unsigned int limit) {
                   unsigned int n;
                   try {
-                      n = slave_.receive(&buffer[at + offset], size, limit);
+                      n = ahead_.receive(&buffer[from + offset], size, limit);
                   } catch (::Orvo::Net::Reset const& e) {
                       // The peer's close ends the stream like a stall: what
                       // came is kept and reported. A true reset goes on up.
@@ -224,17 +229,21 @@ int Receiver::exchange(Bytes& buffer) {
         return total <= MaximumPayload;
     };
     bool whole = true;
+    Bytes start; // a record's header, read before its length is known
     for (std::uint32_t i = 0; whole && i < count; ++i) {
-        Bytes record;
         if (!within(sizeof(Record)))
             return 1;
-        if (!more(record, sizeof(Record))) {
+        start.clear();
+        if (!more(start, sizeof(Record))) {
             whole = false;
             break;
         }
-        Record const head = Deserialize<Record>(record.data());
+        Record const head = Deserialize<Record>(start.data());
         if (!within(head.length))
             return 1;
+        Bytes record;
+        record.reserve(sizeof(Record) + head.length);
+        record = start;
         whole = more(record, head.length);
         for (std::uint32_t f = 0, followers = head.followers; whole && f < followers; ++f) {
             if (!within(sizeof(std::uint32_t)))

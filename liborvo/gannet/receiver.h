@@ -6,6 +6,7 @@
 
 #include "liborvo/gannet/frame.h"
 #include "liborvo/gannet/handlers.h"
+#include "liborvo/net/readahead.h"
 #include "liborvo/net/transfer.h"
 #include "liborvo/system/export.h"
 #include "liborvo/system/thread/thread.h"
@@ -64,6 +65,9 @@ private:
     bool more(Bytes& buffer, std::uint64_t count, bool untimed = false);
 
     ::Orvo::Net::TCP::Slave slave_;
+    // Frames are read in many small steps; they take what one receive of
+    // the socket brought.
+    ::Orvo::Net::TCP::ReadAhead ahead_;
 };
 
 } // namespace Gannet

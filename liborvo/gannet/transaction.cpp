@@ -1,6 +1,8 @@
 // Request records out, reply records in, and the caller's wait between them.
 #include "liborvo/gannet/transaction.h"
 
+#include "liborvo/gannet/handover.h"
+
 #include "liborvo/system/error.h"
 #include "liborvo/system/uptime.h"
 
@@ -49,7 +51,9 @@ void Transaction::Item::serialize(Bytes& record) const {
     header.minimum = response_->minimum();
     header.maximum = response_->maximum();
     header.followers = Length(followers.size());
-    record = Serialize(header);
+    record.clear();
+    record.reserve(sizeof header + message.size());
+    record.append(reinterpret_cast<unsigned char const*>(&header), sizeof header);
     record += message;
     for (Request const* follower : followers) {
         Bytes follow;
@@ -59,7 +63,7 @@ void Transaction::Item::serialize(Bytes& record) const {
     }
 }
 
-void Transaction::Item::parse(Bytes const& record) const {
+std::size_t Transaction::Item::flags(Bytes const& record) const {
     // The receiving thread hands over whole records only; a short one still
     // gives no more than the bytes it has, which the reply's checks refuse.
     Record header;
@@ -71,9 +75,21 @@ void Transaction::Item::parse(Bytes const& record) const {
     response_->flagged(header.flags & 0x01);
     response_->failed(header.secondary != 0);
     std::size_t const at = sizeof(Record);
-    std::size_t const length =
-        record.size() > at ? std::min<std::size_t>(header.length, record.size() - at) : 0;
-    response_->parse(length ? record.substr(at, length) : Bytes());
+    return record.size() > at ? std::min<std::size_t>(header.length, record.size() - at) : 0;
+}
+
+void Transaction::Item::parse(Bytes const& record) const {
+    std::size_t const length = flags(record);
+    response_->parse(length ? record.substr(sizeof(Record), length) : Bytes());
+}
+
+void Transaction::Item::take(Bytes& record) const {
+    // The record is the caller's to spend: the message is cut out of it in
+    // place instead of copied.
+    std::size_t const length = flags(record);
+    record.erase(0, std::min(record.size(), sizeof(Record)));
+    record.resize(length);
+    response_->parse(record);
 }
 
 Transaction::Transaction(Monitor* monitor, Request& request, Response& response)
@@ -89,12 +105,15 @@ std::vector<Bytes> Transaction::prepare(std::uint64_t id) {
     auto hold = mutex_.lock();
     id_ = id;
     status_ = 0;
-    records_.assign(items_.size(), Bytes());
+    // The request records go out with the frame; only the answer's are
+    // kept.
+    records_.clear();
+    std::vector<Bytes> records(items_.size());
     for (std::size_t i = 0; i < items_.size(); ++i)
-        items_[i].serialize(records_[i]);
+        items_[i].serialize(records[i]);
     took_ = 0;
     begun_ = ::Orvo::System::Uptime();
-    return records_;
+    return records;
 }
 
 void Transaction::stop() {
@@ -109,36 +128,28 @@ std::uint32_t Transaction::complete(std::vector<Bytes> const& records) {
         records_ = records;
         took = took_;
     }
+    // The last touch: the waiter returns only through the event.
     done_.signal();
     return took;
 }
 
+// Under the lock, for a waiter that sees the status without the event (see
+// Await).
+
 void Transaction::cancel(std::uint32_t status) {
-    {
-        auto hold = mutex_.lock();
-        stop();
-        status_ = status;
-    }
+    auto hold = mutex_.lock();
+    stop();
+    status_ = status;
     done_.cancel();
 }
 
 void Transaction::wait() {
-    {
-        auto hold = mutex_.lock();
-        if (status_ != 0)
-            throw ::Orvo::System::Canceled();
-    }
-    done_.wait();
+    Await(mutex_, status_, done_, ::Orvo::System::Event::Infinite());
     take();
 }
 
 bool Transaction::wait(std::uint32_t milliseconds) {
-    {
-        auto hold = mutex_.lock();
-        if (status_ != 0)
-            throw ::Orvo::System::Canceled();
-    }
-    if (!done_.wait(milliseconds))
+    if (!Await(mutex_, status_, done_, milliseconds))
         return false;
     take();
     return true;
@@ -152,7 +163,7 @@ void Transaction::take() {
             status_ = Lagging;
             throw ::Orvo::System::Canceled();
         }
-        items_[i].parse(records_[i]);
+        items_[i].take(records_[i]);
     }
 }
 

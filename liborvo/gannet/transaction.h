@@ -39,8 +39,13 @@ public:
         void serialize(Bytes& record) const;
         // Takes a reply record over: its flags, then its message.
         void parse(Bytes const& record) const;
+        // The same, spending the record.
+        void take(Bytes& record) const;
 
     private:
+        // Sets the reply's flags from the record; gives its message length.
+        std::size_t flags(Bytes const& record) const;
+
         bool owned_;
         std::shared_ptr<void> keep_; // both owned objects, deleted together
         Request* request_;

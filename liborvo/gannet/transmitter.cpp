@@ -42,7 +42,12 @@ void Transmitter::transmit(Synchronize const& header) {
     queue(Serialize(header));
 }
 void Transmitter::transmit(Exchange const& header, std::vector<Bytes> const& records) {
-    Bytes frame = Serialize(header);
+    std::size_t size = sizeof header;
+    for (Bytes const& record : records)
+        size += record.size();
+    Bytes frame;
+    frame.reserve(size);
+    frame = Serialize(header);
     for (Bytes const& record : records)
         frame += record;
     queue(std::move(frame));

@@ -184,7 +184,13 @@ Mounter::Mounter(::Orvo::Net::IP::Endpoint const& service)
 }
 
 Mounter::~Mounter() {
+    // A derived class that kept the rule has closed already; for one that
+    // did not, its part is gone and must not be called any more.
     relay_->close();
+    close();
+}
+
+void Mounter::close() noexcept {
     try {
         shutdown();
     } catch (...) {

@@ -3,12 +3,18 @@
 // this machine), `startup` the link, pair with or authenticate to units,
 // `shutdown`, destroy.
 //
-// A Mounter cannot be copied. Destroying one whose link still runs stops
-// the link first; the notifications of that last wind-down no longer reach
-// the object, since its derived part is gone by then. An application that
-// wants to hear the wind-down calls `shutdown` itself (for instance in its
-// own destructor). Links still running when the process exits are shut down
-// before the library's static objects go. A Mounter must not be shut down or
+// A Mounter cannot be copied.
+//
+// Rule for every class that implements the notifications: its destructor
+// stops the link before anything else, with `close()` (or `shutdown`). The
+// notifications run on the link's threads and use the derived object; one
+// may be under way when destruction begins, and only stopping the link
+// waits for it. The Mounter's own destructor comes too late for that: by
+// then the derived members are gone. (It still stops a link left running,
+// and from then on no notification reaches the object.)
+//
+// Links still running when the process exits are shut down before the
+// library's static objects go. A Mounter must not be shut down, closed or
 // destroyed from inside one of its own notifications: the link would wait
 // for the very thread that asks.
 #pragma once
@@ -51,6 +57,11 @@ public:
     // result. Without a link, or when the link had already ended by itself,
     // throws Orvo::Connection::Disconnected.
     int shutdown();
+    // Stops the link if one runs, as `shutdown` does but without throwing:
+    // the notifications of the link's end still reach this object, and
+    // when close returns no notification runs or will. Does nothing
+    // without a link. What a derived destructor calls first.
+    void close() noexcept;
     // The running link; Orvo::Connection::Disconnected without one.
     ::Orvo::Connection::Abstract& connection() const;
 

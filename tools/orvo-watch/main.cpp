@@ -56,11 +56,9 @@ public:
     Watch() : started_(Clock::now()), code_(Code()) {}
 
     ~Watch() override {
-        // The link's last notifications still reach this object.
-        try {
-            shutdown();
-        } catch (Orvo::Exception::Abstract const&) {
-        }
+        // First, as the Mounter asks: the link's last notifications still
+        // reach this object, and none comes after.
+        close();
         finish();
     }
 

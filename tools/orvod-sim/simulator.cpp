@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <random>
 #include <stdexcept>
@@ -499,6 +500,10 @@ void Simulator::serve() {
             int const fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0)
                 continue; // the client gave up before we took it
+            // Frames that get no answer must leave at once, not wait for
+            // the client's delayed acknowledgement.
+            int const yes = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
             converse(fd);
         }
     } catch (std::exception const& e) {

@@ -211,14 +211,24 @@ TEST(GannetPresence, AChannelReportedAgainEndsTheOldOneFirst) {
             ASSERT_TRUE(w.sim().unavailable(Channel));
         }
         ASSERT_TRUE(w.sim().available({Channel, "Hub", "usb-2"}));
-        ASSERT_TRUE(w.sim().appear(Seen(Channel, {1}, "Unit")));
+        // The same unit, reported with a model this time.
+        orvodsim::Unit again = Seen(Channel, {1}, "Unit");
+        again.model = "Model";
+        ASSERT_TRUE(w.sim().appear(again));
         ASSERT_TRUE(recorder.until(8));
         EXPECT_EQ(recorder.lines(),
                   (Lines{"available 7", "appeared Unit", "connected 7", "disconnected 7",
                          "disappeared Unit", "unavailable 7", "available 7", "appeared Unit"}));
         auto const* channel = static_cast<Orvo::Monitor::Channel const*>(recorder.objects[6]);
         EXPECT_EQ(channel->resource(), u"usb-2");
-        EXPECT_NE(recorder.objects[7], recorder.objects[1]) << "a new unit";
+        // Told as a new unit: a first description of its own, made from the
+        // new report, not the old unit's.
+        std::vector<Description> const told = recorder.descriptions();
+        ASSERT_EQ(told.size(), 3u);
+        EXPECT_FALSE(told[1].model().valid()) << "the old unit ends as it was";
+        ASSERT_TRUE(told[2].model().valid()) << "a new unit";
+        EXPECT_EQ(*told[2].model(), u"Model");
+        EXPECT_EQ(&told[2].original(), &told[2]) << "a first description";
         EXPECT_EQ(Probe::Alive(), probes);
     }
 }

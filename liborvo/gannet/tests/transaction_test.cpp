@@ -1,5 +1,6 @@
 // Request records built from command/reply pairs, reply records taken over,
 // and the status and timing rules of waiting for an exchange.
+#include "liborvo/gannet/authentication.h"
 #include "liborvo/gannet/transaction.h"
 #include "liborvo/petrel/exception.h"
 #include "liborvo/petrel/message.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
 
 using namespace Orvo::Gannet;
@@ -290,4 +293,51 @@ TEST(GannetTransaction, ElapsedGrowsWhilePendingAndIsFixedAfter) {
     EXPECT_EQ(given.elapsed(), 0u);
     given.cancel(2);
     EXPECT_EQ(given.elapsed(), 0u) << "never prepared: nothing to time";
+}
+
+// The link's thread gives a request up (or answers it) while its owner
+// waits; the owner destroys the request the moment its wait ends, as every
+// caller does. Repeated, so that the owner also sees the status before the
+// link's thread is done: that thread must not touch the request after the
+// owner can see the outcome (a sanitizer reports it when it does).
+template <typename Request>
+void DestroyedAtOnce(std::function<std::unique_ptr<Request>()> const& make,
+                     std::function<void(Request&)> const& outcome, bool givenUp) {
+    for (int round = 0; round < 100; ++round) {
+        std::unique_ptr<Request> request = make();
+        Request* const raw = request.get();
+        std::thread link([raw, &outcome] { outcome(*raw); });
+        if (givenUp) {
+            // Looks without the event, as a caller that begins late does.
+            while (request->status() == 0)
+                std::this_thread::yield();
+            EXPECT_THROW(request->wait(), Orvo::System::Canceled);
+        } else {
+            EXPECT_NO_THROW(request->wait());
+        }
+        request.reset();
+        link.join();
+    }
+}
+
+TEST(GannetHandOver, AWaiterMayDestroyTheRequestAsSoonAsItSeesTheOutcome) {
+    Bare a;
+    Word ra(a);
+    auto const transaction = [&] {
+        auto t = std::make_unique<Transaction>(nullptr, a, ra);
+        t->prepare(1);
+        return t;
+    };
+    auto const authentication = [] {
+        auto request = std::make_unique<Authentication>(1, std::vector<unsigned char>{1}, "p", "");
+        request->prepare(1);
+        return request;
+    };
+    DestroyedAtOnce<Transaction>(transaction, [](Transaction& t) { t.cancel(3); }, true);
+    DestroyedAtOnce<Transaction>(
+        transaction, [](Transaction& t) { t.complete({ReplyRecord(0, 0, 0, Hex("0201 0100"))}); },
+        false);
+    DestroyedAtOnce<Authentication>(authentication, [](Authentication& r) { r.fail(3); }, true);
+    DestroyedAtOnce<Authentication>(authentication, [](Authentication& r) { r.succeed("q"); },
+                                    false);
 }

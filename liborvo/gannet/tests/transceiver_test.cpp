@@ -444,8 +444,8 @@ TEST(GannetLink, ThePeersCloseAndResetAreTold) {
     }
     {
         Wire w;
+        w.link->answers["reset"] = 4; // set before the threads read it
         w.open();
-        w.link->answers["reset"] = 4;
         w.peer->reset();
         EXPECT_EQ(w.ended(), 4);
         EXPECT_EQ(w.link->log(Net::Receiving), (Lines{"match 22", "reset", "finalized"}));

@@ -2,8 +2,9 @@
 // with the demo's monitor mounted through the creator registry: a unit that
 // appears, is mounted, goes offline and online, is used under a Lock, is
 // reported again and detached while an exchange waits; a pairing whose unit
-// goes; a service that is killed; a Mounter destroyed while its link runs;
-// and a link still running when the process exits.
+// goes; a service that is killed; a Mounter destroyed while its link runs
+// or while a notification is under way; and a link still running when the
+// process exits.
 #include "liborvo/connection/exception.h"
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/monitor.h"
@@ -16,10 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 
 using orvodsim::Fault;
 using Service::Eventually;
@@ -207,16 +211,73 @@ TEST(MounterScenario, AKilledServiceEndsEverythingTheApplicationWasToldAbout) {
     EXPECT_EQ(mounter.lines().size(), 8u);
 }
 
-TEST(MounterScenario, ADestroyedMounterHearsNothingOfItsLinksEnd) {
+// What a Mounter heard, kept where it outlives the Mounter.
+struct Heard {
+    void operator()(std::string const& line, void const*) {
+        std::lock_guard<std::mutex> hold(lock);
+        lines.push_back(line);
+    }
+    Lines all() {
+        std::lock_guard<std::mutex> hold(lock);
+        return lines;
+    }
+    std::mutex lock;
+    Lines lines;
+};
+
+TEST(MounterScenario, AMounterDestroyedWhileItsLinkRunsHearsItsEndAndNothingLater) {
     Simulated service;
     int const late = Listener::Late();
+    Heard heard;
     {
         Listener mounter;
+        mounter.also = std::ref(heard);
         ASSERT_NO_FATAL_FAILURE(Mount(mounter, service));
         ASSERT_TRUE(mounter.until(3));
     }
-    EXPECT_EQ(Listener::Late(), late) << "the wind-down reached a destroyed Mounter";
+    EXPECT_EQ(heard.all(), (Lines{"available 1", "appeared Unit", "connected 1", "disconnected 1",
+                                  "disappeared Unit", "unavailable 1"}));
+    EXPECT_EQ(Listener::Late(), late) << "a notification reached a Mounter on its way out";
     EXPECT_TRUE(Eventually([&] { return !service.sim().connected(); }));
+}
+
+// A notification is still running when the Mounter's destruction begins:
+// the link's end waits for it, so it finishes while the Mounter's members
+// are all there.
+TEST(MounterScenario, ANotificationUnderWayWhenDestructionBeginsFinishesFirst) {
+    Simulated service;
+    int const late = Listener::Late();
+    Heard heard;
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> const released = release.get_future().share();
+    auto mounter = std::make_unique<Listener>();
+    mounter->also = [&](std::string const& line, void const* object) {
+        if (line == "available 2") {
+            entered.set_value();
+            released.wait();
+        }
+        heard(line, object);
+    };
+    ASSERT_NO_FATAL_FAILURE(Mount(*mounter, service));
+    ASSERT_TRUE(mounter->until(3));
+    ASSERT_TRUE(service.sim().available({Channel + 1, "Dock", "usb:1"}));
+    entered.get_future().wait();
+
+    auto destroyed = std::async(std::launch::async, [&] { mounter.reset(); });
+    // The service sees the link end once the destructor has begun to stop
+    // it; the held notification has not returned yet.
+    EXPECT_TRUE(Eventually([&] { return !service.sim().connected(); }));
+    release.set_value();
+    destroyed.get();
+
+    Lines const lines = heard.all();
+    auto const at = [&](std::string const& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    EXPECT_LT(at("available 2"), at("unavailable 2")) << "the held notification finished first";
+    EXPECT_LT(at("unavailable 2"), static_cast<std::ptrdiff_t>(lines.size()));
+    EXPECT_EQ(Listener::Late(), late);
 }
 
 TEST(MounterScenarioDeathTest, ALinkStillRunningAtExitIsShutDownFirst) {

@@ -69,6 +69,8 @@ Simulated::~Simulated() {
 }
 
 Listener::~Listener() {
+    // The link's end is heard while every member is still there.
+    close();
     std::lock_guard<std::mutex> hold(lock_);
     gone_ = true;
 }

@@ -50,8 +50,8 @@ private:
 
 // A Mounter whose notifications become lines: the notification's name and
 // what it names (the channel session, the unit's identifier, the monitor's
-// session). Every notification that reaches it after its destruction has
-// begun is counted in Late().
+// session). Its destructor closes the link first, as the Mounter's rule
+// asks; every notification that reaches it after that is counted in Late().
 class Listener : public Orvo::Monitor::Mounter {
 public:
     using Mounter::Mounter;

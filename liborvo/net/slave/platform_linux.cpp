@@ -11,6 +11,7 @@
 #include "liborvo/system/trace.h"
 #include "liborvo/system/uptime.h"
 
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -47,6 +48,8 @@ Slave::Platform::Platform(int family, int type, int protocol)
 }
 
 Slave::Platform::Platform(int descriptor) : Socket::Platform(descriptor) {
+    // Before open(): a failure then leaves only the socket to close.
+    immediate();
     open();
 }
 
@@ -61,6 +64,14 @@ void Slave::Platform::open() {
             ::close(sending_.wake);
         fail(Linux::SocketError(error));
     }
+}
+
+void Slave::Platform::immediate() const {
+    // The link's frames are small, and many get no answer: with Nagle's
+    // algorithm each would wait for the peer's delayed acknowledgement.
+    int const yes = 1;
+    if (::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes) != 0)
+        fail(Linux::SocketError(errno));
 }
 
 Slave::Platform::~Platform() {
@@ -102,6 +113,7 @@ Slave::Platform::Result Slave::Platform::connect(sockaddr_in& address) {
     socklen_t length = sizeof address;
     if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         fail(Linux::SocketError(errno));
+    immediate();
     return {0, 0};
 }
 

@@ -41,6 +41,8 @@ public:
 
 private:
     void open();
+    // Sends every write at once (TCP_NODELAY) on a connected socket.
+    void immediate() const;
 
     struct Stop {
         std::atomic<bool> set{false};

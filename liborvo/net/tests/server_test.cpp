@@ -3,9 +3,13 @@
 // from another thread releasing a waiting worker for good.
 #include "liborvo/net/exception.h"
 #include "liborvo/net/server.h"
+#include "liborvo/net/socket/platform_linux.h"
 #include "liborvo/net/tcp.h"
 
 #include "liborvo/system/error.h"
+
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +39,18 @@ struct Bound {
 struct Other : Net::IP::Endpoint {
     operator std::string() const override { return "other"; }
     operator std::u16string() const override { return u"other"; }
+};
+
+// Whether the system socket of a connected slave sends each write at once.
+struct Inspected : Net::TCP::Slave {
+    explicit Inspected(Net::TCP::Slave const& slave) : Net::TCP::Slave(slave) {}
+    int noDelay() const {
+        int value = -1;
+        socklen_t length = sizeof value;
+        if (::getsockopt(platform()->socket, IPPROTO_TCP, TCP_NODELAY, &value, &length) != 0)
+            return -1;
+        return value;
+    }
 };
 
 template <typename Cause>
@@ -90,6 +106,10 @@ TEST(TcpWorker, TakesAConnectionAndTalksToThePeer) {
     client.connect();
     Net::TCP::Worker worker(bound.server);
     EXPECT_EQ(v4(worker.remote()), v4(client.local())) << "the worker's endpoint is the peer";
+    // Both ends send each write at once: a small unanswered one would
+    // otherwise wait for the peer's delayed acknowledgement.
+    EXPECT_EQ(Inspected(client).noDelay(), 1);
+    EXPECT_EQ(Inspected(worker).noDelay(), 1);
 
     EXPECT_EQ(client.send("ping", 4, 5000), 4u);
     char buffer[16];
