@@ -1,0 +1,274 @@
+// The Heron commands and replies.
+#include "liborvo/heron/commands.h"
+
+#include "liborvo/exercise/bcd.h"
+#include "liborvo/petrel/exception.h"
+#include "liborvo/system/exception_templates.h"
+
+#include <algorithm>
+
+namespace Orvo {
+namespace Heron {
+
+namespace {
+using Base = ::Orvo::Finch::Command;
+using Answer = ::Orvo::Finch::Reply;
+
+unsigned char Bcd(unsigned int value) {
+    return ToBcd(static_cast<unsigned char>(value));
+}
+
+Time BcdTime(unsigned char hour, unsigned char minute) {
+    return Time(static_cast<unsigned char>(FromBcd(hour)), static_cast<unsigned char>(FromBcd(minute)),
+                0);
+}
+
+std::uint32_t Thousandths(float factor) {
+    return static_cast<std::uint32_t>(static_cast<double>(factor) * 1000.0 + 0.5);
+}
+} // namespace
+
+Marked::~Marked() {}
+std::uint32_t Marked::secondary() const {
+    return 0xFFFFFFFFu;
+}
+
+namespace TimestampedByte {
+namespace Read {
+Command::Command(std::uint16_t address) : Base(address, 0) {}
+Command::~Command() {}
+Reply::Reply(PetrelCommand const& command) : Answer(command, 6) {}
+Reply::~Reply() {}
+} // namespace Read
+} // namespace TimestampedByte
+
+namespace Vo2 {
+namespace Read {
+Command::Command() : Base(64, 0) {}
+Command::~Command() {}
+Reply::Reply(PetrelCommand const& command) : Answer(command, 7) {}
+Reply::~Reply() {}
+} // namespace Read
+namespace Write {
+Command::Command(std::uint8_t vo2max) : Base(65, 1) {
+    payload_[0] = vo2max;
+}
+Command::~Command() {}
+::Orvo::Finch::Requests const& Command::followers() const {
+    static Read::Command readBack;
+    static ::Orvo::Finch::Requests const list{&readBack};
+    return list;
+}
+} // namespace Write
+} // namespace Vo2
+
+namespace User {
+namespace Weight {
+namespace Read {
+Command::Command() : Base(49, 0) {}
+Command::~Command() {}
+Reply::Reply(PetrelCommand const& command) : Answer(command, 7) {}
+Reply::~Reply() {}
+} // namespace Read
+} // namespace Weight
+} // namespace User
+
+namespace Production {
+namespace Read {
+Command::Command() : Base(16, 0) {}
+Command::~Command() {}
+Reply::Reply(PetrelCommand const& command) : Answer(command, Length) {}
+Reply::~Reply() {}
+void Reply::assign(unsigned char const* payload) {
+    if (length() != Length)
+        throw ::Orvo::Petrel::Corrupted(code());
+    Answer::assign(payload);
+}
+std::vector<unsigned char> Reply::serial() const {
+    return std::vector<unsigned char>(payload_.begin() + 7, payload_.begin() + 14);
+}
+} // namespace Read
+} // namespace Production
+
+namespace PowerSave {
+namespace Read {
+Command::Command() : Base(201, 0) {}
+Command::~Command() {}
+Reply::Reply(PetrelCommand const& command) : Answer(command, 7) {}
+Reply::~Reply() {}
+Time Reply::off() const {
+    return BcdTime(payload_[4], payload_[3]);
+}
+Time Reply::on() const {
+    return BcdTime(payload_[6], payload_[5]);
+}
+} // namespace Read
+namespace Write {
+Command::Command(::Orvo::PowerSave::Settings const& settings) : Followed(202, 7) {
+    payload_[2] = settings.lcd_onoff_enabled() ? 1 : 0;
+    payload_[3] = Bcd(settings.lcd_off_time().minute());
+    payload_[4] = Bcd(settings.lcd_off_time().hour());
+    payload_[5] = Bcd(settings.lcd_on_time().minute());
+    payload_[6] = Bcd(settings.lcd_on_time().hour());
+    followers_.push_back(new Read::Command());
+}
+Command::~Command() {}
+} // namespace Write
+} // namespace PowerSave
+
+namespace HRLimits {
+namespace Read {
+Command::Command() : Base(41, 0) {}
+Command::~Command() {}
+Reply::Reply(PetrelCommand const& command) : Answer(command, 17) {}
+Reply::~Reply() {}
+} // namespace Read
+namespace Write {
+Command::Command(std::uint8_t maximum) : Base(42, 12) {
+    // The factor steps in single precision, as the unit's own tables do;
+    // each limit is rounded in double precision.
+    float factor = 0.5f;
+    for (std::size_t word = 0; word < 5; ++word) {
+        put16(2 * word, static_cast<std::uint32_t>(maximum * static_cast<double>(factor) + 0.5));
+        factor = factor + 0.1f;
+    }
+    put16(10, maximum);
+}
+Command::~Command() {}
+::Orvo::Finch::Requests const& Command::followers() const {
+    static Read::Command readBack;
+    static ::Orvo::Finch::Requests const list{&readBack};
+    return list;
+}
+} // namespace Write
+} // namespace HRLimits
+
+namespace Memory {
+namespace Read {
+Command::Command(std::uint16_t address, std::uint8_t length) : Base(70, 5) {
+    payload_[0] = length;
+    put32(1, address);
+}
+Command::~Command() {}
+Reply::Reply(PetrelCommand const& command, std::uint8_t length) : Answer(command, length) {}
+Reply::~Reply() {}
+} // namespace Read
+namespace Write {
+Command::Command(std::uint16_t address, std::uint8_t length, std::vector<unsigned char> const& data)
+    : Base(71, 5u + length) {
+    payload_[0] = length;
+    put32(1, address);
+    std::copy_n(data.begin(), std::min<std::size_t>(data.size(), length), payload_.begin() + 5);
+}
+Command::~Command() {}
+} // namespace Write
+} // namespace Memory
+
+namespace Finalize {
+Command::Command(std::uint16_t code) : Base(code, 0) {}
+Command::~Command() {}
+bool Command::flagged() const {
+    return true;
+}
+} // namespace Finalize
+
+namespace Sport {
+namespace Read {
+Command::Command(std::uint8_t sport) : Marked(203, 1) {
+    payload_[0] = sport;
+}
+Command::~Command() {}
+} // namespace Read
+} // namespace Sport
+
+namespace Calibration {
+namespace Read {
+Command::Command(std::uint8_t sport) : Marked(230, 1) {
+    payload_[0] = sport;
+}
+Command::~Command() {}
+Reply::Reply(PetrelCommand const& command) : Answer(command, 15) {}
+Reply::~Reply() {}
+} // namespace Read
+namespace Write {
+Command::Command(std::uint8_t sport, float first, float second) : Followed(215, 5) {
+    payload_[0] = sport;
+    put16(1, Thousandths(second));
+    put16(3, Thousandths(first));
+    followers_.push_back(new Sport::Read::Command(sport));
+    followers_.push_back(new Read::Command(sport));
+}
+Command::~Command() {}
+} // namespace Write
+} // namespace Calibration
+
+namespace SportByte {
+namespace Write {
+Command::Command(std::uint16_t code, std::uint8_t sport, std::uint8_t value) : Followed(code, 2) {
+    payload_[0] = sport;
+    payload_[1] = value;
+    followers_.push_back(new Sport::Read::Command(sport));
+}
+Command::~Command() {}
+} // namespace Write
+} // namespace SportByte
+
+namespace Autolap {
+namespace Write {
+Command::Command(std::uint8_t sport, ::Orvo::Distance::Sample const& distance) : Followed(124, 5) {
+    double const km = distance.kilometers();
+    std::uint32_t const sixteenths = km > 99.9  ? 1598400u
+                                     : km < 0.1 ? 1600u
+                                                : static_cast<std::uint32_t>(km * 16000.0);
+    payload_[0] = sport;
+    put32(1, sixteenths);
+    followers_.push_back(new Sport::Read::Command(sport));
+}
+Command::~Command() {}
+} // namespace Write
+} // namespace Autolap
+
+namespace Display {
+namespace Write {
+namespace {
+unsigned char TypeCode(unsigned int type) {
+    if (type == 8 || type > 22)
+        return 0;
+    if (type >= 3 && type <= 7)
+        return static_cast<unsigned char>(type + 1);
+    return static_cast<unsigned char>(type);
+}
+
+::Orvo::Display::Settings const& Fitting(::Orvo::Display::Settings const& settings) {
+    bool fits = settings.views() <= Command::Views;
+    for (unsigned int v = 0; fits && v < settings.views(); ++v)
+        fits = settings.view(v).elements() <= Command::Elements;
+    if (!fits)
+        throw Exception::Argument<::Orvo::Display::Settings&>(
+            const_cast<::Orvo::Display::Settings&>(settings));
+    return settings;
+}
+} // namespace
+
+Command::Command(std::uint8_t sport, ::Orvo::Display::Settings const& given) : Followed(162, 49) {
+    ::Orvo::Display::Settings const& settings = Fitting(given);
+    payload_[0] = sport;
+    for (unsigned int v = 0; v < settings.views(); ++v) {
+        ::Orvo::Display::View const& view = settings.view(v);
+        std::size_t const at = 1 + 8 * v;
+        put16(at, view.enabled().value() ? 1 : 0);
+        for (unsigned int e = 0; e < view.elements(); ++e)
+            payload_[at + 2 + e] =
+                TypeCode(static_cast<unsigned int>(view.element(e).type().value()));
+    }
+    followers_.push_back(new Sport::Read::Command(sport));
+}
+Command::~Command() {}
+bool Command::same(std::vector<unsigned char> const& views) const {
+    return views.size() == 48 && std::equal(views.begin(), views.end(), payload_.begin() + 1);
+}
+} // namespace Write
+} // namespace Display
+
+} // namespace Heron
+} // namespace Orvo

@@ -1,0 +1,285 @@
+// The Heron command set: the stamped settings byte, VO2max, weight,
+// production record, power save, heart-rate limits, EEPROM access, the
+// finishing command and the per-sport writes with their read-backs. They
+// are Finch-family messages (16-bit code, then the payload) and share its
+// bases; the Heron also sends the Finch generic commands.
+#pragma once
+
+#include "liborvo/display/settings.h"
+#include "liborvo/distance/distance.h"
+#include "liborvo/finch/message.h"
+#include "liborvo/powersave/settings.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Orvo {
+namespace Heron {
+
+using ::Orvo::Finch::Acknowledgement;
+using ::Orvo::Finch::Followed;
+using PetrelCommand = ::Orvo::Petrel::Command;
+
+// A read whose secondary word is all ones.
+class ORVO_EXPORT Marked : public ::Orvo::Finch::Command {
+public:
+    using ::Orvo::Finch::Command::Command;
+    ~Marked() override;
+    std::uint32_t secondary() const override;
+};
+
+namespace TimestampedByte {
+namespace Read {
+// The settings byte whose address is the code, with its change stamp.
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    explicit Command(std::uint16_t address);
+    ~Command() override;
+};
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(PetrelCommand const& command);
+    ~Reply() override;
+    std::uint8_t value() const { return payload_[0]; }
+    DateTime timestamp() const { return ::Orvo::Finch::Stamp(payload_.data() + 1); }
+};
+} // namespace Read
+} // namespace TimestampedByte
+
+namespace Vo2 {
+namespace Read {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command();
+    ~Command() override;
+};
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(PetrelCommand const& command);
+    ~Reply() override;
+    std::uint8_t vo2max() const { return payload_[1]; }
+    DateTime timestamp() const { return ::Orvo::Finch::Stamp(payload_.data() + 2); }
+};
+} // namespace Read
+namespace Write {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    explicit Command(std::uint8_t vo2max);
+    ~Command() override;
+    ::Orvo::Finch::Requests const& followers() const override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Vo2
+
+namespace User {
+namespace Weight {
+namespace Read {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command();
+    ~Command() override;
+};
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(PetrelCommand const& command);
+    ~Reply() override;
+    // Whole pounds.
+    double weight() const { return get16(0); }
+    DateTime timestamp() const { return ::Orvo::Finch::Stamp(payload_.data() + 2); }
+};
+} // namespace Read
+} // namespace Weight
+} // namespace User
+
+namespace Production {
+namespace Read {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command();
+    ~Command() override;
+};
+// Exactly 97 bytes, else Petrel::Corrupted with the code.
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    static constexpr std::uint32_t Length = 97;
+    explicit Reply(PetrelCommand const& command);
+    ~Reply() override;
+    void assign(unsigned char const* payload) override;
+    // Bytes 7-13, which name the unit.
+    std::vector<unsigned char> serial() const;
+};
+} // namespace Read
+} // namespace Production
+
+namespace PowerSave {
+namespace Read {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command();
+    ~Command() override;
+};
+// Bytes 0-1 unused, 2 the switch, 3-4 off minute and hour, 5-6 on minute
+// and hour (BCD). A time that is none throws what Time throws.
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(PetrelCommand const& command);
+    ~Reply() override;
+    bool enabled() const { return payload_[2] != 0; }
+    Time off() const;
+    Time on() const;
+};
+} // namespace Read
+namespace Write {
+class ORVO_EXPORT Command : public Followed {
+public:
+    explicit Command(::Orvo::PowerSave::Settings const& settings);
+    ~Command() override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace PowerSave
+
+namespace HRLimits {
+namespace Read {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command();
+    ~Command() override;
+};
+// Kept only as the write's read-back.
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(PetrelCommand const& command);
+    ~Reply() override;
+};
+} // namespace Read
+namespace Write {
+// Six words: the limits at 50, 60, 70, 80 and 90 percent of `maximum`,
+// then `maximum` itself.
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    explicit Command(std::uint8_t maximum);
+    ~Command() override;
+    ::Orvo::Finch::Requests const& followers() const override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace HRLimits
+
+namespace Memory {
+namespace Read {
+// `length` bytes from the 16-bit `address`.
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command(std::uint16_t address, std::uint8_t length);
+    ~Command() override;
+};
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    Reply(PetrelCommand const& command, std::uint8_t length);
+    ~Reply() override;
+    std::vector<unsigned char> const& data() const { return payload_; }
+};
+} // namespace Read
+namespace Write {
+// The first `length` bytes of `data` (zero where `data` is shorter).
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command(std::uint16_t address, std::uint8_t length, std::vector<unsigned char> const& data);
+    ~Command() override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Memory
+
+namespace Finalize {
+// Ends a series of writes; flagged, with no payload and no read-backs.
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    explicit Command(std::uint16_t code);
+    ~Command() override;
+    bool flagged() const override;
+};
+using Reply = Acknowledgement;
+} // namespace Finalize
+
+namespace Sport {
+namespace Read {
+// The record of sport slot `sport`.
+class ORVO_EXPORT Command : public Marked {
+public:
+    explicit Command(std::uint8_t sport);
+    ~Command() override;
+};
+} // namespace Read
+} // namespace Sport
+
+namespace Calibration {
+namespace Read {
+class ORVO_EXPORT Command : public Marked {
+public:
+    explicit Command(std::uint8_t sport);
+    ~Command() override;
+};
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(PetrelCommand const& command);
+    ~Reply() override;
+};
+} // namespace Read
+namespace Write {
+// Bytes 1-2 the second factor, 3-4 the first, both in thousandths rounded.
+class ORVO_EXPORT Command : public Followed {
+public:
+    Command(std::uint8_t sport, float first, float second);
+    ~Command() override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Calibration
+
+namespace SportByte {
+namespace Write {
+// One setting byte of a sport slot under the caller's code.
+class ORVO_EXPORT Command : public Followed {
+public:
+    Command(std::uint16_t code, std::uint8_t sport, std::uint8_t value);
+    ~Command() override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace SportByte
+
+namespace Autolap {
+namespace Write {
+// The autolap distance of a sport in sixteenths of a metre, kept between
+// 0.1 and 99.9 km.
+class ORVO_EXPORT Command : public Followed {
+public:
+    Command(std::uint8_t sport, ::Orvo::Distance::Sample const& distance);
+    ~Command() override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Autolap
+
+namespace Display {
+namespace Write {
+// The views of a sport: up to 6 views of up to 6 elements; more is refused
+// with Exception::Argument<Display::Settings &> before anything is encoded.
+class ORVO_EXPORT Command : public Followed {
+public:
+    static constexpr std::size_t Views = 6;
+    static constexpr std::size_t Elements = 6;
+    Command(std::uint8_t sport, ::Orvo::Display::Settings const& settings);
+    ~Command() override;
+    // Whether the 48 view bytes equal `views`.
+    bool same(std::vector<unsigned char> const& views) const;
+};
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Display
+
+} // namespace Heron
+} // namespace Orvo

@@ -1,0 +1,595 @@
+// The Heron features: the exchange guard, user settings, power save, the
+// beeper, and the features not built yet, which refuse.
+#include "liborvo/heron/features.h"
+
+#include "liborvo/connection/exception.h"
+#include "liborvo/finch/generic.h"
+#include "liborvo/heron/commands.h"
+#include "liborvo/monitor/lock.h"
+#include "liborvo/petrel/exception.h"
+#include "liborvo/system/error.h"
+#include "liborvo/system/exception_templates.h"
+#include "liborvo/system/measure.h"
+#include "liborvo/system/restore.h"
+
+#include <memory>
+
+namespace Orvo {
+namespace Heron {
+
+namespace {
+
+using Item = ::Orvo::Gannet::Transaction::Item;
+
+[[noreturn]] void Refuse() {
+    throw Exception::Unsupported<>();
+}
+
+// The full guard: besides what Run maps, a value the unit sent that a
+// setter refuses becomes a connection exception over that refusal.
+template <typename Operation>
+void Guarded(Operation const& operation) {
+    try {
+        operation();
+    } catch (::Orvo::Connection::Exception const&) {
+        throw;
+    } catch (Exception::Abstract const& failed) {
+        throw ::Orvo::Connection::Exception(failed);
+    }
+}
+
+// A command and its reply owned by the item that carries them.
+template <typename C, typename R, typename... A>
+Item Owned(A const&... arguments) {
+    auto command = std::make_unique<C>(arguments...);
+    auto reply = std::make_unique<R>(*command);
+    return Item(std::move(command), std::move(reply));
+}
+
+// The identification of a unit that said nothing: no exercises.
+::Orvo::Petrel::Identification Unknown() {
+    return ::Orvo::Petrel::Identification(::Orvo::Gannet::Bytes());
+}
+
+::Orvo::Gannet::Monitor* Self(::Orvo::Gannet::Monitor const& monitor) {
+    return const_cast<::Orvo::Gannet::Monitor*>(&monitor);
+}
+
+} // namespace
+
+void Run(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Transaction& transaction) {
+    try {
+        monitor.connection().transact(transaction);
+        transaction.wait();
+    } catch (::Orvo::Petrel::Exception const& refused) {
+        throw ::Orvo::Connection::Exception(refused);
+    } catch (::Orvo::System::Canceled const& canceled) {
+        monitor.handle(transaction.status(), canceled);
+    } catch (::Orvo::System::Exception const& failed) {
+        throw ::Orvo::Connection::Exception(failed);
+    }
+}
+
+void Run(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Request& request,
+         ::Orvo::Gannet::Response& response) {
+    ::Orvo::Gannet::Transaction transaction(Self(monitor), request, response);
+    Run(monitor, transaction);
+}
+
+// ---- user settings
+
+namespace User {
+
+namespace {
+namespace Stamped = ::Orvo::Heron::TimestampedByte::Read;
+using Byte = ::Orvo::Finch::Byte::Write::Command;
+using Acknowledgement = ::Orvo::Finch::Acknowledgement;
+
+::Orvo::User::Settings BuildPrototype() {
+    using ::Orvo::Height::Imperial;
+    using ::Orvo::Height::Metric;
+    ::Orvo::Height::Sample const shortest(Metric(90), Imperial(36));
+    ::Orvo::Height::Sample const tallest(Metric(212), Imperial(84));
+    ::Orvo::Weight::Sample const lightest(44.0);
+    DateTime const never;
+    return ::Orvo::User::Settings(
+        Timestamped<Limited<Date>>(
+            Limited<Date>(Date(), Limit<Date>(Date(1920, 1, 1), Date(2100, 1, 1))), never),
+        // Held, so that a gender read from the unit has somewhere to go.
+        Timestamped<Optional<Gender>>(Optional<Gender>(Male), never),
+        Timestamped<Limited<::Orvo::Weight::Sample>>(
+            Limited<::Orvo::Weight::Sample>(
+                lightest, Limit<::Orvo::Weight::Sample>(lightest, ::Orvo::Weight::Sample(439.1))),
+            never),
+        Timestamped<Limited<::Orvo::Height::Sample>>(
+            Limited<::Orvo::Height::Sample>(shortest,
+                                            Limit<::Orvo::Height::Sample>(shortest, tallest)),
+            never),
+        Timestamped<Limited<unsigned char>>(Limited<unsigned char>(100, Limit<unsigned char>(100, 241)),
+                                            never),
+        Timestamped<Limited<unsigned char>>(Limited<unsigned char>(15, Limit<unsigned char>(15, 91)),
+                                            never),
+        Timestamped<Limited<unsigned char>>(Limited<unsigned char>(10, Limit<unsigned char>(10, 96)),
+                                            never),
+        Timestamped<Enum<::Orvo::Activity::Level>>(
+            Enum<::Orvo::Activity::Level>(::Orvo::Activity::Low,
+                                          {::Orvo::Activity::Low, ::Orvo::Activity::Moderate,
+                                           ::Orvo::Activity::High, ::Orvo::Activity::Top}),
+            never));
+}
+
+::Orvo::User::Settings const& TheLimits = Monitor::Prototype();
+
+Gender Held(Optional<Gender> const& gender) {
+    return gender.valid() ? gender.value() : Gender();
+}
+
+unsigned int Centimeters(::Orvo::Height::Sample const& height) {
+    return height.metric().meters() * 100 + height.metric().centimeters();
+}
+} // namespace
+
+::Orvo::User::Settings const& Monitor::Prototype() {
+    static ::Orvo::User::Settings const prototype = BuildPrototype();
+    return prototype;
+}
+
+Monitor::Monitor() : settings_(TheLimits) {}
+Monitor::~Monitor() {}
+
+::Orvo::User::Settings const& Monitor::settings() {
+    Stamped::Command height(51);
+    Stamped::Reply heightReply(height);
+    Weight::Read::Command weight;
+    Weight::Read::Reply weightReply(weight);
+    ::Orvo::Finch::Birthday::Read::Command birthday;
+    ::Orvo::Finch::Birthday::Read::Reply birthdayReply(birthday);
+    Stamped::Command gender(58);
+    Stamped::Reply genderReply(gender);
+    Stamped::Command hrmax(53);
+    Stamped::Reply hrmaxReply(hrmax);
+    Stamped::Command hrsit(54);
+    Stamped::Reply hrsitReply(hrsit);
+    Vo2::Read::Command vo2;
+    Vo2::Read::Reply vo2Reply(vo2);
+    Stamped::Command activity(226);
+    Stamped::Reply activityReply(activity);
+    Guarded([&] {
+        ::Orvo::Gannet::Transaction transaction(
+            this, {Item(height, heightReply), Item(weight, weightReply),
+                   Item(birthday, birthdayReply), Item(gender, genderReply),
+                   Item(hrmax, hrmaxReply), Item(hrsit, hrsitReply), Item(vo2, vo2Reply),
+                   Item(activity, activityReply)});
+        Run(*this, transaction);
+        double const centimeters = heightReply.value();
+        settings_.height(
+            ::Orvo::Height::Sample(
+                ::Orvo::Height::Metric(static_cast<unsigned int>(centimeters)),
+                ::Orvo::Height::Imperial(
+                    static_cast<unsigned int>(::Orvo::Height::Centimeters2Inches(centimeters)))),
+            heightReply.timestamp());
+        settings_.weight(::Orvo::Weight::Sample(weightReply.weight()), weightReply.timestamp());
+        settings_.birthday(birthdayReply.date(), birthdayReply.timestamp());
+        settings_.gender(genderReply.value() != 0 ? Female : Male, genderReply.timestamp());
+        settings_.hrmax(hrmaxReply.value(), hrmaxReply.timestamp());
+        settings_.hrsit(hrsitReply.value(), hrsitReply.timestamp());
+        settings_.vo2max(vo2Reply.vo2max(), vo2Reply.timestamp());
+        settings_.activity(static_cast<::Orvo::Activity::Level>(activityReply.value()),
+                           activityReply.timestamp());
+    });
+    return settings_;
+}
+
+void Monitor::settings(::Orvo::User::Settings const& given) {
+    ::Orvo::User::Settings const previous(settings_);
+    settings_ = given;
+    ::Orvo::Monitor::Lock const lock(*this);
+    try {
+        Guarded([&] {
+            ::Orvo::User::Settings const& now = settings_;
+            std::vector<Item> items;
+            if (now.birthday().value().value() != previous.birthday().value().value())
+                items.push_back(
+                    Owned<::Orvo::Finch::Birthday::Write::Command, Acknowledgement>(
+                        now.birthday().value().value()));
+            Gender const gender = Held(now.gender().value());
+            if (gender != Held(previous.gender().value()))
+                items.push_back(Owned<Byte, Acknowledgement>(
+                    std::uint16_t(59), static_cast<std::uint8_t>(gender), std::uint16_t(58)));
+            ::Orvo::Height::Sample const& height = now.height().value().value();
+            if (height != previous.height().value().value())
+                items.push_back(Owned<Byte, Acknowledgement>(
+                    std::uint16_t(52), static_cast<std::uint8_t>(Centimeters(height) % 256),
+                    std::uint16_t(51)));
+            double const pounds = now.weight().value().value().pounds();
+            if (pounds != previous.weight().value().value().pounds())
+                items.push_back(
+                    Owned<::Orvo::Finch::Weight::Write::Command, Acknowledgement>(pounds));
+            unsigned char const hrmax = now.hrmax().value().value();
+            if (hrmax != previous.hrmax().value().value())
+                items.push_back(Owned<Byte, Acknowledgement>(std::uint16_t(40), hrmax,
+                                                             std::uint16_t(53)));
+            unsigned char const hrsit = now.hrsit().value().value();
+            if (hrsit != previous.hrsit().value().value())
+                items.push_back(Owned<Byte, Acknowledgement>(std::uint16_t(55), hrsit,
+                                                             std::uint16_t(54)));
+            items.push_back(Owned<Byte, Acknowledgement>(
+                std::uint16_t(227), static_cast<std::uint8_t>(now.activity().value().value()),
+                std::uint16_t(226)));
+            ::Orvo::Gannet::Transaction first(this, items);
+            Run(*this, first);
+            Vo2::Write::Command vo2(now.vo2max().value().value());
+            Vo2::Write::Reply vo2Reply(vo2);
+            Run(*this, vo2, vo2Reply);
+        });
+    } catch (...) {
+        Detail::Restore(settings_, previous);
+        throw;
+    }
+}
+
+Recorder::Recorder() : Exercise::Monitor(Unknown()) {}
+Recorder::~Recorder() {}
+Optional<Date> const& Recorder::birthday(Exercised const&) {
+    Refuse();
+}
+Optional<Gender> const& Recorder::gender(Exercised const&) {
+    Refuse();
+}
+Optional<::Orvo::Weight::Sample> const& Recorder::weight(Exercised const&) {
+    Refuse();
+}
+Optional<::Orvo::Height::Sample> const& Recorder::height(Exercised const&) {
+    Refuse();
+}
+Optional<unsigned int> const& Recorder::hrmax(Exercised const&) {
+    Refuse();
+}
+Optional<unsigned int> const& Recorder::hrsit(Exercised const&) {
+    Refuse();
+}
+Optional<unsigned int> const& Recorder::vo2max(Exercised const&) {
+    Refuse();
+}
+
+} // namespace User
+
+// ---- power save and beeper
+
+namespace PowerSave {
+
+Monitor::Monitor() : settings_() {}
+Monitor::~Monitor() {}
+
+::Orvo::PowerSave::Settings const& Monitor::settings() {
+    Read::Command command;
+    Read::Reply reply(command);
+    Guarded([&] {
+        Run(*this, command, reply);
+        settings_.lcd_off_time(reply.off());
+        settings_.lcd_on_time(reply.on());
+        settings_.lcd_onoff_enabled(reply.enabled());
+    });
+    return settings_;
+}
+
+void Monitor::settings(::Orvo::PowerSave::Settings const& given) {
+    ::Orvo::PowerSave::Settings copy(settings_);
+    copy = given;
+    Guarded([&] {
+        Write::Command write(copy);
+        Write::Reply written(write);
+        ::Orvo::Finch::TimeOfDay::Read::Command clock;
+        ::Orvo::Finch::TimeOfDay::Read::Reply clockReply(clock);
+        ::Orvo::Gannet::Transaction transaction(this, {Item(write, written), Item(clock, clockReply)});
+        Run(*this, transaction);
+        // The clock went on while the exchange ran: set it to what it shows
+        // now, in whole seconds.
+        DateTime const moment(clockReply.time() + static_cast<long long>(transaction.elapsed()));
+        ::Orvo::Finch::TimeOfDay::Write::Command set(moment);
+        ::Orvo::Finch::TimeOfDay::Write::Reply setReply(set);
+        Run(*this, set, setReply);
+    });
+    settings_ = copy;
+}
+
+} // namespace PowerSave
+
+namespace Sound {
+Beeper::~Beeper() {}
+void Beeper::beep(unsigned char sound) {
+    ::Orvo::Finch::Byte::Write::Command command(22, sound);
+    ::Orvo::Finch::Byte::Write::Reply reply(command);
+    Run(*this, command, reply);
+}
+} // namespace Sound
+
+// ---- the exercise part and the features not built yet
+
+namespace Exercise {
+Monitor::Monitor(::Orvo::Petrel::Identification const& identification)
+    : count_(identification.count()) {}
+Monitor::~Monitor() {}
+
+Scheduler::~Scheduler() {}
+unsigned int Scheduler::capacity() {
+    Refuse();
+}
+unsigned int Scheduler::programs() {
+    Refuse();
+}
+std::vector<unsigned int> const& Scheduler::marked() {
+    Refuse();
+}
+void Scheduler::program(unsigned int, ::Orvo::Exercise::Setup const&) {
+    Refuse();
+}
+::Orvo::Exercise::Setup const& Scheduler::program(unsigned int) {
+    Refuse();
+}
+void Scheduler::erase(unsigned int) {
+    Refuse();
+}
+void Scheduler::clear() {
+    Refuse();
+}
+void Scheduler::link(unsigned int, unsigned int) {
+    Refuse();
+}
+unsigned int Scheduler::linked(unsigned int) {
+    Refuse();
+}
+} // namespace Exercise
+
+std::vector<Exercised*> const& Pending::Multisport::exercises() {
+    Refuse();
+}
+std::vector<Exercised*> const& Pending::Multisport::sports(Exercised const&) {
+    Refuse();
+}
+Range<Optional<::Orvo::Heartrate::Sample>> const& Pending::Heartrate::heartrate(Exercised const&) {
+    Refuse();
+}
+::Orvo::Heartrate::Collection const& Pending::Heartrate::samples(Exercised const&) {
+    Refuse();
+}
+::Orvo::Heartrate::Series const& Pending::Heartrate::series(Exercised const&) {
+    Refuse();
+}
+::Orvo::Location::Collection const& Pending::Location::samples(Exercised const&) {
+    Refuse();
+}
+Optional<::Orvo::Speed::Sensor> const& Pending::Speed::sensor(Exercised const&) {
+    Refuse();
+}
+Range<Optional<::Orvo::Speed::Sample>> const& Pending::Speed::speed(Exercised const&) {
+    Refuse();
+}
+::Orvo::Speed::Collection const& Pending::Speed::samples(Exercised const&) {
+    Refuse();
+}
+Optional<::Orvo::Pace::Sensor> const& Pending::Pace::sensor(Exercised const&) {
+    Refuse();
+}
+Range<Optional<::Orvo::Pace::Sample>> const& Pending::Pace::pace(Exercised const&) {
+    Refuse();
+}
+::Orvo::Pace::Collection const& Pending::Pace::samples(Exercised const&) {
+    Refuse();
+}
+Optional<::Orvo::Distance::Sample> const& Pending::Distance::distance(Exercised const&) {
+    Refuse();
+}
+::Orvo::Distance::Collection const& Pending::Distance::samples(Exercised const&) {
+    Refuse();
+}
+Range<Optional<unsigned char>> const& Pending::Cadence::cadence(Exercised const&) {
+    Refuse();
+}
+::Orvo::Cadence::Collection const& Pending::Cadence::samples(Exercised const&) {
+    Refuse();
+}
+::Orvo::Sport::Result const& Pending::Sport::sport(Exercised const&) {
+    Refuse();
+}
+std::vector<::Orvo::Zone::Base*> const& Pending::Zone::zones(Exercised const&) {
+    Refuse();
+}
+::Orvo::Consumption::Sample const& Pending::Consumption::consumption(Exercised const&) {
+    Refuse();
+}
+Optional<float> const& Pending::Consumption::fat(Exercised const&) {
+    Refuse();
+}
+::Orvo::Circuit::Collection const& Pending::Circuit::laps(Exercised const&) {
+    Refuse();
+}
+::Orvo::Circuit::Collection const& Pending::Circuit::autolaps(Exercised const&) {
+    Refuse();
+}
+Optional<unsigned int> const& Pending::Running::index(Exercised const&) {
+    Refuse();
+}
+Optional<::Orvo::Length::Sample> const& Pending::Running::stride(Exercised const&) {
+    Refuse();
+}
+Optional<Duration> const& Pending::Cycling::riding(Exercised const&) {
+    Refuse();
+}
+std::vector<::Orvo::Phase::Result*> const& Pending::Phase::phases(Exercised const&) {
+    Refuse();
+}
+Optional<::Orvo::RacePace::Result> const& Pending::RacePace::racepace(Exercised const&) {
+    Refuse();
+}
+
+namespace Sport {
+Trainer::~Trainer() {}
+unsigned int Trainer::capacity() {
+    Refuse();
+}
+unsigned int Trainer::profiles() {
+    Refuse();
+}
+unsigned int Trainer::presets() {
+    Refuse();
+}
+void Trainer::profile(unsigned int, ::Orvo::Sport::Profile const&) {
+    Refuse();
+}
+::Orvo::Sport::Profile const& Trainer::profile(unsigned int) {
+    Refuse();
+}
+void Trainer::erase(unsigned int) {
+    Refuse();
+}
+void Trainer::clear() {
+    Refuse();
+}
+::Orvo::Sport::Icon const& Trainer::icon(unsigned int) {
+    Refuse();
+}
+} // namespace Sport
+
+namespace Equipment {
+Monitor::Monitor() : Exercise::Monitor(Unknown()) {}
+Monitor::~Monitor() {}
+unsigned int Monitor::capacity() {
+    Refuse();
+}
+unsigned int Monitor::limit() {
+    Refuse();
+}
+unsigned int Monitor::profiles() {
+    Refuse();
+}
+void Monitor::profile(unsigned int, ::Orvo::Equipment::Profile const&) {
+    Refuse();
+}
+::Orvo::Equipment::Profile const& Monitor::profile(unsigned int) {
+    Refuse();
+}
+bool Monitor::selectable() {
+    Refuse();
+}
+unsigned int Monitor::current() {
+    Refuse();
+}
+void Monitor::current(unsigned int) {
+    Refuse();
+}
+Optional<std::u16string> const& Monitor::equipment(Exercised const&) {
+    Refuse();
+}
+} // namespace Equipment
+
+namespace Logo {
+Monitor::~Monitor() {}
+void Monitor::logo(Bitmap const&) {
+    Refuse();
+}
+Bitmap const& Monitor::logo() {
+    Refuse();
+}
+void Monitor::lock(Lock) {
+    Refuse();
+}
+Enum<::Orvo::Logo::Monitor::Lock> const& Monitor::lock() {
+    Refuse();
+}
+} // namespace Logo
+
+namespace Clock {
+Watch::~Watch() {}
+void Watch::mode(Mode) {
+    Refuse();
+}
+Enum<::Orvo::Clock::Watch::Mode> const& Watch::mode() {
+    Refuse();
+}
+void Watch::datetime(DateTime const&) {
+    Refuse();
+}
+Limited<DateTime> const& Watch::datetime() {
+    Refuse();
+}
+void Watch::dualtime(Duration) {
+    Refuse();
+}
+Limited<long long> const& Watch::dualtime() {
+    Refuse();
+}
+void Watch::system(::Orvo::Clock::System) {
+    Refuse();
+}
+Enum<::Orvo::Clock::System> const& Watch::system() {
+    Refuse();
+}
+void Watch::firstday(DayOfWeek) {
+    Refuse();
+}
+Enum<DayOfWeek> const& Watch::firstday() {
+    Refuse();
+}
+void Watch::format(::Orvo::Clock::Format const&) {
+    Refuse();
+}
+::Orvo::Clock::Format const& Watch::format() {
+    Refuse();
+}
+unsigned int Watch::alarms() {
+    Refuse();
+}
+void Watch::alarm(unsigned int, ::Orvo::Clock::Alarm const&) {
+    Refuse();
+}
+::Orvo::Clock::Alarm const& Watch::alarm(unsigned int) {
+    Refuse();
+}
+} // namespace Clock
+
+namespace Product {
+Monitor::~Monitor() {}
+void Monitor::settings(::Orvo::Product::Settings const&) {
+    Refuse();
+}
+::Orvo::Product::Settings const& Monitor::settings() {
+    Refuse();
+}
+::Orvo::Product::Monitor::Sensors const& Monitor::sensors() {
+    Refuse();
+}
+} // namespace Product
+
+namespace Memory {
+Eeprom::~Eeprom() {}
+void Eeprom::read(unsigned int, std::vector<unsigned char>&) {
+    Refuse();
+}
+void Eeprom::write(unsigned int, std::vector<unsigned char> const&) {
+    Refuse();
+}
+} // namespace Memory
+
+namespace Calendar {
+Monitor::~Monitor() {}
+unsigned int Monitor::events() {
+    Refuse();
+}
+void Monitor::event(unsigned int, ::Orvo::Calendar::Event const&) {
+    Refuse();
+}
+::Orvo::Calendar::Event const& Monitor::event(unsigned int) {
+    Refuse();
+}
+} // namespace Calendar
+
+namespace Aptrix {
+Tester::~Tester() {}
+std::vector<::Orvo::Aptrix::Test> const& Tester::tests() {
+    Refuse();
+}
+} // namespace Aptrix
+
+} // namespace Heron
+} // namespace Orvo

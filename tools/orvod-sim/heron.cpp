@@ -1,0 +1,211 @@
+// The emulated Heron: settings store, clock, production record, beeper,
+// request log and failing codes.
+#include "tools/orvod-sim/heron.h"
+
+#include <algorithm>
+
+namespace orvodsim {
+
+namespace {
+
+std::uint16_t codeOf(Bytes const& message) {
+    return static_cast<std::uint16_t>(message[0] | (message[1] << 8));
+}
+
+Bytes withCode(std::uint16_t code, Bytes const& payload) {
+    Bytes message{static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>(code >> 8)};
+    message.insert(message.end(), payload.begin(), payload.end());
+    return message;
+}
+
+constexpr std::uint16_t Beep = 22;
+
+} // namespace
+
+HeronDevice::HeronDevice() : anchor_(std::chrono::steady_clock::now()), production_(97, 0) {
+    clock_ = secondsOf(Civil{2010, 3, 1, 12, 0, 0});
+    // Stamped one-byte settings: read code, write code, value.
+    struct Single {
+        std::uint16_t read, write;
+        std::uint8_t value;
+    };
+    for (Single const& s : {Single{51, 52, 180},   // height in centimetres
+                            Single{53, 40, 185},   // maximum heart rate
+                            Single{54, 55, 60},    // heart rate sitting
+                            Single{58, 59, 0},     // gender
+                            Single{226, 227, 1}}) { // activity level
+        store_.define(s.read, Bytes{s.value}, true);
+        store_.route(s.write, s.read);
+    }
+    store_.define(64, Bytes{0, 45}, true); // byte 1 the VO2max
+    store_.route(65, 64, false, 0, 1);
+    store_.define(49, Bytes{160, 0}, true); // weight in pounds
+    store_.route(50, 49);
+    store_.define(56, Bytes{1, 1, 60}, true); // birthday: day, month, year - 1920
+    store_.route(57, 56);
+    store_.define(201, Bytes{0, 0, 0, 0x00, 0x00, 0x00, 0x06}, false); // power save
+    store_.route(202, 201);
+}
+
+Civil HeronDevice::now() const {
+    if (frozen_)
+        return civilOf(clock_);
+    return civilOf(clock_ + std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::steady_clock::now() - anchor_)
+                                .count());
+}
+
+Record HeronDevice::answer(Record const& request) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    Logged logged;
+    logged.primary = request.primary;
+    logged.secondary = request.secondary;
+    logged.flags = request.flags;
+    logged.followers = request.followers;
+    Record reply;
+    reply.flags = 0;
+    reply.primary = 0xFFFFFFFF;
+    reply.secondary = 0;
+    if (request.message.size() < 2) {
+        log_.push_back(logged);
+        reply.secondary = 1;
+        return reply;
+    }
+    std::uint16_t const code = codeOf(request.message);
+    Bytes const payload(request.message.begin() + 2, request.message.end());
+    logged.code = code;
+    logged.payload = payload;
+    log_.push_back(logged);
+
+    std::optional<Bytes> const answered =
+        failing_.count(code) != 0 ? std::nullopt : respond(code, payload);
+    if (!answered) {
+        reply.secondary = 1;
+        reply.message = withCode(code, {});
+        return reply;
+    }
+    reply.message = withCode(code, *answered);
+    if (garbled_.erase(code) != 0)
+        reply.message.push_back(0);
+    for (Bytes const& follower : request.followers) {
+        if (follower.size() < 2)
+            continue;
+        std::uint16_t const next = codeOf(follower);
+        std::optional<Bytes> const back =
+            failing_.count(next) != 0 ? std::nullopt
+                                      : respond(next, Bytes(follower.begin() + 2, follower.end()));
+        reply.followers.push_back(withCode(next, back ? *back : Bytes()));
+    }
+    return reply;
+}
+
+std::optional<Bytes> HeronDevice::respond(std::uint16_t code, Bytes const& payload) {
+    Civil const moment = now();
+    switch (code) {
+    case 28: // unit clock: BCD second, minute, hour, then day, month, year - 1920
+        if (!payload.empty())
+            return std::nullopt;
+        return Bytes{bcd(moment.second), bcd(moment.minute), bcd(moment.hour),
+                     static_cast<std::uint8_t>(moment.day), static_cast<std::uint8_t>(moment.month),
+                     static_cast<std::uint8_t>(moment.year - 1920)};
+    case 27: { // set the clock
+        if (payload.size() != 6)
+            return std::nullopt;
+        Civil const set{1920 + payload[5], payload[4], payload[3],
+                        unbcd(payload[2]), unbcd(payload[1]), unbcd(payload[0])};
+        clock_ = secondsOf(set);
+        anchor_ = std::chrono::steady_clock::now();
+        return Bytes();
+    }
+    case 16: // production record
+        if (!payload.empty())
+            return std::nullopt;
+        return production_;
+    case Beep:
+        if (payload.size() != 1)
+            return std::nullopt;
+        beeps_.push_back(payload[0]);
+        return Bytes();
+    default:
+        break;
+    }
+    if (store_.writes(code))
+        return store_.write(code, payload, moment) ? std::optional<Bytes>(Bytes()) : std::nullopt;
+    if (store_.reads(code))
+        return store_.read(code, payload);
+    return std::nullopt;
+}
+
+std::chrono::milliseconds HeronDevice::latency() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return latency_;
+}
+
+void HeronDevice::setClock(Civil const& now, bool frozen) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    clock_ = secondsOf(now);
+    anchor_ = std::chrono::steady_clock::now();
+    frozen_ = frozen;
+}
+
+Civil HeronDevice::clock() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return now();
+}
+
+void HeronDevice::setSerial(Bytes const& serial) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    std::fill(production_.begin() + 7, production_.begin() + 14, 0);
+    std::copy_n(serial.begin(), std::min<std::size_t>(serial.size(), 7), production_.begin() + 7);
+}
+
+void HeronDevice::setLatency(std::chrono::milliseconds latency) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    latency_ = latency;
+}
+
+void HeronDevice::garble(std::uint16_t code) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    garbled_.insert(code);
+}
+
+void HeronDevice::failCode(std::uint16_t code, bool fail) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (fail)
+        failing_.insert(code);
+    else
+        failing_.erase(code);
+}
+
+bool HeronDevice::change(std::uint16_t write, Bytes const& payload, Civil const& when) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return store_.write(write, payload, when);
+}
+
+std::vector<Logged> HeronDevice::log() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return log_;
+}
+
+void HeronDevice::clearLog() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    log_.clear();
+}
+
+unsigned HeronDevice::count(std::uint16_t code) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return static_cast<unsigned>(std::count_if(log_.begin(), log_.end(),
+                                               [code](Logged const& l) { return l.code == code; }));
+}
+
+SettingsStore HeronDevice::store() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return store_;
+}
+
+std::vector<std::uint8_t> HeronDevice::beeps() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return beeps_;
+}
+
+} // namespace orvodsim

@@ -1,0 +1,66 @@
+// The emulated Heron multisport training computer (link type 1, monitor
+// type 7): the user settings, VO2max, power save, clock, beeper and
+// production record, on the settings store of its family.
+//
+// A request is a 16-bit command code (little-endian) and a payload; a reply
+// carries the same code and a payload of the exact length the command
+// implies. Codes the unit does not know, and codes set to fail, get a
+// failed record that carries the code alone.
+#pragma once
+
+#include "tools/orvod-sim/finch.h"
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace orvodsim {
+
+class HeronDevice : public Device {
+public:
+    HeronDevice();
+
+    Record answer(Record const& request) override;
+    std::chrono::milliseconds latency() const override;
+
+    // The clock runs from `now` on, or stands at it when `frozen`.
+    void setClock(Civil const& now, bool frozen = false);
+    Civil clock() const;
+    // Bytes 7-13 of the 97-byte production record, which name the unit.
+    void setSerial(Bytes const& serial);
+    void setLatency(std::chrono::milliseconds latency);
+    // Every request with `code` gets a failed record until cleared.
+    void failCode(std::uint16_t code, bool fail = true);
+    // The next reply to `code` carries one byte more than its command implies.
+    void garble(std::uint16_t code);
+    // A change made on the unit itself at `when`: the write `write` with
+    // `payload`, as the store routes it. False when the store refuses it.
+    bool change(std::uint16_t write, Bytes const& payload, Civil const& when);
+
+    std::vector<Logged> log() const;
+    void clearLog();
+    unsigned count(std::uint16_t code) const;
+    SettingsStore store() const;
+    // The sounds the unit was asked to beep, in order.
+    std::vector<std::uint8_t> beeps() const;
+
+private:
+    std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
+    Civil now() const;
+
+    mutable std::mutex mutex_;
+    SettingsStore store_;
+    long long clock_ = 0; // seconds, at anchor_
+    std::chrono::steady_clock::time_point anchor_;
+    bool frozen_ = false;
+    Bytes production_;
+    std::chrono::milliseconds latency_{0};
+    std::set<std::uint16_t> failing_;
+    std::set<std::uint16_t> garbled_;
+    std::vector<Logged> log_;
+    std::vector<std::uint8_t> beeps_;
+};
+
+} // namespace orvodsim
