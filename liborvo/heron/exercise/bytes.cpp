@@ -83,6 +83,17 @@ UserValues::UserValues(Bytes const& header)
              Height::Imperial(static_cast<unsigned int>(Height::Centimeters2Inches(header.u8(42))))),
       hrsit(header.u8(47)), vo2max(header.u8(43)) {}
 
+void UserValues::store(Optional<Date>& birthday, Optional<Gender>& gender,
+                       Optional<Weight::Sample>& weight, Optional<Height::Sample>& height,
+                       Optional<unsigned char>& hrsit, Optional<unsigned char>& vo2max) const {
+    birthday = this->birthday;
+    gender = this->gender;
+    weight = this->weight;
+    height = this->height;
+    hrsit = this->hrsit;
+    vo2max = this->vo2max;
+}
+
 } // namespace Exercise
 } // namespace Heron
 } // namespace Orvo

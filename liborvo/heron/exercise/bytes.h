@@ -61,6 +61,7 @@ std::uint64_t LocateRecord(Bytes const& file, unsigned int sport);
 #include "liborvo/height/height.h"
 #include "liborvo/sport/sport.h"
 #include "liborvo/system/calendar.h"
+#include "liborvo/system/optional.h"
 #include "liborvo/user/settings.h"
 #include "liborvo/weight/weight.h"
 
@@ -79,6 +80,10 @@ Heartrate::Sample Percented(unsigned char maximum, unsigned char bpm);
 // Main and by each of its sports.
 struct UserValues {
     explicit UserValues(Bytes const& header);
+    // Into the holding Optionals of an exercise.
+    void store(Optional<Date>& birthday, Optional<Gender>& gender, Optional<Weight::Sample>& weight,
+               Optional<Height::Sample>& height, Optional<unsigned char>& hrsit,
+               Optional<unsigned char>& vo2max) const;
 
     Date birthday;
     Gender gender;

@@ -41,12 +41,7 @@ Main::Main(Gannet::Monitor* monitor, std::vector<unsigned char> const& header, u
         unsigned char const maximum = h.u8(39);
         hrmax_ = maximum;
         UserValues const user(h);
-        birthday_ = user.birthday;
-        gender_ = user.gender;
-        weight_ = user.weight;
-        height_ = user.height;
-        hrsit_ = user.hrsit;
-        vo2max_ = user.vo2max;
+        user.store(birthday_, gender_, weight_, height_, hrsit_, vo2max_);
         if (Summary(h)) {
             consumption_.calories(h.u16(8) * 1000u);
             consumptionFraction_ = h.u8(48) / 100.0f;

@@ -119,13 +119,7 @@ void Sub::parseMultisport(std::vector<unsigned char> const& file, ::Orvo::Monito
     Bytes const f(file);
     std::uint64_t const r = LocateRecord(f, sport);
 
-    for (::Orvo::Phase::Result* phase : phases_)
-        delete phase;
-    phases_.clear();
-    for (Circuit::Collection* list : {laps_.get(), autolaps_.get()})
-        if (list)
-            for (Circuit::Lap* lap : *list)
-                delete lap;
+    releaseRecords();
     laps_.reset(new Circuit::Collection());
     autolaps_.reset(new Circuit::Collection());
     heartrateSamples_.reset(new Heartrate::Collection());

@@ -144,12 +144,7 @@ Sub::Sub(std::vector<unsigned char> const& file, unsigned int index, unsigned in
         unsigned char const hrmax = at(194);
         hrmax_ = hrmax;
         UserValues const user(f);
-        birthday_ = user.birthday;
-        gender_ = user.gender;
-        weight_ = user.weight;
-        height_ = user.height;
-        hrsit_ = user.hrsit;
-        vo2max_ = user.vo2max;
+        user.store(birthday_, gender_, weight_, height_, hrsit_, vo2max_);
 
         std::u16string name = f.text(r + 53);
         if (at(90) == 2)
@@ -233,6 +228,10 @@ void Sub::release() noexcept {
     for (::Orvo::Zone::Base* zone : zones_)
         delete zone;
     zones_.clear();
+    releaseRecords();
+}
+
+void Sub::releaseRecords() noexcept {
     for (::Orvo::Phase::Result* phase : phases_)
         delete phase;
     phases_.clear();

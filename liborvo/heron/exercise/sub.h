@@ -24,6 +24,7 @@
 #include "liborvo/system/essential.h"
 #include "liborvo/user/settings.h"
 #include "liborvo/weight/weight.h"
+#include "liborvo/system/optional.h"
 #include "liborvo/zone/base.h"
 
 #include <cstdint>
@@ -111,6 +112,7 @@ public:
 private:
     struct Laps;
     void release() noexcept;
+    void releaseRecords() noexcept;
     void decodeLap(Bytes const& file, std::uint64_t record, std::uint64_t lap, Laps& state);
     void decodePhase(Bytes const& file, std::uint64_t record, std::uint64_t phase);
 
