@@ -1,0 +1,19 @@
+// Out-of-line destructors of the Heron phase classes, which anchor their
+// virtual tables in the library.
+#include "liborvo/heron/exercise/phases.h"
+
+namespace Orvo {
+namespace Heron {
+namespace Exercise {
+
+HrPhase::~HrPhase() = default;
+CadPhase::~CadPhase() = default;
+HrCadPhase::~HrCadPhase() = default;
+SpeedPhase::~SpeedPhase() = default;
+SpeedCadPhase::~SpeedCadPhase() = default;
+FullPhase::~FullPhase() = default;
+FullCadPhase::~FullCadPhase() = default;
+
+} // namespace Exercise
+} // namespace Heron
+} // namespace Orvo
