@@ -27,14 +27,6 @@ unsigned char Bcd(unsigned char byte) noexcept {
     return static_cast<unsigned char>(FromBcd(byte));
 }
 
-// A user maximum of 0 would give an infinite or undefined percent: such
-// samples carry the beats alone.
-::Orvo::Heartrate::Sample Beats(unsigned char maximum, unsigned char bpm) {
-    if (maximum == 0)
-        return ::Orvo::Heartrate::Sample(bpm);
-    return ::Orvo::Heartrate::Sample(bpm, ::Orvo::Heartrate::Bpm2Percent(maximum, bpm));
-}
-
 // Seconds, minutes, hours in BCD, the hours past a day carried into days.
 Duration ZoneTime(unsigned char const* p) {
     unsigned int const hours = Bcd(p[2]);

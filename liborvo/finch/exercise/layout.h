@@ -1,9 +1,12 @@
 // What the parts of the Finch exercise decoder share: little-endian reads of
-// the file's numbers and the one corruption failure that every refused file
-// raises (the code of the file-read command that brought it).
+// the file's numbers, the one corruption failure that every refused file
+// raises (the code of the file-read command that brought it) and the heart
+// rates of the summary and the laps.
 #pragma once
 
+#include "liborvo/heartrate/heartrate.h"
 #include "liborvo/petrel/exception.h"
+#include "liborvo/system/measure.h"
 
 #include <cstdint>
 
@@ -46,6 +49,14 @@ inline std::uint32_t U24(unsigned char const* p) noexcept {
 }
 inline std::uint32_t U32(unsigned char const* p) noexcept {
     return U24(p) | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// A user maximum of 0 would give an infinite or undefined percent: such
+// samples carry the beats alone.
+inline ::Orvo::Heartrate::Sample Beats(unsigned char maximum, unsigned char bpm) {
+    if (maximum == 0)
+        return ::Orvo::Heartrate::Sample(bpm);
+    return ::Orvo::Heartrate::Sample(bpm, ::Orvo::Heartrate::Bpm2Percent(maximum, bpm));
 }
 
 } // namespace Layout

@@ -74,12 +74,6 @@ struct LapValues {
     unsigned char hrmax;
 };
 
-::Orvo::Heartrate::Sample Beats(unsigned char maximum, unsigned char bpm) {
-    if (maximum == 0)
-        return ::Orvo::Heartrate::Sample(bpm);
-    return ::Orvo::Heartrate::Sample(bpm, ::Orvo::Heartrate::Bpm2Percent(maximum, bpm));
-}
-
 // Adds the parts in their fixed order, one step per kind, and builds the
 // lap of exactly the parts collected.
 template <int Step, typename... Parts>

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <typeinfo>
 
@@ -67,6 +68,16 @@ void ExpectCorrupted(Exercise& e, std::vector<unsigned char> const& bytes,
         EXPECT_EQ(corrupted.code(), 179);
     }
     EXPECT_TRUE(AllNull(e));
+}
+
+// A file of the header and the stream without records, decoded.
+std::unique_ptr<Exercise> Decoded(file::Header const& h, file::FileBytes const& stream,
+                                  std::uint32_t release = 50000) {
+    file::File f(h);
+    f.samples(stream);
+    auto e = std::make_unique<Exercise>(Header(h), 0);
+    e->parse(f.build(), Unit(release));
+    return e;
 }
 
 long long Ms(Duration const& d) {
@@ -563,10 +574,8 @@ TEST(FinchStream, TheRecordOfTwentyEightBits) {
     std::size_t const before = s.size();
     s.bits("101 00011 0001000000001000 1111");
     EXPECT_EQ(s.size() - before, 28u);
-    file::File f(h);
-    f.samples(s.bytes());
-    Exercise e(Header(h), 0);
-    e.parse(f.build(), Unit());
+    auto const decoded = Decoded(h, s.bytes());
+    Exercise const& e = *decoded;
     ASSERT_EQ(e.heartrateSamples()->size(), 2u);
     Duration const five(5000u);
     EXPECT_EQ(e.heartrateSamples()->at(five).bpm(), 123);
@@ -630,21 +639,14 @@ TEST(FinchStream, SamplesStopAtTheWholeSecondsOfTheDuration) {
         v.heartrate = 100 + (i * 7) % 60;
         s.add(v);
     }
-    file::File f(h);
-    f.samples(s.bytes());
-    Exercise e(Header(h), 0);
-    e.parse(f.build(), Unit());
-    ASSERT_EQ(e.heartrateSamples()->size(), 721u);
-    EXPECT_EQ(Ms(e.heartrateSamples()->rbegin()->first), 3600000);
-    EXPECT_EQ(e.altitudeSamples()->size(), 721u);
+    auto const e = Decoded(h, s.bytes());
+    ASSERT_EQ(e->heartrateSamples()->size(), 721u);
+    EXPECT_EQ(Ms(e->heartrateSamples()->rbegin()->first), 3600000);
+    EXPECT_EQ(e->altitudeSamples()->size(), 721u);
 
     // Shorter than one interval: the sample at 0 alone.
     h.duration = file::Clock{0, 0, 2, 0};
-    file::File brief(h);
-    brief.samples(s.bytes());
-    Exercise b(Header(h), 0);
-    b.parse(brief.build(), Unit());
-    EXPECT_EQ(b.heartrateSamples()->size(), 1u);
+    EXPECT_EQ(Decoded(h, s.bytes())->heartrateSamples()->size(), 1u);
 }
 
 TEST(FinchStream, EarlyEndIsQuietOnlyWhenTheHeaderSaysSo) {
@@ -671,11 +673,7 @@ TEST(FinchStream, EarlyEndIsQuietOnlyWhenTheHeaderSaysSo) {
     file::Samples exact(h.flags, 50000);
     exact.bits("000 01111000 0001000000000100 01010001010 00");
     h.earlyEnd = false;
-    file::File f(h);
-    f.samples(exact.bytes());
-    Exercise e(Header(h), 0);
-    e.parse(f.build(), Unit());
-    EXPECT_EQ(e.heartrateSamples()->size(), 1u);
+    EXPECT_EQ(Decoded(h, exact.bytes())->heartrateSamples()->size(), 1u);
 }
 
 TEST(FinchStream, SpeedPaceAndConversions) {
@@ -693,10 +691,8 @@ TEST(FinchStream, SpeedPaceAndConversions) {
     v.speed = 0;
     v.temperature = 400;
     s.add(v);
-    file::File f(h);
-    f.samples(s.bytes());
-    Exercise e(Header(h), 0);
-    e.parse(f.build(), Unit(50000));
+    auto const decoded = Decoded(h, s.bytes());
+    Exercise const& e = *decoded;
     ASSERT_EQ(e.speedSamples()->size(), 2u);  // one second apart
     Duration const zero(0u), one(1000u);
     EXPECT_FLOAT_EQ(e.speedSamples()->at(zero).kmh(), 10.0f);
@@ -751,10 +747,8 @@ TEST(FinchStream, WidthsAndIntervalsByReleaseAndFlags) {
             s.add(v);
             written.push_back(v);
         }
-        file::File f(h);
-        f.samples(s.bytes());
-        Exercise e(Header(h), 0);
-        e.parse(f.build(), Unit(c.release));
+        auto const decoded = Decoded(h, s.bytes(), c.release);
+        Exercise const& e = *decoded;
         ASSERT_EQ(e.heartrateSamples()->size(), written.size()) << int(c.flags) << " " << c.release;
         std::size_t i = 0;
         for (auto const& sample : *e.heartrateSamples()) {
