@@ -163,8 +163,22 @@ std::optional<Civil> SettingsStore::stamp(std::uint16_t read, int index) const {
     return unpackStamp(found->second.stamp.data());
 }
 
-FinchDevice::FinchDevice() : anchor_(std::chrono::steady_clock::now()), production_(75, 0) {
-    clock_ = secondsOf(Civil{2009, 5, 1, 12, 0, 0});
+UnitClock::UnitClock(Civil const& start) { set(start); }
+
+void UnitClock::set(Civil const& moment) {
+    seconds_ = secondsOf(moment);
+    anchor_ = std::chrono::steady_clock::now();
+}
+
+Civil UnitClock::now() const {
+    if (frozen_)
+        return civilOf(seconds_);
+    return civilOf(seconds_ + std::chrono::duration_cast<std::chrono::seconds>(
+                                  std::chrono::steady_clock::now() - anchor_)
+                                  .count());
+}
+
+FinchDevice::FinchDevice() : production_(75, 0) {
     // Read code, value length, stamped; the writes that change them.
     store_.define(45, Bytes(4, 0), true); // 12-hour flag, then 3 bytes
     store_.route(46, 45);
@@ -263,10 +277,7 @@ Record FinchDevice::answer(Record const& request) {
 }
 
 std::optional<Bytes> FinchDevice::respond(std::uint16_t code, Bytes const& payload) {
-    Civil const now = civilOf(frozen_ ? clock_
-                                      : clock_ + std::chrono::duration_cast<std::chrono::seconds>(
-                                                     std::chrono::steady_clock::now() - anchor_)
-                                                     .count());
+    Civil const now = clock_.now();
     switch (code) {
     case 28: // unit clock: BCD time, then plain day, month, year - 1920
         if (!payload.empty())
@@ -279,8 +290,7 @@ std::optional<Bytes> FinchDevice::respond(std::uint16_t code, Bytes const& paylo
             return std::nullopt;
         Civil const set{1920 + payload[5], payload[4], payload[3],
                         unbcd(payload[2]), unbcd(payload[1]), unbcd(payload[0])};
-        clock_ = secondsOf(set);
-        anchor_ = std::chrono::steady_clock::now();
+        clock_.set(set);
         return Bytes();
     }
     case 16: // production record
@@ -304,18 +314,13 @@ std::chrono::milliseconds FinchDevice::latency() const {
 
 void FinchDevice::setClock(Civil const& now, bool frozen) {
     std::lock_guard<std::mutex> hold(mutex_);
-    clock_ = secondsOf(now);
-    anchor_ = std::chrono::steady_clock::now();
-    frozen_ = frozen;
+    clock_.set(now);
+    clock_.freeze(frozen);
 }
 
 Civil FinchDevice::clock() const {
     std::lock_guard<std::mutex> hold(mutex_);
-    if (frozen_)
-        return civilOf(clock_);
-    return civilOf(clock_ + std::chrono::duration_cast<std::chrono::seconds>(
-                                std::chrono::steady_clock::now() - anchor_)
-                                .count());
+    return clock_.now();
 }
 
 void FinchDevice::setSerial(Bytes const& serial) {

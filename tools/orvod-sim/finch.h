@@ -31,6 +31,21 @@ struct Civil {
 long long secondsOf(Civil const& moment);
 Civil civilOf(long long seconds);
 
+// A unit's own clock: set to a moment, it runs with the host's steady clock
+// unless frozen. Its owner guards it with its own lock.
+class UnitClock {
+public:
+    explicit UnitClock(Civil const& start);
+    void set(Civil const& moment);
+    void freeze(bool frozen) { frozen_ = frozen; }
+    Civil now() const;
+
+private:
+    long long seconds_ = 0; // at anchor_
+    std::chrono::steady_clock::time_point anchor_;
+    bool frozen_ = false;
+};
+
 std::uint8_t bcd(int value);
 int unbcd(std::uint8_t byte);
 
@@ -128,9 +143,7 @@ private:
 
     mutable std::mutex mutex_;
     SettingsStore store_;
-    long long clock_ = 0; // seconds, at anchor_
-    std::chrono::steady_clock::time_point anchor_;
-    bool frozen_ = false;
+    UnitClock clock_{Civil{2009, 5, 1, 12, 0, 0}};
     Bytes production_;
     std::chrono::milliseconds latency_{0};
     unsigned failIn_ = 0;

@@ -22,8 +22,7 @@ constexpr std::uint16_t Beep = 22;
 
 } // namespace
 
-HeronDevice::HeronDevice() : anchor_(std::chrono::steady_clock::now()), production_(97, 0) {
-    clock_ = secondsOf(Civil{2010, 3, 1, 12, 0, 0});
+HeronDevice::HeronDevice() : production_(97, 0) {
     // Stamped one-byte settings: read code, write code, value.
     struct Single {
         std::uint16_t read, write;
@@ -48,11 +47,7 @@ HeronDevice::HeronDevice() : anchor_(std::chrono::steady_clock::now()), producti
 }
 
 Civil HeronDevice::now() const {
-    if (frozen_)
-        return civilOf(clock_);
-    return civilOf(clock_ + std::chrono::duration_cast<std::chrono::seconds>(
-                                std::chrono::steady_clock::now() - anchor_)
-                                .count());
+    return clock_.now();
 }
 
 Record HeronDevice::answer(Record const& request) {
@@ -113,8 +108,7 @@ std::optional<Bytes> HeronDevice::respond(std::uint16_t code, Bytes const& paylo
             return std::nullopt;
         Civil const set{1920 + payload[5], payload[4], payload[3],
                         unbcd(payload[2]), unbcd(payload[1]), unbcd(payload[0])};
-        clock_ = secondsOf(set);
-        anchor_ = std::chrono::steady_clock::now();
+        clock_.set(set);
         return Bytes();
     }
     case 16: // production record
@@ -143,9 +137,8 @@ std::chrono::milliseconds HeronDevice::latency() const {
 
 void HeronDevice::setClock(Civil const& now, bool frozen) {
     std::lock_guard<std::mutex> hold(mutex_);
-    clock_ = secondsOf(now);
-    anchor_ = std::chrono::steady_clock::now();
-    frozen_ = frozen;
+    clock_.set(now);
+    clock_.freeze(frozen);
 }
 
 Civil HeronDevice::clock() const {

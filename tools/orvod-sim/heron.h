@@ -52,9 +52,7 @@ private:
 
     mutable std::mutex mutex_;
     SettingsStore store_;
-    long long clock_ = 0; // seconds, at anchor_
-    std::chrono::steady_clock::time_point anchor_;
-    bool frozen_ = false;
+    UnitClock clock_{Civil{2010, 3, 1, 12, 0, 0}};
     Bytes production_;
     std::chrono::milliseconds latency_{0};
     std::set<std::uint16_t> failing_;
