@@ -91,6 +91,7 @@ void DataTransferProvider::SLOT_connectionTimeout() {
 void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocument& response,
                                              QNetworkReply::NetworkError error,
                                              QString errorText) {
+    m_lastErrorText = errorText;
     const QByteArray serialised = response.toByteArray(1);
     AppLog::write(2, QStringLiteral("Reading response to request %0 from server. Response size %1.")
                          .arg(pendingRequest)

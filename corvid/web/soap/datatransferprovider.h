@@ -38,6 +38,9 @@ public:
     HRMWeb* hrmWeb() const { return m_hrmWeb; }
     HRMLocal* hrmLocal() const { return m_hrmLocal; }
     SoapProvider* soapProvider() const { return m_soapProvider; }
+    // The network layer's text of the latest reply (endpoint masked), for a
+    // receiver that refuses a reply passed on as a response.
+    QString lastErrorText() const { return m_lastErrorText; }
 
     // Creates the single-shot reply timer on first use, then (re)starts it.
     void startConnectionTimer(int milliseconds);
@@ -61,4 +64,5 @@ private:
     HRMLocal* m_hrmLocal;
     QTimer* m_connectionTimer = nullptr;
     bool m_timedOut = false;
+    QString m_lastErrorText;
 };

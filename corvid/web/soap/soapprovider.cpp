@@ -62,13 +62,18 @@ void SoapProvider::executeRequest(const QString& requestName, const QString& soa
     const QNetworkRequest request =
         buildRequest(m_soapHost, m_soapPath, soapAction, m_envelope.size());
     QNetworkReply* reply = m_networkAccessManager->post(request, m_envelope);
-    // A reply beyond the cap is aborted as soon as its size shows.
-    connect(reply, &QNetworkReply::downloadProgress, this, &SoapProvider::SLOT_downloadProgress);
+    // A reply beyond the cap is aborted as soon as its declared or received
+    // size shows.
+    connect(reply, &QNetworkReply::metaDataChanged, this, &SoapProvider::SLOT_checkReplySize);
+    connect(reply, &QNetworkReply::readyRead, this, &SoapProvider::SLOT_checkReplySize);
 }
 
-void SoapProvider::SLOT_downloadProgress(qint64 received, qint64 total) {
+void SoapProvider::SLOT_checkReplySize() {
     auto* reply = qobject_cast<QNetworkReply*>(sender());
-    if (!reply || (received <= maxReplyBytes && total <= maxReplyBytes))
+    if (!reply || reply->property(oversizedProperty).toBool())
+        return;
+    const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (declared <= maxReplyBytes && reply->bytesAvailable() <= maxReplyBytes)
         return;
     reply->setProperty(oversizedProperty, true);
     reply->abort();

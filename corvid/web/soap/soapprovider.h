@@ -52,7 +52,7 @@ public slots:
     void SLOT_requestFinished(QNetworkReply* reply);
 
 private slots:
-    void SLOT_downloadProgress(qint64 received, qint64 total);
+    void SLOT_checkReplySize();
 
 private:
     QNetworkAccessManager* m_networkAccessManager;

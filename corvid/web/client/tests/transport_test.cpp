@@ -3,26 +3,18 @@
 // state, texts), the reply timer with a late reply, the server data going
 // with exactly one request, clock writes on a fake watch, and the endpoint
 // and proxy settings.
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/common.h"
+#include "corvid/web/client/tests/support.h"
+
 #include "corvid/core/hrmlocal.h"
 #include "corvid/web/soap/accountrequests.h"
 #include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/soap/soapprovider.h"
-#include "corvid/web/soap/transformtypes.h"
 #include "corvid/web/soap/xmlhandler.h"
-#include "tools/soap-server/server.h"
 
 #include "liborvo/clock/watch.h"
 #include "liborvo/connection/exception.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QSslCertificate>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,19 +22,12 @@
 #include <memory>
 #include <optional>
 
-// Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 using SoapServer::Reply;
 using SoapServer::Server;
 
-const QString email = QStringLiteral("ann@example.com");
-const QString password = QStringLiteral("pw-Secret-1");
-const QString ns = QStringLiteral("http://sync.corvid.example/soap/");
+using namespace ClientTests;
 
 // The source texts the user sees, written out here so a changed catalogue
 // fails a test.
@@ -71,27 +56,6 @@ QString couldNotConnect(const QString& host) {
                "configuration by right-clicking the Corvid icon on the taskbar and selecting "
                "Corvid settings &gt; Network Settings.")
         .arg(host);
-}
-
-const Transform::Types& model() {
-    const Transform::Types* types = Common::getTransformTypes();
-    if (!types)
-        throw std::runtime_error("no type model");
-    return *types;
-}
-
-// Runs the event loop until the condition holds or the deadline passes; the
-// timer only bounds each wait for events.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30000) {
-    QDeadlineTimer deadline(timeoutMs);
-    QTimer tick;
-    tick.start(20);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
 }
 
 // One signal of the provider.
@@ -196,35 +160,8 @@ private:
     Orvo::Clock::Alarm m_alarm;
 };
 
-class WebClientTest : public ::testing::Test {
+class WebClientTest : public ServiceTest {
 protected:
-    void SetUp() override {
-        model();
-        server.start();
-        server.addAccount(email, password);
-        AppSettings::setCommandLineHost(server.url());
-        AppSettings::setCommandLineLoginTo(server.url());
-        AppSettings::setCommandLineSoapPath(QString());
-        AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
-        AppSettings::setServiceMode(0);
-        AppSettings::remove(QStringLiteral("connwaittime"));
-        AppSettings::setValue(QStringLiteral("proxy_settings"), 1);
-        Common::setServerData(QString());
-        Common::setLogin(email, password);
-        ASSERT_TRUE(AppLog::open(logDir.filePath(QStringLiteral("corvid.log"))));
-    }
-
-    void TearDown() override {
-        AppLog::close();
-        AppSettings::setCommandLineHost(QString());
-        AppSettings::setCommandLineLoginTo(QString());
-        AppSettings::setExtraCaCertificates({});
-        AppSettings::setServiceMode(0);
-        AppSettings::remove(QStringLiteral("connwaittime"));
-        Common::setServerData(QString());
-        Common::setLogin(QString(), QString());
-    }
-
     // A provider whose signals are recorded in `outcomes`.
     std::unique_ptr<DataTransferProvider> makeProvider(HRMLocal* local = nullptr) {
         auto provider = std::make_unique<DataTransferProvider>(&model(), nullptr, local);
@@ -276,14 +213,6 @@ protected:
         return outcomes;
     }
 
-    QString log() const {
-        QFile file(logDir.filePath(QStringLiteral("corvid.log")));
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll());
-    }
-
-    Server server;
-    QTemporaryDir logDir;
     std::vector<Outcome> outcomes;
 };
 

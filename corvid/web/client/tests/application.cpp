@@ -11,7 +11,7 @@ public:
     void SetUp() override {
         if (!QCoreApplication::instance()) {
             static int argc = 1;
-            static char name[] = "corvid_web_soap_tests";
+            static char name[] = "corvid_web_client_tests";
             static char* argv[] = {name, nullptr};
             m_app = new QCoreApplication(argc, argv);
         }

@@ -1,0 +1,48 @@
+// What the web client's tests share: the test web service started on a
+// port of its own with the client's settings pointing at it and trusting
+// its authority, the application log in a folder of its own, and waiting
+// on the event loop for a condition.
+#pragma once
+
+#include "corvid/core/applog.h"
+#include "corvid/core/appsettings.h"
+#include "corvid/core/common.h"
+#include "corvid/web/soap/transformtypes.h"
+#include "tools/soap-server/server.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+// Readable failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace ClientTests {
+
+extern const QString email;
+extern const QString password;
+extern const QString ns;
+
+const Transform::Types& model();
+
+// Runs the event loop until the condition holds or the deadline passes.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
+
+class ServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The application log written so far.
+    QString log() const;
+
+    SoapServer::Server server;
+    QTemporaryDir logDir;
+};
+
+} // namespace ClientTests
