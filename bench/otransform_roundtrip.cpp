@@ -8,6 +8,7 @@
 #include "otransform/objectreader.h"
 #include "otransform/objectwriter.h"
 #include "otransform/tests/support.h"
+#include "timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -226,25 +227,10 @@ const Exercise& source() {
     return e;
 }
 
-// Seconds per iteration of each measured case, for the ratios.
-std::map<std::string, double>& timings() {
-    static std::map<std::string, double> t;
-    return t;
-}
-
 template <typename F>
 void measure(benchmark::State& state, const std::string& name, const std::string& baseline, F f) {
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        f();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    }
-    const double perIteration = seconds / double(state.iterations());
-    timings()[name] = perIteration;
+    BenchTiming::measure(state, name, baseline, "x_baseline", f);
     state.counters["items"] = kSamples;
-    if (!baseline.empty() && timings().count(baseline))
-        state.counters["x_baseline"] = perIteration / timings()[baseline];
 }
 
 void BM_Baseline_Write(benchmark::State& state) {

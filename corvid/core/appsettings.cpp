@@ -77,26 +77,29 @@ int serviceMode() {
     return store().serviceMode;
 }
 
-QString soapHost() {
-    QString host;
+namespace {
+
+// The command-line value when one was given, else the built-in text of the
+// service mode (first id for mode 0, second for mode 1).
+QString overrideOr(QString Store::*given, int builtIn, int builtInMode1) {
+    QString value;
     {
         QMutexLocker lock(&store().mutex);
-        host = store().host;
+        value = store().*given;
     }
-    if (host.isEmpty())
-        host = uiText(serviceMode() == 1 ? 211 : 210);
-    return host;
+    if (value.isEmpty())
+        value = uiText(serviceMode() == 1 ? builtInMode1 : builtIn);
+    return value;
+}
+
+} // namespace
+
+QString soapHost() {
+    return overrideOr(&Store::host, 210, 211);
 }
 
 QString soapPath() {
-    QString path;
-    {
-        QMutexLocker lock(&store().mutex);
-        path = store().soapPath;
-    }
-    if (path.isEmpty())
-        path = uiText(serviceMode() == 1 ? 216 : 215);
-    return path;
+    return overrideOr(&Store::soapPath, 215, 216);
 }
 
 QString soapNamespace() {

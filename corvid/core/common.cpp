@@ -108,6 +108,26 @@ void fail(int* phaseState, QString* message, const QString& text) {
         *message = text;
 }
 
+// Runs one clock write; a failure is logged with `what` ("datetime" or
+// "time format") and reported through the phase state and message.
+template <typename Write>
+bool writeClock(const char* what, Write write, int* phaseState, QString* message, int linkType) {
+    try {
+        write();
+        return true;
+    } catch (const Orvo::Connection::Exception& e) {
+        AppLog::write(1, QStringLiteral("Connection error in writing %1. Message: %0")
+                             .arg(QString::fromLatin1(e.name()), QLatin1String(what)));
+        fail(phaseState, message,
+             uiText(11) + QLatin1Char(' ') + uiConnectionGuidance(linkType));
+    } catch (const Orvo::Exception::Abstract& e) {
+        AppLog::write(1, QStringLiteral("Error in writing %1. Message: %0")
+                             .arg(QString::fromLatin1(e.name()), QLatin1String(what)));
+        fail(phaseState, message, uiText(9));
+    }
+    return false;
+}
+
 } // namespace
 
 bool applyCorvidParams(HRMLocal* hrmLocal, HRMWeb* /*hrmWeb*/, Corvid::Object::CorvidParams params,
@@ -115,41 +135,19 @@ bool applyCorvidParams(HRMLocal* hrmLocal, HRMWeb* /*hrmWeb*/, Corvid::Object::C
     if (!hrmLocal)
         return true;
     auto* watch = dynamic_cast<Orvo::Clock::Watch*>(hrmLocal->deviceMonitor());
-    const QString connectionLost =
-        uiText(11) + QLatin1Char(' ') + uiConnectionGuidance(linkType);
     if (watch && params.watchTime().isValid()) {
         AppLog::write(2, QStringLiteral("Writing watch time: %0")
                              .arg(params.watchTime().toString(Qt::ISODate)));
-        try {
-            watch->datetime(toDevice(params.watchTime()));
-        } catch (const Orvo::Connection::Exception& e) {
-            AppLog::write(1, QStringLiteral("Connection error in writing datetime. Message: %0")
-                                 .arg(QString::fromLatin1(e.name())));
-            fail(phaseState, message, connectionLost);
+        if (!writeClock("datetime", [&] { watch->datetime(toDevice(params.watchTime())); },
+                        phaseState, message, linkType))
             return false;
-        } catch (const Orvo::Exception::Abstract& e) {
-            AppLog::write(1, QStringLiteral("Error in writing datetime. Message: %0")
-                                 .arg(QString::fromLatin1(e.name())));
-            fail(phaseState, message, uiText(9));
-            return false;
-        }
     }
     if (watch && !params.timeFormat().isNull()) {
-        try {
-            watch->system(params.timeFormat().value() == 12 ? Orvo::Clock::H12
-                                                             : Orvo::Clock::H24);
-        } catch (const Orvo::Connection::Exception& e) {
-            AppLog::write(1,
-                          QStringLiteral("Connection error in writing time format. Message: %0")
-                              .arg(QString::fromLatin1(e.name())));
-            fail(phaseState, message, connectionLost);
+        const Orvo::Clock::System system =
+            params.timeFormat().value() == 12 ? Orvo::Clock::H12 : Orvo::Clock::H24;
+        if (!writeClock("time format", [&] { watch->system(system); }, phaseState, message,
+                        linkType))
             return false;
-        } catch (const Orvo::Exception::Abstract& e) {
-            AppLog::write(1, QStringLiteral("Error in writing time format. Message: %0")
-                                 .arg(QString::fromLatin1(e.name())));
-            fail(phaseState, message, uiText(9));
-            return false;
-        }
     }
     setServerData(params.serverData());
     return true;
