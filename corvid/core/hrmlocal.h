@@ -1,10 +1,7 @@
 // One connected training computer as the web side sees it: its identifier,
-// its model name and its device monitor. Only what the web client reads is
-// here; reservations and the per-run bookkeeping come with the device
-// handles of the application core.
+// its model name and the device monitor through which its clock is set.
 #pragma once
 
-#include <QObject>
 #include <QString>
 
 namespace Orvo {
@@ -13,20 +10,20 @@ class Abstract;
 }
 } // namespace Orvo
 
-class HRMLocal : public QObject {
-    Q_OBJECT
+class HRMLocal {
 public:
-    // The monitor is not owned and may be null (no device behind the handle).
-    HRMLocal(Orvo::Monitor::Abstract* monitor, const QString& identifier, const QString& model);
+    // The monitor is not owned and may be null (no device attached).
+    HRMLocal(const QString& identifier, const QString& modelName,
+             Orvo::Monitor::Abstract* deviceMonitor)
+        : m_identifier(identifier), m_modelName(modelName), m_deviceMonitor(deviceMonitor) {}
+    virtual ~HRMLocal() = default;
 
-    // The device library's identifier of the training computer, "" when it has none.
     const QString& identifier() const { return m_identifier; }
-    // The model name of the device's information, for example "Plover".
-    const QString& model() const { return m_model; }
-    Orvo::Monitor::Abstract* monitor() const { return m_monitor; }
+    const QString& modelName() const { return m_modelName; }
+    Orvo::Monitor::Abstract* deviceMonitor() const { return m_deviceMonitor; }
 
 private:
-    Orvo::Monitor::Abstract* m_monitor;
     QString m_identifier;
-    QString m_model;
+    QString m_modelName;
+    Orvo::Monitor::Abstract* m_deviceMonitor;
 };

@@ -1,5 +1,5 @@
 // The common base of every web monitor.
-#include "corvid/web/monitors/abstract.h"
+#include "corvid/web/monitor/abstract.h"
 
 namespace Corvid {
 namespace Monitor {
