@@ -21,8 +21,8 @@ enum { Read };
 // that a load converting a hair below a round figure is not cut below it.
 constexpr double kPoundsRounding = 0.00005;
 
-Orvo::Strength::Workout toDevice(const Corvid::Object::Strength::Workout& workout) {
-    const Orvo::Weight::Converter converter;
+Orvo::Strength::Workout toDevice(const Corvid::Object::Strength::Workout& workout,
+                                 const Orvo::Weight::Converter& converter) {
     std::vector<Orvo::Strength::Exercise> exercises;
     for (const Corvid::Object::Strength::StrengthExercise& exercise :
          workout.strengthExerciseList()) {
@@ -52,11 +52,12 @@ void SoapMonitor::load() {
     m_link.post(Read, request);
 }
 
-Workouts SoapMonitor::convert(const QList<Corvid::Object::Strength::Workout>& workouts) {
+Workouts SoapMonitor::convert(const QList<Corvid::Object::Strength::Workout>& workouts,
+                              const Orvo::Weight::Converter& converter) {
     Workouts converted;
     for (int i = 0; i < workouts.size(); ++i) {
         try {
-            converted.emplace(i, toDevice(workouts.at(i)));
+            converted.emplace(i, toDevice(workouts.at(i), converter));
         } catch (const Orvo::Exception::Abstract& e) {
             AppLog::write(1, QStringLiteral("Error in converting strength workout %0. Message: %1")
                                  .arg(i)
@@ -72,8 +73,9 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
     Soap::Requests::StrengthReadTaskResponse reply;
     m_link.read(Read, reply, response, "StrengthReadTaskResponse");
     // Each map is built whole before it replaces the member.
-    Workouts favourites = convert(reply.favourites());
-    Workouts calendar = convert(reply.calendar());
+    const Orvo::Weight::Converter converter;
+    Workouts favourites = convert(reply.favourites(), converter);
+    Workouts calendar = convert(reply.calendar(), converter);
     m_favourites.swap(favourites);
     m_calendar.swap(calendar);
     emit workoutsLoaded();

@@ -8,6 +8,7 @@
 #include "corvid/web/objects/strength.h"
 
 #include "liborvo/strength/strength.h"
+#include "liborvo/weight/weight.h"
 
 #include <QDomDocument>
 #include <QList>
@@ -52,9 +53,11 @@ public:
     Workouts* calendar() override { return &m_calendar; }
 
     // The device library's form of a list of web workouts, keyed by
-    // position. A workout with a value the device library refuses is left
-    // out (and logged); the others are kept.
-    static Workouts convert(const QList<Corvid::Object::Strength::Workout>& workouts);
+    // position, the loads converted to pounds by the converter. A workout
+    // with a value the device library refuses is left out (and logged at
+    // level 1); the others are kept.
+    static Workouts convert(const QList<Corvid::Object::Strength::Workout>& workouts,
+                            const Orvo::Weight::Converter& converter);
 
 public slots:
     // The monitor's one operation: a reply of another name is not its own.

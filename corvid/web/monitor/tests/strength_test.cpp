@@ -4,6 +4,11 @@
 
 #include "corvid/web/monitor/exercisemonitor.h"
 #include "corvid/web/monitor/strengthmonitor.h"
+#include "corvid/web/soap/servicerequests.h"
+#include "corvid/web/soap/transformtypes.h"
+#include "corvid/web/soap/xmlhandler.h"
+
+#include "liborvo/system/limit.h"
 
 namespace MonitorTests {
 namespace {
@@ -112,6 +117,50 @@ TEST_F(ExerciseAndStrength, StrengthWorkoutsKeyedByPositionInDeviceForm) {
     EXPECT_EQ(monitor.favourites(), favourites);
     EXPECT_TRUE(favourites->empty());
     EXPECT_EQ(monitor.calendar()->at(0).name(), u"Next");
+}
+
+// Refuses loads above 500 kilograms, as a device-library value would.
+class RefusingConverter : public Orvo::Weight::Converter {
+public:
+    double pounds(double kilograms) const override {
+        if (kilograms > 500)
+            throw Orvo::Exception::OutOfRange<int>(static_cast<int>(kilograms),
+                                                 Orvo::Limit<int>(0, 500));
+        return Orvo::Weight::Converter::pounds(kilograms);
+    }
+};
+
+// A refused value leaves its workout out instead of escaping from the reply
+// handling; the other workouts keep their positions.
+TEST_F(ExerciseAndStrength, AWorkoutTheDeviceLibraryRefusesIsLeftOut) {
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(QStringLiteral(
+        "<strength-read-task-response><favourites>"
+        "<favourites index=\"0\"><name>A</name></favourites>"
+        "<favourites index=\"1\"><name>B</name><strength-exercises><strength-exercise "
+        "index=\"0\"><weight>900</weight></strength-exercise></strength-exercises></favourites>"
+        "<favourites index=\"2\"><name>C</name><strength-exercises><strength-exercise "
+        "index=\"0\"><weight>50</weight></strength-exercise></strength-exercises></favourites>"
+        "</favourites></strength-read-task-response>")));
+    const Transform::Types& types = *Common::getTransformTypes();
+    Corvid::Soap::Requests::StrengthReadTaskResponse parsed;
+    XMLhandler().createObjectFromDom(
+        "strength-read-task-response", &parsed, document, types,
+        types.descriptor("Corvid::Soap::Requests::StrengthReadTaskResponse"),
+        Transform::CaseDashNamingPolicy());
+    ASSERT_EQ(parsed.favourites().size(), 3);
+
+    const Corvid::Strength::Workouts converted =
+        Corvid::Strength::SoapMonitor::convert(parsed.favourites(), RefusingConverter());
+    ASSERT_EQ(converted.size(), 2u);
+    EXPECT_EQ(converted.at(0).name(), u"A");
+    EXPECT_EQ(converted.count(1), 0u);
+    EXPECT_EQ(converted.at(2).name(), u"C");
+    const Orvo::Exception::OutOfRange<int> refusal(0, Orvo::Limit<int>(0, 500));
+    EXPECT_TRUE(logSince().contains(
+        QStringLiteral("  Error in converting strength workout 1. Message: %0\n")
+            .arg(QString::fromLatin1(refusal.name()))))
+        << logSince().toStdString();
 }
 
 } // namespace
