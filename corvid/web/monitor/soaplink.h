@@ -1,0 +1,106 @@
+// What every SOAP web monitor shares: its training computer's identity, its
+// operations (element names and SOAP actions), the provider it posts
+// through, and the four steps of an exchange: taking the provider's replies
+// (setProvider), building a request header, posting a request and reading a
+// reply into a response object.
+//
+// How a kind uses it: the SoapMonitor holds one SoapLink, built in its
+// constructor from the esn, the wrist-unit name and one Operation per
+// operation in the kind's order:
+//
+//   m_link(esn, wristUnitName,
+//          {{"UserReadTask", readRequest, readResponse},
+//           {"UserSaveTask", saveRequest, saveResponse}})
+//
+//   void setProvider(DataTransferProvider* p) override { m_link.setProvider(p, this); }
+//   void load() override {
+//       Soap::Requests::UserReadTaskRequest request(m_link.header());
+//       m_link.post(Read, request);
+//   }
+//   void SLOT_processResponse(QString pending, QDomDocument reply) override {
+//       switch (m_link.match(pending)) {          // -1: not ours, nothing happens
+//       case Read: {
+//           Soap::Requests::UserReadTaskResponse response;
+//           m_link.read(Read, response, reply, "UserReadTaskResponse");
+//           ...keep, emit...
+//       } }
+//   }
+//
+// A save through the saving signal stores its arguments, then
+//   SoapLink::reconnectSaving(this, SIGNAL(userTypeSaving()), SLOT(doSave()));
+//   emit userTypeSaving();
+// so doSave() runs once, at once, however often save was called before.
+#pragma once
+
+#include "corvid/web/objects/header.h"
+
+#include <QDomDocument>
+#include <QString>
+#include <QVector>
+
+class DataTransferProvider;
+class QObject;
+
+namespace Corvid {
+namespace Monitor {
+
+struct Operation {
+    // The SOAP operation word ("UserReadTask"); the action is the provider's
+    // namespace followed by it.
+    QString word;
+    // The name under which the request is posted and its reply recognised.
+    QString requestName;
+    // The reply's root tag name as given to the reader (it names the log line).
+    QString responseName;
+    // Empty until setProvider.
+    QString action;
+};
+
+class SoapLink {
+public:
+    SoapLink(const QString& esn, const QString& wristUnitName, QVector<Operation> operations);
+
+    // The training computer's identifier and model name.
+    const QString& esn() const { return m_esn; }
+    const QString& wristUnitName() const { return m_wristUnitName; }
+    // Null until setProvider; not owned.
+    DataTransferProvider* provider() const { return m_provider; }
+    const Operation& operation(int index) const { return m_operations.at(index); }
+
+    // Makes the monitor the one receiver of the provider's replies: every
+    // other receiver of SIGNAL_responseReady is cut off, and the monitor's
+    // SLOT_processResponse(QString,QDomDocument) is connected directly. Then
+    // computes every operation's SOAP action.
+    void setProvider(DataTransferProvider* provider, QObject* monitor);
+
+    // A fresh request header for this training computer; it takes the
+    // pending server data with it.
+    Object::CorvidParams header() const;
+
+    // Renders the request (its object name names the body's root element,
+    // which carries the service namespace) and posts it under the
+    // operation's request name and action.
+    void post(int operation, const QObject& request) const;
+
+    // The first operation, in the kind's order, whose request name is the
+    // pending request name; -1 when none is.
+    int match(const QString& pendingRequestName) const;
+
+    // Fills the response from the reply with the type model's class
+    // "Corvid::Soap::Requests::" + responseClass.
+    void read(int operation, QObject& response, const QDomDocument& reply,
+              const char* responseClass) const;
+
+    // Connects the monitor's own saving signal to its own save slot exactly
+    // once, directly, whatever was connected before.
+    static void reconnectSaving(QObject* monitor, const char* savingSignal, const char* saveSlot);
+
+private:
+    QString m_esn;
+    QString m_wristUnitName;
+    QVector<Operation> m_operations;
+    DataTransferProvider* m_provider = nullptr;
+};
+
+} // namespace Monitor
+} // namespace Corvid
