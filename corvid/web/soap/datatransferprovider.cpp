@@ -1,0 +1,178 @@
+// Posting with a reply timer, the reply header, and the mapping of faults
+// and network errors to the user's texts.
+#include "corvid/web/soap/datatransferprovider.h"
+
+#include "corvid/core/applog.h"
+#include "corvid/core/appsettings.h"
+#include "corvid/core/common.h"
+#include "corvid/core/hrmweb.h"
+#include "corvid/core/uitext.h"
+#include "corvid/web/objects/header.h"
+#include "corvid/web/soap/soapprovider.h"
+#include "corvid/web/soap/xmlhandler.h"
+#include "otransform/namingpolicy.h"
+
+#include <QTimer>
+
+namespace {
+
+// The link type of the training computer's connection during a sync run.
+const int syncLinkType = 1;
+
+QString detail(const QString& first, const QString& second) {
+    return QStringLiteral("%0: %1").arg(first, second);
+}
+
+QString loginHost() {
+    return AppSettings::loginToUrl().host();
+}
+
+bool isNetworkError(int code) {
+    switch (code) {
+    case 1: case 3: case 4: case 99:
+    case 101: case 102: case 103: case 104: case 105:
+    case 199: case 299:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+DataTransferProvider::DataTransferProvider(const Transform::Types* types, HRMWeb* hrmWeb,
+                                           HRMLocal* hrmLocal, QObject* parent)
+    : QObject(parent),
+      m_soapProvider(new SoapProvider(this)),
+      m_types(types),
+      m_soapNamespace(AppSettings::soapNamespace()),
+      m_hrmWeb(hrmWeb),
+      m_hrmLocal(hrmLocal) {
+    connect(m_soapProvider, &SoapProvider::SIGNAL_returnResponseDom, this,
+            &DataTransferProvider::SLOT_responseRead, Qt::DirectConnection);
+}
+
+DataTransferProvider::~DataTransferProvider() {
+    delete m_soapProvider;
+    delete m_hrmWeb;
+}
+
+void DataTransferProvider::executeRequest(const QString& requestName, const QString& soapAction,
+                                          QDomDocument& body) {
+    AppLog::write(2, QStringLiteral("Sending request %0 request to server. Request size %1.")
+                         .arg(requestName)
+                         .arg(body.toByteArray(1).size()));
+    if (m_soapProvider)
+        m_soapProvider->executeRequest(requestName, soapAction, body);
+    Common::setServerData(QString());
+    startConnectionTimer(AppSettings::connectionWaitTime());
+}
+
+void DataTransferProvider::startConnectionTimer(int milliseconds) {
+    if (!m_connectionTimer) {
+        m_connectionTimer = new QTimer(this);
+        connect(m_connectionTimer, &QTimer::timeout, this,
+                &DataTransferProvider::SLOT_connectionTimeout);
+        m_connectionTimer->setSingleShot(true);
+    }
+    m_connectionTimer->start(milliseconds);
+}
+
+void DataTransferProvider::SLOT_connectionTimeout() {
+    const QString message = uiText(5).arg(AppSettings::connectionWaitTime() / 1000);
+    AppLog::write(2, message);
+    if (m_connectionTimer && m_connectionTimer->isActive())
+        m_connectionTimer->stop();
+    emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_RUNNING, message, QString(),
+                                QString());
+    m_timedOut = true;
+}
+
+void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocument& response,
+                                             QNetworkReply::NetworkError error,
+                                             QString errorText) {
+    const QByteArray serialised = response.toByteArray(1);
+    AppLog::write(2, QStringLiteral("Reading response to request %0 from server. Response size %1.")
+                         .arg(pendingRequest)
+                         .arg(serialised.size()));
+    if (m_connectionTimer && m_connectionTimer->isActive())
+        m_connectionTimer->stop();
+    if (m_timedOut) {
+        emit SIGNAL_connectionError(Corvid::CMD_QUIET, Corvid::PHASE_RUNNING, QString(),
+                                    QString(), QString());
+        m_timedOut = false;
+    }
+
+    // The reply header applies to every reply, faults and empty ones too.
+    Corvid::Object::CorvidParams params;
+    if (m_types) {
+        const Transform::CaseDashNamingPolicy policy;
+        XMLhandler().createObjectFromDom(QStringLiteral("corvid-params"), &params, response,
+                                         *m_types,
+                                         m_types->descriptor("Corvid::Object::CorvidParams"),
+                                         policy);
+    }
+    int phaseState = Corvid::PHASE_DONE;
+    QString message;
+    if (!Common::applyCorvidParams(m_hrmLocal, m_hrmWeb, params, &phaseState, &message,
+                                   syncLinkType) &&
+        phaseState != Corvid::PHASE_DONE) {
+        emit SIGNAL_connectionError(Corvid::CMD_NONE,
+                                    static_cast<Corvid::SyncPhaseState>(phaseState), message,
+                                    QString(), QString());
+    }
+
+    if (error == QNetworkReply::NoError && !serialised.isEmpty()) {
+        emit SIGNAL_responseReady(pendingRequest, response);
+        return;
+    }
+
+    QString errorLog = QStringLiteral("Error received\n\terror code: %0").arg(int(error));
+    const QString moreInformation = detail(uiText(195), errorText);
+    const bool fault = error == QNetworkReply::UnknownContentError &&
+                       response.documentElement().tagName().toLower().contains(
+                           QLatin1String("fault"));
+    if (fault) {
+        const QDomNode faultString =
+            XMLhandler().findElement(response, QStringLiteral("faultstring"));
+        const QString faultText = faultString.firstChild().nodeValue();
+        errorLog += QStringLiteral("\n\tfaultmessage: %0").arg(faultText);
+        const bool activityService = AppSettings::serviceMode() == 1;
+        if (faultText.contains(QLatin1String("user not found"))) {
+            emit SIGNAL_connectionError(Corvid::CMD_BACK_TO_LOGIN, Corvid::PHASE_ERROR,
+                                        uiText(6) + QLatin1Char(' ') + uiText(25), QString(),
+                                        QString());
+        } else if (faultText.contains(QLatin1String("Unsupported client operating system"))) {
+            emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(40),
+                                        QString(), QString());
+        } else if (activityService &&
+                   faultText.contains(
+                       QLatin1String("Vexa activity log already exists for this date"))) {
+            emit SIGNAL_responseReady(pendingRequest, response);
+        } else if (activityService &&
+                   faultText.contains(QLatin1String("No monitor labels found"))) {
+            emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR,
+                                        uiText(18).arg(loginHost()), QString(), QString());
+        } else if (activityService &&
+                   (faultText.contains(QLatin1String("could not insert")) ||
+                    faultText.contains(QLatin1String("Student not found")) ||
+                    faultText.contains(QLatin1String("No free monitor found")) ||
+                    faultText.contains(QLatin1String("MonitorName not found with esn")))) {
+            emit SIGNAL_responseReady(pendingRequest, response);
+        } else {
+            emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(13),
+                                        detail(uiText(36), faultText), moreInformation);
+        }
+    } else if (isNetworkError(error)) {
+        emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(1),
+                                    uiText(24).arg(loginHost()), moreInformation);
+    } else if (serialised.isEmpty()) {
+        emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(14), QString(),
+                                    moreInformation);
+    } else {
+        emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(9), QString(),
+                                    moreInformation);
+    }
+    errorLog += QStringLiteral("\n\terror string: %0").arg(errorText);
+    AppLog::write(1, errorLog);
+}

@@ -1,0 +1,64 @@
+// The transport that the web monitors and the login checker post through:
+// posts a body through the SOAP transport, guards it with a reply timer,
+// applies the reply header "corvid-params" to the training computer and
+// turns every reply into exactly one of SIGNAL_responseReady or
+// SIGNAL_connectionError with ready-made user texts.
+#pragma once
+
+#include "corvid/sync/states.h"
+#include "otransform/types.h"
+
+#include <QDomDocument>
+#include <QNetworkReply>
+#include <QObject>
+#include <QString>
+
+class HRMLocal;
+class HRMWeb;
+class QTimer;
+class SoapProvider;
+
+class DataTransferProvider : public QObject {
+    Q_OBJECT
+public:
+    // Owns `hrmWeb` (deleted with the provider); `hrmLocal` is not owned
+    // and is null in the login check.
+    DataTransferProvider(const Transform::Types* types, HRMWeb* hrmWeb, HRMLocal* hrmLocal,
+                         QObject* parent = nullptr);
+    ~DataTransferProvider() override;
+
+    // Posts one request; the outcome arrives as one of the two signals.
+    void executeRequest(const QString& requestName, const QString& soapAction,
+                        QDomDocument& body);
+
+    // The service namespace: SOAPActions are this followed by the operation
+    // word; request bodies carry "xmlns=" + this as root attribute.
+    QString soapNamespace() const { return m_soapNamespace; }
+    const Transform::Types* types() const { return m_types; }
+    HRMWeb* hrmWeb() const { return m_hrmWeb; }
+    HRMLocal* hrmLocal() const { return m_hrmLocal; }
+    SoapProvider* soapProvider() const { return m_soapProvider; }
+
+    // Creates the single-shot reply timer on first use, then (re)starts it.
+    void startConnectionTimer(int milliseconds);
+
+signals:
+    void SIGNAL_connectionError(Corvid::CVCommand command, Corvid::SyncPhaseState state,
+                                QString message, QString detailedHeader,
+                                QString detailedMessage);
+    void SIGNAL_responseReady(QString pendingRequest, QDomDocument response);
+
+public slots:
+    void SLOT_connectionTimeout();
+    void SLOT_responseRead(QString pendingRequest, QDomDocument& response,
+                           QNetworkReply::NetworkError error, QString errorText);
+
+private:
+    SoapProvider* m_soapProvider;
+    const Transform::Types* m_types;
+    QString m_soapNamespace;
+    HRMWeb* m_hrmWeb;
+    HRMLocal* m_hrmLocal;
+    QTimer* m_connectionTimer = nullptr;
+    bool m_timedOut = false;
+};

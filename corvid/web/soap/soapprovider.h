@@ -1,0 +1,57 @@
+// The SOAP transport: wraps one body in the SOAP 1.1 envelope, posts it to
+// the configured endpoint over HTTPS and hands back the reply reduced to
+// the first element of its SOAP body, with faults and the service's
+// "temporarily unavailable" page turned into network error codes.
+#pragma once
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QString>
+
+class QNetworkAccessManager;
+class DataTransferProvider;
+
+class SoapProvider : public QObject {
+    Q_OBJECT
+public:
+    // Replies longer than this are aborted and handled as empty.
+    static constexpr qint64 maxReplyBytes = 64LL * 1024 * 1024;
+
+    explicit SoapProvider(DataTransferProvider* owner);
+    ~SoapProvider() override;
+
+    // Posts one request; the outcome arrives as SIGNAL_returnResponseDom.
+    void executeRequest(const QString& requestName, const QString& soapAction,
+                        QDomDocument& body);
+
+    // The proxy that the proxy settings describe, read anew on every call.
+    static QNetworkProxy proxy();
+    static QNetworkRequest buildRequest(const QString& host, const QString& path,
+                                        const QString& soapAction, int contentLength);
+    void resetEnvelope();
+    static void stripEnvelope(QDomDocument& document);
+
+    // The envelope of the most recent post.
+    const QByteArray& envelope() const { return m_envelope; }
+
+signals:
+    void SIGNAL_returnResponseDom(QString pendingRequest, QDomDocument& response,
+                                  QNetworkReply::NetworkError error, QString errorText);
+
+public slots:
+    void SLOT_requestFinished(QNetworkReply* reply);
+
+private slots:
+    void SLOT_downloadProgress(qint64 received, qint64 total);
+
+private:
+    QNetworkAccessManager* m_networkAccessManager;
+    QByteArray m_envelope;
+    QString m_requestName;
+    QString m_soapHost;
+    QString m_soapPath;
+};

@@ -1,0 +1,49 @@
+// The bridge between the web data objects and the DOM documents that the
+// SOAP transport moves: renders a request object into a body document,
+// fills a response object from a reply, parses reply bytes and finds a node
+// by name. Stateless; every operation takes what it needs as arguments.
+#pragma once
+
+#include "otransform/namingpolicy.h"
+#include "otransform/types.h"
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QDomNode>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+
+class XMLhandler {
+public:
+    // Replies nested deeper than this are refused before the DOM parser,
+    // whose recursion would overflow the stack.
+    static constexpr int maxDepth = 256;
+
+    // Renders the object under the policy's name of its objectName into
+    // `document` (options SkipNullValues, SkipEmptyObjects and 0x10). A
+    // non-empty `rootAttribute` "name=value" is set as a plain attribute on
+    // the root element; callers pass "xmlns=" + the service namespace.
+    void createElementFromObject(const QObject* object, QDomDocument& document,
+                                 const Transform::Types& types,
+                                 const Transform::NamingPolicy& policy,
+                                 const QString& rootAttribute);
+
+    // Fills `target` from the document's element of the class `descriptor`
+    // names; `name` serves the log only. Returns the target.
+    QObject* createObjectFromDom(const QString& name, QObject* target,
+                                 const QDomDocument& document, const Transform::Types& types,
+                                 std::uint64_t descriptor, const Transform::NamingPolicy& policy);
+
+    // Parses without namespace processing. False for empty bytes (no log),
+    // malformed XML or nesting deeper than maxDepth (logged at level 3).
+    bool parseDocument(const QByteArray& bytes, QDomDocument& document);
+
+    // The first node named `name` (prefix included) in document order from
+    // the document's first child; a null node when there is none.
+    QDomNode findElement(const QDomNode& document, const QString& name);
+
+    // Moves `current` one step in document order below `root` and returns it.
+    QDomNode nextNode(QDomNode& current, const QDomNode& root);
+};
