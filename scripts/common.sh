@@ -6,10 +6,11 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # clang with its sanitizer and libFuzzer runtimes (libclang-rt-14-dev) builds
 # the ThreadSanitizer run and the fuzz targets; llvm brings the symbolizer
-# that puts file names and lines into their reports.
+# that puts file names and lines into their reports. libssl-dev: the test web
+# service makes its certificates with OpenSSL.
 PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest
           libbenchmark-dev qtbase5-dev qttools5-dev-tools openssl
-          clang libclang-rt-14-dev llvm)
+          clang libclang-rt-14-dev llvm libssl-dev)
 
 ensure_packages() {
   local missing=()

@@ -1,0 +1,421 @@
+// The test web service's HTTPS listener, HTTP parsing and SOAP dispatch.
+#include "tools/soap-server/server.h"
+
+#include "tools/soap-server/certificates.h"
+
+#include <QDeadlineTimer>
+#include <QDomDocument>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <stdexcept>
+
+namespace SoapServer {
+namespace {
+
+// Limits of what a client may send, so no request sizes an allocation.
+const int maxHeaderBytes = 64 * 1024;
+const qint64 maxBodyBytes = 32LL * 1024 * 1024;
+
+const char* const operationWords[] = {
+    "ClientCheckTask", "UserReadTask", "UserSaveTask", "TestsCheckTask", "TestsSaveTask",
+    "ActivityCheckTask", "ActivityReadTask", "ActivitySaveTask", "ExerciseHeadersCheckTask",
+    "ExercisesSaveTask", "StrengthReadTask", "ProgramCurrentTask", "ProgramRemoveTask",
+    "CardioProgramSaveTask", "ProductReadTask", "ProductSaveTask", "EquipmentsReadTask",
+    "EquipmentsSaveTask", "SportsSaveTask", "TeachingReadTask", "TeachingSaveTask",
+    "ReservationReadTask", "ReservationSaveTask", "CancellationReadTask",
+    "CancellationSaveTask", "ExerciseTargetReadTask", "ExerciseTargetSaveTask", "EventReadTask",
+    "EventSaveTask"};
+
+struct Account {
+    QString password;
+    QString serverData;
+    QString watchTime;
+    QString timeFormat;
+    QHash<QString, QByteArray> stored;
+};
+
+QByteArray reason(int status) {
+    switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+QByteArray escaped(const QString& text) {
+    return text.toHtmlEscaped().toUtf8();
+}
+
+} // namespace
+
+struct Server::State {
+    mutable QMutex mutex;
+    mutable QWaitCondition arrived;
+    QHash<QString, Account> accounts;
+    QList<Reply> queue;
+    QList<Request> requests;
+    std::function<void(const Request&)> observer;
+    Certificates certificates;
+    quint16 port = 0;
+    int held = 0;
+};
+
+// Lives in the server's thread; every socket is its child.
+class Worker : public QTcpServer {
+public:
+    explicit Worker(std::shared_ptr<Server::State> state) : m_state(std::move(state)) {}
+
+    bool open() {
+        if (!listen(QHostAddress::LocalHost, 0))
+            return false;
+        QMutexLocker lock(&m_state->mutex);
+        m_state->port = serverPort();
+        return true;
+    }
+
+    void shut() {
+        close();
+        for (QSslSocket* socket : findChildren<QSslSocket*>())
+            socket->abort();
+        m_buffers.clear();
+        m_held.clear();
+        QMutexLocker lock(&m_state->mutex);
+        m_state->held = 0;
+    }
+
+    void releaseHeld() {
+        const auto held = m_held;
+        m_held.clear();
+        {
+            QMutexLocker lock(&m_state->mutex);
+            m_state->held = 0;
+        }
+        for (const auto& entry : held) {
+            if (m_open.contains(entry.first))
+                send(entry.first, entry.second);
+        }
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        {
+            QMutexLocker lock(&m_state->mutex);
+            socket->setLocalCertificate(QSslCertificate(m_state->certificates.serverPem));
+            socket->setPrivateKey(QSslKey(m_state->certificates.keyPem, QSsl::Ec));
+        }
+        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        m_open.insert(socket);
+        connect(socket, &QSslSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QSslSocket::disconnected, this, [this, socket] {
+            m_open.remove(socket);
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+        socket->startServerEncryption();
+    }
+
+private:
+    void readFrom(QSslSocket* socket) {
+        QByteArray& buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        const int end = buffer.indexOf("\r\n\r\n");
+        if (end < 0) {
+            if (buffer.size() > maxHeaderBytes)
+                socket->abort();
+            return;
+        }
+        Request request;
+        const QList<QByteArray> lines = buffer.left(end).split('\n');
+        request.requestLine = lines.value(0).trimmed();
+        for (int i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const int colon = line.indexOf(':');
+            if (colon > 0)
+                request.headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
+        }
+        bool ok = false;
+        const qint64 length = request.header("Content-Length").toLongLong(&ok);
+        if (!ok || length < 0 || length > maxBodyBytes) {
+            socket->abort();
+            return;
+        }
+        if (buffer.size() - (end + 4) < length)
+            return;
+        request.body = buffer.mid(end + 4, static_cast<int>(length));
+        m_buffers.remove(socket);
+
+        Reply reply;
+        bool scripted = false;
+        std::function<void(const Request&)> observer;
+        {
+            QMutexLocker lock(&m_state->mutex);
+            m_state->requests.append(request);
+            if (!m_state->queue.isEmpty()) {
+                reply = m_state->queue.takeFirst();
+                scripted = true;
+            }
+            observer = m_state->observer;
+        }
+        if (observer)
+            observer(request);
+        if (!scripted)
+            reply = dispatch(request);
+        {
+            QMutexLocker lock(&m_state->mutex);
+            m_state->arrived.wakeAll();
+        }
+        if (reply.held) {
+            m_held.append({socket, reply});
+            QMutexLocker lock(&m_state->mutex);
+            m_state->held = m_held.size();
+            return;
+        }
+        send(socket, reply);
+    }
+
+    void send(QSslSocket* socket, const Reply& reply) {
+        const qint64 length = reply.declaredLength ? reply.declaredLength : reply.body.size();
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
+                          reason(reply.status) + "\r\n";
+        head += "Content-Type: text/xml; charset=utf-8\r\n";
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        head += "Connection: close\r\n\r\n";
+        socket->write(head);
+        socket->write(reply.body);
+        socket->disconnectFromHost();
+    }
+
+    Reply dispatch(const Request& request) {
+        QDomDocument document;
+        document.setContent(request.body, false);
+        const QDomElement body =
+            document.documentElement().firstChildElement(QStringLiteral("soapenv:Body"));
+        const QDomElement root = body.firstChildElement();
+        const QString word = request.word();
+        bool known = false;
+        for (const char* candidate : operationWords)
+            known = known || word == QLatin1String(candidate);
+        if (root.isNull() || !known)
+            return Reply{500, Server::fault("Unknown operation"), false, 0};
+
+        const QString email =
+            root.elementsByTagName(QStringLiteral("email")).item(0).toElement().text();
+        const QString password =
+            root.elementsByTagName(QStringLiteral("password")).item(0).toElement().text();
+        Account account;
+        {
+            QMutexLocker lock(&m_state->mutex);
+            const auto found = m_state->accounts.constFind(email);
+            if (found == m_state->accounts.constEnd() || found->password != password)
+                return Reply{500, Server::fault("user not found"), false, 0};
+            account = *found;
+        }
+
+        QString name = root.tagName();
+        if (name.endsWith(QLatin1String("-request")))
+            name.chop(int(sizeof("-request")) - 1);
+        name += QLatin1String("-response");
+        QByteArray content = "<" + name.toUtf8() + " xmlns=\"" +
+                             escaped(root.attribute(QStringLiteral("xmlns"))) + "\">";
+        content += "<corvid-params>";
+        if (!account.watchTime.isEmpty())
+            content += "<watch-time>" + escaped(account.watchTime) + "</watch-time>";
+        if (!account.timeFormat.isEmpty())
+            content += "<time-format>" + escaped(account.timeFormat) + "</time-format>";
+        if (!account.serverData.isEmpty())
+            content += "<server-data>" + escaped(account.serverData) + "</server-data>";
+        content += "</corvid-params>";
+        content += account.stored.value(word);
+        content += "</" + name.toUtf8() + ">";
+        return Reply{200, Server::envelope(content), false, 0};
+    }
+
+    std::shared_ptr<Server::State> m_state;
+    QHash<QSslSocket*, QByteArray> m_buffers;
+    QSet<QSslSocket*> m_open;
+    QList<QPair<QSslSocket*, Reply>> m_held;
+};
+
+struct Server::Runner {
+    QThread thread;
+    Worker* worker = nullptr;
+
+    template <typename F>
+    void call(F&& f) {
+        QMetaObject::invokeMethod(worker, std::forward<F>(f), Qt::BlockingQueuedConnection);
+    }
+};
+
+QByteArray Request::header(const QByteArray& name) const {
+    for (const auto& entry : headers) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
+            return entry.second;
+    }
+    return QByteArray();
+}
+
+QString Request::word() const {
+    const QString action = QString::fromLatin1(header("SOAPAction"));
+    return action.mid(action.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+Server::Server() : m_state(std::make_shared<State>()) {}
+
+Server::~Server() {
+    if (!m_runner)
+        return;
+    Runner* runner = m_runner.get();
+    // Deferred: the thread deletes the worker, and its sockets, as it ends.
+    runner->call([runner] {
+        runner->worker->shut();
+        runner->worker->deleteLater();
+    });
+    runner->thread.quit();
+    runner->thread.wait();
+}
+
+void Server::start() {
+    if (m_runner)
+        return;
+    {
+        const Certificates made = makeCertificates();
+        QMutexLocker lock(&m_state->mutex);
+        m_state->certificates = made;
+    }
+    m_runner.reset(new Runner);
+    Runner* runner = m_runner.get();
+    runner->thread.setObjectName(QStringLiteral("soap-server"));
+    runner->worker = new Worker(m_state);
+    runner->worker->moveToThread(&runner->thread);
+    runner->thread.start();
+    bool listening = false;
+    runner->call([runner, &listening] { listening = runner->worker->open(); });
+    if (!listening)
+        throw std::runtime_error("soap-server: cannot listen on 127.0.0.1");
+}
+
+void Server::stop() {
+    if (Runner* runner = m_runner.get())
+        runner->call([runner] { runner->worker->shut(); });
+}
+
+quint16 Server::port() const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->port;
+}
+
+QString Server::url() const {
+    return QStringLiteral("https://127.0.0.1:%1").arg(port());
+}
+
+QByteArray Server::caPem() const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->certificates.caPem;
+}
+
+void Server::addAccount(const QString& email, const QString& password) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->accounts[email].password = password;
+}
+
+void Server::setServerData(const QString& email, const QString& data) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->accounts[email].serverData = data;
+}
+
+void Server::setWatchTime(const QString& email, const QString& isoTime) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->accounts[email].watchTime = isoTime;
+}
+
+void Server::setTimeFormat(const QString& email, const QString& format) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->accounts[email].timeFormat = format;
+}
+
+void Server::setStoredReply(const QString& email, const QString& word, const QByteArray& xml) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->accounts[email].stored.insert(word, xml);
+}
+
+void Server::enqueue(const Reply& reply) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->queue.append(reply);
+}
+
+void Server::release() {
+    if (Runner* runner = m_runner.get())
+        runner->call([runner] { runner->worker->releaseHeld(); });
+}
+
+int Server::heldCount() const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->held;
+}
+
+QList<Request> Server::requests() const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->requests;
+}
+
+bool Server::waitForRequests(int count, int timeoutMs) const {
+    QDeadlineTimer deadline(timeoutMs);
+    QMutexLocker lock(&m_state->mutex);
+    while (m_state->requests.size() < count) {
+        if (!m_state->arrived.wait(&m_state->mutex, deadline))
+            return m_state->requests.size() >= count;
+    }
+    return true;
+}
+
+void Server::setObserver(std::function<void(const Request&)> observer) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->observer = std::move(observer);
+}
+
+QByteArray Server::envelope(const QByteArray& content, const QByteArray& prefix,
+                            bool declaration) {
+    QByteArray out;
+    if (declaration)
+        out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    out += "<" + prefix + ":Envelope xmlns:" + prefix +
+           "=\"http://schemas.xmlsoap.org/soap/envelope/\"><" + prefix + ":Body>";
+    out += content;
+    out += "</" + prefix + ":Body></" + prefix + ":Envelope>";
+    return out;
+}
+
+QByteArray Server::fault(const QByteArray& faultString, bool prefixed) {
+    const QByteArray tag = prefixed ? "soapenv:Fault" : "Fault";
+    return envelope("<" + tag + "><faultcode>soapenv:Server</faultcode><faultstring>" +
+                    escaped(QString::fromUtf8(faultString)) + "</faultstring><detail/></" + tag +
+                    ">");
+}
+
+QByteArray Server::unavailablePage() {
+    return "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML 2.0//EN\">\n<html><head>"
+           "<title>503 Service Temporarily Unavailable</title></head><body>"
+           "<h1>Service Temporarily Unavailable</h1><p>The server is temporarily unable to "
+           "service your request.</p></body></html>\n";
+}
+
+} // namespace SoapServer

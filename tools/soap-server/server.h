@@ -1,0 +1,100 @@
+// The test web service: HTTPS on a loopback port of its own, with a
+// certificate authority made when it starts, answering the SOAP operations
+// from per-account data and able to return faults, HTTP errors, broken
+// replies and late replies. It runs in a thread of its own, so a client may
+// live in any thread, and records every request it receives.
+//
+// Use in a test:
+//   SoapServer::Server server;
+//   server.start();                                  // free loopback port
+//   server.addAccount("ann@example.com", "secret");
+//   AppSettings::setCommandLineHost(server.url());   // "https://127.0.0.1:<port>"
+//   AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
+//   ... post through a DataTransferProvider, wait for its signal ...
+//   server.requests();                               // what arrived, in order
+// Operations are found by the SOAPAction's last word after "/" (the
+// namespace ends in "/"); each reply holds "<request-root minus -request>
+// -response" with "corvid-params" (the account's server data, watch time and
+// time format when set) followed by the account's stored XML for that word.
+// A request whose e-mail and password match no account gets the fault
+// "user not found". enqueue() overrides the next replies one by one.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace SoapServer {
+
+struct Request {
+    QByteArray requestLine;
+    QList<QPair<QByteArray, QByteArray>> headers; // in the order received
+    QByteArray body;
+    QByteArray header(const QByteArray& name) const; // first of that name, case-insensitive
+    QString word() const;                          // the SOAPAction's last word
+};
+
+struct Reply {
+    int status = 200;
+    QByteArray body;
+    // Held replies go out only at release(): a late reply without timing.
+    bool held = false;
+    // The reply declares this length instead of the body's (0: the body's).
+    qint64 declaredLength = 0;
+};
+
+class Server {
+public:
+    Server();
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Makes the certificates and listens on 127.0.0.1, port chosen by the
+    // system. Throws std::runtime_error when that fails.
+    void start();
+    // Closes the port and every connection: later posts are refused.
+    void stop();
+    quint16 port() const;
+    QString url() const;
+    QByteArray caPem() const;
+
+    void addAccount(const QString& email, const QString& password);
+    // Sent in the reply header of the account's replies while not empty.
+    void setServerData(const QString& email, const QString& data);
+    void setWatchTime(const QString& email, const QString& isoTime);
+    void setTimeFormat(const QString& email, const QString& format);
+    // XML placed in the response element after "corvid-params".
+    void setStoredReply(const QString& email, const QString& word, const QByteArray& xml);
+
+    void enqueue(const Reply& reply);
+    // Sends every held reply whose connection is still open.
+    void release();
+    int heldCount() const;
+
+    QList<Request> requests() const;
+    // Waits (without sleeping) until `count` requests arrived; false at the
+    // deadline.
+    bool waitForRequests(int count, int timeoutMs) const;
+    // Called in the server's thread for each request (the program prints).
+    void setObserver(std::function<void(const Request&)> observer);
+
+    // Reply bodies for enqueue().
+    static QByteArray envelope(const QByteArray& content, const QByteArray& prefix = "soapenv",
+                               bool declaration = true);
+    static QByteArray fault(const QByteArray& faultString, bool prefixed = true);
+    static QByteArray unavailablePage();
+
+    struct State;
+    struct Runner;
+
+private:
+    std::shared_ptr<State> m_state;
+    std::unique_ptr<Runner> m_runner;
+};
+
+} // namespace SoapServer
