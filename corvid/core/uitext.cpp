@@ -23,6 +23,8 @@ const char* translatable(int id) {
     case 25: return QT_TRANSLATE_NOOP("uiText", "Try again.");
     case 36: return QT_TRANSLATE_NOOP("uiText", "Synchronization message");
     case 40: return QT_TRANSLATE_NOOP("uiText", "Unsupported operating system. Install the correct version of Corvid for this operating system or try synchronizing with a supported system.");
+    case 98: return QT_TRANSLATE_NOOP("uiText", "Problems in synchronization");
+    case 132: return QT_TRANSLATE_NOOP("uiText", "The synchronized value exceeded the minimum/maximum value limit. Check the log for details.");
     case 195: return QT_TRANSLATE_NOOP("uiText", "More information");
     default: return nullptr;
     }

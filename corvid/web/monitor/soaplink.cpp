@@ -1,0 +1,78 @@
+// What every SOAP web monitor shares: the provider link, the request
+// header, posting and reading.
+#include "corvid/web/monitor/soaplink.h"
+
+#include "corvid/core/common.h"
+#include "corvid/web/soap/datatransferprovider.h"
+#include "corvid/web/soap/xmlhandler.h"
+
+#include "otransform/namingpolicy.h"
+#include "otransform/types.h"
+
+#include <QObject>
+
+#include <memory>
+#include <utility>
+
+namespace Corvid {
+namespace Monitor {
+
+SoapLink::SoapLink(const QString& esn, const QString& wristUnitName,
+                   QVector<Operation> operations)
+    : m_esn(esn), m_wristUnitName(wristUnitName), m_operations(std::move(operations)) {}
+
+void SoapLink::setProvider(DataTransferProvider* provider, QObject* monitor) {
+    m_provider = provider;
+    if (!provider)
+        return;
+    // Only the monitor given the provider last hears its replies.
+    QObject::disconnect(provider, SIGNAL(SIGNAL_responseReady(QString, QDomDocument)), nullptr,
+                        nullptr);
+    QObject::connect(provider, SIGNAL(SIGNAL_responseReady(QString, QDomDocument)), monitor,
+                     SLOT(SLOT_processResponse(QString, QDomDocument)), Qt::DirectConnection);
+    const QString ns = provider->soapNamespace();
+    for (Operation& operation : m_operations)
+        operation.action = ns + operation.word;
+}
+
+Object::CorvidParams SoapLink::header() const {
+    const std::unique_ptr<Object::CorvidParams> params(
+        Common::createCorvidParams(m_esn, m_wristUnitName));
+    return *params;
+}
+
+void SoapLink::post(int operation, const QObject& request) const {
+    const Transform::CaseDashNamingPolicy policy;
+    QDomDocument document;
+    XMLhandler handler;
+    handler.createElementFromObject(&request, document, *m_provider->types(), policy,
+                                    QStringLiteral("xmlns=") + m_provider->soapNamespace());
+    const Operation& op = m_operations.at(operation);
+    m_provider->executeRequest(op.requestName, op.action, document);
+    document.clear();
+}
+
+int SoapLink::match(const QString& pendingRequestName) const {
+    for (int i = 0; i < m_operations.size(); ++i)
+        if (m_operations.at(i).requestName == pendingRequestName)
+            return i;
+    return -1;
+}
+
+void SoapLink::read(int operation, QObject& response, const QDomDocument& reply,
+                    const char* responseClass) const {
+    const Transform::CaseDashNamingPolicy policy;
+    const Transform::Types& types = *m_provider->types();
+    const QByteArray className = QByteArrayLiteral("Corvid::Soap::Requests::") + responseClass;
+    XMLhandler handler;
+    handler.createObjectFromDom(m_operations.at(operation).responseName, &response, reply, types,
+                                types.descriptor(className.constData()), policy);
+}
+
+void SoapLink::reconnectSaving(QObject* monitor, const char* savingSignal, const char* saveSlot) {
+    QObject::disconnect(monitor, savingSignal, monitor, saveSlot);
+    QObject::connect(monitor, savingSignal, monitor, saveSlot, Qt::DirectConnection);
+}
+
+} // namespace Monitor
+} // namespace Corvid

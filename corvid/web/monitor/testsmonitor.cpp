@@ -1,0 +1,67 @@
+// The tests monitor over SOAP.
+#include "corvid/web/monitor/testsmonitor.h"
+
+#include "corvid/web/soap/accountrequests.h"
+
+namespace Corvid {
+namespace Tests {
+
+using Corvid::Object::Tests::Test;
+
+namespace {
+enum { Check, Save };
+}
+
+SoapMonitor::SoapMonitor(const QString& esn, const QString& wristUnitName,
+                         const QString& checkRequestName, const QString& checkResponseName,
+                         const QString& saveRequestName, const QString& saveResponseName)
+    : m_link(esn, wristUnitName,
+             {{QStringLiteral("TestsCheckTask"), checkRequestName, checkResponseName, {}},
+              {QStringLiteral("TestsSaveTask"), saveRequestName, saveResponseName, {}}}) {}
+
+SoapMonitor::~SoapMonitor() {
+    qDeleteAll(m_fromReplies);
+}
+
+void SoapMonitor::setProvider(DataTransferProvider* provider) {
+    m_link.setProvider(provider, this);
+}
+
+void SoapMonitor::load(QList<Test*> tests) {
+    Soap::Requests::TestCheckTaskRequest request(m_link.header());
+    request.setTests(tests);
+    m_link.post(Check, request);
+}
+
+void SoapMonitor::save(QList<Test*> tests) {
+    m_testsToSave = tests;
+    Corvid::Monitor::SoapLink::reconnectSaving(this, SIGNAL(testResultsSaving()),
+                                               SLOT(doSave()));
+    emit testResultsSaving();
+}
+
+void SoapMonitor::doSave() {
+    Soap::Requests::TestSaveTaskRequest request(m_link.header());
+    request.setTests(m_testsToSave);
+    m_link.post(Save, request);
+}
+
+void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
+    const int operation = m_link.match(pendingRequestName);
+    if (operation == Check) {
+        Soap::Requests::TestCheckTaskResponse reply;
+        m_link.read(Check, reply, response, "TestCheckTaskResponse");
+        m_results = reply.tests();
+        m_fromReplies += m_results;
+        emit SIGNAL_loadTestsReady();
+    } else if (operation == Save) {
+        Soap::Requests::TestSaveTaskResponse reply;
+        m_link.read(Save, reply, response, "TestSaveTaskResponse");
+        m_results = reply.tests();
+        m_fromReplies += m_results;
+        emit SIGNAL_saveTestsReady();
+    }
+}
+
+} // namespace Tests
+} // namespace Corvid
