@@ -26,8 +26,7 @@ convertOrvoCardioProgramToCorvidCardioProgram(const Orvo::Cardio::Program& progr
     for (const Orvo::Cardio::Zone& zone : program.zones()) {
         const Orvo::Limit<Orvo::Heartrate::Sample>& limit = zone.limit();
         const int calories = static_cast<int>(zone.consumption().calories());
-        zones.append(new Corvid::Object::Zones::Zone(Duration(zone.inside()),
-                                                     limit.minimum().bpm(),
+        zones.append(new Corvid::Object::Zones::Zone(Duration(zone.inside()), limit.minimum().bpm(),
                                                      limit.maximum().bpm(), &calories));
     }
     result.setZones(zones);
@@ -40,9 +39,8 @@ convertOrvoSummaryDataToCorvidSummaryData(const Orvo::Summary::Data& data) {
     result.setDuration(Duration(data.duration()));
     result.setCalories(static_cast<int>(data.consumption().calories()));
     result.setExercises(static_cast<int>(data.exercises()));
-    result.setDistance(data.distance().valid()
-                           ? static_cast<int>((*data.distance()).kilometers())
-                           : 0);
+    result.setDistance(data.distance().valid() ? static_cast<int>((*data.distance()).kilometers())
+                                               : 0);
     QList<Corvid::Object::Zones::SummaryZone> zones;
     for (const Orvo::Duration& inZone : data.zones())
         zones.append(Corvid::Object::Zones::SummaryZone(Duration(inZone)));

@@ -24,8 +24,7 @@ TEST(CardioProgramConversion, CarriesFlagTotalsAndEveryZoneInOrder) {
         Orvo::Cardio::Zone(Duration(90500u), Orvo::Limit<Sample>(Sample(121), Sample(180)),
                            calories(0)),
     };
-    Orvo::Cardio::Program device(zones, Duration(3600000u), Orvo::Cardio::Second, 7,
-                                 calories(400));
+    Orvo::Cardio::Program device(zones, Duration(3600000u), Orvo::Cardio::Second, 7, calories(400));
     device.active(false);
 
     const Corvid::Object::Program::CardioProgram web =
