@@ -70,6 +70,7 @@ Kind* kind(HRMWeb* web) {
 struct Step {
     int position;       // of the monitor in the run's list
     const char* word;   // the SOAPAction is the namespace followed by it
+    const char* name;   // the name it is posted under and its reply matched by
     const char* root;   // the body's element
     const char* signal; // the answer, connected by name
     std::function<void(Monitor::Abstract*, DataTransferProvider*)> call;
@@ -122,134 +123,151 @@ TEST_F(WebRun, EveryOperationOfEveryMonitorIsPostedAndAnswered) {
     event.setName("Race");
     Object::Program::TrainingProgramInfo target;
     const std::vector<Step> steps{
-        {0, "ClientCheckTask", "client-check-task-request",
+        {0, "ClientCheckTask", "client-check-task-request", "client-check-task-request",
          SIGNAL(SIGNAL_loadVersionReady(Corvid::Object::ClientData)),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Version::Monitor>(m, p)->load(Common::createClientData());
          }},
-        {1, "UserReadTask", "user-read-task-request", SIGNAL(userTypeLoaded()),
+        {1, "UserReadTask", "user-read-task-request", "user-read-task-request",
+         SIGNAL(userTypeLoaded()),
          [](Monitor::Abstract* m, DataTransferProvider* p) { give<User::Monitor>(m, p)->load(); }},
-        {1, "UserSaveTask", "user-save-task-request", SIGNAL(userTypeSaved()),
+        {1, "UserSaveTask", "user-save-task-request", "user-save-task-request",
+         SIGNAL(userTypeSaved()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<User::Monitor>(m, p)->save(Object::UserType());
          }},
-        {2, "TestsCheckTask", "test-check-task-request", SIGNAL(SIGNAL_loadTestsReady()),
+        {2, "TestsCheckTask", "test-check-task-request", "test-check-task-request",
+         SIGNAL(SIGNAL_loadTestsReady()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Tests::Monitor>(m, p)->load({});
          }},
-        {2, "TestsSaveTask", "test-save-task-request", SIGNAL(SIGNAL_saveTestsReady()),
+        {2, "TestsSaveTask", "test-save-task-request", "test-save-task-request",
+         SIGNAL(SIGNAL_saveTestsReady()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Tests::Monitor>(m, p)->save({});
          }},
-        {3, "ActivityCheckTask", "activity-check-task-request",
+        {3, "ActivityCheckTask", "activity-check-task-request", "activity-check-task-request",
          SIGNAL(SIGNAL_loadActivitiesReady(QList<Corvid::Object::Activity::ActivityRecord>)),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Activity::Monitor>(m, p)->load({}, "Plover", QString());
          }},
-        {3, "ActivityReadTask", "vexa-activity-read-task-request",
+        {3, "ActivityReadTask", "activity-read-task-request", "vexa-activity-read-task-request",
          SIGNAL(SIGNAL_readActivitiesReady()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Activity::Monitor>(m, p)->read("Plover");
          }},
-        {3, "ActivitySaveTask", "activity-save-task-request",
+        {3, "ActivitySaveTask", "activity-save-task-request", "activity-save-task-request",
          SIGNAL(SIGNAL_saveActivitiesReady(QList<Corvid::Object::Activity::ActivityRecord>)),
          [&target](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Activity::Monitor>(m, p)->save({}, "Plover", QString(), &target);
          }},
-        {4, "ExerciseHeadersCheckTask", "exe-check-task-request",
+        {4, "ExerciseHeadersCheckTask", "exe-check-task-request", "exe-check-task-request",
          SIGNAL(SIGNAL_loadExerciseHeadersReady(QList<Corvid::Object::Exercises::ExerciseHeader>)),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Exercise::Monitor>(m, p)->load({});
          }},
-        {4, "ExercisesSaveTask", "exe-save-task-request",
+        {4, "ExercisesSaveTask", "exe-save-task-request", "exe-save-task-request",
          SIGNAL(SIGNAL_saveExercisesReady(QList<Corvid::Object::Exercises::ExerciseHeader>)),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Exercise::Monitor>(m, p)->save({});
          }},
-        {5, "StrengthReadTask", "strength-read-task-request", SIGNAL(workoutsLoaded()),
+        {5, "StrengthReadTask", "strength-read-task-request", "strength-read-task-request",
+         SIGNAL(workoutsLoaded()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Strength::Monitor>(m, p)->load();
          }},
-        {6, "ProgramCurrentTask", "program-current-task-request", SIGNAL(currentProgramLoad()),
+        {6, "ProgramCurrentTask", "program-current-task-request", "program-current-task-request",
+         SIGNAL(currentProgramLoad()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Program::Monitor>(m, p)->loadCurrentProgram();
          }},
-        {6, "ProgramRemoveTask", "program-remove-task-request", SIGNAL(programRemoved()),
+        {6, "ProgramRemoveTask", "program-remove-task-request", "program-remove-task-request",
+         SIGNAL(programRemoved()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Program::Monitor>(m, p)->removeProgram();
          }},
-        {6, "CardioProgramSaveTask", "cardio-program-save-task-request", SIGNAL(programSaved()),
+        {6, "CardioProgramSaveTask", "cardio-program-save-task-request",
+         "cardio-program-save-task-request", SIGNAL(programSaved()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Program::Monitor>(m, p)->saveProgram(Orvo::Cardio::Program(), {});
          }},
-        {7, "ProductReadTask", "product-read-task-request", SIGNAL(productSettingsRead()),
+        {7, "ProductReadTask", "product-read-task-request", "product-read-task-request",
+         SIGNAL(productSettingsRead()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Product::Monitor>(m, p)->load(Object::Product::ProductIdentifier());
          }},
-        {7, "ProductSaveTask", "product-save-task-request", SIGNAL(productSettingsSaved()),
+        {7, "ProductSaveTask", "product-save-task-request", "product-save-task-request",
+         SIGNAL(productSettingsSaved()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Product::Monitor>(m, p)->save(Object::Product::ProductIdentifier(),
                                                 Object::Product::ProductSettings(),
                                                 Object::Product::ProductReminder());
          }},
-        {8, "EquipmentsReadTask", "equipment-read-task-request", SIGNAL(equipmentsLoaded()),
+        {8, "EquipmentsReadTask", "equipment-read-task-request", "equipment-read-task-request",
+         SIGNAL(equipmentsLoaded()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Equipment::Monitor>(m, p)->loadEquipments(Object::Product::ProductIdentifier());
          }},
-        {8, "EquipmentsSaveTask", "equipment-save-task-request", SIGNAL(equipmentsSaved()),
+        {8, "EquipmentsSaveTask", "equipment-save-task-request", "equipment-save-task-request",
+         SIGNAL(equipmentsSaved()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Equipment::Monitor>(m, p)->saveEquipments({},
                                                             Object::Product::ProductIdentifier());
          }},
-        {9, "SportsSaveTask", "sport-save-task-request", SIGNAL(sportsSaved()),
+        {9, "SportsSaveTask", "sport-save-task-request", "sport-save-task-request",
+         SIGNAL(sportsSaved()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Sport::Monitor>(m, p)->saveSports({});
          }},
-        {10, "TeachingReadTask", "vexa-teaching-read-task-request", SIGNAL(SIGNAL_teachingRead()),
+        {10, "TeachingReadTask", "teaching-read-task-request", "vexa-teaching-read-task-request",
+         SIGNAL(SIGNAL_teachingRead()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Teaching::Monitor>(m, p)->readTeaching("A-07");
          }},
-        {10, "TeachingSaveTask", "vexa-teaching-save-task-request", SIGNAL(SIGNAL_teachingSaved()),
+        {10, "TeachingSaveTask", "teaching-save-task-request", "vexa-teaching-save-task-request",
+         SIGNAL(SIGNAL_teachingSaved()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Teaching::Monitor>(m, p)->saveTeaching("A-07");
          }},
         {11, "ReservationReadTask", "vexa-reservation-read-task-request",
-         SIGNAL(reservationsLoad()),
+         "vexa-reservation-read-task-request", SIGNAL(reservationsLoad()),
          [web](Monitor::Abstract* m, DataTransferProvider* p) {
              auto* reservation = give<Reservation::Monitor>(m, p);
              reservation->setSourceMonitors(web);
              reservation->loadReservations();
          }},
         {11, "ReservationSaveTask", "vexa-reservation-save-task-request",
-         SIGNAL(reservationsSaved()),
+         "vexa-reservation-save-task-request", SIGNAL(reservationsSaved()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Reservation::Monitor>(m, p)->saveReservations();
          }},
         {12, "CancellationReadTask", "vexa-cancellation-read-task-request",
-         SIGNAL(SIGNAL_readCancellationReady(bool)),
+         "vexa-cancellation-read-task-request", SIGNAL(SIGNAL_readCancellationReady(bool)),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Cancellation::Monitor>(m, p)->readCancellation();
          }},
         {12, "CancellationSaveTask", "vexa-cancellation-save-task-request",
-         SIGNAL(SIGNAL_saveCancellationReady(bool)),
+         "vexa-cancellation-save-task-request", SIGNAL(SIGNAL_saveCancellationReady(bool)),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Cancellation::Monitor>(m, p)->saveCancellation(true);
          }},
         {13, "ExerciseTargetReadTask", "exercise-target-read-task-request",
-         SIGNAL(SIGNAL_readExerciseTargetsReady()),
+         "exercise-target-read-task-request", SIGNAL(SIGNAL_readExerciseTargetsReady()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<ExerciseTarget::Monitor>(m, p)->readExerciseTargets();
          }},
         {13, "ExerciseTargetSaveTask", "exercise-target-save-task-request",
-         SIGNAL(SIGNAL_saveExerciseTargetsReady()),
+         "exercise-target-save-task-request", SIGNAL(SIGNAL_saveExerciseTargetsReady()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<ExerciseTarget::Monitor>(m, p)->saveExerciseTargets("11,12");
          }},
-        {14, "EventReadTask", "event-read-task-request", SIGNAL(SIGNAL_readEventReady()),
+        {14, "EventReadTask", "event-read-task-request", "event-read-task-request",
+         SIGNAL(SIGNAL_readEventReady()),
          [](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Event::Monitor>(m, p)->readEvent();
          }},
-        {14, "EventSaveTask", "event-save-task-request", SIGNAL(SIGNAL_saveEventReady()),
+        {14, "EventSaveTask", "event-save-task-request", "event-save-task-request",
+         SIGNAL(SIGNAL_saveEventReady()),
          [&event](Monitor::Abstract* m, DataTransferProvider* p) {
              give<Event::Monitor>(m, p)->saveEvent(&event);
          }},
@@ -264,6 +282,12 @@ TEST_F(WebRun, EveryOperationOfEveryMonitorIsPostedAndAnswered) {
         ASSERT_TRUE(QObject::connect(monitor, step.signal, &hits, SLOT(hit())));
         const qsizetype before = server.requests().size();
         step.call(monitor, &provider);
+        // Connected after the call, whose setProvider cuts off every other
+        // receiver of the provider's replies.
+        QStringList answered;
+        const QMetaObject::Connection heard =
+            QObject::connect(&provider, &DataTransferProvider::SIGNAL_responseReady,
+                             [&answered](QString name, QDomDocument) { answered << name; });
         ASSERT_TRUE(waitFor([&] { return hits.count > 0 || !errors.isEmpty(); }));
         EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
         EXPECT_EQ(hits.count, 1);
@@ -278,6 +302,8 @@ TEST_F(WebRun, EveryOperationOfEveryMonitorIsPostedAndAnswered) {
             body.documentElement().firstChildElement("soapenv:Body").firstChildElement();
         EXPECT_EQ(root.tagName(), step.root);
         EXPECT_EQ(root.attribute("xmlns"), soapNamespace);
+        EXPECT_EQ(answered, QStringList{step.name});
+        QObject::disconnect(heard);
         QObject::disconnect(monitor, nullptr, &hits, nullptr);
         errors.clear();
     }
