@@ -201,7 +201,10 @@ private:
         head += "Connection: close\r\n\r\n";
         socket->write(head);
         socket->write(reply.body);
-        socket->disconnectFromHost();
+        // A reply that declares more than it sends stays open, as a huge
+        // reply would while it streams.
+        if (length <= reply.body.size())
+            socket->disconnectFromHost();
     }
 
     Reply dispatch(const Request& request) {

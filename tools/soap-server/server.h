@@ -43,7 +43,8 @@ struct Reply {
     QByteArray body;
     // Held replies go out only at release(): a late reply without timing.
     bool held = false;
-    // The reply declares this length instead of the body's (0: the body's).
+    // The reply declares this length instead of the body's (0: the body's) and,
+    // when it is longer, keeps the connection open after the body.
     qint64 declaredLength = 0;
 };
 

@@ -138,26 +138,30 @@ void SoapProvider::stripEnvelope(QDomDocument& document) {
     document.removeChild(document.firstChild());
 }
 
+QNetworkReply::NetworkError SoapProvider::readReply(const QByteArray& bytes,
+                                                   QNetworkReply::NetworkError error,
+                                                   QDomDocument& document) {
+    // A failed parse leaves the document empty, which the layer above reports.
+    XMLhandler().parseDocument(bytes, document);
+    stripEnvelope(document);
+    if (document.documentElement().tagName().toLower().indexOf(QLatin1String("fault")) > 0)
+        return QNetworkReply::UnknownContentError;
+    if (bytes.indexOf("Service Temporarily Unavailable") > 0)
+        return QNetworkReply::TimeoutError;
+    return error;
+}
+
 void SoapProvider::SLOT_requestFinished(QNetworkReply* reply) {
     const bool oversized = reply->property(oversizedProperty).toBool();
     const QByteArray bytes = oversized ? QByteArray() : reply->readAll();
-    QDomDocument document;
-    XMLhandler().parseDocument(bytes, document);
-    stripEnvelope(document);
-
-    QNetworkReply::NetworkError error = classicHttpError(*reply);
     QString errorText = reply->errorString();
     // No endpoint reaches a message.
     for (const QString& endpoint : {AppSettings::soapHost(), AppSettings::soapPath()}) {
         if (!endpoint.isEmpty())
             errorText.replace(endpoint, QStringLiteral("_"));
     }
-
-    if (document.documentElement().tagName().toLower().indexOf(QLatin1String("fault")) > 0)
-        error = QNetworkReply::UnknownContentError;
-    else if (bytes.indexOf("Service Temporarily Unavailable") > 0)
-        error = QNetworkReply::TimeoutError;
-
+    QDomDocument document;
+    const QNetworkReply::NetworkError error = readReply(bytes, classicHttpError(*reply), document);
     reply->deleteLater();
     emit SIGNAL_returnResponseDom(m_requestName, document, error, errorText);
 }

@@ -34,6 +34,12 @@ public:
                                         const QString& soapAction, int contentLength);
     void resetEnvelope();
     static void stripEnvelope(QDomDocument& document);
+    // Parses and strips the reply bytes into `document` and returns the
+    // error code: `error`, or the codes of a SOAP fault (299) and of the
+    // service's "temporarily unavailable" page (4).
+    static QNetworkReply::NetworkError readReply(const QByteArray& bytes,
+                                                 QNetworkReply::NetworkError error,
+                                                 QDomDocument& document);
 
     // The envelope of the most recent post.
     const QByteArray& envelope() const { return m_envelope; }

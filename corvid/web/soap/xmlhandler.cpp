@@ -81,13 +81,14 @@ QObject* XMLhandler::createObjectFromDom(const QString& /*name*/, QObject* targe
 }
 
 bool XMLhandler::parseDocument(const QByteArray& bytes, QDomDocument& document) {
+    // Whatever fails leaves the document empty.
+    document.clear();
     if (bytes.isEmpty())
         return false;
     if (!withinDepth(bytes, maxDepth)) {
         AppLog::write(3, QStringLiteral("XMLhandler. Cannot read file. error: %0")
                              .arg(QStringLiteral("elements nested deeper than %1 levels")
                                       .arg(maxDepth)));
-        document.clear();
         return false;
     }
     QString message;
@@ -96,6 +97,7 @@ bool XMLhandler::parseDocument(const QByteArray& bytes, QDomDocument& document) 
     if (document.setContent(bytes, false, &message, &line, &column))
         return true;
     AppLog::write(3, QStringLiteral("XMLhandler. Cannot read file. error: %0").arg(message));
+    document.clear();
     return false;
 }
 
