@@ -16,18 +16,21 @@ namespace {
 
 enum { Check, Read, Save };
 
-// A service fault of the activity service whose fault string names one of
-// the texts, wherever it stands in the string.
-bool faultSays(const QDomDocument& reply, const QStringList& texts) {
+// The error text for a service fault of the activity service whose fault
+// string names one of the texts, wherever it stands in the string; empty
+// for any other reply. `missing` is what the service did not find.
+QString faultError(const QDomDocument& reply, const QStringList& texts, const char* missing) {
     if (!reply.documentElement().tagName().toLower().contains(QLatin1String("fault")))
-        return false;
+        return QString();
     XMLhandler handler;
     const QString faultString =
         handler.findElement(reply, QStringLiteral("faultstring")).firstChild().nodeValue();
     for (const QString& text : texts)
         if (faultString.contains(text))
-            return true;
-    return false;
+            return QStringLiteral("Activity data can't sync, because %1 not found from database. "
+                                  "Continue to next phases.")
+                .arg(QLatin1String(missing));
+    return QString();
 }
 
 } // namespace
@@ -110,9 +113,8 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
         Soap::Requests::ActivityReadTaskResponse reply;
         if (dialect()) {
             reply.setObjectName(QStringLiteral("vexaActivityReadTaskResponse"));
-            if (faultSays(response, {QStringLiteral("MonitorName not found with esn")}))
-                error = QStringLiteral("Activity data can't sync, because monitor not found "
-                                       "from database. Continue to next phases.");
+            error = faultError(response, {QStringLiteral("MonitorName not found with esn")},
+                               "monitor");
         }
         m_link.read(Read, reply, response, "ActivityReadTaskResponse");
         keepHeaderValues(reply.corvidParams());
@@ -127,10 +129,10 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
         Soap::Requests::ActivitySaveTaskResponse reply;
         if (dialect()) {
             reply.setObjectName(QStringLiteral("vexaActivitySaveTaskResponse"));
-            if (faultSays(response, {QStringLiteral("could not insert"),
-                                     QStringLiteral("Student not found")}))
-                error = QStringLiteral("Activity data can't sync, because student not found "
-                                       "from database. Continue to next phases.");
+            error = faultError(response,
+                               {QStringLiteral("could not insert"),
+                                QStringLiteral("Student not found")},
+                               "student");
         }
         m_link.read(Save, reply, response, "ActivitySaveTaskResponse");
         keepHeaderValues(reply.corvidParams());

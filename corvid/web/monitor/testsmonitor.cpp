@@ -47,20 +47,28 @@ void SoapMonitor::doSave() {
 }
 
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
-    const int operation = m_link.match(pendingRequestName);
-    if (operation == Check) {
-        Soap::Requests::TestCheckTaskResponse reply;
-        m_link.read(Check, reply, response, "TestCheckTaskResponse");
-        m_results = reply.tests();
-        m_fromReplies += m_results;
+    switch (m_link.match(pendingRequestName)) {
+    case Check:
+        takeResults<Soap::Requests::TestCheckTaskResponse>(Check, response,
+                                                           "TestCheckTaskResponse");
         emit SIGNAL_loadTestsReady();
-    } else if (operation == Save) {
-        Soap::Requests::TestSaveTaskResponse reply;
-        m_link.read(Save, reply, response, "TestSaveTaskResponse");
-        m_results = reply.tests();
-        m_fromReplies += m_results;
+        break;
+    case Save:
+        takeResults<Soap::Requests::TestSaveTaskResponse>(Save, response, "TestSaveTaskResponse");
         emit SIGNAL_saveTestsReady();
+        break;
+    default:
+        break;
     }
+}
+
+template <typename Response>
+void SoapMonitor::takeResults(int operation, const QDomDocument& response,
+                              const char* responseClass) {
+    Response reply;
+    m_link.read(operation, reply, response, responseClass);
+    m_results = reply.tests();
+    m_fromReplies += m_results;
 }
 
 } // namespace Tests

@@ -57,6 +57,10 @@ public slots:
     void doSave();
 
 private:
+    // Replaces the results by the reply's tests, which the monitor then owns.
+    template <typename Response>
+    void takeResults(int operation, const QDomDocument& response, const char* responseClass);
+
     Corvid::Monitor::SoapLink m_link;
     QList<Corvid::Object::Tests::Test*> m_results;
     QList<Corvid::Object::Tests::Test*> m_testsToSave;

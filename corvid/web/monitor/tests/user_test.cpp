@@ -1,0 +1,184 @@
+// The user monitor: its requests, the user data it holds, and the guard that
+// turns a device-library exception thrown by the phase's reaction to a
+// reply into monitorError.
+#include "harness.h"
+
+#include "corvid/web/monitor/usermonitor.h"
+
+#include "liborvo/height/height.h"
+#include "liborvo/system/limit.h"
+#include "liborvo/weight/weight.h"
+
+namespace MonitorTests {
+namespace {
+
+using Corvid::Object::UserType;
+
+std::unique_ptr<Corvid::User::SoapMonitor> userMonitor() {
+    return std::make_unique<Corvid::User::SoapMonitor>(
+        nullptr, "ESN-7", "Plover", "user-read-task-request", "user-read-task-response",
+        "user-save-task-request", "user-save-task-response");
+}
+
+class User : public MonitorTest {
+protected:
+    void SetUp() override {
+        MonitorTest::SetUp();
+        monitor = userMonitor();
+        phase.listen(monitor.get(), SIGNAL(userTypeSaved()));
+        phase.listen(monitor.get(), SIGNAL(userTypeLoaded()));
+        phase.listen(monitor.get(), SIGNAL(monitorError(Corvid::SyncPhaseState, QString)));
+        monitor->setProvider(provider.get());
+    }
+
+    std::unique_ptr<Corvid::User::SoapMonitor> monitor;
+    PhaseDouble phase;
+};
+
+TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
+    monitor->load();
+    EXPECT_EQ(postedNames(), QStringList{"user-read-task-request"});
+    // The read request carries the header's fields under its own element.
+    const QDomElement body = postedBody();
+    EXPECT_EQ(body.tagName(), "user-read-task-request");
+    EXPECT_EQ(body.attribute("xmlns"), ns);
+    EXPECT_TRUE(body.firstChildElement("corvid-params").isNull());
+    EXPECT_EQ(body.firstChildElement("authentication").firstChildElement("esn").text(), "ESN-7");
+
+    // No user element: the signal still comes, with default user data.
+    reply("user-read-task-request", "<user-read-task-response/>");
+    EXPECT_EQ(phase.received, QStringList{"userTypeLoaded"});
+    ASSERT_NE(monitor->userType(), nullptr);
+    EXPECT_TRUE(monitor->userType()->weight().isNull());
+
+    reply("user-read-task-request",
+          "<user-read-task-response><weight>71.5</weight></user-read-task-response>");
+    ASSERT_NE(monitor->userType(), nullptr);
+    EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 71.5);
+
+    reply("user-save-task-request",
+          "<user-save-task-response><weight>70</weight></user-save-task-response>");
+    EXPECT_EQ(phase.received, (QStringList{"userTypeLoaded", "userTypeLoaded", "userTypeSaved"}));
+    EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 70.0);
+
+    // Null keeps what is held; another object is held by copy.
+    UserType* held = monitor->userType();
+    monitor->setUserType(nullptr);
+    EXPECT_EQ(monitor->userType(), held);
+    UserType given;
+    double weight = 60;
+    given.setWeight(Corvid::Nullable<double>(&weight));
+    monitor->setUserType(&given);
+    EXPECT_NE(monitor->userType(), &given);
+    EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 60.0);
+}
+
+// Whatever the caller put there, the save carries the time of sending.
+TEST_F(User, SaveStampsTheTimeOfSendingInUtc) {
+    UserType user;
+    user.setLastChange(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::LocalTime));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    monitor->save(user);
+    monitor->save(user);
+    const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(1);
+    EXPECT_EQ(postedNames(), (QStringList{"user-save-task-request", "user-save-task-request"}));
+    const QString text = postedBody()
+                             .firstChildElement("user-type")
+                             .firstChildElement("last-change")
+                             .text();
+    const QDateTime sent = QDateTime::fromString(text, Qt::ISODate);
+    ASSERT_TRUE(sent.isValid()) << text.toStdString();
+    EXPECT_EQ(sent.timeSpec(), Qt::UTC) << text.toStdString();
+    EXPECT_GE(sent, before);
+    EXPECT_LE(sent, after);
+}
+
+struct GuardCase {
+    const char* what;
+    std::function<void()> fail;
+    Corvid::SyncPhaseState state;
+    const char* readLog;
+    const char* saveLog;
+    bool range;
+};
+
+[[noreturn]] void heightOutOfRange() {
+    using namespace Orvo::Height;
+    throw Orvo::Exception::OutOfRange<Sample>(
+        Sample(), Orvo::Limit<Sample>(Sample(Metric(90), Imperial(36)),
+                                      Sample(Metric(212), Imperial(84))));
+}
+
+[[noreturn]] void weightOutOfRange() {
+    using Orvo::Weight::Sample;
+    throw Orvo::Exception::OutOfRange<Sample>(Sample(900.0),
+                                              Orvo::Limit<Sample>(Sample(40.0), Sample(700.0)));
+}
+
+[[noreturn]] void otherRefusal() {
+    throw Orvo::Exception::OutOfRange<int>(7, Orvo::Limit<int>(0, 5));
+}
+
+TEST_F(User, ExceptionsOfThePhaseReactionBecomeMonitorError) {
+    const QString rangeMessage = QStringLiteral(
+        "Problems in synchronization<p>The synchronized value exceeded the minimum/maximum value "
+        "limit. Check the log for details.</p>");
+    const GuardCase cases[] = {
+        {"height", heightOutOfRange, Corvid::PHASE_DONE_WITH_ERROR,
+         "Error in synchronizing user height. Value is out of range. Message: %0",
+         "Error in synchronizing user height. Value is out of range. Message: %0", true},
+        {"weight", weightOutOfRange, Corvid::PHASE_DONE_WITH_ERROR,
+         "Error in synchronizing user weight. Value is out of range. Message: %0",
+         "Error in synchronizing user weight. Value is out of range. Message: %0", true},
+        {"other", otherRefusal, Corvid::PHASE_ERROR,
+         "Error in processing user read task response. Message: %0",
+         "Error in processing user save task response. Message: %0", false},
+    };
+    for (const GuardCase& c : cases) {
+        for (const bool read : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (read ? " read" : " save"));
+            PhaseDouble guarded;
+            guarded.listen(monitor.get(), SIGNAL(userTypeSaved()));
+            guarded.listen(monitor.get(), SIGNAL(userTypeLoaded()));
+            guarded.listen(monitor.get(),
+                           SIGNAL(monitorError(Corvid::SyncPhaseState, QString)));
+            bool thrown = false;
+            QString name;
+            guarded.reaction = [&] {
+                if (thrown)
+                    return;
+                thrown = true;
+                try {
+                    c.fail();
+                } catch (const Orvo::Exception::Abstract& e) {
+                    name = QString::fromLatin1(e.name());
+                    throw;
+                }
+            };
+            const QString logBefore = logSince();
+            if (read)
+                reply("user-read-task-request",
+                      "<user-read-task-response><hr-max>250</hr-max></user-read-task-response>");
+            else
+                reply("user-save-task-request",
+                      "<user-save-task-response><hr-max>250</hr-max></user-save-task-response>");
+            EXPECT_EQ(guarded.received,
+                      (QStringList{read ? "userTypeLoaded" : "userTypeSaved", "monitorError"}));
+            EXPECT_EQ(guarded.state, c.state);
+            EXPECT_EQ(guarded.message, c.range ? rangeMessage
+                                               : QStringLiteral("Synchronization failed. Restart "
+                                                                "Corvid and/or reconnect data "
+                                                                "transfer unit and try again."));
+            const QString line = QString::fromLatin1(read ? c.readLog : c.saveLog).arg(name);
+            EXPECT_TRUE(logSince().mid(logBefore.size()).contains("  " + line + "\n"))
+                << line.toStdString();
+            // The reply's user data stays held.
+            ASSERT_NE(monitor->userType(), nullptr);
+            EXPECT_EQ(monitor->userType()->hrMax().value(), 250);
+            QObject::disconnect(monitor.get(), nullptr, &guarded, nullptr);
+        }
+    }
+}
+
+} // namespace
+} // namespace MonitorTests
