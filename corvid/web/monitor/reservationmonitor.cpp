@@ -93,40 +93,38 @@ void SoapMonitor::apply(Reply& reply, bool read) {
         AppLog::write(1, QStringLiteral("No product data found from the received message."));
 }
 
+// Whatever the device library throws while the reply is applied, or while
+// the receivers of the reply's signal run inside it, ends as a monitor error.
+template <typename Reply>
+void SoapMonitor::take(int operation, const QDomDocument& response, const char* responseClass) {
+    const bool read = operation == Read;
+    Reply reply;
+    m_link.read(operation, reply, response, responseClass);
+    try {
+        m_userName = reply.userName();
+        m_userId = reply.userId();
+        apply(reply, read);
+        if (read)
+            emit reservationsLoad();
+        else
+            emit reservationsSaved();
+    } catch (const Orvo::Exception::Abstract& caught) {
+        AppLog::write(1, QStringLiteral("Error in processing reservation %0 task response. "
+                                        "Message: %1")
+                             .arg(read ? QStringLiteral("read") : QStringLiteral("save"),
+                                  QString::fromLatin1(caught.name())));
+        emit monitorError(PHASE_ERROR, uiText(9));
+    }
+}
+
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
     switch (m_link.match(pendingRequestName)) {
-    case Read: {
-        ReservationReadTaskResponse reply;
-        m_link.read(Read, reply, response, "ReservationReadTaskResponse");
-        try {
-            m_userName = reply.userName();
-            m_userId = reply.userId();
-            apply(reply, true);
-            emit reservationsLoad();
-        } catch (const Orvo::Exception::Abstract& caught) {
-            AppLog::write(1, QStringLiteral("Error in processing reservation read task response. "
-                                            "Message: %0")
-                                 .arg(QString::fromLatin1(caught.name())));
-            emit monitorError(PHASE_ERROR, uiText(9));
-        }
+    case Read:
+        take<ReservationReadTaskResponse>(Read, response, "ReservationReadTaskResponse");
         break;
-    }
-    case Save: {
-        ReservationSaveTaskResponse reply;
-        m_link.read(Save, reply, response, "ReservationSaveTaskResponse");
-        try {
-            m_userName = reply.userName();
-            m_userId = reply.userId();
-            apply(reply, false);
-            emit reservationsSaved();
-        } catch (const Orvo::Exception::Abstract& caught) {
-            AppLog::write(1, QStringLiteral("Error in processing reservation save task response. "
-                                            "Message: %0")
-                                 .arg(QString::fromLatin1(caught.name())));
-            emit monitorError(PHASE_ERROR, uiText(9));
-        }
+    case Save:
+        take<ReservationSaveTaskResponse>(Save, response, "ReservationSaveTaskResponse");
         break;
-    }
     default:
         break;
     }

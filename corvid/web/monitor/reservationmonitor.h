@@ -94,6 +94,9 @@ private:
     // logs each missing monitor; a save reply hands on only what it carries.
     template <typename Reply>
     void apply(Reply& reply, bool read);
+    // Reads the reply, keeps its user name and id, applies it and emits.
+    template <typename Reply>
+    void take(int operation, const QDomDocument& response, const char* responseClass);
 
     QString m_userName;
     QString m_userId;
