@@ -10,6 +10,15 @@ namespace Corvid {
 namespace Monitor {
 class Abstract;
 }
+namespace User {
+class Monitor;
+}
+namespace Program {
+class Monitor;
+}
+namespace Product {
+class Monitor;
+}
 } // namespace Corvid
 
 class HRMWeb : public QObject {
@@ -22,6 +31,11 @@ public:
 
     const QList<Corvid::Monitor::Abstract*>& monitors() const { return m_monitors; }
     const QString& identifier() const { return m_identifier; }
+
+    // The first monitor of the kind in the list, or null; still owned here.
+    Corvid::User::Monitor* userMonitor() const;
+    Corvid::Program::Monitor* programMonitor() const;
+    Corvid::Product::Monitor* productMonitor() const;
 
 private:
     QList<Corvid::Monitor::Abstract*> m_monitors;

@@ -1,0 +1,88 @@
+// The program monitor over SOAP.
+#include "corvid/web/monitor/programmonitor.h"
+
+#include "corvid/sync/programconversions.h"
+#include "corvid/web/soap/servicerequests.h"
+
+namespace Corvid {
+namespace Program {
+
+using namespace Soap::Requests;
+
+SoapMonitor::SoapMonitor(const QString& esn, const QString& wristUnitName,
+                         const QString& currentRequest, const QString& currentResponse,
+                         const QString& removeRequest, const QString& removeResponse,
+                         const QString& saveRequest, const QString& saveResponse)
+    : m_link(esn, wristUnitName,
+             {{"ProgramCurrentTask", currentRequest, currentResponse, {}},
+              {"ProgramRemoveTask", removeRequest, removeResponse, {}},
+              {"CardioProgramSaveTask", saveRequest, saveResponse, {}}}) {}
+
+SoapMonitor::~SoapMonitor() {
+    delete m_programInfo;
+}
+
+void SoapMonitor::setProvider(DataTransferProvider* provider) {
+    m_link.setProvider(provider, this);
+}
+
+void SoapMonitor::loadCurrentProgram() {
+    ProgramCurrentTaskRequest request(m_link.header());
+    m_link.post(Current, request);
+}
+
+void SoapMonitor::removeProgram() {
+    ProgramRemoveTaskRequest request(m_link.header());
+    m_link.post(Remove, request);
+}
+
+void SoapMonitor::saveProgram(const Orvo::Cardio::Program& program,
+                              const std::vector<Orvo::Summary::Week>& weeks) {
+    m_cardioProgram = convertOrvoCardioProgramToCorvidCardioProgram(program);
+    m_weeks = convertOrvoSummaryWeeksToCorvidWeeks(weeks);
+    Corvid::Monitor::SoapLink::reconnectSaving(this, SIGNAL(programSaving()), SLOT(doSave()));
+    emit programSaving();
+}
+
+void SoapMonitor::doSave() {
+    CardioProgramSaveTaskRequest request(m_link.header(), m_cardioProgram, m_weeks);
+    m_link.post(Save, request);
+}
+
+void SoapMonitor::setProgramInfo(Object::Program::TrainingProgramInfo* info) {
+    if (info == m_programInfo)
+        return;
+    delete m_programInfo;
+    m_programInfo = info ? new Object::Program::TrainingProgramInfo(*info) : nullptr;
+}
+
+void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
+    switch (m_link.match(pendingRequestName)) {
+    case Current: {
+        ProgramCurrentTaskResponse reply;
+        m_link.read(Current, reply, response, "ProgramCurrentTaskResponse");
+        // Through the virtual setter, so a reply without a program clears
+        // the held one.
+        setProgramInfo(reply.programInfo());
+        emit currentProgramLoad();
+        break;
+    }
+    case Remove: {
+        ProgramRemoveTaskResponse reply;
+        m_link.read(Remove, reply, response, "ProgramRemoveTaskResponse");
+        emit programRemoved();
+        break;
+    }
+    case Save: {
+        CardioProgramSaveTaskResponse reply;
+        m_link.read(Save, reply, response, "CardioProgramSaveTaskResponse");
+        emit programSaved();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace Program
+} // namespace Corvid
