@@ -423,34 +423,6 @@ Optional<::Orvo::RacePace::Result> const& Pending::RacePace::racepace(Exercised 
     Refuse();
 }
 
-namespace Sport {
-Trainer::~Trainer() {}
-unsigned int Trainer::capacity() {
-    Refuse();
-}
-unsigned int Trainer::profiles() {
-    Refuse();
-}
-unsigned int Trainer::presets() {
-    Refuse();
-}
-void Trainer::profile(unsigned int, ::Orvo::Sport::Profile const&) {
-    Refuse();
-}
-::Orvo::Sport::Profile const& Trainer::profile(unsigned int) {
-    Refuse();
-}
-void Trainer::erase(unsigned int) {
-    Refuse();
-}
-void Trainer::clear() {
-    Refuse();
-}
-::Orvo::Sport::Icon const& Trainer::icon(unsigned int) {
-    Refuse();
-}
-} // namespace Sport
-
 namespace Equipment {
 Monitor::Monitor() : Exercise::Monitor(Unknown()) {}
 Monitor::~Monitor() {}

@@ -205,21 +205,6 @@ public:
 };
 } // namespace User
 
-namespace Sport {
-class ORVO_EXPORT Trainer : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Sport::Trainer {
-public:
-    ~Trainer() override;
-    unsigned int capacity() override;
-    unsigned int profiles() override;
-    unsigned int presets() override;
-    void profile(unsigned int index, ::Orvo::Sport::Profile const& profile) override;
-    ::Orvo::Sport::Profile const& profile(unsigned int index) override;
-    void erase(unsigned int index) override;
-    void clear() override;
-    ::Orvo::Sport::Icon const& icon(unsigned int index) override;
-};
-} // namespace Sport
-
 namespace Sound {
 // One beep: a byte write of the sound to address 22.
 class ORVO_EXPORT Beeper : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Sound::Beeper {

@@ -194,8 +194,6 @@ TEST_F(Mounted, CastsReachExactlyTheHeronCapabilities) {
     EXPECT_THROW(dynamic_cast<O::Exercise::Monitor&>(monitor).exercises(),
                  O::Exception::Unsupported<void>);
     EXPECT_THROW(dynamic_cast<O::Clock::Watch&>(monitor).alarms(), O::Exception::Unsupported<void>);
-    EXPECT_THROW(dynamic_cast<O::Sport::Trainer&>(monitor).capacity(),
-                 O::Exception::Unsupported<void>);
     EXPECT_TRUE(unit->log().empty());
 }
 
