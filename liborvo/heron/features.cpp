@@ -25,27 +25,6 @@ using Item = ::Orvo::Gannet::Transaction::Item;
     throw Exception::Unsupported<>();
 }
 
-// The full guard: besides what Run maps, a value the unit sent that a
-// setter refuses becomes a connection exception over that refusal.
-template <typename Operation>
-void Guarded(Operation const& operation) {
-    try {
-        operation();
-    } catch (::Orvo::Connection::Exception const&) {
-        throw;
-    } catch (Exception::Abstract const& failed) {
-        throw ::Orvo::Connection::Exception(failed);
-    }
-}
-
-// A command and its reply owned by the item that carries them.
-template <typename C, typename R, typename... A>
-Item Owned(A const&... arguments) {
-    auto command = std::make_unique<C>(arguments...);
-    auto reply = std::make_unique<R>(*command);
-    return Item(std::move(command), std::move(reply));
-}
-
 // The identification of a unit that said nothing: no exercises.
 ::Orvo::Petrel::Identification Unknown() {
     return ::Orvo::Petrel::Identification(::Orvo::Gannet::Bytes());

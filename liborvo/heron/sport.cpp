@@ -28,26 +28,6 @@ namespace Stamped = ::Orvo::Finch::TimestampedByte::Read;
 constexpr std::uint16_t DistanceUnit = 47;
 constexpr std::uint16_t Finalizing = 232;
 
-// A value the unit sent that a setter refuses, like a failed exchange,
-// leaves as a connection exception over its cause.
-template <typename Operation>
-void Guarded(Operation const& operation) {
-    try {
-        operation();
-    } catch (::Orvo::Connection::Exception const&) {
-        throw;
-    } catch (Exception::Abstract const& failed) {
-        throw ::Orvo::Connection::Exception(failed);
-    }
-}
-
-template <typename C, typename R, typename... A>
-Item Owned(A const&... arguments) {
-    auto command = std::make_unique<C>(arguments...);
-    auto reply = std::make_unique<R>(*command);
-    return Item(std::move(command), std::move(reply));
-}
-
 void Check(unsigned int slot, unsigned int low, unsigned int high) {
     if (slot < low || slot >= high)
         throw Exception::OutOfRange<unsigned int>(slot, Limit<unsigned int>(low, high));

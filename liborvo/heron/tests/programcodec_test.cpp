@@ -5,6 +5,7 @@
 #include "liborvo/phase/tests/phases.h"
 #include "liborvo/system/measure.h"
 #include "liborvo/system/text/charset.h"
+#include "liborvo/heron/tests/wire.h"
 #include "liborvo/text/con7.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +25,6 @@ namespace {
 
 constexpr unsigned int NoLoop = std::numeric_limits<unsigned int>::max();
 
-Bytes Payload(O::Petrel::Command const& command) {
-    return Bytes(command.data(), command.data() + command.length());
-}
-
 // The codes and payloads of the read-backs a command carries.
 std::vector<Bytes> Followers(O::Gannet::Request const& request) {
     std::vector<Bytes> out;
@@ -40,13 +37,6 @@ std::vector<Bytes> Followers(O::Gannet::Request const& request) {
         out.push_back(entry);
     }
     return out;
-}
-
-void Feed(O::Petrel::Reply& reply, Bytes const& payload) {
-    O::Gannet::Bytes message{static_cast<unsigned char>(reply.code() & 0xFF),
-                             static_cast<unsigned char>(reply.code() >> 8)};
-    message.append(payload.data(), payload.size());
-    reply.parse(message);
 }
 
 // A Heron-like setup: 4 identifier bytes, 14-letter names, 5 x 14 lines,

@@ -1,100 +1,25 @@
 // The Heron sport trainer against the simulator's Heron: which exchanges
 // each operation runs, what the unit holds afterwards, and what the trainer
 // keeps.
-#include "liborvo/connection/exception.h"
-#include "liborvo/heron/monitor.h"
+#include "liborvo/heron/tests/mounted.h"
 #include "liborvo/logo/monochrome.h"
-#include "liborvo/monitor/mounter.h"
 #include "liborvo/system/exception_templates.h"
-#include "liborvo/system/tests/scratch.h"
-#include "tools/orvod-sim/heron.h"
-#include "tools/orvod-sim/simulator.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <condition_variable>
-#include <memory>
 #include <algorithm>
-#include <mutex>
 
-namespace O = Orvo;
 using orvodsim::Bytes;
 using orvodsim::HeronSports;
 
 namespace {
 
-constexpr std::chrono::seconds Patience{20};
-constexpr std::uint64_t Channel = 0x0304;
-
-// Hands over the first monitor the link reports connected.
-class FirstMonitor : public O::Monitor::Mounter {
-public:
-    ~FirstMonitor() override { shutdown(); }
-    void available(O::Monitor::Channel const*) override {}
-    void unavailable(O::Monitor::Channel const*) override {}
-    void appeared(O::Monitor::Description const*) override {}
-    void reappeared(O::Monitor::Description const*) override {}
-    void disappeared(O::Monitor::Description const*) override {}
-    void connected(O::Monitor::Abstract* monitor) override {
-        std::lock_guard<std::mutex> hold(lock_);
-        monitor_ = monitor;
-        changed_.notify_all();
-    }
-    void disconnected(O::Monitor::Abstract*) override {}
-    void offline(O::Monitor::Abstract*) override {}
-    void online(O::Monitor::Abstract*) override {}
-
-    O::Monitor::Abstract* monitor() {
-        std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait_for(hold, Patience, [&] { return monitor_ != nullptr; });
-        return monitor_;
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable changed_;
-    O::Monitor::Abstract* monitor_ = nullptr;
-};
-
-class Sports : public ::testing::Test {
+class Sports : public Mounted {
 protected:
     void SetUp() override {
-        sim.setEmulator(1, 7, [this](orvodsim::Mount const&) {
-            return std::make_unique<orvodsim::SharedDevice>(unit);
-        });
-        sim.start();
-        mounter = std::make_unique<FirstMonitor>();
-        ASSERT_TRUE(mounter->startup());
-        ASSERT_TRUE(sim.waitForClient(Patience));
-        ASSERT_TRUE(sim.available({Channel, "Transfer", "usb:0"}));
-        orvodsim::Unit seen;
-        seen.session = Channel;
-        seen.address = {1, 2, 3};
-        seen.identifier = "Heron";
-        ASSERT_TRUE(sim.appear(seen));
-        orvodsim::Mount mount;
-        mount.session = Channel;
-        mount.key[7] = 4;
-        mount.linkType = 1;
-        mount.monitorType = 7;
-        mount.address = {1, 2, 3};
-        mount.identification = Bytes(59, 0);
-        ASSERT_TRUE(sim.attach(mount));
-        heron = dynamic_cast<O::Heron::Monitor*>(mounter->monitor());
-        ASSERT_NE(heron, nullptr);
+        Mounted::SetUp();
+        heron = &attach();
     }
-    void TearDown() override { mounter.reset(); }
 
     O::Heron::Sport::Trainer& trainer() { return *heron; }
-
-    // The codes the unit was sent since the log was last cleared.
-    std::vector<unsigned> Codes() const {
-        std::vector<unsigned> codes;
-        for (orvodsim::Logged const& logged : unit->log())
-            codes.push_back(logged.code);
-        return codes;
-    }
 
     // `n` sports: the presets, then user sports named "User 5" on.
     void Hold(unsigned n) {
@@ -111,22 +36,8 @@ protected:
         });
     }
 
-    Scratch registry{"ORVO_REGISTRY_ROOT"};
-    std::shared_ptr<orvodsim::HeronDevice> unit = std::make_shared<orvodsim::HeronDevice>();
-    orvodsim::Simulator sim;
-    std::unique_ptr<FirstMonitor> mounter;
     O::Heron::Monitor* heron = nullptr;
 };
-
-template <typename Call>
-std::string Cause(Call const& call) {
-    try {
-        call();
-    } catch (O::Connection::Exception const& e) {
-        return e.cause() ? e.cause()->name() : "no cause";
-    }
-    return "nothing thrown";
-}
 
 // A user sport of type `type` with every sensor switched on.
 O::Sport::Profile NewSport(O::Sport::Type type) {

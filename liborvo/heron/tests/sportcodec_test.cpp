@@ -5,6 +5,7 @@
 #include "liborvo/heron/sportcodec.h"
 #include "liborvo/petrel/exception.h"
 #include "liborvo/system/measure.h"
+#include "liborvo/heron/tests/wire.h"
 #include "liborvo/text/con7.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +18,11 @@ using Bytes = std::vector<unsigned char>;
 
 namespace {
 
-Bytes Payload(O::Petrel::Command const& command) {
-    return Bytes(command.data(), command.data() + command.length());
-}
-
 std::vector<unsigned> Codes(O::Gannet::Request const& request) {
     std::vector<unsigned> codes;
     for (O::Gannet::Request const* follower : request.followers())
         codes.push_back(static_cast<O::Petrel::Command const*>(follower)->code());
     return codes;
-}
-
-void Feed(O::Petrel::Reply& reply, Bytes const& payload) {
-    O::Gannet::Bytes message{static_cast<unsigned char>(reply.code() & 0xFF),
-                             static_cast<unsigned char>(reply.code() >> 8)};
-    message.append(payload.data(), payload.size());
-    reply.parse(message);
 }
 
 // A sport reply holding `record` (zero-padded to 244 bytes).
