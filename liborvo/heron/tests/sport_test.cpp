@@ -158,6 +158,26 @@ TEST_F(Sports, IconsThatCannotBeStoredAreRefusedBeforeTheWrite) {
     EXPECT_EQ(unit->count(213), 0u);
 }
 
+// A picture of another kind than the unit's one-bit icons.
+class Grey : public O::Bitmap {
+public:
+    bool operator==(O::Bitmap const& other) const override { return &other == this; }
+    bool operator!=(O::Bitmap const& other) const override { return &other != this; }
+    Grey* clone() const override { return new Grey; }
+    unsigned int width() const override { return 61; }
+    unsigned int height() const override { return 43; }
+    unsigned int bpp() const override { return 8; }
+};
+
+TEST_F(Sports, AnIconThatIsNoMonochromeIsRefusedBeforeTheWrite) {
+    Hold(6);
+    O::Sport::Profile grey = NewSport(O::Sport::Running);
+    grey.icon(O::Sport::Icon(Grey()));
+    EXPECT_THROW(trainer().profile(5, grey), O::Exception::Argument<O::Bitmap&>);
+    EXPECT_EQ(unit->count(204), 0u);
+    EXPECT_EQ(unit->count(213), 0u);
+}
+
 TEST_F(Sports, ANewSlotTakesTheViewsOfTheOtherPresetsSensors) {
     Hold(7);
     struct Case {
