@@ -25,27 +25,6 @@ using Item = ::Orvo::Gannet::Transaction::Item;
     throw Exception::Unsupported<>();
 }
 
-// The full guard: besides what Run maps, a value the unit sent that a
-// setter refuses becomes a connection exception over that refusal.
-template <typename Operation>
-void Guarded(Operation const& operation) {
-    try {
-        operation();
-    } catch (::Orvo::Connection::Exception const&) {
-        throw;
-    } catch (Exception::Abstract const& failed) {
-        throw ::Orvo::Connection::Exception(failed);
-    }
-}
-
-// A command and its reply owned by the item that carries them.
-template <typename C, typename R, typename... A>
-Item Owned(A const&... arguments) {
-    auto command = std::make_unique<C>(arguments...);
-    auto reply = std::make_unique<R>(*command);
-    return Item(std::move(command), std::move(reply));
-}
-
 // The identification of a unit that said nothing: no exercises.
 ::Orvo::Petrel::Identification Unknown() {
     return ::Orvo::Petrel::Identification(::Orvo::Gannet::Bytes());
@@ -422,34 +401,6 @@ std::vector<::Orvo::Phase::Result*> const& Pending::Phase::phases(Exercised cons
 Optional<::Orvo::RacePace::Result> const& Pending::RacePace::racepace(Exercised const&) {
     Refuse();
 }
-
-namespace Sport {
-Trainer::~Trainer() {}
-unsigned int Trainer::capacity() {
-    Refuse();
-}
-unsigned int Trainer::profiles() {
-    Refuse();
-}
-unsigned int Trainer::presets() {
-    Refuse();
-}
-void Trainer::profile(unsigned int, ::Orvo::Sport::Profile const&) {
-    Refuse();
-}
-::Orvo::Sport::Profile const& Trainer::profile(unsigned int) {
-    Refuse();
-}
-void Trainer::erase(unsigned int) {
-    Refuse();
-}
-void Trainer::clear() {
-    Refuse();
-}
-::Orvo::Sport::Icon const& Trainer::icon(unsigned int) {
-    Refuse();
-}
-} // namespace Sport
 
 namespace Equipment {
 Monitor::Monitor() : Exercise::Monitor(Unknown()) {}

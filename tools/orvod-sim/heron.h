@@ -1,6 +1,7 @@
 // The emulated Heron multisport training computer (link type 1, monitor
 // type 7): the user settings, VO2max, power save, clock, beeper and
-// production record, on the settings store of its family.
+// production record, on the settings store of its family, and the sport
+// slots.
 //
 // A request is a 16-bit command code (little-endian) and a payload; a reply
 // carries the same code and a payload of the exact length the command
@@ -9,9 +10,11 @@
 #pragma once
 
 #include "tools/orvod-sim/finch.h"
+#include "tools/orvod-sim/heron_sports.h"
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -45,6 +48,9 @@ public:
     SettingsStore store() const;
     // The sounds the unit was asked to beep, in order.
     std::vector<std::uint8_t> beeps() const;
+    // The sport slots as they are now, and a change to them made on the unit.
+    HeronSports sports() const;
+    void editSports(std::function<void(HeronSports&)> const& edit);
 
 private:
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
@@ -59,6 +65,7 @@ private:
     std::set<std::uint16_t> garbled_;
     std::vector<Logged> log_;
     std::vector<std::uint8_t> beeps_;
+    HeronSports sports_;
 };
 
 } // namespace orvodsim
