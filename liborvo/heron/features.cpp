@@ -5,6 +5,7 @@
 #include "liborvo/connection/exception.h"
 #include "liborvo/finch/generic.h"
 #include "liborvo/heron/commands.h"
+#include "liborvo/heron/guard.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/petrel/exception.h"
 #include "liborvo/system/error.h"
@@ -20,35 +21,12 @@ namespace Heron {
 namespace {
 
 using Item = ::Orvo::Gannet::Transaction::Item;
+using Guard::Guarded;
+using Guard::Owned;
+using Guard::Unknown;
 
 [[noreturn]] void Refuse() {
     throw Exception::Unsupported<>();
-}
-
-// The full guard: besides what Run maps, a value the unit sent that a
-// setter refuses becomes a connection exception over that refusal.
-template <typename Operation>
-void Guarded(Operation const& operation) {
-    try {
-        operation();
-    } catch (::Orvo::Connection::Exception const&) {
-        throw;
-    } catch (Exception::Abstract const& failed) {
-        throw ::Orvo::Connection::Exception(failed);
-    }
-}
-
-// A command and its reply owned by the item that carries them.
-template <typename C, typename R, typename... A>
-Item Owned(A const&... arguments) {
-    auto command = std::make_unique<C>(arguments...);
-    auto reply = std::make_unique<R>(*command);
-    return Item(std::move(command), std::move(reply));
-}
-
-// The identification of a unit that said nothing: no exercises.
-::Orvo::Petrel::Identification Unknown() {
-    return ::Orvo::Petrel::Identification(::Orvo::Gannet::Bytes());
 }
 
 ::Orvo::Gannet::Monitor* Self(::Orvo::Gannet::Monitor const& monitor) {
@@ -560,16 +538,6 @@ void Monitor::settings(::Orvo::Product::Settings const&) {
     Refuse();
 }
 } // namespace Product
-
-namespace Memory {
-Eeprom::~Eeprom() {}
-void Eeprom::read(unsigned int, std::vector<unsigned char>&) {
-    Refuse();
-}
-void Eeprom::write(unsigned int, std::vector<unsigned char> const&) {
-    Refuse();
-}
-} // namespace Memory
 
 namespace Calendar {
 Monitor::~Monitor() {}

@@ -290,15 +290,6 @@ public:
 };
 } // namespace Product
 
-namespace Memory {
-class ORVO_EXPORT Eeprom : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Memory::Eeprom {
-public:
-    ~Eeprom() override;
-    void read(unsigned int address, std::vector<unsigned char>& bytes) override;
-    void write(unsigned int address, std::vector<unsigned char> const& bytes) override;
-};
-} // namespace Memory
-
 namespace Calendar {
 class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Calendar::Monitor {
 public:

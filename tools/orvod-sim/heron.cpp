@@ -22,7 +22,8 @@ constexpr std::uint16_t Beep = 22;
 
 } // namespace
 
-HeronDevice::HeronDevice() : production_(97, 0) {
+HeronDevice::HeronDevice()
+    : production_(97, 0), eeprom_(0x10000, 0), bikes_(3, Bytes(62, 0)) {
     // Stamped one-byte settings: read code, write code, value.
     struct Single {
         std::uint16_t read, write;
@@ -44,6 +45,12 @@ HeronDevice::HeronDevice() : production_(97, 0) {
     store_.route(57, 56);
     store_.define(201, Bytes{0, 0, 0, 0x00, 0x00, 0x00, 0x06}, false); // power save
     store_.route(202, 201);
+    // The heart-rate zone limits (six words: five limits, then the maximum)
+    // and the imperial flag, which the program writes read.
+    store_.define(41, Bytes{93, 0, 111, 0, 130, 0, 148, 0, 167, 0, 185, 0}, true);
+    store_.route(42, 41);
+    store_.define(47, Bytes{0}, true);
+    store_.route(48, 47);
 }
 
 Civil HeronDevice::now() const {
@@ -123,6 +130,10 @@ std::optional<Bytes> HeronDevice::respond(std::uint16_t code, Bytes const& paylo
     default:
         break;
     }
+    if (Kept kept = keepEquipment(code, payload, moment))
+        return *kept;
+    if (Kept kept = keepPrograms(code, payload))
+        return *kept;
     if (store_.writes(code))
         return store_.write(code, payload, moment) ? std::optional<Bytes>(Bytes()) : std::nullopt;
     if (store_.reads(code))

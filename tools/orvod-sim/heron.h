@@ -1,6 +1,7 @@
 // The emulated Heron multisport training computer (link type 1, monitor
 // type 7): the user settings, VO2max, power save, clock, beeper and
-// production record, on the settings store of its family.
+// production record, on the settings store of its family; its EEPROM, its
+// three bike records and its packed store of training programs.
 //
 // A request is a 16-bit command code (little-endian) and a payload; a reply
 // carries the same code and a payload of the exact length the command
@@ -17,6 +18,16 @@
 #include <vector>
 
 namespace orvodsim {
+
+// One stored training program: its 112-byte header and five 44-byte phase
+// records (those beyond the header's phase count unused).
+struct HeronProgram {
+    static constexpr std::size_t HeaderLength = 112;
+    static constexpr std::size_t PhaseLength = 44;
+    static constexpr std::size_t Phases = 5;
+    Bytes header = Bytes(HeaderLength, 0);
+    std::vector<Bytes> phases = std::vector<Bytes>(Phases, Bytes(PhaseLength, 0));
+};
 
 class HeronDevice : public Device {
 public:
@@ -46,7 +57,24 @@ public:
     // The sounds the unit was asked to beep, in order.
     std::vector<std::uint8_t> beeps() const;
 
+    // The 64 KiB EEPROM behind codes 70 and 71.
+    Bytes eeprom(std::size_t address, std::size_t length) const;
+    void setEeprom(std::size_t address, Bytes const& bytes);
+    // The 62-byte record of bike `index` (0 to 2); all zero: not in use.
+    Bytes bike(std::size_t index) const;
+    void setBike(std::size_t index, Bytes const& record);
+    // The stored training programs, in slot order.
+    std::vector<HeronProgram> programs() const;
+    void setPrograms(std::vector<HeronProgram> const& programs);
+
 private:
+    // What a code of the EEPROM, the bikes or the program store answers;
+    // none when the code is not theirs (heron_equipment.cpp and
+    // heron_programs.cpp).
+    using Kept = std::optional<std::optional<Bytes>>;
+    Kept keepEquipment(std::uint16_t code, Bytes const& payload, Civil const& moment);
+    Kept keepPrograms(std::uint16_t code, Bytes const& payload);
+
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
     Civil now() const;
 
@@ -59,6 +87,9 @@ private:
     std::set<std::uint16_t> garbled_;
     std::vector<Logged> log_;
     std::vector<std::uint8_t> beeps_;
+    Bytes eeprom_;
+    std::vector<Bytes> bikes_;
+    std::vector<HeronProgram> programs_;
 };
 
 } // namespace orvodsim
