@@ -429,38 +429,6 @@ void Trainer::clear() {
 }
 } // namespace Sport
 
-namespace Equipment {
-Monitor::Monitor() : Exercise::Monitor(Unknown()) {}
-Monitor::~Monitor() {}
-unsigned int Monitor::capacity() {
-    Refuse();
-}
-unsigned int Monitor::limit() {
-    Refuse();
-}
-unsigned int Monitor::profiles() {
-    Refuse();
-}
-void Monitor::profile(unsigned int, ::Orvo::Equipment::Profile const&) {
-    Refuse();
-}
-::Orvo::Equipment::Profile const& Monitor::profile(unsigned int) {
-    Refuse();
-}
-bool Monitor::selectable() {
-    Refuse();
-}
-unsigned int Monitor::current() {
-    Refuse();
-}
-void Monitor::current(unsigned int) {
-    Refuse();
-}
-Optional<std::u16string> const& Monitor::equipment(Exercised const&) {
-    Refuse();
-}
-} // namespace Equipment
-
 namespace Logo {
 Monitor::~Monitor() {}
 void Monitor::logo(Bitmap const&) {

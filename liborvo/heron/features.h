@@ -229,24 +229,6 @@ public:
 };
 } // namespace Sound
 
-namespace Equipment {
-class ORVO_EXPORT Monitor : public virtual Exercise::Monitor, public ::Orvo::Equipment::Monitor {
-public:
-    // Inside the composite the exercise part is built by the composite.
-    Monitor();
-    ~Monitor() override;
-    unsigned int capacity() override;
-    unsigned int limit() override;
-    unsigned int profiles() override;
-    void profile(unsigned int index, ::Orvo::Equipment::Profile const& profile) override;
-    ::Orvo::Equipment::Profile const& profile(unsigned int index) override;
-    bool selectable() override;
-    unsigned int current() override;
-    void current(unsigned int index) override;
-    Optional<std::u16string> const& equipment(Exercised const& exercise) override;
-};
-} // namespace Equipment
-
 namespace Logo {
 class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Logo::Monitor {
 public:

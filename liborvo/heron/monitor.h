@@ -9,6 +9,7 @@
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/factory.h"
 #include "liborvo/heron/eeprom.h"
+#include "liborvo/heron/equipment.h"
 #include "liborvo/heron/features.h"
 #include "liborvo/monitor/description.h"
 

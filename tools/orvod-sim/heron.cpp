@@ -3,6 +3,7 @@
 #include "tools/orvod-sim/heron.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvodsim {
 
@@ -22,17 +23,16 @@ constexpr std::uint16_t Beep = 22;
 
 } // namespace
 
-HeronDevice::HeronDevice()
-    : production_(97, 0), eeprom_(0x10000, 0), bikes_(3, Bytes(62, 0)) {
+HeronDevice::HeronDevice() : production_(97, 0), eeprom_(0x10000, 0), bikes_(3, Bytes(62, 0)) {
     // Stamped one-byte settings: read code, write code, value.
     struct Single {
         std::uint16_t read, write;
         std::uint8_t value;
     };
-    for (Single const& s : {Single{51, 52, 180},   // height in centimetres
-                            Single{53, 40, 185},   // maximum heart rate
-                            Single{54, 55, 60},    // heart rate sitting
-                            Single{58, 59, 0},     // gender
+    for (Single const& s : {Single{51, 52, 180},    // height in centimetres
+                            Single{53, 40, 185},    // maximum heart rate
+                            Single{54, 55, 60},     // heart rate sitting
+                            Single{58, 59, 0},      // gender
                             Single{226, 227, 1}}) { // activity level
         store_.define(s.read, Bytes{s.value}, true);
         store_.route(s.write, s.read);
@@ -87,6 +87,10 @@ Record HeronDevice::answer(Record const& request) {
         return reply;
     }
     reply.message = withCode(code, *answered);
+    if (blanking_.count(code) != 0 || std::exchange(blank_, false)) {
+        reply.secondary = 1;
+        std::fill(reply.message.begin() + 2, reply.message.end(), 0);
+    }
     if (garbled_.erase(code) != 0)
         reply.message.push_back(0);
     for (Bytes const& follower : request.followers) {
@@ -96,6 +100,7 @@ Record HeronDevice::answer(Record const& request) {
         std::optional<Bytes> const back =
             failing_.count(next) != 0 ? std::nullopt
                                       : respond(next, Bytes(follower.begin() + 2, follower.end()));
+        blank_ = false;
         reply.followers.push_back(withCode(next, back ? *back : Bytes()));
     }
     return reply;
@@ -107,13 +112,16 @@ std::optional<Bytes> HeronDevice::respond(std::uint16_t code, Bytes const& paylo
     case 28: // unit clock: BCD second, minute, hour, then day, month, year - 1920
         if (!payload.empty())
             return std::nullopt;
-        return Bytes{bcd(moment.second), bcd(moment.minute), bcd(moment.hour),
-                     static_cast<std::uint8_t>(moment.day), static_cast<std::uint8_t>(moment.month),
+        return Bytes{bcd(moment.second),
+                     bcd(moment.minute),
+                     bcd(moment.hour),
+                     static_cast<std::uint8_t>(moment.day),
+                     static_cast<std::uint8_t>(moment.month),
                      static_cast<std::uint8_t>(moment.year - 1920)};
     case 27: { // set the clock
         if (payload.size() != 6)
             return std::nullopt;
-        Civil const set{1920 + payload[5], payload[4], payload[3],
+        Civil const set{1920 + payload[5], payload[4],        payload[3],
                         unbcd(payload[2]), unbcd(payload[1]), unbcd(payload[0])};
         clock_.set(set);
         return Bytes();
@@ -171,6 +179,14 @@ void HeronDevice::setLatency(std::chrono::milliseconds latency) {
 void HeronDevice::garble(std::uint16_t code) {
     std::lock_guard<std::mutex> hold(mutex_);
     garbled_.insert(code);
+}
+
+void HeronDevice::blankCode(std::uint16_t code, bool blank) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (blank)
+        blanking_.insert(code);
+    else
+        blanking_.erase(code);
 }
 
 void HeronDevice::failCode(std::uint16_t code, bool fail) {

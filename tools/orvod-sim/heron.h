@@ -44,6 +44,9 @@ public:
     void setLatency(std::chrono::milliseconds latency);
     // Every request with `code` gets a failed record until cleared.
     void failCode(std::uint16_t code, bool fail = true);
+    // Every read with `code` gets a failed record that still carries the
+    // payload its command implies, all zero, until cleared.
+    void blankCode(std::uint16_t code, bool blank = true);
     // The next reply to `code` carries one byte more than its command implies.
     void garble(std::uint16_t code);
     // A change made on the unit itself at `when`: the write `write` with
@@ -63,6 +66,8 @@ public:
     // The 62-byte record of bike `index` (0 to 2); all zero: not in use.
     Bytes bike(std::size_t index) const;
     void setBike(std::size_t index, Bytes const& record);
+    // Reads of bike `index` get a failed, zero-filled record until cleared.
+    void failBike(std::size_t index, bool fail = true);
     // The stored training programs, in slot order.
     std::vector<HeronProgram> programs() const;
     void setPrograms(std::vector<HeronProgram> const& programs);
@@ -85,10 +90,13 @@ private:
     std::chrono::milliseconds latency_{0};
     std::set<std::uint16_t> failing_;
     std::set<std::uint16_t> garbled_;
+    std::set<std::uint16_t> blanking_;
+    bool blank_ = false; // set by a handler: this answer is a failed blank one
     std::vector<Logged> log_;
     std::vector<std::uint8_t> beeps_;
     Bytes eeprom_;
     std::vector<Bytes> bikes_;
+    std::set<std::size_t> failingBikes_;
     std::vector<HeronProgram> programs_;
 };
 

@@ -22,9 +22,12 @@ std::size_t addressOf(Bytes const& payload) {
 // follows it.
 std::size_t switchedByte(std::uint16_t code) {
     switch (code) {
-    case 134: return 37; // speed sensor
-    case 138: return 43; // cadence sensor
-    default: return 49;  // 140, automatic recording
+    case 134:
+        return 37; // speed sensor
+    case 138:
+        return 43; // cadence sensor
+    default:
+        return 49; // 140, automatic recording
     }
 }
 
@@ -59,6 +62,7 @@ HeronDevice::Kept HeronDevice::keepEquipment(std::uint16_t code, Bytes const& pa
     case 208: // bike record
         if (payload.size() != 1 || payload[0] >= Bikes)
             return refused;
+        blank_ = failingBikes_.count(payload[0]) != 0;
         return Kept(bikes_[payload[0]]);
     case 211: { // name twice, then the speed and cadence sensor addresses
         if (payload.size() != 37 || payload[0] >= Bikes)
@@ -113,6 +117,14 @@ void HeronDevice::setBike(std::size_t index, Bytes const& record) {
     Bytes& held = bikes_.at(index);
     std::fill(held.begin(), held.end(), 0);
     std::copy_n(record.begin(), std::min(record.size(), RecordLength), held.begin());
+}
+
+void HeronDevice::failBike(std::size_t index, bool fail) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (fail)
+        failingBikes_.insert(index);
+    else
+        failingBikes_.erase(index);
 }
 
 } // namespace orvodsim

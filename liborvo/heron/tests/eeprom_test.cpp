@@ -43,10 +43,9 @@ TEST_F(Mounted, EepromReadsInChunksOf110AndFillsTheBufferInAddressOrder) {
         std::size_t length;
         Chunking chunks;
     };
-    for (Case const& c : {Case{0, 110, {{0, 110}}},
-                          Case{0, 111, {{0, 110}, {110, 1}}},
-                          Case{0x100, 220, {{0x100, 110}, {0x16E, 110}}},
-                          Case{0xFFFF, 1, {{0xFFFF, 1}}}}) {
+    for (Case const& c :
+         {Case{0, 110, {{0, 110}}}, Case{0, 111, {{0, 110}, {110, 1}}},
+          Case{0x100, 220, {{0x100, 110}, {0x16E, 110}}}, Case{0xFFFF, 1, {{0xFFFF, 1}}}}) {
         unit->clearLog();
         std::vector<unsigned char> buffer(c.length, 0xEE);
         eeprom.read(c.address, buffer);
@@ -62,9 +61,9 @@ TEST_F(Mounted, EepromWritesInChunksOf63) {
         std::size_t length;
         Chunking chunks;
     };
-    for (Case const& c : {Case{0x200, 64, {{0x200, 63}, {0x23F, 1}}},
-                          Case{0x300, 126, {{0x300, 63}, {0x33F, 63}}},
-                          Case{0xFFC1, 63, {{0xFFC1, 63}}}}) {
+    for (Case const& c :
+         {Case{0x200, 64, {{0x200, 63}, {0x23F, 1}}}, Case{0x300, 126, {{0x300, 63}, {0x33F, 63}}},
+          Case{0xFFC1, 63, {{0xFFC1, 63}}}}) {
         unit->clearLog();
         orvodsim::Bytes const data = Pattern(c.length, c.address);
         eeprom.write(c.address, std::vector<unsigned char>(data.begin(), data.end()));
@@ -92,9 +91,9 @@ TEST_F(Mounted, EepromRefusesWhatLiesOutside64KiBBeforeSendingAnything) {
                 ADD_FAILURE() << "accepted " << c.address << "+" << c.length;
             } catch (O::Exception::Argument<void> const& refused) {
                 EXPECT_EQ(refused.position(), c.position) << c.address << "+" << c.length;
-                EXPECT_NE(dynamic_cast<O::Exception::OutOfRange<unsigned int> const*>(
-                              refused.cause()),
-                          nullptr);
+                EXPECT_NE(
+                    dynamic_cast<O::Exception::OutOfRange<unsigned int> const*>(refused.cause()),
+                    nullptr);
             }
         }
     }
