@@ -29,10 +29,10 @@ HeronDevice::HeronDevice() : production_(97, 0), eeprom_(0x10000, 0), bikes_(3, 
         std::uint16_t read, write;
         std::uint8_t value;
     };
-    for (Single const& s : {Single{51, 52, 180},    // height in centimetres
-                            Single{53, 40, 185},    // maximum heart rate
-                            Single{54, 55, 60},     // heart rate sitting
-                            Single{58, 59, 0},      // gender
+    for (Single const& s : {Single{51, 52, 180},   // height in centimetres
+                            Single{53, 40, 185},   // maximum heart rate
+                            Single{54, 55, 60},    // heart rate sitting
+                            Single{58, 59, 0},     // gender
                             Single{226, 227, 1}}) { // activity level
         store_.define(s.read, Bytes{s.value}, true);
         store_.route(s.write, s.read);
@@ -112,16 +112,13 @@ std::optional<Bytes> HeronDevice::respond(std::uint16_t code, Bytes const& paylo
     case 28: // unit clock: BCD second, minute, hour, then day, month, year - 1920
         if (!payload.empty())
             return std::nullopt;
-        return Bytes{bcd(moment.second),
-                     bcd(moment.minute),
-                     bcd(moment.hour),
-                     static_cast<std::uint8_t>(moment.day),
-                     static_cast<std::uint8_t>(moment.month),
+        return Bytes{bcd(moment.second), bcd(moment.minute), bcd(moment.hour),
+                     static_cast<std::uint8_t>(moment.day), static_cast<std::uint8_t>(moment.month),
                      static_cast<std::uint8_t>(moment.year - 1920)};
     case 27: { // set the clock
         if (payload.size() != 6)
             return std::nullopt;
-        Civil const set{1920 + payload[5], payload[4],        payload[3],
+        Civil const set{1920 + payload[5], payload[4], payload[3],
                         unbcd(payload[2]), unbcd(payload[1]), unbcd(payload[0])};
         clock_.set(set);
         return Bytes();
