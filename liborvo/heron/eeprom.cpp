@@ -5,7 +5,6 @@
 #include "liborvo/constants/constants.h"
 #include "liborvo/heron/commands.h"
 #include "liborvo/heron/features.h"
-#include "liborvo/heron/guard.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,7 +29,7 @@ Eeprom::~Eeprom() {}
 
 void Eeprom::read(unsigned int address, std::vector<unsigned char>& bytes) {
     ::Orvo::Memory::Detail::Check(address, bytes.size(), Size);
-    std::vector<Guard::Item> items;
+    std::vector<::Orvo::Gannet::Transaction::Item> items;
     std::vector<Read::Reply const*> replies;
     ::Orvo::Memory::Detail::Split(
         address, bytes.size(), ReadChunk(), [&](unsigned int at, std::size_t, unsigned int count) {
@@ -50,13 +49,13 @@ void Eeprom::read(unsigned int address, std::vector<unsigned char>& bytes) {
 
 void Eeprom::write(unsigned int address, std::vector<unsigned char> const& bytes) {
     ::Orvo::Memory::Detail::Check(address, bytes.size(), Size);
-    std::vector<Guard::Item> items;
+    std::vector<::Orvo::Gannet::Transaction::Item> items;
     ::Orvo::Memory::Detail::Split(
         address, bytes.size(), WriteChunk(),
         [&](unsigned int at, std::size_t offset, unsigned int count) {
             std::vector<unsigned char> const chunk(bytes.begin() + offset,
                                                    bytes.begin() + offset + count);
-            items.push_back(Guard::Owned<Write::Command, Write::Reply>(
+            items.push_back(Owned<Write::Command, Write::Reply>(
                 static_cast<std::uint16_t>(at), static_cast<std::uint8_t>(count), chunk));
         });
     ::Orvo::Gannet::Transaction transaction(this, items);

@@ -6,7 +6,6 @@
 #include "liborvo/heron/exercise/base.h"
 #include "liborvo/heron/exercise/main.h"
 #include "liborvo/heron/exercise/sub.h"
-#include "liborvo/heron/guard.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/system/text/text.h"
 #include "liborvo/text/con7.h"
@@ -181,7 +180,7 @@ Command::~Command() {}
 
 // ---- the feature
 
-Monitor::Monitor() : Exercise::Monitor(Guard::Unknown()) {
+Monitor::Monitor() : Exercise::Monitor(::Orvo::Petrel::Identification(::Orvo::Gannet::Bytes())) {
     for (unsigned int index = 0; index < Bikes; ++index)
         profiles_.push_back(Default(index));
 }
@@ -197,7 +196,7 @@ unsigned int Monitor::limit() {
 }
 
 unsigned int Monitor::profiles() {
-    std::vector<Guard::Item> items;
+    std::vector<::Orvo::Gannet::Transaction::Item> items;
     std::vector<Read::Reply const*> replies;
     for (unsigned int index = 0; index < capacity(); ++index) {
         auto command = std::make_unique<Read::Command>(static_cast<std::uint8_t>(index));
@@ -216,7 +215,7 @@ unsigned int Monitor::profiles() {
     Read::Command command(static_cast<std::uint8_t>(index));
     Read::Reply record(command);
     Run(*this, command, record);
-    Guard::Guarded([&] {
+    Guarded([&] {
         Profile read(profiles_[index]);
         read.name(record.name());
         read.autostart(record.recording());
@@ -268,12 +267,12 @@ void Monitor::profile(unsigned int index, ::Orvo::Equipment::Profile const& give
         return sensor.taught() ? sensor.address().value() : record.sensorAddress(type);
     };
     std::uint8_t const bike = static_cast<std::uint8_t>(index);
-    std::vector<Guard::Item> items;
-    items.push_back(Guard::Owned<Write::Command, Write::Reply>(
+    std::vector<::Orvo::Gannet::Transaction::Item> items;
+    items.push_back(Owned<Write::Command, Write::Reply>(
         bike, written.name().value(), address(SpeedSensor), address(CadenceSensor)));
     if (record.wheelPerimeter() != Perimeter(written))
         items.push_back(
-            Guard::Owned<Write::Wheel::Command, Write::Wheel::Reply>(bike, Perimeter(written)));
+            Owned<Write::Wheel::Command, Write::Wheel::Reply>(bike, Perimeter(written)));
     auto const toggle = [&](std::uint16_t code, bool on) {
         auto command = std::make_unique<::Orvo::Finch::Sensor::Write::Command>(
             code, bike, static_cast<std::uint8_t>(on ? 1 : 0), new Read::Command(bike));

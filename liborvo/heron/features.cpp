@@ -5,7 +5,6 @@
 #include "liborvo/connection/exception.h"
 #include "liborvo/finch/generic.h"
 #include "liborvo/heron/commands.h"
-#include "liborvo/heron/guard.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/petrel/exception.h"
 #include "liborvo/system/error.h"
@@ -21,12 +20,14 @@ namespace Heron {
 namespace {
 
 using Item = ::Orvo::Gannet::Transaction::Item;
-using Guard::Guarded;
-using Guard::Owned;
-using Guard::Unknown;
 
 [[noreturn]] void Refuse() {
     throw Exception::Unsupported<>();
+}
+
+// The identification of a unit that said nothing: no exercises.
+::Orvo::Petrel::Identification Unknown() {
+    return ::Orvo::Petrel::Identification(::Orvo::Gannet::Bytes());
 }
 
 ::Orvo::Gannet::Monitor* Self(::Orvo::Gannet::Monitor const& monitor) {
@@ -400,34 +401,6 @@ std::vector<::Orvo::Phase::Result*> const& Pending::Phase::phases(Exercised cons
 Optional<::Orvo::RacePace::Result> const& Pending::RacePace::racepace(Exercised const&) {
     Refuse();
 }
-
-namespace Sport {
-Trainer::~Trainer() {}
-unsigned int Trainer::capacity() {
-    Refuse();
-}
-unsigned int Trainer::profiles() {
-    Refuse();
-}
-unsigned int Trainer::presets() {
-    Refuse();
-}
-void Trainer::profile(unsigned int, ::Orvo::Sport::Profile const&) {
-    Refuse();
-}
-::Orvo::Sport::Profile const& Trainer::profile(unsigned int) {
-    Refuse();
-}
-void Trainer::erase(unsigned int) {
-    Refuse();
-}
-void Trainer::clear() {
-    Refuse();
-}
-::Orvo::Sport::Icon const& Trainer::icon(unsigned int) {
-    Refuse();
-}
-} // namespace Sport
 
 namespace Logo {
 Monitor::~Monitor() {}

@@ -9,6 +9,7 @@
 #include "liborvo/cadence/monitor.h"
 #include "liborvo/calendar/monitor.h"
 #include "liborvo/circuit/timer.h"
+#include "liborvo/connection/exception.h"
 #include "liborvo/clock/watch.h"
 #include "liborvo/consumption/monitor.h"
 #include "liborvo/cycling/monitor.h"
@@ -37,6 +38,8 @@
 #include "liborvo/user/recorder.h"
 #include "liborvo/zone/monitor.h"
 
+#include <memory>
+
 namespace Orvo {
 namespace Heron {
 
@@ -50,6 +53,27 @@ ORVO_EXPORT void Run(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Tra
 // One command and its reply as a transaction of its own.
 ORVO_EXPORT void Run(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Request& request,
                      ::Orvo::Gannet::Response& response);
+
+// The full guard: besides what Run maps, a value the unit sent that a
+// setter refuses becomes a connection exception over that refusal.
+template <typename Operation>
+void Guarded(Operation const& operation) {
+    try {
+        operation();
+    } catch (::Orvo::Connection::Exception const&) {
+        throw;
+    } catch (::Orvo::Exception::Abstract const& failed) {
+        throw ::Orvo::Connection::Exception(failed);
+    }
+}
+
+// A command and its reply owned by the item that carries them.
+template <typename C, typename R, typename... A>
+::Orvo::Gannet::Transaction::Item Owned(A const&... arguments) {
+    auto command = std::make_unique<C>(arguments...);
+    auto reply = std::make_unique<R>(*command);
+    return ::Orvo::Gannet::Transaction::Item(std::move(command), std::move(reply));
+}
 
 namespace Pending {
 class ORVO_EXPORT Multisport : public ::Orvo::Multisport::Monitor {
@@ -204,21 +228,6 @@ public:
     Optional<unsigned int> const& vo2max(Exercised const& exercise) override;
 };
 } // namespace User
-
-namespace Sport {
-class ORVO_EXPORT Trainer : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Sport::Trainer {
-public:
-    ~Trainer() override;
-    unsigned int capacity() override;
-    unsigned int profiles() override;
-    unsigned int presets() override;
-    void profile(unsigned int index, ::Orvo::Sport::Profile const& profile) override;
-    ::Orvo::Sport::Profile const& profile(unsigned int index) override;
-    void erase(unsigned int index) override;
-    void clear() override;
-    ::Orvo::Sport::Icon const& icon(unsigned int index) override;
-};
-} // namespace Sport
 
 namespace Sound {
 // One beep: a byte write of the sound to address 22.

@@ -139,6 +139,9 @@ std::optional<Bytes> HeronDevice::respond(std::uint16_t code, Bytes const& paylo
         return *kept;
     if (Kept kept = keepPrograms(code, payload))
         return *kept;
+    // The distance unit is the sports' only while no settings store keeps it.
+    if (sports_.handles(code) && !store_.reads(code))
+        return sports_.respond(code, payload);
     if (store_.writes(code))
         return store_.write(code, payload, moment) ? std::optional<Bytes>(Bytes()) : std::nullopt;
     if (store_.reads(code))
@@ -223,6 +226,16 @@ SettingsStore HeronDevice::store() const {
 std::vector<std::uint8_t> HeronDevice::beeps() const {
     std::lock_guard<std::mutex> hold(mutex_);
     return beeps_;
+}
+
+HeronSports HeronDevice::sports() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return sports_;
+}
+
+void HeronDevice::editSports(std::function<void(HeronSports&)> const& edit) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    edit(sports_);
 }
 
 } // namespace orvodsim

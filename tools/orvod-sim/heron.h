@@ -1,7 +1,8 @@
 // The emulated Heron multisport training computer (link type 1, monitor
 // type 7): the user settings, VO2max, power save, clock, beeper and
-// production record, on the settings store of its family; its EEPROM, its
-// three bike records and its packed store of training programs.
+// production record, on the settings store of its family; the sport slots,
+// its EEPROM, its three bike records and its packed store of training
+// programs.
 //
 // A request is a 16-bit command code (little-endian) and a payload; a reply
 // carries the same code and a payload of the exact length the command
@@ -10,9 +11,11 @@
 #pragma once
 
 #include "tools/orvod-sim/finch.h"
+#include "tools/orvod-sim/heron_sports.h"
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -59,6 +62,9 @@ public:
     SettingsStore store() const;
     // The sounds the unit was asked to beep, in order.
     std::vector<std::uint8_t> beeps() const;
+    // The sport slots as they are now, and a change to them made on the unit.
+    HeronSports sports() const;
+    void editSports(std::function<void(HeronSports&)> const& edit);
 
     // The 64 KiB EEPROM behind codes 70 and 71.
     Bytes eeprom(std::size_t address, std::size_t length) const;
@@ -98,6 +104,7 @@ private:
     std::vector<Bytes> bikes_;
     std::set<std::size_t> failingBikes_;
     std::vector<HeronProgram> programs_;
+    HeronSports sports_;
 };
 
 } // namespace orvodsim

@@ -9,7 +9,6 @@
 
 #include <utility>
 
-using namespace heron_test;
 
 namespace {
 
@@ -33,9 +32,12 @@ orvodsim::Bytes Pattern(std::size_t length, unsigned seed) {
 
 using Chunking = std::vector<std::pair<unsigned, unsigned>>;
 
+// Each test file its own suite over the shared mounting.
+class EepromAccess : public Mounted {};
+
 } // namespace
 
-TEST_F(Mounted, EepromReadsInChunksOf110AndFillsTheBufferInAddressOrder) {
+TEST_F(EepromAccess, EepromReadsInChunksOf110AndFillsTheBufferInAddressOrder) {
     O::Memory::Eeprom& eeprom = attach();
     unit->setEeprom(0, Pattern(0x400, 3));
     struct Case {
@@ -54,7 +56,7 @@ TEST_F(Mounted, EepromReadsInChunksOf110AndFillsTheBufferInAddressOrder) {
     }
 }
 
-TEST_F(Mounted, EepromWritesInChunksOf63) {
+TEST_F(EepromAccess, EepromWritesInChunksOf63) {
     O::Memory::Eeprom& eeprom = attach();
     struct Case {
         unsigned address;
@@ -72,7 +74,7 @@ TEST_F(Mounted, EepromWritesInChunksOf63) {
     }
 }
 
-TEST_F(Mounted, EepromRefusesWhatLiesOutside64KiBBeforeSendingAnything) {
+TEST_F(EepromAccess, EepromRefusesWhatLiesOutside64KiBBeforeSendingAnything) {
     O::Memory::Eeprom& eeprom = attach();
     struct Case {
         unsigned address;
@@ -100,7 +102,7 @@ TEST_F(Mounted, EepromRefusesWhatLiesOutside64KiBBeforeSendingAnything) {
     EXPECT_TRUE(unit->log().empty());
 }
 
-TEST_F(Mounted, AFailedEepromReadLeavesTheBufferAsItWas) {
+TEST_F(EepromAccess, AFailedEepromReadLeavesTheBufferAsItWas) {
     O::Memory::Eeprom& eeprom = attach();
     unit->setEeprom(0, Pattern(300, 1));
     unit->garble(70); // the first chunk's answer is one byte too long

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace heron_test;
 using orvodsim::Bytes;
 
 namespace {
@@ -77,9 +76,12 @@ private:
     O::Duration duration_;
 };
 
+// Each test file its own suite over the shared mounting.
+class Bikes : public Mounted {};
+
 } // namespace
 
-TEST_F(Mounted, BikesAreThreeSlotsWithoutChoiceOfTheBikeInUse) {
+TEST_F(Bikes, BikesAreThreeSlotsWithoutChoiceOfTheBikeInUse) {
     O::Equipment::Monitor& bikes = attach();
     EXPECT_EQ(bikes.capacity(), 3u);
     EXPECT_EQ(bikes.limit(), 3u);
@@ -96,7 +98,7 @@ TEST_F(Mounted, BikesAreThreeSlotsWithoutChoiceOfTheBikeInUse) {
     EXPECT_TRUE(unit->log().empty());
 }
 
-TEST_F(Mounted, BikesInUseCountRecordsThatAreNotAllZero) {
+TEST_F(Bikes, BikesInUseCountRecordsThatAreNotAllZero) {
     O::Equipment::Monitor& bikes = attach();
     unit->setBike(0, Record().bytes());
     unit->setBike(2, Record().bytes());
@@ -113,7 +115,7 @@ TEST_F(Mounted, BikesInUseCountRecordsThatAreNotAllZero) {
     EXPECT_EQ(bikes.profiles(), 2u);
 }
 
-TEST_F(Mounted, ABikeReadTakesTheRecordIntoItsProfile) {
+TEST_F(Bikes, ABikeReadTakesTheRecordIntoItsProfile) {
     O::Equipment::Monitor& bikes = attach();
     Record record;
     record.speed = 2; // no state: the cached one stays
@@ -143,7 +145,7 @@ TEST_F(Mounted, ABikeReadTakesTheRecordIntoItsProfile) {
     EXPECT_EQ(*bikes.profile(0).timestamp(), O::DateTime());
 }
 
-TEST_F(Mounted, ABikeRecordTheProfileRefusesFailsTheReadAndKeepsTheCache) {
+TEST_F(Bikes, ABikeRecordTheProfileRefusesFailsTheReadAndKeepsTheCache) {
     O::Equipment::Monitor& bikes = attach();
     unit->setBike(0, Record().bytes());
     bikes.profile(0);
@@ -158,7 +160,7 @@ TEST_F(Mounted, ABikeRecordTheProfileRefusesFailsTheReadAndKeepsTheCache) {
     EXPECT_EQ(bikes.profile(0).name().value(), u"Road");
 }
 
-TEST_F(Mounted, ABikeWriteSendsTheNameAndOnlyWhatDiffersFromTheUnit) {
+TEST_F(Bikes, ABikeWriteSendsTheNameAndOnlyWhatDiffersFromTheUnit) {
     O::Equipment::Monitor& bikes = attach();
     Record record;
     record.cadence = 1;
@@ -219,7 +221,7 @@ TEST_F(Mounted, ABikeWriteSendsTheNameAndOnlyWhatDiffersFromTheUnit) {
     EXPECT_EQ(bikes.profile(2).bike().value().wheel().perimeter().value().centimeters(), 210.0);
 }
 
-TEST_F(Mounted, AnUntaughtSensorKeepsTheUnitsAddressAndANoStateByteGetsNoSwitch) {
+TEST_F(Bikes, AnUntaughtSensorKeepsTheUnitsAddressAndANoStateByteGetsNoSwitch) {
     O::Equipment::Monitor& bikes = attach();
     Record record;
     record.speed = 2;
@@ -248,7 +250,7 @@ TEST_F(Mounted, AnUntaughtSensorKeepsTheUnitsAddressAndANoStateByteGetsNoSwitch)
     EXPECT_EQ(log[2].payload, (Bytes{0, 0}));
 }
 
-TEST_F(Mounted, ATaughtSensorWithATwoByteAddressIsRefusedBeforeAnythingIsSent) {
+TEST_F(Bikes, ATaughtSensorWithATwoByteAddressIsRefusedBeforeAnythingIsSent) {
     O::Equipment::Monitor& bikes = attach();
     unit->setBike(0, Record().bytes());
     O::Equipment::Profile profile = bikes.profile(0);

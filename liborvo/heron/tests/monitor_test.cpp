@@ -6,7 +6,6 @@
 #include "liborvo/cardio/program.h"
 #include "liborvo/connection/exception.h"
 #include "liborvo/focus/monitor.h"
-#include "liborvo/heron/monitor.h"
 #include "liborvo/heron/tests/mounted.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/power/monitor.h"
@@ -17,11 +16,7 @@
 #include "liborvo/temperature/thermometer.h"
 #include "liborvo/usage/monitor.h"
 
-#include <gtest/gtest.h>
-
 #include <thread>
-
-using namespace heron_test;
 
 namespace {
 
@@ -82,8 +77,6 @@ TEST_F(Mounted, CastsReachExactlyTheHeronCapabilities) {
     EXPECT_THROW(dynamic_cast<O::Exercise::Monitor&>(monitor).exercises(),
                  O::Exception::Unsupported<void>);
     EXPECT_THROW(dynamic_cast<O::Clock::Watch&>(monitor).alarms(), O::Exception::Unsupported<void>);
-    EXPECT_THROW(dynamic_cast<O::Sport::Trainer&>(monitor).capacity(),
-                 O::Exception::Unsupported<void>);
     EXPECT_TRUE(unit->log().empty());
 }
 

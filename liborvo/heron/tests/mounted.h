@@ -1,6 +1,6 @@
 // The Heron monitor mounted through the device-service simulator's Heron
-// emulator: a fixture that starts the simulator, mounts one unit and keeps
-// the emulated unit at hand, shared by the Heron feature tests.
+// emulator, for the tests of each Heron feature: a mounter that keeps the
+// monitors the link connects, and a fixture that attaches one Heron.
 #pragma once
 
 #include "liborvo/connection/exception.h"
@@ -20,15 +20,15 @@
 #include <string>
 #include <vector>
 
-namespace heron_test {
-
 namespace O = Orvo;
 using orvodsim::Civil;
 using orvodsim::HeronDevice;
 
-inline constexpr std::chrono::seconds Patience{20};
-inline constexpr std::uint64_t Channel = 0x0102;
-inline orvodsim::Bytes const Address{0x0a, 0x1b, 0x2c};
+namespace {
+
+constexpr std::chrono::seconds Patience{20};
+constexpr std::uint64_t Channel = 0x0102;
+orvodsim::Bytes const Address{0x0a, 0x1b, 0x2c};
 
 // Keeps the monitors the link reports connected.
 class Listener : public O::Monitor::Mounter {
@@ -64,7 +64,7 @@ private:
     std::vector<O::Monitor::Abstract*> monitors_;
 };
 
-inline orvodsim::Mount Heron(std::uint8_t key, orvodsim::Bytes const& address) {
+orvodsim::Mount Heron(std::uint8_t key, orvodsim::Bytes const& address) {
     orvodsim::Mount mount;
     mount.session = Channel;
     mount.key[7] = key;
@@ -129,4 +129,4 @@ std::string Cause(Call const& call) {
     return "nothing thrown";
 }
 
-} // namespace heron_test
+} // namespace
