@@ -290,34 +290,6 @@ Monitor::Monitor(::Orvo::Petrel::Identification const& identification)
     : count_(identification.count()) {}
 Monitor::~Monitor() {}
 
-Scheduler::~Scheduler() {}
-unsigned int Scheduler::capacity() {
-    Refuse();
-}
-unsigned int Scheduler::programs() {
-    Refuse();
-}
-std::vector<unsigned int> const& Scheduler::marked() {
-    Refuse();
-}
-void Scheduler::program(unsigned int, ::Orvo::Exercise::Setup const&) {
-    Refuse();
-}
-::Orvo::Exercise::Setup const& Scheduler::program(unsigned int) {
-    Refuse();
-}
-void Scheduler::erase(unsigned int) {
-    Refuse();
-}
-void Scheduler::clear() {
-    Refuse();
-}
-void Scheduler::link(unsigned int, unsigned int) {
-    Refuse();
-}
-unsigned int Scheduler::linked(unsigned int) {
-    Refuse();
-}
 } // namespace Exercise
 
 std::vector<Exercised*> const& Pending::Multisport::exercises() {

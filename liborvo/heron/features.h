@@ -178,21 +178,6 @@ public:
 private:
     unsigned int count_;
 };
-
-class ORVO_EXPORT Scheduler : public virtual ::Orvo::Gannet::Monitor,
-                              public ::Orvo::Exercise::Scheduler {
-public:
-    ~Scheduler() override;
-    unsigned int capacity() override;
-    unsigned int programs() override;
-    std::vector<unsigned int> const& marked() override;
-    void program(unsigned int index, ::Orvo::Exercise::Setup const& setup) override;
-    ::Orvo::Exercise::Setup const& program(unsigned int index) override;
-    void erase(unsigned int index) override;
-    void clear() override;
-    void link(unsigned int program, unsigned int sport) override;
-    unsigned int linked(unsigned int program) override;
-};
 } // namespace Exercise
 
 namespace User {

@@ -11,6 +11,7 @@
 #include "liborvo/heron/eeprom.h"
 #include "liborvo/heron/equipment.h"
 #include "liborvo/heron/features.h"
+#include "liborvo/heron/programs.h"
 #include "liborvo/heron/sport.h"
 #include "liborvo/monitor/description.h"
 
