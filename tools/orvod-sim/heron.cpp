@@ -182,19 +182,11 @@ void HeronDevice::garble(std::uint16_t code) {
 }
 
 void HeronDevice::blankCode(std::uint16_t code, bool blank) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    if (blank)
-        blanking_.insert(code);
-    else
-        blanking_.erase(code);
+    mark(blanking_, code, blank);
 }
 
 void HeronDevice::failCode(std::uint16_t code, bool fail) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    if (fail)
-        failing_.insert(code);
-    else
-        failing_.erase(code);
+    mark(failing_, code, fail);
 }
 
 bool HeronDevice::change(std::uint16_t write, Bytes const& payload, Civil const& when) {

@@ -88,6 +88,15 @@ private:
 
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
     Civil now() const;
+    // Puts `key` into `set` or takes it out, under the lock.
+    template <typename Key>
+    void mark(std::set<Key>& set, Key key, bool on) {
+        std::lock_guard<std::mutex> hold(mutex_);
+        if (on)
+            set.insert(key);
+        else
+            set.erase(key);
+    }
 
     mutable std::mutex mutex_;
     SettingsStore store_;

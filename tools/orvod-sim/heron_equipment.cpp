@@ -120,11 +120,7 @@ void HeronDevice::setBike(std::size_t index, Bytes const& record) {
 }
 
 void HeronDevice::failBike(std::size_t index, bool fail) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    if (fail)
-        failingBikes_.insert(index);
-    else
-        failingBikes_.erase(index);
+    mark(failingBikes_, index, fail);
 }
 
 } // namespace orvodsim

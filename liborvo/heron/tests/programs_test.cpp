@@ -148,6 +148,21 @@ TEST_F(Programs, AnIntervalProgramSendsItsPhasesAfterTheHeader) {
     EXPECT_EQ(Codes(), (std::vector<unsigned>{200, 234, 235, 235, 235}));
 }
 
+TEST_F(Programs, TheAmountAlsoReadsTheSlotsNotReadHereYet) {
+    std::vector<HeronProgram> programs = Linked({4, 4, 4});
+    programs[2].header[107] = 2; // two phases
+    unit->setPrograms(programs);
+    EXPECT_EQ(scheduler().programs(), 3u);
+    EXPECT_EQ(Codes(), (std::vector<unsigned>{200, 234, 234, 234, 235, 235}));
+    std::vector<orvodsim::Logged> const log = unit->log();
+    EXPECT_EQ(log[5].payload, (Bytes{2, 2}));
+    // Once slot 0 was written, the reads begin at slot 1.
+    scheduler().program(0, Standard(u"Warm"));
+    unit->clearLog();
+    EXPECT_EQ(scheduler().programs(), 3u);
+    EXPECT_EQ(Codes(), (std::vector<unsigned>{200, 234, 234, 235, 235}));
+}
+
 TEST_F(Programs, AWriteOfNoProgramOnlyReads) {
     scheduler().program(0, O::Heron::Exercise::Scheduler::Default());
     EXPECT_EQ(Codes(), (std::vector<unsigned>{200, 53, 47, 203}));
