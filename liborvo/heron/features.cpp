@@ -290,34 +290,6 @@ Monitor::Monitor(::Orvo::Petrel::Identification const& identification)
     : count_(identification.count()) {}
 Monitor::~Monitor() {}
 
-Scheduler::~Scheduler() {}
-unsigned int Scheduler::capacity() {
-    Refuse();
-}
-unsigned int Scheduler::programs() {
-    Refuse();
-}
-std::vector<unsigned int> const& Scheduler::marked() {
-    Refuse();
-}
-void Scheduler::program(unsigned int, ::Orvo::Exercise::Setup const&) {
-    Refuse();
-}
-::Orvo::Exercise::Setup const& Scheduler::program(unsigned int) {
-    Refuse();
-}
-void Scheduler::erase(unsigned int) {
-    Refuse();
-}
-void Scheduler::clear() {
-    Refuse();
-}
-void Scheduler::link(unsigned int, unsigned int) {
-    Refuse();
-}
-unsigned int Scheduler::linked(unsigned int) {
-    Refuse();
-}
 } // namespace Exercise
 
 std::vector<Exercised*> const& Pending::Multisport::exercises() {
@@ -402,38 +374,6 @@ Optional<::Orvo::RacePace::Result> const& Pending::RacePace::racepace(Exercised 
     Refuse();
 }
 
-namespace Equipment {
-Monitor::Monitor() : Exercise::Monitor(Unknown()) {}
-Monitor::~Monitor() {}
-unsigned int Monitor::capacity() {
-    Refuse();
-}
-unsigned int Monitor::limit() {
-    Refuse();
-}
-unsigned int Monitor::profiles() {
-    Refuse();
-}
-void Monitor::profile(unsigned int, ::Orvo::Equipment::Profile const&) {
-    Refuse();
-}
-::Orvo::Equipment::Profile const& Monitor::profile(unsigned int) {
-    Refuse();
-}
-bool Monitor::selectable() {
-    Refuse();
-}
-unsigned int Monitor::current() {
-    Refuse();
-}
-void Monitor::current(unsigned int) {
-    Refuse();
-}
-Optional<std::u16string> const& Monitor::equipment(Exercised const&) {
-    Refuse();
-}
-} // namespace Equipment
-
 namespace Logo {
 Monitor::~Monitor() {}
 void Monitor::logo(Bitmap const&) {
@@ -511,16 +451,6 @@ void Monitor::settings(::Orvo::Product::Settings const&) {
     Refuse();
 }
 } // namespace Product
-
-namespace Memory {
-Eeprom::~Eeprom() {}
-void Eeprom::read(unsigned int, std::vector<unsigned char>&) {
-    Refuse();
-}
-void Eeprom::write(unsigned int, std::vector<unsigned char> const&) {
-    Refuse();
-}
-} // namespace Memory
 
 namespace Calendar {
 Monitor::~Monitor() {}

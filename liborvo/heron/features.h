@@ -178,21 +178,6 @@ public:
 private:
     unsigned int count_;
 };
-
-class ORVO_EXPORT Scheduler : public virtual ::Orvo::Gannet::Monitor,
-                              public ::Orvo::Exercise::Scheduler {
-public:
-    ~Scheduler() override;
-    unsigned int capacity() override;
-    unsigned int programs() override;
-    std::vector<unsigned int> const& marked() override;
-    void program(unsigned int index, ::Orvo::Exercise::Setup const& setup) override;
-    ::Orvo::Exercise::Setup const& program(unsigned int index) override;
-    void erase(unsigned int index) override;
-    void clear() override;
-    void link(unsigned int program, unsigned int sport) override;
-    unsigned int linked(unsigned int program) override;
-};
 } // namespace Exercise
 
 namespace User {
@@ -238,24 +223,6 @@ public:
 };
 } // namespace Sound
 
-namespace Equipment {
-class ORVO_EXPORT Monitor : public virtual Exercise::Monitor, public ::Orvo::Equipment::Monitor {
-public:
-    // Inside the composite the exercise part is built by the composite.
-    Monitor();
-    ~Monitor() override;
-    unsigned int capacity() override;
-    unsigned int limit() override;
-    unsigned int profiles() override;
-    void profile(unsigned int index, ::Orvo::Equipment::Profile const& profile) override;
-    ::Orvo::Equipment::Profile const& profile(unsigned int index) override;
-    bool selectable() override;
-    unsigned int current() override;
-    void current(unsigned int index) override;
-    Optional<std::u16string> const& equipment(Exercised const& exercise) override;
-};
-} // namespace Equipment
-
 namespace Logo {
 class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Logo::Monitor {
 public:
@@ -298,15 +265,6 @@ public:
     Sensors const& sensors() override;
 };
 } // namespace Product
-
-namespace Memory {
-class ORVO_EXPORT Eeprom : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Memory::Eeprom {
-public:
-    ~Eeprom() override;
-    void read(unsigned int address, std::vector<unsigned char>& bytes) override;
-    void write(unsigned int address, std::vector<unsigned char> const& bytes) override;
-};
-} // namespace Memory
 
 namespace Calendar {
 class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Calendar::Monitor {

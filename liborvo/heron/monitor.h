@@ -8,7 +8,10 @@
 
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/factory.h"
+#include "liborvo/heron/eeprom.h"
+#include "liborvo/heron/equipment.h"
 #include "liborvo/heron/features.h"
+#include "liborvo/heron/programs.h"
 #include "liborvo/heron/sport.h"
 #include "liborvo/monitor/description.h"
 

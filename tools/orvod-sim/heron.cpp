@@ -3,6 +3,7 @@
 #include "tools/orvod-sim/heron.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvodsim {
 
@@ -22,7 +23,7 @@ constexpr std::uint16_t Beep = 22;
 
 } // namespace
 
-HeronDevice::HeronDevice() : production_(97, 0) {
+HeronDevice::HeronDevice() : production_(97, 0), eeprom_(0x10000, 0), bikes_(3, Bytes(62, 0)) {
     // Stamped one-byte settings: read code, write code, value.
     struct Single {
         std::uint16_t read, write;
@@ -44,6 +45,12 @@ HeronDevice::HeronDevice() : production_(97, 0) {
     store_.route(57, 56);
     store_.define(201, Bytes{0, 0, 0, 0x00, 0x00, 0x00, 0x06}, false); // power save
     store_.route(202, 201);
+    // The heart-rate zone limits (six words: five limits, then the maximum)
+    // and the imperial flag, which the program writes read.
+    store_.define(41, Bytes{93, 0, 111, 0, 130, 0, 148, 0, 167, 0, 185, 0}, true);
+    store_.route(42, 41);
+    store_.define(47, Bytes{0}, true);
+    store_.route(48, 47);
 }
 
 Civil HeronDevice::now() const {
@@ -80,6 +87,10 @@ Record HeronDevice::answer(Record const& request) {
         return reply;
     }
     reply.message = withCode(code, *answered);
+    if (blanking_.count(code) != 0 || std::exchange(blank_, false)) {
+        reply.secondary = 1;
+        std::fill(reply.message.begin() + 2, reply.message.end(), 0);
+    }
     if (garbled_.erase(code) != 0)
         reply.message.push_back(0);
     for (Bytes const& follower : request.followers) {
@@ -89,6 +100,7 @@ Record HeronDevice::answer(Record const& request) {
         std::optional<Bytes> const back =
             failing_.count(next) != 0 ? std::nullopt
                                       : respond(next, Bytes(follower.begin() + 2, follower.end()));
+        blank_ = false;
         reply.followers.push_back(withCode(next, back ? *back : Bytes()));
     }
     return reply;
@@ -123,6 +135,10 @@ std::optional<Bytes> HeronDevice::respond(std::uint16_t code, Bytes const& paylo
     default:
         break;
     }
+    if (Kept kept = keepEquipment(code, payload, moment))
+        return *kept;
+    if (Kept kept = keepPrograms(code, payload))
+        return *kept;
     // The distance unit is the sports' only while no settings store keeps it.
     if (sports_.handles(code) && !store_.reads(code))
         return sports_.respond(code, payload);
@@ -165,12 +181,12 @@ void HeronDevice::garble(std::uint16_t code) {
     garbled_.insert(code);
 }
 
+void HeronDevice::blankCode(std::uint16_t code, bool blank) {
+    mark(blanking_, code, blank);
+}
+
 void HeronDevice::failCode(std::uint16_t code, bool fail) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    if (fail)
-        failing_.insert(code);
-    else
-        failing_.erase(code);
+    mark(failing_, code, fail);
 }
 
 bool HeronDevice::change(std::uint16_t write, Bytes const& payload, Civil const& when) {

@@ -1,7 +1,8 @@
 // The emulated Heron multisport training computer (link type 1, monitor
 // type 7): the user settings, VO2max, power save, clock, beeper and
-// production record, on the settings store of its family, and the sport
-// slots.
+// production record, on the settings store of its family; the sport slots,
+// its EEPROM, its three bike records and its packed store of training
+// programs.
 //
 // A request is a 16-bit command code (little-endian) and a payload; a reply
 // carries the same code and a payload of the exact length the command
@@ -21,6 +22,16 @@
 
 namespace orvodsim {
 
+// One stored training program: its 112-byte header and five 44-byte phase
+// records (those beyond the header's phase count unused).
+struct HeronProgram {
+    static constexpr std::size_t HeaderLength = 112;
+    static constexpr std::size_t PhaseLength = 44;
+    static constexpr std::size_t Phases = 5;
+    Bytes header = Bytes(HeaderLength, 0);
+    std::vector<Bytes> phases = std::vector<Bytes>(Phases, Bytes(PhaseLength, 0));
+};
+
 class HeronDevice : public Device {
 public:
     HeronDevice();
@@ -36,6 +47,9 @@ public:
     void setLatency(std::chrono::milliseconds latency);
     // Every request with `code` gets a failed record until cleared.
     void failCode(std::uint16_t code, bool fail = true);
+    // Every read with `code` gets a failed record that still carries the
+    // payload its command implies, all zero, until cleared.
+    void blankCode(std::uint16_t code, bool blank = true);
     // The next reply to `code` carries one byte more than its command implies.
     void garble(std::uint16_t code);
     // A change made on the unit itself at `when`: the write `write` with
@@ -52,9 +66,37 @@ public:
     HeronSports sports() const;
     void editSports(std::function<void(HeronSports&)> const& edit);
 
+    // The 64 KiB EEPROM behind codes 70 and 71.
+    Bytes eeprom(std::size_t address, std::size_t length) const;
+    void setEeprom(std::size_t address, Bytes const& bytes);
+    // The 62-byte record of bike `index` (0 to 2); all zero: not in use.
+    Bytes bike(std::size_t index) const;
+    void setBike(std::size_t index, Bytes const& record);
+    // Reads of bike `index` get a failed, zero-filled record until cleared.
+    void failBike(std::size_t index, bool fail = true);
+    // The stored training programs, in slot order.
+    std::vector<HeronProgram> programs() const;
+    void setPrograms(std::vector<HeronProgram> const& programs);
+
 private:
+    // What a code of the EEPROM, the bikes or the program store answers;
+    // none when the code is not theirs (heron_equipment.cpp and
+    // heron_programs.cpp).
+    using Kept = std::optional<std::optional<Bytes>>;
+    Kept keepEquipment(std::uint16_t code, Bytes const& payload, Civil const& moment);
+    Kept keepPrograms(std::uint16_t code, Bytes const& payload);
+
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
     Civil now() const;
+    // Puts `key` into `set` or takes it out, under the lock.
+    template <typename Key>
+    void mark(std::set<Key>& set, Key key, bool on) {
+        std::lock_guard<std::mutex> hold(mutex_);
+        if (on)
+            set.insert(key);
+        else
+            set.erase(key);
+    }
 
     mutable std::mutex mutex_;
     SettingsStore store_;
@@ -63,8 +105,14 @@ private:
     std::chrono::milliseconds latency_{0};
     std::set<std::uint16_t> failing_;
     std::set<std::uint16_t> garbled_;
+    std::set<std::uint16_t> blanking_;
+    bool blank_ = false; // set by a handler: this answer is a failed blank one
     std::vector<Logged> log_;
     std::vector<std::uint8_t> beeps_;
+    Bytes eeprom_;
+    std::vector<Bytes> bikes_;
+    std::set<std::size_t> failingBikes_;
+    std::vector<HeronProgram> programs_;
     HeronSports sports_;
 };
 

@@ -13,7 +13,6 @@ constexpr std::uint16_t IconRead = 212, IconWrite = 213;
 constexpr std::uint16_t CalibrationRead = 230, CalibrationWrite = 215;
 constexpr std::uint16_t AutolapWrite = 124, DisplayWrite = 162, Finalize = 232;
 constexpr std::uint16_t Count = 247, DistanceUnit = 47;
-constexpr std::uint16_t ProgramAmount = 200, ProgramHeader = 234;
 
 // Per-sport one-byte writes and the record byte each one sets.
 struct SportByte {
@@ -110,12 +109,6 @@ Bytes HeronSports::icon(unsigned width) {
     return image;
 }
 
-void HeronSports::addProgram(std::uint8_t sport) {
-    Bytes header(112, 0);
-    header[30] = sport;
-    programs.push_back(header);
-}
-
 bool HeronSports::handles(std::uint16_t code) const {
     switch (code) {
     case SportRead:
@@ -130,8 +123,6 @@ bool HeronSports::handles(std::uint16_t code) const {
     case Finalize:
     case Count:
     case DistanceUnit:
-    case ProgramAmount:
-    case ProgramHeader:
         return true;
     default:
         return std::any_of(std::begin(SportBytes), std::end(SportBytes),
@@ -212,9 +203,6 @@ std::optional<Bytes> HeronSports::respond(std::uint16_t code, Bytes const& paylo
             return std::nullopt;
         ++finalized;
         return Bytes();
-    case ProgramAmount:
-    case ProgramHeader:
-        return respondPrograms(code, payload);
     default:
         break;
     }
@@ -227,17 +215,6 @@ std::optional<Bytes> HeronSports::respond(std::uint16_t code, Bytes const& paylo
         return Bytes();
     }
     return std::nullopt;
-}
-
-std::optional<Bytes> HeronSports::respondPrograms(std::uint16_t code, Bytes const& payload) const {
-    if (code == ProgramAmount) {
-        if (!payload.empty())
-            return std::nullopt;
-        return Bytes{static_cast<std::uint8_t>(programs.size()), 0};
-    }
-    if (payload.size() != 1 || payload[0] >= programs.size())
-        return std::nullopt;
-    return programs[payload[0]];
 }
 
 } // namespace orvodsim

@@ -1,8 +1,7 @@
 // The emulated Heron's sport slots: fifteen sport records of 244 bytes with
 // their 346-byte icons and calibration words, the sport count (settings
-// byte 247), the per-sport setting writes, and the little of the training
-// programs that the sport trainer reads (the amount and the headers, which
-// name the sport of each program).
+// byte 247) and the per-sport setting writes. The training programs, which
+// name their sports, are the program store's (heron_programs.cpp).
 //
 // Record layout, as the unit keeps it: 0-14 name, 15-29 the name in
 // capitals, 30-31 speed-lock tolerance, 32-45 icon sensor marks, 46-65 the
@@ -50,14 +49,6 @@ public:
     unsigned finalized = 0;     // how many sport finalizations (232) arrived
     // Bytes the unit appends to every sport record it sends.
     std::size_t trailing = 0;
-    // The stored training programs as far as the sport trainer asks: one
-    // 112-byte header each, byte 30 the sport the program names.
-    std::vector<Bytes> programs;
-    // A program naming `sport`.
-    void addProgram(std::uint8_t sport);
-
-private:
-    std::optional<Bytes> respondPrograms(std::uint16_t code, Bytes const& payload) const;
 };
 
 } // namespace orvodsim

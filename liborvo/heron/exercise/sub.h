@@ -77,7 +77,7 @@ public:
     Optional<Pace::Sensor> const& paceSensor() const noexcept { return paceSensor_; }
     Range<Optional<Pace::Sample>> const& pace() const noexcept { return pace_; }
     Optional<std::u16string> const& equipmentName() const noexcept { return equipmentName_; }
-    Sport::Result const& sport() const noexcept { return sport_; }
+    ::Orvo::Sport::Result const& sport() const noexcept { return sport_; }
     Optional<unsigned int> const& runningValue() const noexcept { return runningValue_; }
     Optional<Duration> const& cyclingDuration() const noexcept { return cyclingDuration_; }
     Optional<RacePace::Result> const& racePace() const noexcept { return racePace_; }
@@ -134,7 +134,7 @@ private:
     Optional<Pace::Sensor> paceSensor_;
     Range<Optional<Pace::Sample>> pace_;
     Optional<std::u16string> equipmentName_;
-    Sport::Result sport_;
+    ::Orvo::Sport::Result sport_;
     Optional<unsigned int> runningValue_;
     Optional<Duration> cyclingDuration_;
     Optional<RacePace::Result> racePace_;

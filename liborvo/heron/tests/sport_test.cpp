@@ -203,10 +203,12 @@ TEST_F(Sports, ANewSlotTakesTheViewsOfTheOtherPresetsSensors) {
 }
 
 TEST_F(Sports, ProgramsListTheProgramsThatNameTheSport) {
-    unit->editSports([](HeronSports& sports) {
-        for (std::uint8_t sport : {2, 5, 2, 200, 4})
-            sports.addProgram(sport);
-    });
+    std::vector<orvodsim::HeronProgram> programs;
+    for (std::uint8_t sport : {2, 5, 2, 200, 4}) {
+        programs.emplace_back();
+        programs.back().header[30] = sport;
+    }
+    unit->setPrograms(programs);
     EXPECT_EQ(trainer().programs(2), (std::vector<unsigned int>{0, 2}));
     EXPECT_EQ(trainer().programs(5), (std::vector<unsigned int>{1}));
     EXPECT_EQ(trainer().programs(4), (std::vector<unsigned int>{4}));
@@ -215,7 +217,9 @@ TEST_F(Sports, ProgramsListTheProgramsThatNameTheSport) {
 
 TEST_F(Sports, UserSportsAreRemovedAndClearedDownToThePresets) {
     Hold(8);
-    unit->editSports([](HeronSports& sports) { sports.addProgram(6); });
+    std::vector<orvodsim::HeronProgram> programs(1);
+    programs[0].header[30] = 6;
+    unit->setPrograms(programs);
     trainer().capacity();
     trainer().profile(7);
     EXPECT_THROW(trainer().erase(4), O::Exception::OutOfRange<unsigned int>);
