@@ -28,6 +28,9 @@ long long daysOf(int year, int month, int day) {
     return era * 146097 + doe - 719468;
 }
 
+// What the unit sends of a file when it lists it.
+constexpr std::size_t HeaderLength = 116;
+
 } // namespace
 
 bool Civil::operator==(Civil const& other) const {
@@ -297,6 +300,30 @@ std::optional<Bytes> FinchDevice::respond(std::uint16_t code, Bytes const& paylo
         if (!payload.empty())
             return std::nullopt;
         return production_;
+    case 22: // beep: one byte, nothing kept
+        if (payload.size() != 1)
+            return std::nullopt;
+        return Bytes();
+    case 178: { // file size: file number
+        if (payload.size() != 1 || payload[0] >= files_.size())
+            return std::nullopt;
+        std::uint32_t const size = static_cast<std::uint32_t>(files_[payload[0]].size());
+        return Bytes{static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
+                     static_cast<std::uint8_t>(size >> 16), static_cast<std::uint8_t>(size >> 24)};
+    }
+    case 179: { // file chunk: file number, offset u32, length u16
+        if (payload.size() != 7 || payload[0] >= files_.size())
+            return std::nullopt;
+        std::uint32_t const offset = static_cast<std::uint32_t>(payload[1]) | payload[2] << 8 |
+                                     payload[3] << 16 | static_cast<std::uint32_t>(payload[4]) << 24;
+        std::size_t const length = payload[5] | payload[6] << 8;
+        if (offset == 0 && length == HeaderLength && failHeaderIn_ > 0 && --failHeaderIn_ == 0)
+            return std::nullopt;
+        Bytes const& file = files_[payload[0]];
+        if (offset > file.size() || length > file.size() - offset)
+            return std::nullopt;
+        return Bytes(file.begin() + offset, file.begin() + static_cast<long>(offset + length));
+    }
     default:
         break;
     }
@@ -370,6 +397,22 @@ Bytes FinchDevice::identification(std::uint8_t const (&release)[4], std::uint8_t
     std::copy_n(release, 4, record.begin() + 2);
     record[6] = count;
     return record;
+}
+
+Bytes FinchDevice::attachment(std::uint8_t const (&release)[4]) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return identification(release, static_cast<std::uint8_t>(files_.size()));
+}
+
+std::size_t FinchDevice::addFile(Bytes file) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    files_.push_back(std::move(file));
+    return files_.size() - 1;
+}
+
+void FinchDevice::failHeader(unsigned n) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    failHeaderIn_ = n;
 }
 
 } // namespace orvodsim

@@ -137,6 +137,15 @@ public:
     // An Attach identification record: firmware release digits (BCD bytes
     // 2-5, least significant first) and the exercise count (byte 6).
     static Bytes identification(std::uint8_t const (&release)[4], std::uint8_t count);
+    // The same with this unit's file count.
+    Bytes attachment(std::uint8_t const (&release)[4]) const;
+
+    // Adds an exercise file, served by File Size (178) and File (179); gives
+    // its file number.
+    std::size_t addFile(Bytes file);
+    // The n-th header read (File at offset 0 for 116 bytes) from now (1: the
+    // next) gets a failed record.
+    void failHeader(unsigned n);
 
 private:
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
@@ -149,6 +158,8 @@ private:
     unsigned failIn_ = 0;
     std::optional<Distortion> distortion_;
     std::vector<Logged> log_;
+    std::vector<Bytes> files_;
+    unsigned failHeaderIn_ = 0;
 };
 
 } // namespace orvodsim
