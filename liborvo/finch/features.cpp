@@ -12,22 +12,6 @@ namespace {
 }
 } // namespace
 
-void Pending::UserSettings::settings(::Orvo::User::Settings const&) {
-    Refuse();
-}
-
-::Orvo::User::Settings const& Pending::UserSettings::settings() {
-    Refuse();
-}
-
-void Pending::ProductSettings::settings(::Orvo::Product::Settings const&) {
-    Refuse();
-}
-
-::Orvo::Product::Settings const& Pending::ProductSettings::settings() {
-    Refuse();
-}
-
 unsigned int Equipment::Monitor::capacity() {
     Refuse();
 }

@@ -28,25 +28,6 @@
 namespace Orvo {
 namespace Finch {
 
-namespace Pending {
-
-using Exercise = ::Orvo::Exercise::Abstract;
-
-class ORVO_EXPORT UserSettings : public ::Orvo::User::Monitor {
-public:
-    void settings(::Orvo::User::Settings const& settings) override;
-    ::Orvo::User::Settings const& settings() override;
-};
-
-// Only the settings are pending: the sensors are the monitor's own.
-class ORVO_EXPORT ProductSettings : public ::Orvo::Product::Monitor {
-public:
-    void settings(::Orvo::Product::Settings const& settings) override;
-    ::Orvo::Product::Settings const& settings() override;
-};
-
-} // namespace Pending
-
 namespace Equipment {
 // The link's monitor joined with the equipment capability: the three bike
 // profiles (not built yet: every operation throws Unsupported<void>).

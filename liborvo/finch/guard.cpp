@@ -27,5 +27,16 @@ void Exchange(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Request& r
     Run(monitor, transaction);
 }
 
+::Orvo::Gannet::Monitor& Link(::Orvo::Monitor::Abstract const& feature) {
+    return const_cast<::Orvo::Gannet::Monitor&>(
+        dynamic_cast<::Orvo::Gannet::Monitor const&>(feature));
+}
+
+void Run(::Orvo::Monitor::Abstract const& feature, Items const& items) {
+    ::Orvo::Gannet::Monitor& monitor = Link(feature);
+    ::Orvo::Gannet::Transaction transaction(&monitor, items);
+    Run(monitor, transaction);
+}
+
 } // namespace Finch
 } // namespace Orvo

@@ -7,10 +7,15 @@
 #pragma once
 
 #include "liborvo/connection/exception.h"
+#include "liborvo/finch/message.h"
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/gannet/request.h"
 #include "liborvo/gannet/transaction.h"
 #include "liborvo/system/export.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace Orvo {
 namespace Finch {
@@ -20,6 +25,23 @@ ORVO_EXPORT void Run(::Orvo::Gannet::Monitor const& monitor,
 // One transaction of one command and its reply, under the link guard.
 ORVO_EXPORT void Exchange(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Request& request,
                           ::Orvo::Gannet::Response& response);
+
+using Items = std::vector<::Orvo::Gannet::Transaction::Item>;
+
+// The link's monitor that a feature class is part of.
+ORVO_EXPORT ::Orvo::Gannet::Monitor& Link(::Orvo::Monitor::Abstract const& feature);
+// The items as one transaction of the feature's monitor, under the link
+// guard; an empty list is sent as well.
+ORVO_EXPORT void Run(::Orvo::Monitor::Abstract const& feature, Items const& items);
+
+// Adds a command built from `arguments` with its reply, both owned by the
+// item.
+template <typename Command, typename Reply = Acknowledgement, typename... Arguments>
+void Add(Items& items, Arguments&&... arguments) {
+    auto command = std::make_unique<Command>(std::forward<Arguments>(arguments)...);
+    auto reply = std::make_unique<Reply>(*command);
+    items.emplace_back(std::move(command), std::move(reply));
+}
 
 template <typename Operation>
 auto Guarded(Operation const& operation) -> decltype(operation()) {

@@ -14,10 +14,6 @@ namespace {
 // The unit's beeper address.
 constexpr std::uint16_t BeepAddress = 22;
 
-::Orvo::Gannet::Monitor const& Link(::Orvo::Monitor::Abstract const& feature) {
-    return dynamic_cast<::Orvo::Gannet::Monitor const&>(feature);
-}
-
 } // namespace
 
 Logo::Logo() : lock_(), refused_() {}

@@ -9,8 +9,10 @@
 #include "liborvo/finch/exercise/exercise.h"
 #include "liborvo/finch/features.h"
 #include "liborvo/finch/logo.h"
+#include "liborvo/finch/product.h"
 #include "liborvo/finch/reminder.h"
 #include "liborvo/finch/samples.h"
+#include "liborvo/finch/user.h"
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/factory.h"
 #include "liborvo/monitor/description.h"
@@ -26,7 +28,7 @@
 namespace Orvo {
 namespace Finch {
 
-class ORVO_EXPORT Monitor : public Pending::UserSettings,
+class ORVO_EXPORT Monitor : public Feature::UserSettings,
                             public Feature::UserRecords,
                             public Feature::Beeper,
                             public Feature::Logo,
@@ -46,7 +48,7 @@ class ORVO_EXPORT Monitor : public Pending::UserSettings,
                             public Feature::Power,
                             public Equipment::Monitor,
                             public Feature::Reminder,
-                            public Pending::ProductSettings {
+                            public Feature::ProductSettings {
 public:
     static constexpr std::uint32_t LinkType = 1;
     static constexpr std::uint32_t MonitorType = 6;

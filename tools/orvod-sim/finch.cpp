@@ -154,6 +154,18 @@ bool SettingsStore::write(std::uint16_t code, Bytes const& payload, Civil const&
     return true;
 }
 
+void SettingsStore::restamp(std::uint16_t read, Bytes stamp, int index) {
+    auto const found = settings_.find({read, index});
+    if (found != settings_.end() && stamp.size() == 5)
+        found->second.stamp = std::move(stamp);
+}
+
+void SettingsStore::set(std::uint16_t read, Bytes value, int index) {
+    auto const found = settings_.find({read, index});
+    if (found != settings_.end() && value.size() == found->second.value.size())
+        found->second.value = std::move(value);
+}
+
 Bytes SettingsStore::value(std::uint16_t read, int index) const {
     auto const found = settings_.find({read, index});
     return found == settings_.end() ? Bytes() : found->second.value;
@@ -193,10 +205,24 @@ FinchDevice::FinchDevice() : production_(75, 0) {
     store_.route(57, 56);
     store_.define(49, Bytes{160, 0}, true); // weight in pounds
     store_.route(50, 49);
-    store_.define(123, Bytes(8, 0), true); // autolap distance
+    // The rider: height 180 cm, maximum and seated heart rates 190 and 60,
+    // gender 0; the volume, the unit system and the bike in use.
+    for (auto setting : {std::make_pair(51, 180), std::make_pair(53, 190), std::make_pair(54, 60),
+                         std::make_pair(58, 0), std::make_pair(145, 2), std::make_pair(47, 0),
+                         std::make_pair(171, 1)})
+        store_.define(static_cast<std::uint16_t>(setting.first),
+                      Bytes{static_cast<std::uint8_t>(setting.second)}, true);
+    store_.route(52, 51);
+    store_.route(40, 53);
+    store_.route(55, 54);
+    store_.route(59, 58);
+    store_.route(146, 145);
+    store_.route(48, 47);
+    store_.route(172, 171);
+    // Autolap every kilometre: metres, then thousandths of a mile.
+    store_.define(123, Bytes{0xE8, 0x03, 0, 0, 0x6D, 0x02, 0, 0}, true);
     store_.route(124, 123);
-    store_.define(97, Bytes(26, 0), true); // reminder
-    store_.route(98, 97);
+    store_.define(97, Bytes(26, 0), true); // reminder; its write brings the stamp
     store_.define(12, Bytes(48, 0), false); // logo
     store_.route(9, 12);
     Bytes views(111, 0);
@@ -300,6 +326,12 @@ std::optional<Bytes> FinchDevice::respond(std::uint16_t code, Bytes const& paylo
         if (!payload.empty())
             return std::nullopt;
         return production_;
+    case 98: // reminder: 26 bytes, then the change stamp to keep
+        if (payload.size() != 31)
+            return std::nullopt;
+        store_.define(97, Bytes(payload.begin(), payload.begin() + 26), true);
+        store_.restamp(97, Bytes(payload.begin() + 26, payload.end()));
+        return Bytes();
     case 22: // beep: one byte, nothing kept
         if (payload.size() != 1)
             return std::nullopt;
@@ -390,6 +422,13 @@ bool FinchDevice::twelveHour() const {
 SettingsStore FinchDevice::store() const {
     std::lock_guard<std::mutex> hold(mutex_);
     return store_;
+}
+
+void FinchDevice::set(std::uint16_t read, Bytes const& value, int index,
+                      std::optional<Civil> const& stamp) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    store_.set(read, value, index);
+    store_.restamp(read, stamp ? packStamp(*stamp) : Bytes(5, 0), index);
 }
 
 Bytes FinchDevice::identification(std::uint8_t const (&release)[4], std::uint8_t count) {

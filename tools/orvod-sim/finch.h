@@ -79,6 +79,10 @@ public:
     // False when the payload does not fit the setting.
     bool write(std::uint16_t code, Bytes const& payload, Civil const& now);
 
+    // Replaces a stored value of the same length, or its stamp (5 bytes).
+    void set(std::uint16_t read, Bytes value, int index = Whole);
+    void restamp(std::uint16_t read, Bytes stamp, int index = Whole);
+
     Bytes value(std::uint16_t read, int index = Whole) const;
     std::optional<Civil> stamp(std::uint16_t read, int index = Whole) const;
 
@@ -133,6 +137,10 @@ public:
     // The 12-hour flag as the unit holds it.
     bool twelveHour() const;
     SettingsStore store() const;
+    // Puts a setting as the unit holds it: the value (of its stored length)
+    // with that change stamp, or the never-changed stamp.
+    void set(std::uint16_t read, Bytes const& value, int index = SettingsStore::Whole,
+             std::optional<Civil> const& stamp = std::nullopt);
 
     // An Attach identification record: firmware release digits (BCD bytes
     // 2-5, least significant first) and the exercise count (byte 6).

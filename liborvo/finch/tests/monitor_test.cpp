@@ -175,11 +175,6 @@ TEST_F(Mounted, CastsReachEveryInterfaceAndLocksReachTheService) {
     EXPECT_THROW(dynamic_cast<O::Usage::Monitor&>(monitor).counters(),
                  O::Exception::Unsupported<void>);
     auto const sent = unit->log().size();
-    // The two settings reads of one name stay apart, and neither is sent yet.
-    EXPECT_THROW(dynamic_cast<O::User::Monitor&>(monitor).settings(),
-                 O::Exception::Unsupported<void>);
-    EXPECT_THROW(dynamic_cast<O::Product::Monitor&>(monitor).settings(),
-                 O::Exception::Unsupported<void>);
     // The sensors come with the equipment profiles: this list is always empty.
     auto& product = dynamic_cast<O::Product::Monitor&>(monitor);
     EXPECT_TRUE(product.sensors().empty());
