@@ -102,6 +102,10 @@ void Monitor::download(::Orvo::Finch::Exercise const& exercise, std::vector<unsi
     ::Orvo::Exercise::Foreign(exercise);
 }
 
+Optional<std::u16string> const& Monitor::equipment(::Orvo::Exercise::Abstract const& exercise) {
+    return own(exercise).bikeName();
+}
+
 void Monitor::decode(::Orvo::Finch::Exercise& exercise) {
     std::vector<unsigned char> file;
     download(exercise, file);

@@ -7,7 +7,8 @@
 
 #include "liborvo/clock/watch.h"
 #include "liborvo/finch/exercise/exercise.h"
-#include "liborvo/finch/features.h"
+#include "liborvo/exercise/monitor.h"
+#include "liborvo/finch/equipment.h"
 #include "liborvo/finch/logo.h"
 #include "liborvo/finch/product.h"
 #include "liborvo/finch/reminder.h"
@@ -106,6 +107,10 @@ public:
     // equipment profiles, so this collection is empty, and shared by every
     // Finch.
     Sensors const& sensors() override;
+
+    // Orvo::Equipment::Monitor: the label of the bike an exercise of this
+    // monitor was recorded with; empty when its header names none.
+    Optional<std::u16string> const& equipment(::Orvo::Exercise::Abstract const& exercise) override;
 
     // Orvo::Exercise::Monitor: one entry per file the unit reported when it
     // was attached; the headers of entries still null are read first, under

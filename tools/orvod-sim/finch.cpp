@@ -228,6 +228,7 @@ FinchDevice::FinchDevice() : production_(75, 0) {
     Bytes views(111, 0);
     for (int bike = 0; bike < 3; ++bike) {
         std::size_t const block = 3 + 36 * static_cast<std::size_t>(bike);
+        views[bike] = 1;   // the unit shows the views it holds
         views[block] = 14; // one view: speed-like first element
         views[block + 4] = 255;
         views[block + 32] = 255;
@@ -242,12 +243,16 @@ FinchDevice::FinchDevice() : production_(75, 0) {
             store_.define(read, Bytes(1, 0), true, bike);
         store_.route(static_cast<std::uint16_t>(read + 1), read, true);
     }
+    // Wheel 2096 mm, chain length 1473 mm, chain weight 304 g, span 420 mm.
     for (std::pair<std::uint16_t, std::uint16_t> code :
-         {std::make_pair(131, 132), std::make_pair(163, 164), std::make_pair(165, 166),
-          std::make_pair(167, 168)}) {
+         {std::make_pair(131, 2096), std::make_pair(163, 1473), std::make_pair(165, 304),
+          std::make_pair(167, 420)}) {
         for (int bike = 1; bike <= 3; ++bike)
-            store_.define(code.first, Bytes{0x10, 0x08}, true, bike);
-        store_.route(code.second, code.first, true);
+            store_.define(code.first,
+                          Bytes{static_cast<std::uint8_t>(code.second & 0xFF),
+                                static_cast<std::uint8_t>(code.second >> 8)},
+                          true, bike);
+        store_.route(static_cast<std::uint16_t>(code.first + 1), code.first, true);
     }
 }
 
