@@ -12,6 +12,7 @@
 #include "liborvo/gannet/request.h"
 #include "liborvo/gannet/transaction.h"
 #include "liborvo/system/export.h"
+#include "liborvo/system/restore.h"
 
 #include <memory>
 #include <utility>
@@ -52,6 +53,23 @@ auto Guarded(Operation const& operation) -> decltype(operation()) {
     } catch (::Orvo::Exception::Abstract const& failed) {
         throw ::Orvo::Connection::Exception(failed);
     }
+}
+
+// The write of a cached setting: assigns `value` to `cache` (a refusal
+// leaves before anything is sent), then runs `write` with the previous value
+// under the full guard; any failure puts the previous value back first.
+template <typename T, typename Write>
+void Replace(T& cache, T const& value, Write const& write) {
+    T const previous = cache;
+    cache = value;
+    Guarded([&] {
+        try {
+            write(previous);
+        } catch (...) {
+            Detail::Restore(cache, previous);
+            throw;
+        }
+    });
 }
 
 } // namespace Finch

@@ -96,32 +96,25 @@ Settings const& ProductSettings::settings() {
 }
 
 void ProductSettings::settings(Settings const& settings) {
-    Settings const previous = cache_;
-    cache_ = settings;
-    Guarded([&] {
-        try {
-            Items items;
-            if (Differ(cache_.face().value(), previous.face().value()))
-                Add<Byte::Write::Command>(items,
-                                          Byte::Write::FaceMode{cache_.face().value().value().mode().value()});
-            if (cache_.volume().value().value() != previous.volume().value().value())
-                Add<Byte::Write::Command>(
-                    items, VolumeWrite,
-                    static_cast<std::uint8_t>(cache_.volume().value().value() & 0xFF), VolumeRead);
-            if (Differ(cache_.autolap().value(), previous.autolap().value())) {
-                Autolap const& lap = cache_.autolap().value().value();
-                Add<Byte::Write::Command>(items, Byte::Write::AutolapState{lap.state().value()});
-                Add<::Orvo::Finch::Autolap::Write::Command>(items, lap.distance().value());
-            }
-            Enum<Settings::Units> const& units = cache_.units().value();
-            if (!units.variations().empty() && units.value() != previous.units().value().value())
-                Add<Byte::Write::Command>(items, UnitsWrite,
-                                          static_cast<std::uint8_t>(units.value()));
-            Run(*this, items);
-        } catch (...) {
-            Detail::Restore(cache_, previous);
-            throw;
+    Replace(cache_, settings, [this](Settings const& previous) {
+        Items items;
+        if (Differ(cache_.face().value(), previous.face().value()))
+            Add<Byte::Write::Command>(items,
+                                      Byte::Write::FaceMode{cache_.face().value().value().mode().value()});
+        if (cache_.volume().value().value() != previous.volume().value().value())
+            Add<Byte::Write::Command>(
+                items, VolumeWrite,
+                static_cast<std::uint8_t>(cache_.volume().value().value() & 0xFF), VolumeRead);
+        if (Differ(cache_.autolap().value(), previous.autolap().value())) {
+            Autolap const& lap = cache_.autolap().value().value();
+            Add<Byte::Write::Command>(items, Byte::Write::AutolapState{lap.state().value()});
+            Add<::Orvo::Finch::Autolap::Write::Command>(items, lap.distance().value());
         }
+        Enum<Settings::Units> const& units = cache_.units().value();
+        if (!units.variations().empty() && units.value() != previous.units().value().value())
+            Add<Byte::Write::Command>(items, UnitsWrite,
+                                      static_cast<std::uint8_t>(units.value()));
+        Run(*this, items);
     });
 }
 

@@ -130,24 +130,17 @@ void Reminder::reminder(unsigned int index, Target const& target) {
     if (target.type() == Target::NoTarget)
         throw Exception::Argument<Target&>(const_cast<Target&>(target), 0,
                                            Exception::Unsupported<Target::Type>(target.type()));
-    Target const previous = cache_;
-    cache_ = target;
-    Guarded([&] {
-        try {
-            ::Orvo::Monitor::Lock const lock(*this);
-            TimeOfDay::Read::Command clock;
-            TimeOfDay::Read::Reply clockReply(clock);
-            TimestampedByte::Read::Command units(UnitsRead, 0);
-            TimestampedByte::Read::Reply unitsReply(units);
-            Run(*this, Items{{clock, clockReply}, {units, unitsReply}});
-            ::Orvo::Finch::Reminder::Write::Command write(target, clockReply.time(),
-                                                         unitsReply.value() != 0 ? 1 : 0);
-            ::Orvo::Finch::Reminder::Write::Reply written(write);
-            Exchange(Link(*this), write, written);
-        } catch (...) {
-            Detail::Restore(cache_, previous);
-            throw;
-        }
+    Replace(cache_, target, [&](Target const&) {
+        ::Orvo::Monitor::Lock const lock(*this);
+        TimeOfDay::Read::Command clock;
+        TimeOfDay::Read::Reply clockReply(clock);
+        TimestampedByte::Read::Command units(UnitsRead, 0);
+        TimestampedByte::Read::Reply unitsReply(units);
+        Run(*this, Items{{clock, clockReply}, {units, unitsReply}});
+        ::Orvo::Finch::Reminder::Write::Command write(target, clockReply.time(),
+                                                     unitsReply.value() != 0 ? 1 : 0);
+        ::Orvo::Finch::Reminder::Write::Reply written(write);
+        Exchange(Link(*this), write, written);
     });
 }
 

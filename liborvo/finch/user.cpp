@@ -83,36 +83,29 @@ UserSettings::~UserSettings() {}
 }
 
 void UserSettings::settings(::Orvo::User::Settings const& settings) {
-    ::Orvo::User::Settings const previous = cache_;
-    cache_ = settings;
-    Guarded([&] {
-        try {
-            ::Orvo::User::Settings const& next = cache_;
-            Items items;
-            if (next.birthday().value().value() != previous.birthday().value().value())
-                Add<Birthday::Write::Command>(items, next.birthday().value().value());
-            Gender const gender = next.gender().value().value();
-            if (gender != previous.gender().value().value())
-                Add<Byte::Write::Command>(items, GenderWrite, static_cast<std::uint8_t>(gender),
-                                          GenderRead);
-            if (next.height().value().value() != previous.height().value().value())
-                Add<Byte::Write::Command>(
-                    items, HeightWrite,
-                    static_cast<std::uint8_t>(Centimeters(next.height().value().value()) & 0xFF),
-                    HeightRead);
-            if (next.weight().value().value() != previous.weight().value().value())
-                Add<Weight::Write::Command>(items, next.weight().value().value().pounds());
-            if (next.hrmax().value().value() != previous.hrmax().value().value())
-                Add<Byte::Write::Command>(items, MaximumWrite, next.hrmax().value().value(),
-                                          MaximumRead);
-            if (next.hrsit().value().value() != previous.hrsit().value().value())
-                Add<Byte::Write::Command>(items, SeatedWrite, next.hrsit().value().value(),
-                                          SeatedRead);
-            Run(*this, items);
-        } catch (...) {
-            Detail::Restore(cache_, previous);
-            throw;
-        }
+    Replace(cache_, settings, [this](::Orvo::User::Settings const& previous) {
+        ::Orvo::User::Settings const& next = cache_;
+        Items items;
+        if (next.birthday().value().value() != previous.birthday().value().value())
+            Add<Birthday::Write::Command>(items, next.birthday().value().value());
+        Gender const gender = next.gender().value().value();
+        if (gender != previous.gender().value().value())
+            Add<Byte::Write::Command>(items, GenderWrite, static_cast<std::uint8_t>(gender),
+                                      GenderRead);
+        if (next.height().value().value() != previous.height().value().value())
+            Add<Byte::Write::Command>(
+                items, HeightWrite,
+                static_cast<std::uint8_t>(Centimeters(next.height().value().value()) & 0xFF),
+                HeightRead);
+        if (next.weight().value().value() != previous.weight().value().value())
+            Add<Weight::Write::Command>(items, next.weight().value().value().pounds());
+        if (next.hrmax().value().value() != previous.hrmax().value().value())
+            Add<Byte::Write::Command>(items, MaximumWrite, next.hrmax().value().value(),
+                                      MaximumRead);
+        if (next.hrsit().value().value() != previous.hrsit().value().value())
+            Add<Byte::Write::Command>(items, SeatedWrite, next.hrsit().value().value(),
+                                      SeatedRead);
+        Run(*this, items);
     });
 }
 
