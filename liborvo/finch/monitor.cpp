@@ -5,6 +5,7 @@
 #include "liborvo/connection/exception.h"
 #include "liborvo/finch/commands.h"
 #include "liborvo/finch/generic.h"
+#include "liborvo/finch/guard.h"
 #include "liborvo/gannet/transaction.h"
 #include "liborvo/net/order.h"
 #include "liborvo/petrel/exception.h"
@@ -45,9 +46,13 @@ Monitor::Monitor(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identit
       identifier_(), connection_(&connection), address_(address), mode_(std::set<Mode>()),
       datetime_(ClockFloor(), ClockLimit()), dualtime_(1, Limit<long long>(0, 0)),
       system_(std::set<::Orvo::Clock::System>{::Orvo::Clock::H12, ::Orvo::Clock::H24}),
-      firstday_(std::set<DayOfWeek>()), format_() {}
+      firstday_(std::set<DayOfWeek>()), format_(),
+      exercises_(identification.count(), nullptr) {}
 
-Monitor::~Monitor() {}
+Monitor::~Monitor() {
+    for (::Orvo::Exercise::Abstract* exercise : exercises_)
+        delete exercise;
+}
 
 ::Orvo::Gannet::Monitor* Monitor::create(::Orvo::Gannet::Connection& connection,
                                          ::Orvo::Gannet::Identity const& identity,
@@ -87,32 +92,16 @@ Optional<std::vector<unsigned char>> const& Monitor::address() const {
 
 void Monitor::exchange(::Orvo::Gannet::Request& request,
                        ::Orvo::Gannet::Response& response) const {
-    ::Orvo::Gannet::Transaction transaction(const_cast<Monitor*>(this), request, response);
-    run(transaction);
+    Exchange(*this, request, response);
 }
 
 void Monitor::run(::Orvo::Gannet::Transaction& transaction) const {
-    try {
-        connection_->transact(transaction);
-        transaction.wait();
-    } catch (::Orvo::System::Canceled const& canceled) {
-        handle(transaction.status(), canceled);
-    } catch (::Orvo::Petrel::Exception const& refused) {
-        throw ::Orvo::Connection::Exception(refused);
-    } catch (::Orvo::System::Exception const& failed) {
-        throw ::Orvo::Connection::Exception(failed);
-    }
+    Run(*this, transaction);
 }
 
 template <typename Operation>
 auto Monitor::guarded(Operation const& operation) const -> decltype(operation()) {
-    try {
-        return operation();
-    } catch (::Orvo::Connection::Exception const&) {
-        throw;
-    } catch (Exception::Abstract const& failed) {
-        throw ::Orvo::Connection::Exception(failed);
-    }
+    return Guarded(operation);
 }
 
 Optional<std::u16string> const& Monitor::identifier() const {

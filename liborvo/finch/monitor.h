@@ -6,7 +6,14 @@
 #pragma once
 
 #include "liborvo/clock/watch.h"
-#include "liborvo/finch/features.h"
+#include "liborvo/finch/exercise/exercise.h"
+#include "liborvo/exercise/monitor.h"
+#include "liborvo/finch/equipment.h"
+#include "liborvo/finch/logo.h"
+#include "liborvo/finch/product.h"
+#include "liborvo/finch/reminder.h"
+#include "liborvo/finch/samples.h"
+#include "liborvo/finch/user.h"
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/factory.h"
 #include "liborvo/monitor/description.h"
@@ -22,27 +29,27 @@
 namespace Orvo {
 namespace Finch {
 
-class ORVO_EXPORT Monitor : public Pending::UserSettings,
-                            public Pending::UserRecords,
-                            public Pending::Beeper,
-                            public Pending::Logo,
-                            public Pending::Exercises,
+class ORVO_EXPORT Monitor : public Feature::UserSettings,
+                            public Feature::UserRecords,
+                            public Feature::Beeper,
+                            public Feature::Logo,
+                            public ::Orvo::Exercise::Monitor,
                             public ::Orvo::Clock::Watch,
-                            public Pending::Focus,
+                            public Feature::Focus,
                             public ::Orvo::Usage::Monitor,
-                            public Pending::Consumption,
-                            public Pending::Speed,
-                            public Pending::Pace,
-                            public Pending::Circuit,
-                            public Pending::Heartrate,
-                            public Pending::Distance,
-                            public Pending::Cadence,
-                            public Pending::Altitude,
-                            public Pending::Temperature,
-                            public Pending::Power,
+                            public Feature::Consumption,
+                            public Feature::Speed,
+                            public Feature::Pace,
+                            public Feature::Circuit,
+                            public Feature::Heartrate,
+                            public Feature::Distance,
+                            public Feature::Cadence,
+                            public Feature::Altitude,
+                            public Feature::Temperature,
+                            public Feature::Power,
                             public Equipment::Monitor,
-                            public Pending::Reminder,
-                            public Pending::ProductSettings {
+                            public Feature::Reminder,
+                            public Feature::ProductSettings {
 public:
     static constexpr std::uint32_t LinkType = 1;
     static constexpr std::uint32_t MonitorType = 6;
@@ -101,6 +108,37 @@ public:
     // Finch.
     Sensors const& sensors() override;
 
+    // Orvo::Equipment::Monitor: the label of the bike an exercise of this
+    // monitor was recorded with; empty when its header names none.
+    Optional<std::u16string> const& equipment(::Orvo::Exercise::Abstract const& exercise) override;
+
+    // Orvo::Exercise::Monitor: one entry per file the unit reported when it
+    // was attached; the headers of entries still null are read first, under
+    // the monitor's Lock. A failed header read leaves its entry null, keeps
+    // the exercises already built and throws the connection exception.
+    std::vector<::Orvo::Exercise::Abstract*> const& exercises() override;
+    // Appends the whole file of `exercise` to `output`: its size in one
+    // transaction, then every chunk in a second, under the monitor's Lock.
+    // A size that one exchange cannot carry is refused with an
+    // Orvo::Connection::Exception before any chunk is asked for.
+    void download(::Orvo::Finch::Exercise const& exercise, std::vector<unsigned char>& output);
+
+    // `exercise` as one of this monitor's own, after listing; any other
+    // throws Exception::Argument<Exercise::Abstract &> at position 0.
+    ::Orvo::Finch::Exercise& own(::Orvo::Exercise::Abstract const& exercise);
+    // What `get` gives of one of this monitor's exercises, once its file
+    // has been downloaded and decoded; a decoding that finds the file
+    // corrupted leaves as an Orvo::Connection::Exception over that finding,
+    // and the next call downloads again.
+    template <typename T>
+    T const& decoded(::Orvo::Exercise::Abstract const& exercise,
+                     T const* (::Orvo::Finch::Exercise::*get)() const noexcept) {
+        ::Orvo::Finch::Exercise& mine = own(exercise);
+        if (!(mine.*get)())
+            decode(mine);
+        return *(mine.*get)();
+    }
+
 private:
     // Runs one transaction. The link guard turns message-layer and system
     // failures into connection exceptions; what the caller decodes later
@@ -124,6 +162,11 @@ private:
     Enum<::Orvo::Clock::System> system_;
     Enum<DayOfWeek> firstday_;
     ::Orvo::Clock::Format format_;
+
+    // Downloads and decodes the whole file of `exercise`.
+    void decode(::Orvo::Finch::Exercise& exercise);
+
+    std::vector<::Orvo::Exercise::Abstract*> exercises_;
 };
 
 } // namespace Finch

@@ -2,9 +2,11 @@
 // notification as it arrives. It pairs with each unit that appears with an
 // address (the code and the password the service returns stay inside the
 // program), and uses each mounted demo unit once: a Lock, a synchronisation
-// and one exchange. It ends when the service ends the link, or after the
+// and one exchange; of a training computer it prints what it reads through
+// the capability interfaces. It ends when the service ends the link, or after the
 // time given with --seconds (default 60), and then prints a summary.
 #include "tools/orvo-watch/demo.h"
+#include "tools/orvo-watch/report.h"
 
 #include "liborvo/connection/exception.h"
 #include "liborvo/monitor/mounter.h"
@@ -82,7 +84,12 @@ public:
     }
     void connected(Orvo::Monitor::Abstract* monitor) override {
         say("connected", Name(*monitor) + ", state " + std::to_string(monitor->state()));
-        say("used", Demo::Use(*monitor));
+        if (Survey::Reportable(*monitor)) {
+            for (std::string const& line : Survey::Report(*monitor))
+                say("read", line);
+        } else {
+            say("used", Demo::Use(*monitor));
+        }
     }
     void disconnected(Orvo::Monitor::Abstract* monitor) override {
         say("disconnected", Name(*monitor));

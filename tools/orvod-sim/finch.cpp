@@ -28,6 +28,9 @@ long long daysOf(int year, int month, int day) {
     return era * 146097 + doe - 719468;
 }
 
+// What the unit sends of a file when it lists it.
+constexpr std::size_t HeaderLength = 116;
+
 } // namespace
 
 bool Civil::operator==(Civil const& other) const {
@@ -151,6 +154,18 @@ bool SettingsStore::write(std::uint16_t code, Bytes const& payload, Civil const&
     return true;
 }
 
+void SettingsStore::restamp(std::uint16_t read, Bytes stamp, int index) {
+    auto const found = settings_.find({read, index});
+    if (found != settings_.end() && stamp.size() == 5)
+        found->second.stamp = std::move(stamp);
+}
+
+void SettingsStore::set(std::uint16_t read, Bytes value, int index) {
+    auto const found = settings_.find({read, index});
+    if (found != settings_.end() && value.size() == found->second.value.size())
+        found->second.value = std::move(value);
+}
+
 Bytes SettingsStore::value(std::uint16_t read, int index) const {
     auto const found = settings_.find({read, index});
     return found == settings_.end() ? Bytes() : found->second.value;
@@ -190,15 +205,30 @@ FinchDevice::FinchDevice() : production_(75, 0) {
     store_.route(57, 56);
     store_.define(49, Bytes{160, 0}, true); // weight in pounds
     store_.route(50, 49);
-    store_.define(123, Bytes(8, 0), true); // autolap distance
+    // The rider: height 180 cm, maximum and seated heart rates 190 and 60,
+    // gender 0; the volume, the unit system and the bike in use.
+    for (auto setting : {std::make_pair(51, 180), std::make_pair(53, 190), std::make_pair(54, 60),
+                         std::make_pair(58, 0), std::make_pair(145, 2), std::make_pair(47, 0),
+                         std::make_pair(171, 1)})
+        store_.define(static_cast<std::uint16_t>(setting.first),
+                      Bytes{static_cast<std::uint8_t>(setting.second)}, true);
+    store_.route(52, 51);
+    store_.route(40, 53);
+    store_.route(55, 54);
+    store_.route(59, 58);
+    store_.route(146, 145);
+    store_.route(48, 47);
+    store_.route(172, 171);
+    // Autolap every kilometre: metres, then thousandths of a mile.
+    store_.define(123, Bytes{0xE8, 0x03, 0, 0, 0x6D, 0x02, 0, 0}, true);
     store_.route(124, 123);
-    store_.define(97, Bytes(26, 0), true); // reminder
-    store_.route(98, 97);
+    store_.define(97, Bytes(26, 0), true); // reminder; its write brings the stamp
     store_.define(12, Bytes(48, 0), false); // logo
     store_.route(9, 12);
     Bytes views(111, 0);
     for (int bike = 0; bike < 3; ++bike) {
         std::size_t const block = 3 + 36 * static_cast<std::size_t>(bike);
+        views[bike] = 1;   // the unit shows the views it holds
         views[block] = 14; // one view: speed-like first element
         views[block + 4] = 255;
         views[block + 32] = 255;
@@ -213,12 +243,16 @@ FinchDevice::FinchDevice() : production_(75, 0) {
             store_.define(read, Bytes(1, 0), true, bike);
         store_.route(static_cast<std::uint16_t>(read + 1), read, true);
     }
+    // Wheel 2096 mm, chain length 1473 mm, chain weight 304 g, span 420 mm.
     for (std::pair<std::uint16_t, std::uint16_t> code :
-         {std::make_pair(131, 132), std::make_pair(163, 164), std::make_pair(165, 166),
-          std::make_pair(167, 168)}) {
+         {std::make_pair(131, 2096), std::make_pair(163, 1473), std::make_pair(165, 304),
+          std::make_pair(167, 420)}) {
         for (int bike = 1; bike <= 3; ++bike)
-            store_.define(code.first, Bytes{0x10, 0x08}, true, bike);
-        store_.route(code.second, code.first, true);
+            store_.define(code.first,
+                          Bytes{static_cast<std::uint8_t>(code.second & 0xFF),
+                                static_cast<std::uint8_t>(code.second >> 8)},
+                          true, bike);
+        store_.route(static_cast<std::uint16_t>(code.first + 1), code.first, true);
     }
 }
 
@@ -297,6 +331,36 @@ std::optional<Bytes> FinchDevice::respond(std::uint16_t code, Bytes const& paylo
         if (!payload.empty())
             return std::nullopt;
         return production_;
+    case 98: // reminder: 26 bytes, then the change stamp to keep
+        if (payload.size() != 31)
+            return std::nullopt;
+        store_.define(97, Bytes(payload.begin(), payload.begin() + 26), true);
+        store_.restamp(97, Bytes(payload.begin() + 26, payload.end()));
+        return Bytes();
+    case 22: // beep: one byte, nothing kept
+        if (payload.size() != 1)
+            return std::nullopt;
+        return Bytes();
+    case 178: { // file size: file number
+        if (payload.size() != 1 || payload[0] >= files_.size())
+            return std::nullopt;
+        std::uint32_t const size = static_cast<std::uint32_t>(files_[payload[0]].size());
+        return Bytes{static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
+                     static_cast<std::uint8_t>(size >> 16), static_cast<std::uint8_t>(size >> 24)};
+    }
+    case 179: { // file chunk: file number, offset u32, length u16
+        if (payload.size() != 7 || payload[0] >= files_.size())
+            return std::nullopt;
+        std::uint32_t const offset = static_cast<std::uint32_t>(payload[1]) | payload[2] << 8 |
+                                     payload[3] << 16 | static_cast<std::uint32_t>(payload[4]) << 24;
+        std::size_t const length = payload[5] | payload[6] << 8;
+        if (offset == 0 && length == HeaderLength && failHeaderIn_ > 0 && --failHeaderIn_ == 0)
+            return std::nullopt;
+        Bytes const& file = files_[payload[0]];
+        if (offset > file.size() || length > file.size() - offset)
+            return std::nullopt;
+        return Bytes(file.begin() + offset, file.begin() + static_cast<long>(offset + length));
+    }
     default:
         break;
     }
@@ -365,11 +429,34 @@ SettingsStore FinchDevice::store() const {
     return store_;
 }
 
+void FinchDevice::set(std::uint16_t read, Bytes const& value, int index,
+                      std::optional<Civil> const& stamp) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    store_.set(read, value, index);
+    store_.restamp(read, stamp ? packStamp(*stamp) : Bytes(5, 0), index);
+}
+
 Bytes FinchDevice::identification(std::uint8_t const (&release)[4], std::uint8_t count) {
     Bytes record(59, 0);
     std::copy_n(release, 4, record.begin() + 2);
     record[6] = count;
     return record;
+}
+
+Bytes FinchDevice::attachment(std::uint8_t const (&release)[4]) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return identification(release, static_cast<std::uint8_t>(files_.size()));
+}
+
+std::size_t FinchDevice::addFile(Bytes file) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    files_.push_back(std::move(file));
+    return files_.size() - 1;
+}
+
+void FinchDevice::failHeader(unsigned n) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    failHeaderIn_ = n;
 }
 
 } // namespace orvodsim

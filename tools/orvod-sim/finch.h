@@ -79,6 +79,10 @@ public:
     // False when the payload does not fit the setting.
     bool write(std::uint16_t code, Bytes const& payload, Civil const& now);
 
+    // Replaces a stored value of the same length, or its stamp (5 bytes).
+    void set(std::uint16_t read, Bytes value, int index = Whole);
+    void restamp(std::uint16_t read, Bytes stamp, int index = Whole);
+
     Bytes value(std::uint16_t read, int index = Whole) const;
     std::optional<Civil> stamp(std::uint16_t read, int index = Whole) const;
 
@@ -133,10 +137,23 @@ public:
     // The 12-hour flag as the unit holds it.
     bool twelveHour() const;
     SettingsStore store() const;
+    // Puts a setting as the unit holds it: the value (of its stored length)
+    // with that change stamp, or the never-changed stamp.
+    void set(std::uint16_t read, Bytes const& value, int index = SettingsStore::Whole,
+             std::optional<Civil> const& stamp = std::nullopt);
 
     // An Attach identification record: firmware release digits (BCD bytes
     // 2-5, least significant first) and the exercise count (byte 6).
     static Bytes identification(std::uint8_t const (&release)[4], std::uint8_t count);
+    // The same with this unit's file count.
+    Bytes attachment(std::uint8_t const (&release)[4]) const;
+
+    // Adds an exercise file, served by File Size (178) and File (179); gives
+    // its file number.
+    std::size_t addFile(Bytes file);
+    // The n-th header read (File at offset 0 for 116 bytes) from now (1: the
+    // next) gets a failed record.
+    void failHeader(unsigned n);
 
 private:
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
@@ -149,6 +166,8 @@ private:
     unsigned failIn_ = 0;
     std::optional<Distortion> distortion_;
     std::vector<Logged> log_;
+    std::vector<Bytes> files_;
+    unsigned failHeaderIn_ = 0;
 };
 
 } // namespace orvodsim

@@ -1,5 +1,6 @@
 // orvod-sim: the device-service simulator as a program for the demo and for
 // manual runs. Serves until SIGTERM or SIGINT, or until its script has run.
+#include "tools/orvod-sim/finchdemo.h"
 #include "tools/orvod-sim/script.h"
 #include "tools/orvod-sim/simulator.h"
 
@@ -74,6 +75,10 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     orvodsim::Simulator simulator(options);
+    // A Finch attached by the script is the demo's.
+    simulator.setEmulator(1, 6, [](orvodsim::Mount const&) -> std::unique_ptr<orvodsim::Device> {
+        return orvodsim::DemoFinch();
+    });
     try {
         simulator.start();
     } catch (std::exception const& e) {

@@ -146,7 +146,7 @@ Exercise::Exercise(std::vector<unsigned char> const& header, unsigned int number
       power_(Statistics<unsigned int>(Optional<unsigned int>(),
                                       When(Has(header.data(), Power), U16(&header[42])),
                                       When(Has(header.data(), Power), U16(&header[40])))),
-      hrmax_(header[66]),
+      hrmax_(static_cast<unsigned int>(header[66])),
       speedSensor_(When(Has(header.data(), Speed), static_cast<::Orvo::Speed::Sensor>(0))),
       speed_(Speeds(header.data())),
       distance_(When(Has(header.data(), Speed), ::Orvo::Distance::Sample(U32(&header[0]) / 1000.0))),

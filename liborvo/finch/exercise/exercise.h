@@ -73,7 +73,7 @@ public:
     }
     Range<Optional<unsigned char>> const& cadence() const noexcept { return cadence_; }
     Range<Optional<unsigned int>> const& power() const noexcept { return power_; }
-    Optional<unsigned char> const& hrmax() const noexcept { return hrmax_; }
+    Optional<unsigned int> const& hrmax() const noexcept { return hrmax_; }
     Optional<::Orvo::Speed::Sensor> const& speedSensor() const noexcept { return speedSensor_; }
     Range<Optional<::Orvo::Speed::Sample>> const& speed() const noexcept { return speed_; }
     Optional<::Orvo::Distance::Sample> const& distance() const noexcept { return distance_; }
@@ -132,7 +132,7 @@ private:
     Range<Optional<::Orvo::Heartrate::Sample>> heartrate_;
     Range<Optional<unsigned char>> cadence_;
     Range<Optional<unsigned int>> power_;
-    Optional<unsigned char> hrmax_;
+    Optional<unsigned int> hrmax_;
     Optional<::Orvo::Speed::Sensor> speedSensor_;
     Range<Optional<::Orvo::Speed::Sample>> speed_;
     Optional<::Orvo::Distance::Sample> distance_;

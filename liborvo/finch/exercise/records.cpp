@@ -171,7 +171,7 @@ void Exercise::records(std::vector<unsigned char> const& file, std::vector<unsig
     unsigned char const flags = h[Flags];
     unsigned int manual = h[ManualCount] - 1u;
     unsigned int automatic = h[AutomaticCount] - 1u;
-    unsigned char const hrmax = hrmax_.value();
+    unsigned char const hrmax = static_cast<unsigned char>(hrmax_.value());
     // From the end of the file, so that inserting at the front leaves each
     // collection in file order.
     for (auto record = found.rbegin(); record != found.rend(); ++record) {

@@ -1,6 +1,8 @@
 // The Finch monitor mounted through the device-service simulator's Finch
 // emulator: what the creator builds, the identifier, the clock, the guards
 // and the casts.
+#include "liborvo/finch/tests/mounted.h"
+
 #include "liborvo/connection/exception.h"
 #include "liborvo/finch/monitor.h"
 #include "liborvo/exercise/scheduler.h"
@@ -25,114 +27,7 @@
 #include <mutex>
 #include <thread>
 
-namespace O = Orvo;
-using orvodsim::Civil;
-using orvodsim::FinchDevice;
-
-namespace {
-
-constexpr std::chrono::seconds Patience{20};
-constexpr std::uint64_t Channel = 0x0102;
-orvodsim::Bytes const Address{0x0a, 0x1b, 0x2c};
-
-// Keeps the monitors the link reports connected.
-class Listener : public O::Monitor::Mounter {
-public:
-    ~Listener() override { shutdown(); }
-    void available(O::Monitor::Channel const*) override {}
-    void unavailable(O::Monitor::Channel const*) override {}
-    void appeared(O::Monitor::Description const*) override {}
-    void reappeared(O::Monitor::Description const*) override {}
-    void disappeared(O::Monitor::Description const*) override {}
-    void connected(O::Monitor::Abstract* monitor) override {
-        std::lock_guard<std::mutex> hold(lock_);
-        monitors_.push_back(monitor);
-        changed_.notify_all();
-    }
-    void disconnected(O::Monitor::Abstract*) override {}
-    void offline(O::Monitor::Abstract*) override {}
-    void online(O::Monitor::Abstract*) override {}
-
-    // The n-th connected monitor (from 1); null when none came in time.
-    O::Monitor::Abstract* monitor(std::size_t n) {
-        std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait_for(hold, Patience, [&] { return monitors_.size() >= n; });
-        return monitors_.size() >= n ? monitors_[n - 1] : nullptr;
-    }
-    std::size_t count() {
-        std::lock_guard<std::mutex> hold(lock_);
-        return monitors_.size();
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::vector<O::Monitor::Abstract*> monitors_;
-};
-
-orvodsim::Mount Finch(std::uint8_t key, orvodsim::Bytes const& address) {
-    orvodsim::Mount mount;
-    mount.session = Channel;
-    mount.key[7] = key;
-    mount.linkType = 1;
-    mount.monitorType = 6;
-    mount.address = address;
-    std::uint8_t const release[4] = {0x01, 0x02, 0x03, 0x04};
-    mount.identification = FinchDevice::identification(release, 2);
-    return mount;
-}
-
-// A simulator with the Finch emulator `unit`, and a Finch mounted on it.
-class Mounted : public ::testing::Test {
-protected:
-    void SetUp() override {
-        sim.setEmulator(1, 6, [this](orvodsim::Mount const&) {
-            return std::make_unique<orvodsim::SharedDevice>(unit);
-        });
-        sim.start();
-        mounter = std::make_unique<Listener>();
-        ASSERT_TRUE(mounter->startup());
-        ASSERT_TRUE(sim.waitForClient(Patience));
-        ASSERT_TRUE(sim.available({Channel, "Transfer", "usb:0"}));
-        ASSERT_TRUE(sim.appear(Seen()));
-    }
-    void TearDown() override { mounter.reset(); }
-
-    orvodsim::Unit Seen() const {
-        orvodsim::Unit seen;
-        seen.session = Channel;
-        seen.address = Address;
-        seen.identifier = "Finch";
-        return seen;
-    }
-
-    O::Finch::Monitor& attach() {
-        EXPECT_TRUE(sim.attach(Finch(1, Address)));
-        O::Monitor::Abstract* const mounted = mounter->monitor(1);
-        auto* const finch = dynamic_cast<O::Finch::Monitor*>(mounted);
-        if (!finch)
-            throw std::runtime_error("no Finch mounted");
-        return *finch;
-    }
-
-    Scratch registry{"ORVO_REGISTRY_ROOT"};
-    std::shared_ptr<FinchDevice> unit = std::make_shared<FinchDevice>();
-    orvodsim::Simulator sim;
-    std::unique_ptr<Listener> mounter;
-};
-
-// The cause's class name of a connection exception that `call` throws.
-template <typename Call>
-std::string Cause(Call const& call) {
-    try {
-        call();
-    } catch (O::Connection::Exception const& e) {
-        return e.cause() ? e.cause()->name() : "no cause";
-    }
-    return "nothing thrown";
-}
-
-} // namespace
+using namespace FinchTest;
 
 TEST_F(Mounted, OnlyAUnitWithAnAddressIsMountedAndItSaysWhatItIs) {
     ASSERT_TRUE(sim.attach(Finch(2, {}))); // no address: no monitor
@@ -279,17 +174,7 @@ TEST_F(Mounted, CastsReachEveryInterfaceAndLocksReachTheService) {
     EXPECT_EQ(dynamic_cast<O::Exercise::Scheduler*>(&monitor), nullptr);
     EXPECT_THROW(dynamic_cast<O::Usage::Monitor&>(monitor).counters(),
                  O::Exception::Unsupported<void>);
-    EXPECT_THROW(dynamic_cast<O::Exercise::Monitor&>(monitor).exercises(),
-                 O::Exception::Unsupported<void>);
     auto const sent = unit->log().size();
-    EXPECT_THROW(dynamic_cast<O::Sound::Beeper&>(monitor).beep(1), O::Exception::Unsupported<void>);
-    // The two settings reads of one name stay apart, and neither is sent yet.
-    EXPECT_THROW(dynamic_cast<O::User::Monitor&>(monitor).settings(),
-                 O::Exception::Unsupported<void>);
-    EXPECT_THROW(dynamic_cast<O::Product::Monitor&>(monitor).settings(),
-                 O::Exception::Unsupported<void>);
-    EXPECT_THROW(dynamic_cast<O::User::Recorder&>(monitor).weight(OrvoTest::Exercise(0)),
-                 O::Exception::Unsupported<void>);
     // The sensors come with the equipment profiles: this list is always empty.
     auto& product = dynamic_cast<O::Product::Monitor&>(monitor);
     EXPECT_TRUE(product.sensors().empty());

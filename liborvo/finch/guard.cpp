@@ -1,0 +1,42 @@
+// The link guard of the Finch operations.
+#include "liborvo/finch/guard.h"
+
+#include "liborvo/petrel/exception.h"
+#include "liborvo/system/error.h"
+
+namespace Orvo {
+namespace Finch {
+
+void Run(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Transaction& transaction) {
+    try {
+        monitor.connection().transact(transaction);
+        transaction.wait();
+    } catch (::Orvo::System::Canceled const& canceled) {
+        monitor.handle(transaction.status(), canceled);
+    } catch (::Orvo::Petrel::Exception const& refused) {
+        throw ::Orvo::Connection::Exception(refused);
+    } catch (::Orvo::System::Exception const& failed) {
+        throw ::Orvo::Connection::Exception(failed);
+    }
+}
+
+void Exchange(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Request& request,
+              ::Orvo::Gannet::Response& response) {
+    ::Orvo::Gannet::Transaction transaction(const_cast<::Orvo::Gannet::Monitor*>(&monitor), request,
+                                            response);
+    Run(monitor, transaction);
+}
+
+::Orvo::Gannet::Monitor& Link(::Orvo::Monitor::Abstract const& feature) {
+    return const_cast<::Orvo::Gannet::Monitor&>(
+        dynamic_cast<::Orvo::Gannet::Monitor const&>(feature));
+}
+
+void Run(::Orvo::Monitor::Abstract const& feature, Items const& items) {
+    ::Orvo::Gannet::Monitor& monitor = Link(feature);
+    ::Orvo::Gannet::Transaction transaction(&monitor, items);
+    Run(monitor, transaction);
+}
+
+} // namespace Finch
+} // namespace Orvo

@@ -1,0 +1,170 @@
+// The report over the capability interfaces: no model class is named here.
+#include "tools/orvo-watch/report.h"
+
+#include "liborvo/circuit/timer.h"
+#include "liborvo/clock/watch.h"
+#include "liborvo/distance/odometer.h"
+#include "liborvo/equipment/monitor.h"
+#include "liborvo/exercise/monitor.h"
+#include "liborvo/heartrate/monitor.h"
+#include "liborvo/monitor/lock.h"
+#include "liborvo/product/monitor.h"
+#include "liborvo/system/text/text.h"
+#include "liborvo/user/monitor.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace Survey {
+
+namespace {
+
+std::string Utf8(std::u16string const& text) {
+    std::string narrow;
+    return Orvo::Text::Transform(text, narrow);
+}
+
+std::string Fixed(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string Clock(Orvo::Duration const& duration) {
+    long long const seconds = static_cast<long long>(duration) / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return text;
+}
+
+std::string Reason(Orvo::Exception::Abstract const& e) {
+    std::string out = e.name();
+    for (auto const* cause = e.cause(); cause; cause = cause->cause())
+        out += std::string(" <- ") + cause->name();
+    return out;
+}
+
+template <typename T>
+std::string Value(Orvo::Optional<T> const& value) {
+    return value.valid() ? std::to_string(static_cast<unsigned int>(value.value())) : "-";
+}
+
+std::string Rates(Orvo::Range<Orvo::Optional<Orvo::Heartrate::Sample>> const& range) {
+    auto const bpm = [](Orvo::Optional<Orvo::Heartrate::Sample> const& sample) {
+        return sample.valid() ? std::to_string(sample.value().bpm()) : std::string("-");
+    };
+    return bpm(range.minimum()) + "/" + bpm(range.average()) + "/" + bpm(range.maximum());
+}
+
+void Unit(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    Orvo::Monitor::Info const& info = monitor.info();
+    lines.push_back("unit: " + Utf8(info.name()) + " (model " + Utf8(info.model()) +
+                    "), firmware " + std::to_string(info.release()));
+    Orvo::Optional<std::u16string> const& identifier = monitor.identifier();
+    lines.push_back("identifier: " + (identifier.valid() ? Utf8(*identifier) : std::string("-")));
+    if (auto* watch = dynamic_cast<Orvo::Clock::Watch*>(&monitor)) {
+        std::string const now = watch->datetime().value();
+        lines.push_back("clock: " + now + ", " +
+                        (watch->system().value() == Orvo::Clock::H12 ? "12" : "24") + "-hour");
+    }
+}
+
+void Rider(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* user = dynamic_cast<Orvo::User::Monitor*>(&monitor);
+    if (!user)
+        return;
+    Orvo::User::Settings const& s = user->settings();
+    Orvo::Height::Metric const& height = s.height().value().value().metric();
+    std::ostringstream birthday;
+    birthday << s.birthday().value().value();
+    lines.push_back("user: born " + birthday.str() + ", gender " +
+                    std::to_string(static_cast<unsigned int>(s.gender().value().value())) + ", " +
+                    std::to_string(height.meters() * 100 + height.centimeters()) + " cm, " +
+                    Fixed(s.weight().value().value().kilograms(), 1) + " kg, heart rate max " +
+                    std::to_string(s.hrmax().value().value()) + ", seated " +
+                    std::to_string(s.hrsit().value().value()));
+}
+
+void Product(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* product = dynamic_cast<Orvo::Product::Monitor*>(&monitor);
+    if (!product)
+        return;
+    Orvo::Product::Settings const& s = product->settings();
+    std::string line = "product: units ";
+    line += s.units().value().value() == Orvo::Product::Settings::Imperial ? "imperial" : "metric";
+    line += ", volume " + std::to_string(s.volume().value().value());
+    if (s.face().value().valid())
+        line += ", face mode " + std::to_string(s.face().value().value().mode().value());
+    if (s.autolap().value().valid()) {
+        Orvo::Product::Autolap const& lap = s.autolap().value().value();
+        line += std::string(", autolap ") + (lap.state().value() ? "on" : "off") + " every " +
+                Fixed(lap.distance().value().kilometers(), 2) + " km";
+    }
+    lines.push_back(line);
+}
+
+void Bike(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* equipment = dynamic_cast<Orvo::Equipment::Monitor*>(&monitor);
+    if (!equipment || equipment->profiles() == 0)
+        return;
+    Orvo::Equipment::Profile const& bike = equipment->profile(0);
+    std::string line = "bike 1: " + Utf8(bike.identifier());
+    if (bike.bike().valid()) {
+        Orvo::Equipment::Bike const& frame = bike.bike().value();
+        line += ", wheel " + Fixed(frame.wheel().perimeter().value().centimeters(), 1) +
+                " cm, chain " + Fixed(frame.chain().length().value().centimeters(), 1) + " cm";
+    }
+    line += ", " + std::to_string(bike.display().views()) + " views, bike in use " +
+            std::to_string(equipment->current() + 1);
+    lines.push_back(line);
+}
+
+void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* exercises = dynamic_cast<Orvo::Exercise::Monitor*>(&monitor);
+    if (!exercises)
+        return;
+    auto* odometer = dynamic_cast<Orvo::Distance::Odometer*>(&monitor);
+    auto* heart = dynamic_cast<Orvo::Heartrate::Monitor*>(&monitor);
+    auto* timer = dynamic_cast<Orvo::Circuit::Timer*>(&monitor);
+    std::vector<Orvo::Exercise::Abstract*> const& list = exercises->exercises();
+    lines.push_back("exercises: " + std::to_string(list.size()));
+    for (Orvo::Exercise::Abstract const* exercise : list) {
+        std::string const start = exercise->start();
+        std::string line = "  #" + std::to_string(exercise->index()) + " " + start + ", " +
+                           Clock(exercise->duration());
+        if (odometer) {
+            auto const& distance = odometer->distance(*exercise);
+            line += ", " + (distance.valid() ? Fixed(distance.value().kilometers(), 1) : "-") + " km";
+        }
+        if (heart)
+            line += ", heart rate " + Rates(heart->heartrate(*exercise)) + ", " +
+                    std::to_string(heart->samples(*exercise).size()) + " samples";
+        if (timer)
+            line += ", " + std::to_string(timer->laps(*exercise).size()) + " laps";
+        lines.push_back(line);
+    }
+}
+
+} // namespace
+
+bool Reportable(Orvo::Monitor::Abstract& monitor) {
+    return dynamic_cast<Orvo::Exercise::Monitor*>(&monitor) != nullptr;
+}
+
+std::vector<std::string> Report(Orvo::Monitor::Abstract& monitor) {
+    std::vector<std::string> lines;
+    try {
+        Orvo::Monitor::Lock const lock(monitor);
+        Unit(monitor, lines);
+        Rider(monitor, lines);
+        Product(monitor, lines);
+        Bike(monitor, lines);
+        Exercises(monitor, lines);
+    } catch (Orvo::Exception::Abstract const& e) {
+        lines.push_back("stopped: " + Reason(e));
+    }
+    return lines;
+}
+
+} // namespace Survey
