@@ -5,6 +5,7 @@
 #include "liborvo/connection/exception.h"
 #include "liborvo/finch/generic.h"
 #include "liborvo/heron/commands.h"
+#include "liborvo/heron/exchange.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/petrel/exception.h"
 #include "liborvo/system/error.h"
@@ -23,27 +24,6 @@ using Item = ::Orvo::Gannet::Transaction::Item;
 
 [[noreturn]] void Refuse() {
     throw Exception::Unsupported<>();
-}
-
-// The full guard: besides what Run maps, a value the unit sent that a
-// setter refuses becomes a connection exception over that refusal.
-template <typename Operation>
-void Guarded(Operation const& operation) {
-    try {
-        operation();
-    } catch (::Orvo::Connection::Exception const&) {
-        throw;
-    } catch (Exception::Abstract const& failed) {
-        throw ::Orvo::Connection::Exception(failed);
-    }
-}
-
-// A command and its reply owned by the item that carries them.
-template <typename C, typename R, typename... A>
-Item Owned(A const&... arguments) {
-    auto command = std::make_unique<C>(arguments...);
-    auto reply = std::make_unique<R>(*command);
-    return Item(std::move(command), std::move(reply));
 }
 
 // The identification of a unit that said nothing: no exercises.
@@ -483,84 +463,6 @@ Optional<std::u16string> const& Monitor::equipment(Exercised const&) {
 }
 } // namespace Equipment
 
-namespace Logo {
-Monitor::~Monitor() {}
-void Monitor::logo(Bitmap const&) {
-    Refuse();
-}
-Bitmap const& Monitor::logo() {
-    Refuse();
-}
-void Monitor::lock(Lock) {
-    Refuse();
-}
-Enum<::Orvo::Logo::Monitor::Lock> const& Monitor::lock() {
-    Refuse();
-}
-} // namespace Logo
-
-namespace Clock {
-Watch::~Watch() {}
-void Watch::mode(Mode) {
-    Refuse();
-}
-Enum<::Orvo::Clock::Watch::Mode> const& Watch::mode() {
-    Refuse();
-}
-void Watch::datetime(DateTime const&) {
-    Refuse();
-}
-Limited<DateTime> const& Watch::datetime() {
-    Refuse();
-}
-void Watch::dualtime(Duration) {
-    Refuse();
-}
-Limited<long long> const& Watch::dualtime() {
-    Refuse();
-}
-void Watch::system(::Orvo::Clock::System) {
-    Refuse();
-}
-Enum<::Orvo::Clock::System> const& Watch::system() {
-    Refuse();
-}
-void Watch::firstday(DayOfWeek) {
-    Refuse();
-}
-Enum<DayOfWeek> const& Watch::firstday() {
-    Refuse();
-}
-void Watch::format(::Orvo::Clock::Format const&) {
-    Refuse();
-}
-::Orvo::Clock::Format const& Watch::format() {
-    Refuse();
-}
-unsigned int Watch::alarms() {
-    Refuse();
-}
-void Watch::alarm(unsigned int, ::Orvo::Clock::Alarm const&) {
-    Refuse();
-}
-::Orvo::Clock::Alarm const& Watch::alarm(unsigned int) {
-    Refuse();
-}
-} // namespace Clock
-
-namespace Product {
-Monitor::~Monitor() {}
-void Monitor::settings(::Orvo::Product::Settings const&) {
-    Refuse();
-}
-::Orvo::Product::Settings const& Monitor::settings() {
-    Refuse();
-}
-::Orvo::Product::Monitor::Sensors const& Monitor::sensors() {
-    Refuse();
-}
-} // namespace Product
-
 namespace Memory {
 Eeprom::~Eeprom() {}
 void Eeprom::read(unsigned int, std::vector<unsigned char>&) {
@@ -570,26 +472,6 @@ void Eeprom::write(unsigned int, std::vector<unsigned char> const&) {
     Refuse();
 }
 } // namespace Memory
-
-namespace Calendar {
-Monitor::~Monitor() {}
-unsigned int Monitor::events() {
-    Refuse();
-}
-void Monitor::event(unsigned int, ::Orvo::Calendar::Event const&) {
-    Refuse();
-}
-::Orvo::Calendar::Event const& Monitor::event(unsigned int) {
-    Refuse();
-}
-} // namespace Calendar
-
-namespace Aptrix {
-Tester::~Tester() {}
-std::vector<::Orvo::Aptrix::Test> const& Tester::tests() {
-    Refuse();
-}
-} // namespace Aptrix
 
 } // namespace Heron
 } // namespace Orvo

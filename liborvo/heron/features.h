@@ -5,11 +5,8 @@
 // that the casts an application makes already hold.
 #pragma once
 
-#include "liborvo/aptrix/aptrix.h"
 #include "liborvo/cadence/monitor.h"
-#include "liborvo/calendar/monitor.h"
 #include "liborvo/circuit/timer.h"
-#include "liborvo/clock/watch.h"
 #include "liborvo/consumption/monitor.h"
 #include "liborvo/cycling/monitor.h"
 #include "liborvo/distance/odometer.h"
@@ -17,16 +14,19 @@
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/gannet/transaction.h"
+#include "liborvo/heron/aptrix.h"
+#include "liborvo/heron/calendar.h"
+#include "liborvo/heron/clock.h"
+#include "liborvo/heron/logo.h"
+#include "liborvo/heron/product.h"
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/location/recorder.h"
-#include "liborvo/logo/monitor.h"
 #include "liborvo/memory/memory.h"
 #include "liborvo/multisport/monitor.h"
 #include "liborvo/pace/counter.h"
 #include "liborvo/petrel/message.h"
 #include "liborvo/phase/recorder.h"
 #include "liborvo/powersave/monitor.h"
-#include "liborvo/product/monitor.h"
 #include "liborvo/racepace/recorder.h"
 #include "liborvo/running/monitor.h"
 #include "liborvo/sound/beeper.h"
@@ -247,49 +247,6 @@ public:
 };
 } // namespace Equipment
 
-namespace Logo {
-class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Logo::Monitor {
-public:
-    ~Monitor() override;
-    void logo(Bitmap const& logo) override;
-    Bitmap const& logo() override;
-    void lock(Lock lock) override;
-    Enum<Lock> const& lock() override;
-};
-} // namespace Logo
-
-namespace Clock {
-class ORVO_EXPORT Watch : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Clock::Watch {
-public:
-    ~Watch() override;
-    void mode(Mode mode) override;
-    Enum<Mode> const& mode() override;
-    void datetime(DateTime const& datetime) override;
-    Limited<DateTime> const& datetime() override;
-    void dualtime(Duration offset) override;
-    Limited<long long> const& dualtime() override;
-    void system(::Orvo::Clock::System system) override;
-    Enum<::Orvo::Clock::System> const& system() override;
-    void firstday(DayOfWeek day) override;
-    Enum<DayOfWeek> const& firstday() override;
-    void format(::Orvo::Clock::Format const& format) override;
-    ::Orvo::Clock::Format const& format() override;
-    unsigned int alarms() override;
-    void alarm(unsigned int index, ::Orvo::Clock::Alarm const& alarm) override;
-    ::Orvo::Clock::Alarm const& alarm(unsigned int index) override;
-};
-} // namespace Clock
-
-namespace Product {
-class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Product::Monitor {
-public:
-    ~Monitor() override;
-    void settings(::Orvo::Product::Settings const& settings) override;
-    ::Orvo::Product::Settings const& settings() override;
-    Sensors const& sensors() override;
-};
-} // namespace Product
-
 namespace Memory {
 class ORVO_EXPORT Eeprom : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Memory::Eeprom {
 public:
@@ -298,24 +255,6 @@ public:
     void write(unsigned int address, std::vector<unsigned char> const& bytes) override;
 };
 } // namespace Memory
-
-namespace Calendar {
-class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Calendar::Monitor {
-public:
-    ~Monitor() override;
-    unsigned int events() override;
-    void event(unsigned int index, ::Orvo::Calendar::Event const& event) override;
-    ::Orvo::Calendar::Event const& event(unsigned int index) override;
-};
-} // namespace Calendar
-
-namespace Aptrix {
-class ORVO_EXPORT Tester : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Aptrix::Tester {
-public:
-    ~Tester() override;
-    std::vector<::Orvo::Aptrix::Test> const& tests() override;
-};
-} // namespace Aptrix
 
 namespace PowerSave {
 // The nightly display switch. Writing it also sets the unit's clock again,

@@ -44,6 +44,7 @@ HeronDevice::HeronDevice() : production_(97, 0) {
     store_.route(57, 56);
     store_.define(201, Bytes{0, 0, 0, 0x00, 0x00, 0x00, 0x06}, false); // power save
     store_.route(202, 201);
+    defineSettings();
 }
 
 Civil HeronDevice::now() const {
@@ -123,6 +124,9 @@ std::optional<Bytes> HeronDevice::respond(std::uint16_t code, Bytes const& paylo
     default:
         break;
     }
+    std::optional<Bytes> patched;
+    if (patch(code, payload, patched))
+        return patched;
     if (store_.writes(code))
         return store_.write(code, payload, moment) ? std::optional<Bytes>(Bytes()) : std::nullopt;
     if (store_.reads(code))
@@ -172,6 +176,9 @@ void HeronDevice::failCode(std::uint16_t code, bool fail) {
 
 bool HeronDevice::change(std::uint16_t write, Bytes const& payload, Civil const& when) {
     std::lock_guard<std::mutex> hold(mutex_);
+    std::optional<Bytes> patched;
+    if (patch(write, payload, patched))
+        return patched.has_value();
     return store_.write(write, payload, when);
 }
 

@@ -1,6 +1,8 @@
 // The emulated Heron multisport training computer (link type 1, monitor
 // type 7): the user settings, VO2max, power save, clock, beeper and
-// production record, on the settings store of its family.
+// production record, on the settings store of its family; and the watch and
+// product settings, alarm, sensor addresses, logo, calendar event and
+// fitness results (heron_settings.cpp).
 //
 // A request is a 16-bit command code (little-endian) and a payload; a reply
 // carries the same code and a payload of the exact length the command
@@ -38,6 +40,10 @@ public:
     // A change made on the unit itself at `when`: the write `write` with
     // `payload`, as the store routes it. False when the store refuses it.
     bool change(std::uint16_t write, Bytes const& payload, Civil const& when);
+    // The unit answers the read `read` with `record` from now on, without a
+    // change stamp: the sensor addresses (177), the fitness results (1),
+    // the logo (12), the alarm (68) or the calendar event (174).
+    void hold(std::uint16_t read, Bytes const& record);
 
     std::vector<Logged> log() const;
     void clearLog();
@@ -48,6 +54,12 @@ public:
 
 private:
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
+    // The watch, product and event records and their writes, in the store.
+    void defineSettings();
+    // The writes that change part of a record (the alarm, the calendar
+    // event): false when `code` is none of them, else `answer` is the
+    // reply, none when the payload does not fit.
+    bool patch(std::uint16_t code, Bytes const& payload, std::optional<Bytes>& answer);
     Civil now() const;
 
     mutable std::mutex mutex_;
