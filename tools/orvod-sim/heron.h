@@ -1,6 +1,7 @@
 // The emulated Heron multisport training computer (link type 1, monitor
 // type 7): the user settings, VO2max, power save, clock, beeper and
-// production record, on the settings store of its family.
+// production record, on the settings store of its family, and its exercise
+// files.
 //
 // A request is a 16-bit command code (little-endian) and a payload; a reply
 // carries the same code and a payload of the exact length the command
@@ -46,8 +47,17 @@ public:
     // The sounds the unit was asked to beep, in order.
     std::vector<std::uint8_t> beeps() const;
 
+    // The exercise files behind FileSize (178) and File (179), file i under
+    // number i (heronfile writes them). The mount's identification byte 6
+    // says how many the library lists.
+    void setFiles(std::vector<Bytes> files);
+    // Fails the n-th header read from now on (a File read of 344 bytes at
+    // offset 0, counted from 1); 0 fails none.
+    void failHeaderRead(unsigned n);
+
 private:
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
+    std::optional<Bytes> files(std::uint16_t code, Bytes const& payload);
     Civil now() const;
 
     mutable std::mutex mutex_;
@@ -59,6 +69,9 @@ private:
     std::set<std::uint16_t> garbled_;
     std::vector<Logged> log_;
     std::vector<std::uint8_t> beeps_;
+    std::vector<Bytes> files_;
+    unsigned headerReads_ = 0;
+    unsigned failHeader_ = 0;
 };
 
 } // namespace orvodsim
