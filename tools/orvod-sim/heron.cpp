@@ -116,6 +116,9 @@ std::optional<Bytes> HeronDevice::respond(std::uint16_t code, Bytes const& paylo
         if (!payload.empty())
             return std::nullopt;
         return production_;
+    case 178: // exercise file size
+    case 179: // exercise file bytes
+        return files(code, payload);
     case Beep:
         if (payload.size() != 1)
             return std::nullopt;

@@ -1,8 +1,8 @@
 // The emulated Heron multisport training computer (link type 1, monitor
 // type 7): the user settings, VO2max, power save, clock, beeper and
-// production record, on the settings store of its family; and the watch and
-// product settings, alarm, sensor addresses, logo, calendar event and
-// fitness results (heron_settings.cpp).
+// production record, on the settings store of its family; its exercise
+// files; and the watch and product settings, alarm, sensor addresses, logo,
+// calendar event and fitness results (heron_settings.cpp).
 //
 // A request is a 16-bit command code (little-endian) and a payload; a reply
 // carries the same code and a payload of the exact length the command
@@ -52,6 +52,14 @@ public:
     // The sounds the unit was asked to beep, in order.
     std::vector<std::uint8_t> beeps() const;
 
+    // The exercise files behind FileSize (178) and File (179), file i under
+    // number i (heronfile writes them). The mount's identification byte 6
+    // says how many the library lists.
+    void setFiles(std::vector<Bytes> files);
+    // Fails the n-th header read from now on (a File read of 344 bytes at
+    // offset 0, counted from 1); 0 fails none.
+    void failHeaderRead(unsigned n);
+
 private:
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
     // The watch, product and event records and their writes, in the store.
@@ -60,6 +68,7 @@ private:
     // event): false when `code` is none of them, else `answer` is the
     // reply, none when the payload does not fit.
     bool patch(std::uint16_t code, Bytes const& payload, std::optional<Bytes>& answer);
+    std::optional<Bytes> files(std::uint16_t code, Bytes const& payload);
     Civil now() const;
 
     mutable std::mutex mutex_;
@@ -71,6 +80,9 @@ private:
     std::set<std::uint16_t> garbled_;
     std::vector<Logged> log_;
     std::vector<std::uint8_t> beeps_;
+    std::vector<Bytes> files_;
+    unsigned headerReads_ = 0;
+    unsigned failHeader_ = 0;
 };
 
 } // namespace orvodsim

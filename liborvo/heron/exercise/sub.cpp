@@ -243,6 +243,16 @@ void Sub::releaseRecords() noexcept {
     autolaps_.reset();
 }
 
+void Sub::releaseSamples() noexcept {
+    heartrateSamples_.reset();
+    heartrateStates_.reset();
+    speedSamples_.reset();
+    cadenceSamples_.reset();
+    paceSamples_.reset();
+    distanceSamples_.reset();
+    locationSamples_.reset();
+}
+
 } // namespace Exercise
 } // namespace Heron
 } // namespace Orvo
