@@ -5,6 +5,7 @@
 // and one exchange. It ends when the service ends the link, or after the
 // time given with --seconds (default 60), and then prints a summary.
 #include "tools/orvo-watch/demo.h"
+#include "tools/orvo-watch/heron.h"
 
 #include "liborvo/connection/exception.h"
 #include "liborvo/monitor/mounter.h"
@@ -82,6 +83,11 @@ public:
     }
     void connected(Orvo::Monitor::Abstract* monitor) override {
         say("connected", Name(*monitor) + ", state " + std::to_string(monitor->state()));
+        if (Demo::Multisport(*monitor)) {
+            for (std::string const& line : Demo::ShowMultisport(*monitor))
+                say("heron", line);
+            return;
+        }
         say("used", Demo::Use(*monitor));
     }
     void disconnected(Orvo::Monitor::Abstract* monitor) override {

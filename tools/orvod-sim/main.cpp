@@ -1,5 +1,6 @@
 // orvod-sim: the device-service simulator as a program for the demo and for
 // manual runs. Serves until SIGTERM or SIGINT, or until its script has run.
+#include "tools/orvod-sim/herondemo.h"
 #include "tools/orvod-sim/script.h"
 #include "tools/orvod-sim/simulator.h"
 
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     orvodsim::Simulator simulator(options);
+    simulator.setEmulator(1, 7, orvodsim::heronDemo);
     try {
         simulator.start();
     } catch (std::exception const& e) {
