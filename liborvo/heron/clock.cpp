@@ -109,6 +109,18 @@ Format Choices() {
     return Format(Enum<std::u16string>(orders), Enum<unsigned short>(delimiters));
 }
 
+// The unit's date-order and delimiter bytes, read in one exchange.
+struct FormatBytes {
+    Stamped order{OrderRead, 1}, delimiter{DelimiterRead, 1};
+    StampedReply orderReply{order}, delimiterReply{delimiter};
+
+    void read(::Orvo::Gannet::Monitor& monitor) {
+        ::Orvo::Gannet::Transaction transaction(
+            &monitor, {Item(order, orderReply), Item(delimiter, delimiterReply)});
+        Run(monitor, transaction);
+    }
+};
+
 // Stores `value` into `member` and runs `exchanges` under the full guard,
 // putting the previous value back when they fail.
 template <typename Member, typename Value, typename Exchanges>
@@ -239,19 +251,14 @@ Enum<DayOfWeek> const& Watch::firstday() {
 void Watch::format(Format const& format) {
     Write(format_, format, [&] {
         ::Orvo::Monitor::Lock const lock(*this);
-        Stamped order(OrderRead, 1);
-        StampedReply orderHeld(order);
-        Stamped delimiter(DelimiterRead, 1);
-        StampedReply delimiterHeld(delimiter);
-        ::Orvo::Gannet::Transaction reads(
-            this, {Item(order, orderHeld), Item(delimiter, delimiterHeld)});
-        Run(*this, reads);
+        FormatBytes held;
+        held.read(*this);
         std::u16string const& wanted = format_.date().value();
         unsigned short const between = format_.delimiter().value();
         std::vector<Item> writes;
-        if (Differs(Orders(), orderHeld.value(), wanted))
+        if (Differs(Orders(), held.orderReply.value(), wanted))
             writes.push_back(Owned<Byte, ByteReply>(OrderWrite, Position(Orders(), wanted), OrderRead));
-        if (Differs(Delimiters, delimiterHeld.value(), between))
+        if (Differs(Delimiters, held.delimiterReply.value(), between))
             writes.push_back(Owned<Byte, ByteReply>(DelimiterWrite, Position(Delimiters, between),
                                                     DelimiterRead));
         if (writes.empty())
@@ -263,15 +270,10 @@ void Watch::format(Format const& format) {
 
 Format const& Watch::format() {
     Guarded([&] {
-        Stamped order(OrderRead, 1);
-        StampedReply orderHeld(order);
-        Stamped delimiter(DelimiterRead, 1);
-        StampedReply delimiterHeld(delimiter);
-        ::Orvo::Gannet::Transaction transaction(
-            this, {Item(order, orderHeld), Item(delimiter, delimiterHeld)});
-        Run(*this, transaction);
-        std::uint8_t const a = orderHeld.value();
-        std::uint8_t const b = delimiterHeld.value();
+        FormatBytes held;
+        held.read(*this);
+        std::uint8_t const a = held.orderReply.value();
+        std::uint8_t const b = held.delimiterReply.value();
         format_.date(a < Orders().size() ? Orders()[a] : Orders()[0]);
         format_.delimiter(b < Delimiters.size() ? Delimiters[b] : Delimiters[0]);
     });
