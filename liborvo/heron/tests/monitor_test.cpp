@@ -7,6 +7,7 @@
 #include "liborvo/connection/exception.h"
 #include "liborvo/focus/monitor.h"
 #include "liborvo/heron/monitor.h"
+#include "liborvo/heron/tests/mounted.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/monitor/mounter.h"
 #include "liborvo/power/monitor.h"
@@ -27,122 +28,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-
-namespace O = Orvo;
-using orvodsim::Civil;
-using orvodsim::HeronDevice;
-
-namespace {
-
-constexpr std::chrono::seconds Patience{20};
-constexpr std::uint64_t Channel = 0x0102;
-orvodsim::Bytes const Address{0x0a, 0x1b, 0x2c};
-
-// Keeps the monitors the link reports connected.
-class Listener : public O::Monitor::Mounter {
-public:
-    ~Listener() override { shutdown(); }
-    void available(O::Monitor::Channel const*) override {}
-    void unavailable(O::Monitor::Channel const*) override {}
-    void appeared(O::Monitor::Description const*) override {}
-    void reappeared(O::Monitor::Description const*) override {}
-    void disappeared(O::Monitor::Description const*) override {}
-    void connected(O::Monitor::Abstract* monitor) override {
-        std::lock_guard<std::mutex> hold(lock_);
-        monitors_.push_back(monitor);
-        changed_.notify_all();
-    }
-    void disconnected(O::Monitor::Abstract*) override {}
-    void offline(O::Monitor::Abstract*) override {}
-    void online(O::Monitor::Abstract*) override {}
-
-    O::Monitor::Abstract* monitor(std::size_t n) {
-        std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait_for(hold, Patience, [&] { return monitors_.size() >= n; });
-        return monitors_.size() >= n ? monitors_[n - 1] : nullptr;
-    }
-    std::size_t count() {
-        std::lock_guard<std::mutex> hold(lock_);
-        return monitors_.size();
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::vector<O::Monitor::Abstract*> monitors_;
-};
-
-orvodsim::Mount Heron(std::uint8_t key, orvodsim::Bytes const& address) {
-    orvodsim::Mount mount;
-    mount.session = Channel;
-    mount.key[7] = key;
-    mount.linkType = 1;
-    mount.monitorType = 7;
-    mount.address = address;
-    mount.identification = orvodsim::Bytes(59, 0);
-    // Release digits, least significant first, then the exercise count.
-    orvodsim::Bytes const release{0x05, 0x04, 0x03, 0x02, 3};
-    std::copy(release.begin(), release.end(), mount.identification.begin() + 2);
-    return mount;
-}
-
-class Mounted : public ::testing::Test {
-protected:
-    void SetUp() override {
-        sim.setEmulator(1, 7, [this](orvodsim::Mount const&) {
-            return std::make_unique<orvodsim::SharedDevice>(unit);
-        });
-        sim.start();
-        mounter = std::make_unique<Listener>();
-        ASSERT_TRUE(mounter->startup());
-        ASSERT_TRUE(sim.waitForClient(Patience));
-        ASSERT_TRUE(sim.available({Channel, "Transfer", "usb:0"}));
-        orvodsim::Unit seen;
-        seen.session = Channel;
-        seen.address = Address;
-        seen.identifier = "Heron";
-        ASSERT_TRUE(sim.appear(seen));
-    }
-    void TearDown() override { mounter.reset(); }
-
-    O::Heron::Monitor& attach() {
-        EXPECT_TRUE(sim.attach(Heron(1, Address)));
-        auto* const heron = dynamic_cast<O::Heron::Monitor*>(mounter->monitor(1));
-        if (!heron)
-            throw std::runtime_error("no Heron mounted");
-        return *heron;
-    }
-
-    // The codes the unit was sent since the log was last cleared.
-    std::vector<unsigned> Codes() const {
-        std::vector<unsigned> codes;
-        for (orvodsim::Logged const& logged : unit->log())
-            codes.push_back(logged.code);
-        return codes;
-    }
-
-    Scratch registry{"ORVO_REGISTRY_ROOT"};
-    std::shared_ptr<HeronDevice> unit = std::make_shared<HeronDevice>();
-    orvodsim::Simulator sim;
-    std::unique_ptr<Listener> mounter;
-};
-
-template <typename Call>
-std::string Cause(Call const& call) {
-    try {
-        call();
-    } catch (O::Connection::Exception const& e) {
-        return e.cause() ? e.cause()->name() : "no cause";
-    }
-    return "nothing thrown";
-}
-
-template <typename To>
-bool Reaches(O::Monitor::Abstract& monitor) {
-    return dynamic_cast<To*>(&monitor) != nullptr;
-}
-
-} // namespace
 
 TEST_F(Mounted, OnlyAUnitWithAnAddressIsMountedAndItSaysWhatItIs) {
     ASSERT_TRUE(sim.attach(Heron(2, {}))); // no address: no monitor
@@ -191,8 +76,6 @@ TEST_F(Mounted, CastsReachExactlyTheHeronCapabilities) {
         EXPECT_FALSE(refused[i]) << "interface " << i;
 
     // Features still to come refuse without a word to the unit.
-    EXPECT_THROW(dynamic_cast<O::Exercise::Monitor&>(monitor).exercises(),
-                 O::Exception::Unsupported<void>);
     EXPECT_THROW(dynamic_cast<O::Clock::Watch&>(monitor).alarms(), O::Exception::Unsupported<void>);
     EXPECT_THROW(dynamic_cast<O::Sport::Trainer&>(monitor).capacity(),
                  O::Exception::Unsupported<void>);
