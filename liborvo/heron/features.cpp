@@ -208,30 +208,6 @@ void Monitor::settings(::Orvo::User::Settings const& given) {
     }
 }
 
-Recorder::Recorder() : Exercise::Monitor(Unknown()) {}
-Recorder::~Recorder() {}
-Optional<Date> const& Recorder::birthday(Exercised const&) {
-    Refuse();
-}
-Optional<Gender> const& Recorder::gender(Exercised const&) {
-    Refuse();
-}
-Optional<::Orvo::Weight::Sample> const& Recorder::weight(Exercised const&) {
-    Refuse();
-}
-Optional<::Orvo::Height::Sample> const& Recorder::height(Exercised const&) {
-    Refuse();
-}
-Optional<unsigned int> const& Recorder::hrmax(Exercised const&) {
-    Refuse();
-}
-Optional<unsigned int> const& Recorder::hrsit(Exercised const&) {
-    Refuse();
-}
-Optional<unsigned int> const& Recorder::vo2max(Exercised const&) {
-    Refuse();
-}
-
 } // namespace User
 
 // ---- power save and beeper
@@ -284,13 +260,9 @@ void Beeper::beep(unsigned char sound) {
 }
 } // namespace Sound
 
-// ---- the exercise part and the features not built yet
+// ---- the features not built yet
 
 namespace Exercise {
-Monitor::Monitor(::Orvo::Petrel::Identification const& identification)
-    : count_(identification.count()) {}
-Monitor::~Monitor() {}
-
 Scheduler::~Scheduler() {}
 unsigned int Scheduler::capacity() {
     Refuse();
@@ -320,88 +292,6 @@ unsigned int Scheduler::linked(unsigned int) {
     Refuse();
 }
 } // namespace Exercise
-
-std::vector<Exercised*> const& Pending::Multisport::exercises() {
-    Refuse();
-}
-std::vector<Exercised*> const& Pending::Multisport::sports(Exercised const&) {
-    Refuse();
-}
-Range<Optional<::Orvo::Heartrate::Sample>> const& Pending::Heartrate::heartrate(Exercised const&) {
-    Refuse();
-}
-::Orvo::Heartrate::Collection const& Pending::Heartrate::samples(Exercised const&) {
-    Refuse();
-}
-::Orvo::Heartrate::Series const& Pending::Heartrate::series(Exercised const&) {
-    Refuse();
-}
-::Orvo::Location::Collection const& Pending::Location::samples(Exercised const&) {
-    Refuse();
-}
-Optional<::Orvo::Speed::Sensor> const& Pending::Speed::sensor(Exercised const&) {
-    Refuse();
-}
-Range<Optional<::Orvo::Speed::Sample>> const& Pending::Speed::speed(Exercised const&) {
-    Refuse();
-}
-::Orvo::Speed::Collection const& Pending::Speed::samples(Exercised const&) {
-    Refuse();
-}
-Optional<::Orvo::Pace::Sensor> const& Pending::Pace::sensor(Exercised const&) {
-    Refuse();
-}
-Range<Optional<::Orvo::Pace::Sample>> const& Pending::Pace::pace(Exercised const&) {
-    Refuse();
-}
-::Orvo::Pace::Collection const& Pending::Pace::samples(Exercised const&) {
-    Refuse();
-}
-Optional<::Orvo::Distance::Sample> const& Pending::Distance::distance(Exercised const&) {
-    Refuse();
-}
-::Orvo::Distance::Collection const& Pending::Distance::samples(Exercised const&) {
-    Refuse();
-}
-Range<Optional<unsigned char>> const& Pending::Cadence::cadence(Exercised const&) {
-    Refuse();
-}
-::Orvo::Cadence::Collection const& Pending::Cadence::samples(Exercised const&) {
-    Refuse();
-}
-::Orvo::Sport::Result const& Pending::Sport::sport(Exercised const&) {
-    Refuse();
-}
-std::vector<::Orvo::Zone::Base*> const& Pending::Zone::zones(Exercised const&) {
-    Refuse();
-}
-::Orvo::Consumption::Sample const& Pending::Consumption::consumption(Exercised const&) {
-    Refuse();
-}
-Optional<float> const& Pending::Consumption::fat(Exercised const&) {
-    Refuse();
-}
-::Orvo::Circuit::Collection const& Pending::Circuit::laps(Exercised const&) {
-    Refuse();
-}
-::Orvo::Circuit::Collection const& Pending::Circuit::autolaps(Exercised const&) {
-    Refuse();
-}
-Optional<unsigned int> const& Pending::Running::index(Exercised const&) {
-    Refuse();
-}
-Optional<::Orvo::Length::Sample> const& Pending::Running::stride(Exercised const&) {
-    Refuse();
-}
-Optional<Duration> const& Pending::Cycling::riding(Exercised const&) {
-    Refuse();
-}
-std::vector<::Orvo::Phase::Result*> const& Pending::Phase::phases(Exercised const&) {
-    Refuse();
-}
-Optional<::Orvo::RacePace::Result> const& Pending::RacePace::racepace(Exercised const&) {
-    Refuse();
-}
 
 namespace Sport {
 Trainer::~Trainer() {}

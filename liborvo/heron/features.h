@@ -17,6 +17,7 @@
 #include "liborvo/heron/aptrix.h"
 #include "liborvo/heron/calendar.h"
 #include "liborvo/heron/clock.h"
+#include "liborvo/heron/exercises.h"
 #include "liborvo/heron/logo.h"
 #include "liborvo/heron/product.h"
 #include "liborvo/heartrate/monitor.h"
@@ -51,110 +52,8 @@ ORVO_EXPORT void Run(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Tra
 ORVO_EXPORT void Run(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Request& request,
                      ::Orvo::Gannet::Response& response);
 
-namespace Pending {
-class ORVO_EXPORT Multisport : public ::Orvo::Multisport::Monitor {
-public:
-    std::vector<Exercised*> const& exercises() override;
-    std::vector<Exercised*> const& sports(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Heartrate : public ::Orvo::Heartrate::Monitor {
-public:
-    Range<Optional<::Orvo::Heartrate::Sample>> const& heartrate(Exercised const& exercise) override;
-    ::Orvo::Heartrate::Collection const& samples(Exercised const& exercise) override;
-    ::Orvo::Heartrate::Series const& series(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Location : public ::Orvo::Location::Recorder {
-public:
-    ::Orvo::Location::Collection const& samples(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Speed : public ::Orvo::Speed::Velocimeter {
-public:
-    Optional<::Orvo::Speed::Sensor> const& sensor(Exercised const& exercise) override;
-    Range<Optional<::Orvo::Speed::Sample>> const& speed(Exercised const& exercise) override;
-    ::Orvo::Speed::Collection const& samples(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Pace : public ::Orvo::Pace::Counter {
-public:
-    Optional<::Orvo::Pace::Sensor> const& sensor(Exercised const& exercise) override;
-    Range<Optional<::Orvo::Pace::Sample>> const& pace(Exercised const& exercise) override;
-    ::Orvo::Pace::Collection const& samples(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Distance : public ::Orvo::Distance::Odometer {
-public:
-    Optional<::Orvo::Distance::Sample> const& distance(Exercised const& exercise) override;
-    ::Orvo::Distance::Collection const& samples(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Cadence : public ::Orvo::Cadence::Monitor {
-public:
-    Range<Optional<unsigned char>> const& cadence(Exercised const& exercise) override;
-    ::Orvo::Cadence::Collection const& samples(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Sport : public ::Orvo::Sport::Monitor {
-public:
-    ::Orvo::Sport::Result const& sport(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Zone : public ::Orvo::Zone::Monitor {
-public:
-    std::vector<::Orvo::Zone::Base*> const& zones(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Consumption : public ::Orvo::Consumption::Monitor {
-public:
-    ::Orvo::Consumption::Sample const& consumption(Exercised const& exercise) override;
-    Optional<float> const& fat(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Circuit : public ::Orvo::Circuit::Timer {
-public:
-    ::Orvo::Circuit::Collection const& laps(Exercised const& exercise) override;
-    ::Orvo::Circuit::Collection const& autolaps(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Running : public ::Orvo::Running::Monitor {
-public:
-    Optional<unsigned int> const& index(Exercised const& exercise) override;
-    Optional<::Orvo::Length::Sample> const& stride(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Cycling : public ::Orvo::Cycling::Monitor {
-public:
-    Optional<Duration> const& riding(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Phase : public ::Orvo::Phase::Recorder {
-public:
-    std::vector<::Orvo::Phase::Result*> const& phases(Exercised const& exercise) override;
-};
-class ORVO_EXPORT RacePace : public ::Orvo::RacePace::Recorder {
-public:
-    Optional<::Orvo::RacePace::Result> const& racepace(Exercised const& exercise) override;
-};
-} // namespace Pending
 
 namespace Exercise {
-// The exercise part: the list sized by the identification record, and the
-// sample interfaces (not built yet).
-class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor,
-                            public Pending::Multisport,
-                            public Pending::Heartrate,
-                            public Pending::Location,
-                            public Pending::Speed,
-                            public Pending::Pace,
-                            public Pending::Distance,
-                            public Pending::Cadence,
-                            public Pending::Sport,
-                            public Pending::Zone,
-                            public Pending::Consumption,
-                            public Pending::Circuit,
-                            public Pending::Running,
-                            public Pending::Cycling,
-                            public Pending::Phase,
-                            public Pending::RacePace {
-public:
-    explicit Monitor(::Orvo::Petrel::Identification const& identification);
-    ~Monitor() override;
-    // How many exercises the unit said it holds.
-    unsigned int count() const noexcept { return count_; }
-
-private:
-    unsigned int count_;
-};
-
 class ORVO_EXPORT Scheduler : public virtual ::Orvo::Gannet::Monitor,
                               public ::Orvo::Exercise::Scheduler {
 public:
@@ -188,20 +87,6 @@ public:
 
 private:
     ::Orvo::User::Settings settings_;
-};
-
-class ORVO_EXPORT Recorder : public virtual Exercise::Monitor, public ::Orvo::User::Recorder {
-public:
-    // Inside the composite the exercise part is built by the composite.
-    Recorder();
-    ~Recorder() override;
-    Optional<Date> const& birthday(Exercised const& exercise) override;
-    Optional<Gender> const& gender(Exercised const& exercise) override;
-    Optional<::Orvo::Weight::Sample> const& weight(Exercised const& exercise) override;
-    Optional<::Orvo::Height::Sample> const& height(Exercised const& exercise) override;
-    Optional<unsigned int> const& hrmax(Exercised const& exercise) override;
-    Optional<unsigned int> const& hrsit(Exercised const& exercise) override;
-    Optional<unsigned int> const& vo2max(Exercised const& exercise) override;
 };
 } // namespace User
 

@@ -214,6 +214,7 @@ Sub::Sub(std::vector<unsigned char> const& file, unsigned int index, unsigned in
         }
         if (CadenceFlags(flags))
             cadence_ = Range<Optional<unsigned char>>(Optional<unsigned char>(), at(181), at(180));
+        figures(hrmax_, hrsit_, vo2max_);
     } catch (...) {
         release();
         throw;

@@ -29,21 +29,6 @@
 #include <mutex>
 #include <thread>
 
-namespace O = Orvo;
-using orvodsim::Civil;
-using orvodsim::HeronDevice;
-
-namespace {
-
-using namespace herontest;
-
-template <typename To>
-bool Reaches(O::Monitor::Abstract& monitor) {
-    return dynamic_cast<To*>(&monitor) != nullptr;
-}
-
-} // namespace
-
 TEST_F(Mounted, OnlyAUnitWithAnAddressIsMountedAndItSaysWhatItIs) {
     ASSERT_TRUE(sim.attach(Heron(2, {}))); // no address: no monitor
     O::Heron::Monitor& heron = attach();
@@ -91,8 +76,6 @@ TEST_F(Mounted, CastsReachExactlyTheHeronCapabilities) {
         EXPECT_FALSE(refused[i]) << "interface " << i;
 
     // Features still to come refuse without a word to the unit.
-    EXPECT_THROW(dynamic_cast<O::Exercise::Monitor&>(monitor).exercises(),
-                 O::Exception::Unsupported<void>);
     EXPECT_THROW(dynamic_cast<O::Sport::Trainer&>(monitor).capacity(),
                  O::Exception::Unsupported<void>);
     EXPECT_TRUE(unit->log().empty());

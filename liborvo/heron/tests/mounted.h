@@ -1,6 +1,6 @@
-// The Heron monitor mounted through the device-service simulator's Heron
-// emulator: a Mounter that keeps the monitors the link connects, and the
-// fixture that attaches one unit and reads what the unit was sent.
+// The fixture of the Heron monitor tests: a listener that keeps the monitors
+// the link reports connected, and a Heron unit of the simulator's emulator
+// mounted through it.
 #pragma once
 
 #include "liborvo/connection/exception.h"
@@ -20,15 +20,15 @@
 #include <string>
 #include <vector>
 
-namespace herontest {
-
 namespace O = Orvo;
 using orvodsim::Civil;
 using orvodsim::HeronDevice;
 
-inline constexpr std::chrono::seconds Patience{20};
-inline constexpr std::uint64_t Channel = 0x0102;
-inline orvodsim::Bytes const Address{0x0a, 0x1b, 0x2c};
+namespace {
+
+constexpr std::chrono::seconds Patience{20};
+constexpr std::uint64_t Channel = 0x0102;
+orvodsim::Bytes const Address{0x0a, 0x1b, 0x2c};
 
 // Keeps the monitors the link reports connected.
 class Listener : public O::Monitor::Mounter {
@@ -64,7 +64,7 @@ private:
     std::vector<O::Monitor::Abstract*> monitors_;
 };
 
-inline orvodsim::Mount Heron(std::uint8_t key, orvodsim::Bytes const& address) {
+orvodsim::Mount Heron(std::uint8_t key, orvodsim::Bytes const& address, std::uint8_t files = 3) {
     orvodsim::Mount mount;
     mount.session = Channel;
     mount.key[7] = key;
@@ -73,7 +73,7 @@ inline orvodsim::Mount Heron(std::uint8_t key, orvodsim::Bytes const& address) {
     mount.address = address;
     mount.identification = orvodsim::Bytes(59, 0);
     // Release digits, least significant first, then the exercise count.
-    orvodsim::Bytes const release{0x05, 0x04, 0x03, 0x02, 3};
+    orvodsim::Bytes const release{0x05, 0x04, 0x03, 0x02, files};
     std::copy(release.begin(), release.end(), mount.identification.begin() + 2);
     return mount;
 }
@@ -97,8 +97,8 @@ protected:
     }
     void TearDown() override { mounter.reset(); }
 
-    O::Heron::Monitor& attach() {
-        EXPECT_TRUE(sim.attach(Heron(1, Address)));
+    O::Heron::Monitor& attach(std::uint8_t files = 3) {
+        EXPECT_TRUE(sim.attach(Heron(1, Address, files)));
         auto* const heron = dynamic_cast<O::Heron::Monitor*>(mounter->monitor(1));
         if (!heron)
             throw std::runtime_error("no Heron mounted");
@@ -120,7 +120,7 @@ protected:
 };
 
 template <typename Call>
-inline std::string Cause(Call const& call) {
+std::string Cause(Call const& call) {
     try {
         call();
     } catch (O::Connection::Exception const& e) {
@@ -129,4 +129,9 @@ inline std::string Cause(Call const& call) {
     return "nothing thrown";
 }
 
-} // namespace herontest
+template <typename To>
+bool Reaches(O::Monitor::Abstract& monitor) {
+    return dynamic_cast<To*>(&monitor) != nullptr;
+}
+
+} // namespace

@@ -12,7 +12,6 @@
 
 namespace {
 
-using namespace herontest;
 using orvodsim::Bytes;
 
 class Settings : public Mounted {
