@@ -183,7 +183,10 @@ void Exercises(Lines& lines, Orvo::Multisport::Monitor& multisport,
             Orvo::Exercise::Abstract const& exercise = *exercises[e];
             std::string const name = "exercise " + std::to_string(e + 1);
             Part(lines, name, [&] {
-                std::vector<Orvo::Exercise::Abstract*> const& sports = multisport.sports(exercise);
+                std::vector<Orvo::Exercise::Abstract*> sports = multisport.sports(exercise);
+                // A single-sport exercise is its own sport.
+                if (sports.empty())
+                    sports.push_back(exercises[e]);
                 lines.push_back(name + ": " + Text(exercise.start()) + " for " +
                                 Text(exercise.duration()) + ", " + std::to_string(sports.size()) +
                                 (sports.size() == 1 ? " sport" : " sports"));

@@ -35,6 +35,8 @@ std::unique_ptr<Device> heronDemo(Mount const&) {
     };
     for (Change const& change : changes)
         unit->change(change.write, change.payload, changed);
+    // A heart-rate sensor learned; the kinds 32 and 16 none.
+    unit->hold(177, {0, 0x12, 0x34, 0x56, 0, 0, 0, 0, 0, 0});
     unit->setFiles({heronfile::example(3, 1, 150, true), heronfile::example(1, 0, 120, false)});
     return unit;
 }

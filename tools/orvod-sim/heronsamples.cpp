@@ -165,6 +165,10 @@ Bytes example(int sports, int rate, int samples, bool positions) {
         Sport sport;
         int const kinds[3] = {2, 1, 0}; // swim, ride, run
         sport.kind = static_cast<std::uint8_t>(kinds[s % 3]);
+        // "Swim", "Ride" and "Run" in the unit's character set.
+        std::vector<std::uint8_t> const names[3] = {
+            {0x34, 0x58, 0x4A, 0x4E}, {0x33, 0x4A, 0x45, 0x46}, {0x33, 0x56, 0x4F}};
+        sport.name = name(names[s % 3]);
         sport.start = {2021, 8, 14, 8, 0, 0};
         long long const offset = static_cast<long long>(s) * samples * w.interval;
         sport.start.hour = static_cast<int>(8 + offset / 3600 % 16);
