@@ -75,12 +75,17 @@ protected:
                                   static_cast<std::uint32_t>(l.payload[5] | l.payload[6] << 8)});
         return chunks;
     }
-    // Exchanges the link sent while `call` ran.
+    // The record counts of the exchanges the link sent while `call` ran.
     template <typename Call>
-    std::uint64_t Exchanges(Call const& call) {
-        std::uint64_t const before = sim.framesReceived();
+    std::vector<std::size_t> Sent(Call const& call) {
+        std::size_t const before = exchanges().size();
         call();
-        return sim.framesReceived() - before;
+        std::vector<std::size_t> const all = exchanges();
+        return std::vector<std::size_t>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    }
+    template <typename Call>
+    std::size_t Exchanges(Call const& call) {
+        return Sent(call).size();
     }
 };
 
@@ -107,7 +112,7 @@ TEST_F(Exercises, ListingReadsEachHeaderOnceInItsOwnExchange) {
     unit->setFiles({Single(), hf::write(Header(), {Ride(5), Ride(5)}), Sized(500)});
     O::Heron::Monitor& heron = attach();
     std::vector<O::Exercise::Abstract*> listed;
-    EXPECT_EQ(Exchanges([&] { listed = heron.exercises(); }), 3u);
+    EXPECT_EQ(Sent([&] { listed = heron.exercises(); }), (std::vector<std::size_t>{1, 1, 1}));
     for (unsigned file = 0; file < 3; ++file)
         EXPECT_EQ(Chunks(file), (std::vector<Chunk>{{0, 344}})) << file;
     ASSERT_EQ(listed.size(), 3u);
@@ -168,14 +173,16 @@ TEST_F(Exercises, AWholeFileComesInTwoExchanges) {
     O::Heron::Monitor& heron = attach(0);
     for (unsigned file = 0; file < 4; ++file) {
         std::vector<unsigned char> bytes{1, 2};
-        EXPECT_EQ(Exchanges([&] { O::Heron::Exercise::Download(heron, file, bytes); }), 2u);
+        EXPECT_EQ(Sent([&] { O::Heron::Exercise::Download(heron, file, bytes); }),
+                  (std::vector<std::size_t>{1, cases[file].chunks.size()}));
         EXPECT_EQ(Chunks(file), cases[file].chunks) << cases[file].size;
         std::vector<unsigned char> expected{1, 2};
         expected.insert(expected.end(), files[file].begin(), files[file].end());
         EXPECT_EQ(bytes, expected) << cases[file].size;
     }
     std::vector<unsigned char> bytes;
-    O::Heron::Exercise::Download(heron, 4, bytes);
+    EXPECT_EQ(Sent([&] { O::Heron::Exercise::Download(heron, 4, bytes); }),
+              (std::vector<std::size_t>{1, 23}));
     std::vector<Chunk> const chunks = Chunks(4);
     ASSERT_EQ(chunks.size(), 23u);
     EXPECT_EQ(chunks[21], (Chunk{21 * 446, 446}));
