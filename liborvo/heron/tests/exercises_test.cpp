@@ -70,9 +70,10 @@ protected:
         std::vector<Chunk> chunks;
         for (orvodsim::Logged const& l : unit->log())
             if (l.code == 179 && l.payload.size() == 7 && l.payload[0] == file)
-                chunks.push_back({static_cast<std::uint32_t>(l.payload[1] | l.payload[2] << 8 |
-                                                             l.payload[3] << 16 | l.payload[4] << 24),
-                                  static_cast<std::uint32_t>(l.payload[5] | l.payload[6] << 8)});
+                chunks.push_back(
+                    {static_cast<std::uint32_t>(l.payload[1] | l.payload[2] << 8 |
+                                                l.payload[3] << 16 | l.payload[4] << 24),
+                     static_cast<std::uint32_t>(l.payload[5] | l.payload[6] << 8)});
         return chunks;
     }
     // The record counts of the exchanges the link sent while `call` ran.
@@ -81,7 +82,8 @@ protected:
         std::size_t const before = exchanges().size();
         call();
         std::vector<std::size_t> const all = exchanges();
-        return std::vector<std::size_t>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        return std::vector<std::size_t>(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                        all.end());
     }
     template <typename Call>
     std::size_t Exchanges(Call const& call) {
@@ -276,7 +278,7 @@ TEST_F(Exercises, ACorruptSingleSportFileIsDownloadedAgainNextTime) {
     hf::Stream stream(0x03, 0);
     stream.sample({hf::absolute(100), hf::absolute(0), hf::absolute(1000)});
     ride.samples = stream.bytes();
-    ride.samples.resize(6); // ends inside the distance
+    ride.samples.resize(6);                        // ends inside the distance
     unit->setFiles({hf::write(Header(), {ride})}); // byte 50 clear: a short stream is corrupt
     O::Heron::Monitor& heron = attach(1);
     O::Exercise::Abstract& single = *heron.exercises()[0];
@@ -305,8 +307,8 @@ TEST_F(Exercises, OnlyExercisesOfThisListAreAnswered) {
     Foreign foreign;
     heron.exercises();
     unit->clearLog();
-    for (O::Exercise::Abstract* e : {&theirs, &theirMain, &theirSport,
-                                     static_cast<O::Exercise::Abstract*>(&foreign)}) {
+    for (O::Exercise::Abstract* e :
+         {&theirs, &theirMain, &theirSport, static_cast<O::Exercise::Abstract*>(&foreign)}) {
         ExpectRefused([&] { static_cast<O::Heartrate::Monitor&>(heron).heartrate(*e); });
         ExpectRefused([&] { static_cast<O::Circuit::Timer&>(heron).laps(*e); });
         ExpectRefused([&] { static_cast<O::User::Recorder&>(heron).hrmax(*e); });
@@ -319,8 +321,8 @@ TEST_F(Exercises, AMainAnswersItsOwnValuesOrSharedEmptyOnes) {
     hf::Header header = Header(187);
     header.hrsit = 52;
     header.vo2max = 47;
-    unit->setFiles({hf::write(header, {Ride(5, 171), Ride(5, 172)}),
-                    hf::write(header, {Ride(5), Ride(5)})});
+    unit->setFiles(
+        {hf::write(header, {Ride(5, 171), Ride(5, 172)}), hf::write(header, {Ride(5), Ride(5)})});
     O::Heron::Monitor& heron = attach(2);
     O::Exercise::Abstract& first = *heron.exercises()[0];
     O::Exercise::Abstract& second = *heron.exercises()[1];

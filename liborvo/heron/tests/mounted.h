@@ -129,7 +129,8 @@ protected:
                                                   if (line.compare(0, lead.size(), lead) != 0)
                                                       return;
                                                   std::lock_guard<std::mutex> hold(exchangesLock_);
-                                                  exchanges_.push_back(std::stoul(line.substr(lead.size())));
+                                                  exchanges_.push_back(
+                                                      std::stoul(line.substr(lead.size())));
                                               }}};
     std::unique_ptr<Listener> mounter;
 };
