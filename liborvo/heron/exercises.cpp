@@ -53,21 +53,25 @@ T const& Answer(Monitor& part, Exercised const& exercise, FromSub const& fromSub
 // A slot answered by a Sub member and a Main member of the same name.
 #define ORVO_HERON_BOTH(Type, member)                                                              \
     ::Orvo::Heron::Exercise::Answer<Type>(                                                         \
-        part(), exercise, [](::Orvo::Heron::Exercise::Sub const& s) -> Type const& { return s.member(); }, \
+        part(), exercise,                                                                          \
+        [](::Orvo::Heron::Exercise::Sub const& s) -> Type const& { return s.member(); },           \
         [](::Orvo::Heron::Exercise::Main const& m) -> Type const& { return m.member(); })
 // A slot answered by a Sub member; a Main has the shared empty value.
 #define ORVO_HERON_SUB(Type, member)                                                               \
-    Answer<Type>(part(), exercise, [](Sub const& s) -> Type const& { return s.member(); },         \
-                 [](Main const&) -> Type const& { return Empty<Type>(); })
+    Answer<Type>(                                                                                  \
+        part(), exercise, [](Sub const& s) -> Type const& { return s.member(); },                  \
+        [](Main const&) -> Type const& { return Empty<Type>(); })
 // A slot answered by a Sub's decoded collection, decoding it first.
 #define ORVO_HERON_DECODED(Type, member)                                                           \
-    Answer<Type>(part(), exercise,                                                                 \
-                 [this](Sub const& s) -> Type const& { return *part().decoded(s).member(); },     \
-                 [](Main const&) -> Type const& { return Empty<Type>(); })
+    Answer<Type>(                                                                                  \
+        part(), exercise,                                                                          \
+        [this](Sub const& s) -> Type const& { return *part().decoded(s).member(); },               \
+        [](Main const&) -> Type const& { return Empty<Type>(); })
 
 } // namespace
 
-void Download(Gannet::Monitor const& monitor, unsigned int file, std::vector<unsigned char>& bytes) {
+void Download(Gannet::Monitor const& monitor, unsigned int file,
+              std::vector<unsigned char>& bytes) {
     using ::Orvo::Finch::File::Command;
     using ::Orvo::Finch::File::Reply;
     std::uint8_t const number = static_cast<std::uint8_t>(file & 0xFF);
@@ -78,7 +82,8 @@ void Download(Gannet::Monitor const& monitor, unsigned int file, std::vector<uns
 
     // The chunks travel in one exchange, which the link caps: a size beyond
     // that cannot be downloaded, and must not size what is built here.
-    std::uint64_t const chunks = size == 0 ? 1 : (std::uint64_t(size) + ChunkLength - 1) / ChunkLength;
+    std::uint64_t const chunks =
+        size == 0 ? 1 : (std::uint64_t(size) + ChunkLength - 1) / ChunkLength;
     std::uint64_t const overhead = sizeof(Gannet::Record) + 2;
     if (chunks > Gannet::MaximumRecords || size + chunks * overhead > Gannet::MaximumPayload)
         throw ::Orvo::Connection::Exception();
@@ -86,7 +91,8 @@ void Download(Gannet::Monitor const& monitor, unsigned int file, std::vector<uns
     std::vector<Gannet::Transaction::Item> items;
     items.reserve(static_cast<std::size_t>(chunks));
     auto add = [&](std::uint32_t offset, std::uint32_t length) {
-        auto command = std::make_unique<Command>(number, offset, static_cast<std::uint16_t>(length));
+        auto command =
+            std::make_unique<Command>(number, offset, static_cast<std::uint16_t>(length));
         auto reply = std::make_unique<Reply>(*command, static_cast<std::uint16_t>(length));
         items.emplace_back(std::move(command), std::move(reply));
     };
@@ -120,7 +126,8 @@ std::vector<Exercised*> const& Monitor::exercises() {
         if (exercises_[i])
             continue;
         unsigned int const file = static_cast<unsigned int>(i);
-        ::Orvo::Finch::File::Command command(static_cast<std::uint8_t>(file & 0xFF), 0, HeaderLength);
+        ::Orvo::Finch::File::Command command(static_cast<std::uint8_t>(file & 0xFF), 0,
+                                             HeaderLength);
         ::Orvo::Finch::File::Reply reply(command, HeaderLength);
         Run(*this, command, reply);
         std::vector<unsigned char> const header = reply.data();

@@ -1,6 +1,7 @@
 // The Heron sample stream writer and the example files made with it.
 #include "tools/orvod-sim/heronsamples.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace orvodsim {
@@ -10,7 +11,7 @@ namespace {
 
 // Delta widths by field and rate; the absolute widths do not vary.
 int const DeltaWidths[5][FieldCount] = {
-    {4, 6, 5, 3, 9, 9, 3, 2},    {4, 7, 6, 4, 10, 10, 3, 3},  {5, 7, 7, 5, 12, 12, 4, 4},
+    {4, 6, 5, 3, 9, 9, 3, 2},   {4, 7, 6, 4, 10, 10, 3, 3},  {5, 7, 7, 5, 12, 12, 4, 4},
     {6, 7, 9, 5, 13, 13, 4, 5}, {6, 8, 11, 6, 17, 17, 4, 7},
 };
 int const AbsoluteWidths[FieldCount] = {10, 16, 29, 9, 28, 28, 7, 17};
@@ -84,7 +85,8 @@ void Stream::sample(std::vector<Value> const& values) {
         std::int64_t const high = (std::int64_t(1) << (w - 1)) - 1;
         if (v.value < low || v.value > high)
             throw std::invalid_argument("a delta beyond its width");
-        std::uint64_t const bits = static_cast<std::uint64_t>(v.value) & ((std::uint64_t(1) << w) - 1);
+        std::uint64_t const bits =
+            static_cast<std::uint64_t>(v.value) & ((std::uint64_t(1) << w) - 1);
         bits_.put(bits, w);
         run = bits == 0 ? run + 1 : 0;
     }
@@ -98,9 +100,8 @@ Bytes encode(std::uint8_t flags, int rate, std::vector<Point> const& points) {
     int runs[FieldCount] = {};
     int state = -1;
     for (Point const& p : points) {
-        std::uint32_t const target[FieldCount] = {p.heartrate,   p.speed,    p.distance,
-                                                  p.cadence,     p.longitude, p.latitude,
-                                                  p.information, p.time};
+        std::uint32_t const target[FieldCount] = {p.heartrate, p.speed,    p.distance,    p.cadence,
+                                                  p.longitude, p.latitude, p.information, p.time};
         std::uint32_t const raw[FieldCount] = {
             static_cast<std::uint32_t>(p.heartrate | (p.state & 3) << 8),
             p.speed & 0x3FFF,

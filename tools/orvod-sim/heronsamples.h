@@ -49,8 +49,12 @@ struct Value {
     bool delta = false;
     std::int64_t value = 0;
 };
-inline Value delta(std::int64_t v) { return Value{true, v}; }
-inline Value absolute(std::uint32_t v) { return Value{false, static_cast<std::int64_t>(v)}; }
+inline Value delta(std::int64_t v) {
+    return Value{true, v};
+}
+inline Value absolute(std::uint32_t v) {
+    return Value{false, static_cast<std::int64_t>(v)};
+}
 
 // Writes samples field by field. It follows each field's zero run: after two
 // zero deltas a delta is written as its flag alone, which only a zero delta

@@ -5,6 +5,8 @@
 #include "liborvo/heron/exercise/sub.h"
 #include "liborvo/system/measure.h"
 
+#include <algorithm>
+
 namespace Orvo {
 namespace Heron {
 namespace Exercise {
@@ -55,7 +57,8 @@ public:
                 ranges_.push_back(r);
     }
     // The remaining bytes, followed by `pad` zero bytes.
-    std::vector<unsigned char> bytes(std::vector<unsigned char> const& file, std::size_t pad) const {
+    std::vector<unsigned char> bytes(std::vector<unsigned char> const& file,
+                                     std::size_t pad) const {
         std::vector<unsigned char> out;
         std::uint64_t total = 0;
         for (Range const& r : ranges_)
@@ -78,7 +81,8 @@ private:
 // eight zero bytes behind its `bits` so that a read never leaves it.
 class Reader {
 public:
-    Reader(std::vector<unsigned char> const& bytes, std::uint64_t bits) : data_(bytes.data()), bits_(bits) {}
+    Reader(std::vector<unsigned char> const& bytes, std::uint64_t bits)
+        : data_(bytes.data()), bits_(bits) {}
     std::uint64_t left() const noexcept { return bits_ - at_; }
     std::uint64_t at() const noexcept { return at_; }
     void skip(std::uint64_t n) noexcept { at_ += n; }
@@ -93,7 +97,8 @@ public:
             v = v << 8 | p[i];
         unsigned int const shift = static_cast<unsigned int>(at_ & 7);
         at_ += width;
-        return static_cast<std::uint32_t>((v >> (40 - shift - width)) & ((std::uint64_t(1) << width) - 1));
+        return static_cast<std::uint32_t>((v >> (40 - shift - width)) &
+                                          ((std::uint64_t(1) << width) - 1));
     }
 
 private:
@@ -174,11 +179,21 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
                     value[field] += (v & top) ? v - (top << 1) : v;
                 } else {
                     switch (field) {
-                    case Hr: value[field] = v & 0xFF; break;
-                    case SpeedField: value[field] = v & 0x3FFF; break;
-                    case DistanceField: value[field] = v & 0x7FFFFFF; break;
-                    case CadenceField: value[field] = v & 0xFF; break;
-                    default: value[field] = v; break;
+                    case Hr:
+                        value[field] = v & 0xFF;
+                        break;
+                    case SpeedField:
+                        value[field] = v & 0x3FFF;
+                        break;
+                    case DistanceField:
+                        value[field] = v & 0x7FFFFFF;
+                        break;
+                    case CadenceField:
+                        value[field] = v & 0xFF;
+                        break;
+                    default:
+                        value[field] = v;
+                        break;
                     }
                 }
             }
@@ -190,24 +205,28 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
                 if (!delta) {
                     int const s = static_cast<int>((v >> 8) & 3);
                     if (s != lastState)
-                        states.emplace(key, s == 3 ? 2 : s);
+                        states.emplace_hint(states.end(), key, s == 3 ? 2 : s);
                     lastState = s;
                 }
-                heartrates.emplace(key, Heartrate::Sample(static_cast<unsigned char>(value[Hr])));
+                heartrates.emplace_hint(heartrates.end(), key,
+                                        Heartrate::Sample(static_cast<unsigned char>(value[Hr])));
                 break;
             }
             case SpeedField: {
                 float const kmh = static_cast<float>(value[SpeedField] / 16.0);
-                speeds.emplace(key, Speed::Sample(kmh));
+                speeds.emplace_hint(speeds.end(), key, Speed::Sample(kmh));
                 Duration const perkm = Pace::Kmh2PerKm(kmh);
-                paces.emplace(key, Pace::Sample(perkm, Pace::PerKm2PerMile(perkm)));
+                paces.emplace_hint(paces.end(), key,
+                                   Pace::Sample(perkm, Pace::PerKm2PerMile(perkm)));
                 break;
             }
             case DistanceField:
-                distances.emplace(key, Distance::Sample(value[DistanceField] / 1000.0));
+                distances.emplace_hint(distances.end(), key,
+                                       Distance::Sample(value[DistanceField] / 1000.0));
                 break;
             case CadenceField:
-                cadences.emplace(key, static_cast<unsigned char>(value[CadenceField] & 0xFF));
+                cadences.emplace_hint(cadences.end(), key,
+                                      static_cast<unsigned char>(value[CadenceField] & 0xFF));
                 break;
             case TimeField: {
                 std::uint32_t const info = value[Info];
@@ -215,8 +234,10 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
                 unsigned int const fix = (info >> 4) & 1;
                 if (fix)
                     fixSeen = true;
-                double const longitude = Degrees(value[Lon] >> 20 & 0xFF, value[Lon] & 0xFFFFF, info & 0x20);
-                double const latitude = Degrees(value[Lat] >> 20 & 0xFF, value[Lat] & 0xFFFFF, info & 0x40);
+                double const longitude =
+                    Degrees(value[Lon] >> 20 & 0xFF, value[Lon] & 0xFFFFF, info & 0x20);
+                double const latitude =
+                    Degrees(value[Lat] >> 20 & 0xFF, value[Lat] & 0xFFFFF, info & 0x40);
                 if (!fixSeen)
                     break;
                 if (value[TimeField] == 0)
@@ -224,7 +245,9 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
                 bool const outside = longitude == 0.0 || longitude > 180.0 || longitude < -180.0 ||
                                      latitude == 0.0 || latitude > 90.0 || latitude < -90.0;
                 Time const time(static_cast<unsigned int>(value[TimeField] * 1000ULL % Day));
-                locations.emplace(key, Location::Sample(longitude, latitude, outside ? 0u : satellites,
+                locations.emplace_hint(locations.end(), key,
+                                       Location::Sample(longitude, latitude,
+                                                        outside ? 0u : satellites,
                                                         outside ? 0u : fix, DateTime(date, time)));
                 break;
             }

@@ -70,17 +70,24 @@ protected:
         std::vector<Chunk> chunks;
         for (orvodsim::Logged const& l : unit->log())
             if (l.code == 179 && l.payload.size() == 7 && l.payload[0] == file)
-                chunks.push_back({static_cast<std::uint32_t>(l.payload[1] | l.payload[2] << 8 |
-                                                             l.payload[3] << 16 | l.payload[4] << 24),
-                                  static_cast<std::uint32_t>(l.payload[5] | l.payload[6] << 8)});
+                chunks.push_back(
+                    {static_cast<std::uint32_t>(l.payload[1] | l.payload[2] << 8 |
+                                                l.payload[3] << 16 | l.payload[4] << 24),
+                     static_cast<std::uint32_t>(l.payload[5] | l.payload[6] << 8)});
         return chunks;
     }
-    // Exchanges the link sent while `call` ran.
+    // The record counts of the exchanges the link sent while `call` ran.
     template <typename Call>
-    std::uint64_t Exchanges(Call const& call) {
-        std::uint64_t const before = sim.framesReceived();
+    std::vector<std::size_t> Sent(Call const& call) {
+        std::size_t const before = exchanges().size();
         call();
-        return sim.framesReceived() - before;
+        std::vector<std::size_t> const all = exchanges();
+        return std::vector<std::size_t>(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                        all.end());
+    }
+    template <typename Call>
+    std::size_t Exchanges(Call const& call) {
+        return Sent(call).size();
     }
 };
 
@@ -107,7 +114,7 @@ TEST_F(Exercises, ListingReadsEachHeaderOnceInItsOwnExchange) {
     unit->setFiles({Single(), hf::write(Header(), {Ride(5), Ride(5)}), Sized(500)});
     O::Heron::Monitor& heron = attach();
     std::vector<O::Exercise::Abstract*> listed;
-    EXPECT_EQ(Exchanges([&] { listed = heron.exercises(); }), 3u);
+    EXPECT_EQ(Sent([&] { listed = heron.exercises(); }), (std::vector<std::size_t>{1, 1, 1}));
     for (unsigned file = 0; file < 3; ++file)
         EXPECT_EQ(Chunks(file), (std::vector<Chunk>{{0, 344}})) << file;
     ASSERT_EQ(listed.size(), 3u);
@@ -168,14 +175,16 @@ TEST_F(Exercises, AWholeFileComesInTwoExchanges) {
     O::Heron::Monitor& heron = attach(0);
     for (unsigned file = 0; file < 4; ++file) {
         std::vector<unsigned char> bytes{1, 2};
-        EXPECT_EQ(Exchanges([&] { O::Heron::Exercise::Download(heron, file, bytes); }), 2u);
+        EXPECT_EQ(Sent([&] { O::Heron::Exercise::Download(heron, file, bytes); }),
+                  (std::vector<std::size_t>{1, cases[file].chunks.size()}));
         EXPECT_EQ(Chunks(file), cases[file].chunks) << cases[file].size;
         std::vector<unsigned char> expected{1, 2};
         expected.insert(expected.end(), files[file].begin(), files[file].end());
         EXPECT_EQ(bytes, expected) << cases[file].size;
     }
     std::vector<unsigned char> bytes;
-    O::Heron::Exercise::Download(heron, 4, bytes);
+    EXPECT_EQ(Sent([&] { O::Heron::Exercise::Download(heron, 4, bytes); }),
+              (std::vector<std::size_t>{1, 23}));
     std::vector<Chunk> const chunks = Chunks(4);
     ASSERT_EQ(chunks.size(), 23u);
     EXPECT_EQ(chunks[21], (Chunk{21 * 446, 446}));
@@ -269,7 +278,7 @@ TEST_F(Exercises, ACorruptSingleSportFileIsDownloadedAgainNextTime) {
     hf::Stream stream(0x03, 0);
     stream.sample({hf::absolute(100), hf::absolute(0), hf::absolute(1000)});
     ride.samples = stream.bytes();
-    ride.samples.resize(6); // ends inside the distance
+    ride.samples.resize(6);                        // ends inside the distance
     unit->setFiles({hf::write(Header(), {ride})}); // byte 50 clear: a short stream is corrupt
     O::Heron::Monitor& heron = attach(1);
     O::Exercise::Abstract& single = *heron.exercises()[0];
@@ -298,8 +307,8 @@ TEST_F(Exercises, OnlyExercisesOfThisListAreAnswered) {
     Foreign foreign;
     heron.exercises();
     unit->clearLog();
-    for (O::Exercise::Abstract* e : {&theirs, &theirMain, &theirSport,
-                                     static_cast<O::Exercise::Abstract*>(&foreign)}) {
+    for (O::Exercise::Abstract* e :
+         {&theirs, &theirMain, &theirSport, static_cast<O::Exercise::Abstract*>(&foreign)}) {
         ExpectRefused([&] { static_cast<O::Heartrate::Monitor&>(heron).heartrate(*e); });
         ExpectRefused([&] { static_cast<O::Circuit::Timer&>(heron).laps(*e); });
         ExpectRefused([&] { static_cast<O::User::Recorder&>(heron).hrmax(*e); });
@@ -312,8 +321,8 @@ TEST_F(Exercises, AMainAnswersItsOwnValuesOrSharedEmptyOnes) {
     hf::Header header = Header(187);
     header.hrsit = 52;
     header.vo2max = 47;
-    unit->setFiles({hf::write(header, {Ride(5, 171), Ride(5, 172)}),
-                    hf::write(header, {Ride(5), Ride(5)})});
+    unit->setFiles(
+        {hf::write(header, {Ride(5, 171), Ride(5, 172)}), hf::write(header, {Ride(5), Ride(5)})});
     O::Heron::Monitor& heron = attach(2);
     O::Exercise::Abstract& first = *heron.exercises()[0];
     O::Exercise::Abstract& second = *heron.exercises()[1];

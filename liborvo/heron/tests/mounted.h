@@ -113,9 +113,25 @@ protected:
         return codes;
     }
 
+    // The record count of every exchange the simulator has answered.
+    std::vector<std::size_t> exchanges() const {
+        std::lock_guard<std::mutex> hold(exchangesLock_);
+        return exchanges_;
+    }
+
     Scratch registry{"ORVO_REGISTRY_ROOT"};
     std::shared_ptr<HeronDevice> unit = std::make_shared<HeronDevice>();
-    orvodsim::Simulator sim;
+    mutable std::mutex exchangesLock_;
+    std::vector<std::size_t> exchanges_;
+    // It reports each exchange before it answers it.
+    orvodsim::Simulator sim{orvodsim::Options{0, "", [this](std::string const& line) {
+                                                  std::string const lead = "exchange with ";
+                                                  if (line.compare(0, lead.size(), lead) != 0)
+                                                      return;
+                                                  std::lock_guard<std::mutex> hold(exchangesLock_);
+                                                  exchanges_.push_back(
+                                                      std::stoul(line.substr(lead.size())));
+                                              }}};
     std::unique_ptr<Listener> mounter;
 };
 

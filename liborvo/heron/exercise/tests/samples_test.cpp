@@ -98,13 +98,13 @@ TEST(HeronSamples, FlagsAreReadBackwardsFromTheEndOfTheirGroup) {
     // position time carries a delta, so its flag is the group's first bit.
     hf::Bits bits;
     bits.put(0b1000000, 7);
-    bits.put(0b01'10010110, 10);  // state 1, 150 bpm
-    bits.put(0xC140, 16);         // 320/16 km/h, the top bits ignored
-    bits.put(1500, 29);           // metres
+    bits.put(0b01'10010110, 10); // state 1, 150 bpm
+    bits.put(0xC140, 16);        // 320/16 km/h, the top bits ignored
+    bits.put(1500, 29);          // metres
     bits.put(24u << 20 | 300000, 28);
     bits.put(60u << 20 | 150000, 28);
-    bits.put(0x37, 7);            // 7 satellites, fix, west
-    bits.put(1, 2);               // +1 s at rate 0
+    bits.put(0x37, 7); // 7 satellites, fix, west
+    bits.put(1, 2);    // +1 s at rate 0
     auto const sub = Decoded(Recording(0x13, 0, hf::span(1), bits.bytes()));
 
     ASSERT_EQ(sub->heartrateSamples()->size(), 1u);
@@ -128,8 +128,8 @@ TEST(HeronSamples, DeltasRunModeAndStates) {
     stream.sample({hf::absolute(0b01'10010110)}); // 150, state 1
     stream.sample({hf::delta(-2)});               // 0b11110
     stream.sample({hf::delta(0)});
-    stream.sample({hf::delta(0)});                // run mode from here
-    stream.sample({hf::delta(0)});                // flag bits alone
+    stream.sample({hf::delta(0)}); // run mode from here
+    stream.sample({hf::delta(0)}); // flag bits alone
     stream.sample({hf::delta(0)});
     stream.sample({hf::delta(0)});
     stream.sample({hf::absolute(0b11'01111000)}); // 120, state 3 stored as 2
@@ -159,19 +159,20 @@ TEST(HeronSamples, ValuesWrapInsteadOfBeingRangeTested) {
 
 TEST(HeronSamples, PositionsBeginAtTheFirstFix) {
     // Flags 0x10 record speed, distance and the position, here as absolute values.
-    auto position = [](std::uint32_t lon, std::uint32_t lat, std::uint32_t info, std::uint32_t time) {
-        return std::vector<hf::Value>{hf::absolute(0),    hf::absolute(0),   hf::absolute(lon),
+    auto position = [](std::uint32_t lon, std::uint32_t lat, std::uint32_t info,
+                       std::uint32_t time) {
+        return std::vector<hf::Value>{hf::absolute(0),   hf::absolute(0),    hf::absolute(lon),
                                       hf::absolute(lat), hf::absolute(info), hf::absolute(time)};
     };
     std::uint32_t const east = 24u << 20 | 300000, north = 60u << 20 | 0;
     hf::Stream stream(0x10, 0);
-    stream.sample(position(east, north, 0x07, 100));      // no fix yet: nothing
-    stream.sample(position(east, north, 0x17, 0));        // the first fix, at midnight
-    stream.sample(position(east, north, 0x05, 0));        // no fix, still emitted
+    stream.sample(position(east, north, 0x07, 100)); // no fix yet: nothing
+    stream.sample(position(east, north, 0x17, 0));   // the first fix, at midnight
+    stream.sample(position(east, north, 0x05, 0));   // no fix, still emitted
     stream.sample(position(east, north, 0x05, 0));
-    stream.sample(position(0, north, 0x17, 5));           // longitude 0: no satellites, no fix
-    stream.sample(position(180u << 20, 90u << 20 | 0, 0x57, 6)); // 180 and -90 keep them
-    stream.sample(position(181u << 20, north, 0x17, 7));  // beyond 180
+    stream.sample(position(0, north, 0x17, 5)); // longitude 0: no satellites, no fix
+    stream.sample(position(180u << 20, 90u << 20 | 0, 0x57, 6));  // 180 and -90 keep them
+    stream.sample(position(181u << 20, north, 0x17, 7));          // beyond 180
     stream.sample(position(east, 91u << 20, 0x17, 86400 + 3599)); // beyond 90; a day wraps
     auto const sub = Decoded(Recording(0x10, 0, hf::span(8), stream.bytes()));
 
@@ -301,8 +302,8 @@ TEST(HeronSamples, WholeTracksComeBackAsRecorded) {
             p.time = time;
         }
         int const interval = hf::widths(rate).interval;
-        auto const sub = Decoded(Recording(0x17, rate, hf::span(200LL * interval),
-                                           hf::encode(0x17, rate, points)));
+        auto const sub = Decoded(
+            Recording(0x17, rate, hf::span(200LL * interval), hf::encode(0x17, rate, points)));
         ASSERT_EQ(sub->heartrateSamples()->size(), points.size()) << rate;
         ASSERT_EQ(sub->locationSamples()->size(), points.size()) << rate;
         for (std::size_t i = 0; i < points.size(); ++i) {
