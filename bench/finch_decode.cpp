@@ -1,12 +1,12 @@
 // Decoding rate of a Finch exercise file: a whole day recorded every second
 // with every channel, 120 laps and a marker every half hour, in bytes of
 // file per second, beside a plain copy of the same bytes.
+#include "bench/copy.h"
 #include "liborvo/finch/exercise/exercise.h"
 #include "tools/orvod-sim/finchfile.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -76,14 +76,7 @@ void Decode(benchmark::State& state) {
 }
 
 void Copy(benchmark::State& state) {
-    std::vector<unsigned char> const& bytes = Day();
-    std::vector<unsigned char> target(bytes.size());
-    for (auto _ : state) {
-        std::memcpy(target.data(), bytes.data(), bytes.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(bytes.size()));
+    CopyRate(state, Day());
 }
 
 } // namespace

@@ -37,8 +37,9 @@ public:
     virtual Enum<Mode> const& mode() = 0;
     virtual void datetime(DateTime const& datetime) = 0;
     virtual Limited<DateTime> const& datetime() = 0;
-    // The second time's offset against the main time.
-    virtual void dualtime(Duration offset) = 0;
+    // The second time's offset against the main time, in milliseconds; it
+    // may lie behind the main time.
+    virtual void dualtime(long long offset) = 0;
     // In milliseconds, with its bounds and the step between the offsets the
     // device can take.
     virtual Limited<long long> const& dualtime() = 0;

@@ -148,7 +148,7 @@ Limited<DateTime> const& Monitor::datetime() {
     return datetime_;
 }
 
-void Monitor::dualtime(Duration offset) {
+void Monitor::dualtime(long long offset) {
     dualtime_ = static_cast<long long>(offset);
 }
 

@@ -86,7 +86,7 @@ public:
     // A moment outside the clock's limit is refused before it is sent.
     void datetime(DateTime const& datetime) override;
     Limited<DateTime> const& datetime() override;
-    void dualtime(Duration offset) override;
+    void dualtime(long long offset) override;
     Limited<long long> const& dualtime() override;
     void system(::Orvo::Clock::System system) override;
     Enum<::Orvo::Clock::System> const& system() override;

@@ -1,10 +1,11 @@
-// The Heron features: the exchange guard, user settings, power save, the
-// beeper, and the features not built yet, which refuse.
+// The Heron features: the exchange guard, user settings, power save and the
+// beeper.
 #include "liborvo/heron/features.h"
 
 #include "liborvo/connection/exception.h"
 #include "liborvo/finch/generic.h"
 #include "liborvo/heron/commands.h"
+#include "liborvo/heron/exchange.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/petrel/exception.h"
 #include "liborvo/system/error.h"
@@ -20,10 +21,6 @@ namespace Heron {
 namespace {
 
 using Item = ::Orvo::Gannet::Transaction::Item;
-
-[[noreturn]] void Refuse() {
-    throw Exception::Unsupported<>();
-}
 
 // The identification of a unit that said nothing: no exercises.
 ::Orvo::Petrel::Identification Unknown() {
@@ -207,30 +204,6 @@ void Monitor::settings(::Orvo::User::Settings const& given) {
     }
 }
 
-Recorder::Recorder() : Exercise::Monitor(Unknown()) {}
-Recorder::~Recorder() {}
-Optional<Date> const& Recorder::birthday(Exercised const&) {
-    Refuse();
-}
-Optional<Gender> const& Recorder::gender(Exercised const&) {
-    Refuse();
-}
-Optional<::Orvo::Weight::Sample> const& Recorder::weight(Exercised const&) {
-    Refuse();
-}
-Optional<::Orvo::Height::Sample> const& Recorder::height(Exercised const&) {
-    Refuse();
-}
-Optional<unsigned int> const& Recorder::hrmax(Exercised const&) {
-    Refuse();
-}
-Optional<unsigned int> const& Recorder::hrsit(Exercised const&) {
-    Refuse();
-}
-Optional<unsigned int> const& Recorder::vo2max(Exercised const&) {
-    Refuse();
-}
-
 } // namespace User
 
 // ---- power save and beeper
@@ -282,195 +255,6 @@ void Beeper::beep(unsigned char sound) {
     Run(*this, command, reply);
 }
 } // namespace Sound
-
-// ---- the exercise part and the features not built yet
-
-namespace Exercise {
-Monitor::Monitor(::Orvo::Petrel::Identification const& identification)
-    : count_(identification.count()) {}
-Monitor::~Monitor() {}
-
-} // namespace Exercise
-
-std::vector<Exercised*> const& Pending::Multisport::exercises() {
-    Refuse();
-}
-std::vector<Exercised*> const& Pending::Multisport::sports(Exercised const&) {
-    Refuse();
-}
-Range<Optional<::Orvo::Heartrate::Sample>> const& Pending::Heartrate::heartrate(Exercised const&) {
-    Refuse();
-}
-::Orvo::Heartrate::Collection const& Pending::Heartrate::samples(Exercised const&) {
-    Refuse();
-}
-::Orvo::Heartrate::Series const& Pending::Heartrate::series(Exercised const&) {
-    Refuse();
-}
-::Orvo::Location::Collection const& Pending::Location::samples(Exercised const&) {
-    Refuse();
-}
-Optional<::Orvo::Speed::Sensor> const& Pending::Speed::sensor(Exercised const&) {
-    Refuse();
-}
-Range<Optional<::Orvo::Speed::Sample>> const& Pending::Speed::speed(Exercised const&) {
-    Refuse();
-}
-::Orvo::Speed::Collection const& Pending::Speed::samples(Exercised const&) {
-    Refuse();
-}
-Optional<::Orvo::Pace::Sensor> const& Pending::Pace::sensor(Exercised const&) {
-    Refuse();
-}
-Range<Optional<::Orvo::Pace::Sample>> const& Pending::Pace::pace(Exercised const&) {
-    Refuse();
-}
-::Orvo::Pace::Collection const& Pending::Pace::samples(Exercised const&) {
-    Refuse();
-}
-Optional<::Orvo::Distance::Sample> const& Pending::Distance::distance(Exercised const&) {
-    Refuse();
-}
-::Orvo::Distance::Collection const& Pending::Distance::samples(Exercised const&) {
-    Refuse();
-}
-Range<Optional<unsigned char>> const& Pending::Cadence::cadence(Exercised const&) {
-    Refuse();
-}
-::Orvo::Cadence::Collection const& Pending::Cadence::samples(Exercised const&) {
-    Refuse();
-}
-::Orvo::Sport::Result const& Pending::Sport::sport(Exercised const&) {
-    Refuse();
-}
-std::vector<::Orvo::Zone::Base*> const& Pending::Zone::zones(Exercised const&) {
-    Refuse();
-}
-::Orvo::Consumption::Sample const& Pending::Consumption::consumption(Exercised const&) {
-    Refuse();
-}
-Optional<float> const& Pending::Consumption::fat(Exercised const&) {
-    Refuse();
-}
-::Orvo::Circuit::Collection const& Pending::Circuit::laps(Exercised const&) {
-    Refuse();
-}
-::Orvo::Circuit::Collection const& Pending::Circuit::autolaps(Exercised const&) {
-    Refuse();
-}
-Optional<unsigned int> const& Pending::Running::index(Exercised const&) {
-    Refuse();
-}
-Optional<::Orvo::Length::Sample> const& Pending::Running::stride(Exercised const&) {
-    Refuse();
-}
-Optional<Duration> const& Pending::Cycling::riding(Exercised const&) {
-    Refuse();
-}
-std::vector<::Orvo::Phase::Result*> const& Pending::Phase::phases(Exercised const&) {
-    Refuse();
-}
-Optional<::Orvo::RacePace::Result> const& Pending::RacePace::racepace(Exercised const&) {
-    Refuse();
-}
-
-namespace Logo {
-Monitor::~Monitor() {}
-void Monitor::logo(Bitmap const&) {
-    Refuse();
-}
-Bitmap const& Monitor::logo() {
-    Refuse();
-}
-void Monitor::lock(Lock) {
-    Refuse();
-}
-Enum<::Orvo::Logo::Monitor::Lock> const& Monitor::lock() {
-    Refuse();
-}
-} // namespace Logo
-
-namespace Clock {
-Watch::~Watch() {}
-void Watch::mode(Mode) {
-    Refuse();
-}
-Enum<::Orvo::Clock::Watch::Mode> const& Watch::mode() {
-    Refuse();
-}
-void Watch::datetime(DateTime const&) {
-    Refuse();
-}
-Limited<DateTime> const& Watch::datetime() {
-    Refuse();
-}
-void Watch::dualtime(Duration) {
-    Refuse();
-}
-Limited<long long> const& Watch::dualtime() {
-    Refuse();
-}
-void Watch::system(::Orvo::Clock::System) {
-    Refuse();
-}
-Enum<::Orvo::Clock::System> const& Watch::system() {
-    Refuse();
-}
-void Watch::firstday(DayOfWeek) {
-    Refuse();
-}
-Enum<DayOfWeek> const& Watch::firstday() {
-    Refuse();
-}
-void Watch::format(::Orvo::Clock::Format const&) {
-    Refuse();
-}
-::Orvo::Clock::Format const& Watch::format() {
-    Refuse();
-}
-unsigned int Watch::alarms() {
-    Refuse();
-}
-void Watch::alarm(unsigned int, ::Orvo::Clock::Alarm const&) {
-    Refuse();
-}
-::Orvo::Clock::Alarm const& Watch::alarm(unsigned int) {
-    Refuse();
-}
-} // namespace Clock
-
-namespace Product {
-Monitor::~Monitor() {}
-void Monitor::settings(::Orvo::Product::Settings const&) {
-    Refuse();
-}
-::Orvo::Product::Settings const& Monitor::settings() {
-    Refuse();
-}
-::Orvo::Product::Monitor::Sensors const& Monitor::sensors() {
-    Refuse();
-}
-} // namespace Product
-
-namespace Calendar {
-Monitor::~Monitor() {}
-unsigned int Monitor::events() {
-    Refuse();
-}
-void Monitor::event(unsigned int, ::Orvo::Calendar::Event const&) {
-    Refuse();
-}
-::Orvo::Calendar::Event const& Monitor::event(unsigned int) {
-    Refuse();
-}
-} // namespace Calendar
-
-namespace Aptrix {
-Tester::~Tester() {}
-std::vector<::Orvo::Aptrix::Test> const& Tester::tests() {
-    Refuse();
-}
-} // namespace Aptrix
 
 } // namespace Heron
 } // namespace Orvo

@@ -144,6 +144,8 @@ public:
 
     // Not usable: the limit (0, 0) accepts nothing.
     Limited() : limit_(), value_() {}
+    // No bytes, held untested: a value the device has not filled in yet.
+    explicit Limited(Limit<unsigned int> const& limit) : limit_(limit), value_() {}
     // Throws Exception::OutOfRange<unsigned int> over the byte count.
     Limited(Limit<unsigned int> const& limit, Bytes const& value) : limit_(limit), value_(value) {
         check(value_);

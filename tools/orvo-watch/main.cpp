@@ -6,6 +6,7 @@
 // the capability interfaces. It ends when the service ends the link, or after the
 // time given with --seconds (default 60), and then prints a summary.
 #include "tools/orvo-watch/demo.h"
+#include "tools/orvo-watch/heron.h"
 #include "tools/orvo-watch/report.h"
 
 #include "liborvo/connection/exception.h"
@@ -84,7 +85,11 @@ public:
     }
     void connected(Orvo::Monitor::Abstract* monitor) override {
         say("connected", Name(*monitor) + ", state " + std::to_string(monitor->state()));
-        if (Survey::Reportable(*monitor)) {
+        // A multisport unit first: it is also an exercise monitor.
+        if (Demo::Multisport(*monitor)) {
+            for (std::string const& line : Demo::ShowMultisport(*monitor))
+                say("heron", line);
+        } else if (Survey::Reportable(*monitor)) {
             for (std::string const& line : Survey::Report(*monitor))
                 say("read", line);
         } else {

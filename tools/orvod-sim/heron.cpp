@@ -45,12 +45,11 @@ HeronDevice::HeronDevice() : production_(97, 0), eeprom_(0x10000, 0), bikes_(3, 
     store_.route(57, 56);
     store_.define(201, Bytes{0, 0, 0, 0x00, 0x00, 0x00, 0x06}, false); // power save
     store_.route(202, 201);
-    // The heart-rate zone limits (six words: five limits, then the maximum)
-    // and the imperial flag, which the program writes read.
+    // The heart-rate zone limits (six words: five limits, then the maximum),
+    // which the program writes read.
     store_.define(41, Bytes{93, 0, 111, 0, 130, 0, 148, 0, 167, 0, 185, 0}, true);
     store_.route(42, 41);
-    store_.define(47, Bytes{0}, true);
-    store_.route(48, 47);
+    defineSettings(); // also the imperial flag (47/48)
 }
 
 Civil HeronDevice::now() const {
@@ -127,6 +126,9 @@ std::optional<Bytes> HeronDevice::respond(std::uint16_t code, Bytes const& paylo
         if (!payload.empty())
             return std::nullopt;
         return production_;
+    case 178: // exercise file size
+    case 179: // exercise file bytes
+        return files(code, payload);
     case Beep:
         if (payload.size() != 1)
             return std::nullopt;
@@ -142,6 +144,9 @@ std::optional<Bytes> HeronDevice::respond(std::uint16_t code, Bytes const& paylo
     // The distance unit is the sports' only while no settings store keeps it.
     if (sports_.handles(code) && !store_.reads(code))
         return sports_.respond(code, payload);
+    std::optional<Bytes> patched;
+    if (patch(code, payload, patched))
+        return patched;
     if (store_.writes(code))
         return store_.write(code, payload, moment) ? std::optional<Bytes>(Bytes()) : std::nullopt;
     if (store_.reads(code))
@@ -191,6 +196,9 @@ void HeronDevice::failCode(std::uint16_t code, bool fail) {
 
 bool HeronDevice::change(std::uint16_t write, Bytes const& payload, Civil const& when) {
     std::lock_guard<std::mutex> hold(mutex_);
+    std::optional<Bytes> patched;
+    if (patch(write, payload, patched))
+        return patched.has_value();
     return store_.write(write, payload, when);
 }
 

@@ -2,7 +2,9 @@
 // type 7): the user settings, VO2max, power save, clock, beeper and
 // production record, on the settings store of its family; the sport slots,
 // its EEPROM, its three bike records and its packed store of training
-// programs.
+// programs; its exercise files; and the watch and product settings, alarm,
+// sensor addresses, logo, calendar event and fitness results
+// (heron_settings.cpp).
 //
 // A request is a 16-bit command code (little-endian) and a payload; a reply
 // carries the same code and a payload of the exact length the command
@@ -55,6 +57,10 @@ public:
     // A change made on the unit itself at `when`: the write `write` with
     // `payload`, as the store routes it. False when the store refuses it.
     bool change(std::uint16_t write, Bytes const& payload, Civil const& when);
+    // The unit answers the read `read` with `record` from now on, without a
+    // change stamp: the sensor addresses (177), the fitness results (1),
+    // the logo (12), the alarm (68) or the calendar event (174).
+    void hold(std::uint16_t read, Bytes const& record);
 
     std::vector<Logged> log() const;
     void clearLog();
@@ -78,6 +84,14 @@ public:
     std::vector<HeronProgram> programs() const;
     void setPrograms(std::vector<HeronProgram> const& programs);
 
+    // The exercise files behind FileSize (178) and File (179), file i under
+    // number i (heronfile writes them). The mount's identification byte 6
+    // says how many the library lists.
+    void setFiles(std::vector<Bytes> files);
+    // Fails the n-th header read from now on (a File read of 344 bytes at
+    // offset 0, counted from 1); 0 fails none.
+    void failHeaderRead(unsigned n);
+
 private:
     // What a code of the EEPROM, the bikes or the program store answers;
     // none when the code is not theirs (heron_equipment.cpp and
@@ -87,6 +101,13 @@ private:
     Kept keepPrograms(std::uint16_t code, Bytes const& payload);
 
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
+    // The watch, product and event records and their writes, in the store.
+    void defineSettings();
+    // The writes that change part of a record (the alarm, the calendar
+    // event): false when `code` is none of them, else `answer` is the
+    // reply, none when the payload does not fit.
+    bool patch(std::uint16_t code, Bytes const& payload, std::optional<Bytes>& answer);
+    std::optional<Bytes> files(std::uint16_t code, Bytes const& payload);
     Civil now() const;
     // Puts `key` into `set` or takes it out, under the lock.
     template <typename Key>
@@ -114,6 +135,9 @@ private:
     std::set<std::size_t> failingBikes_;
     std::vector<HeronProgram> programs_;
     HeronSports sports_;
+    std::vector<Bytes> files_;
+    unsigned headerReads_ = 0;
+    unsigned failHeader_ = 0;
 };
 
 } // namespace orvodsim

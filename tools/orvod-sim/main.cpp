@@ -1,6 +1,7 @@
 // orvod-sim: the device-service simulator as a program for the demo and for
 // manual runs. Serves until SIGTERM or SIGINT, or until its script has run.
 #include "tools/orvod-sim/finchdemo.h"
+#include "tools/orvod-sim/herondemo.h"
 #include "tools/orvod-sim/script.h"
 #include "tools/orvod-sim/simulator.h"
 
@@ -75,10 +76,11 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     orvodsim::Simulator simulator(options);
-    // A Finch attached by the script is the demo's.
+    // A Finch or a Heron attached by the script is the demo's.
     simulator.setEmulator(1, 6, [](orvodsim::Mount const&) -> std::unique_ptr<orvodsim::Device> {
         return orvodsim::DemoFinch();
     });
+    simulator.setEmulator(1, 7, orvodsim::heronDemo);
     try {
         simulator.start();
     } catch (std::exception const& e) {

@@ -5,6 +5,8 @@
 #include "liborvo/system/measure.h"
 #include "liborvo/text/con7.h"
 
+#include <cmath>
+
 namespace Orvo {
 namespace Heron {
 namespace Exercise {
@@ -72,6 +74,14 @@ Heartrate::Sample Percented(unsigned char maximum, unsigned char bpm) {
     if (maximum == 0)
         return Heartrate::Sample(bpm);
     return Heartrate::Sample(bpm, Heartrate::Bpm2Percent(maximum, bpm));
+}
+
+double Degrees(unsigned int degrees, std::uint32_t minutes, bool negative) {
+    double x = (degrees * 1000000.0 + minutes) / 1000000.0;
+    if (negative)
+        x = -x;
+    double const whole = std::trunc(x);
+    return whole + (x - whole) * 100.0 / 60.0;
 }
 
 UserValues::UserValues(Bytes const& header)

@@ -76,6 +76,10 @@ Sport::Type SportType(unsigned char kind);
 // rather than an infinite or undefined share.
 Heartrate::Sample Percented(unsigned char maximum, unsigned char bpm);
 
+// Decimal degrees from whole degrees and minutes x 10000, as laps and
+// samples store a coordinate.
+double Degrees(unsigned int degrees, std::uint32_t minutes, bool negative);
+
 // The user values of the main header (bytes 40 to 47), read alike by the
 // Main and by each of its sports.
 struct UserValues {

@@ -1,7 +1,11 @@
 // The multisport exercise of a Heron file, from its main header.
 #include "liborvo/heron/exercise/main.h"
 
+#include "liborvo/connection/exception.h"
+#include "liborvo/gannet/monitor.h"
 #include "liborvo/heron/exercise/bytes.h"
+#include "liborvo/heron/exercise/download.h"
+#include "liborvo/system/error.h"
 #include "liborvo/heron/exercise/sub.h"
 #include "liborvo/heron/exercise/zone.h"
 
@@ -51,6 +55,7 @@ Main::Main(Gannet::Monitor* monitor, std::vector<unsigned char> const& header, u
             zones_.push_back(new Zone(h.total(51 + 3 * k),
                                       Limit<Heartrate::Sample>(Percented(maximum, h.u8(16 + 2 * k)),
                                                                Percented(maximum, h.u8(18 + 2 * k)))));
+        figures(hrmax_, hrsit_, vo2max_);
     } catch (...) {
         release();
         throw;
@@ -68,6 +73,21 @@ Optional<std::u16string> const& Main::name() const {
     static Optional<std::u16string> const* const multisport =
         new Optional<std::u16string>(std::u16string(u"Multisport"));
     return *multisport;
+}
+
+std::vector<::Orvo::Exercise::Abstract*> const& Main::sports() {
+    if (sports_.empty() || sports_.front() || !monitor_)
+        return sports_;
+    std::vector<unsigned char> file;
+    Download(*monitor_, file_, file);
+    try {
+        build(file, ::Orvo::Monitor::Info(monitor_->info()));
+    } catch (Petrel::Exception const& failed) {
+        throw Connection::Exception(failed);
+    } catch (System::Exception const& failed) {
+        throw Connection::Exception(failed);
+    }
+    return sports_;
 }
 
 void Main::build(std::vector<unsigned char> const& file, ::Orvo::Monitor::Info const& info) {

@@ -44,8 +44,11 @@ public:
         return const_cast<Main*>(this);
     }
 
-    // One entry per sport, null until build() has made them.
-    std::vector<::Orvo::Exercise::Abstract*> const& sports() const noexcept { return sports_; }
+    // One entry per sport, null until they are built. The first call that
+    // finds them not built downloads the whole file through the monitor and
+    // builds them; a failure leaves every entry null, so that the next call
+    // tries again. A Main without a monitor answers the list as it stands.
+    std::vector<::Orvo::Exercise::Abstract*> const& sports();
     // Makes the sports from the whole downloaded file, once, and decodes
     // each; a failure leaves every entry null.
     void build(std::vector<unsigned char> const& file, ::Orvo::Monitor::Info const& info);

@@ -34,15 +34,6 @@ unsigned int const LapKinds[32] = {
     S | Ca | L | Stride, H | S | Ca | L | Stride, S | Ca | L | Stride, H | S | Ca | L | Stride,
 };
 
-// Decimal degrees from whole degrees and minutes x 10000.
-double Degrees(unsigned int degrees, std::uint32_t minutes, bool negative) {
-    double x = (degrees * 1000000.0 + minutes) / 1000000.0;
-    if (negative)
-        x = -x;
-    double const whole = std::trunc(x);
-    return whole + (x - whole) * 100.0 / 60.0;
-}
-
 // The values that lap and phase records measure alike, at their own offsets.
 struct Measured {
     Essential<Heartrate::Sample> heartrate;
@@ -116,10 +107,19 @@ struct Sub::Laps {
 
 void Sub::parseMultisport(std::vector<unsigned char> const& file, ::Orvo::Monitor::Info const&,
                           unsigned int sport) {
-    Bytes const f(file);
-    std::uint64_t const r = LocateRecord(f, sport);
-
     releaseRecords();
+    releaseSamples();
+    try {
+        Bytes const f(file);
+        decode(f, file, LocateRecord(f, sport));
+    } catch (...) {
+        releaseRecords();
+        releaseSamples();
+        throw;
+    }
+}
+
+void Sub::decode(Bytes const& f, std::vector<unsigned char> const& file, std::uint64_t r) {
     laps_.reset(new Circuit::Collection());
     autolaps_.reset(new Circuit::Collection());
     heartrateSamples_.reset(new Heartrate::Collection());
@@ -166,7 +166,7 @@ void Sub::parseMultisport(std::vector<unsigned char> const& file, ::Orvo::Monito
         else
             decodePhase(f, r, record.first);
     }
-    // The sample stream behind the records is decoded by the sample decoder.
+    decodeSamples(f, file, r, records);
 }
 
 void Sub::decodeLap(Bytes const& f, std::uint64_t r, std::uint64_t p, Laps& state) {

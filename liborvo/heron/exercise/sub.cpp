@@ -214,6 +214,7 @@ Sub::Sub(std::vector<unsigned char> const& file, unsigned int index, unsigned in
         }
         if (CadenceFlags(flags))
             cadence_ = Range<Optional<unsigned char>>(Optional<unsigned char>(), at(181), at(180));
+        figures(hrmax_, hrsit_, vo2max_);
     } catch (...) {
         release();
         throw;
@@ -241,6 +242,16 @@ void Sub::releaseRecords() noexcept {
                 delete lap;
     laps_.reset();
     autolaps_.reset();
+}
+
+void Sub::releaseSamples() noexcept {
+    heartrateSamples_.reset();
+    heartrateStates_.reset();
+    speedSamples_.reset();
+    cadenceSamples_.reset();
+    paceSamples_.reset();
+    distanceSamples_.reset();
+    locationSamples_.reset();
 }
 
 } // namespace Exercise

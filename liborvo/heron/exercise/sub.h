@@ -28,6 +28,7 @@
 #include "liborvo/zone/base.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -57,9 +58,10 @@ public:
     Duration const& duration() const override { return duration_; }
     ::Orvo::Exercise::Abstract* parent() const override { return parent_; }
 
-    // Decodes the laps and phase results of the sport from the whole file.
-    // Every call starts from fresh, empty collections; what was decoded
-    // before a failure stays. `info` plays no part in decoding.
+    // Decodes the laps, phase results and samples of the sport from the
+    // whole file. Every call starts from fresh, empty collections; a failure
+    // deletes them all again, so that they read as not decoded. `info` plays
+    // no part in decoding.
     void parseMultisport(std::vector<unsigned char> const& file, ::Orvo::Monitor::Info const& info,
                          unsigned int sport);
 
@@ -113,6 +115,12 @@ private:
     struct Laps;
     void release() noexcept;
     void releaseRecords() noexcept;
+    void releaseSamples() noexcept;
+    void decode(Bytes const& file, std::vector<unsigned char> const& bytes, std::uint64_t record);
+    // The sample stream behind the record at `record`, with the embedded
+    // records (file offset, true for a lap) cut out of it.
+    void decodeSamples(Bytes const& file, std::vector<unsigned char> const& bytes,
+                       std::uint64_t record, std::map<std::uint64_t, bool> const& embedded);
     void decodeLap(Bytes const& file, std::uint64_t record, std::uint64_t lap, Laps& state);
     void decodePhase(Bytes const& file, std::uint64_t record, std::uint64_t phase);
 

@@ -6,6 +6,7 @@
 #include "liborvo/cardio/program.h"
 #include "liborvo/connection/exception.h"
 #include "liborvo/focus/monitor.h"
+#include "liborvo/heron/monitor.h"
 #include "liborvo/heron/tests/mounted.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/power/monitor.h"
@@ -17,15 +18,6 @@
 #include "liborvo/usage/monitor.h"
 
 #include <thread>
-
-namespace {
-
-template <typename To>
-bool Reaches(O::Monitor::Abstract& monitor) {
-    return dynamic_cast<To*>(&monitor) != nullptr;
-}
-
-} // namespace
 
 TEST_F(Mounted, OnlyAUnitWithAnAddressIsMountedAndItSaysWhatItIs) {
     ASSERT_TRUE(sim.attach(Heron(2, {}))); // no address: no monitor
@@ -73,10 +65,7 @@ TEST_F(Mounted, CastsReachExactlyTheHeronCapabilities) {
     for (std::size_t i = 0; i < sizeof refused; ++i)
         EXPECT_FALSE(refused[i]) << "interface " << i;
 
-    // Features still to come refuse without a word to the unit.
-    EXPECT_THROW(dynamic_cast<O::Exercise::Monitor&>(monitor).exercises(),
-                 O::Exception::Unsupported<void>);
-    EXPECT_THROW(dynamic_cast<O::Clock::Watch&>(monitor).alarms(), O::Exception::Unsupported<void>);
+    // Mounting and casting say nothing to the unit.
     EXPECT_TRUE(unit->log().empty());
 }
 

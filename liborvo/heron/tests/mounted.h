@@ -1,6 +1,6 @@
-// The Heron monitor mounted through the device-service simulator's Heron
-// emulator, for the tests of each Heron feature: a mounter that keeps the
-// monitors the link connects, and a fixture that attaches one Heron.
+// The fixture of the Heron monitor tests: a listener that keeps the monitors
+// the link reports connected, and a Heron unit of the simulator's emulator
+// mounted through it.
 #pragma once
 
 #include "liborvo/connection/exception.h"
@@ -64,7 +64,7 @@ private:
     std::vector<O::Monitor::Abstract*> monitors_;
 };
 
-orvodsim::Mount Heron(std::uint8_t key, orvodsim::Bytes const& address) {
+orvodsim::Mount Heron(std::uint8_t key, orvodsim::Bytes const& address, std::uint8_t files = 3) {
     orvodsim::Mount mount;
     mount.session = Channel;
     mount.key[7] = key;
@@ -73,7 +73,7 @@ orvodsim::Mount Heron(std::uint8_t key, orvodsim::Bytes const& address) {
     mount.address = address;
     mount.identification = orvodsim::Bytes(59, 0);
     // Release digits, least significant first, then the exercise count.
-    orvodsim::Bytes const release{0x05, 0x04, 0x03, 0x02, 3};
+    orvodsim::Bytes const release{0x05, 0x04, 0x03, 0x02, files};
     std::copy(release.begin(), release.end(), mount.identification.begin() + 2);
     return mount;
 }
@@ -97,8 +97,8 @@ protected:
     }
     void TearDown() override { mounter.reset(); }
 
-    O::Heron::Monitor& attach() {
-        EXPECT_TRUE(sim.attach(Heron(1, Address)));
+    O::Heron::Monitor& attach(std::uint8_t files = 3) {
+        EXPECT_TRUE(sim.attach(Heron(1, Address, files)));
         auto* const heron = dynamic_cast<O::Heron::Monitor*>(mounter->monitor(1));
         if (!heron)
             throw std::runtime_error("no Heron mounted");
@@ -113,9 +113,25 @@ protected:
         return codes;
     }
 
+    // The record count of every exchange the simulator has answered.
+    std::vector<std::size_t> exchanges() const {
+        std::lock_guard<std::mutex> hold(exchangesLock_);
+        return exchanges_;
+    }
+
     Scratch registry{"ORVO_REGISTRY_ROOT"};
     std::shared_ptr<HeronDevice> unit = std::make_shared<HeronDevice>();
-    orvodsim::Simulator sim;
+    mutable std::mutex exchangesLock_;
+    std::vector<std::size_t> exchanges_;
+    // It reports each exchange before it answers it.
+    orvodsim::Simulator sim{orvodsim::Options{0, "", [this](std::string const& line) {
+                                                  std::string const lead = "exchange with ";
+                                                  if (line.compare(0, lead.size(), lead) != 0)
+                                                      return;
+                                                  std::lock_guard<std::mutex> hold(exchangesLock_);
+                                                  exchanges_.push_back(
+                                                      std::stoul(line.substr(lead.size())));
+                                              }}};
     std::unique_ptr<Listener> mounter;
 };
 
@@ -127,6 +143,11 @@ std::string Cause(Call const& call) {
         return e.cause() ? e.cause()->name() : "no cause";
     }
     return "nothing thrown";
+}
+
+template <typename To>
+bool Reaches(O::Monitor::Abstract& monitor) {
+    return dynamic_cast<To*>(&monitor) != nullptr;
 }
 
 } // namespace

@@ -1,0 +1,266 @@
+// The sample stream of a Heron sport: the bits of the file behind the sport
+// record with the embedded lap and phase records cut out, read sample by
+// sample into the Sub's seven time-keyed collections.
+#include "liborvo/heron/exercise/bytes.h"
+#include "liborvo/heron/exercise/sub.h"
+#include "liborvo/system/measure.h"
+
+#include <algorithm>
+
+namespace Orvo {
+namespace Heron {
+namespace Exercise {
+
+namespace {
+
+constexpr std::uint64_t LapBytes = 52;
+constexpr std::uint64_t PhaseBytes = 72;
+
+enum Field { Hr, SpeedField, DistanceField, CadenceField, Lon, Lat, Info, TimeField, Fields };
+
+// Delta widths by recording rate; absolute widths and intervals.
+unsigned int const DeltaWidths[5][Fields] = {
+    {4, 6, 5, 3, 9, 9, 3, 2},   {4, 7, 6, 4, 10, 10, 3, 3},  {5, 7, 7, 5, 12, 12, 4, 4},
+    {6, 7, 9, 5, 13, 13, 4, 5}, {6, 8, 11, 6, 17, 17, 4, 7},
+};
+unsigned int const AbsoluteWidths[Fields] = {10, 16, 29, 9, 28, 28, 7, 17};
+long long const Intervals[5] = {1000, 2000, 5000, 15000, 60000};
+
+// The bytes that are left of the file once the embedded records and
+// everything before the sample area are cut out, kept as ranges of file
+// offsets. Each cut counts its position in what the earlier cuts left, so
+// records that overlap are cut as a sequence of their bits would be.
+class Remains {
+public:
+    explicit Remains(std::uint64_t size) {
+        if (size > 0)
+            ranges_.push_back({0, size});
+    }
+    void cut(std::uint64_t at, std::uint64_t length) {
+        std::vector<Range> kept;
+        std::uint64_t position = 0;
+        std::uint64_t const end = at + length;
+        for (Range const& r : ranges_) {
+            std::uint64_t const n = r.end - r.begin;
+            // The part of r before `at` and the part after `end`, in sequence positions.
+            if (position < at)
+                kept.push_back({r.begin, r.begin + std::min(n, at - position)});
+            if (position + n > end) {
+                std::uint64_t const skip = end > position ? end - position : 0;
+                kept.push_back({r.begin + skip, r.end});
+            }
+            position += n;
+        }
+        ranges_.clear();
+        for (Range const& r : kept)
+            if (r.end > r.begin)
+                ranges_.push_back(r);
+    }
+    // The remaining bytes, followed by `pad` zero bytes.
+    std::vector<unsigned char> bytes(std::vector<unsigned char> const& file,
+                                     std::size_t pad) const {
+        std::vector<unsigned char> out;
+        std::uint64_t total = 0;
+        for (Range const& r : ranges_)
+            total += r.end - r.begin;
+        out.reserve(total + pad);
+        for (Range const& r : ranges_)
+            out.insert(out.end(), file.begin() + r.begin, file.begin() + r.end);
+        out.resize(total + pad, 0);
+        return out;
+    }
+
+private:
+    struct Range {
+        std::uint64_t begin, end;
+    };
+    std::vector<Range> ranges_;
+};
+
+// Reads a byte string as bits, most significant first; the string carries
+// eight zero bytes behind its `bits` so that a read never leaves it.
+class Reader {
+public:
+    Reader(std::vector<unsigned char> const& bytes, std::uint64_t bits)
+        : data_(bytes.data()), bits_(bits) {}
+    std::uint64_t left() const noexcept { return bits_ - at_; }
+    std::uint64_t at() const noexcept { return at_; }
+    void skip(std::uint64_t n) noexcept { at_ += n; }
+    unsigned int bit(std::uint64_t position) const noexcept {
+        return (data_[position >> 3] >> (7 - (position & 7))) & 1u;
+    }
+    // Up to 32 bits.
+    std::uint32_t take(unsigned int width) noexcept {
+        unsigned char const* p = data_ + (at_ >> 3);
+        std::uint64_t v = 0;
+        for (int i = 0; i < 5; ++i)
+            v = v << 8 | p[i];
+        unsigned int const shift = static_cast<unsigned int>(at_ & 7);
+        at_ += width;
+        return static_cast<std::uint32_t>((v >> (40 - shift - width)) &
+                                          ((std::uint64_t(1) << width) - 1));
+    }
+
+private:
+    unsigned char const* data_;
+    std::uint64_t bits_;
+    std::uint64_t at_ = 0;
+};
+
+constexpr long long Day = 24LL * 60 * 60 * 1000;
+
+} // namespace
+
+void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, std::uint64_t r,
+                        std::map<std::uint64_t, bool> const& embedded) {
+    unsigned int const rate = f.u8(r + 255);
+    if (rate > 4)
+        throw Petrel::Corrupted(FileCorrupted);
+    unsigned char const flags = f.u8(r + 253);
+    bool const tolerant = (f.u8(50) & 0x02) != 0;
+    long long const D = static_cast<long long>(f.clock(r + 183));
+    long long const D0 = D - D % 1000;
+    long long const interval = Intervals[rate];
+
+    Remains remains(file.size());
+    for (auto record = embedded.rbegin(); record != embedded.rend(); ++record)
+        remains.cut(record->first, record->second ? LapBytes : PhaseBytes);
+    remains.cut(0, r + RecordSize);
+    std::vector<unsigned char> const stream = remains.bytes(file, 8);
+    Reader in(stream, (stream.size() - 8) * 8);
+
+    Field order[Fields];
+    unsigned int n = 0;
+    if (flags & 0x01)
+        order[n++] = Hr;
+    if (flags & 0x1A) {
+        order[n++] = SpeedField;
+        order[n++] = DistanceField;
+    }
+    if (flags & 0x0C)
+        order[n++] = CadenceField;
+    if (flags & 0x10)
+        for (Field p : {Lon, Lat, Info, TimeField})
+            order[n++] = p;
+
+    std::uint32_t value[Fields] = {};
+    unsigned int runs[Fields] = {};
+    int lastState = -1;
+    bool fixSeen = false;
+    Date date = start_.date();
+    Heartrate::Collection& heartrates = *heartrateSamples_;
+    Heartrate::Series& states = *heartrateStates_;
+    Speed::Collection& speeds = *speedSamples_;
+    Pace::Collection& paces = *paceSamples_;
+    Distance::Collection& distances = *distanceSamples_;
+    Cadence::Collection& cadences = *cadenceSamples_;
+    Location::Collection& locations = *locationSamples_;
+
+    for (long long t = 0;;) {
+        if (in.left() < 1 || in.left() < n)
+            return;
+        std::uint64_t flag = in.at() + n;
+        in.skip(n);
+        Duration const key(t);
+        for (unsigned int k = 0; k < n; ++k) {
+            Field const field = order[k];
+            bool const delta = in.bit(--flag) != 0;
+            std::uint32_t v = 0;
+            if (runs[field] < 2 || !delta) {
+                unsigned int const width = delta ? DeltaWidths[rate][field] : AbsoluteWidths[field];
+                if (in.left() < width) {
+                    if ((field == DistanceField || field == Lon) && !tolerant)
+                        throw Petrel::Corrupted(FileCorrupted);
+                    return;
+                }
+                v = in.take(width);
+                if (delta) {
+                    std::uint32_t const top = std::uint32_t(1) << (width - 1);
+                    value[field] += (v & top) ? v - (top << 1) : v;
+                } else {
+                    switch (field) {
+                    case Hr:
+                        value[field] = v & 0xFF;
+                        break;
+                    case SpeedField:
+                        value[field] = v & 0x3FFF;
+                        break;
+                    case DistanceField:
+                        value[field] = v & 0x7FFFFFF;
+                        break;
+                    case CadenceField:
+                        value[field] = v & 0xFF;
+                        break;
+                    default:
+                        value[field] = v;
+                        break;
+                    }
+                }
+            }
+            runs[field] = (v == 0 && delta) ? runs[field] + 1 : 0;
+
+            switch (field) {
+            case Hr: {
+                value[Hr] &= 0xFF;
+                if (!delta) {
+                    int const s = static_cast<int>((v >> 8) & 3);
+                    if (s != lastState)
+                        states.emplace_hint(states.end(), key, s == 3 ? 2 : s);
+                    lastState = s;
+                }
+                heartrates.emplace_hint(heartrates.end(), key,
+                                        Heartrate::Sample(static_cast<unsigned char>(value[Hr])));
+                break;
+            }
+            case SpeedField: {
+                float const kmh = static_cast<float>(value[SpeedField] / 16.0);
+                speeds.emplace_hint(speeds.end(), key, Speed::Sample(kmh));
+                Duration const perkm = Pace::Kmh2PerKm(kmh);
+                paces.emplace_hint(paces.end(), key,
+                                   Pace::Sample(perkm, Pace::PerKm2PerMile(perkm)));
+                break;
+            }
+            case DistanceField:
+                distances.emplace_hint(distances.end(), key,
+                                       Distance::Sample(value[DistanceField] / 1000.0));
+                break;
+            case CadenceField:
+                cadences.emplace_hint(cadences.end(), key,
+                                      static_cast<unsigned char>(value[CadenceField] & 0xFF));
+                break;
+            case TimeField: {
+                std::uint32_t const info = value[Info];
+                unsigned int const satellites = info & 0x0F;
+                unsigned int const fix = (info >> 4) & 1;
+                if (fix)
+                    fixSeen = true;
+                double const longitude =
+                    Degrees(value[Lon] >> 20 & 0xFF, value[Lon] & 0xFFFFF, info & 0x20);
+                double const latitude =
+                    Degrees(value[Lat] >> 20 & 0xFF, value[Lat] & 0xFFFFF, info & 0x40);
+                if (!fixSeen)
+                    break;
+                if (value[TimeField] == 0)
+                    date += Day;
+                bool const outside = longitude == 0.0 || longitude > 180.0 || longitude < -180.0 ||
+                                     latitude == 0.0 || latitude > 90.0 || latitude < -90.0;
+                Time const time(static_cast<unsigned int>(value[TimeField] * 1000ULL % Day));
+                locations.emplace_hint(locations.end(), key,
+                                       Location::Sample(longitude, latitude,
+                                                        outside ? 0u : satellites,
+                                                        outside ? 0u : fix, DateTime(date, time)));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        t += interval;
+        if (t > D || t == D0)
+            return;
+    }
+}
+
+} // namespace Exercise
+} // namespace Heron
+} // namespace Orvo

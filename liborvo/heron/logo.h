@@ -1,0 +1,74 @@
+// The Heron logo: Orvo::Heron::Logo::Monitor, the 64 x 30 one-bit picture the
+// unit shows when switched on, and its two commands. The picture travels as
+// width, height, then 30 rows of 8 bytes, the bottom row first, the leftmost
+// pixel of each byte in its bit 7. The Heron has no logo lock.
+#pragma once
+
+#include "liborvo/finch/message.h"
+#include "liborvo/gannet/monitor.h"
+#include "liborvo/logo/monitor.h"
+#include "liborvo/logo/monochrome.h"
+
+#include <memory>
+
+namespace Orvo {
+namespace Heron {
+namespace Logo {
+
+constexpr unsigned int Width = 64;
+constexpr unsigned int Height = 30;
+constexpr unsigned int PayloadSize = 2 + Height * Width / 8;
+
+namespace Read {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command();
+    ~Command() override;
+};
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
+    // The picture centred in 64 x 30; a width above 64 or a height other
+    // than 30 is refused with Petrel::Corrupted.
+    ::Orvo::Logo::Monochrome picture() const;
+};
+} // namespace Read
+
+namespace Write {
+// Always 64 x 30: pixels beyond are left out, and a smaller picture is
+// refused by its pixel access (Exception::Argument<unsigned int>).
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    explicit Command(::Orvo::Logo::Monochrome const& picture);
+    ~Command() override;
+    ::Orvo::Finch::Requests const& followers() const override;
+};
+using Reply = ::Orvo::Finch::Acknowledgement;
+} // namespace Write
+
+class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Logo::Monitor {
+public:
+    Monitor();
+    ~Monitor() override;
+    // Only a Logo::Monochrome: any other bitmap is refused with
+    // Exception::Argument<Bitmap &> before anything is sent. Discards the
+    // logo read before.
+    void logo(Bitmap const& logo) override;
+    // Valid until the next read or write of the logo.
+    Bitmap const& logo() override;
+    // Refused: the Heron has no lock.
+    void lock(Lock lock) override;
+    // Always without a value.
+    Enum<Lock> const& lock() override;
+
+private:
+    std::unique_ptr<::Orvo::Logo::Monochrome> logo_;
+    Enum<Lock> lock_;
+    // The last lock value refused, which the refusal refers to.
+    Lock refused_;
+};
+
+} // namespace Logo
+} // namespace Heron
+} // namespace Orvo

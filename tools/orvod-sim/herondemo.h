@@ -1,0 +1,14 @@
+// The Heron the demo mounts under (link type 1, monitor type 7): a user, a
+// clock and watch settings of its own, and two exercises, a three-sport one
+// with a satellite track and a single-sport one.
+#pragma once
+
+#include "tools/orvod-sim/device.h"
+
+#include <memory>
+
+namespace orvodsim {
+
+std::unique_ptr<Device> heronDemo(Mount const& mount);
+
+} // namespace orvodsim

@@ -1,0 +1,106 @@
+// The sample stream of a Heron exercise file, written bit by bit for tests,
+// the emulator and the benchmarks: per sample a group of flag bits (one per
+// present field, the last bit for the first field) and then each field as a
+// delta or an absolute value, most significant bit first. The widths, the
+// run mode after two zero deltas and the field layouts are laid out here
+// from the file format itself; nothing of the library's decoder is used.
+#pragma once
+
+#include "tools/orvod-sim/heronfile.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace orvodsim {
+namespace heronfile {
+
+// The fields of a sample in stream order.
+enum Field { Heartrate, Speed, Distance, Cadence, Longitude, Latitude, Information, Time };
+constexpr int FieldCount = 8;
+
+// The delta and absolute width of every field and the sample interval in
+// seconds at one recording rate (0 to 4).
+struct Widths {
+    int delta[FieldCount];
+    int absolute[FieldCount];
+    int interval;
+};
+Widths widths(int rate);
+
+// The fields that the recorded-data flags (record byte 253) make present.
+std::vector<Field> present(std::uint8_t flags);
+
+// A bit string written most significant bit first.
+class Bits {
+public:
+    void put(std::uint64_t value, int width);
+    // Padded with zero bits to whole bytes.
+    Bytes bytes() const { return bytes_; }
+    std::size_t size() const noexcept { return bits_; }
+
+private:
+    Bytes bytes_;
+    std::size_t bits_ = 0;
+};
+
+// One field as written: a signed delta (flag 1) or the raw bits of an
+// absolute value (flag 0).
+struct Value {
+    bool delta = false;
+    std::int64_t value = 0;
+};
+inline Value delta(std::int64_t v) {
+    return Value{true, v};
+}
+inline Value absolute(std::uint32_t v) {
+    return Value{false, static_cast<std::int64_t>(v)};
+}
+
+// Writes samples field by field. It follows each field's zero run: after two
+// zero deltas a delta is written as its flag alone, which only a zero delta
+// may be (anything else throws std::invalid_argument).
+class Stream {
+public:
+    Stream(std::uint8_t flags, int rate);
+    // One Value per present field, in stream order.
+    void sample(std::vector<Value> const& fields);
+    Bytes bytes() const { return bits_.bytes(); }
+    Bits const& bits() const noexcept { return bits_; }
+
+private:
+    std::vector<Field> fields_;
+    Widths widths_;
+    int runs_[FieldCount] = {};
+    Bits bits_;
+};
+
+// What the unit measured at one sample.
+struct Point {
+    std::uint8_t heartrate = 0, state = 0;
+    std::uint32_t speed = 0;    // 1/16 km/h, below 2^14
+    std::uint32_t distance = 0; // metres, below 2^27
+    std::uint8_t cadence = 0;
+    // Degrees in bits 20-27, minutes x 10000 in bits 0-19.
+    std::uint32_t longitude = 0, latitude = 0;
+    // Satellites in bits 0-3, fix bit 4, west bit 5, south bit 6.
+    std::uint8_t information = 0;
+    std::uint32_t time = 0; // seconds of the UTC day, below 2^17
+};
+
+// Points as the unit writes them: a delta where the change fits the delta
+// width, an absolute value where it does not, and for the heart rate an
+// absolute value at the first sample and whenever its state changes.
+Bytes encode(std::uint8_t flags, int rate, std::vector<Point> const& points);
+
+// A sport duration of `seconds` and `hundredths`.
+Clock span(long long seconds, int hundredths = 0);
+
+// A plausible exercise file: `sports` sports of `samples` samples each at
+// `rate`, recording heart rate, speed, distance and cadence, with
+// `positions` also a satellite track that has its fix from the first
+// sample; each sport has a lap record every 60 samples, and its duration
+// ends the stream after its last sample. One sport makes a single-sport file.
+Bytes example(int sports, int rate, int samples, bool positions);
+
+} // namespace heronfile
+} // namespace orvodsim
