@@ -22,11 +22,6 @@ namespace {
 
 using Item = ::Orvo::Gannet::Transaction::Item;
 
-// The identification of a unit that said nothing: no exercises.
-::Orvo::Petrel::Identification Unknown() {
-    return ::Orvo::Petrel::Identification(::Orvo::Gannet::Bytes());
-}
-
 ::Orvo::Gannet::Monitor* Self(::Orvo::Gannet::Monitor const& monitor) {
     return const_cast<::Orvo::Gannet::Monitor*>(&monitor);
 }

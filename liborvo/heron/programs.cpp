@@ -27,7 +27,7 @@ namespace {
 using Item = ::Orvo::Gannet::Transaction::Item;
 using Setup = ::Orvo::Exercise::Setup;
 
-constexpr unsigned int Slots = 35;
+constexpr unsigned int ProgramSlots = 35;
 // The phases every header write and delete re-reads, although a program
 // holds up to five.
 constexpr std::uint32_t PhaseReadBacks = 4;
@@ -75,8 +75,8 @@ Setup BuildSetup() {
 }
 
 void CheckSlot(unsigned int index) {
-    if (index >= Slots)
-        throw Exception::OutOfRange<unsigned int>(index, Limit<unsigned int>(0, Slots));
+    if (index >= ProgramSlots)
+        throw Exception::OutOfRange<unsigned int>(index, Limit<unsigned int>(0, ProgramSlots));
 }
 
 // A failed reply would read as zeros: as no programs, or as a program linked
@@ -105,7 +105,7 @@ Setup const& Scheduler::Default() {
     return setup;
 }
 
-Scheduler::Scheduler() : programs_(Slots, Default()) {}
+Scheduler::Scheduler() : programs_(ProgramSlots, Default()) {}
 
 Scheduler::~Scheduler() {}
 
@@ -274,7 +274,7 @@ void Scheduler::erase(unsigned int index) {
         return;
     std::vector<Item> const items{
         Owned<::Orvo::Heron::Program::Delete::Command, ::Orvo::Heron::Program::Delete::Reply>(
-            static_cast<std::uint8_t>(index), Slots, PhaseReadBacks),
+            static_cast<std::uint8_t>(index), ProgramSlots, PhaseReadBacks),
         Owned<Finalize::Command, Finalize::Reply>(Finish)};
     ::Orvo::Gannet::Transaction transaction(this, items);
     Guarded([&] { Run(*this, transaction); });
@@ -282,8 +282,8 @@ void Scheduler::erase(unsigned int index) {
     // are copied, not assigned: an unread entry assigns nothing over a read
     // one.
     std::vector<Setup> moved;
-    moved.reserve(Slots);
-    for (unsigned int p = 0; p < Slots; ++p)
+    moved.reserve(ProgramSlots);
+    for (unsigned int p = 0; p < ProgramSlots; ++p)
         if (p != index)
             moved.push_back(programs_[p]);
     moved.push_back(Default());
@@ -298,11 +298,11 @@ void Scheduler::clear() {
     for (unsigned int m = amount; m > 0; --m)
         items.push_back(
             Owned<::Orvo::Heron::Program::Delete::Command, ::Orvo::Heron::Program::Delete::Reply>(
-                static_cast<std::uint8_t>(m - 1), m == amount ? Slots : 0u, PhaseReadBacks));
+                static_cast<std::uint8_t>(m - 1), m == amount ? ProgramSlots : 0u, PhaseReadBacks));
     items.push_back(Owned<Finalize::Command, Finalize::Reply>(Finish));
     ::Orvo::Gannet::Transaction transaction(this, items);
     Guarded([&] { Run(*this, transaction); });
-    std::vector<Setup>(Slots, Default()).swap(programs_);
+    std::vector<Setup>(ProgramSlots, Default()).swap(programs_);
 }
 
 void Scheduler::link(unsigned int index, unsigned int sport) {
