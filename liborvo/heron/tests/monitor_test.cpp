@@ -6,28 +6,26 @@
 #include "liborvo/cardio/program.h"
 #include "liborvo/connection/exception.h"
 #include "liborvo/focus/monitor.h"
-#include "liborvo/heron/monitor.h"
 #include "liborvo/heron/tests/mounted.h"
 #include "liborvo/monitor/lock.h"
-#include "liborvo/monitor/mounter.h"
 #include "liborvo/power/monitor.h"
 #include "liborvo/reminder/monitor.h"
 #include "liborvo/strength/strength.h"
 #include "liborvo/summary/summary.h"
 #include "liborvo/system/exception_templates.h"
-#include "liborvo/system/tests/scratch.h"
 #include "liborvo/temperature/thermometer.h"
 #include "liborvo/usage/monitor.h"
-#include "tools/orvod-sim/heron.h"
-#include "tools/orvod-sim/simulator.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <thread>
+
+namespace {
+
+template <typename To>
+bool Reaches(O::Monitor::Abstract& monitor) {
+    return dynamic_cast<To*>(&monitor) != nullptr;
+}
+
+} // namespace
 
 TEST_F(Mounted, OnlyAUnitWithAnAddressIsMountedAndItSaysWhatItIs) {
     ASSERT_TRUE(sim.attach(Heron(2, {}))); // no address: no monitor
