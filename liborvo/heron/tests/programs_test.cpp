@@ -170,7 +170,7 @@ TEST_F(Programs, AWriteOfNoProgramOnlyReads) {
 }
 
 TEST_F(Programs, ADeleteMovesTheLaterProgramsDownOnTheUnitAndInTheCache) {
-    for (std::u16string const& name : {u"A", u"B", u"C"})
+    for (char16_t const* name : {u"A", u"B", u"C"})
         scheduler().program(scheduler().programs(), Standard(name));
     for (unsigned int p = 0; p < 3; ++p)
         scheduler().program(p);
