@@ -6,7 +6,6 @@
 #include "liborvo/cardio/program.h"
 #include "liborvo/connection/exception.h"
 #include "liborvo/focus/monitor.h"
-#include "liborvo/heron/monitor.h"
 #include "liborvo/heron/tests/mounted.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/power/monitor.h"
@@ -18,6 +17,15 @@
 #include "liborvo/usage/monitor.h"
 
 #include <thread>
+
+namespace {
+
+template <typename To>
+bool Reaches(O::Monitor::Abstract& monitor) {
+    return dynamic_cast<To*>(&monitor) != nullptr;
+}
+
+} // namespace
 
 TEST_F(Mounted, OnlyAUnitWithAnAddressIsMountedAndItSaysWhatItIs) {
     ASSERT_TRUE(sim.attach(Heron(2, {}))); // no address: no monitor

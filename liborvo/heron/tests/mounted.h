@@ -1,6 +1,6 @@
-// The fixture of the Heron monitor tests: a listener that keeps the monitors
-// the link reports connected, and a Heron unit of the simulator's emulator
-// mounted through it.
+// The Heron monitor mounted through the device-service simulator's Heron
+// emulator, for the tests of each Heron feature: a mounter that keeps the
+// monitors the link connects, and a fixture that attaches one Heron.
 #pragma once
 
 #include "liborvo/connection/exception.h"
@@ -143,11 +143,6 @@ std::string Cause(Call const& call) {
         return e.cause() ? e.cause()->name() : "no cause";
     }
     return "nothing thrown";
-}
-
-template <typename To>
-bool Reaches(O::Monitor::Abstract& monitor) {
-    return dynamic_cast<To*>(&monitor) != nullptr;
 }
 
 } // namespace
