@@ -135,7 +135,7 @@ public:
         written = datetime;
     }
     const Orvo::Limited<Orvo::DateTime>& datetime() override { return m_datetime; }
-    void dualtime(Orvo::Duration) override {}
+    void dualtime(long long) override {}
     const Orvo::Limited<long long>& dualtime() override { return m_dualtime; }
     void system(Orvo::Clock::System system) override { system12or24 = system; }
     const Orvo::Enum<Orvo::Clock::System>& system() override { return m_system; }
