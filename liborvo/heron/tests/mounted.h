@@ -6,6 +6,7 @@
 #include "liborvo/connection/exception.h"
 #include "liborvo/heron/monitor.h"
 #include "liborvo/monitor/mounter.h"
+#include "liborvo/monitor/tests/connected.h"
 #include "liborvo/system/tests/scratch.h"
 #include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/simulator.h"
@@ -31,37 +32,9 @@ constexpr std::uint64_t Channel = 0x0102;
 orvodsim::Bytes const Address{0x0a, 0x1b, 0x2c};
 
 // Keeps the monitors the link reports connected.
-class Listener : public O::Monitor::Mounter {
+class Listener : public MountTest::Connected {
 public:
-    ~Listener() override { shutdown(); }
-    void available(O::Monitor::Channel const*) override {}
-    void unavailable(O::Monitor::Channel const*) override {}
-    void appeared(O::Monitor::Description const*) override {}
-    void reappeared(O::Monitor::Description const*) override {}
-    void disappeared(O::Monitor::Description const*) override {}
-    void connected(O::Monitor::Abstract* monitor) override {
-        std::lock_guard<std::mutex> hold(lock_);
-        monitors_.push_back(monitor);
-        changed_.notify_all();
-    }
-    void disconnected(O::Monitor::Abstract*) override {}
-    void offline(O::Monitor::Abstract*) override {}
-    void online(O::Monitor::Abstract*) override {}
-
-    O::Monitor::Abstract* monitor(std::size_t n) {
-        std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait_for(hold, Patience, [&] { return monitors_.size() >= n; });
-        return monitors_.size() >= n ? monitors_[n - 1] : nullptr;
-    }
-    std::size_t count() {
-        std::lock_guard<std::mutex> hold(lock_);
-        return monitors_.size();
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::vector<O::Monitor::Abstract*> monitors_;
+    Listener() : Connected(Patience) {}
 };
 
 orvodsim::Mount Heron(std::uint8_t key, orvodsim::Bytes const& address, std::uint8_t files = 3) {
