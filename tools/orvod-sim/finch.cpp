@@ -6,8 +6,6 @@
 
 namespace orvodsim {
 
-namespace {
-
 std::uint16_t codeOf(Bytes const& message) {
     return static_cast<std::uint16_t>(message[0] | (message[1] << 8));
 }
@@ -17,6 +15,32 @@ Bytes withCode(std::uint16_t code, Bytes const& payload) {
     message.insert(message.end(), payload.begin(), payload.end());
     return message;
 }
+
+Opened openRequest(Record const& request, std::vector<Logged>& log) {
+    Logged logged;
+    logged.primary = request.primary;
+    logged.secondary = request.secondary;
+    logged.flags = request.flags;
+    logged.followers = request.followers;
+    Opened opened;
+    opened.reply.flags = 0;
+    opened.reply.primary = 0xFFFFFFFF;
+    opened.reply.secondary = 0;
+    if (request.message.size() < 2) {
+        log.push_back(logged);
+        opened.reply.secondary = 1;
+        return opened;
+    }
+    opened.coded = true;
+    opened.code = codeOf(request.message);
+    opened.payload.assign(request.message.begin() + 2, request.message.end());
+    logged.code = opened.code;
+    logged.payload = opened.payload;
+    log.push_back(logged);
+    return opened;
+}
+
+namespace {
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
 long long daysOf(int year, int month, int day) {
@@ -258,25 +282,12 @@ FinchDevice::FinchDevice() : production_(75, 0) {
 
 Record FinchDevice::answer(Record const& request) {
     std::lock_guard<std::mutex> hold(mutex_);
-    Logged logged;
-    logged.primary = request.primary;
-    logged.secondary = request.secondary;
-    logged.flags = request.flags;
-    logged.followers = request.followers;
-    Record reply;
-    reply.flags = 0;
-    reply.primary = 0xFFFFFFFF;
-    reply.secondary = 0;
-    if (request.message.size() < 2) {
-        log_.push_back(logged);
-        reply.secondary = 1;
-        return reply;
-    }
-    std::uint16_t const code = codeOf(request.message);
-    Bytes const payload(request.message.begin() + 2, request.message.end());
-    logged.code = code;
-    logged.payload = payload;
-    log_.push_back(logged);
+    Opened opened = openRequest(request, log_);
+    if (!opened.coded)
+        return opened.reply;
+    std::uint16_t const code = opened.code;
+    Bytes const& payload = opened.payload;
+    Record& reply = opened.reply;
 
     bool const fail = failIn_ > 0 && --failIn_ == 0;
     std::optional<Bytes> const answered = fail ? std::nullopt : respond(code, payload);

@@ -112,6 +112,23 @@ struct Logged {
     std::vector<Bytes> followers; // each a code and its payload
 };
 
+// The request framing the family's units share: a 16-bit command code
+// (little-endian) ahead of the payload.
+std::uint16_t codeOf(Bytes const& message);
+Bytes withCode(std::uint16_t code, Bytes const& payload);
+
+// A request as a unit of the family takes it in: logged, and split into its
+// code and payload. `reply` is a plain successful reply without a message;
+// when the message is too short to carry a code, `coded` is false and
+// `reply` is already the failed reply to send.
+struct Opened {
+    bool coded = false;
+    std::uint16_t code = 0;
+    Bytes payload;
+    Record reply;
+};
+Opened openRequest(Record const& request, std::vector<Logged>& log);
+
 class FinchDevice : public Device {
 public:
     enum class Distortion { Short, Long, WrongCode };

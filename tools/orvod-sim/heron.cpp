@@ -9,16 +9,6 @@ namespace orvodsim {
 
 namespace {
 
-std::uint16_t codeOf(Bytes const& message) {
-    return static_cast<std::uint16_t>(message[0] | (message[1] << 8));
-}
-
-Bytes withCode(std::uint16_t code, Bytes const& payload) {
-    Bytes message{static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>(code >> 8)};
-    message.insert(message.end(), payload.begin(), payload.end());
-    return message;
-}
-
 constexpr std::uint16_t Beep = 22;
 
 } // namespace
@@ -58,25 +48,12 @@ Civil HeronDevice::now() const {
 
 Record HeronDevice::answer(Record const& request) {
     std::lock_guard<std::mutex> hold(mutex_);
-    Logged logged;
-    logged.primary = request.primary;
-    logged.secondary = request.secondary;
-    logged.flags = request.flags;
-    logged.followers = request.followers;
-    Record reply;
-    reply.flags = 0;
-    reply.primary = 0xFFFFFFFF;
-    reply.secondary = 0;
-    if (request.message.size() < 2) {
-        log_.push_back(logged);
-        reply.secondary = 1;
-        return reply;
-    }
-    std::uint16_t const code = codeOf(request.message);
-    Bytes const payload(request.message.begin() + 2, request.message.end());
-    logged.code = code;
-    logged.payload = payload;
-    log_.push_back(logged);
+    Opened opened = openRequest(request, log_);
+    if (!opened.coded)
+        return opened.reply;
+    std::uint16_t const code = opened.code;
+    Bytes const& payload = opened.payload;
+    Record& reply = opened.reply;
 
     std::optional<Bytes> const answered =
         failing_.count(code) != 0 ? std::nullopt : respond(code, payload);
