@@ -18,6 +18,8 @@ Optional<unsigned int> const& None() {
 
 } // namespace
 
+Base::~Base() = default;
+
 struct Base::Figures {
     Optional<unsigned int> hrmax, hrsit, vo2max;
 };

@@ -1,9 +1,8 @@
-// Out-of-line destructors of the Heron phase classes, which anchor their
+// Out-of-line destructors of the shared phase classes, which anchor their
 // virtual tables in the library.
-#include "liborvo/heron/exercise/phases.h"
+#include "liborvo/exercise/phases.h"
 
 namespace Orvo {
-namespace Heron {
 namespace Exercise {
 
 HrPhase::~HrPhase() = default;
@@ -15,5 +14,4 @@ FullPhase::~FullPhase() = default;
 FullCadPhase::~FullCadPhase() = default;
 
 } // namespace Exercise
-} // namespace Heron
 } // namespace Orvo
