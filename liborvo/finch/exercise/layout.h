@@ -4,6 +4,7 @@
 // rates of the summary and the laps.
 #pragma once
 
+#include "liborvo/exercise/reading.h"
 #include "liborvo/heartrate/heartrate.h"
 #include "liborvo/petrel/exception.h"
 #include "liborvo/system/measure.h"
@@ -52,11 +53,9 @@ inline std::uint32_t U32(unsigned char const* p) noexcept {
 }
 
 // A user maximum of 0 would give an infinite or undefined percent: such
-// samples carry the beats alone.
+// samples carry the beats alone, as in every model's exercise file.
 inline ::Orvo::Heartrate::Sample Beats(unsigned char maximum, unsigned char bpm) {
-    if (maximum == 0)
-        return ::Orvo::Heartrate::Sample(bpm);
-    return ::Orvo::Heartrate::Sample(bpm, ::Orvo::Heartrate::Bpm2Percent(maximum, bpm));
+    return ::Orvo::Exercise::Percented(maximum, bpm);
 }
 
 } // namespace Layout

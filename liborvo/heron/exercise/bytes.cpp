@@ -70,12 +70,6 @@ std::uint64_t LocateRecord(Bytes const& file, unsigned int sport) {
     return offset;
 }
 
-Heartrate::Sample Percented(unsigned char maximum, unsigned char bpm) {
-    if (maximum == 0)
-        return Heartrate::Sample(bpm);
-    return Heartrate::Sample(bpm, Heartrate::Bpm2Percent(maximum, bpm));
-}
-
 double Degrees(unsigned int degrees, std::uint32_t minutes, bool negative) {
     double x = (degrees * 1000000.0 + minutes) / 1000000.0;
     if (negative)

@@ -57,6 +57,7 @@ std::uint64_t LocateRecord(Bytes const& file, unsigned int sport);
 } // namespace Heron
 } // namespace Orvo
 
+#include "liborvo/exercise/reading.h"
 #include "liborvo/heartrate/heartrate.h"
 #include "liborvo/height/height.h"
 #include "liborvo/sport/sport.h"
@@ -69,12 +70,10 @@ namespace Orvo {
 namespace Heron {
 namespace Exercise {
 
-// The sport type of record byte 86.
-Sport::Type SportType(unsigned char kind);
-
-// A heart rate with its share of `maximum`; a maximum of 0 gives none
-// rather than an infinite or undefined share.
-Heartrate::Sample Percented(unsigned char maximum, unsigned char bpm);
+// The sport type of record byte 86, and a heart rate with its share of a
+// maximum (none for a maximum of 0), as the Egret family reads them too.
+using ::Orvo::Exercise::Percented;
+using ::Orvo::Exercise::SportType;
 
 // Decimal degrees from whole degrees and minutes x 10000, as laps and
 // samples store a coordinate.

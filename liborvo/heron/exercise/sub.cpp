@@ -55,16 +55,6 @@ Range<Optional<Heartrate::Sample>> HeartrateSummary(std::vector<unsigned char> c
 
 } // namespace
 
-Sport::Type SportType(unsigned char kind) {
-    switch (kind) {
-    case 0: return Sport::Running;
-    case 1: return Sport::Cycling;
-    case 2: return Sport::Swimming;
-    case 3: return Sport::Misc;
-    default: return Sport::Running;
-    }
-}
-
 bool Sub::hasHeartrate(std::vector<unsigned char> const& file, unsigned int sport) {
     return (Flags(file, sport) & 0x01) != 0;
 }
