@@ -4,48 +4,10 @@
 namespace orvodsim {
 namespace heronfile {
 
+// The field layouts that the Heron and the Egret family's files share.
+using namespace filefields;
+
 namespace {
-
-std::uint8_t bcd(int value) {
-    return static_cast<std::uint8_t>((value / 10) << 4 | (value % 10));
-}
-
-void put16(Bytes& b, std::size_t at, std::uint32_t v) {
-    b[at] = v & 0xFF;
-    b[at + 1] = (v >> 8) & 0xFF;
-}
-void put24(Bytes& b, std::size_t at, std::uint32_t v) {
-    put16(b, at, v);
-    b[at + 2] = (v >> 16) & 0xFF;
-}
-void put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    put24(b, at, v);
-    b[at + 3] = (v >> 24) & 0xFF;
-}
-void putClock(Bytes& b, std::size_t at, Clock const& c) {
-    b[at] = bcd(c.hundredths);
-    b[at + 1] = bcd(c.seconds);
-    b[at + 2] = bcd(c.minutes);
-    b[at + 3] = bcd(c.hours);
-}
-void putTotal(Bytes& b, std::size_t at, Total const& t) {
-    b[at] = bcd(t.seconds);
-    b[at + 1] = bcd(t.minutes);
-    b[at + 2] = bcd(t.hours);
-}
-// BCD time of day, then day, month and year - 1920 as plain numbers.
-void putMoment(Bytes& b, std::size_t at, Moment const& m) {
-    b[at] = bcd(m.second);
-    b[at + 1] = bcd(m.minute);
-    b[at + 2] = bcd(m.hour);
-    b[at + 3] = static_cast<std::uint8_t>(m.day);
-    b[at + 4] = static_cast<std::uint8_t>(m.month);
-    b[at + 5] = static_cast<std::uint8_t>(m.year - 1920);
-}
-void putName(Bytes& b, std::size_t at, Name const& n) {
-    for (std::size_t i = 0; i < n.size(); ++i)
-        b[at + i] = n[i];
-}
 
 Bytes lapRecord(Lap const& l) {
     Bytes p(LapSize, 0);
@@ -149,14 +111,6 @@ Bytes sportRecord(Sport const& s) {
 
 } // namespace
 
-Name name(std::vector<std::uint8_t> const& codes) {
-    Name n;
-    n.fill(0xFF);
-    for (std::size_t i = 0; i < codes.size() && i < n.size(); ++i)
-        n[i] = codes[i];
-    return n;
-}
-
 Bytes write(Header const& h, std::vector<Sport> const& sports, std::vector<std::size_t>* records) {
     Bytes f(HeaderSize, 0);
     put32(f, 4, h.distance);
@@ -175,8 +129,7 @@ Bytes write(Header const& h, std::vector<Sport> const& sports, std::vector<std::
     f[42] = h.height;
     f[43] = h.vo2max;
     f[44] = h.gender;
-    put16(f, 45, static_cast<std::uint32_t>(h.birthday.day | (h.birthday.month << 5) |
-                                            ((h.birthday.year - 1920) << 9)));
+    putDateWord(f, 45, h.birthday);
     f[47] = h.hrsit;
     f[48] = h.fat;
     f[50] = h.flags;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "tools/orvod-sim/codec.h"
+#include "tools/orvod-sim/filefields.h"
 
 #include <array>
 #include <cstdint>
@@ -15,21 +16,11 @@
 namespace orvodsim {
 namespace heronfile {
 
-// A time of hundredths, seconds, minutes and hours (4 BCD bytes).
-struct Clock {
-    int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
-};
-// A time of seconds, minutes and hours (3 BCD bytes); hours may exceed 23.
-struct Total {
-    int hours = 0, minutes = 0, seconds = 0;
-};
-struct Moment {
-    int year = 2020, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-};
-
-// 15 bytes of unit text; the rest after a shorter name is 0xFF.
-using Name = std::array<std::uint8_t, 15>;
-Name name(std::vector<std::uint8_t> const& codes);
+using filefields::Clock;
+using filefields::Moment;
+using filefields::Name;
+using filefields::name;
+using filefields::Total;
 
 struct Header {
     std::uint32_t distance = 0; // 1/16 metre
