@@ -27,6 +27,20 @@ namespace C = ::Orvo::Curlew;
 ::Orvo::Gannet::Factory::Registration const registration(
     {Monitor::LinkType, Monitor::MonitorType}, &Monitor::create);
 
+// The empty values the Linnet answers with for what it does not record,
+// built when the library loads.
+bool const LinnetEmpties = [] {
+    ::Orvo::Exercise::Empty<::Orvo::Heartrate::Collection>();
+    ::Orvo::Exercise::Empty<::Orvo::Heartrate::Series>();
+    ::Orvo::Exercise::Empty<Optional<std::vector<unsigned char>>>();
+    ::Orvo::Exercise::Empty<Optional<Date>>();
+    ::Orvo::Exercise::Empty<Optional<Gender>>();
+    ::Orvo::Exercise::Empty<Optional<::Orvo::Weight::Sample>>();
+    ::Orvo::Exercise::Empty<Optional<::Orvo::Height::Sample>>();
+    ::Orvo::Exercise::Empty<Optional<unsigned int>>();
+    return true;
+}();
+
 // The held settings before the first read: the Linnet's limits, each field
 // at its first allowed value (the birthday at 1970-01-01), no change times.
 ::Orvo::User::Settings LinnetSettings() {

@@ -3,6 +3,7 @@
 // per-exercise operations' check, and the values decoded from a record.
 #include "liborvo/curlew/zone.h"
 #include "liborvo/linnet/tests/mounted.h"
+#include "liborvo/petrel/exception.h"
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/measure.h"
 
@@ -211,5 +212,29 @@ TEST_F(Mounted, ARecordGivesItsStatisticsZonesAndEnergy) {
         // 300 kcal as 300000 calories, in joules.
         EXPECT_EQ(m.consumption(exercise).joules(), O::Consumption::Calories2Joules(300000)) << what;
         EXPECT_NEAR(m.fat(exercise).value(), 0.35f, 1e-6) << what;
+    }
+}
+
+TEST(LinnetMessages, TheRecordAndTheTestReplyHaveExactLengths) {
+    O::Curlew::File::Command file(0);
+    O::Curlew::Aptrix::Command tests;
+    struct Case {
+        char const* what;
+        std::function<std::unique_ptr<O::Petrel::Reply>()> make;
+        std::size_t length;
+    };
+    Case const cases[] = {
+        {"record", [&] { return std::make_unique<O::Linnet::File::Reply>(file); }, 23},
+        {"tests", [&] { return std::make_unique<O::Linnet::Aptrix::Reply>(tests); }, 13},
+    };
+    for (Case const& c : cases) {
+        std::unique_ptr<O::Petrel::Reply> reply = c.make();
+        EXPECT_EQ(reply->minimum(), 2 + c.length) << c.what;
+        EXPECT_EQ(reply->maximum(), 2 + c.length) << c.what;
+        O::Gannet::Bytes message{static_cast<unsigned char>(reply->code()), 0};
+        message.append(c.length - 1, 0);
+        EXPECT_THROW(reply->parse(message), O::Petrel::Underflow) << c.what;
+        message.append(2, 0);
+        EXPECT_THROW(reply->parse(message), O::Petrel::Overflow) << c.what;
     }
 }
