@@ -32,7 +32,7 @@ void CheckZone(unsigned int zone) {
 }
 
 unsigned char const* RecordAt(std::vector<unsigned char> const& payload, unsigned int index,
-                            std::uint32_t length) {
+                              std::uint32_t length) {
     unsigned int const count = payload[0];
     // The count byte of a reply refused by its length check is never
     // trusted: a record must lie inside the buffer as well.
@@ -59,7 +59,8 @@ long long Reply::offset() const {
 namespace Write {
 Command::Command(long long offset) : ::Orvo::Finch::Command(29, 1) {
     // Division truncates toward zero; the byte keeps the two's complement.
-    payload_[0] = static_cast<unsigned char>(static_cast<unsigned long long>(offset / HalfHour) & 0xFF);
+    payload_[0] =
+        static_cast<unsigned char>(static_cast<unsigned long long>(offset / HalfHour) & 0xFF);
 }
 Command::~Command() {}
 Requests const& Command::followers() const {

@@ -28,7 +28,8 @@ namespace {
 // The order in which a model's record is read.
 struct RecordFields {
     explicit RecordFields(File::Reply const& reply)
-        : duration(reply.duration()), time(reply.time()), date(reply.date()), index(reply.index()) {}
+        : duration(reply.duration()), time(reply.time()), date(reply.date()), index(reply.index()) {
+    }
     Duration duration;
     Time time;
     Date date;

@@ -23,10 +23,11 @@ Sample LinnetRate(unsigned char bpm, unsigned char maximum) {
 
 // The statistics take their percents from the recorded maximum.
 Essential<Sample> LinnetStatistics(File::Reply const& record) {
-    return Essential<Sample>(Sample(), Range<Optional<Sample>>(
-                                           Optional<Sample>(),
-                                           Optional<Sample>(LinnetRate(record.average(), record.hrmax())),
-                                           Optional<Sample>(LinnetRate(record.highest(), record.hrmax()))));
+    return Essential<Sample>(
+        Sample(),
+        Range<Optional<Sample>>(Optional<Sample>(),
+                                Optional<Sample>(LinnetRate(record.average(), record.hrmax())),
+                                Optional<Sample>(LinnetRate(record.highest(), record.hrmax()))));
 }
 
 // The recorded maximum, or the exercise's highest heart rate above it.

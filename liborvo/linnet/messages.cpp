@@ -10,7 +10,8 @@ namespace Orvo {
 namespace Linnet {
 
 namespace File {
-Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Curlew::File::Reply(command, Length) {}
+Reply::Reply(::Orvo::Petrel::Command const& command)
+    : ::Orvo::Curlew::File::Reply(command, Length) {}
 Reply::~Reply() {}
 unsigned int Reply::index() const {
     return payload_[0];

@@ -24,8 +24,8 @@ namespace {
 
 namespace C = ::Orvo::Curlew;
 
-::Orvo::Gannet::Factory::Registration const registration(
-    {Monitor::LinkType, Monitor::MonitorType}, &Monitor::create);
+::Orvo::Gannet::Factory::Registration const registration({Monitor::LinkType, Monitor::MonitorType},
+                                                         &Monitor::create);
 
 // The empty values the Linnet answers with for what it does not record,
 // built when the library loads.
@@ -133,7 +133,8 @@ Monitor::heartrate(::Orvo::Exercise::Abstract const& exercise) {
     return ::Orvo::Exercise::Empty<::Orvo::Heartrate::Series>();
 }
 
-::Orvo::Consumption::Sample const& Monitor::consumption(::Orvo::Exercise::Abstract const& exercise) {
+::Orvo::Consumption::Sample const&
+Monitor::consumption(::Orvo::Exercise::Abstract const& exercise) {
     return own(exercise).consumption();
 }
 
@@ -164,12 +165,14 @@ Optional<Gender> const& Monitor::gender(::Orvo::Exercise::Abstract const& exerci
     return Unrecorded<Optional<Gender>>();
 }
 
-Optional<::Orvo::Weight::Sample> const& Monitor::weight(::Orvo::Exercise::Abstract const& exercise) {
+Optional<::Orvo::Weight::Sample> const&
+Monitor::weight(::Orvo::Exercise::Abstract const& exercise) {
     own(exercise);
     return Unrecorded<Optional<::Orvo::Weight::Sample>>();
 }
 
-Optional<::Orvo::Height::Sample> const& Monitor::height(::Orvo::Exercise::Abstract const& exercise) {
+Optional<::Orvo::Height::Sample> const&
+Monitor::height(::Orvo::Exercise::Abstract const& exercise) {
     own(exercise);
     return Unrecorded<Optional<::Orvo::Height::Sample>>();
 }
@@ -271,10 +274,10 @@ Enum<::Orvo::Logo::Monitor::Lock> const& Monitor::lock() {
         read_.weight = ::Orvo::Weight::Sample(reply.weight());
         settings_.weight(read_.weight);
         double const centimeters = reply.height();
-        read_.height = ::Orvo::Height::Sample(
-            ::Orvo::Height::Metric(static_cast<unsigned int>(centimeters)),
-            ::Orvo::Height::Imperial(
-                static_cast<unsigned int>(::Orvo::Height::Centimeters2Inches(centimeters))));
+        read_.height =
+            ::Orvo::Height::Sample(::Orvo::Height::Metric(static_cast<unsigned int>(centimeters)),
+                                   ::Orvo::Height::Imperial(static_cast<unsigned int>(
+                                       ::Orvo::Height::Centimeters2Inches(centimeters))));
         settings_.height(read_.height);
         read_.hrmax = reply.hrmax();
         settings_.hrmax(read_.hrmax);

@@ -83,15 +83,20 @@ public:
     // series alone checks nothing, since the Linnet records none.
     Range<Optional<::Orvo::Heartrate::Sample>> const&
     heartrate(::Orvo::Exercise::Abstract const& exercise) override;
-    ::Orvo::Heartrate::Collection const& samples(::Orvo::Exercise::Abstract const& exercise) override;
+    ::Orvo::Heartrate::Collection const&
+    samples(::Orvo::Exercise::Abstract const& exercise) override;
     ::Orvo::Heartrate::Series const& series(::Orvo::Exercise::Abstract const& exercise) override;
-    ::Orvo::Consumption::Sample const& consumption(::Orvo::Exercise::Abstract const& exercise) override;
+    ::Orvo::Consumption::Sample const&
+    consumption(::Orvo::Exercise::Abstract const& exercise) override;
     Optional<float> const& fat(::Orvo::Exercise::Abstract const& exercise) override;
-    std::vector<::Orvo::Zone::Base*> const& zones(::Orvo::Exercise::Abstract const& exercise) override;
+    std::vector<::Orvo::Zone::Base*> const&
+    zones(::Orvo::Exercise::Abstract const& exercise) override;
     Optional<Date> const& birthday(::Orvo::Exercise::Abstract const& exercise) override;
     Optional<Gender> const& gender(::Orvo::Exercise::Abstract const& exercise) override;
-    Optional<::Orvo::Weight::Sample> const& weight(::Orvo::Exercise::Abstract const& exercise) override;
-    Optional<::Orvo::Height::Sample> const& height(::Orvo::Exercise::Abstract const& exercise) override;
+    Optional<::Orvo::Weight::Sample> const&
+    weight(::Orvo::Exercise::Abstract const& exercise) override;
+    Optional<::Orvo::Height::Sample> const&
+    height(::Orvo::Exercise::Abstract const& exercise) override;
     Optional<unsigned int> const& hrmax(::Orvo::Exercise::Abstract const& exercise) override;
     Optional<unsigned int> const& hrsit(::Orvo::Exercise::Abstract const& exercise) override;
     Optional<unsigned int> const& vo2max(::Orvo::Exercise::Abstract const& exercise) override;

@@ -176,8 +176,8 @@ Bytes packLinnet(LinnetExercise const& exercise) {
     append(record, packHms(exercise.below));
     record.push_back(byteOf(static_cast<int>(exercise.kilocalories)));
     record.push_back(byteOf(static_cast<int>(exercise.kilocalories >> 8)));
-    for (int value : {exercise.fat, exercise.average, exercise.highest, exercise.hrmax,
-                      exercise.threshold})
+    for (int value :
+         {exercise.fat, exercise.average, exercise.highest, exercise.hrmax, exercise.threshold})
         record.push_back(byteOf(value));
     return record;
 }
@@ -274,8 +274,9 @@ std::optional<Bytes> CurlewDevice::respond(std::uint16_t code, Bytes const& payl
         return payload.empty() ? std::optional<Bytes>(production_) : std::nullopt;
     case kUsage:
         // Counters the unit keeps; nobody reads them.
-        return payload.empty() ? std::optional<Bytes>(Bytes{3, 0, 0, 0, 17, 0, 0, 0, 2, 0, 0, 0, 0, 0})
-                               : std::nullopt;
+        return payload.empty()
+                   ? std::optional<Bytes>(Bytes{3, 0, 0, 0, 17, 0, 0, 0, 2, 0, 0, 0, 0, 0})
+                   : std::nullopt;
     case kFile:
         if (payload.size() != 1 || payload[0] >= files_.size() || failingFiles_.count(payload[0]))
             return std::nullopt;

@@ -51,8 +51,9 @@ void CurlewFeed(O::Petrel::Reply& reply, orvodsim::Bytes const& payload) {
 }
 
 O::Zone::Zone Band(unsigned char lower, unsigned char upper) {
-    return O::Zone::Zone(O::Duration(), O::Limit<O::Heartrate::Sample>(O::Heartrate::Sample(lower),
-                                                                       O::Heartrate::Sample(upper)));
+    return O::Zone::Zone(
+        O::Duration(),
+        O::Limit<O::Heartrate::Sample>(O::Heartrate::Sample(lower), O::Heartrate::Sample(upper)));
 }
 
 constexpr std::uint32_t AllOnes = 0xFFFFFFFFu;
@@ -71,24 +72,33 @@ TEST(CurlewMessages, RetentionWordsAndReadBacks) {
     O::User::Settings const settings;
     O::Logo::Monochrome const logo(3, 3);
     Case const cases[] = {
-        {"dual time read", [] { return std::make_unique<C::DualTime::Read::Command>(); }, 30, AllOnes, -1},
-        {"dual time write", [] { return std::make_unique<C::DualTime::Write::Command>(0); }, 29, 0, 30},
-        {"clock read", [] { return std::make_unique<C::TimeOfDay::Read::Command>(); }, 28, AllOnes, -1},
+        {"dual time read", [] { return std::make_unique<C::DualTime::Read::Command>(); }, 30,
+         AllOnes, -1},
+        {"dual time write", [] { return std::make_unique<C::DualTime::Write::Command>(0); }, 29, 0,
+         30},
+        {"clock read", [] { return std::make_unique<C::TimeOfDay::Read::Command>(); }, 28, AllOnes,
+         -1},
         {"clock write",
-         [] { return std::make_unique<C::TimeOfDay::Write::Command>(O::DateTime(2020, 1, 2, 3, 4, 5)); },
+         [] {
+             return std::make_unique<C::TimeOfDay::Write::Command>(
+                 O::DateTime(2020, 1, 2, 3, 4, 5));
+         },
          27, 0, 28},
         {"zones read", [] { return std::make_unique<C::Zones::Read::Command>(); }, 41, AllOnes, -1},
-        {"zones write", [&] { return std::make_unique<C::Zones::Write::Command>(target); }, 42, 0, 41},
+        {"zones write", [&] { return std::make_unique<C::Zones::Write::Command>(target); }, 42, 0,
+         41},
         {"first day", [] { return std::make_unique<C::Fdow::Command>(); }, 21, AllOnes, -1},
         {"cardio read", [] { return std::make_unique<C::Cardio::Read::Command>(); }, 4, 0, -1},
         {"sound", [] { return std::make_unique<C::Sound::Command>(1); }, 22, 0, -1},
         {"summary", [] { return std::make_unique<C::Summary::Command>(); }, 20, 0, -1},
         {"user read", [] { return std::make_unique<C::User::Read::Command>(); }, 14, AllOnes, -1},
-        {"user write", [&] { return std::make_unique<C::User::Write::Command>(settings); }, 13, 0, 14},
+        {"user write", [&] { return std::make_unique<C::User::Write::Command>(settings); }, 13, 0,
+         14},
         {"logo read", [] { return std::make_unique<C::Logo::Read::Command>(); }, 12, AllOnes, -1},
         {"logo write", [&] { return std::make_unique<C::Logo::Write::Command>(logo); }, 9, 0, 12},
         {"tests", [] { return std::make_unique<C::Aptrix::Command>(); }, 1, AllOnes, -1},
-        {"production", [] { return std::make_unique<C::Production::Read::Command>(); }, 16, AllOnes, -1},
+        {"production", [] { return std::make_unique<C::Production::Read::Command>(); }, 16, AllOnes,
+         -1},
         {"file", [] { return std::make_unique<C::File::Command>(3); }, 6, AllOnes, -1},
     };
     for (Case const& c : cases) {
@@ -128,8 +138,10 @@ TEST(CurlewMessages, ZoneLimitsBothWays) {
         std::array<cw::Band, 3> const shown = cw::unpackZones(c.bytes);
         ASSERT_EQ(reply.count(), 3u);
         for (unsigned i = 0; i < 3; ++i) {
-            EXPECT_EQ(reply.limit(i).minimum(), shown[i].lower) << CurlewHex(c.bytes) << " zone " << i;
-            EXPECT_EQ(reply.limit(i).maximum(), shown[i].upper) << CurlewHex(c.bytes) << " zone " << i;
+            EXPECT_EQ(reply.limit(i).minimum(), shown[i].lower)
+                << CurlewHex(c.bytes) << " zone " << i;
+            EXPECT_EQ(reply.limit(i).maximum(), shown[i].upper)
+                << CurlewHex(c.bytes) << " zone " << i;
         }
     }
     C::Zones::Read::Command command;
@@ -165,7 +177,7 @@ TEST(CurlewMessages, DualTimeHalfHoursAreSignedBothWays) {
         int halfHours;
     };
     Case const cases[] = {
-        {-3600000, -2}, {19800000, 11}, {-1799999, 0}, {1799999, 0},
+        {-3600000, -2}, {19800000, 11}, {-1799999, 0},  {1799999, 0},
         {-1800000, -1}, {3600001, 2},   {-5400000, -3},
     };
     for (Case const& c : cases) {
@@ -266,8 +278,9 @@ TEST(CurlewMessages, SummaryAndTestPayloadsMustHoldExactlyTheirCount) {
     C::Summary::Command summary;
     C::Aptrix::Command tests;
     Case const cases[] = {
-        {"summary", [](O::Petrel::Command const& c) { return std::make_unique<C::Summary::Reply>(c); },
-         41, 17},
+        {"summary",
+         [](O::Petrel::Command const& c) { return std::make_unique<C::Summary::Reply>(c); }, 41,
+         17},
         {"tests", [](O::Petrel::Command const& c) { return std::make_unique<C::Aptrix::Reply>(c); },
          6, 60},
     };
@@ -323,7 +336,8 @@ TEST(CurlewMessages, FitnessTestRecords) {
     C::Aptrix::Command command;
     C::Aptrix::Reply reply(command);
     orvodsim::Bytes payload{2};
-    for (cw::Test const& test : {cw::Test{{2020, 3, 4}, 45, 18, 30}, cw::Test{{2009, 12, 31}, 60, 7, 5}}) {
+    for (cw::Test const& test :
+         {cw::Test{{2020, 3, 4}, 45, 18, 30}, cw::Test{{2009, 12, 31}, 60, 7, 5}}) {
         orvodsim::Bytes const record = cw::packTest(test);
         payload.insert(payload.end(), record.begin(), record.end());
     }
@@ -461,8 +475,8 @@ TEST(CurlewMessages, TheLogoIsCentredInItsSixteenRowsBothWays) {
     }
     // 40 x 10 lands in rows 3 to 12.
     cw::Picture const picture = CurlewPicture(40, 10);
-    cw::Picture const field =
-        cw::unpackLogo(CurlewPayload(C::Logo::Write::Command(O::Logo::Monochrome(40, picture.dark))));
+    cw::Picture const field = cw::unpackLogo(
+        CurlewPayload(C::Logo::Write::Command(O::Logo::Monochrome(40, picture.dark))));
     for (unsigned y = 0; y < 16; ++y)
         for (unsigned x = 0; x < 40; ++x)
             EXPECT_EQ(field.at(x, y), y >= 3 && y <= 12 && picture.at(x, y - 3)) << x << "," << y;

@@ -162,7 +162,7 @@ TEST_F(Mounted, ARecordGivesItsStatisticsZonesAndEnergy) {
     cw::LinnetExercise plain = edge; // the highest below the maximum
     plain.highest = 170;
     plain.hrmax = 200;
-    plain.threshold = 255; // the upper zone starts at 0, in eight bits
+    plain.threshold = 255;          // the upper zone starts at 0, in eight bits
     cw::LinnetExercise none = edge; // no maximum: no percents
     none.hrmax = 0;
     none.highest = 0;
@@ -210,7 +210,8 @@ TEST_F(Mounted, ARecordGivesItsStatisticsZonesAndEnergy) {
         ExpectPercent(upper->limit().maximum().percent(), c.upperTopPercent, what + " top");
 
         // 300 kcal as 300000 calories, in joules.
-        EXPECT_EQ(m.consumption(exercise).joules(), O::Consumption::Calories2Joules(300000)) << what;
+        EXPECT_EQ(m.consumption(exercise).joules(), O::Consumption::Calories2Joules(300000))
+            << what;
         EXPECT_NEAR(m.fat(exercise).value(), 0.35f, 1e-6) << what;
     }
 }

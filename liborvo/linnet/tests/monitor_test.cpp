@@ -41,21 +41,31 @@ TEST_F(Mounted, TheCreatorBuildsALinnetForAnyUnitAndSendsNothing) {
 TEST_F(Mounted, CastsReachExactlyTheLinnetCapabilities) {
     O::Monitor::Abstract& monitor = attach();
     bool const offered[] = {
-        LinnetReaches<O::Gannet::Monitor>(monitor),    LinnetReaches<O::Exercise::Monitor>(monitor),
-        LinnetReaches<O::Heartrate::Monitor>(monitor), LinnetReaches<O::Consumption::Monitor>(monitor),
-        LinnetReaches<O::Zone::Monitor>(monitor),      LinnetReaches<O::Aptrix::Tester>(monitor),
-        LinnetReaches<O::Logo::Monitor>(monitor),      LinnetReaches<O::User::Monitor>(monitor),
-        LinnetReaches<O::User::Recorder>(monitor),     LinnetReaches<O::Usage::Monitor>(monitor),
+        LinnetReaches<O::Gannet::Monitor>(monitor),
+        LinnetReaches<O::Exercise::Monitor>(monitor),
+        LinnetReaches<O::Heartrate::Monitor>(monitor),
+        LinnetReaches<O::Consumption::Monitor>(monitor),
+        LinnetReaches<O::Zone::Monitor>(monitor),
+        LinnetReaches<O::Aptrix::Tester>(monitor),
+        LinnetReaches<O::Logo::Monitor>(monitor),
+        LinnetReaches<O::User::Monitor>(monitor),
+        LinnetReaches<O::User::Recorder>(monitor),
+        LinnetReaches<O::Usage::Monitor>(monitor),
         LinnetReaches<O::Production::Monitor>(monitor),
     };
     for (std::size_t i = 0; i < sizeof offered; ++i)
         EXPECT_TRUE(offered[i]) << "interface " << i;
     bool const refused[] = {
-        LinnetReaches<O::Clock::Watch>(monitor),      LinnetReaches<O::Zone::Trainer>(monitor),
-        LinnetReaches<O::Product::Monitor>(monitor),  LinnetReaches<O::Sound::Beeper>(monitor),
-        LinnetReaches<O::Summary::Logger>(monitor),   LinnetReaches<O::Cardio::Trainer>(monitor),
-        LinnetReaches<O::Speed::Velocimeter>(monitor), LinnetReaches<O::Distance::Odometer>(monitor),
-        LinnetReaches<O::Circuit::Timer>(monitor),    LinnetReaches<O::Altitude::Altimeter>(monitor),
+        LinnetReaches<O::Clock::Watch>(monitor),
+        LinnetReaches<O::Zone::Trainer>(monitor),
+        LinnetReaches<O::Product::Monitor>(monitor),
+        LinnetReaches<O::Sound::Beeper>(monitor),
+        LinnetReaches<O::Summary::Logger>(monitor),
+        LinnetReaches<O::Cardio::Trainer>(monitor),
+        LinnetReaches<O::Speed::Velocimeter>(monitor),
+        LinnetReaches<O::Distance::Odometer>(monitor),
+        LinnetReaches<O::Circuit::Timer>(monitor),
+        LinnetReaches<O::Altitude::Altimeter>(monitor),
     };
     for (std::size_t i = 0; i < sizeof refused; ++i)
         EXPECT_FALSE(refused[i]) << "interface " << i;
@@ -108,8 +118,10 @@ TEST_F(Mounted, AProductionRecordOfAnotherLengthIsCorruptedAndAskedAgain) {
         char const* cause;
     };
     Case const cases[] = {
-        {76, "class Orvo::Petrel::Corrupted"}, {81, "class Orvo::Petrel::Corrupted"},
-        {74, "class Orvo::Petrel::Underflow"}, {83, "class Orvo::Petrel::Overflow"},
+        {76, "class Orvo::Petrel::Corrupted"},
+        {81, "class Orvo::Petrel::Corrupted"},
+        {74, "class Orvo::Petrel::Underflow"},
+        {83, "class Orvo::Petrel::Overflow"},
     };
     for (Case const& c : cases) {
         unit->setProduction(orvodsim::Bytes(c.length, 0));

@@ -69,7 +69,7 @@ O::User::Settings Wanted(O::Date const& birthday, double pounds, unsigned centim
         O::Limited<unsigned char>(58, O::Limit<unsigned char>(0, 255)),
         O::Limited<unsigned char>(52, O::Limit<unsigned char>(0, 255)),
         O::Enum<O::Activity::Level>(O::Activity::High, {O::Activity::Low, O::Activity::Moderate,
-                                                         O::Activity::High, O::Activity::Top}));
+                                                        O::Activity::High, O::Activity::Top}));
 }
 
 // A picture of `width` x `height` with a diagonal and the four corners set.
@@ -155,7 +155,9 @@ TEST_F(Mounted, AReadRefusedByTheLimitsKeepsTheFieldsSetBeforeIt) {
     };
     Case const cases[] = {
         {"hrmax 255", [](cw::Person& p) { p.hrmax = 255; },
-         [&] { return RefusedWith<O::Exception::Argument<unsigned char&>>([&] { user.settings(); }); }},
+         [&] {
+             return RefusedWith<O::Exception::Argument<unsigned char&>>([&] { user.settings(); });
+         }},
         {"activity 4", [](cw::Person& p) { p.activity = 4; },
          [&] {
              return RefusedWith<O::Exception::Argument<O::Activity::Level&>>(
@@ -163,7 +165,8 @@ TEST_F(Mounted, AReadRefusedByTheLimitsKeepsTheFieldsSetBeforeIt) {
          }},
         {"212 cm", [](cw::Person& p) { p.centimetres = 212; },
          [&] {
-             return RefusedWith<O::Exception::Argument<O::Height::Sample&>>([&] { user.settings(); });
+             return RefusedWith<O::Exception::Argument<O::Height::Sample&>>(
+                 [&] { user.settings(); });
          }},
     };
     for (Case const& c : cases) {
