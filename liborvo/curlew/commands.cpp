@@ -277,8 +277,6 @@ unsigned char Mask(unsigned int x, unsigned int row) {
 } // namespace
 
 namespace Read {
-Command::Command() : ::Orvo::Finch::Command(12, 0) {}
-Command::~Command() {}
 Reply::Reply(PetrelCommand const& command) : ::Orvo::Finch::Reply(command, Length) {}
 Reply::~Reply() {}
 void Reply::assign(unsigned char const* payload) {

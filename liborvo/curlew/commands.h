@@ -4,7 +4,8 @@
 // summaries, the user's physical settings, the start-up logo, the stored
 // fitness tests and the exercise file read. The messages are those of the
 // Finch family's framing (a 16-bit code, then a payload of fixed length) and
-// share its bases; the unit clock is the Finch generic one.
+// share its bases; the unit clock and the logo and production record reads
+// are the Finch generic ones.
 //
 // Each write carries the read of the same setting as its one read-back. A
 // command without payload is marked for retention (its secondary word all
@@ -250,11 +251,7 @@ constexpr unsigned int Rows = 16;
 constexpr std::uint32_t Length = 1 + Columns * Rows / 8;
 
 namespace Read {
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    Command();
-    ~Command() override;
-};
+using Command = ::Orvo::Finch::Logo::Read::Command;
 
 // A width above 47 is refused with Petrel::Corrupted: the field holds no
 // more columns.

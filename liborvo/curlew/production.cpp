@@ -13,9 +13,6 @@ namespace Curlew {
 namespace Production {
 
 namespace Read {
-Command::Command() : ::Orvo::Finch::Command(16, 0) {}
-Command::~Command() {}
-
 Reply::Reply(PetrelCommand const& command) : ::Orvo::Finch::Reply(command, Long) {}
 Reply::~Reply() {}
 std::uint32_t Reply::minimum() const {

@@ -28,11 +28,7 @@ constexpr std::uint16_t Dunlin = 4;
 } // namespace Model
 
 namespace Read {
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    Command();
-    ~Command() override;
-};
+using Command = ::Orvo::Finch::Production::Read::Command;
 
 // 75 or 82 bytes; any other length between them is refused with
 // Petrel::Corrupted carrying the code, and the reply keeps what it held.
