@@ -345,8 +345,6 @@ Requests const& Command::followers() const {
 
 namespace Logo {
 namespace Read {
-Command::Command() : ::Orvo::Finch::Command(12, 0) {}
-Command::~Command() {}
 Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, 48) {}
 Reply::~Reply() {}
 
@@ -380,8 +378,6 @@ Requests const& Command::followers() const {
 
 namespace Production {
 namespace Read {
-Command::Command() : ::Orvo::Finch::Command(16, 0) {}
-Command::~Command() {}
 Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, Length) {}
 Reply::~Reply() {}
 

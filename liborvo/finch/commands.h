@@ -7,6 +7,7 @@
 #include "liborvo/display/settings.h"
 #include "liborvo/distance/distance.h"
 #include "liborvo/equipment/sensor.h"
+#include "liborvo/finch/generic.h"
 #include "liborvo/finch/message.h"
 #include "liborvo/logo/monochrome.h"
 #include "liborvo/reminder/target.h"
@@ -225,12 +226,7 @@ constexpr unsigned int Width = 47;
 constexpr unsigned int Rows = 7;
 
 namespace Read {
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    Command();
-    ~Command() override;
-};
-
+// The command is the family's (finch/generic.h).
 class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
 public:
     explicit Reply(::Orvo::Petrel::Command const& command);
@@ -255,12 +251,7 @@ using Reply = Acknowledgement;
 
 namespace Production {
 namespace Read {
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    Command();
-    ~Command() override;
-};
-
+// The command is the family's (finch/generic.h).
 // Exactly 75 bytes, else Petrel::Corrupted with the code.
 class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
 public:

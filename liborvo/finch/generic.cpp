@@ -221,5 +221,19 @@ Command::~Command() {}
 } // namespace Write
 } // namespace Sensor
 
+namespace Logo {
+namespace Read {
+Command::Command() : ::Orvo::Finch::Command(12, 0) {}
+Command::~Command() {}
+} // namespace Read
+} // namespace Logo
+
+namespace Production {
+namespace Read {
+Command::Command() : ::Orvo::Finch::Command(16, 0) {}
+Command::~Command() {}
+} // namespace Read
+} // namespace Production
+
 } // namespace Finch
 } // namespace Orvo

@@ -1,7 +1,8 @@
 // The generic commands of the Finch family, which the Finch monitor and the
 // other models of the family build alike: one addressed settings byte with
 // or without its change stamp, the file size and a file chunk, the unit
-// clock, the birthday, the weight and the sensor pairing write.
+// clock, the birthday, the weight, the sensor pairing write, and the logo
+// and production record reads.
 #pragma once
 
 #include "liborvo/finch/message.h"
@@ -253,6 +254,30 @@ public:
 using Reply = Acknowledgement;
 } // namespace Write
 } // namespace Sensor
+
+// Reads that every model of the family sends alike; each model's reply
+// takes the record in its own layout.
+namespace Logo {
+namespace Read {
+// The start-up logo.
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command();
+    ~Command() override;
+};
+} // namespace Read
+} // namespace Logo
+
+namespace Production {
+namespace Read {
+// The production record.
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command();
+    ~Command() override;
+};
+} // namespace Read
+} // namespace Production
 
 } // namespace Finch
 } // namespace Orvo

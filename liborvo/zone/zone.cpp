@@ -29,5 +29,6 @@ ZoneTarget::~ZoneTarget() {}
 
 template class Optional<std::vector<Zone::Base*>>;
 template class Exception::Argument<Optional<std::vector<Zone::Base*>>&>;
+template class Exception::Argument<Zone::ZoneTarget&>;
 
 } // namespace Orvo

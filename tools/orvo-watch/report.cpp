@@ -1,8 +1,10 @@
 // The report over the capability interfaces: no model class is named here.
 #include "tools/orvo-watch/report.h"
 
+#include "liborvo/aptrix/aptrix.h"
 #include "liborvo/circuit/timer.h"
 #include "liborvo/clock/watch.h"
+#include "liborvo/consumption/monitor.h"
 #include "liborvo/distance/odometer.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/monitor.h"
@@ -11,6 +13,7 @@
 #include "liborvo/product/monitor.h"
 #include "liborvo/system/text/text.h"
 #include "liborvo/user/monitor.h"
+#include "liborvo/zone/monitor.h"
 
 #include <cstdio>
 #include <sstream>
@@ -120,6 +123,32 @@ void Bike(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
     lines.push_back(line);
 }
 
+// Each heart-rate zone as its limits and the time spent inside.
+std::string Zones(std::vector<Orvo::Zone::Base*> const& zones) {
+    std::string out;
+    for (Orvo::Zone::Base const* zone : zones) {
+        out += out.empty() ? "" : " ";
+        if (auto const* heart = dynamic_cast<Orvo::Heartrate::Zone const*>(zone))
+            out += std::to_string(heart->limit().minimum().bpm()) + "-" +
+                   std::to_string(heart->limit().maximum().bpm()) + " ";
+        out += Clock(zone->inside());
+    }
+    return out;
+}
+
+void Fitness(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* tester = dynamic_cast<Orvo::Aptrix::Tester*>(&monitor);
+    if (!tester)
+        return;
+    for (Orvo::Aptrix::Test const& test : tester->tests()) {
+        std::ostringstream when;
+        when << test.date();
+        if (test.time().valid())
+            when << " " << test.time().value();
+        lines.push_back("fitness test: " + when.str() + ", index " + std::to_string(test.index()));
+    }
+}
+
 void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
     auto* exercises = dynamic_cast<Orvo::Exercise::Monitor*>(&monitor);
     if (!exercises)
@@ -127,6 +156,8 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
     auto* odometer = dynamic_cast<Orvo::Distance::Odometer*>(&monitor);
     auto* heart = dynamic_cast<Orvo::Heartrate::Monitor*>(&monitor);
     auto* timer = dynamic_cast<Orvo::Circuit::Timer*>(&monitor);
+    auto* zones = dynamic_cast<Orvo::Zone::Monitor*>(&monitor);
+    auto* energy = dynamic_cast<Orvo::Consumption::Monitor*>(&monitor);
     std::vector<Orvo::Exercise::Abstract*> const& list = exercises->exercises();
     lines.push_back("exercises: " + std::to_string(list.size()));
     for (Orvo::Exercise::Abstract const* exercise : list) {
@@ -142,6 +173,13 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
                     std::to_string(heart->samples(*exercise).size()) + " samples";
         if (timer)
             line += ", " + std::to_string(timer->laps(*exercise).size()) + " laps";
+        // A heart-rate monitor's exercise: its energy and its zones.
+        if (zones) {
+            if (energy)
+                line += ", " + std::to_string(energy->consumption(*exercise).calories() / 1000) +
+                        " kcal";
+            line += ", zones " + Zones(zones->zones(*exercise));
+        }
         lines.push_back(line);
     }
 }
@@ -160,6 +198,7 @@ std::vector<std::string> Report(Orvo::Monitor::Abstract& monitor) {
         Rider(monitor, lines);
         Product(monitor, lines);
         Bike(monitor, lines);
+        Fitness(monitor, lines);
         Exercises(monitor, lines);
     } catch (Orvo::Exception::Abstract const& e) {
         lines.push_back("stopped: " + Reason(e));

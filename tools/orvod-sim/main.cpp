@@ -2,6 +2,7 @@
 // manual runs. Serves until SIGTERM or SIGINT, or until its script has run.
 #include "tools/orvod-sim/finchdemo.h"
 #include "tools/orvod-sim/herondemo.h"
+#include "tools/orvod-sim/linnetdemo.h"
 #include "tools/orvod-sim/script.h"
 #include "tools/orvod-sim/simulator.h"
 
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
         return orvodsim::DemoFinch();
     });
     simulator.setEmulator(1, 7, orvodsim::heronDemo);
+    // And so is a Linnet (link type 0, monitor type 1).
+    simulator.setEmulator(0, 1, orvodsim::linnetDemo);
     try {
         simulator.start();
     } catch (std::exception const& e) {
