@@ -35,14 +35,14 @@ struct SettingsMemory {
 };
 
 // Immortal: sync threads may still read while statics are destroyed.
-SettingsMemory& memory() {
+SettingsMemory& settingsMemory() {
     static SettingsMemory* m = new SettingsMemory;
     return *m;
 }
 
 QString remembered(QString SettingsMemory::*field) {
-    QMutexLocker lock(&memory().mutex);
-    return memory().*field;
+    QMutexLocker lock(&settingsMemory().mutex);
+    return settingsMemory().*field;
 }
 
 // A fresh settings object for every call, so nothing is cached here; only
@@ -75,14 +75,14 @@ private:
     QSettings m_settings;
 };
 
-int toInt(const QString& text) {
+int storedInt(const QString& text) {
     bool ok = false;
     const int value = text.toInt(&ok, 10);
     return ok ? value : 0;
 }
 
 int getInt(const QString& group, const QString& key) {
-    return toInt(get(group, key));
+    return storedInt(get(group, key));
 }
 
 QDateTime getDateTime(const QString& group, const QString& key) {
@@ -482,8 +482,8 @@ QString soapNamespace() {
 QString loginTo() {
     QUrl given;
     {
-        QMutexLocker lock(&memory().mutex);
-        given = memory().loginTo;
+        QMutexLocker lock(&settingsMemory().mutex);
+        given = settingsMemory().loginTo;
     }
     QString target;
     if (!given.isEmpty())
@@ -498,8 +498,8 @@ QString loginTo() {
 QUrl loginToUrl() {
     QUrl given;
     {
-        QMutexLocker lock(&memory().mutex);
-        given = memory().loginTo;
+        QMutexLocker lock(&settingsMemory().mutex);
+        given = settingsMemory().loginTo;
     }
     if (!given.isEmpty()) {
         AppLog::write(0, QStringLiteral("loginToUrl: %0").arg(given.toString()));
@@ -524,43 +524,43 @@ QString soapEnvelope() {
 void setSoapHost(const QString& url) {
     if (QUrl(url).scheme().toLower() != QLatin1String("https"))
         return;
-    QMutexLocker lock(&memory().mutex);
-    if (memory().soapHost.isEmpty())
-        memory().soapHost = url;
+    QMutexLocker lock(&settingsMemory().mutex);
+    if (settingsMemory().soapHost.isEmpty())
+        settingsMemory().soapHost = url;
 }
 
 void setSoapPath(const QString& path) {
-    QMutexLocker lock(&memory().mutex);
-    if (memory().soapPath.isEmpty())
-        memory().soapPath = path;
+    QMutexLocker lock(&settingsMemory().mutex);
+    if (settingsMemory().soapPath.isEmpty())
+        settingsMemory().soapPath = path;
 }
 
 void setLoginTo(const QString& url) {
-    QMutexLocker lock(&memory().mutex);
-    if (memory().loginTo.isEmpty())
-        memory().loginTo = QUrl(url);
+    QMutexLocker lock(&settingsMemory().mutex);
+    if (settingsMemory().loginTo.isEmpty())
+        settingsMemory().loginTo = QUrl(url);
 }
 
 void setLoginToAlias(const QString& alias) {
-    QMutexLocker lock(&memory().mutex);
-    if (memory().loginToAlias.isEmpty())
-        memory().loginToAlias = alias;
+    QMutexLocker lock(&settingsMemory().mutex);
+    if (settingsMemory().loginToAlias.isEmpty())
+        settingsMemory().loginToAlias = alias;
 }
 
 void resetOverrides() {
-    QMutexLocker lock(&memory().mutex);
-    memory().soapHost.clear();
-    memory().soapPath.clear();
-    memory().loginTo.clear();
-    memory().loginToAlias.clear();
+    QMutexLocker lock(&settingsMemory().mutex);
+    settingsMemory().soapHost.clear();
+    settingsMemory().soapPath.clear();
+    settingsMemory().loginTo.clear();
+    settingsMemory().loginToAlias.clear();
 }
 
 // The current login
 
 void setSessionCredentials(const QString& username, const QString& password) {
-    QMutexLocker lock(&memory().mutex);
-    memory().sessionUsername = username;
-    memory().sessionPassword = password;
+    QMutexLocker lock(&settingsMemory().mutex);
+    settingsMemory().sessionUsername = username;
+    settingsMemory().sessionPassword = password;
 }
 
 QString sessionUsername() {
@@ -575,13 +575,13 @@ void clearSessionCredentials() {
 }
 
 QList<QSslCertificate> extraCaCertificates() {
-    QMutexLocker lock(&memory().mutex);
-    return memory().extraCas;
+    QMutexLocker lock(&settingsMemory().mutex);
+    return settingsMemory().extraCas;
 }
 
 void setExtraCaCertificates(const QList<QSslCertificate>& certificates) {
-    QMutexLocker lock(&memory().mutex);
-    memory().extraCas = certificates;
+    QMutexLocker lock(&settingsMemory().mutex);
+    settingsMemory().extraCas = certificates;
 }
 
 } // namespace AppSettings

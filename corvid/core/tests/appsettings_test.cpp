@@ -4,6 +4,7 @@
 // login and the file's permissions. The stored texts are read back through
 // a settings object of the test's own, so a wrong group or key name shows.
 #include "corvid/core/appsettings.h"
+#include "corvid/core/tests/printqstring.h"
 #include "corvid/core/uitext.h"
 
 #include <QDateTime>
@@ -15,13 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <thread>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The text catalogue: which ids have a text and in which translation
 // context, the exact texts that others depend on, the connection guidance,
 // the fixed texts under a translator, and the translation files.
+#include "corvid/core/tests/printqstring.h"
 #include "corvid/core/uitext.h"
 
 #include <QCoreApplication>
@@ -12,12 +13,6 @@
 #include <QTranslator>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
