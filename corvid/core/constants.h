@@ -11,18 +11,26 @@
 #include <QMutex>
 #include <QSize>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace CorvidConstants {
+
+// A literal as a Latin-1 text, sized at compile time (the constructor that
+// measures a C string is not a constant expression everywhere).
+template <std::size_t N>
+constexpr QLatin1String constantText(const char (&text)[N]) {
+    return QLatin1String(text, int(N - 1));
+}
 
 // Serialises every entry of the application log. Never destroyed, so a line
 // written while statics are destroyed still finds it.
 QMutex& logMutex();
 
 // Sport profile list and bike editor.
-constexpr QLatin1String deleteIcon(":/res/Delete.png");
-constexpr QLatin1String deleteIconDisabled(":/res/Delete_gray.png");
-constexpr QLatin1String addIcon(":/res/add.png");
+constexpr QLatin1String deleteIcon = constantText(":/res/Delete.png");
+constexpr QLatin1String deleteIconDisabled = constantText(":/res/Delete_gray.png");
+constexpr QLatin1String addIcon = constantText(":/res/add.png");
 constexpr QSize addIconSize(50, 50);
 constexpr QSize smallIconSize(16, 16);
 
@@ -32,25 +40,25 @@ constexpr QSize listCellSize(66, 78);
 
 // Link targets of the sport-zone information text: a clicked link is told
 // by comparing its target with these.
-constexpr QLatin1String sportZoneDescriptionLink("DESCRIPTION");
-constexpr QLatin1String sportZoneWebInfoLink("WEBINFO");
+constexpr QLatin1String sportZoneDescriptionLink = constantText("DESCRIPTION");
+constexpr QLatin1String sportZoneWebInfoLink = constantText("WEBINFO");
 // Rich text of the sport-zone information label; %1 to %5 are filled by the
 // sport-zone table (%2 shows the description link, %5 the web link).
 extern const QLatin1String sportZoneInfoTemplate;
 
-constexpr QLatin1String emptyEquipmentText("");
-constexpr QLatin1String emptySportListText("");
+constexpr QLatin1String emptyEquipmentText = constantText("");
+constexpr QLatin1String emptySportListText = constantText("");
 // The one ten-character field of a sport profile is compared with and reset
 // to this.
-constexpr QLatin1String tenZeroText("0000000000");
+constexpr QLatin1String tenZeroText = constantText("0000000000");
 
 // Display format of exercise durations on the training data page.
-constexpr QLatin1String durationFormat("h:mm:ss");
+constexpr QLatin1String durationFormat = constantText("h:mm:ss");
 // Editable sections of the date-time editor.
-constexpr QLatin1String timeSectionNames[] = {QLatin1String("ss"), QLatin1String("mm"),
-                                              QLatin1String("s"), QLatin1String("m"),
-                                              QLatin1String("h")};
-constexpr QLatin1String timeSeparator(":");
+constexpr QLatin1String timeSectionNames[] = {constantText("ss"), constantText("mm"),
+                                              constantText("s"), constantText("m"),
+                                              constantText("h")};
+constexpr QLatin1String timeSeparator = constantText(":");
 
 // Unit flags of the web duration: year 1, month 2, day 4, hour 8, minute 16,
 // second 32, millisecond 64. A month counts as 30 days and a year as 12 such
