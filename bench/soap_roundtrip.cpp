@@ -4,6 +4,7 @@
 // The counter "x_raw" is the client's time over the raw round trip.
 #include "corvid/core/appsettings.h"
 #include "corvid/core/common.h"
+#include "corvid/core/tests/temporaryhome.h"
 #include "corvid/web/soap/accountrequests.h"
 #include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/soap/soapprovider.h"
@@ -39,10 +40,10 @@ SoapServer::Server& server() {
         made->setStoredReply(kEmail, QStringLiteral("ExercisesSaveTask"),
                              "<exercise-headers><exercise-header><id>1</id></exercise-header>"
                              "</exercise-headers>");
-        AppSettings::setCommandLineHost(made->url());
+        AppSettings::setSoapHost(made->url());
         AppSettings::setExtraCaCertificates(QSslCertificate::fromData(made->caPem()));
-        AppSettings::setValue(QStringLiteral("proxy_settings"), 1);
-        Common::setLogin(kEmail, kPassword);
+        AppSettings::setProxySettings(1);
+        AppSettings::setSessionCredentials(kEmail, kPassword);
         return made;
     }();
     return *s;
@@ -149,6 +150,7 @@ BENCHMARK(BM_RawHttpsRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientExerciseSave)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    CorvidTests::useTemporaryHome();
     QCoreApplication app(argc, argv);
     if (!Common::getTransformTypes()) {
         std::fprintf(stderr, "no type model\n");

@@ -7,9 +7,10 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # clang with its sanitizer and libFuzzer runtimes (libclang-rt-14-dev) builds
 # the ThreadSanitizer run and the fuzz targets; llvm brings the symbolizer
 # that puts file names and lines into their reports. libssl-dev: the test web
-# service makes its certificates with OpenSSL.
+# service makes its certificates with OpenSSL. qttools5-dev brings the CMake
+# module that runs lrelease over the program's translation sources.
 PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest
-          libbenchmark-dev qtbase5-dev qttools5-dev-tools openssl
+          libbenchmark-dev qtbase5-dev qttools5-dev qttools5-dev-tools openssl
           clang libclang-rt-14-dev llvm libssl-dev)
 
 ensure_packages() {

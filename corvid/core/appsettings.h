@@ -1,44 +1,163 @@
-// The application settings that the web service client reads: the SOAP
-// endpoint (built-in, or given on the command line), the service mode, the
-// reply time-out and the proxy. Values live in memory for the running
-// program under the "appsettings" keys; the settings window and the command
-// line set them.
+// The settings store: the one place that spells a settings group or key.
+// Persistent values live in the user's settings file (organisation "orvo",
+// application "orvo corvid"); every call opens a fresh settings object, so a
+// value written anywhere, by any thread or by another instance, is seen at
+// the next read. Beside them, in memory only, the service endpoints with
+// their command-line overrides and the credentials of the current login.
+//
+// Groups: "appsettings" (program-wide), "usersettings" (saved logins, keys
+// "<hrmId>_<key>") and "hrmsettings" (per device, keys "<key>_<address>"
+// with the device's address text). Integers are stored as decimal text,
+// flags as "0"/"1" and date-times as ISO 8601 text; a missing value reads
+// as the empty text or 0 unless said otherwise.
+//
+// The file holds saved logins and the proxy password, so it is kept
+// readable by its owner only.
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
 #include <QUrl>
-#include <QVariant>
 
 namespace AppSettings {
 
-// The "appsettings" store ("connwaittime", "proxy_settings",
-// "proxy_address", "proxy_port", "proxy_username", "proxy_password", ...).
-QVariant value(const QString& key);
-void setValue(const QString& key, const QVariant& value);
-void remove(const QString& key);
+// Generic access; every accessor below is one call of these.
+// "default", without touching the store, when group or key is empty; the
+// null text when the key is missing.
+QString get(const QString& group, const QString& key);
+void set(const QString& group, const QString& key, const QString& value);
+// "<hrmId>_<key>" / "<key>_<address>"; the key alone when the other text is
+// empty.
+QString userKey(const QString& key, const QString& hrmId);
+QString deviceKey(const QString& key, const QString& address);
 
-// Command-line overrides: "-host" is accepted only as an "https" URL (false
-// and nothing kept otherwise); empty texts remove an override.
-bool setCommandLineHost(const QString& url);
-void setCommandLineSoapPath(const QString& path);
-void setCommandLineLoginTo(const QString& url);
+// Removal: one exact key; a key with all its per-device forms (the bare
+// key and every "<key>_<address>"); a whole group. Empty texts do nothing.
+void removeKey(const QString& group, const QString& key);
+void removeDeviceKeys(const QString& group, const QString& key);
+void removeGroup(const QString& group);
+
+// "appsettings".
+int appRunMode();
+void setAppRunMode(int mode);
+// 1 when "corvidservice" holds the activity service's host exactly, else 0;
+// an empty value is first written with the training service's host.
+int serviceMode();
 void setServiceMode(int mode);
+// "edu_" in service mode 1, else empty: the prefix of the activity look's
+// style sheets and images.
+QString modePrefix();
+// Reply time-out in milliseconds: the stored value when 0 or more, 15000
+// when negative (start-up writes -1), 0 when missing.
+int connectionWaitTime();
+void setConnectionWaitTime(int milliseconds);
+QString language();
+void setLanguage(const QString& language);
+QString locale();
+void setLocale(const QString& locale);
+int timeZoneOffset();
+void setTimeZoneOffset(int minutes);
+int versionMajor();
+int versionMinor();
+int versionRelease();
+int versionBuild();
+QString applicationName();
+// Writes the version, language, locale, time-zone offset and installer
+// name of this run, in that order.
+void setAppInfo(int major, int minor, int release, int build, const QString& language,
+                const QString& locale, int timeZoneOffset, const QString& applicationName);
+// Ten days before now when missing or unreadable, so a first check counts
+// as long ago.
+QDateTime versionCheckDateTime();
+void setVersionCheckDateTime(const QDateTime& time);
+// 0 the system's proxy, 1 none, 2 manual with user name and password.
+int proxySettings();
+void setProxySettings(int mode);
+QString proxyAddress();
+void setProxyAddress(const QString& address);
+// Stored as the text given, read as a number.
+int proxyPort();
+void setProxyPort(const QString& port);
+QString proxyUsername();
+void setProxyUsername(const QString& username);
+QString proxyPassword();
+void setProxyPassword(const QString& password);
+QString updateUrl();
+void setUpdateUrl(const QString& url);
+QString updateFile();
+void setUpdateFile(const QString& file);
+int showPopup();
+void setShowPopup(int show);
+// An "Authorization" header value for service requests. No credential is
+// built in: empty unless one is stored.
+QString basicAuthorization();
 
+// "usersettings", by the training computer's HRM identifier.
+QString savedUsername(const QString& hrmId);
+// The saved password in its stored (encoded) form.
+QString savedPassword(const QString& hrmId);
+// Writes both only when hrmId and username are given; the password may be
+// empty.
+void storeLogin(const QString& hrmId, const QString& username, const QString& storedPassword);
+// True when hrmId is given and both saved texts are non-empty.
+bool hasSavedLogin(const QString& hrmId);
+// The saved login of exactly this identifier; every saved login and flag
+// when hrmId is empty.
+void clearSavedLogin(const QString& hrmId);
+int openAfterSync(const QString& hrmId);
+void setOpenAfterSync(const QString& hrmId, int open);
+
+// "hrmsettings", by the device's address text. The setters write nothing
+// for an empty address or an empty (null) value.
+QString savedHrmPassword(const QString& address);
+void setSavedHrmPassword(const QString& address, const QString& password);
+// 1970-01-01 00:00:00 local time for an empty address, without reading.
+QDateTime savedTouched(const QString& address);
+void setSavedTouched(const QString& address, const QDateTime& time);
+QDateTime previousSync(const QString& address);
+void setPreviousSync(const QString& address, const QDateTime& time);
+QString hrmIdForAddress(const QString& address);
+void setHrmIdForAddress(const QString& address, const QString& hrmId);
+int syncCounter(const QString& address);
+void setSyncCounter(const QString& address, int count);
+// The touched time of exactly this device; of every device for "".
+void clearSavedTouched(const QString& address);
+// The device's touched time; the whole group for "".
+void forgetDevice(const QString& address);
+// The failure counter of exactly this device; of every device for "".
+void clearSyncCounter(const QString& address);
+
+// Service endpoints (in memory), by service mode; overrides first.
 QString soapHost();
 QString soapPath();
+// The training service's SOAP address, whatever the overrides.
+QString soapEndpoint();
 QString soapNamespace();
-int serviceMode();
+// The host of the login-target override when set, else the service host
+// (mode 0) or the activity service's address (mode 1).
+QString loginTo();
 QUrl loginToUrl();
-// "connwaittime" in milliseconds; 15000 when negative or not set.
-int connectionWaitTime();
+QString loginToAlias();
+QString soapEnvelope();
 
-int proxySettings();
-QString proxyAddress();
-int proxyPort();
-QString proxyUsername();
-QString proxyPassword();
+// Command-line overrides; the first value given wins. A host is taken only
+// with the https scheme, in any letter case.
+void setSoapHost(const QString& url);
+void setSoapPath(const QString& path);
+void setLoginTo(const QString& url);
+void setLoginToAlias(const QString& alias);
+// For tests only: each test starts the test web service on a port of its
+// own, which the first-wins rule would otherwise keep from the first test.
+void resetOverrides();
+
+// The credentials of the current login, in memory only.
+void setSessionCredentials(const QString& username, const QString& password);
+QString sessionUsername();
+QString sessionPassword();
+// Empties the current login; the overrides stay.
+void clearSessionCredentials();
 
 // Certificate authorities trusted besides the system's, for the test
 // service only: kept in memory, never stored, and empty unless a test sets

@@ -1,5 +1,5 @@
-// The shared server data, the web login and the reply header's effect on
-// the training computer.
+// The shared server data, the request header and the reply header's effect
+// on the training computer.
 #include "corvid/core/common.h"
 
 #include "corvid/core/applog.h"
@@ -12,7 +12,6 @@
 #include "liborvo/connection/exception.h"
 #include "liborvo/system/calendar.h"
 
-#include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -22,17 +21,11 @@ namespace {
 struct Shared {
     QMutex mutex;
     QString serverData;
-    QString email;
-    QString password;
 };
 
 Shared& shared() {
     static Shared* s = new Shared;
     return *s;
-}
-
-int intSetting(const char* key) {
-    return AppSettings::value(QLatin1String(key)).toInt();
 }
 
 } // namespace
@@ -54,32 +47,23 @@ QString takeServerData() {
     return data;
 }
 
-void setLogin(const QString& email, const QString& password) {
-    QMutexLocker lock(&shared().mutex);
-    shared().email = email;
-    shared().password = password;
-}
-
 Corvid::Object::CorvidParams* createCorvidParams(const QString& esn,
                                                  const QString& wristUnitName) {
     auto* params = new Corvid::Object::CorvidParams;
     Corvid::Object::Version version;
-    version.setMajor(intSetting("major"));
-    version.setMinor(intSetting("minor"));
-    const int release = intSetting("release");
+    version.setMajor(AppSettings::versionMajor());
+    version.setMinor(AppSettings::versionMinor());
+    const int release = AppSettings::versionRelease();
     version.setRelease(Corvid::Nullable<int>(&release));
-    version.setBuild(intSetting("build"));
+    version.setBuild(AppSettings::versionBuild());
     params->setVersion(version);
-    params->setLanguage(AppSettings::value(QStringLiteral("lang")).toString());
-    params->setLocale(AppSettings::value(QStringLiteral("locale")).toString());
-    params->setTimeZoneOffset(intSetting("timezoneoffset"));
+    params->setLanguage(AppSettings::language());
+    params->setLocale(AppSettings::locale());
+    params->setTimeZoneOffset(AppSettings::timeZoneOffset());
     params->setWristUnitName(wristUnitName);
     Corvid::Object::Authentication authentication;
-    {
-        QMutexLocker lock(&shared().mutex);
-        authentication.setEmail(shared().email);
-        authentication.setPassword(shared().password);
-    }
+    authentication.setEmail(AppSettings::sessionUsername());
+    authentication.setPassword(AppSettings::sessionPassword());
     authentication.setEsn(esn);
     params->setAuthentication(authentication);
     params->setServerData(takeServerData());
@@ -88,7 +72,7 @@ Corvid::Object::CorvidParams* createCorvidParams(const QString& esn,
 
 Corvid::Object::ClientData createClientData() {
     Corvid::Object::ClientData data;
-    data.setClientName(AppSettings::value(QStringLiteral("application_name")).toString());
+    data.setClientName(AppSettings::applicationName());
     return data;
 }
 
@@ -154,14 +138,3 @@ bool applyCorvidParams(HRMLocal* hrmLocal, HRMWeb* /*hrmWeb*/, Corvid::Object::C
 }
 
 } // namespace Common
-
-QString uiConnectionGuidance(int linkType) {
-    switch (linkType) {
-    case 1:
-        return QCoreApplication::translate(
-            "uiText", "Check that the training computer is near the data transfer unit.");
-    default:
-        return QCoreApplication::translate("uiText",
-                                           "Check the connection of the training computer.");
-    }
-}

@@ -1,7 +1,7 @@
 // What the web client shares across the program: the process-wide server
-// data that travels from one reply to the next request, the current web
-// login, the builders of the request header and the client data, and the
-// reply header's effect on the training computer (clock and server data).
+// data that travels from one reply to the next request, the builders of the
+// request header and the client data, and the reply header's effect on the
+// training computer (clock and server data).
 #pragma once
 
 #include "corvid/web/objects/header.h"
@@ -21,13 +21,10 @@ void setServerData(const QString& data);
 // request even when several threads build requests.
 QString takeServerData();
 
-// The account of the current web login, kept in memory only.
-void setLogin(const QString& email, const QString& password);
-
 // The header of a request: version, language, locale and time-zone offset
-// from the "appsettings" values, the given wrist-unit name, the current
-// login with the given serial as esn, and the server data, which is
-// cleared. The caller owns the result.
+// from the settings store, the given wrist-unit name, the current login
+// (the session credentials) with the given serial as esn, and the server
+// data, which is cleared. The caller owns the result.
 Corvid::Object::CorvidParams* createCorvidParams(const QString& esn, const QString& wristUnitName);
 // The client version check body: "application_name" as the client name.
 Corvid::Object::ClientData createClientData();
@@ -40,6 +37,3 @@ bool applyCorvidParams(HRMLocal* hrmLocal, HRMWeb* hrmWeb, Corvid::Object::Corvi
                        int* phaseState, QString* message, int linkType);
 
 } // namespace Common
-
-// The guidance shown after a lost device connection, by link type.
-QString uiConnectionGuidance(int linkType);

@@ -5,6 +5,7 @@
 // error code the network layer reported; nothing may crash, hang or grow
 // without bound, and a reply that ends as a response must not be empty.
 #include "corvid/core/hrmlocal.h"
+#include "corvid/core/tests/temporaryhome.h"
 #include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/soap/soapprovider.h"
 #include "corvid/web/soap/transformtypes.h"
@@ -23,6 +24,8 @@ const QNetworkReply::NetworkError codes[] = {
 
 struct Harness {
     Harness() {
+        // The provider reads the settings store; it must not be the user's.
+        CorvidTests::useTemporaryHome();
         static int argc = 1;
         static char name[] = "soapreplies";
         static char* argv[] = {name, nullptr};

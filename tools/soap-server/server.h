@@ -8,7 +8,7 @@
 //   SoapServer::Server server;
 //   server.start();                                  // free loopback port
 //   server.addAccount("ann@example.com", "secret");
-//   AppSettings::setCommandLineHost(server.url());   // "https://127.0.0.1:<port>"
+//   AppSettings::setSoapHost(server.url());          // "https://127.0.0.1:<port>"
 //   AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
 //   ... post through a DataTransferProvider, wait for its signal ...
 //   server.requests();                               // what arrived, in order

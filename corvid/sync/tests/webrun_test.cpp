@@ -95,14 +95,16 @@ protected:
                               "<user-name>Pupil</user-name><user-id>p-1</user-id>"
                               "<user-type><hr-max>190</hr-max></user-type>"
                               "<target><id>77</id></target>");
-        Common::setLogin("ann@example.com", "secret");
-        ASSERT_TRUE(AppSettings::setCommandLineHost(server.url()));
+        AppSettings::setSessionCredentials(QStringLiteral("ann@example.com"),
+                                           QStringLiteral("secret"));
+        AppSettings::resetOverrides();
+        AppSettings::setSoapHost(server.url());
         AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
     }
     void TearDown() override {
-        AppSettings::setCommandLineHost(QString());
+        AppSettings::resetOverrides();
         AppSettings::setExtraCaCertificates({});
-        Common::setLogin(QString(), QString());
+        AppSettings::clearSessionCredentials();
     }
 
     SoapServer::Server server;

@@ -1,6 +1,7 @@
 // The web duration: construction, text form and signed arithmetic.
 #include "corvid/web/objects/duration.h"
 
+#include "corvid/core/constants.h"
 #include "liborvo/system/duration.h"
 
 namespace Corvid {
@@ -8,12 +9,13 @@ namespace Object {
 
 namespace {
 
-// A year is 360 days and a month 30, as the web service counts them.
-constexpr std::uint64_t kMilliseconds[Duration::UnitCount] = {
-    31104000000ull, 2592000000ull, 86400000ull, 3600000ull, 60000ull, 1000ull, 1ull};
-
 constexpr std::uint32_t flag(Duration::Unit unit) {
     return 1u << unit;
+}
+
+// A year is 360 days and a month 30, as the web service counts them.
+constexpr std::uint64_t unitMilliseconds(int unit) {
+    return std::uint64_t(CorvidConstants::durationLength(flag(Duration::Unit(unit))));
 }
 
 constexpr std::uint32_t kClockUnits = 0x78;
@@ -123,9 +125,9 @@ void Duration::subtractPositive(const Duration& other) {
         m_counts[i] = 0;
         if (!(units & flag(Unit(i))))
             continue;
-        const std::uint64_t count = rest / kMilliseconds[i];
+        const std::uint64_t count = rest / unitMilliseconds(i);
         m_counts[i] = std::uint32_t(count);
-        rest -= count * kMilliseconds[i];
+        rest -= count * unitMilliseconds(i);
         if (count)
             m_flags |= flag(Unit(i));
     }
@@ -181,7 +183,7 @@ std::uint64_t Duration::toMilliseconds() const {
     std::uint64_t total = 0;
     for (int i = 0; i < UnitCount; ++i) {
         if (has(Unit(i)))
-            total += std::uint64_t(m_counts[i]) * kMilliseconds[i];
+            total += std::uint64_t(m_counts[i]) * unitMilliseconds(i);
     }
     return total;
 }

@@ -1,5 +1,8 @@
-// The Qt application object that network access and timers need, made once
-// before the first test of this program.
+// The Qt application object that network access and timers need, and the
+// home of the settings store and the log, made once before the first test
+// of this program.
+#include "corvid/core/tests/temporaryhome.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -9,6 +12,7 @@ namespace {
 class ApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        CorvidTests::useTemporaryHome();
         if (!QCoreApplication::instance()) {
             static int argc = 1;
             static char name[] = "corvid_web_client_tests";

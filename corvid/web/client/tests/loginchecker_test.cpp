@@ -48,7 +48,8 @@ protected:
 
 TEST_F(LoginCheckerTest, AnAcceptedAccountLogsInOnceWithTheGivenCredentials) {
     // The stored login is another account: the given one replaces it.
-    Common::setLogin(QStringLiteral("other@example.com"), QStringLiteral("other"));
+    AppSettings::setSessionCredentials(QStringLiteral("other@example.com"),
+                                       QStringLiteral("other"));
     EXPECT_EQ(check(email, password), QStringList{QStringLiteral("success")});
     const QByteArray body = server.requests().at(0).body;
     EXPECT_TRUE(body.contains("<email>ann@example.com</email>"));

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSslCertificate>
 #include <QTimer>
 
@@ -13,7 +14,7 @@ namespace ClientTests {
 
 const QString email = QStringLiteral("ann@example.com");
 const QString password = QStringLiteral("pw-Secret-1");
-const QString ns = QStringLiteral("http://sync.corvid.example/soap/");
+const QString ns = QStringLiteral("http://sync.corvid.example/");
 
 const Transform::Types& model() {
     const Transform::Types* types = Common::getTransformTypes();
@@ -39,33 +40,35 @@ void ServiceTest::SetUp() {
     model();
     server.start();
     server.addAccount(email, password);
-    AppSettings::setCommandLineHost(server.url());
-    AppSettings::setCommandLineLoginTo(server.url());
-    AppSettings::setCommandLineSoapPath(QString());
+    AppSettings::resetOverrides();
+    AppSettings::setSoapHost(server.url());
+    AppSettings::setLoginTo(server.url());
     AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
     AppSettings::setServiceMode(0);
-    AppSettings::remove(QStringLiteral("connwaittime"));
-    AppSettings::setValue(QStringLiteral("proxy_settings"), 1);
+    AppSettings::setConnectionWaitTime(-1);
+    AppSettings::setProxySettings(1);
     Common::setServerData(QString());
-    Common::setLogin(email, password);
-    ASSERT_TRUE(AppLog::open(logDir.filePath(QStringLiteral("corvid.log"))));
+    AppSettings::setSessionCredentials(email, password);
+    logPath = AppLog::open(QStringLiteral("_corvidlog.txt"), QStringLiteral("distribution"),
+                             QStringLiteral("test"));
+    ASSERT_FALSE(logPath.isEmpty());
+    logStart = QFileInfo(logPath).size();
 }
 
 void ServiceTest::TearDown() {
-    AppLog::close();
-    AppSettings::setCommandLineHost(QString());
-    AppSettings::setCommandLineLoginTo(QString());
+    AppSettings::resetOverrides();
     AppSettings::setExtraCaCertificates({});
     AppSettings::setServiceMode(0);
-    AppSettings::remove(QStringLiteral("connwaittime"));
-    AppSettings::remove(QStringLiteral("proxy_settings"));
+    AppSettings::setConnectionWaitTime(-1);
+    AppSettings::removeKey(QStringLiteral("appsettings"), QStringLiteral("proxy_settings"));
     Common::setServerData(QString());
-    Common::setLogin(QString(), QString());
+    AppSettings::clearSessionCredentials();
 }
 
 QString ServiceTest::log() const {
-    QFile file(logDir.filePath(QStringLiteral("corvid.log")));
+    QFile file(logPath);
     file.open(QIODevice::ReadOnly);
+    file.seek(logStart);
     return QString::fromUtf8(file.readAll());
 }
 

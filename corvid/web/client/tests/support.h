@@ -1,6 +1,6 @@
 // What the web client's tests share: the test web service started on a
 // port of its own with the client's settings pointing at it and trusting
-// its authority, the application log in a folder of its own, and waiting
+// its authority, the application log of the test's own home, and waiting
 // on the event loop for a condition.
 #pragma once
 
@@ -11,7 +11,6 @@
 #include "tools/soap-server/server.h"
 
 #include <QString>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -38,11 +37,12 @@ class ServiceTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // The application log written so far.
+    // The application log written since the test began.
     QString log() const;
 
     SoapServer::Server server;
-    QTemporaryDir logDir;
+    QString logPath;
+    qint64 logStart = 0;
 };
 
 } // namespace ClientTests

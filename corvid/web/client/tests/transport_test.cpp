@@ -388,7 +388,7 @@ TEST_F(WebClientTest, ARefusedConnectionNamesTheLoginHostAndNoEndpoint) {
 }
 
 TEST_F(WebClientTest, ATimeOutIsReportedAtOnceAndTheLateReplyTwice) {
-    AppSettings::setValue(QStringLiteral("connwaittime"), QStringLiteral("1500"));
+    AppSettings::setConnectionWaitTime(1500);
     auto provider = makeProvider();
     server.enqueue(Reply{200, Server::envelope("<client-check-task-response/>"), true, 0});
     outcomes.clear();
@@ -405,7 +405,7 @@ TEST_F(WebClientTest, ATimeOutIsReportedAtOnceAndTheLateReplyTwice) {
     expectSame(outcomes[2], ready(QStringLiteral("client-check-task-response")));
 
     // The next reply in time reports once: the late flag was cleared.
-    AppSettings::remove(QStringLiteral("connwaittime"));
+    AppSettings::setConnectionWaitTime(-1);
     const std::vector<Outcome> next = exchange(*provider);
     ASSERT_EQ(next.size(), 1u);
     EXPECT_TRUE(next[0].ready);
@@ -477,7 +477,7 @@ TEST_F(WebClientTest, TheReplyHeaderSetsTheClockOfTheTrainingComputer) {
     EXPECT_EQ(got[0].command, 0);
     EXPECT_EQ(got[0].state, 5);
     EXPECT_TRUE(got[0].message.startsWith(
-        QStringLiteral("The connection to the training computer was lost. ")));
+        QStringLiteral("Connection to the wrist unit lost. ")));
     EXPECT_TRUE(got[1].ready);
     EXPECT_TRUE(log().contains(QStringLiteral("  Connection error in writing datetime.")));
 }
@@ -504,9 +504,9 @@ TEST(SoapRequestTest, HostHeaderDropsTheSchemeAndTheUrlJoinsHostAndPath) {
 }
 
 TEST(SoapRequestTest, TheProxyFollowsTheSettings) {
-    AppSettings::setValue(QStringLiteral("proxy_port"), 3128);
-    AppSettings::setValue(QStringLiteral("proxy_username"), QStringLiteral("u"));
-    AppSettings::setValue(QStringLiteral("proxy_password"), QStringLiteral("p"));
+    AppSettings::setProxyPort(QStringLiteral("3128"));
+    AppSettings::setProxyUsername(QStringLiteral("u"));
+    AppSettings::setProxyPassword(QStringLiteral("p"));
     const struct {
         int setting;
         const char* address;
@@ -522,8 +522,8 @@ TEST(SoapRequestTest, TheProxyFollowsTheSettings) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
-        AppSettings::setValue(QStringLiteral("proxy_settings"), c.setting);
-        AppSettings::setValue(QStringLiteral("proxy_address"), QString::fromLatin1(c.address));
+        AppSettings::setProxySettings(c.setting);
+        AppSettings::setProxyAddress(QString::fromLatin1(c.address));
         const QNetworkProxy proxy = SoapProvider::proxy();
         EXPECT_EQ(proxy.type(), c.type);
         EXPECT_EQ(proxy.user(), QString::fromLatin1(c.user));
@@ -536,7 +536,7 @@ TEST(SoapRequestTest, TheProxyFollowsTheSettings) {
     }
     for (const char* key : {"proxy_settings", "proxy_address", "proxy_port", "proxy_username",
                             "proxy_password"})
-        AppSettings::remove(QLatin1String(key));
+        AppSettings::removeKey(QStringLiteral("appsettings"), QLatin1String(key));
 }
 
 } // namespace

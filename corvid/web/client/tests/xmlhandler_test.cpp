@@ -6,7 +6,7 @@
 #include "corvid/web/soap/xmlhandler.h"
 
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -19,19 +19,24 @@ const Transform::Types& model() {
     return *types;
 }
 
-// The application log in a folder of its own, read back as text.
+// The application log of the test's home, read back from where it stood
+// when the test began.
 class LogFile {
 public:
-    LogFile() { AppLog::open(m_dir.filePath(QStringLiteral("corvid.log"))); }
-    ~LogFile() { AppLog::close(); }
+    LogFile()
+        : m_path(AppLog::open(QStringLiteral("_corvidlog.txt"), QStringLiteral("distribution"),
+                              QStringLiteral("test"))),
+          m_start(QFileInfo(m_path).size()) {}
     QString text() const {
-        QFile file(m_dir.filePath(QStringLiteral("corvid.log")));
+        QFile file(m_path);
         file.open(QIODevice::ReadOnly);
+        file.seek(m_start);
         return QString::fromUtf8(file.readAll());
     }
 
 private:
-    QTemporaryDir m_dir;
+    QString m_path;
+    qint64 m_start;
 };
 
 TEST(XMLhandlerTest, RendersTheRequestUnderItsDashNameWithTheRootAttribute) {

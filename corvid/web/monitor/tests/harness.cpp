@@ -3,6 +3,7 @@
 
 #include "corvid/core/applog.h"
 #include "corvid/core/appsettings.h"
+#include "corvid/core/tests/temporaryhome.h"
 #include "corvid/web/soap/soapprovider.h"
 #include "corvid/web/soap/transformtypes.h"
 
@@ -11,15 +12,15 @@
 #include <QFile>
 #include <QMetaMethod>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 namespace MonitorTests {
 
 namespace {
 
-QString logPath() {
-    static QTemporaryDir dir;
-    return dir.filePath(QStringLiteral("corvid.log"));
+// The log of the program's temporary home, opened once.
+QString& logPath() {
+    static QString path;
+    return path;
 }
 
 qint64 logSize() {
@@ -81,9 +82,14 @@ void MonitorTest::SetUpTestSuite() {
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance())
         new QCoreApplication(argc, argv);
+    CorvidTests::useTemporaryHome();
     // Nothing listens there; no test runs the event loop while a post is out.
-    ASSERT_TRUE(AppSettings::setCommandLineHost(QStringLiteral("https://127.0.0.1:9")));
-    ASSERT_TRUE(AppLog::open(logPath()));
+    AppSettings::resetOverrides();
+    AppSettings::setSoapHost(QStringLiteral("https://127.0.0.1:9"));
+    if (logPath().isEmpty())
+        logPath() = AppLog::open(QStringLiteral("_corvidlog.txt"), QStringLiteral("distribution"),
+                                 QStringLiteral("test"));
+    ASSERT_FALSE(logPath().isEmpty());
     ASSERT_NE(Common::getTransformTypes(), nullptr);
     ns = AppSettings::soapNamespace();
 }

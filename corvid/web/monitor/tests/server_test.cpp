@@ -29,8 +29,9 @@ protected:
     void SetUp() override {
         server.start();
         server.addAccount(kEmail, "secret");
-        Common::setLogin(kEmail, "secret");
-        ASSERT_TRUE(AppSettings::setCommandLineHost(server.url()));
+        AppSettings::setSessionCredentials(QString::fromLatin1(kEmail), QStringLiteral("secret"));
+        AppSettings::resetOverrides();
+        AppSettings::setSoapHost(server.url());
         AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
         MonitorTest::SetUp();
         QObject::connect(provider.get(),
@@ -42,9 +43,10 @@ protected:
     void TearDown() override {
         MonitorTest::TearDown();
         server.stop();
-        Common::setLogin(QString(), QString());
+        AppSettings::clearSessionCredentials();
         AppSettings::setExtraCaCertificates({});
-        AppSettings::setCommandLineHost(QStringLiteral("https://127.0.0.1:9"));
+        AppSettings::resetOverrides();
+        AppSettings::setSoapHost(QStringLiteral("https://127.0.0.1:9"));
     }
 
     // Runs the event loop until the phase has heard `count` signals or the
