@@ -63,19 +63,18 @@ Circuit::Lap* ComposeLap(Circuit::Lap const& base, unsigned int parts,
 
 ::Orvo::Phase::Result* ComposePhase(std::u16string const& name, unsigned char type,
                                     unsigned int target, unsigned int repeat,
-                                    Cumulative<Duration> const& time,
-                                    Heartrate::Focus const* hf, Speed::Focus const* sf,
-                                    PhaseValues const& v) {
+                                    Cumulative<Duration> const& time, Heartrate::Focus const* hf,
+                                    Speed::Focus const* sf, PhaseValues const& v) {
     if (v.heartrate && v.speed && v.cadence)
         return FocusedPhase<FullCadPhase>(name, type, target, repeat, time, hf, sf,
-                                          v.heartrateValue, v.speedValue, v.distanceValue,
-                                          v.stride, v.cadenceValue);
+                                          v.heartrateValue, v.speedValue, v.distanceValue, v.stride,
+                                          v.cadenceValue);
     if (v.heartrate && v.speed)
         return FocusedPhase<FullPhase>(name, type, target, repeat, time, hf, sf, v.heartrateValue,
                                        v.speedValue, v.distanceValue, v.stride);
     if (v.heartrate && v.cadence)
-        return FocusedPhase<HrCadPhase>(name, type, target, repeat, time, hf, sf,
-                                        v.heartrateValue, v.cadenceValue);
+        return FocusedPhase<HrCadPhase>(name, type, target, repeat, time, hf, sf, v.heartrateValue,
+                                        v.cadenceValue);
     if (v.heartrate)
         return FocusedPhase<HrPhase>(name, type, target, repeat, time, hf, sf, v.heartrateValue);
     if (v.speed && v.cadence)

@@ -232,8 +232,8 @@ Bytes encode(std::uint8_t flags, Model model, std::vector<Point> const& points,
     for (Point const& p : points) {
         if (starts)
             starts->push_back(stream.bits().size());
-        std::uint32_t const target[FieldCount] = {p.heartrate, p.speed,    p.distance,  p.cadence,
-                                                  p.longitude, p.latitude, p.status,    p.time};
+        std::uint32_t const target[FieldCount] = {p.heartrate, p.speed,    p.distance, p.cadence,
+                                                  p.longitude, p.latitude, p.status,   p.time};
         std::uint32_t const raw[FieldCount] = {
             static_cast<std::uint32_t>(p.heartrate | (p.marker & 3) << 8),
             static_cast<std::uint32_t>(p.speed | (p.speedTag & 7u) << 16),
@@ -246,7 +246,11 @@ Bytes encode(std::uint8_t flags, Model model, std::vector<Point> const& points,
         bool const forced[FieldCount] = {first || p.marker != last.marker,
                                          first || p.speedTag != last.speedTag,
                                          first || p.distanceTag != last.distanceTag,
-                                         first, first, first, first, first};
+                                         first,
+                                         first,
+                                         first,
+                                         first,
+                                         first};
         std::vector<Value> values;
         for (Field f : fields) {
             std::int64_t change = static_cast<std::int64_t>(target[f]) - current[f];
@@ -304,13 +308,15 @@ Bytes example(Model model, int samples, bool positions, int lapEvery) {
         distance += speed / 128.0 / 3.6 * 16.0 * w.interval;
         p.distance = static_cast<std::uint32_t>(distance);
         p.cadence = static_cast<std::uint8_t>(cadence);
-        longitude += static_cast<std::uint32_t>(10 + next(5)) * static_cast<std::uint32_t>(w.interval);
-        latitude += static_cast<std::uint32_t>(5 + next(5)) * static_cast<std::uint32_t>(w.interval);
+        longitude +=
+            static_cast<std::uint32_t>(10 + next(5)) * static_cast<std::uint32_t>(w.interval);
+        latitude +=
+            static_cast<std::uint32_t>(5 + next(5)) * static_cast<std::uint32_t>(w.interval);
         p.longitude = longitude;
         p.latitude = latitude;
         p.status = 0x18; // 8 satellites, fix
-        p.time = static_cast<std::uint32_t>((8 * 3600 + static_cast<long long>(i) * w.interval) %
-                                            86400);
+        p.time =
+            static_cast<std::uint32_t>((8 * 3600 + static_cast<long long>(i) * w.interval) % 86400);
         points.push_back(p);
     }
     std::vector<std::size_t> starts;
@@ -318,20 +324,23 @@ Bytes example(Model model, int samples, bool positions, int lapEvery) {
 
     std::vector<Lap> laps;
     if (lapEvery > 0) {
-        for (int i = lapEvery; i < samples; i += lapEvery) {
+        // The last lap ends with the last sample.
+        for (int i = lapEvery; i <= samples; i += lapEvery) {
+            auto const k = static_cast<std::size_t>(i);
+            Point const& p = points[k - 1];
             Lap lap;
             lap.chain = 1;
-            lap.at = starts[static_cast<std::size_t>(i)] / 8;
+            lap.at = k < starts.size() ? starts[k] / 8 : stream.size();
             long long const split = static_cast<long long>(i) * w.interval;
             lap.split = {static_cast<int>(split / 3600), static_cast<int>(split / 60 % 60),
                          static_cast<int>(split % 60), 0};
             long long const span = static_cast<long long>(lapEvery) * w.interval;
             lap.time = {static_cast<int>(span / 3600), static_cast<int>(span / 60 % 60),
                         static_cast<int>(span % 60), 0};
-            lap.distanceA = points[static_cast<std::size_t>(i)].distance;
+            lap.distanceA = p.distance;
             lap.first = laps.empty() ? 1 : 0;
-            lap.hr = points[static_cast<std::size_t>(i)].heartrate;
-            lap.speed = points[static_cast<std::size_t>(i)].speed;
+            lap.hr = p.heartrate;
+            lap.speed = p.speed;
             laps.push_back(lap);
         }
     }

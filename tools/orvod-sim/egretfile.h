@@ -163,8 +163,8 @@ Bytes encode(std::uint8_t flags, Model model, std::vector<Point> const& points,
 // A plausible exercise: `samples` samples of `model` recording heart rate,
 // speed, distance and cadence, with `positions` also a satellite track with
 // its fix from the first sample, a manual lap record every `lapEvery`
-// samples (none for 0), and a duration that ends the stream after its last
-// sample.
+// samples (none for 0; the last ends with the last sample), and a duration that ends the stream
+// after its last sample.
 Bytes example(Model model, int samples, bool positions, int lapEvery);
 
 } // namespace egretfile

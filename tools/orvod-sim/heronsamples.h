@@ -16,21 +16,21 @@ namespace heronfile {
 
 // The fields of a sample, the flag-bit groups and the zero runs are those
 // of every bit-packed exercise stream.
+using filefields::absolute;
 using filefields::Bits;
+using filefields::Cadence;
+using filefields::delta;
+using filefields::Distance;
 using filefields::Field;
 using filefields::FieldCount;
-using filefields::Value;
-using filefields::absolute;
-using filefields::delta;
-using filefields::present;
 using filefields::Heartrate;
-using filefields::Speed;
-using filefields::Distance;
-using filefields::Cadence;
-using filefields::Longitude;
-using filefields::Latitude;
 using filefields::Information;
+using filefields::Latitude;
+using filefields::Longitude;
+using filefields::present;
+using filefields::Speed;
 using filefields::Time;
+using filefields::Value;
 
 // The delta and absolute width of every field and the sample interval in
 // seconds at one recording rate (0 to 4).

@@ -46,14 +46,38 @@ enum : unsigned int {
     LT = ::Orvo::Exercise::LapStride
 };
 unsigned int const EgretLapParts[32] = {
-    0,               LH,                   LS,              LH | LS,
-    LC,              LH | LC,              LS | LC,         LH | LS | LC,
-    LH | LS | LC,    LH | LS | LC | LT,    LH | LS | LC,    LH | LS | LC | LT,
-    LS | LC | LT,    LH | LS | LC | LT,    LS | LC | LT,    LH | LS | LC | LT,
-    LS | LL,         LH | LS | LL,         LS | LL,         LH | LS | LC | LL,
-    LS | LC | LL,    LH | LS | LC | LL,    LS | LC | LL,    LH | LS | LC | LL,
-    LS | LT | LL,    LH | LS | LT | LL,    LS | LT | LL,    LH | LS | LT | LL,
-    LS | LC | LT | LL, LH | LS | LC | LT | LL, LS | LC | LT | LL, LH | LS | LC | LT | LL,
+    0,
+    LH,
+    LS,
+    LH | LS,
+    LC,
+    LH | LC,
+    LS | LC,
+    LH | LS | LC,
+    LH | LS | LC,
+    LH | LS | LC | LT,
+    LH | LS | LC,
+    LH | LS | LC | LT,
+    LS | LC | LT,
+    LH | LS | LC | LT,
+    LS | LC | LT,
+    LH | LS | LC | LT,
+    LS | LL,
+    LH | LS | LL,
+    LS | LL,
+    LH | LS | LC | LL,
+    LS | LC | LL,
+    LH | LS | LC | LL,
+    LS | LC | LL,
+    LH | LS | LC | LL,
+    LS | LT | LL,
+    LH | LS | LT | LL,
+    LS | LT | LL,
+    LH | LS | LT | LL,
+    LS | LC | LT | LL,
+    LH | LS | LC | LT | LL,
+    LS | LC | LT | LL,
+    LH | LS | LC | LT | LL,
 };
 
 constexpr long long EgretDay = 24LL * 60 * 60 * 1000;
@@ -92,8 +116,9 @@ struct Sub::Body {
     std::uint16_t factor1() const { return static_cast<std::uint16_t>(u16(120)); }
     std::uint16_t factor2() const { return static_cast<std::uint16_t>(u16(122)); }
     std::uint32_t calibrated(std::uint32_t value, unsigned int source) const {
-        return source == 1 ? calibrate(value, factor1())
-                           : source == 2 ? calibrate(value, factor2()) : value;
+        return source == 1   ? calibrate(value, factor1())
+               : source == 2 ? calibrate(value, factor2())
+                             : value;
     }
     // The four distance sources of a record, in 1/16 m; the 8 rounds the
     // later division to metres.
@@ -140,7 +165,8 @@ void Sub::Body::chains() {
     };
     for (Chain const chain : {Chain{351, true}, Chain{357, false}}) {
         std::set<std::uint64_t> seen;
-        for (offset = u24(chain.first); offset != 0 && offset < b.size(); offset = u32(offset + 4)) {
+        for (offset = u24(chain.first); offset != 0 && offset < b.size();
+             offset = u32(offset + 4)) {
             if (!seen.insert(offset).second)
                 throw Petrel::Corrupted(FileCorrupted);
             // An offset that an earlier chain found keeps its kind.
@@ -180,13 +206,12 @@ void Sub::Body::lap(std::uint64_t p) {
         strideLength(u24(p + 59), u24(p + 62), u24(p + 65), factor1(), factor2());
     auto const maximum = static_cast<std::uint16_t>(v2);
     std::uint16_t const average =
-        (state & 0x20)
-            ? averageSpeed(Average::Summed, summedSpeed(p + 68), static_cast<std::uint16_t>(u16(p + 77)),
-                           maximum)
-            : averageSpeed(Average::Distance, part,
-                           static_cast<std::uint16_t>(bcd(p + 55) * 3600u + bcd(p + 54) * 60u +
-                                                      bcd(p + 53)),
-                           maximum);
+        (state & 0x20) ? averageSpeed(Average::Summed, summedSpeed(p + 68),
+                                      static_cast<std::uint16_t>(u16(p + 77)), maximum)
+                       : averageSpeed(Average::Distance, part,
+                                      static_cast<std::uint16_t>(bcd(p + 55) * 3600u +
+                                                                 bcd(p + 54) * 60u + bcd(p + 53)),
+                                      maximum);
 
     unsigned char const f = flags();
     unsigned int const parts = f < 32 ? EgretLapParts[f] : 0;
@@ -212,9 +237,10 @@ void Sub::Body::lap(std::uint64_t p) {
         Range<Optional<unsigned char>>(Optional<unsigned char>(), u8(p + 57), u8(p + 58))));
     std::uint32_t const lon = u32(p + 36);
     std::uint32_t const lat = u32(p + 40);
-    Location::Lap const location(Location::Sample(
-        coordinate(lon >> 24, lon & 0xFFFFF, (lat >> 21) & 1),
-        coordinate(lat >> 24, lat & 0xFFFFF, (lat >> 22) & 1), (lon >> 20) & 15u, (lat >> 20) & 1u));
+    Location::Lap const location(
+        Location::Sample(coordinate(lon >> 24, lon & 0xFFFFF, (lat >> 21) & 1),
+                         coordinate(lat >> 24, lat & 0xFFFFF, (lat >> 22) & 1), (lon >> 20) & 15u,
+                         (lat >> 20) & 1u));
 
     Circuit::Lap const general(next[list], start, Cumulative<Duration>(time, split));
     Circuit::Collection& laps = list ? *s.autoLaps_ : *s.laps_;
@@ -238,25 +264,30 @@ void Sub::Body::phase(std::uint64_t q) {
     std::uint32_t const v2 = calibrated(u16(q + 34), (word >> 7) & 3);
     std::uint32_t const c = summedDistance(q);
     // The first phase of the first repeat starts the distances afresh.
-    std::uint32_t const part =
-        u8(q + 48) == 1 && u8(q + 47) == 1 ? c : c >= phaseBase ? c - phaseBase : 0;
+    std::uint32_t const part = u8(q + 48) == 1 && u8(q + 47) == 1 ? c
+                               : c >= phaseBase                   ? c - phaseBase
+                                                                  : 0;
     phaseBase = c;
     if (kind > 4)
         return;
 
-    unsigned char const type = static_cast<unsigned char>(
-        (code == 1 ? 16 : code == 2 ? 32 : 64) + (kind == 0 ? 8 : kind == 1 ? 1 : kind == 2 ? 2 : 4));
+    unsigned char const type = static_cast<unsigned char>((code == 1   ? 16
+                                                           : code == 2 ? 32
+                                                                       : 64) +
+                                                          (kind == 0   ? 8
+                                                           : kind == 1 ? 1
+                                                           : kind == 2 ? 2
+                                                                       : 4));
     std::uint16_t const stride =
         strideLength(u24(q + 81), u24(q + 84), u24(q + 87), factor1(), factor2());
     auto const maximum = static_cast<std::uint16_t>(v2);
     std::uint16_t const average =
-        (u8(365) & 0x04)
-            ? averageSpeed(Average::Summed, summedSpeed(q + 90), static_cast<std::uint16_t>(u16(q + 99)),
-                           maximum)
-            : averageSpeed(Average::Distance, part,
-                           static_cast<std::uint16_t>(bcd(q + 56) * 3600u + bcd(q + 55) * 60u +
-                                                      bcd(q + 54)),
-                           maximum);
+        (u8(365) & 0x04) ? averageSpeed(Average::Summed, summedSpeed(q + 90),
+                                        static_cast<std::uint16_t>(u16(q + 99)), maximum)
+                         : averageSpeed(Average::Distance, part,
+                                        static_cast<std::uint16_t>(bcd(q + 56) * 3600u +
+                                                                   bcd(q + 55) * 60u + bcd(q + 54)),
+                                        maximum);
 
     std::unique_ptr<Heartrate::Focus> heartrateFocus;
     std::unique_ptr<Speed::Focus> speedFocus;
@@ -273,8 +304,9 @@ void Sub::Body::phase(std::uint64_t q) {
         heartrateFocus.reset(new Heartrate::Focus(Limit<Heartrate::Sample>(
             percented(u8(216 + 2 * (lower - 1))), percented(u8(216 + 2 * upper)))));
     } else if (kind >= 3) {
-        speedFocus.reset(new Speed::Focus(Limit<Speed::Sample>(
-            Speed::Sample(static_cast<float>(lower / 128)), Speed::Sample(static_cast<float>(upper / 128)))));
+        speedFocus.reset(
+            new Speed::Focus(Limit<Speed::Sample>(Speed::Sample(static_cast<float>(lower / 128)),
+                                                  Speed::Sample(static_cast<float>(upper / 128)))));
     }
     for (::Orvo::Focus::Base* focus : {static_cast<::Orvo::Focus::Base*>(heartrateFocus.get()),
                                        static_cast<::Orvo::Focus::Base*>(speedFocus.get())}) {
@@ -364,6 +396,7 @@ void Sub::Body::samples(::Orvo::Monitor::Info const& info) {
     Cadence::Collection& cadences = *s.cadenceSamples_;
     Location::Collection& locations = *s.locationSamples_;
 
+    // Time offsets only grow: every sample goes to the end of its map.
     for (long long t = 0;;) {
         if (in.left() == 0 || in.left() < n)
             return;
@@ -375,7 +408,8 @@ void Sub::Body::samples(::Orvo::Monitor::Info const& info) {
             bool const delta = in.bit(--flag) != 0;
             std::uint32_t raw = 0;
             if (runs[field] < 2 || !delta) {
-                unsigned int const width = delta ? widths->delta[field] : EgretAbsoluteWidths[field];
+                unsigned int const width =
+                    delta ? widths->delta[field] : EgretAbsoluteWidths[field];
                 if (in.left() < width)
                     return;
                 raw = in.take(width);
@@ -388,7 +422,7 @@ void Sub::Body::samples(::Orvo::Monitor::Info const& info) {
                         value[field] = raw & 0xFF;
                         int const marker = static_cast<int>(raw >> 8);
                         if (marker != lastMarker)
-                            marks.emplace(key, marker == 3 ? 2 : marker);
+                            marks.emplace_hint(marks.end(), key, marker == 3 ? 2 : marker);
                         lastMarker = marker;
                         break;
                     }
@@ -416,16 +450,18 @@ void Sub::Body::samples(::Orvo::Monitor::Info const& info) {
         value[ECadence] &= 0xFF;
 
         if (f & 0x01)
-            heartrates.emplace(key, Heartrate::Sample(static_cast<unsigned char>(value[EHr])));
+            heartrates.emplace_hint(heartrates.end(), key,
+                                    Heartrate::Sample(static_cast<unsigned char>(value[EHr])));
         if (f & 0x1A) {
             std::uint32_t const speed = calibrated(value[ESpeed], speedSource);
-            speeds.emplace(key, Speed::Sample(static_cast<float>(speed / 128.0)));
-            paces.emplace(key, paceOf(speed));
+            speeds.emplace_hint(speeds.end(), key,
+                                Speed::Sample(static_cast<float>(speed / 128.0)));
+            paces.emplace_hint(paces.end(), key, paceOf(speed));
             std::uint32_t const covered = calibrated(value[EDistance], distanceSource);
-            distances.emplace(key, Distance::Sample(covered / 16.0 / 1000.0));
+            distances.emplace_hint(distances.end(), key, Distance::Sample(covered / 16.0 / 1000.0));
         }
         if (f & 0x0C)
-            cadences.emplace(key, static_cast<unsigned char>(value[ECadence]));
+            cadences.emplace_hint(cadences.end(), key, static_cast<unsigned char>(value[ECadence]));
         if (f & 0x10) {
             std::uint32_t const status = value[EStatus];
             unsigned int const fix = (status >> 4) & 1;
@@ -441,10 +477,10 @@ void Sub::Body::samples(::Orvo::Monitor::Info const& info) {
                 bool const outside = longitude == 0.0 || longitude < -180.0 || longitude > 180.0 ||
                                      latitude == 0.0 || latitude < -90.0 || latitude > 90.0;
                 Time const clockTime(static_cast<unsigned int>(value[ETime] * 1000ULL % EgretDay));
-                locations.emplace(key, Location::Sample(longitude, latitude,
-                                                        outside ? 0u : (status & 15u),
-                                                        outside ? 0u : fix,
-                                                        DateTime(date, clockTime)));
+                locations.emplace_hint(
+                    locations.end(), key,
+                    Location::Sample(longitude, latitude, outside ? 0u : (status & 15u),
+                                     outside ? 0u : fix, DateTime(date, clockTime)));
             }
         }
         t += widths->interval;

@@ -182,8 +182,8 @@ void Sub::decodeLap(Bytes const& f, std::uint64_t r, std::uint64_t p, Laps& stat
             Degrees(f.u8(p + 33), lonMinutes, (info36 & 0x20) != 0),
             Degrees(f.u8(p + 37), latMinutes, (info36 & 0x40) != 0),
             static_cast<unsigned int>(f.u8(p + 32) >> 4), static_cast<unsigned int>((info36 >> 4) & 1)));
-        lap = ::Orvo::Exercise::ComposeLap(base, kinds, heartrate, speed, pace, distance,
-                                           cadence, location);
+        lap = ::Orvo::Exercise::ComposeLap(base, kinds, heartrate, speed, pace, distance, cadence,
+                                           location);
     }
     laps.push_back(lap);
     ++state.count[list];

@@ -89,7 +89,9 @@ TEST(EgretBody, ModelWidthsIntervalsAndEnd) {
     } const cases[] = {
         {ef::Model::Egret, {0, 0, 12, 50}, {0, 5000, 10000}},
         {ef::Model::Egret, {0, 0, 10, 0}, {0, 5000}},
-        {ef::Model::Plover, {0, 0, 10, 0}, {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}},
+        {ef::Model::Plover,
+         {0, 0, 10, 0},
+         {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}},
     };
     for (Case const& c : cases) {
         std::vector<ef::Point> points(40);
@@ -175,11 +177,11 @@ TEST(EgretBody, RouteAfterTheFirstFix) {
         std::uint8_t status;
         std::uint32_t time;
     } const steps[] = {
-        {east, east, 0x03, 100},        // no fix yet: nothing
-        {east, east, 0x13, 200},        // fix
-        {east, east, 0x23, 300},        // west, fix lost but seen
-        {0, east, 0x13, 0},             // zero longitude, a new day
-        {east, 95u << 20, 0x53, 500},   // south, latitude beyond 90
+        {east, east, 0x03, 100},      // no fix yet: nothing
+        {east, east, 0x13, 200},      // fix
+        {east, east, 0x23, 300},      // west, fix lost but seen
+        {0, east, 0x13, 0},           // zero longitude, a new day
+        {east, 95u << 20, 0x53, 500}, // south, latitude beyond 90
     };
     std::vector<ef::Point> points;
     for (Step const& s : steps) {
@@ -267,12 +269,37 @@ TEST(EgretLaps, TimesListsAndDistanceBases) {
 TEST(EgretLaps, PartsFollowTheFlagTable) {
     enum { H = 1, S = 2, C = 4, L = 8, T = 16 };
     auto const expected = [](int f) {
-        int const table[32] = {0,     H,     S,         H | S,         C,         H | C,
-                               S | C, H | S | C, H | S | C, H | S | C | T, H | S | C, H | S | C | T,
-                               S | C | T, H | S | C | T, S | C | T, H | S | C | T,
-                               S | L, H | S | L, S | L, H | S | C | L, S | C | L, H | S | C | L,
-                               S | C | L, H | S | C | L, S | T | L, H | S | T | L, S | T | L,
-                               H | S | T | L, S | C | T | L, H | S | C | T | L, S | C | T | L,
+        int const table[32] = {0,
+                               H,
+                               S,
+                               H | S,
+                               C,
+                               H | C,
+                               S | C,
+                               H | S | C,
+                               H | S | C,
+                               H | S | C | T,
+                               H | S | C,
+                               H | S | C | T,
+                               S | C | T,
+                               H | S | C | T,
+                               S | C | T,
+                               H | S | C | T,
+                               S | L,
+                               H | S | L,
+                               S | L,
+                               H | S | C | L,
+                               S | C | L,
+                               H | S | C | L,
+                               S | C | L,
+                               H | S | C | L,
+                               S | T | L,
+                               H | S | T | L,
+                               S | T | L,
+                               H | S | T | L,
+                               S | C | T | L,
+                               H | S | C | T | L,
+                               S | C | T | L,
                                H | S | C | T | L};
         return f < 32 ? table[f] : 0;
     };
@@ -357,8 +384,8 @@ TEST(EgretPhases, TypesTargetsFociAndSkips) {
     struct Case {
         std::uint8_t code, kind;
         int type; // -1: no result
-    } const cases[] = {{1, 2, 18}, {3, 0, 72}, {2, 1, 33}, {0, 3, 68}, {1, 4, 20},
-                       {1, 5, -1}, {1, 7, -1}};
+    } const cases[] = {{1, 2, 18}, {3, 0, 72}, {2, 1, 33}, {0, 3, 68},
+                       {1, 4, 20}, {1, 5, -1}, {1, 7, -1}};
     for (Case const& c : cases) {
         ef::Phase p = TimedPhase(c.code, c.kind);
         p.upper = 2;
@@ -393,7 +420,8 @@ TEST(EgretPhases, TypesTargetsFociAndSkips) {
         ef::Phase bad = TimedPhase(1, 2);
         bad.lower = zone;
         bad.upper = 3;
-        std::vector<unsigned char> const file = ef::write(BodyHeader(0x01, {0, 20, 0, 0}), {}, {bad}, {});
+        std::vector<unsigned char> const file =
+            ef::write(BodyHeader(0x01, {0, 20, 0, 0}), {}, {bad}, {});
         Sub sub(file, 1);
         EXPECT_THROW(sub.parseSport(file, EgretUnit), Petrel::Corrupted) << zone;
         EXPECT_TRUE(NothingDecoded(sub));
@@ -447,8 +475,8 @@ TEST(EgretPhases, FocusLimitsDistancesAndClasses) {
                        {0x05, true, false, true},   {0x08, false, true, true},
                        {0x11, true, true, false},   {0x1F, true, true, true}};
     for (Case const& c : cases) {
-        auto p = Decode(BodyHeader(c.flags, {0, 20, 0, 0}), Bytes(), EgretUnit, {},
-                        {TimedPhase(1, 0)});
+        auto p =
+            Decode(BodyHeader(c.flags, {0, 20, 0, 0}), Bytes(), EgretUnit, {}, {TimedPhase(1, 0)});
         Phase::Result const* result = p.sub->phases().front();
         EXPECT_EQ(dynamic_cast<Heartrate::Phase const*>(result) != nullptr, c.heartrate);
         EXPECT_EQ(dynamic_cast<Speed::Phase const*>(result) != nullptr, c.speed);
@@ -472,19 +500,23 @@ TEST(EgretBody, ChainsThatDoNotHoldTogetherDecodeNothing) {
         char const* what;
         std::function<void(std::vector<unsigned char>&)> spoil;
     } const cases[] = {
-        {"chain 2 loops", [&](auto& f) { ff::put32(f, at.laps[1] + 4, std::uint32_t(at.laps[0])); }},
+        {"chain 2 loops",
+         [&](auto& f) { ff::put32(f, at.laps[1] + 4, std::uint32_t(at.laps[0])); }},
         {"chain 1 repeats",
          [&](auto& f) {
              f[315] = 2;
              ff::put24(f, 345, std::uint32_t(at.laps[0]));
              ff::put32(f, at.laps[0] + 4, std::uint32_t(at.laps[0]));
          }},
-        {"chain 1 leaves the file", [&](auto& f) {
+        {"chain 1 leaves the file",
+         [&](auto& f) {
              f[315] = 1;
              ff::put24(f, 345, std::uint32_t(f.size() + 10));
          }},
-        {"a record runs past the end", [&](auto& f) { ff::put32(f, at.phases[0] + 4, std::uint32_t(f.size() - 20)); }},
-        {"records overlap", [&](auto& f) { ff::put32(f, at.laps[0] + 4, std::uint32_t(at.laps[0] + 40)); }},
+        {"a record runs past the end",
+         [&](auto& f) { ff::put32(f, at.phases[0] + 4, std::uint32_t(f.size() - 20)); }},
+        {"records overlap",
+         [&](auto& f) { ff::put32(f, at.laps[0] + 4, std::uint32_t(at.laps[0] + 40)); }},
         {"a bad lap time", [&](auto& f) { f[at.laps[1] + 49] = 0x99; }},
         {"a bad phase time", [&](auto& f) { f[at.phases[0] + 54] = 0x7A; }},
     };
@@ -541,10 +573,10 @@ TEST(EgretBody, WriterExampleDecodesWhole) {
     sub.parseSport(file, PloverUnit);
     EXPECT_EQ(sub.heartrateSamples()->size(), 3000u);
     EXPECT_EQ(sub.locationSamples()->size(), 3000u);
-    EXPECT_EQ(sub.laps()->size(), 29u);
+    EXPECT_EQ(sub.laps()->size(), 30u);
     EXPECT_EQ(Keys(*sub.heartrateMarks()), (std::vector<long long>{0, 1500000}));
-    // The last lap ends where its sample lies.
-    EXPECT_EQ(sub.laps()->back()->duration().cumulative(), Duration(2900000u));
+    // The last lap ends with the last sample.
+    EXPECT_EQ(sub.laps()->back()->duration().cumulative(), Duration(3000000u));
 }
 
 } // namespace
