@@ -524,9 +524,13 @@ TEST(EgretBody, ChainsThatDoNotHoldTogetherDecodeNothing) {
         std::vector<unsigned char> file = good;
         c.spoil(file);
         Sub sub(file, 1);
-        // A run before the failing one leaves nothing behind either.
+        // Runs before the failing one neither add up nor leave anything
+        // behind.
+        sub.parseSport(good, EgretUnit);
         sub.parseSport(good, EgretUnit);
         EXPECT_EQ(sub.phases().size(), 1u);
+        EXPECT_EQ(sub.laps()->size(), 2u);
+        EXPECT_EQ(sub.autoLaps()->size(), 0u);
         try {
             sub.parseSport(file, EgretUnit);
             ADD_FAILURE() << c.what;
