@@ -1,6 +1,8 @@
 // The Egret-family exercise header writer.
 #include "tools/orvod-sim/egretfile.h"
 
+#include <algorithm>
+
 namespace orvodsim {
 namespace egretfile {
 
@@ -62,6 +64,290 @@ Bytes write(Header const& h) {
     put24(f, 383, h.speedSumOther);
     put16(f, 386, h.speedCount);
     return f;
+}
+
+} // namespace egretfile
+} // namespace orvodsim
+
+namespace orvodsim {
+namespace egretfile {
+
+using namespace filefields;
+
+namespace {
+
+void PutLap(Bytes& f, std::size_t o, Lap const& l) {
+    put32(f, o + 8, l.distanceA);
+    put32(f, o + 12, l.distanceB);
+    put32(f, o + 16, l.distance1);
+    put32(f, o + 20, l.distance2);
+    put16(f, o + 28, l.speed);
+    f[o + 30] = l.hr;
+    f[o + 32] = l.hrAverage;
+    f[o + 34] = l.hrMaximum;
+    put32(f, o + 36,
+          (l.lonMinutes & 0xFFFFFu) | std::uint32_t(l.satellites & 15) << 20 |
+              std::uint32_t(l.lonDegrees) << 24);
+    put32(f, o + 40,
+          (l.latMinutes & 0xFFFFFu) | std::uint32_t(l.fix) << 20 | std::uint32_t(l.west) << 21 |
+              std::uint32_t(l.south) << 22 | std::uint32_t(l.latDegrees) << 24);
+    put16(f, o + 44, l.speedMaximum);
+    f[o + 46] = l.state;
+    f[o + 47] = l.first;
+    putClock(f, o + 48, l.split);
+    putClock(f, o + 52, l.time);
+    f[o + 56] = l.cadence;
+    f[o + 57] = l.cadenceAverage;
+    f[o + 58] = l.cadenceMaximum;
+    put24(f, o + 59, l.strideSum1);
+    put24(f, o + 62, l.strideSum2);
+    put24(f, o + 65, l.steps);
+    put24(f, o + 68, l.speedSum1);
+    put24(f, o + 71, l.speedSum2);
+    put24(f, o + 74, l.speedSumOther);
+    put16(f, o + 77, l.speedCount);
+}
+
+void PutPhase(Bytes& f, std::size_t o, Phase const& p) {
+    put32(f, o + 8, p.distanceA);
+    put32(f, o + 12, p.distanceB);
+    put32(f, o + 16, p.distance1);
+    put32(f, o + 20, p.distance2);
+    put16(f, o + 28, p.upper);
+    put16(f, o + 30, p.lower);
+    put16(f, o + 32, p.speed);
+    put16(f, o + 34, p.speedMaximum);
+    f[o + 36] = p.hr;
+    f[o + 38] = p.hrAverage;
+    f[o + 40] = p.hrMaximum;
+    put16(f, o + 42,
+          p.empty ? 0xFFFFu
+                  : (p.code & 3u) | (p.kind & 7u) << 2 | (p.maximumSource & 3u) << 7 |
+                        (p.speedSource & 3u) << 9);
+    f[o + 44] = p.cadence;
+    f[o + 45] = p.cadenceAverage;
+    f[o + 46] = p.cadenceMaximum;
+    f[o + 47] = p.position;
+    f[o + 48] = p.repeat;
+    putClock(f, o + 49, p.split);
+    putClock(f, o + 53, p.time);
+    putTotal(f, o + 57, p.inside);
+    putTotal(f, o + 60, p.below);
+    putTotal(f, o + 63, p.above);
+    putName(f, o + 66, p.name);
+    put24(f, o + 81, p.strideSum1);
+    put24(f, o + 84, p.strideSum2);
+    put24(f, o + 87, p.steps);
+    put24(f, o + 90, p.speedSum1);
+    put24(f, o + 93, p.speedSum2);
+    put24(f, o + 96, p.speedSumOther);
+    put16(f, o + 99, p.speedCount);
+}
+
+// Links the records at `offsets` (in file order) through their next-record
+// fields, the last to 0, and returns the first offset (0 for none).
+std::size_t LinkChain(Bytes& f, std::vector<std::size_t> offsets) {
+    std::sort(offsets.begin(), offsets.end());
+    for (std::size_t i = 0; i < offsets.size(); ++i)
+        put32(f, offsets[i] + 4, i + 1 < offsets.size() ? std::uint32_t(offsets[i + 1]) : 0u);
+    return offsets.empty() ? 0 : offsets.front();
+}
+
+int const EgretDeltaWidths[FieldCount] = {5, 10, 11, 5, 12, 12, 4, 4};
+int const PloverDeltaWidths[FieldCount] = {4, 9, 9, 3, 9, 9, 3, 2};
+int const AbsoluteFieldWidths[FieldCount] = {10, 19, 30, 9, 28, 28, 7, 17};
+
+} // namespace
+
+Bytes write(Header const& header, std::vector<Lap> const& laps, std::vector<Phase> const& phases,
+            Bytes const& stream, Placement* placement) {
+    struct Item {
+        bool lap;
+        std::size_t index, at;
+    };
+    std::vector<Item> items;
+    for (std::size_t i = 0; i < laps.size(); ++i)
+        items.push_back({true, i, laps[i].at});
+    for (std::size_t i = 0; i < phases.size(); ++i)
+        items.push_back({false, i, phases[i].at});
+    std::stable_sort(items.begin(), items.end(),
+                     [](Item const& a, Item const& b) { return a.at < b.at; });
+
+    Bytes f = write(header);
+    Placement where;
+    where.laps.resize(laps.size());
+    where.phases.resize(phases.size());
+    std::size_t copied = 0;
+    for (Item const& item : items) {
+        std::size_t const upto = std::min(item.at, stream.size());
+        f.insert(f.end(), stream.begin() + static_cast<std::ptrdiff_t>(copied),
+                 stream.begin() + static_cast<std::ptrdiff_t>(std::max(copied, upto)));
+        copied = std::max(copied, upto);
+        std::size_t const o = f.size();
+        f.resize(o + (item.lap ? LapSize : PhaseSize), 0);
+        if (item.lap) {
+            PutLap(f, o, laps[item.index]);
+            where.laps[item.index] = o;
+        } else {
+            PutPhase(f, o, phases[item.index]);
+            where.phases[item.index] = o;
+        }
+    }
+    f.insert(f.end(), stream.begin() + static_cast<std::ptrdiff_t>(copied), stream.end());
+
+    std::vector<std::size_t> chains[2];
+    for (std::size_t i = 0; i < laps.size(); ++i)
+        chains[laps[i].chain == 2 ? 1 : 0].push_back(where.laps[i]);
+    f[315] = static_cast<std::uint8_t>(chains[0].size());
+    put24(f, 345, static_cast<std::uint32_t>(LinkChain(f, chains[0])));
+    put24(f, 351, static_cast<std::uint32_t>(LinkChain(f, chains[1])));
+    put24(f, 357, static_cast<std::uint32_t>(LinkChain(f, where.phases)));
+    if (placement)
+        *placement = where;
+    return f;
+}
+
+Widths widths(Model model) {
+    Widths w{};
+    for (int k = 0; k < FieldCount; ++k) {
+        w.delta[k] = model == Model::Egret ? EgretDeltaWidths[k] : PloverDeltaWidths[k];
+        w.absolute[k] = AbsoluteFieldWidths[k];
+    }
+    w.interval = model == Model::Egret ? 5 : 1;
+    return w;
+}
+
+Stream::Stream(std::uint8_t flags, Model model)
+    : SampleStream(present(flags), widths(model).delta, widths(model).absolute) {}
+
+Bytes encode(std::uint8_t flags, Model model, std::vector<Point> const& points,
+             std::vector<std::size_t>* starts) {
+    Stream stream(flags, model);
+    std::vector<Field> const fields = present(flags);
+    Widths const w = widths(model);
+    std::int64_t current[FieldCount] = {};
+    int runs[FieldCount] = {};
+    bool first = true;
+    Point last;
+    for (Point const& p : points) {
+        if (starts)
+            starts->push_back(stream.bits().size());
+        std::uint32_t const target[FieldCount] = {p.heartrate, p.speed,    p.distance, p.cadence,
+                                                  p.longitude, p.latitude, p.status,   p.time};
+        std::uint32_t const raw[FieldCount] = {
+            static_cast<std::uint32_t>(p.heartrate | (p.marker & 3) << 8),
+            static_cast<std::uint32_t>(p.speed | (p.speedTag & 7u) << 16),
+            (p.distance & 0x7FFFFFFu) | std::uint32_t(p.distanceTag & 7u) << 27,
+            p.cadence,
+            p.longitude & 0xFFFFFFFu,
+            p.latitude & 0xFFFFFFFu,
+            p.status & 0x7Fu,
+            p.time & 0x1FFFFu};
+        bool const forced[FieldCount] = {first || p.marker != last.marker,
+                                         first || p.speedTag != last.speedTag,
+                                         first || p.distanceTag != last.distanceTag,
+                                         first,
+                                         first,
+                                         first,
+                                         first,
+                                         first};
+        std::vector<Value> values;
+        for (Field f : fields) {
+            std::int64_t change = static_cast<std::int64_t>(target[f]) - current[f];
+            if (f == Heartrate || f == Cadence) // held in 8 bits
+                change = ((change % 256) + 256 + 128) % 256 - 128;
+            std::int64_t const reach = std::int64_t(1) << (w.delta[f] - 1);
+            bool const fits = change >= -reach && change < reach;
+            if (!forced[f] && (runs[f] >= 2 ? change == 0 : fits)) {
+                values.push_back(delta(change));
+                runs[f] = change == 0 ? runs[f] + 1 : 0;
+            } else {
+                values.push_back(absolute(raw[f]));
+                runs[f] = 0;
+            }
+            current[f] = target[f];
+        }
+        stream.sample(values);
+        last = p;
+        first = false;
+    }
+    return stream.bytes();
+}
+
+Bytes example(Model model, int samples, bool positions, int lapEvery) {
+    Widths const w = widths(model);
+    Header header;
+    header.flags = positions ? 0x17 : 0x07;
+    header.start = {2021, 8, 14, 8, 0, 0};
+    long long const seconds = static_cast<long long>(samples) * w.interval;
+    header.duration.hours = static_cast<int>(seconds / 3600);
+    header.duration.minutes = static_cast<int>(seconds / 60 % 60);
+    header.duration.seconds = static_cast<int>(seconds % 60);
+    header.hrmax = 190;
+    header.limits = {100, 120, 140, 160, 180, 200};
+
+    std::uint32_t seed = 24680;
+    auto next = [&seed](int spread) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % (2 * spread + 1)) - spread;
+    };
+    // A track from 24 degrees 56.0000 east, 60 degrees 10.0000 north.
+    std::uint32_t longitude = 24u << 20 | 560000u, latitude = 60u << 20 | 100000u;
+    int heartrate = 120, speed = 1280, cadence = 85;
+    double distance = 0;
+    std::vector<Point> points;
+    points.reserve(static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+        Point p;
+        heartrate = std::min(185, std::max(90, heartrate + next(2)));
+        speed = std::min(4000, std::max(300, speed + next(40)));
+        cadence = std::min(120, std::max(60, cadence + next(1)));
+        p.heartrate = static_cast<std::uint8_t>(heartrate);
+        p.marker = i < samples / 2 ? 1 : 2;
+        p.speed = static_cast<std::uint16_t>(speed);
+        distance += speed / 128.0 / 3.6 * 16.0 * w.interval;
+        p.distance = static_cast<std::uint32_t>(distance);
+        p.cadence = static_cast<std::uint8_t>(cadence);
+        longitude +=
+            static_cast<std::uint32_t>(10 + next(5)) * static_cast<std::uint32_t>(w.interval);
+        latitude +=
+            static_cast<std::uint32_t>(5 + next(5)) * static_cast<std::uint32_t>(w.interval);
+        p.longitude = longitude;
+        p.latitude = latitude;
+        p.status = 0x18; // 8 satellites, fix
+        p.time =
+            static_cast<std::uint32_t>((8 * 3600 + static_cast<long long>(i) * w.interval) % 86400);
+        points.push_back(p);
+    }
+    std::vector<std::size_t> starts;
+    Bytes const stream = encode(header.flags, model, points, &starts);
+
+    std::vector<Lap> laps;
+    if (lapEvery > 0) {
+        // The last lap ends with the last sample.
+        for (int i = lapEvery; i <= samples; i += lapEvery) {
+            auto const k = static_cast<std::size_t>(i);
+            Point const& p = points[k - 1];
+            Lap lap;
+            lap.chain = 1;
+            lap.at = k < starts.size() ? starts[k] / 8 : stream.size();
+            long long const split = static_cast<long long>(i) * w.interval;
+            lap.split = {static_cast<int>(split / 3600), static_cast<int>(split / 60 % 60),
+                         static_cast<int>(split % 60), 0};
+            long long const span = static_cast<long long>(lapEvery) * w.interval;
+            lap.time = {static_cast<int>(span / 3600), static_cast<int>(span / 60 % 60),
+                        static_cast<int>(span % 60), 0};
+            lap.distanceA = p.distance;
+            lap.first = laps.empty() ? 1 : 0;
+            lap.hr = p.heartrate;
+            lap.speed = p.speed;
+            laps.push_back(lap);
+        }
+    }
+    // The counted chain holds at most 255 laps; the rest go to the other.
+    for (std::size_t i = 255; i < laps.size(); ++i)
+        laps[i].chain = 2;
+    return write(header, laps, {}, stream);
 }
 
 } // namespace egretfile

@@ -41,5 +41,59 @@ void putName(Bytes& b, std::size_t at, Name const& n);
 // A date word: day in bits 0 to 4, month in 5 to 8, year - 1920 from bit 9.
 void putDateWord(Bytes& b, std::size_t at, Moment const& m);
 
+// The fields of a bit-packed sample in stream order, and those that the
+// recorded-quantity flags make present.
+enum Field { Heartrate, Speed, Distance, Cadence, Longitude, Latitude, Information, Time };
+constexpr int FieldCount = 8;
+std::vector<Field> present(std::uint8_t flags);
+
+// A bit string written most significant bit first.
+class Bits {
+public:
+    void put(std::uint64_t value, int width);
+    // Padded with zero bits to whole bytes.
+    Bytes bytes() const { return bytes_; }
+    std::size_t size() const noexcept { return bits_; }
+
+private:
+    Bytes bytes_;
+    std::size_t bits_ = 0;
+};
+
+// One field as written: a signed delta (flag 1) or the raw bits of an
+// absolute value (flag 0).
+struct Value {
+    bool delta = false;
+    std::int64_t value = 0;
+};
+inline Value delta(std::int64_t v) {
+    return Value{true, v};
+}
+inline Value absolute(std::uint32_t v) {
+    return Value{false, static_cast<std::int64_t>(v)};
+}
+
+// Writes samples field by field: per sample a group of flag bits (one per
+// present field, the last bit for the first field), then each field. It
+// follows each field's zero run: after two zero deltas a delta is written as
+// its flag alone, which only a zero delta may be (anything else throws
+// std::invalid_argument).
+class SampleStream {
+public:
+    SampleStream(std::vector<Field> fields, int const (&delta)[FieldCount],
+                 int const (&absolute)[FieldCount]);
+    // One Value per present field, in stream order.
+    void sample(std::vector<Value> const& fields);
+    Bytes bytes() const { return bits_.bytes(); }
+    Bits const& bits() const noexcept { return bits_; }
+
+private:
+    std::vector<Field> fields_;
+    int delta_[FieldCount];
+    int absolute_[FieldCount];
+    int runs_[FieldCount] = {};
+    Bits bits_;
+};
+
 } // namespace filefields
 } // namespace orvodsim

@@ -31,66 +31,8 @@ Widths widths(int rate) {
     return w;
 }
 
-std::vector<Field> present(std::uint8_t flags) {
-    std::vector<Field> fields;
-    if (flags & 0x01)
-        fields.push_back(Heartrate);
-    if (flags & 0x1A) {
-        fields.push_back(Speed);
-        fields.push_back(Distance);
-    }
-    if (flags & 0x0C)
-        fields.push_back(Cadence);
-    if (flags & 0x10)
-        for (Field f : {Longitude, Latitude, Information, Time})
-            fields.push_back(f);
-    return fields;
-}
-
-void Bits::put(std::uint64_t value, int width) {
-    for (int i = width - 1; i >= 0; --i) {
-        if (bits_ % 8 == 0)
-            bytes_.push_back(0);
-        if ((value >> i) & 1u)
-            bytes_.back() |= static_cast<std::uint8_t>(0x80u >> (bits_ % 8));
-        ++bits_;
-    }
-}
-
-Stream::Stream(std::uint8_t flags, int rate) : fields_(present(flags)), widths_(widths(rate)) {}
-
-void Stream::sample(std::vector<Value> const& values) {
-    if (values.size() != fields_.size())
-        throw std::invalid_argument("one value per present field");
-    // The group's last bit is the first field's flag.
-    for (std::size_t k = values.size(); k-- > 0;)
-        bits_.put(values[k].delta ? 1 : 0, 1);
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        Field const f = fields_[k];
-        Value const& v = values[k];
-        int& run = runs_[f];
-        if (!v.delta) {
-            bits_.put(static_cast<std::uint64_t>(v.value), widths_.absolute[f]);
-            run = 0;
-            continue;
-        }
-        if (run >= 2) {
-            if (v.value != 0)
-                throw std::invalid_argument("a field in run mode takes only zero deltas");
-            ++run;
-            continue;
-        }
-        int const w = widths_.delta[f];
-        std::int64_t const low = -(std::int64_t(1) << (w - 1));
-        std::int64_t const high = (std::int64_t(1) << (w - 1)) - 1;
-        if (v.value < low || v.value > high)
-            throw std::invalid_argument("a delta beyond its width");
-        std::uint64_t const bits =
-            static_cast<std::uint64_t>(v.value) & ((std::uint64_t(1) << w) - 1);
-        bits_.put(bits, w);
-        run = bits == 0 ? run + 1 : 0;
-    }
-}
+Stream::Stream(std::uint8_t flags, int rate)
+    : SampleStream(present(flags), widths(rate).delta, widths(rate).absolute) {}
 
 Bytes encode(std::uint8_t flags, int rate, std::vector<Point> const& points) {
     Stream stream(flags, rate);

@@ -14,9 +14,23 @@
 namespace orvodsim {
 namespace heronfile {
 
-// The fields of a sample in stream order.
-enum Field { Heartrate, Speed, Distance, Cadence, Longitude, Latitude, Information, Time };
-constexpr int FieldCount = 8;
+// The fields of a sample, the flag-bit groups and the zero runs are those
+// of every bit-packed exercise stream.
+using filefields::absolute;
+using filefields::Bits;
+using filefields::Cadence;
+using filefields::delta;
+using filefields::Distance;
+using filefields::Field;
+using filefields::FieldCount;
+using filefields::Heartrate;
+using filefields::Information;
+using filefields::Latitude;
+using filefields::Longitude;
+using filefields::present;
+using filefields::Speed;
+using filefields::Time;
+using filefields::Value;
 
 // The delta and absolute width of every field and the sample interval in
 // seconds at one recording rate (0 to 4).
@@ -27,51 +41,10 @@ struct Widths {
 };
 Widths widths(int rate);
 
-// The fields that the recorded-data flags (record byte 253) make present.
-std::vector<Field> present(std::uint8_t flags);
-
-// A bit string written most significant bit first.
-class Bits {
-public:
-    void put(std::uint64_t value, int width);
-    // Padded with zero bits to whole bytes.
-    Bytes bytes() const { return bytes_; }
-    std::size_t size() const noexcept { return bits_; }
-
-private:
-    Bytes bytes_;
-    std::size_t bits_ = 0;
-};
-
-// One field as written: a signed delta (flag 1) or the raw bits of an
-// absolute value (flag 0).
-struct Value {
-    bool delta = false;
-    std::int64_t value = 0;
-};
-inline Value delta(std::int64_t v) {
-    return Value{true, v};
-}
-inline Value absolute(std::uint32_t v) {
-    return Value{false, static_cast<std::int64_t>(v)};
-}
-
-// Writes samples field by field. It follows each field's zero run: after two
-// zero deltas a delta is written as its flag alone, which only a zero delta
-// may be (anything else throws std::invalid_argument).
-class Stream {
+// Samples at one recording rate.
+class Stream : public filefields::SampleStream {
 public:
     Stream(std::uint8_t flags, int rate);
-    // One Value per present field, in stream order.
-    void sample(std::vector<Value> const& fields);
-    Bytes bytes() const { return bits_.bytes(); }
-    Bits const& bits() const noexcept { return bits_; }
-
-private:
-    std::vector<Field> fields_;
-    Widths widths_;
-    int runs_[FieldCount] = {};
-    Bits bits_;
 };
 
 // What the unit measured at one sample.

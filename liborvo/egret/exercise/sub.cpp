@@ -118,13 +118,6 @@ Range<Optional<Heartrate::Sample>> EgretHeartrates(bool present, unsigned char m
                                               ::Orvo::Exercise::Percented(maximum, highest));
 }
 
-Pace::Sample EgretPace(std::uint32_t speed) {
-    if (speed == 0)
-        return Pace::Sample(Duration(), Duration());
-    Duration const perkm = Pace::Kmh2PerKm(static_cast<float>(speed / 128.0));
-    return Pace::Sample(perkm, Pace::PerKm2PerMile(perkm));
-}
-
 ::Orvo::Sport::Speed::Unit EgretSpeedUnit(unsigned char byte) {
     static std::set<::Orvo::Sport::Speed::Unit> const* const units = [] {
         auto* set = new std::set<::Orvo::Sport::Speed::Unit>();
@@ -160,8 +153,8 @@ Sub::Sub(Header const& h, unsigned int index)
       distance_(EgretPresent(h.speed(), Distance::Sample(h.distance() / 16000.0))), laps_(),
       autoLaps_(), phases_(), identifier_(&h.b[168], &h.b[172]),
       paceSensor_(EgretPresent(h.speed(), Pace::First)),
-      pace_(Optional<Pace::Sample>(), EgretPresent(h.speed(), EgretPace(h.averageSpeed())),
-            EgretPresent(h.speed(), EgretPace(h.maximumSpeed()))),
+      pace_(Optional<Pace::Sample>(), EgretPresent(h.speed(), paceOf(h.averageSpeed())),
+            EgretPresent(h.speed(), paceOf(h.maximumSpeed()))),
       bikeName_(EgretPresent(h.cycling(), h.text(70))),
       sport_(h.u8(158) != 0, h.text(124) + (h.u8(161) == 2 ? u" 2" : u""), h.type(),
              EgretSpeedUnit(h.u8(165))),
@@ -242,6 +235,10 @@ void Sub::release() noexcept {
     for (::Orvo::Zone::Base* zone : zones_)
         delete zone;
     zones_.clear();
+    releaseDecoded();
+}
+
+void Sub::releaseDecoded() noexcept {
     for (::Orvo::Phase::Result* phase : phases_)
         delete phase;
     phases_.clear();

@@ -17,6 +17,7 @@
 #include "liborvo/heartrate/heartrate.h"
 #include "liborvo/height/height.h"
 #include "liborvo/location/location.h"
+#include "liborvo/monitor/description.h"
 #include "liborvo/pace/pace.h"
 #include "liborvo/phase/result.h"
 #include "liborvo/racepace/result.h"
@@ -62,6 +63,18 @@ public:
     Optional<std::u16string> const& name() const override;
     DateTime const& start() const override { return start_; }
     Duration const& duration() const override { return duration_; }
+
+    // Decodes what follows the header of `bytes`, the whole file: the lap
+    // and phase records that the three record chains find, and the sample
+    // stream left once they and the header are cut out, with the widths and
+    // the interval of the model that `info` names ("Egret" or "Plover").
+    // Every call starts from fresh, empty collections. A file that does not
+    // decode whole (chains that leave the file, overlap or come back to
+    // themselves, a record time that is no time, a zone number that names no
+    // zone, another model) is refused with Petrel::Corrupted, with the
+    // library exception that stopped it as cause; the laps, phase results
+    // and samples are then deleted again, so that they read as not decoded.
+    void parseSport(std::vector<unsigned char> const& bytes, ::Orvo::Monitor::Info const& info);
 
     // A figure of whole units and a two-digit fraction of sixtieths (1.30 for
     // one hour thirty) as a decimal one (1.5); the whole units are taken
@@ -114,7 +127,9 @@ private:
     struct Header;
     Sub(Header const& header, unsigned int index);
     void feedbackZones(Header const& header);
+    struct Body;
     void release() noexcept;
+    void releaseDecoded() noexcept;
 
     std::uint32_t index_;
     DateTime start_;

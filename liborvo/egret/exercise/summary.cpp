@@ -1,6 +1,8 @@
 // Speed, distance and stride arithmetic of the Egret-family exercise header.
 #include "liborvo/egret/exercise/summary.h"
 
+#include "liborvo/system/measure.h"
+
 namespace Orvo {
 namespace Egret {
 namespace Exercise {
@@ -47,6 +49,13 @@ std::uint16_t strideLength(std::uint32_t sum1, std::uint32_t sum2, std::uint32_t
     std::uint32_t const centimeters = (sum * 100u + 8u) >> 4;
     auto const stride = static_cast<std::uint16_t>((steps / 2u + centimeters) / steps);
     return stride >= 256u ? std::uint16_t(255) : stride;
+}
+
+Pace::Sample paceOf(std::uint32_t speed) {
+    if (speed == 0)
+        return Pace::Sample(Duration(), Duration());
+    Duration const perkm = Pace::Kmh2PerKm(static_cast<float>(speed / 128.0));
+    return Pace::Sample(perkm, Pace::PerKm2PerMile(perkm));
 }
 
 } // namespace Exercise

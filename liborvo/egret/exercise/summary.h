@@ -5,6 +5,7 @@
 // (speeds in 1/128 km/h as 16 bits, distances in 1/16 m as 32 bits).
 #pragma once
 
+#include "liborvo/pace/pace.h"
 #include "liborvo/system/export.h"
 
 #include <cstdint>
@@ -38,6 +39,10 @@ ORVO_EXPORT std::uint16_t averageSpeed(Average form, std::uint32_t x, std::uint1
 // or more.
 ORVO_EXPORT std::uint16_t strideLength(std::uint32_t sum1, std::uint32_t sum2, std::uint32_t steps,
                                        std::uint16_t factor1, std::uint16_t factor2) noexcept;
+
+// The pace of a speed in 1/128 km/h, in whole milliseconds; a speed of 0
+// gives two zero durations.
+ORVO_EXPORT Pace::Sample paceOf(std::uint32_t speed);
 
 } // namespace Exercise
 } // namespace Egret

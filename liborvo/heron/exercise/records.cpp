@@ -1,11 +1,11 @@
 // The lap and phase records embedded in the sample area of a Heron sport:
 // the three chains that find them, and their decoding into the Sub's manual
 // and automatic laps and its phase results.
+#include "liborvo/exercise/compose.h"
 #include "liborvo/heron/exercise/bytes.h"
 #include "liborvo/heron/exercise/phases.h"
 #include "liborvo/heron/exercise/sub.h"
 #include "liborvo/system/measure.h"
-#include "liborvo/system/polymorphic.h"
 
 #include <cmath>
 #include <map>
@@ -48,9 +48,7 @@ Pace::Sample PaceOfWord(std::uint32_t word) {
     return Pace::Sample(perkm, Pace::PerKm2PerMile(perkm));
 }
 
-Speed::Sample SpeedOfPace(Pace::Sample const& pace) {
-    return Speed::Sample(pace.perkm() > Duration() ? Speed::PerKm2Kmh(pace.perkm()) : 0.0f);
-}
+using ::Orvo::Exercise::SpeedOfPace;
 
 // Offsets of (heart rate value, speed value, total distance, cadence value);
 // the average and maximum follow each value at steps of 2 (1 for cadence).
@@ -77,25 +75,6 @@ Measured Measure(Bytes const& f, std::uint64_t p, unsigned char hrmax, unsigned 
                                  Range<Optional<unsigned char>>(Optional<unsigned char>(),
                                                                 f.u8(p + cadence + 1),
                                                                 f.u8(p + cadence + 2)))};
-}
-
-template <typename... Kinds>
-Circuit::Lap* Compose(Circuit::Lap const& base, Kinds const&... kinds) {
-    return new Polymorphic<Circuit::Lap, Kinds...>(base, kinds...);
-}
-
-// A phase class built with the focus that was in force.
-template <typename Class, typename... Values>
-::Orvo::Phase::Result* MakePhase(std::u16string const& name, unsigned char type,
-                                 unsigned int target, unsigned int repeat,
-                                 Cumulative<Duration> const& time,
-                                 Heartrate::Focus const* heartrate, Speed::Focus const* speed,
-                                 Values const&... values) {
-    if (heartrate)
-        return new Class(name, type, target, repeat, time, *heartrate, values...);
-    if (speed)
-        return new Class(name, type, target, repeat, time, *speed, values...);
-    return new Class(name, type, target, repeat, time, values...);
 }
 
 } // namespace
@@ -203,19 +182,8 @@ void Sub::decodeLap(Bytes const& f, std::uint64_t r, std::uint64_t p, Laps& stat
             Degrees(f.u8(p + 33), lonMinutes, (info36 & 0x20) != 0),
             Degrees(f.u8(p + 37), latMinutes, (info36 & 0x40) != 0),
             static_cast<unsigned int>(f.u8(p + 32) >> 4), static_cast<unsigned int>((info36 >> 4) & 1)));
-        switch (kinds & (H | S | Ca | L)) {
-        case H: lap = Compose(base, heartrate); break;
-        case S: lap = Compose(base, speed, pace, distance); break;
-        case H | S: lap = Compose(base, heartrate, speed, pace, distance); break;
-        case Ca: lap = Compose(base, cadence); break;
-        case H | Ca: lap = Compose(base, heartrate, cadence); break;
-        case S | Ca: lap = Compose(base, speed, pace, distance, cadence); break;
-        case H | S | Ca: lap = Compose(base, heartrate, speed, pace, distance, cadence); break;
-        case S | L: lap = Compose(base, speed, pace, distance, location); break;
-        case H | S | L: lap = Compose(base, heartrate, speed, pace, distance, location); break;
-        case S | Ca | L: lap = Compose(base, speed, pace, distance, cadence, location); break;
-        default: lap = Compose(base, heartrate, speed, pace, distance, cadence, location); break;
-        }
+        lap = ::Orvo::Exercise::ComposeLap(base, kinds, heartrate, speed, pace, distance, cadence,
+                                           location);
     }
     laps.push_back(lap);
     ++state.count[list];
@@ -283,29 +251,10 @@ void Sub::decodePhase(Bytes const& f, std::uint64_t r, std::uint64_t q) {
             ? Optional<Length::Sample>(Length::Sample(static_cast<double>(f.u16(q + 32))))
             : Optional<Length::Sample>();
 
-    ::Orvo::Phase::Result* result = nullptr;
-    auto const make = [&](auto tag, auto const&... values) {
-        using Class = typename decltype(tag)::type;
-        return MakePhase<Class>(name, type, target, repeat, time, heartrateFocus.get(), speedFocus.get(),
-                                values...);
-    };
-    if (heartrate && speed && cadence)
-        result = make(std::common_type<FullCadPhase>(), m.heartrate, m.speed, m.distance, stride, m.cadence);
-    else if (heartrate && speed)
-        result = make(std::common_type<FullPhase>(), m.heartrate, m.speed, m.distance, stride);
-    else if (heartrate && cadence)
-        result = make(std::common_type<HrCadPhase>(), m.heartrate, m.cadence);
-    else if (heartrate)
-        result = make(std::common_type<HrPhase>(), m.heartrate);
-    else if (speed && cadence)
-        result = make(std::common_type<SpeedCadPhase>(), m.speed, m.distance, stride, m.cadence);
-    else if (speed)
-        result = make(std::common_type<SpeedPhase>(), m.speed, m.distance, stride);
-    else if (cadence)
-        result = make(std::common_type<CadPhase>(), m.cadence);
-    else
-        result = make(std::common_type<::Orvo::Phase::Result>());
-    phases_.push_back(result);
+    phases_.push_back(::Orvo::Exercise::ComposePhase(
+        name, type, target, repeat, time, heartrateFocus.get(), speedFocus.get(),
+        ::Orvo::Exercise::PhaseValues{heartrate, speed, cadence, m.heartrate, m.speed, m.distance,
+                                      stride, m.cadence}));
 }
 
 } // namespace Exercise

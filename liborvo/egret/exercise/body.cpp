@@ -1,0 +1,529 @@
+// What follows the header of an Egret-family exercise file: the lap and
+// phase records that three chains of file offsets find in the body, and the
+// bit-packed sample stream that is left once they and the header are cut
+// out.
+#include "liborvo/egret/exercise/sub.h"
+
+#include "liborvo/egret/exercise/summary.h"
+#include "liborvo/exercise/bcd.h"
+#include "liborvo/exercise/bitstream.h"
+#include "liborvo/exercise/compose.h"
+#include "liborvo/exercise/reading.h"
+#include "liborvo/petrel/exception.h"
+#include "liborvo/system/measure.h"
+#include "liborvo/text/con7.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+namespace Orvo {
+namespace Egret {
+namespace Exercise {
+
+namespace {
+
+constexpr std::uint64_t EgretLapSize = 80;
+constexpr std::uint64_t EgretPhaseSize = 104;
+
+// The sample fields in stream order.
+enum EgretField { EHr, ESpeed, EDistance, ECadence, ELon, ELat, EStatus, ETime, EFields };
+
+struct EgretWidths {
+    unsigned int delta[EFields];
+    long long interval; // ms
+};
+EgretWidths const EgretModelWidths = {{5, 10, 11, 5, 12, 12, 4, 4}, 5000};
+EgretWidths const PloverModelWidths = {{4, 9, 9, 3, 9, 9, 3, 2}, 1000};
+unsigned int const EgretAbsoluteWidths[EFields] = {10, 19, 30, 9, 28, 28, 7, 17};
+
+// Lap parts beside the general one by the recorded-quantity flags 0 to 31.
+enum : unsigned int {
+    LH = ::Orvo::Exercise::LapHeartrate,
+    LS = ::Orvo::Exercise::LapSpeed,
+    LC = ::Orvo::Exercise::LapCadence,
+    LL = ::Orvo::Exercise::LapLocation,
+    LT = ::Orvo::Exercise::LapStride
+};
+unsigned int const EgretLapParts[32] = {
+    0,
+    LH,
+    LS,
+    LH | LS,
+    LC,
+    LH | LC,
+    LS | LC,
+    LH | LS | LC,
+    LH | LS | LC,
+    LH | LS | LC | LT,
+    LH | LS | LC,
+    LH | LS | LC | LT,
+    LS | LC | LT,
+    LH | LS | LC | LT,
+    LS | LC | LT,
+    LH | LS | LC | LT,
+    LS | LL,
+    LH | LS | LL,
+    LS | LL,
+    LH | LS | LC | LL,
+    LS | LC | LL,
+    LH | LS | LC | LL,
+    LS | LC | LL,
+    LH | LS | LC | LL,
+    LS | LT | LL,
+    LH | LS | LT | LL,
+    LS | LT | LL,
+    LH | LS | LT | LL,
+    LS | LC | LT | LL,
+    LH | LS | LC | LT | LL,
+    LS | LC | LT | LL,
+    LH | LS | LC | LT | LL,
+};
+
+constexpr long long EgretDay = 24LL * 60 * 60 * 1000;
+
+// The calibration source of a speed or distance source tag.
+unsigned int EgretSource(std::uint32_t tag) {
+    return (tag & 3) == 1 ? ((tag & 4) ? 1u : 2u) : 0u;
+}
+
+} // namespace
+
+// One decoding run over the whole file, whose records have been found to
+// lie inside it before any of them is read.
+struct Sub::Body {
+    Body(Sub& sub, std::vector<unsigned char> const& bytes) : s(sub), b(bytes) {}
+
+    unsigned char u8(std::uint64_t at) const { return b[at]; }
+    std::uint32_t u16(std::uint64_t at) const { return b[at] | std::uint32_t(b[at + 1]) << 8; }
+    std::uint32_t u24(std::uint64_t at) const { return u16(at) | std::uint32_t(b[at + 2]) << 16; }
+    std::uint32_t u32(std::uint64_t at) const { return u24(at) | std::uint32_t(b[at + 3]) << 24; }
+    unsigned char bcd(std::uint64_t at) const { return static_cast<unsigned char>(FromBcd(b[at])); }
+    Duration clock(std::uint64_t at) const {
+        return Duration(bcd(at + 3), bcd(at + 2), bcd(at + 1),
+                        static_cast<unsigned short>(bcd(at) * 10));
+    }
+    Duration total(std::uint64_t at) const {
+        unsigned int const hours = bcd(at + 2);
+        return Duration(hours / 24, static_cast<unsigned char>(hours % 24), bcd(at + 1), bcd(at),
+                        0);
+    }
+    bool inside(std::uint64_t at, std::uint64_t length) const {
+        return at <= b.size() && length <= b.size() - at;
+    }
+
+    unsigned char flags() const { return b[343]; }
+    std::uint16_t factor1() const { return static_cast<std::uint16_t>(u16(120)); }
+    std::uint16_t factor2() const { return static_cast<std::uint16_t>(u16(122)); }
+    std::uint32_t calibrated(std::uint32_t value, unsigned int source) const {
+        return source == 1   ? calibrate(value, factor1())
+               : source == 2 ? calibrate(value, factor2())
+                             : value;
+    }
+    // The four distance sources of a record, in 1/16 m; the 8 rounds the
+    // later division to metres.
+    std::uint32_t summedDistance(std::uint64_t p) const {
+        return u32(p + 8) + u32(p + 12) + calibrate(u32(p + 16), factor1()) +
+               calibrate(u32(p + 20), factor2()) + 8u;
+    }
+    std::uint32_t summedSpeed(std::uint64_t at) const {
+        return calibrate(u24(at), factor1()) + calibrate(u24(at + 3), factor2()) + u24(at + 6);
+    }
+    Heartrate::Sample percented(unsigned char bpm) const {
+        return ::Orvo::Exercise::Percented(*s.hrmax_, bpm);
+    }
+    double coordinate(std::uint32_t degrees, std::uint32_t minutes, bool negative) const {
+        double const x = (degrees * 1000000.0 + minutes) / 1000000.0;
+        return Sub::decimal(negative ? -x : x);
+    }
+
+    void chains();
+    void lap(std::uint64_t p);
+    void phase(std::uint64_t q);
+    void samples(::Orvo::Monitor::Info const& info);
+
+    Sub& s;
+    std::vector<unsigned char> const& b;
+    // File offset of every record: true for a lap record.
+    std::map<std::uint64_t, bool> records;
+    unsigned int next[2] = {0, 0};
+    std::uint32_t base[2] = {0, 0};
+    std::uint32_t phaseBase = 0;
+};
+
+void Sub::Body::chains() {
+    std::uint64_t offset = u24(345);
+    for (unsigned int i = 0, n = u8(315); i < n; ++i) {
+        if (!inside(offset, EgretLapSize) || !records.emplace(offset, true).second)
+            throw Petrel::Corrupted(FileCorrupted);
+        offset = u32(offset + 4);
+    }
+    // A chain that comes back to one of its own records would never end.
+    struct Chain {
+        std::size_t first;
+        bool lap;
+    };
+    for (Chain const chain : {Chain{351, true}, Chain{357, false}}) {
+        std::set<std::uint64_t> seen;
+        for (offset = u24(chain.first); offset != 0 && offset < b.size();
+             offset = u32(offset + 4)) {
+            if (!seen.insert(offset).second)
+                throw Petrel::Corrupted(FileCorrupted);
+            // An offset that an earlier chain found keeps its kind.
+            bool const lap = records.emplace(offset, chain.lap).first->second;
+            if (!inside(offset, lap ? EgretLapSize : EgretPhaseSize))
+                throw Petrel::Corrupted(FileCorrupted);
+        }
+    }
+    std::uint64_t end = 0;
+    for (auto const& record : records) {
+        if (record.first < end)
+            throw Petrel::Corrupted(FileCorrupted);
+        end = record.first + (record.second ? EgretLapSize : EgretPhaseSize);
+    }
+}
+
+void Sub::Body::lap(std::uint64_t p) {
+    unsigned char const state = u8(p + 46);
+    unsigned int const list = state & 1;
+    Duration const split = clock(p + 48);
+    Duration const time = clock(p + 52);
+    DateTime const start(static_cast<long long>(s.start_) + static_cast<long long>(split) -
+                         static_cast<long long>(time));
+    std::uint32_t const c = summedDistance(p);
+    if (state == 255) {
+        base[1] = c;
+        return;
+    }
+
+    std::uint32_t const v1 = calibrated(u16(p + 28), (state >> 3) & 3);
+    std::uint32_t const v2 = calibrated(u16(p + 44), (state >> 1) & 3);
+    std::uint32_t part = c >= base[list] ? c - base[list] : 0;
+    if (u8(p + 47) == 1 && !(list == 1 && base[list] != 0))
+        part = c;
+    base[list] = c;
+    std::uint16_t const stride =
+        strideLength(u24(p + 59), u24(p + 62), u24(p + 65), factor1(), factor2());
+    auto const maximum = static_cast<std::uint16_t>(v2);
+    std::uint16_t const average =
+        (state & 0x20) ? averageSpeed(Average::Summed, summedSpeed(p + 68),
+                                      static_cast<std::uint16_t>(u16(p + 77)), maximum)
+                       : averageSpeed(Average::Distance, part,
+                                      static_cast<std::uint16_t>(bcd(p + 55) * 3600u +
+                                                                 bcd(p + 54) * 60u + bcd(p + 53)),
+                                      maximum);
+
+    unsigned char const f = flags();
+    unsigned int const parts = f < 32 ? EgretLapParts[f] : 0;
+    Pace::Sample const paces[3] = {paceOf(v1), paceOf(average), paceOf(v2)};
+    Heartrate::Lap const heartrate(Essential<Heartrate::Sample>(
+        percented(u8(p + 30)),
+        Range<Optional<Heartrate::Sample>>(Optional<Heartrate::Sample>(), percented(u8(p + 32)),
+                                           percented(u8(p + 34)))));
+    Speed::Lap const speed(Essential<Speed::Sample>(
+        ::Orvo::Exercise::SpeedOfPace(paces[0]),
+        Range<Optional<Speed::Sample>>(Optional<Speed::Sample>(),
+                                       ::Orvo::Exercise::SpeedOfPace(paces[1]),
+                                       ::Orvo::Exercise::SpeedOfPace(paces[2]))));
+    Pace::Lap const pace(Essential<Pace::Sample>(
+        paces[0], Range<Optional<Pace::Sample>>(Optional<Pace::Sample>(), paces[1], paces[2])));
+    Distance::Lap const distance(
+        Cumulative<Distance::Sample>(Distance::Sample(part / 16000.0),
+                                     Distance::Sample(c / 16000.0)),
+        (parts & LT) ? Optional<Length::Sample>(Length::Sample(static_cast<double>(stride)))
+                     : Optional<Length::Sample>());
+    Cadence::Lap const cadence(Essential<unsigned char>(
+        u8(p + 56),
+        Range<Optional<unsigned char>>(Optional<unsigned char>(), u8(p + 57), u8(p + 58))));
+    std::uint32_t const lon = u32(p + 36);
+    std::uint32_t const lat = u32(p + 40);
+    Location::Lap const location(
+        Location::Sample(coordinate(lon >> 24, lon & 0xFFFFF, (lat >> 21) & 1),
+                         coordinate(lat >> 24, lat & 0xFFFFF, (lat >> 22) & 1), (lon >> 20) & 15u,
+                         (lat >> 20) & 1u));
+
+    Circuit::Lap const general(next[list], start, Cumulative<Duration>(time, split));
+    Circuit::Collection& laps = list ? *s.autoLaps_ : *s.laps_;
+    std::unique_ptr<Circuit::Lap> made(::Orvo::Exercise::ComposeLap(
+        general, parts, heartrate, speed, pace, distance, cadence, location));
+    laps.push_back(made.get());
+    made.release();
+    ++next[list];
+}
+
+void Sub::Body::phase(std::uint64_t q) {
+    Duration const split = clock(q + 49);
+    Duration const time = clock(q + 53);
+    std::uint32_t const word = u16(q + 42);
+    if (word == 0xFFFF)
+        return;
+    unsigned int const code = word & 3;
+    unsigned int const kind = (word >> 2) & 7;
+
+    std::uint32_t const v1 = calibrated(u16(q + 32), (word >> 9) & 3);
+    std::uint32_t const v2 = calibrated(u16(q + 34), (word >> 7) & 3);
+    std::uint32_t const c = summedDistance(q);
+    // The first phase of the first repeat starts the distances afresh.
+    std::uint32_t const part = u8(q + 48) == 1 && u8(q + 47) == 1 ? c
+                               : c >= phaseBase                   ? c - phaseBase
+                                                                  : 0;
+    phaseBase = c;
+    if (kind > 4)
+        return;
+
+    unsigned char const type = static_cast<unsigned char>((code == 1   ? 16
+                                                           : code == 2 ? 32
+                                                                       : 64) +
+                                                          (kind == 0   ? 8
+                                                           : kind == 1 ? 1
+                                                           : kind == 2 ? 2
+                                                                       : 4));
+    std::uint16_t const stride =
+        strideLength(u24(q + 81), u24(q + 84), u24(q + 87), factor1(), factor2());
+    auto const maximum = static_cast<std::uint16_t>(v2);
+    std::uint16_t const average =
+        (u8(365) & 0x04) ? averageSpeed(Average::Summed, summedSpeed(q + 90),
+                                        static_cast<std::uint16_t>(u16(q + 99)), maximum)
+                         : averageSpeed(Average::Distance, part,
+                                        static_cast<std::uint16_t>(bcd(q + 56) * 3600u +
+                                                                   bcd(q + 55) * 60u + bcd(q + 54)),
+                                        maximum);
+
+    std::unique_ptr<Heartrate::Focus> heartrateFocus;
+    std::unique_ptr<Speed::Focus> speedFocus;
+    std::uint32_t const upper = u16(q + 28);
+    std::uint32_t const lower = u16(q + 30);
+    if (kind == 1) {
+        heartrateFocus.reset(new Heartrate::Focus(
+            Limit<Heartrate::Sample>(percented(lower & 0xFF), percented(upper & 0xFF))));
+    } else if (kind == 2) {
+        // Zones counted from 1: from the lower limit of the lowest zone to the
+        // upper limit of the highest; a number that names no zone is corrupt.
+        if (lower < 1 || lower > 5 || upper < 1 || upper > 5)
+            throw Petrel::Corrupted(FileCorrupted);
+        heartrateFocus.reset(new Heartrate::Focus(Limit<Heartrate::Sample>(
+            percented(u8(216 + 2 * (lower - 1))), percented(u8(216 + 2 * upper)))));
+    } else if (kind >= 3) {
+        speedFocus.reset(
+            new Speed::Focus(Limit<Speed::Sample>(Speed::Sample(static_cast<float>(lower / 128)),
+                                                  Speed::Sample(static_cast<float>(upper / 128)))));
+    }
+    for (::Orvo::Focus::Base* focus : {static_cast<::Orvo::Focus::Base*>(heartrateFocus.get()),
+                                       static_cast<::Orvo::Focus::Base*>(speedFocus.get())}) {
+        if (!focus)
+            continue;
+        focus->inside(total(q + 57));
+        focus->below(total(q + 60));
+        focus->above(total(q + 63));
+    }
+
+    static Text::Con7 const con7;
+    std::u16string const name = con7.decode(&b[q + 66], 15);
+    unsigned char const f = flags();
+    Pace::Sample const paces[3] = {paceOf(v1), paceOf(average), paceOf(v2)};
+    ::Orvo::Exercise::PhaseValues const values{
+        (f & 0x01) != 0,
+        (f & 0x1A) != 0,
+        (f & 0x0C) != 0,
+        ::Orvo::Exercise::HeartrateValue(
+            percented(u8(q + 36)),
+            Range<Optional<Heartrate::Sample>>(Optional<Heartrate::Sample>(), percented(u8(q + 38)),
+                                               percented(u8(q + 40)))),
+        ::Orvo::Exercise::SpeedValue(
+            ::Orvo::Exercise::SpeedOfPace(paces[0]),
+            Range<Optional<Speed::Sample>>(Optional<Speed::Sample>(),
+                                           ::Orvo::Exercise::SpeedOfPace(paces[1]),
+                                           ::Orvo::Exercise::SpeedOfPace(paces[2]))),
+        ::Orvo::Exercise::DistanceValue(Distance::Sample(part / 16000.0),
+                                        Distance::Sample(c / 16000.0)),
+        s.sport_.type() == ::Orvo::Sport::Running && (f & 0x08)
+            ? Optional<Length::Sample>(Length::Sample(static_cast<double>(stride)))
+            : Optional<Length::Sample>(),
+        ::Orvo::Exercise::CadenceValue(
+            u8(q + 44),
+            Range<Optional<unsigned char>>(Optional<unsigned char>(), u8(q + 45), u8(q + 46)))};
+    std::unique_ptr<::Orvo::Phase::Result> made(::Orvo::Exercise::ComposePhase(
+        name, type, static_cast<std::uint32_t>(u8(q + 47)) - 1u, u8(q + 48),
+        Cumulative<Duration>(time, split), heartrateFocus.get(), speedFocus.get(), values));
+    s.phases_.push_back(made.get());
+    made.release();
+}
+
+void Sub::Body::samples(::Orvo::Monitor::Info const& info) {
+    EgretWidths const* widths = nullptr;
+    if (info.model() == u"Egret")
+        widths = &EgretModelWidths;
+    else if (info.model() == u"Plover")
+        widths = &PloverModelWidths;
+    else
+        throw Petrel::Corrupted(FileCorrupted);
+    long long const d = static_cast<long long>(clock(258));
+    long long const dw = d - d % 1000;
+
+    ::Orvo::Exercise::Remains remains(b.size());
+    for (auto record = records.rbegin(); record != records.rend(); ++record)
+        remains.cut(record->first, record->second ? EgretLapSize : EgretPhaseSize);
+    remains.cut(0, HeaderSize);
+    std::vector<unsigned char> const stream = remains.bytes(b, 8);
+    ::Orvo::Exercise::BitReader in(stream, (stream.size() - 8) * 8);
+
+    unsigned char const f = flags();
+    EgretField order[EFields];
+    unsigned int n = 0;
+    if (f & 0x01)
+        order[n++] = EHr;
+    if (f & 0x1A) {
+        order[n++] = ESpeed;
+        order[n++] = EDistance;
+    }
+    if (f & 0x0C)
+        order[n++] = ECadence;
+    if (f & 0x10)
+        for (EgretField field : {ELon, ELat, EStatus, ETime})
+            order[n++] = field;
+
+    std::uint32_t value[EFields] = {};
+    unsigned int runs[EFields] = {};
+    unsigned int speedSource = 0, distanceSource = 0;
+    int lastMarker = -1;
+    bool fixSeen = false;
+    Date date = s.start_.date();
+    Heartrate::Collection& heartrates = *s.heartrateSamples_;
+    Heartrate::Series& marks = *s.heartrateMarks_;
+    Speed::Collection& speeds = *s.speedSamples_;
+    Pace::Collection& paces = *s.paceSamples_;
+    Distance::Collection& distances = *s.distanceSamples_;
+    Cadence::Collection& cadences = *s.cadenceSamples_;
+    Location::Collection& locations = *s.locationSamples_;
+
+    // Time offsets only grow: every sample goes to the end of its map.
+    for (long long t = 0;;) {
+        if (in.left() == 0 || in.left() < n)
+            return;
+        std::uint64_t flag = in.at() + n;
+        in.skip(n);
+        Duration const key(t);
+        for (unsigned int k = 0; k < n; ++k) {
+            EgretField const field = order[k];
+            bool const delta = in.bit(--flag) != 0;
+            std::uint32_t raw = 0;
+            if (runs[field] < 2 || !delta) {
+                unsigned int const width =
+                    delta ? widths->delta[field] : EgretAbsoluteWidths[field];
+                if (in.left() < width)
+                    return;
+                raw = in.take(width);
+                if (delta) {
+                    std::uint32_t const top = std::uint32_t(1) << (width - 1);
+                    value[field] += (raw & top) ? raw - (top << 1) : raw;
+                } else {
+                    switch (field) {
+                    case EHr: {
+                        value[field] = raw & 0xFF;
+                        int const marker = static_cast<int>(raw >> 8);
+                        if (marker != lastMarker)
+                            marks.emplace_hint(marks.end(), key, marker == 3 ? 2 : marker);
+                        lastMarker = marker;
+                        break;
+                    }
+                    case ESpeed:
+                        speedSource = EgretSource(raw >> 16);
+                        value[field] = raw & 0xFFFF;
+                        break;
+                    case EDistance:
+                        distanceSource = EgretSource(raw >> 27);
+                        value[field] = raw & 0x7FFFFFF;
+                        break;
+                    case ECadence:
+                        value[field] = raw & 0xFF;
+                        break;
+                    default:
+                        value[field] = raw;
+                        break;
+                    }
+                }
+            }
+            runs[field] = (raw == 0 && delta) ? runs[field] + 1 : 0;
+        }
+        // Heart rate and cadence are held in 8 bits.
+        value[EHr] &= 0xFF;
+        value[ECadence] &= 0xFF;
+
+        if (f & 0x01)
+            heartrates.emplace_hint(heartrates.end(), key,
+                                    Heartrate::Sample(static_cast<unsigned char>(value[EHr])));
+        if (f & 0x1A) {
+            std::uint32_t const speed = calibrated(value[ESpeed], speedSource);
+            speeds.emplace_hint(speeds.end(), key,
+                                Speed::Sample(static_cast<float>(speed / 128.0)));
+            paces.emplace_hint(paces.end(), key, paceOf(speed));
+            std::uint32_t const covered = calibrated(value[EDistance], distanceSource);
+            distances.emplace_hint(distances.end(), key, Distance::Sample(covered / 16.0 / 1000.0));
+        }
+        if (f & 0x0C)
+            cadences.emplace_hint(cadences.end(), key, static_cast<unsigned char>(value[ECadence]));
+        if (f & 0x10) {
+            std::uint32_t const status = value[EStatus];
+            unsigned int const fix = (status >> 4) & 1;
+            if (fix)
+                fixSeen = true;
+            double const longitude =
+                coordinate((value[ELon] >> 20) & 0xFF, value[ELon] & 0xFFFFF, (status >> 5) & 1);
+            double const latitude =
+                coordinate((value[ELat] >> 20) & 0xFF, value[ELat] & 0xFFFFF, (status >> 6) & 1);
+            if (fixSeen) {
+                if (value[ETime] == 0)
+                    date += EgretDay;
+                bool const outside = longitude == 0.0 || longitude < -180.0 || longitude > 180.0 ||
+                                     latitude == 0.0 || latitude < -90.0 || latitude > 90.0;
+                Time const clockTime(static_cast<unsigned int>(value[ETime] * 1000ULL % EgretDay));
+                locations.emplace_hint(
+                    locations.end(), key,
+                    Location::Sample(longitude, latitude, outside ? 0u : (status & 15u),
+                                     outside ? 0u : fix, DateTime(date, clockTime)));
+            }
+        }
+        t += widths->interval;
+        if (t > d || t == dw)
+            return;
+    }
+}
+
+void Sub::parseSport(std::vector<unsigned char> const& bytes, ::Orvo::Monitor::Info const& info) {
+    releaseDecoded();
+    try {
+        if (bytes.size() < HeaderSize)
+            throw Petrel::Corrupted(FileCorrupted);
+        laps_.reset(new Circuit::Collection());
+        autoLaps_.reset(new Circuit::Collection());
+        heartrateSamples_.reset(new Heartrate::Collection());
+        heartrateMarks_.reset(new Heartrate::Series());
+        speedSamples_.reset(new Speed::Collection());
+        cadenceSamples_.reset(new Cadence::Collection());
+        paceSamples_.reset(new Pace::Collection());
+        distanceSamples_.reset(new Distance::Collection());
+        locationSamples_.reset(new Location::Collection());
+        Body body(*this, bytes);
+        body.chains();
+        for (auto const& record : body.records) {
+            if (record.second)
+                body.lap(record.first);
+            else
+                body.phase(record.first);
+        }
+        body.samples(info);
+    } catch (Petrel::Exception const&) {
+        releaseDecoded();
+        throw;
+    } catch (::Orvo::Exception::Abstract const& e) {
+        releaseDecoded();
+        throw Petrel::Corrupted(FileCorrupted, e);
+    } catch (...) {
+        releaseDecoded();
+        throw;
+    }
+}
+
+} // namespace Exercise
+} // namespace Egret
+} // namespace Orvo

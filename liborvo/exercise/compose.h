@@ -1,0 +1,65 @@
+// The lap and phase-result objects that the exercise decoders of the Heron
+// and the Egret family build from their embedded records: a lap answers to
+// exactly the part interfaces of the quantities recorded, a phase result is
+// the shared phase class of its quantities, with the focus in force.
+#pragma once
+
+#include "liborvo/cadence/cadence.h"
+#include "liborvo/circuit/lap.h"
+#include "liborvo/distance/distance.h"
+#include "liborvo/exercise/phases.h"
+#include "liborvo/heartrate/heartrate.h"
+#include "liborvo/location/location.h"
+#include "liborvo/pace/pace.h"
+#include "liborvo/phase/result.h"
+#include "liborvo/speed/speed.h"
+#include "liborvo/system/export.h"
+
+#include <string>
+
+namespace Orvo {
+namespace Exercise {
+
+// The parts of a lap beside the general one. Speed stands for speed, pace
+// and distance together; the stride only decides whether the distance part
+// carries one, so it plays no part in choosing the class.
+enum LapPart : unsigned int {
+    LapHeartrate = 1,
+    LapSpeed = 2,
+    LapCadence = 4,
+    LapLocation = 8,
+    LapStride = 16
+};
+
+// A new lap of the class that the parts name; parts of no class (location
+// without speed) are taken as every part. Deleted through Circuit::Lap.
+ORVO_EXPORT Circuit::Lap* ComposeLap(Circuit::Lap const& base, unsigned int parts,
+                                     Heartrate::Lap const& heartrate, Speed::Lap const& speed,
+                                     Pace::Lap const& pace, Distance::Lap const& distance,
+                                     Cadence::Lap const& cadence, Location::Lap const& location);
+
+// The quantities of a phase and the values it measured of them.
+struct PhaseValues {
+    bool heartrate, speed, cadence;
+    HeartrateValue heartrateValue;
+    SpeedValue speedValue;
+    DistanceValue distanceValue;
+    StrideValue stride;
+    CadenceValue cadenceValue;
+};
+
+// A new phase result of the shared class of the quantities (Phase::Result
+// itself for none), built with the heart-rate or the speed focus when one
+// is given. Deleted through Phase::Result.
+ORVO_EXPORT ::Orvo::Phase::Result* ComposePhase(std::u16string const& name, unsigned char type,
+                                                unsigned int target, unsigned int repeat,
+                                                Cumulative<Duration> const& duration,
+                                                Heartrate::Focus const* heartrateFocus,
+                                                Speed::Focus const* speedFocus,
+                                                PhaseValues const& values);
+
+// The speed of a pace; none (0 km/h) for a pace of 0.
+ORVO_EXPORT Speed::Sample SpeedOfPace(Pace::Sample const& pace);
+
+} // namespace Exercise
+} // namespace Orvo
