@@ -8,6 +8,7 @@
 #include "liborvo/heron/programcodec.h"
 #include "liborvo/heron/sportcodec.h"
 #include "liborvo/monitor/lock.h"
+#include "liborvo/system/kept.h"
 #include "liborvo/system/measure.h"
 #include "liborvo/text/con7.h"
 
@@ -248,9 +249,11 @@ Profile const& Trainer::profile(unsigned int slot) {
         ::Orvo::Gannet::Transaction transaction(
             this, {Item(unitCommand, unitReply), Item(sportCommand, sport), Item(iconCommand, icon)});
         Run(*this, transaction);
+        // What the unit holds goes in as kept copies: a refusal of it is the
+        // cause of the connection exception and must still refer to it.
         if (!p.preset()) {
             if (exists)
-                p.name(sport.name());
+                p.name(Detail::Keep(sport.name()));
             p.type(sport.type());
             Model::Icon picture(p.icon());
             picture.bitmap(Picture(icon));
@@ -269,19 +272,19 @@ Profile const& Trainer::profile(unsigned int slot) {
         p.autolap(autolap);
 
         ::Orvo::Reminder::Target reminder(p.reminder(0));
-        reminder.name(sport.reminderName());
+        reminder.name(Detail::Keep(sport.reminderName()));
         reminder.active(sport.reminderOn());
         reminder.repeat(sport.reminderRepeat());
         switch (sport.reminderType()) {
         case ::Orvo::Reminder::Target::ByDuration:
-            reminder.duration(sport.reminderDuration());
+            reminder.duration(Detail::Keep(sport.reminderDuration()));
             break;
         case ::Orvo::Reminder::Target::ByConsumption:
-            reminder.consumption(::Orvo::Consumption::Sample(
-                ::Orvo::Consumption::Calories2Joules(sport.reminderCalories())));
+            reminder.consumption(Detail::Keep(::Orvo::Consumption::Sample(
+                ::Orvo::Consumption::Calories2Joules(sport.reminderCalories()))));
             break;
         case ::Orvo::Reminder::Target::ByDistance:
-            reminder.distance(sport.reminderDistance(unitReply.enabled() ? 1 : 0));
+            reminder.distance(Detail::Keep(sport.reminderDistance(unitReply.enabled() ? 1 : 0)));
             break;
         default:
             break;
@@ -299,8 +302,8 @@ Profile const& Trainer::profile(unsigned int slot) {
         speedlock.enabled(sport.speedlock());
         speedlock.tolerance(::Orvo::Speed::Sample(sport.tolerance()));
         p.speedlock(speedlock);
-        p.volume(sport.volume());
-        p.calibration(sport.calibration());
+        p.volume(Detail::Keep(sport.volume()));
+        p.calibration(Detail::Keep(sport.calibration()));
 
         ::Orvo::Display::Settings views(p.display());
         for (unsigned int v = 0; v < views.views() && v < 6; ++v) {
@@ -308,7 +311,7 @@ Profile const& Trainer::profile(unsigned int slot) {
             view.enable(sport.shown(v));
             for (unsigned int e = 0; e < view.elements() && e < 4; ++e) {
                 ::Orvo::Display::Element element(view.element(e));
-                element.type(sport.element(v, e));
+                element.type(Detail::Keep(sport.element(v, e)));
                 view.element(e, element);
             }
             views.view(v, view);
