@@ -12,6 +12,7 @@
 #include "liborvo/system/measure.h"
 #include "liborvo/text/con7.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Orvo {
@@ -180,19 +181,28 @@ Profile& Trainer::entry(unsigned int slot) {
     return *profiles_[slot];
 }
 
+bool Trainer::loaded() const {
+    if (profiles_.size() < Presets)
+        return false;
+    return std::all_of(profiles_.begin(), profiles_.begin() + Presets,
+                       [](std::unique_ptr<Profile> const& p) { return p->preset(); });
+}
+
 unsigned int Trainer::capacity() {
-    if (profiles_.size() >= Presets)
+    // A read or write of any slot pads the cache with plain profiles; those
+    // in the preset slots are replaced by the unit's presets here, whatever
+    // was kept before.
+    if (loaded())
         return Slots;
     unsigned int const count = profiles();
-    unsigned int const first = static_cast<unsigned int>(profiles_.size());
-    if (count < first + Presets)
+    if (count < Presets)
         throw ::Orvo::Connection::Exception();
     std::vector<std::unique_ptr<Heron::Sport::Read::Command>> sportCommands;
     std::vector<std::unique_ptr<Heron::Sport::Read::Reply>> sports;
     std::vector<std::unique_ptr<Icon::Read::Command>> iconCommands;
     std::vector<std::unique_ptr<Icon::Read::Reply>> icons;
     std::vector<Item> items;
-    for (unsigned int k = first; k < count; ++k) {
+    for (unsigned int k = 0; k < count; ++k) {
         sportCommands.push_back(
             std::make_unique<Heron::Sport::Read::Command>(static_cast<std::uint8_t>(k)));
         sports.push_back(std::make_unique<Heron::Sport::Read::Reply>(*sportCommands.back()));
@@ -205,18 +215,18 @@ unsigned int Trainer::capacity() {
         ::Orvo::Gannet::Transaction transaction(this, items);
         Run(*this, transaction);
         std::vector<std::unique_ptr<Profile>> presets;
-        for (unsigned int i = 0; i < Presets; ++i) {
-            unsigned int const slot = first + i;
-            Heron::Sport::Read::Reply const& sport = *sports[i];
-            Icon::Read::Reply const& icon = *icons[i];
+        for (unsigned int slot = 0; slot < Presets; ++slot) {
+            Heron::Sport::Read::Reply const& sport = *sports[slot];
+            Icon::Read::Reply const& icon = *icons[slot];
             Model::Type const type = sport.type();
             presets.push_back(std::make_unique<Profile>(Build(
                 true, Named(sport.name()), type,
                 Model::Icon(Picture(icon), sport.sensors(slot, icon.width())),
                 type == Model::Cycling ? Model::Equipment(1) : Model::NoEquipment)));
         }
-        for (auto& preset : presets)
-            profiles_.push_back(std::move(preset));
+        if (profiles_.size() < Presets)
+            profiles_.resize(Presets);
+        std::move(presets.begin(), presets.end(), profiles_.begin());
     });
     return Slots;
 }
@@ -325,7 +335,9 @@ void Trainer::profile(unsigned int slot, Profile const& profile) {
     Check(slot, 0, Slots);
     ::Orvo::Monitor::Lock const lock(*this);
     unsigned int const count = profiles();
-    Check(slot, 0, count + 1);
+    // Slot `count` adds a sport; the limit names the sports that exist.
+    if (slot > count)
+        throw Exception::OutOfRange<unsigned int>(slot, Limit<unsigned int>(0, count));
     entry(slot);
     profiles_[slot] = std::make_unique<Profile>(profile);
     Profile const& p = *profiles_[slot];
