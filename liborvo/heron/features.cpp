@@ -218,9 +218,10 @@ Monitor::~Monitor() {}
     Read::Reply reply(command);
     Guarded([&] {
         Run(*this, command, reply);
-        settings_.lcd_off_time(reply.off());
-        settings_.lcd_on_time(reply.on());
-        settings_.lcd_onoff_enabled(reply.enabled());
+        // Built whole: set one by one, each time would be checked against the
+        // other one still cached, and a unit holding them the other way round
+        // could never be read.
+        settings_ = ::Orvo::PowerSave::Settings(reply.enabled(), reply.off(), reply.on());
     });
     return settings_;
 }
