@@ -8,6 +8,7 @@
 #include "liborvo/product/monitor.h"
 #include "liborvo/reminder/monitor.h"
 #include "liborvo/system/exception_templates.h"
+#include "liborvo/system/tests/thrown.h"
 #include "liborvo/user/monitor.h"
 
 #include <functional>
@@ -29,10 +30,11 @@ E::Argument<T&> const* ArgumentOver(E::Abstract const& e) {
 }
 
 // Reads the refused value of the Argument<T &> in the chain and tells what
-// is wrong with it, nothing when it is `expected`.
+// is wrong with it, nothing when it is `expected` and lies outside the
+// frames left below `frame`, that of the function that caught it.
 template <typename T, typename Same>
-std::function<std::string(E::Abstract const&)> Refused(T const& expected, Same same) {
-    return [expected, same](E::Abstract const& e) -> std::string {
+std::function<std::string(E::Abstract const&, void const*)> Refused(T const& expected, Same same) {
+    return [expected, same](E::Abstract const& e, void const* frame) -> std::string {
         auto const* refusal = ArgumentOver<T>(e);
         if (!refusal) {
             std::string chain = "no such refusal in";
@@ -40,12 +42,15 @@ std::function<std::string(E::Abstract const&)> Refused(T const& expected, Same s
                 chain = chain + " " + at->name();
             return chain;
         }
+        // Where it lies first: reading a frame already left may end the run.
+        if (OrvoTest::InLeftFrame(&refusal->value(), frame))
+            return "the refused value lies in a frame already left";
         return same(refusal->value(), expected) ? "" : "another value refused";
     };
 }
 
 template <typename T>
-std::function<std::string(E::Abstract const&)> Refused(T const& expected) {
+std::function<std::string(E::Abstract const&, void const*)> Refused(T const& expected) {
     return Refused(expected, [](T const& a, T const& b) { return a == b; });
 }
 
@@ -77,7 +82,7 @@ TEST_F(Mounted, EveryRefusalStillHoldsItsValueOnceCaught) {
         char const* what;
         std::function<void()> spoil, mend;
         std::function<void()> call;
-        std::function<std::string(E::Abstract const&)> refused;
+        std::function<std::string(E::Abstract const&, void const*)> refused;
     } const cases[] = {
         // Given by value.
         {"a watch mode", none, none, [&] { watch.mode(O::Clock::Watch::Time2); },
@@ -86,8 +91,14 @@ TEST_F(Mounted, EveryRefusalStillHoldsItsValueOnceCaught) {
          Refused(static_cast<O::Clock::System>(7))},
         {"a first day", none, none, [&] { watch.firstday(O::Tuesday); }, Refused(O::Tuesday)},
         // Held by the unit.
-        {"a clock beyond 2099", [&] { unit->setClock({2099, 6, 1, 0, 0, 0}, true); },
-         [&] { unit->setClock({2010, 3, 1, 12, 0, 0}); }, [&] { watch.datetime(); },
+        {"a clock beyond 2099",
+         [&] {
+             unit->setClock({2099, 6, 1, 0, 0, 0}, true);
+         },
+         [&] {
+             unit->setClock({2010, 3, 1, 12, 0, 0});
+         },
+         [&] { watch.datetime(); },
          Refused(O::DateTime(2099, 6, 1, 0, 0, 0),
                  [](O::DateTime const& a, O::DateTime const& b) { return a.date() == b.date(); })},
         {"a face mode", setting(149, {2}), setting(149, {0}), [&] { product.settings(); },
@@ -115,7 +126,7 @@ TEST_F(Mounted, EveryRefusalStillHoldsItsValueOnceCaught) {
             c.call();
             ADD_FAILURE() << "nothing refused";
         } catch (E::Abstract const& e) {
-            EXPECT_EQ(c.refused(e), "");
+            EXPECT_EQ(c.refused(e, __builtin_frame_address(0)), "");
         }
         c.mend();
     }

@@ -85,27 +85,33 @@ TEST(HeartrateSample, ARefusedValueGivenByValueIsStillThereOnceCaught) {
     struct Case {
         char const* what;
         std::function<void()> call;
-        std::function<bool(O::Exception::Abstract const*)> holds;
+        // Whether the refusal holds the value given, outside the frames left
+        // below `frame`.
+        std::function<bool(O::Exception::Abstract const*, void const* frame)> holds;
     } const cases[] = {
         {"percent", [&] { bare.percent(0.5f); },
-         [](O::Exception::Abstract const* e) {
+         [](O::Exception::Abstract const* e, void const* frame) {
              auto const* refusal = dynamic_cast<O::Exception::Argument<float&> const*>(e);
-             return refusal && refusal->value() == 0.5f;
+             return refusal && !OrvoTest::InLeftFrame(&refusal->value(), frame) &&
+                    refusal->value() == 0.5f;
          }},
         {"reserve", [&] { bare.reserve(0.25f); },
-         [](O::Exception::Abstract const* e) {
+         [](O::Exception::Abstract const* e, void const* frame) {
              auto const* refusal = dynamic_cast<O::Exception::Argument<float&> const*>(e);
-             return refusal && refusal->value() == 0.25f;
+             return refusal && !OrvoTest::InLeftFrame(&refusal->value(), frame) &&
+                    refusal->value() == 0.25f;
          }},
         {"effect", [&] { plain.effect(Zone::Second); },
-         [](O::Exception::Abstract const* e) {
+         [](O::Exception::Abstract const* e, void const* frame) {
              auto const* refusal = dynamic_cast<O::Exception::Argument<Zone::Effect&> const*>(e);
-             return refusal && refusal->value() == Zone::Second;
+             return refusal && !OrvoTest::InLeftFrame(&refusal->value(), frame) &&
+                    refusal->value() == Zone::Second;
          }},
     };
     for (Case const& c : cases) {
         auto const thrown = Throws(c.call);
-        EXPECT_TRUE(c.holds(thrown.get())) << c.what << ": " << OrvoTest::NameOf(thrown.get());
+        EXPECT_TRUE(c.holds(thrown.get(), __builtin_frame_address(0)))
+            << c.what << ": " << OrvoTest::NameOf(thrown.get());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "liborvo/heron/programcodec.h"
 #include "liborvo/phase/tests/phases.h"
 #include "liborvo/system/measure.h"
+#include "liborvo/system/tests/thrown.h"
 #include "liborvo/system/text/charset.h"
 #include "liborvo/heron/tests/wire.h"
 #include "liborvo/text/con7.h"
@@ -319,19 +320,22 @@ TEST(HeronProgramCodec, APhaseTheProgramRefusesStillHoldsWhatTheUnitSentOnceCaug
         char const* what;
         O::Phase::Target target;
         unsigned int destination, repeat;
-        std::function<bool(O::Exception::Abstract const&)> refused;
+        // Whether the refusal holds what the unit sent, outside the frames
+        // left below the catching one.
+        std::function<bool(O::Exception::Abstract const&, void const*)> refused;
     } const cases[] = {
         {"a loop repeated 12 times", hand, 0, 12,
-         [](O::Exception::Abstract const& e) {
+         [](O::Exception::Abstract const& e, void const* frame) {
              auto const* loop = dynamic_cast<O::Exception::Argument<O::Phase::Loop&> const*>(&e);
-             return loop && loop->value().destination() == 0 && loop->value().repeat() == 12;
+             return loop && !OrvoTest::InLeftFrame(&loop->value(), frame) &&
+                    loop->value().destination() == 0 && loop->value().repeat() == 12;
          }},
         {"a heart rate up to 160", heart, NoLoop, 0,
-         [](O::Exception::Abstract const& e) {
+         [](O::Exception::Abstract const& e, void const* frame) {
              using Range = O::Limit<O::Heartrate::Sample>;
              auto const* range = dynamic_cast<O::Exception::Argument<Range&> const*>(&e);
-             return range && range->value().minimum().bpm() == 120 &&
-                    range->value().maximum().bpm() == 160;
+             return range && !OrvoTest::InLeftFrame(&range->value(), frame) &&
+                    range->value().minimum().bpm() == 120 && range->value().maximum().bpm() == 160;
          }},
     };
     for (Case const& c : cases) {
@@ -346,7 +350,7 @@ TEST(HeronProgramCodec, APhaseTheProgramRefusesStillHoldsWhatTheUnitSentOnceCaug
             P::Apply(reply, 2, program);
             ADD_FAILURE() << "nothing refused";
         } catch (O::Exception::Abstract const& e) {
-            EXPECT_TRUE(c.refused(e)) << e.name();
+            EXPECT_TRUE(c.refused(e, __builtin_frame_address(0))) << e.name();
         }
     }
 }

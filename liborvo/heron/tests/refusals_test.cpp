@@ -9,6 +9,7 @@
 #include "liborvo/clock/watch.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/system/exception_templates.h"
+#include "liborvo/system/tests/thrown.h"
 #include "liborvo/text/con7.h"
 #include "liborvo/user/monitor.h"
 
@@ -31,10 +32,11 @@ E::Argument<T&> const* ArgumentOver(E::Abstract const& e) {
 }
 
 // Reads the refused value of the Argument<T &> in the chain and tells what
-// is wrong with it, nothing when it is `expected`.
+// is wrong with it, nothing when it is `expected` and lies outside the
+// frames left below `frame`, that of the function that caught it.
 template <typename T, typename Same>
-std::function<std::string(E::Abstract const&)> Refused(T const& expected, Same same) {
-    return [expected, same](E::Abstract const& e) -> std::string {
+std::function<std::string(E::Abstract const&, void const*)> Refused(T const& expected, Same same) {
+    return [expected, same](E::Abstract const& e, void const* frame) -> std::string {
         auto const* refusal = ArgumentOver<T>(e);
         if (!refusal) {
             std::string chain = "no such refusal in";
@@ -42,12 +44,15 @@ std::function<std::string(E::Abstract const&)> Refused(T const& expected, Same s
                 chain = chain + " " + at->name();
             return chain;
         }
+        // Where it lies first: reading a frame already left may end the run.
+        if (OrvoTest::InLeftFrame(&refusal->value(), frame))
+            return "the refused value lies in a frame already left";
         return same(refusal->value(), expected) ? "" : "another value refused";
     };
 }
 
 template <typename T>
-std::function<std::string(E::Abstract const&)> Refused(T const& expected) {
+std::function<std::string(E::Abstract const&, void const*)> Refused(T const& expected) {
     return Refused(expected, [](T const& a, T const& b) { return a == b; });
 }
 
@@ -109,11 +114,10 @@ TEST_F(Refusals, EveryRefusalStillHoldsItsValueOnceCaught) {
         char const* what;
         std::function<void()> spoil, mend;
         std::function<void()> call;
-        std::function<std::string(E::Abstract const&)> refused;
+        std::function<std::string(E::Abstract const&, void const*)> refused;
     } const cases[] = {
         // Given by value.
-        {"a watch mode", none, none,
-         [&] { watch.mode(static_cast<O::Clock::Watch::Mode>(5)); },
+        {"a watch mode", none, none, [&] { watch.mode(static_cast<O::Clock::Watch::Mode>(5)); },
          Refused(static_cast<O::Clock::Watch::Mode>(5))},
         {"a second time between half hours", none, none, [&] { watch.dualtime(2700000); },
          Refused(2700000LL)},
@@ -121,8 +125,14 @@ TEST_F(Refusals, EveryRefusalStillHoldsItsValueOnceCaught) {
          Refused(static_cast<O::Clock::System>(7))},
         {"a first day", none, none, [&] { watch.firstday(O::Tuesday); }, Refused(O::Tuesday)},
         // Held by the unit.
-        {"a clock beyond 2099", [&] { unit->setClock({2099, 6, 1, 0, 0, 0}, true); },
-         [&] { unit->setClock({2010, 3, 1, 12, 0, 0}); }, [&] { watch.datetime(); },
+        {"a clock beyond 2099",
+         [&] {
+             unit->setClock({2099, 6, 1, 0, 0, 0}, true);
+         },
+         [&] {
+             unit->setClock({2010, 3, 1, 12, 0, 0});
+         },
+         [&] { watch.datetime(); },
          Refused(O::DateTime(2099, 6, 1, 0, 0, 0),
                  [](O::DateTime const& a, O::DateTime const& b) { return a.date() == b.date(); })},
         {"a second time of 76 hours", changed(29, {200}), changed(29, {48}),
@@ -138,8 +148,7 @@ TEST_F(Refusals, EveryRefusalStillHoldsItsValueOnceCaught) {
          [&] { bikes.profile(0); }, Refused(O::Length::Sample(0.0))},
         {"a sport name", sport([](Bytes& r) { r[0] = 0xFF; }), none, [&] { trainer.profile(5); },
          Refused(std::u16string())},
-        {"a sport reminder distance",
-         sport([](Bytes& r) {
+        {"a sport reminder distance", sport([](Bytes& r) {
              r[65] = 2;
              r[48] = 0x20; // 2000.0 km in tenths
              r[49] = 0x4E;
@@ -147,8 +156,7 @@ TEST_F(Refusals, EveryRefusalStillHoldsItsValueOnceCaught) {
          none, [&] { trainer.profile(5); }, Refused(O::Distance::Sample(2000.0))},
         {"a sport volume", sport([](Bytes& r) { r[179] = 9; }), none, [&] { trainer.profile(5); },
          Refused(9u)},
-        {"a sport calibration",
-         sport([](Bytes& r) {
+        {"a sport calibration", sport([](Bytes& r) {
              r[234] = 0xD0; // 2.000
              r[235] = 0x07;
          }),
@@ -164,7 +172,7 @@ TEST_F(Refusals, EveryRefusalStillHoldsItsValueOnceCaught) {
             c.call();
             ADD_FAILURE() << "nothing refused";
         } catch (E::Abstract const& e) {
-            EXPECT_EQ(c.refused(e), "");
+            EXPECT_EQ(c.refused(e, __builtin_frame_address(0)), "");
         }
         c.mend();
     }

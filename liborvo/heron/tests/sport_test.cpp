@@ -136,7 +136,17 @@ TEST_P(PresetsAfter, CapacityPutsTheUnitsPresetsIntoTheirSlots) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heron, PresetsAfter,
-                         ::testing::Values(First::ReadPreset, First::ReadUser, First::WriteNew));
+                         ::testing::Values(First::ReadPreset, First::ReadUser, First::WriteNew),
+                         [](::testing::TestParamInfo<First> const& first) {
+                             switch (first.param) {
+                             case First::ReadPreset:
+                                 return "ReadingAPresetSlot";
+                             case First::ReadUser:
+                                 return "ReadingAUserSlot";
+                             default:
+                                 return "WritingANewSport";
+                             }
+                         });
 
 TEST_F(Sports, AUnitWithFewerThanFivePresetsFailsCapacityAndNothingIsKept) {
     unit->editSports([](HeronSports& sports) { sports.count = 4; });

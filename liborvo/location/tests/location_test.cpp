@@ -72,8 +72,11 @@ TEST(LocationSample, ARefusedDetailIsStillThereOnceCaught) {
     };
     for (Case const& c : cases) {
         auto const thrown = Throws(c.call);
-        auto const* refusal = dynamic_cast<O::Exception::Argument<unsigned int&> const*>(thrown.get());
+        auto const* refusal =
+            dynamic_cast<O::Exception::Argument<unsigned int&> const*>(thrown.get());
         ASSERT_NE(refusal, nullptr) << c.what << ": " << OrvoTest::NameOf(thrown.get());
+        ASSERT_FALSE(OrvoTest::InLeftFrame(&refusal->value(), __builtin_frame_address(0)))
+            << c.what;
         EXPECT_EQ(refusal->value(), c.value) << c.what;
     }
 }
