@@ -15,7 +15,10 @@ export QT_QPA_PLATFORM=offscreen
 BUILD="$ROOT/build/test"
 build "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DORVO_SANITIZE=ON -DORVO_TESTS=ON
 (
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+  # Stack frames that returned stay poisoned, so that anything left
+  # referring to one (such as a refusal over a by-value parameter) is
+  # reported when it is read.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
   cd "$BUILD"
   ctest --output-on-failure -j "$JOBS" --timeout 300

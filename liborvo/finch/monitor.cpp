@@ -11,6 +11,7 @@
 #include "liborvo/petrel/exception.h"
 #include "liborvo/system/error.h"
 #include "liborvo/system/exception_templates.h"
+#include "liborvo/system/kept.h"
 #include "liborvo/system/restore.h"
 #include "liborvo/text/ascii85.h"
 
@@ -121,7 +122,9 @@ Optional<std::u16string> const& Monitor::identifier() const {
 }
 
 void Monitor::mode(Mode mode) {
-    mode_ = mode;
+    // Refused over a kept copy: the parameter is gone once the refusal is
+    // caught. The same holds for the setters below.
+    mode_ = Detail::Keep(mode);
 }
 
 Enum<::Orvo::Clock::Watch::Mode> const& Monitor::mode() {
@@ -144,12 +147,12 @@ Limited<DateTime> const& Monitor::datetime() {
     run(transaction);
     // Half the round trip: the answer is that old when it arrives.
     long long const late = static_cast<long long>(transaction.elapsed()) / 2;
-    datetime_ = DateTime(reply.time() + late);
+    datetime_ = Detail::Keep(DateTime(reply.time() + late));
     return datetime_;
 }
 
 void Monitor::dualtime(long long offset) {
-    dualtime_ = static_cast<long long>(offset);
+    dualtime_ = Detail::Keep(offset);
 }
 
 Limited<long long> const& Monitor::dualtime() {
@@ -158,7 +161,7 @@ Limited<long long> const& Monitor::dualtime() {
 
 void Monitor::system(::Orvo::Clock::System system) {
     Enum<::Orvo::Clock::System> const saved = system_;
-    system_ = system;
+    system_ = Detail::Keep(system);
     guarded([&] {
         try {
             TimeDateFormat::Write::Command command(system != ::Orvo::Clock::H24);
@@ -182,7 +185,7 @@ Enum<::Orvo::Clock::System> const& Monitor::system() {
 }
 
 void Monitor::firstday(DayOfWeek day) {
-    firstday_ = day;
+    firstday_ = Detail::Keep(day);
 }
 
 Enum<DayOfWeek> const& Monitor::firstday() {

@@ -6,6 +6,7 @@
 #include "liborvo/finch/commands.h"
 #include "liborvo/finch/generic.h"
 #include "liborvo/finch/guard.h"
+#include "liborvo/system/kept.h"
 #include "liborvo/system/restore.h"
 
 #include <memory>
@@ -75,10 +76,14 @@ Settings const& ProductSettings::settings() {
         Run(*this, Items{{face, faceReply}, {volume, volumeReply}, {autolap, autolapReply},
                   {distance, distanceReply}, {units, unitsReply}});
 
+        // What the unit holds is handed over as kept copies, so that a
+        // refusal caught as the cause of the connection exception still
+        // refers to it.
         Face shown = cache_.face().value().value();
-        shown.mode(static_cast<Face::Mode>(faceReply.faceMode()));
+        shown.mode(Detail::Keep(static_cast<Face::Mode>(faceReply.faceMode())));
         cache_.face(shown, faceReply.timestamp());
-        cache_.volume(volumeReply.value(), volumeReply.timestamp());
+        cache_.volume(Detail::Keep(static_cast<unsigned int>(volumeReply.value())),
+                      volumeReply.timestamp());
         bool const imperial = unitsReply.value() != 0;
         cache_.units(imperial ? Settings::Imperial : Settings::Metric, unitsReply.timestamp());
         Autolap lap = cache_.autolap().value().value();
@@ -86,7 +91,7 @@ Settings const& ProductSettings::settings() {
         ::Orvo::Distance::Sample every(distanceReply.kilometers());
         if (imperial)
             every.miles(distanceReply.miles());
-        lap.distance(every);
+        lap.distance(Detail::Keep(every));
         DateTime const changed = distanceReply.timestamp() > autolapReply.timestamp()
                                      ? distanceReply.timestamp()
                                      : autolapReply.timestamp();

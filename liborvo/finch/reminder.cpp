@@ -10,6 +10,7 @@
 #include "liborvo/finch/monitor.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/system/exception_templates.h"
+#include "liborvo/system/kept.h"
 #include "liborvo/system/restore.h"
 #include "liborvo/system/text/charset.h"
 #include "liborvo/text/box7.h"
@@ -94,6 +95,8 @@ Target Reminder::reminder(unsigned int index) {
 
     DateTime const stamp = reply.timestamp();
     DateTime const changed = stamp > Floor() ? stamp : Floor();
+    // What the unit holds goes in as kept copies: a refusal of it leaves this
+    // call and must still refer to it when caught.
     switch (reply.type()) {
     case 0:
         return cache_;
@@ -103,11 +106,11 @@ Target Reminder::reminder(unsigned int index) {
         ::Orvo::Distance::Sample distance(tenths);
         if (imperial)
             distance.miles(tenths);
-        cache_.distance(distance, changed);
+        cache_.distance(Detail::Keep(distance), changed);
         break;
     }
     case 1:
-        cache_.duration(reply.duration(), changed);
+        cache_.duration(Detail::Keep(reply.duration()), changed);
         break;
     default: {
         Limit<::Orvo::Consumption::Sample> const& limit = cache_.consumption().limit();
@@ -121,7 +124,7 @@ Target Reminder::reminder(unsigned int index) {
     }
     }
     cache_.active(reply.on());
-    cache_.name(reply.name());
+    cache_.name(Detail::Keep(reply.name()));
     return cache_;
 }
 

@@ -5,6 +5,7 @@
 #include "liborvo/constants/constants.h"
 #include "liborvo/finch/generic.h"
 #include "liborvo/finch/guard.h"
+#include "liborvo/system/kept.h"
 #include "liborvo/system/restore.h"
 
 #include <memory>
@@ -66,18 +67,21 @@ UserSettings::~UserSettings() {}
         Run(*this, Items{{height, heightReply}, {weight, weightReply}, {birthday, birthdayReply},
                   {gender, genderReply}, {maximum, maximumReply}, {seated, seatedReply}});
 
+        // What the unit holds goes in as kept copies: a refusal of it is the
+        // cause of the connection exception and must still refer to it.
         unsigned int const centimeters = heightReply.value();
         // The conversion adds the half inch that rounds.
         auto const inches = static_cast<unsigned int>(
             ::Orvo::Height::Centimeters2Inches(static_cast<double>(centimeters)));
-        cache_.height(::Orvo::Height::Sample(::Orvo::Height::Metric(centimeters),
-                                             ::Orvo::Height::Imperial(inches)),
+        cache_.height(Detail::Keep(::Orvo::Height::Sample(::Orvo::Height::Metric(centimeters),
+                                                          ::Orvo::Height::Imperial(inches))),
                       heightReply.timestamp());
-        cache_.weight(::Orvo::Weight::Sample(weightReply.weight()), weightReply.timestamp());
-        cache_.birthday(birthdayReply.date(), birthdayReply.timestamp());
+        cache_.weight(Detail::Keep(::Orvo::Weight::Sample(weightReply.weight())),
+                      weightReply.timestamp());
+        cache_.birthday(Detail::Keep(birthdayReply.date()), birthdayReply.timestamp());
         cache_.gender(genderReply.value() != 0 ? Female : Male, genderReply.timestamp());
-        cache_.hrmax(maximumReply.value(), maximumReply.timestamp());
-        cache_.hrsit(seatedReply.value(), seatedReply.timestamp());
+        cache_.hrmax(Detail::Keep(maximumReply.value()), maximumReply.timestamp());
+        cache_.hrsit(Detail::Keep(seatedReply.value()), seatedReply.timestamp());
     });
     return cache_;
 }

@@ -1,6 +1,7 @@
 // The heart-rate family's values.
 #include "liborvo/heartrate/heartrate.h"
 
+#include "liborvo/system/kept.h"
 #include "liborvo/system/limited.h"
 
 namespace Orvo {
@@ -31,12 +32,14 @@ Sample& Sample::operator=(Sample const& other) {
     return *this;
 }
 
+// The by-value setters refuse over a kept copy: their parameter is gone by
+// the time the refusal is caught.
 void Sample::percent(float value) {
-    percent_ = value;
+    percent_ = Detail::Keep(value);
 }
 
 void Sample::reserve(float value) {
-    reserve_ = value;
+    reserve_ = Detail::Keep(value);
 }
 
 Lap::Lap() {}
@@ -91,7 +94,7 @@ void Zone::base(Limit<Sample> const& value) {
 }
 
 void Zone::effect(Effect value) {
-    effect_ = value;
+    effect_ = Detail::Keep(value);
 }
 
 } // namespace Heartrate

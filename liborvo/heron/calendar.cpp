@@ -3,6 +3,7 @@
 
 #include "liborvo/heron/exchange.h"
 #include "liborvo/heron/features.h"
+#include "liborvo/system/kept.h"
 #include "liborvo/system/restore.h"
 #include "liborvo/text/con7.h"
 
@@ -93,8 +94,10 @@ void Monitor::event(unsigned int index, ::Orvo::Calendar::Event const& event) {
         event_.active(reply.active());
         // A unit without an event keeps zeros, which form no date.
         if (reply.present()) {
-            event_.date(reply.date());
-            event_.name(reply.name());
+            // Kept copies: a refusal of what the unit holds is the cause of
+            // the connection exception and must still refer to it.
+            event_.date(Detail::Keep(reply.date()));
+            event_.name(Detail::Keep(reply.name()));
         } else {
             event_.date(Date());
             event_.name(std::u16string());

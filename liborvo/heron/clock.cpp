@@ -6,6 +6,7 @@
 #include "liborvo/heron/exchange.h"
 #include "liborvo/heron/features.h"
 #include "liborvo/monitor/lock.h"
+#include "liborvo/system/kept.h"
 #include "liborvo/system/restore.h"
 
 #include <algorithm>
@@ -122,7 +123,8 @@ struct FormatBytes {
 };
 
 // Stores `value` into `member` and runs `exchanges` under the full guard,
-// putting the previous value back when they fail.
+// putting the previous value back when they fail. A by-value setting is
+// handed in as a kept copy, so that its refusal outlives the call.
 template <typename Member, typename Value, typename Exchanges>
 void Write(Member& member, Value const& value, Exchanges const& exchanges) {
     Member const previous(member);
@@ -150,7 +152,7 @@ Watch::Watch()
 Watch::~Watch() {}
 
 void Watch::mode(Mode mode) {
-    Write(mode_, mode, [&] {
+    Write(mode_, Detail::Keep(mode), [&] {
         Byte command(ModeWrite, mode != Time1 ? 1 : 0, ModeRead);
         ByteReply reply(command);
         Run(*this, command, reply);
@@ -182,12 +184,13 @@ Limited<DateTime> const& Watch::datetime() {
     ::Orvo::Gannet::Transaction transaction(this, command, reply);
     Run(*this, transaction);
     long long const late = static_cast<long long>(transaction.elapsed()) / 2;
-    datetime_ = DateTime(reply.time() + late);
+    // A kept copy: a date the unit cannot hold is refused after this call.
+    datetime_ = Detail::Keep(DateTime(reply.time() + late));
     return datetime_;
 }
 
 void Watch::dualtime(long long offset) {
-    Write(dualtime_, offset, [&] {
+    Write(dualtime_, Detail::Keep(offset), [&] {
         long long const halves = offset / HalfHour;
         Byte command(DualWrite, static_cast<std::uint8_t>((48 + halves) & 0xFF));
         ByteReply reply(command);
@@ -200,13 +203,13 @@ Limited<long long> const& Watch::dualtime() {
         Stamped command(DualRead, 0);
         StampedReply reply(command);
         Run(*this, command, reply);
-        dualtime_ = reply.offset();
+        dualtime_ = Detail::Keep(reply.offset());
     });
     return dualtime_;
 }
 
 void Watch::system(::Orvo::Clock::System system) {
-    Write(system_, system, [&] {
+    Write(system_, Detail::Keep(system), [&] {
         Byte command(SystemWrite, system == ::Orvo::Clock::H24 ? 0 : 1, SystemRead);
         ByteReply reply(command);
         Run(*this, command, reply);
@@ -224,7 +227,7 @@ Enum<::Orvo::Clock::System> const& Watch::system() {
 }
 
 void Watch::firstday(DayOfWeek day) {
-    Write(firstday_, day, [&] {
+    Write(firstday_, Detail::Keep(day), [&] {
         ::Orvo::Monitor::Lock const lock(*this);
         Stamped read(FirstdayRead, 1);
         StampedReply held(read);

@@ -7,6 +7,7 @@
 #include "liborvo/heron/exercise/main.h"
 #include "liborvo/heron/exercise/sub.h"
 #include "liborvo/monitor/lock.h"
+#include "liborvo/system/kept.h"
 #include "liborvo/system/text/text.h"
 #include "liborvo/text/con7.h"
 
@@ -216,8 +217,10 @@ unsigned int Monitor::profiles() {
     Read::Reply record(command);
     Run(*this, command, record);
     Guarded([&] {
+        // What the unit holds goes in as kept copies: a refusal of it is the
+        // cause of the connection exception and must still refer to it.
         Profile read(profiles_[index]);
-        read.name(record.name());
+        read.name(Detail::Keep(record.name()));
         read.autostart(record.recording());
         for (std::uint32_t type : {SpeedSensor, CadenceSensor}) {
             if ((read.sensors() & type) == 0)
@@ -230,7 +233,7 @@ unsigned int Monitor::profiles() {
         }
         ::Orvo::Equipment::Bike bike(read.bike().value());
         ::Orvo::Equipment::Wheel wheel(bike.wheel());
-        wheel.perimeter(Length::Sample(record.wheelPerimeter()));
+        wheel.perimeter(Detail::Keep(Length::Sample(record.wheelPerimeter())));
         bike.wheel(wheel);
         read.bike(bike, record.timestamp());
         profiles_[index] = read;

@@ -10,6 +10,7 @@
 #include "liborvo/petrel/exception.h"
 #include "liborvo/system/error.h"
 #include "liborvo/system/exception_templates.h"
+#include "liborvo/system/kept.h"
 #include "liborvo/system/measure.h"
 #include "liborvo/system/restore.h"
 
@@ -132,21 +133,25 @@ Monitor::~Monitor() {}
                    Item(hrmax, hrmaxReply), Item(hrsit, hrsitReply), Item(vo2, vo2Reply),
                    Item(activity, activityReply)});
         Run(*this, transaction);
+        // What the unit holds goes in as kept copies: a refusal of it is the
+        // cause of the connection exception and must still refer to it.
         double const centimeters = heightReply.value();
         settings_.height(
-            ::Orvo::Height::Sample(
+            Detail::Keep(::Orvo::Height::Sample(
                 ::Orvo::Height::Metric(static_cast<unsigned int>(centimeters)),
                 ::Orvo::Height::Imperial(
-                    static_cast<unsigned int>(::Orvo::Height::Centimeters2Inches(centimeters)))),
+                    static_cast<unsigned int>(::Orvo::Height::Centimeters2Inches(centimeters))))),
             heightReply.timestamp());
-        settings_.weight(::Orvo::Weight::Sample(weightReply.weight()), weightReply.timestamp());
-        settings_.birthday(birthdayReply.date(), birthdayReply.timestamp());
+        settings_.weight(Detail::Keep(::Orvo::Weight::Sample(weightReply.weight())),
+                         weightReply.timestamp());
+        settings_.birthday(Detail::Keep(birthdayReply.date()), birthdayReply.timestamp());
         settings_.gender(genderReply.value() != 0 ? Female : Male, genderReply.timestamp());
-        settings_.hrmax(hrmaxReply.value(), hrmaxReply.timestamp());
-        settings_.hrsit(hrsitReply.value(), hrsitReply.timestamp());
-        settings_.vo2max(vo2Reply.vo2max(), vo2Reply.timestamp());
-        settings_.activity(static_cast<::Orvo::Activity::Level>(activityReply.value()),
-                           activityReply.timestamp());
+        settings_.hrmax(Detail::Keep(hrmaxReply.value()), hrmaxReply.timestamp());
+        settings_.hrsit(Detail::Keep(hrsitReply.value()), hrsitReply.timestamp());
+        settings_.vo2max(Detail::Keep(vo2Reply.vo2max()), vo2Reply.timestamp());
+        settings_.activity(
+            Detail::Keep(static_cast<::Orvo::Activity::Level>(activityReply.value())),
+            activityReply.timestamp());
     });
     return settings_;
 }
@@ -213,9 +218,10 @@ Monitor::~Monitor() {}
     Read::Reply reply(command);
     Guarded([&] {
         Run(*this, command, reply);
-        settings_.lcd_off_time(reply.off());
-        settings_.lcd_on_time(reply.on());
-        settings_.lcd_onoff_enabled(reply.enabled());
+        // Built whole: set one by one, each time would be checked against the
+        // other one still cached, and a unit holding them the other way round
+        // could never be read.
+        settings_ = ::Orvo::PowerSave::Settings(reply.enabled(), reply.off(), reply.on());
     });
     return settings_;
 }

@@ -3,6 +3,7 @@
 
 #include "liborvo/exercise/bcd.h"
 #include "liborvo/heron/features.h"
+#include "liborvo/system/kept.h"
 #include "liborvo/system/text/text.h"
 #include "liborvo/text/con7.h"
 
@@ -356,41 +357,46 @@ Command::~Command() {}
 
 void Apply(Phase::Read::Reply const& phase, unsigned int index, ::Orvo::Phase::Program& program) {
     using ::Orvo::Heartrate::Sample;
+    // What the unit holds goes in as kept copies: a refusal of it leaves
+    // this call and must still refer to it when caught.
+    using Detail::Keep;
     ::Orvo::Phase::Target target(program.target(index));
-    target.name(phase.name());
+    target.name(Keep(phase.name()));
     if (phase.repeat() != 0)
-        program.link(index, ::Orvo::Phase::Loop(phase.destination(), phase.repeat()));
+        program.link(index, Keep(::Orvo::Phase::Loop(phase.destination(), phase.repeat())));
 
     // Heart rates sit in the low byte of their word.
-    Limit<Sample> const heartrate(Sample(static_cast<unsigned char>(phase.lower() & 0xFF)),
-                                  Sample(static_cast<unsigned char>(phase.upper() & 0xFF)));
-    Limit<unsigned int> const zones(phase.lower() - 1u, phase.upper() - 1u);
-    Limit<::Orvo::Speed::Sample> const speed(::Orvo::Speed::Sample(phase.lower() / 128.0f),
-                                             ::Orvo::Speed::Sample(phase.upper() / 128.0f));
+    Limit<Sample> const& heartrate = Keep(Limit<Sample>(
+        Sample(static_cast<unsigned char>(phase.lower() & 0xFF)),
+        Sample(static_cast<unsigned char>(phase.upper() & 0xFF))));
+    Limit<unsigned int> const& zones = Keep(Limit<unsigned int>(phase.lower() - 1u, phase.upper() - 1u));
+    Limit<::Orvo::Speed::Sample> const& speed =
+        Keep(Limit<::Orvo::Speed::Sample>(::Orvo::Speed::Sample(phase.lower() / 128.0f),
+                                          ::Orvo::Speed::Sample(phase.upper() / 128.0f)));
     switch (phase.kind()) {
     case 17:
-        target.set(heartrate, phase.duration());
+        target.set(heartrate, Keep(phase.duration()));
         break;
     case 18:
-        target.set(zones, phase.duration());
+        target.set(zones, Keep(phase.duration()));
         break;
     case 20:
-        target.set(speed, phase.duration());
+        target.set(speed, Keep(phase.duration()));
         break;
     case 24:
-        target.set(phase.duration());
+        target.set(Keep(phase.duration()));
         break;
     case 33:
-        target.set(heartrate, phase.distance());
+        target.set(heartrate, Keep(phase.distance()));
         break;
     case 34:
-        target.set(zones, phase.distance());
+        target.set(zones, Keep(phase.distance()));
         break;
     case 36:
-        target.set(speed, phase.distance());
+        target.set(speed, Keep(phase.distance()));
         break;
     case 40:
-        target.set(phase.distance());
+        target.set(Keep(phase.distance()));
         break;
     case 65:
         target.set(heartrate);
@@ -412,18 +418,19 @@ void Apply(Phase::Read::Reply const& phase, unsigned int index, ::Orvo::Phase::P
 
 void Load(::Orvo::Gannet::Monitor const& monitor, std::uint8_t program,
           Header::Read::Reply const& header, ::Orvo::Exercise::Setup& setup) {
-    setup.identifier(header.identifier());
-    setup.name(header.name());
+    using Detail::Keep;
+    setup.identifier(Keep(header.identifier()));
+    setup.name(Keep(header.name()));
     Text::Paragraph description(setup.description());
-    description.text(header.description());
+    description.text(Keep(header.description()));
     setup.description(description);
-    setup.date(header.date());
+    setup.date(Keep(header.date()));
     switch (header.type()) {
     case ::Orvo::Exercise::Setup::Standard:
-        setup.standard(header.duration());
+        setup.standard(Keep(header.duration()));
         break;
     case ::Orvo::Exercise::Setup::RacePace:
-        setup.racepace(header.duration(), header.distance());
+        setup.racepace(Keep(header.duration()), Keep(header.distance()));
         break;
     case ::Orvo::Exercise::Setup::Interval: {
         ::Orvo::Phase::Program interval(setup.interval().value());
@@ -442,7 +449,7 @@ void Load(::Orvo::Gannet::Monitor const& monitor, std::uint8_t program,
         Run(monitor, transaction);
         for (unsigned int q = 0; q < interval.targets(); ++q)
             Apply(*replies[q], q, interval);
-        setup.interval(interval, header.duration(), header.distance());
+        setup.interval(interval, Keep(header.duration()), Keep(header.distance()));
         break;
     }
     default:

@@ -8,9 +8,11 @@
 #include "liborvo/heron/programcodec.h"
 #include "liborvo/heron/sportcodec.h"
 #include "liborvo/monitor/lock.h"
+#include "liborvo/system/kept.h"
 #include "liborvo/system/measure.h"
 #include "liborvo/text/con7.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Orvo {
@@ -179,19 +181,28 @@ Profile& Trainer::entry(unsigned int slot) {
     return *profiles_[slot];
 }
 
+bool Trainer::loaded() const {
+    if (profiles_.size() < Presets)
+        return false;
+    return std::all_of(profiles_.begin(), profiles_.begin() + Presets,
+                       [](std::unique_ptr<Profile> const& p) { return p->preset(); });
+}
+
 unsigned int Trainer::capacity() {
-    if (profiles_.size() >= Presets)
+    // A read or write of any slot pads the cache with plain profiles; those
+    // in the preset slots are replaced by the unit's presets here, whatever
+    // was kept before.
+    if (loaded())
         return Slots;
     unsigned int const count = profiles();
-    unsigned int const first = static_cast<unsigned int>(profiles_.size());
-    if (count < first + Presets)
+    if (count < Presets)
         throw ::Orvo::Connection::Exception();
     std::vector<std::unique_ptr<Heron::Sport::Read::Command>> sportCommands;
     std::vector<std::unique_ptr<Heron::Sport::Read::Reply>> sports;
     std::vector<std::unique_ptr<Icon::Read::Command>> iconCommands;
     std::vector<std::unique_ptr<Icon::Read::Reply>> icons;
     std::vector<Item> items;
-    for (unsigned int k = first; k < count; ++k) {
+    for (unsigned int k = 0; k < count; ++k) {
         sportCommands.push_back(
             std::make_unique<Heron::Sport::Read::Command>(static_cast<std::uint8_t>(k)));
         sports.push_back(std::make_unique<Heron::Sport::Read::Reply>(*sportCommands.back()));
@@ -204,18 +215,18 @@ unsigned int Trainer::capacity() {
         ::Orvo::Gannet::Transaction transaction(this, items);
         Run(*this, transaction);
         std::vector<std::unique_ptr<Profile>> presets;
-        for (unsigned int i = 0; i < Presets; ++i) {
-            unsigned int const slot = first + i;
-            Heron::Sport::Read::Reply const& sport = *sports[i];
-            Icon::Read::Reply const& icon = *icons[i];
+        for (unsigned int slot = 0; slot < Presets; ++slot) {
+            Heron::Sport::Read::Reply const& sport = *sports[slot];
+            Icon::Read::Reply const& icon = *icons[slot];
             Model::Type const type = sport.type();
             presets.push_back(std::make_unique<Profile>(Build(
                 true, Named(sport.name()), type,
                 Model::Icon(Picture(icon), sport.sensors(slot, icon.width())),
                 type == Model::Cycling ? Model::Equipment(1) : Model::NoEquipment)));
         }
-        for (auto& preset : presets)
-            profiles_.push_back(std::move(preset));
+        if (profiles_.size() < Presets)
+            profiles_.resize(Presets);
+        std::move(presets.begin(), presets.end(), profiles_.begin());
     });
     return Slots;
 }
@@ -248,9 +259,11 @@ Profile const& Trainer::profile(unsigned int slot) {
         ::Orvo::Gannet::Transaction transaction(
             this, {Item(unitCommand, unitReply), Item(sportCommand, sport), Item(iconCommand, icon)});
         Run(*this, transaction);
+        // What the unit holds goes in as kept copies: a refusal of it is the
+        // cause of the connection exception and must still refer to it.
         if (!p.preset()) {
             if (exists)
-                p.name(sport.name());
+                p.name(Detail::Keep(sport.name()));
             p.type(sport.type());
             Model::Icon picture(p.icon());
             picture.bitmap(Picture(icon));
@@ -269,19 +282,19 @@ Profile const& Trainer::profile(unsigned int slot) {
         p.autolap(autolap);
 
         ::Orvo::Reminder::Target reminder(p.reminder(0));
-        reminder.name(sport.reminderName());
+        reminder.name(Detail::Keep(sport.reminderName()));
         reminder.active(sport.reminderOn());
         reminder.repeat(sport.reminderRepeat());
         switch (sport.reminderType()) {
         case ::Orvo::Reminder::Target::ByDuration:
-            reminder.duration(sport.reminderDuration());
+            reminder.duration(Detail::Keep(sport.reminderDuration()));
             break;
         case ::Orvo::Reminder::Target::ByConsumption:
-            reminder.consumption(::Orvo::Consumption::Sample(
-                ::Orvo::Consumption::Calories2Joules(sport.reminderCalories())));
+            reminder.consumption(Detail::Keep(::Orvo::Consumption::Sample(
+                ::Orvo::Consumption::Calories2Joules(sport.reminderCalories()))));
             break;
         case ::Orvo::Reminder::Target::ByDistance:
-            reminder.distance(sport.reminderDistance(unitReply.enabled() ? 1 : 0));
+            reminder.distance(Detail::Keep(sport.reminderDistance(unitReply.enabled() ? 1 : 0)));
             break;
         default:
             break;
@@ -299,8 +312,8 @@ Profile const& Trainer::profile(unsigned int slot) {
         speedlock.enabled(sport.speedlock());
         speedlock.tolerance(::Orvo::Speed::Sample(sport.tolerance()));
         p.speedlock(speedlock);
-        p.volume(sport.volume());
-        p.calibration(sport.calibration());
+        p.volume(Detail::Keep(sport.volume()));
+        p.calibration(Detail::Keep(sport.calibration()));
 
         ::Orvo::Display::Settings views(p.display());
         for (unsigned int v = 0; v < views.views() && v < 6; ++v) {
@@ -308,7 +321,7 @@ Profile const& Trainer::profile(unsigned int slot) {
             view.enable(sport.shown(v));
             for (unsigned int e = 0; e < view.elements() && e < 4; ++e) {
                 ::Orvo::Display::Element element(view.element(e));
-                element.type(sport.element(v, e));
+                element.type(Detail::Keep(sport.element(v, e)));
                 view.element(e, element);
             }
             views.view(v, view);
@@ -322,7 +335,9 @@ void Trainer::profile(unsigned int slot, Profile const& profile) {
     Check(slot, 0, Slots);
     ::Orvo::Monitor::Lock const lock(*this);
     unsigned int const count = profiles();
-    Check(slot, 0, count + 1);
+    // Slot `count` adds a sport; the limit names the sports that exist.
+    if (slot > count)
+        throw Exception::OutOfRange<unsigned int>(slot, Limit<unsigned int>(0, count));
     entry(slot);
     profiles_[slot] = std::make_unique<Profile>(profile);
     Profile const& p = *profiles_[slot];

@@ -23,14 +23,16 @@ public:
     Trainer();
     ~Trainer() override;
 
-    // 15; the first call also loads the five presets in one exchange. A
-    // unit that reports fewer than five sports fails the call with
-    // Connection::Exception and nothing is kept.
+    // 15; the first call also loads the five presets in one exchange, and
+    // so does any later call while a preset slot holds a profile that is
+    // not the unit's preset. A unit that reports fewer than five sports
+    // fails the call with Connection::Exception and nothing is kept.
     unsigned int capacity() override;
     // The sport count, read from the unit each time.
     unsigned int profiles() override;
     unsigned int presets() override;
-    // Writes the slot, or adds a sport when the slot is the sport count. The
+    // Writes the slot, or adds a sport when the slot is the sport count (a
+    // slot beyond it is refused with the limit 0 to the count). The
     // profile is kept even when the exchange fails. An icon that is not a
     // Logo::Monochrome is refused with Exception::Argument<Bitmap &> before
     // anything is sent.
@@ -56,6 +58,8 @@ public:
 
 private:
     ::Orvo::Sport::Profile& entry(unsigned int slot);
+    // Whether the preset slots hold the unit's presets.
+    bool loaded() const;
     void links();
 
     std::vector<std::unique_ptr<::Orvo::Sport::Profile>> profiles_;

@@ -77,6 +77,7 @@ bool Descriptor::parse(unsigned char const* bytes, std::size_t length) {
     Usages range{0, 0, false};
     unsigned depth = 0;
     bool unnumbered = false;
+    bool numbered = false;
     std::vector<Field> fields;
     std::map<std::pair<int, std::uint8_t>, std::uint32_t> reports;
 
@@ -163,7 +164,7 @@ bool Descriptor::parse(unsigned char const* bytes, std::size_t length) {
                 if (data == 0 || data > 255)
                     return false;
                 globals.id = data;
-                numbered_ = true;
+                numbered = true;
                 break;
             case Push:
                 if (stack.size() == MaximumStack)
@@ -208,10 +209,10 @@ bool Descriptor::parse(unsigned char const* bytes, std::size_t length) {
             return false;
         }
     }
-    if (depth != 0 || reports.empty() || (numbered_ && unnumbered)) {
-        *this = Descriptor();
+    if (depth != 0 || reports.empty() || (numbered && unnumbered))
         return false;
-    }
+    // Kept only now: a refused descriptor leaves the object empty.
+    numbered_ = numbered;
     fields_ = std::move(fields);
     bits_ = std::move(reports);
     return true;

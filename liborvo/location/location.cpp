@@ -1,6 +1,7 @@
 // The location values.
 #include "liborvo/location/location.h"
 
+#include "liborvo/system/kept.h"
 #include "liborvo/system/limited.h"
 
 namespace Orvo {
@@ -46,12 +47,14 @@ Sample& Sample::operator=(Sample const& other) {
     return *this;
 }
 
+// The by-value setters refuse over a kept copy: their parameter is gone by
+// the time the refusal is caught.
 void Sample::satellites(unsigned int value) {
-    satellites_ = value;
+    satellites_ = Detail::Keep(value);
 }
 
 void Sample::fix(unsigned int value) {
-    fix_ = value;
+    fix_ = Detail::Keep(value);
 }
 
 void Sample::utc(DateTime const& value) {

@@ -2,6 +2,9 @@
 // assignment that re-links the other's loops under this program's checks.
 #include "liborvo/phase/program.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace Orvo {
@@ -10,6 +13,25 @@ namespace {
 
 Exception::OutOfRange<unsigned int> Beyond(unsigned int value, unsigned int bound) {
     return Exception::OutOfRange<unsigned int>(value, Limit<unsigned int>(0, bound));
+}
+
+// The most visits a phase may count: what `visits` can answer.
+constexpr std::uint64_t MostVisits = std::numeric_limits<unsigned int>::max();
+
+// How often each of `phases` phases is run under `links`: from the last
+// phase down, so an outer loop multiplies what the inner ones already made
+// of the phases it spans. In 64 bits, and held at MostVisits + 1 once
+// beyond, so that no product wraps.
+std::vector<std::uint64_t> PhaseVisits(std::size_t phases, std::map<unsigned int, Loop> const& links) {
+    std::vector<std::uint64_t> visits(phases, 1);
+    for (auto at = links.rbegin(); at != links.rend(); ++at) {
+        Loop const& loop = at->second;
+        if (!loop.set())
+            continue;
+        for (unsigned int k = loop.destination(); k <= at->first; ++k)
+            visits[k] = std::min(visits[k] * loop.repeat(), MostVisits + 1);
+    }
+    return visits;
 }
 
 } // namespace
@@ -60,17 +82,9 @@ Loop const& Program::link(unsigned int index) const {
 unsigned int Program::visits(unsigned int index) const {
     check(index);
     if (visits_.empty()) {
-        std::vector<unsigned int> visits(targets_.size(), 1);
-        // From the last phase down, so an outer loop multiplies what the
-        // inner ones already made of the phases it spans.
-        for (auto at = links_.rbegin(); at != links_.rend(); ++at) {
-            Loop const& loop = at->second;
-            if (!loop.set())
-                continue;
-            for (unsigned int k = loop.destination(); k <= at->first; ++k)
-                visits[k] *= loop.repeat();
-        }
-        visits_.swap(visits);
+        // `link` keeps every count within MostVisits.
+        std::vector<std::uint64_t> const counted = PhaseVisits(targets_.size(), links_);
+        visits_.assign(counted.begin(), counted.end());
     }
     return visits_[index];
 }
@@ -119,6 +133,16 @@ void Program::link(unsigned int index, Loop const& loop) {
     for (auto const& held : links_)
         if (held.first != index && held.second.destination() == loop.destination())
             refuse(Exception::Exists<unsigned int>(loop.destination()));
+    // A phase may be run no more often than `visits` can count: the repeat
+    // is refused above the largest that keeps every phase it spans within
+    // that.
+    std::map<unsigned int, Loop> linked(links_);
+    linked[index] = Loop(loop.destination(), 1);
+    std::vector<std::uint64_t> const once = PhaseVisits(targets_.size(), linked);
+    std::uint64_t const most =
+        *std::max_element(once.begin() + loop.destination(), once.begin() + index + 1);
+    if (most * loop.repeat() > MostVisits)
+        refuse(Beyond(loop.repeat(), static_cast<unsigned int>(MostVisits / most)));
     links_[index] = loop;
     visits_.clear();
 }

@@ -76,7 +76,9 @@ public:
     // leading beyond the phases, beyond this phase or repeating more than
     // allowed throws Exception::Argument<Loop &> over OutOfRange<unsigned int>,
     // and one leading to a phase that another loop already leads to over
-    // Exception::Exists<unsigned int>.
+    // Exception::Exists<unsigned int>. So does, over OutOfRange<unsigned int>
+    // with the largest repeat that fits, a loop that would make a phase run
+    // more often than an unsigned int counts.
     void link(unsigned int index, Loop const& loop);
     // Removes every loop: each phase is run once.
     void unlink();

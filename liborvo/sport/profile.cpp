@@ -150,7 +150,11 @@ Profile& Profile::operator=(Profile const& other) {
             type(other.type_.value());
             speed_unit_ = other.speed_unit_;
             icon(other.icon_);
-            reminders_ = other.reminders_;
+            // Into the device's own reminders, each within its own limits:
+            // the device fixes how many it keeps, so a source with more is
+            // refused.
+            for (unsigned int index = 0; index < other.reminders(); ++index)
+                at(index) = other.reminders_[index];
             equipment_ = other.equipment_;
             in_start_list_ = other.in_start_list_;
             gps_ = other.gps_;

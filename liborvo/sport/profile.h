@@ -109,8 +109,11 @@ public:
     // All or nothing: the name, type and icon through their setters (so a
     // preset takes only a profile with its own name, type and icon), the
     // other fields by their own assignment, within this profile's sets and
-    // limits; `preset` is copied last. A refusal puts every field back and
-    // is thrown as Exception::Argument<Profile &> over `other`.
+    // limits; the reminders one by one into this profile's own (a source
+    // with more reminders is refused with Exception::OutOfRange<unsigned
+    // int>, one with fewer leaves the others as they are); `preset` is
+    // copied last. A refusal puts every field back and is thrown as
+    // Exception::Argument<Profile &> over `other`.
     Profile& operator=(Profile const& other);
 
 private:

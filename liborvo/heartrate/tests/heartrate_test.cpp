@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace O = Orvo;
 using O::Heartrate::Sample;
 using O::Heartrate::Zone;
@@ -75,6 +77,42 @@ TEST(HeartrateSample, RelativeFormsAreWrittenOnlyWhenPresent) {
     relative.reserve(0.25f);
     relative.bpm(151);
     ExpectForm(relative, {151, 0.5f, 0.25f});
+}
+
+TEST(HeartrateSample, ARefusedValueGivenByValueIsStillThereOnceCaught) {
+    Sample bare(150);
+    Zone plain(Bpm(100, 120));
+    struct Case {
+        char const* what;
+        std::function<void()> call;
+        // Whether the refusal holds the value given, outside the frames left
+        // below `frame`.
+        std::function<bool(O::Exception::Abstract const*, void const* frame)> holds;
+    } const cases[] = {
+        {"percent", [&] { bare.percent(0.5f); },
+         [](O::Exception::Abstract const* e, void const* frame) {
+             auto const* refusal = dynamic_cast<O::Exception::Argument<float&> const*>(e);
+             return refusal && !OrvoTest::InLeftFrame(&refusal->value(), frame) &&
+                    refusal->value() == 0.5f;
+         }},
+        {"reserve", [&] { bare.reserve(0.25f); },
+         [](O::Exception::Abstract const* e, void const* frame) {
+             auto const* refusal = dynamic_cast<O::Exception::Argument<float&> const*>(e);
+             return refusal && !OrvoTest::InLeftFrame(&refusal->value(), frame) &&
+                    refusal->value() == 0.25f;
+         }},
+        {"effect", [&] { plain.effect(Zone::Second); },
+         [](O::Exception::Abstract const* e, void const* frame) {
+             auto const* refusal = dynamic_cast<O::Exception::Argument<Zone::Effect&> const*>(e);
+             return refusal && !OrvoTest::InLeftFrame(&refusal->value(), frame) &&
+                    refusal->value() == Zone::Second;
+         }},
+    };
+    for (Case const& c : cases) {
+        auto const thrown = Throws(c.call);
+        EXPECT_TRUE(c.holds(thrown.get(), __builtin_frame_address(0)))
+            << c.what << ": " << OrvoTest::NameOf(thrown.get());
+    }
 }
 
 TEST(HeartrateSample, AssignmentIsAllOrNothing) {

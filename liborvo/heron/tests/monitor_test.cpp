@@ -214,6 +214,35 @@ TEST_F(Mounted, PowerSaveReadsAndWritesAndSetsTheClockAgain) {
     EXPECT_EQ(read.lcd_on_time(), O::Time(7, 0, 0));
 }
 
+TEST_F(Mounted, PowerSaveReadTakesTheUnitsThreeValuesTogether) {
+    O::PowerSave::Monitor& save = attach();
+    struct Case {
+        orvodsim::Bytes record;
+        bool refused;
+        bool enabled;
+        O::Time off, on;
+    } const cases[] = {
+        {{0x00, 0x00, 0x01, 0x30, 0x22, 0x00, 0x07}, false, true, O::Time(22, 30, 0), O::Time(7, 0, 0)},
+        // The times the other way round than the cache holds them.
+        {{0x00, 0x00, 0x01, 0x00, 0x07, 0x30, 0x22}, false, true, O::Time(7, 0, 0), O::Time(22, 30, 0)},
+        // Equal times are valid while switching is off.
+        {{0x00, 0x00, 0x00, 0x00, 0x07, 0x00, 0x07}, false, false, O::Time(7, 0, 0), O::Time(7, 0, 0)},
+        // Switched on with equal times: refused, the cache keeps what it had.
+        {{0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x08}, true, false, O::Time(7, 0, 0), O::Time(7, 0, 0)},
+    };
+    O::PowerSave::Settings const& cache = save.settings();
+    for (Case const& c : cases) {
+        ASSERT_TRUE(unit->change(202, c.record, {}));
+        if (c.refused)
+            EXPECT_EQ(Cause([&] { save.settings(); }), "class Orvo::Exception::Unsupported<class Orvo::Time>");
+        else
+            EXPECT_NO_THROW(save.settings());
+        EXPECT_EQ(cache.lcd_onoff_enabled(), c.enabled) << int(c.record[4]);
+        EXPECT_EQ(cache.lcd_off_time(), c.off) << int(c.record[4]);
+        EXPECT_EQ(cache.lcd_on_time(), c.on) << int(c.record[4]);
+    }
+}
+
 TEST_F(Mounted, AFailedClockWriteKeepsThePowerSaveCache) {
     O::PowerSave::Monitor& save = attach();
     unit->garble(27);

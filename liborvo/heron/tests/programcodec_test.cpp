@@ -4,12 +4,14 @@
 #include "liborvo/heron/programcodec.h"
 #include "liborvo/phase/tests/phases.h"
 #include "liborvo/system/measure.h"
+#include "liborvo/system/tests/thrown.h"
 #include "liborvo/system/text/charset.h"
 #include "liborvo/heron/tests/wire.h"
 #include "liborvo/text/con7.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -306,6 +308,51 @@ TEST(HeronProgramCodec, PhaseRecordsReadBackIntoTheProgram) {
     EXPECT_EQ(program.link(2).destination(), 0u);
     EXPECT_EQ(program.link(2).repeat(), 3u);
     EXPECT_FALSE(program.link(0).set());
+}
+
+TEST(HeronProgramCodec, APhaseTheProgramRefusesStillHoldsWhatTheUnitSentOnceCaught) {
+    // A program of three phases whose loops repeat at most 9 times and whose
+    // phases take heart rates of 100 to 150 only.
+    O::Phase::Target heart = PhaseTemplate();
+    heart.set(Pulse(120, 160), O::Duration(0, 1, 30, 0));
+    O::Phase::Target const hand = PhaseTemplate(); // unguided, ended by hand
+    struct Case {
+        char const* what;
+        O::Phase::Target target;
+        unsigned int destination, repeat;
+        // Whether the refusal holds what the unit sent, outside the frames
+        // left below the catching one.
+        std::function<bool(O::Exception::Abstract const&, void const*)> refused;
+    } const cases[] = {
+        {"a loop repeated 12 times", hand, 0, 12,
+         [](O::Exception::Abstract const& e, void const* frame) {
+             auto const* loop = dynamic_cast<O::Exception::Argument<O::Phase::Loop&> const*>(&e);
+             return loop && !OrvoTest::InLeftFrame(&loop->value(), frame) &&
+                    loop->value().destination() == 0 && loop->value().repeat() == 12;
+         }},
+        {"a heart rate up to 160", heart, NoLoop, 0,
+         [](O::Exception::Abstract const& e, void const* frame) {
+             using Range = O::Limit<O::Heartrate::Sample>;
+             auto const* range = dynamic_cast<O::Exception::Argument<Range&> const*>(&e);
+             return range && !OrvoTest::InLeftFrame(&range->value(), frame) &&
+                    range->value().minimum().bpm() == 120 && range->value().maximum().bpm() == 160;
+         }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        O::Phase::Program program(O::Limit<unsigned int>(3, 3), 9, PhaseTemplate(true));
+        P::Phase::Write::Command write(0, 3, 2, c.destination, c.repeat, 1, c.target, 0, false);
+        P::Phase::Read::Command read(0, 2);
+        P::Phase::Read::Reply reply(read);
+        Bytes const bytes = Payload(write);
+        Feed(reply, Bytes(bytes.begin() + 2, bytes.end()));
+        try {
+            P::Apply(reply, 2, program);
+            ADD_FAILURE() << "nothing refused";
+        } catch (O::Exception::Abstract const& e) {
+            EXPECT_TRUE(c.refused(e, __builtin_frame_address(0))) << e.name();
+        }
+    }
 }
 
 TEST(HeronProgramCodec, PhaseKindBytesNameTargetTypes) {

@@ -6,6 +6,7 @@
 #include "liborvo/system/exception_templates.h"
 
 #include <algorithm>
+#include <cstring>
 
 using orvodsim::Bytes;
 using orvodsim::HeronSports;
@@ -90,6 +91,63 @@ TEST_F(Sports, CapacityLoadsThePresetsOnceInOneExchange) {
     EXPECT_EQ(cycling.display().view(2).enabled().value(), false);
 }
 
+// What the trainer does before capacity() is first called.
+enum class First { ReadPreset, ReadUser, WriteNew };
+
+class PresetsAfter : public Sports, public ::testing::WithParamInterface<First> {};
+
+TEST_P(PresetsAfter, CapacityPutsTheUnitsPresetsIntoTheirSlots) {
+    Hold(8);
+    switch (GetParam()) {
+    case First::ReadPreset:
+        trainer().profile(2);
+        break;
+    case First::ReadUser:
+        trainer().profile(7);
+        break;
+    case First::WriteNew:
+        trainer().profile(8, NewSport(O::Sport::Swimming));
+        break;
+    }
+    unsigned const count = unit->sports().count;
+    unit->clearLog();
+    EXPECT_EQ(trainer().capacity(), 15u);
+    EXPECT_EQ(Codes().size(), 1u + 2u * count);
+    unit->clearLog();
+    EXPECT_EQ(trainer().capacity(), 15u);
+    EXPECT_TRUE(unit->log().empty());
+
+    char const* const names[] = {"Running", "Cycling", "Cycling 2", "Swimming", "Other sport"};
+    for (unsigned slot = 0; slot < 5; ++slot) {
+        O::Sport::Profile const& read = trainer().profile(slot);
+        EXPECT_TRUE(read.preset()) << slot;
+        std::u16string const name(names[slot], names[slot] + std::strlen(names[slot]));
+        EXPECT_EQ(read.name().value(), name) << slot;
+    }
+    // Written back, a preset keeps the unit's own name and type bytes.
+    HeronSports const before = unit->sports();
+    O::Sport::Profile const swimming = trainer().profile(3);
+    trainer().profile(3, swimming);
+    HeronSports const after = unit->sports();
+    EXPECT_EQ(after.records[3][69], before.records[3][69]);
+    EXPECT_TRUE(std::equal(before.records[3].begin(), before.records[3].begin() + 30,
+                           after.records[3].begin()));
+    EXPECT_EQ(after.count, count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heron, PresetsAfter,
+                         ::testing::Values(First::ReadPreset, First::ReadUser, First::WriteNew),
+                         [](::testing::TestParamInfo<First> const& first) {
+                             switch (first.param) {
+                             case First::ReadPreset:
+                                 return "ReadingAPresetSlot";
+                             case First::ReadUser:
+                                 return "ReadingAUserSlot";
+                             default:
+                                 return "WritingANewSport";
+                             }
+                         });
+
 TEST_F(Sports, AUnitWithFewerThanFivePresetsFailsCapacityAndNothingIsKept) {
     unit->editSports([](HeronSports& sports) { sports.count = 4; });
     EXPECT_THROW(trainer().capacity(), O::Connection::Exception);
@@ -132,9 +190,17 @@ TEST_F(Sports, ANewSportIsWrittenFromItsPresetAndCountedByTheUnit) {
     EXPECT_EQ(read.display().view(0).element(0).type().value(),
               sport.display().view(0).element(0).type().value());
 
-    // Past the count is refused once the count is known.
+    // Past the count is refused once the count is known, with the count
+    // of sports that exist as the limit.
     unit->clearLog();
-    EXPECT_THROW(trainer().profile(9, sport), O::Exception::OutOfRange<unsigned int>);
+    try {
+        trainer().profile(9, sport);
+        ADD_FAILURE() << "slot 9 of 8 sports written";
+    } catch (O::Exception::OutOfRange<unsigned int> const& e) {
+        EXPECT_EQ(e.value(), 9u);
+        EXPECT_EQ(e.limit().minimum(), 0u);
+        EXPECT_EQ(e.limit().maximum(), 8u);
+    }
     EXPECT_EQ(Codes(), std::vector<unsigned>{247});
     EXPECT_THROW(trainer().profile(15, sport), O::Exception::OutOfRange<unsigned int>);
 }

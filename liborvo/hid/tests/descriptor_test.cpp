@@ -139,6 +139,7 @@ TEST(HidDescriptor, RefusesMalformedDescriptors) {
         {"pushed too deep", with(pushes)},
         {"collections too deep", deep},
         {"reserved item type", with({0x0C})},
+        {"reserved item after a report id", with({0x85, 0x01}, {0x0C})},
         {"reserved main item", with({0x00})},
         {"reserved global item", with({0xC4})},
         {"usage maximum without minimum", with({0x29, 0x05})},
@@ -152,6 +153,7 @@ TEST(HidDescriptor, RefusesMalformedDescriptors) {
         Descriptor d;
         EXPECT_FALSE(d.parse(c.bytes.data(), c.bytes.size())) << c.what;
         EXPECT_EQ(d.length(0), 0u) << c.what;
+        EXPECT_FALSE(d.numbered()) << c.what;
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace O = Orvo;
 using O::Location::Sample;
 using OrvoTest::Throws;
@@ -56,6 +58,27 @@ TEST(LocationSample, DetailsAreWrittenOnlyWhenPresent) {
     EXPECT_EQ(*fixed.satellites(), 9u);
     EXPECT_TRUE(*fixed.utc() == O::DateTime());
     EXPECT_EQ(fixed.longitude(), -1.5);
+}
+
+TEST(LocationSample, ARefusedDetailIsStillThereOnceCaught) {
+    Sample plain(24.94, 60.17);
+    struct Case {
+        char const* what;
+        std::function<void()> call;
+        unsigned int value;
+    } const cases[] = {
+        {"satellites", [&] { plain.satellites(7); }, 7},
+        {"fix", [&] { plain.fix(3); }, 3},
+    };
+    for (Case const& c : cases) {
+        auto const thrown = Throws(c.call);
+        auto const* refusal =
+            dynamic_cast<O::Exception::Argument<unsigned int&> const*>(thrown.get());
+        ASSERT_NE(refusal, nullptr) << c.what << ": " << OrvoTest::NameOf(thrown.get());
+        ASSERT_FALSE(OrvoTest::InLeftFrame(&refusal->value(), __builtin_frame_address(0)))
+            << c.what;
+        EXPECT_EQ(refusal->value(), c.value) << c.what;
+    }
 }
 
 TEST(LocationSample, AssignmentIsAllOrNothing) {

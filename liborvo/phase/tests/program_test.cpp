@@ -257,6 +257,53 @@ TEST(PhaseProgram, LinkChecksInOrder) {
     EXPECT_EQ(p.visits(3), 9u);
 }
 
+TEST(PhaseProgram, VisitCountsStayWithinWhatTheyCanCount) {
+    // Ten phases and five loops of 99, each inside the one before: the
+    // middle phases would run 99^5 times, beyond 2^32.
+    Program p(Limit<unsigned int>(10, 10), 99, PhaseTemplate());
+    for (unsigned int k = 0; k < 4; ++k)
+        p.link(9 - k, Loop(k, 99));
+    EXPECT_EQ(p.visits(4), 96059601u);
+    EXPECT_EQ(p.visits(0), 99u);
+    struct Case {
+        unsigned int repeat;
+        bool linked;
+        unsigned int middle; // the visits of phases 4 and 5 afterwards
+    } const cases[] = {
+        {99, false, 96059601u},
+        {45, false, 96059601u},
+        // 44 x 99^4 is the most below 2^32.
+        {44, true, 4226622444u},
+        {2, true, 192119202u},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.repeat);
+        Loop const innermost(4, c.repeat);
+        Thrown e = Throws([&] { p.link(5, innermost); });
+        if (c.linked) {
+            EXPECT_EQ(e, nullptr) << NameOf(e.get());
+        } else {
+            auto const* argument = dynamic_cast<Argument<Loop&> const*>(e.get());
+            ASSERT_NE(argument, nullptr) << NameOf(e.get());
+            EXPECT_EQ(&argument->value(), &innermost);
+            EXPECT_EQ(argument->position(), 1u);
+            ExpectOutOfRange(argument->cause(), c.repeat, 0u, 44u);
+        }
+        EXPECT_EQ(p.visits(4), c.middle);
+        EXPECT_EQ(p.visits(5), c.middle);
+        EXPECT_EQ(p.visits(2), 970299u);
+    }
+    // The same loops in another order meet the same ceiling.
+    Program q(Limit<unsigned int>(10, 10), 99, PhaseTemplate());
+    q.link(5, Loop(4, 99));
+    for (unsigned int k = 1; k < 4; ++k)
+        q.link(5 + k, Loop(4 - k, 99));
+    EXPECT_NE(Throws([&] { q.link(9, Loop(0, 99)); }), nullptr);
+    EXPECT_EQ(q.visits(0), 1u);
+    q.link(9, Loop(0, 44));
+    EXPECT_EQ(q.visits(4), 4226622444u);
+}
+
 TEST(PhaseProgram, ResizingStaysWithinTheLimit) {
     // A template that is not set cannot make phases.
     Target const unset;

@@ -64,6 +64,7 @@ struct Device {
     bool speedlock = true;
     Icon icon = Runner();
     Limited<float> calibration{1.0f, Limit<float>(0.5f, 1.5f)};
+    Profile::Reminders reminders = Profile::Reminders(2);
 
     Profile make() const {
         std::set<Sport::PulseTap> taps;
@@ -76,7 +77,7 @@ struct Device {
             Enum<Sport::Type>(type, {Sport::Misc, Sport::Running, Sport::Cycling, Sport::Swimming}),
             Enum<Sport::Speed::Unit>(Sport::Speed::AsSpeed,
                                      {Sport::Speed::AsSpeed, Sport::Speed::AsPace}),
-            icon, Profile::Reminders(2), Enum<Sport::Equipment>(equipment, equipments),
+            icon, reminders, Enum<Sport::Equipment>(equipment, equipments),
             Enum<Sport::Show>(Sport::Shown, {Sport::Hidden, Sport::Shown}),
             Enum<Sport::Sensor::State>(Sport::Sensor::On, states),
             Enum<Sport::Sensor::State>(Sport::Sensor::On, states),
@@ -428,6 +429,51 @@ TEST(SportProfile, AssignmentIsAllOrNothingWithPresetLast) {
         Thrown e = Throws([&] { profile = other; });
         c.cause(ExpectRefusalOf(e.get(), other));
         ExpectSame(profile, before);
+    }
+}
+
+// A time reminder of `minutes` within 1 s to `most` hours.
+Orvo::Reminder::Target TimeReminder(unsigned int minutes, unsigned int most) {
+    using Orvo::Duration;
+    using Target = Orvo::Reminder::Target;
+    return Target(Target::ByDuration, true, false, Limited<std::u16string>(u"", 0, 10, u"AB"),
+                  Optional<Orvo::DateTime>(),
+                  Limited<Duration>(Duration(minutes / 60, static_cast<unsigned char>(minutes % 60), 0, 0),
+                                    Limit<Duration>(Duration(0, 0, 1, 0), Duration(most, 0, 0, 1))),
+                  Limited<Orvo::Distance::Sample>(), Limited<Orvo::Consumption::Sample>());
+}
+
+TEST(SportProfile, RemindersAreAssignedIntoTheDevicesOwnSlots) {
+    // The device keeps one reminder of at most an hour.
+    Device d;
+    Restore(d.reminders, Profile::Reminders{TimeReminder(60, 1)});
+    struct Case {
+        char const* what;
+        Profile::Reminders given;
+        bool taken;
+        unsigned int minutes; // of the target's reminder afterwards
+    } const cases[] = {
+        {"one within the limit", {TimeReminder(30, 99)}, true, 30},
+        {"one beyond the limit", {TimeReminder(600, 99)}, false, 60},
+        {"the first of two beyond the limit", {TimeReminder(600, 99), TimeReminder(30, 99)}, false, 60},
+        {"two, where the device keeps one", {TimeReminder(30, 99), TimeReminder(30, 99)}, false, 60},
+        {"none", {}, true, 60},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Device s;
+        Restore(s.reminders, c.given);
+        Profile const source = s.make();
+        Profile target = d.make();
+        Thrown e = Throws([&] { target = source; });
+        if (c.taken)
+            EXPECT_EQ(e, nullptr) << NameOf(e.get());
+        else
+            ExpectRefusalOf(e.get(), source);
+        ASSERT_EQ(target.reminders(), 1u);
+        EXPECT_EQ(target.reminder(0).duration().value(), Orvo::Duration(c.minutes * 60000u));
+        // The device's limit stays.
+        EXPECT_EQ(target.reminder(0).duration().limit().maximum(), Orvo::Duration(1, 0, 0, 1));
     }
 }
 
