@@ -38,5 +38,10 @@ void Run(::Orvo::Monitor::Abstract const& feature, Items const& items) {
     Run(monitor, transaction);
 }
 
+void Answered(Items const& items) {
+    for (::Orvo::Gannet::Transaction::Item const& item : items)
+        Answered(*item.response());
+}
+
 } // namespace Finch
 } // namespace Orvo

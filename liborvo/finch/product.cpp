@@ -74,6 +74,7 @@ Settings const& ProductSettings::settings() {
         TimestampedByte::Read::Reply unitsReply(units);
         Run(*this, Items{{face, faceReply}, {volume, volumeReply}, {autolap, autolapReply},
                   {distance, distanceReply}, {units, unitsReply}});
+        Answered(faceReply, volumeReply, autolapReply, distanceReply, unitsReply);
 
         Face shown = cache_.face().value().value();
         shown.mode(static_cast<Face::Mode>(faceReply.faceMode()));

@@ -65,6 +65,7 @@ UserSettings::~UserSettings() {}
         TimestampedByte::Read::Reply seatedReply(seated);
         Run(*this, Items{{height, heightReply}, {weight, weightReply}, {birthday, birthdayReply},
                   {gender, genderReply}, {maximum, maximumReply}, {seated, seatedReply}});
+        Answered(heightReply, weightReply, birthdayReply, genderReply, maximumReply, seatedReply);
 
         unsigned int const centimeters = heightReply.value();
         // The conversion adds the half inch that rounds.

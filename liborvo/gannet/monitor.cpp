@@ -56,5 +56,10 @@ void Monitor::perform(Transaction& transaction) {
     }
 }
 
+void Answered(Response const& reply) {
+    if (reply.failed())
+        throw ::Orvo::Connection::Exception();
+}
+
 } // namespace Gannet
 } // namespace Orvo

@@ -6,6 +6,7 @@
 
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/frame.h"
+#include "liborvo/gannet/request.h"
 #include "liborvo/monitor/abstract.h"
 #include "liborvo/system/atomic.h"
 #include "liborvo/system/exception.h"
@@ -67,6 +68,16 @@ private:
     std::atomic<bool> gone_;
     std::atomic<bool> offline_;
 };
+
+// A reply the service marks failed carries no valid data, whatever message
+// came with it: a read that needs the reply throws Orvo::Connection::Exception
+// before it takes anything from it.
+ORVO_EXPORT void Answered(Response const& reply);
+template <typename... Replies>
+void Answered(Response const& reply, Replies const&... more) {
+    Answered(reply);
+    (Answered(static_cast<Response const&>(more)), ...);
+}
 
 } // namespace Gannet
 } // namespace Orvo

@@ -118,6 +118,7 @@ struct FormatBytes {
         ::Orvo::Gannet::Transaction transaction(
             &monitor, {Item(order, orderReply), Item(delimiter, delimiterReply)});
         Run(monitor, transaction);
+        ::Orvo::Gannet::Answered(orderReply, delimiterReply);
     }
 };
 
@@ -162,6 +163,7 @@ Enum<::Orvo::Clock::Watch::Mode> const& Watch::mode() {
         Stamped command(ModeRead, 1);
         StampedReply reply(command);
         Run(*this, command, reply);
+        ::Orvo::Gannet::Answered(reply);
         mode_ = reply.value() != 0 ? Time2 : Time1;
     });
     return mode_;
@@ -181,6 +183,7 @@ Limited<DateTime> const& Watch::datetime() {
     ::Orvo::Finch::TimeOfDay::Read::Reply reply(command);
     ::Orvo::Gannet::Transaction transaction(this, command, reply);
     Run(*this, transaction);
+    ::Orvo::Gannet::Answered(reply);
     long long const late = static_cast<long long>(transaction.elapsed()) / 2;
     datetime_ = DateTime(reply.time() + late);
     return datetime_;
@@ -200,6 +203,7 @@ Limited<long long> const& Watch::dualtime() {
         Stamped command(DualRead, 0);
         StampedReply reply(command);
         Run(*this, command, reply);
+        ::Orvo::Gannet::Answered(reply);
         dualtime_ = reply.offset();
     });
     return dualtime_;
@@ -218,6 +222,7 @@ Enum<::Orvo::Clock::System> const& Watch::system() {
         Stamped command(SystemRead, 1);
         StampedReply reply(command);
         Run(*this, command, reply);
+        ::Orvo::Gannet::Answered(reply);
         system_ = reply.value() != 0 ? ::Orvo::Clock::H12 : ::Orvo::Clock::H24;
     });
     return system_;
@@ -229,6 +234,7 @@ void Watch::firstday(DayOfWeek day) {
         Stamped read(FirstdayRead, 1);
         StampedReply held(read);
         Run(*this, read, held);
+        ::Orvo::Gannet::Answered(held);
         if (!Differs(Firstdays, held.value(), day))
             return;
         Byte write(FirstdayWrite, Position(Firstdays, day), FirstdayRead);
@@ -242,6 +248,7 @@ Enum<DayOfWeek> const& Watch::firstday() {
         Stamped command(FirstdayRead, 1);
         StampedReply reply(command);
         Run(*this, command, reply);
+        ::Orvo::Gannet::Answered(reply);
         std::uint8_t const byte = reply.value();
         firstday_ = byte < Firstdays.size() ? Firstdays[byte] : Monday;
     });
@@ -310,6 +317,7 @@ void Watch::alarm(unsigned int index, ::Orvo::Clock::Alarm const& alarm) {
     Alarm::Read::Command command;
     Alarm::Read::Reply reply(command);
     Run(*this, command, reply);
+    ::Orvo::Gannet::Answered(reply);
     alarm_.moment(Time(static_cast<unsigned char>(FromBcd(reply.hour())),
                        static_cast<unsigned char>(FromBcd(reply.minute())), 0));
     alarm_.active(true);

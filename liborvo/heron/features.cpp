@@ -132,6 +132,8 @@ Monitor::~Monitor() {}
                    Item(hrmax, hrmaxReply), Item(hrsit, hrsitReply), Item(vo2, vo2Reply),
                    Item(activity, activityReply)});
         Run(*this, transaction);
+        ::Orvo::Gannet::Answered(heightReply, weightReply, birthdayReply, genderReply, hrmaxReply,
+                                 hrsitReply, vo2Reply, activityReply);
         double const centimeters = heightReply.value();
         settings_.height(
             ::Orvo::Height::Sample(
@@ -213,6 +215,7 @@ Monitor::~Monitor() {}
     Read::Reply reply(command);
     Guarded([&] {
         Run(*this, command, reply);
+        ::Orvo::Gannet::Answered(reply);
         settings_.lcd_off_time(reply.off());
         settings_.lcd_on_time(reply.on());
         settings_.lcd_onoff_enabled(reply.enabled());
@@ -230,6 +233,7 @@ void Monitor::settings(::Orvo::PowerSave::Settings const& given) {
         ::Orvo::Finch::TimeOfDay::Read::Reply clockReply(clock);
         ::Orvo::Gannet::Transaction transaction(this, {Item(write, written), Item(clock, clockReply)});
         Run(*this, transaction);
+        ::Orvo::Gannet::Answered(clockReply);
         // The clock went on while the exchange ran: set it to what it shows
         // now, in whole seconds.
         DateTime const moment(clockReply.time() + static_cast<long long>(transaction.elapsed()));

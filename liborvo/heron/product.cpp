@@ -98,6 +98,7 @@ struct Held {
                        Item(language, languageReply), Item(sound, soundReply),
                        Item(units, unitsReply)});
         Run(monitor, transaction);
+        ::Orvo::Gannet::Answered(faceReply, keylockReply, languageReply, soundReply, unitsReply);
     }
 };
 
@@ -212,6 +213,7 @@ void Monitor::settings(Settings const& given) {
     } catch (::Orvo::System::Exception const& failed) {
         throw ::Orvo::Connection::Exception(failed);
     }
+    ::Orvo::Gannet::Answered(reply);
     for (unsigned int slot = 0; slot < 3; ++slot) {
         std::vector<unsigned char> const address = reply.address(slot);
         if (std::all_of(address.begin(), address.end(), [](unsigned char b) { return b == 0; }))
