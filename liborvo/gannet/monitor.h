@@ -13,7 +13,9 @@
 #include "liborvo/system/export.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 namespace Orvo {
 namespace Gannet {
@@ -22,6 +24,19 @@ class Transaction;
 
 class ORVO_EXPORT Monitor : public virtual ::Orvo::Monitor::Abstract {
 public:
+    // A thread inside one of the monitor's operations, or holding its Lock:
+    // while any is, the monitor stays, however the unit or the link goes.
+    class ORVO_EXPORT Occupancy {
+    public:
+        explicit Occupancy(Monitor const& monitor) noexcept;
+        Occupancy(Occupancy const&) = delete;
+        Occupancy& operator=(Occupancy const&) = delete;
+        ~Occupancy();
+
+    private:
+        Monitor const& monitor_;
+    };
+
     Monitor() noexcept;
     Monitor(Monitor const&) = delete;
     Monitor& operator=(Monitor const&) = delete;
@@ -63,10 +78,22 @@ public:
     // the replies hold the answer (or their failed() flag).
     void perform(Transaction& transaction);
 
+    // Counts a thread in and out (Occupancy and the Lock do it in scope).
+    void enter() const noexcept;
+    void leave() const noexcept;
+    // Waits until every thread that entered has left. The monitor's owner
+    // calls it, once the unit is gone and its requests are failed, before
+    // it deletes the monitor; the threads inside then leave by the link's
+    // exception.
+    void vacate() const;
+
 private:
     ::Orvo::System::Atomic<long long> state_;
     std::atomic<bool> gone_;
     std::atomic<bool> offline_;
+    mutable std::mutex occupancy_;
+    mutable std::condition_variable vacated_;
+    mutable unsigned long occupants_;
 };
 
 // A reply the service marks failed carries no valid data, whatever message

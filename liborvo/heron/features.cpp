@@ -29,6 +29,9 @@ using Item = ::Orvo::Gannet::Transaction::Item;
 } // namespace
 
 void Run(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Transaction& transaction) {
+    // The unit may go while the exchange waits: the monitor stays until the
+    // link's exception has been raised from it.
+    ::Orvo::Gannet::Monitor::Occupancy const inside(monitor);
     try {
         monitor.connection().transact(transaction);
         transaction.wait();

@@ -204,6 +204,7 @@ void Monitor::settings(Settings const& given) {
     SensorAddresses::Read::Command command;
     SensorAddresses::Read::Reply reply(command);
     ::Orvo::Gannet::Transaction transaction(this, command, reply);
+    ::Orvo::Gannet::Monitor::Occupancy const inside(*this);
     // A reply the message layer refuses passes as it is.
     try {
         connection().transact(transaction);
