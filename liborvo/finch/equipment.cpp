@@ -229,7 +229,9 @@ Profile const& Monitor::profile(unsigned int index) {
     Check(index);
     Reading r(index);
     Guarded([&] {
-        Run(*this, r.items());
+        Items const read = r.items();
+        Run(*this, read);
+        Answered(read);
         Profile profile = cache_[index];
         std::set<DateTime> times;
 
@@ -311,7 +313,11 @@ void Monitor::profile(unsigned int index, Profile const& given) {
     working = given;
     ::Orvo::Monitor::Lock const lock(*this);
     Reading r(index);
-    Guarded([&] { Run(*this, r.items()); });
+    Guarded([&] {
+        Items const read = r.items();
+        Run(*this, read);
+        Answered(read);
+    });
 
     std::uint8_t const bike = r.bike;
     unsigned int const flags = r.addressesReply.payload()[1 + index];
@@ -380,6 +386,7 @@ unsigned int Monitor::current() {
         TimestampedByte::Read::Command read(InUseRead, 0);
         TimestampedByte::Read::Reply reply(read);
         Exchange(*this, read, reply);
+        Answered(reply);
         unsigned int const number = reply.value();
         if (number < 1 || number > Bikes)
             throw ::Orvo::Connection::Exception(

@@ -46,6 +46,7 @@ std::vector<::Orvo::Exercise::Abstract*> const& Monitor::exercises() {
         File::Command command(file, 0, ::Orvo::Finch::Exercise::HeaderLength);
         File::Reply reply(command, ::Orvo::Finch::Exercise::HeaderLength);
         exchange(command, reply);
+        Answered(reply);
         // A header that does not decode leaves its entry empty; the
         // exercises already built stay, since callers may hold them.
         exercises_[i] = new ::Orvo::Finch::Exercise(reply.data(), static_cast<unsigned int>(i));
@@ -60,6 +61,7 @@ void Monitor::download(::Orvo::Finch::Exercise const& exercise, std::vector<unsi
         FileSize::Command sizing(file);
         FileSize::Reply size(sizing);
         exchange(sizing, size);
+        Answered(size);
         std::uint32_t const bytes = size.bytes();
         // Never sized from the unit's word alone.
         if (bytes > Largest)
@@ -81,6 +83,7 @@ void Monitor::download(::Orvo::Finch::Exercise const& exercise, std::vector<unsi
 
         ::Orvo::Gannet::Transaction transaction(this, chunks);
         run(transaction);
+        Answered(chunks);
         for (::Orvo::Gannet::Transaction::Item const& chunk : chunks) {
             std::vector<unsigned char> const data = static_cast<File::Reply*>(chunk.response())->data();
             output.insert(output.end(), data.begin(), data.end());

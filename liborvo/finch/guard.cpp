@@ -8,6 +8,9 @@ namespace Orvo {
 namespace Finch {
 
 void Run(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Transaction& transaction) {
+    // The unit may go while the exchange waits: the monitor stays until the
+    // link's exception has been raised from it.
+    ::Orvo::Gannet::Monitor::Occupancy const inside(monitor);
     try {
         monitor.connection().transact(transaction);
         transaction.wait();
@@ -36,6 +39,11 @@ void Run(::Orvo::Monitor::Abstract const& feature, Items const& items) {
     ::Orvo::Gannet::Monitor& monitor = Link(feature);
     ::Orvo::Gannet::Transaction transaction(&monitor, items);
     Run(monitor, transaction);
+}
+
+void Answered(Items const& items) {
+    for (::Orvo::Gannet::Transaction::Item const& item : items)
+        Answered(*item.response());
 }
 
 } // namespace Finch

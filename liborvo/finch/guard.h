@@ -35,6 +35,11 @@ ORVO_EXPORT ::Orvo::Gannet::Monitor& Link(::Orvo::Monitor::Abstract const& featu
 // guard; an empty list is sent as well.
 ORVO_EXPORT void Run(::Orvo::Monitor::Abstract const& feature, Items const& items);
 
+// A read takes nothing from a reply the unit marks failed: it fails as the
+// connection instead (Gannet::Answered), for each reply of the items too.
+using ::Orvo::Gannet::Answered;
+ORVO_EXPORT void Answered(Items const& items);
+
 // Adds a command built from `arguments` with its reply, both owned by the
 // item.
 template <typename Command, typename Reply = Acknowledgement, typename... Arguments>

@@ -40,6 +40,7 @@ Bitmap const& Logo::logo() {
     ::Orvo::Finch::Logo::Read::Command command;
     ::Orvo::Finch::Logo::Read::Reply reply(command);
     Exchange(Link(*this), command, reply);
+    Answered(reply);
     cached_.reset();
     cached_.reset(new ::Orvo::Logo::Monochrome(::Orvo::Finch::Logo::Width, reply.pixels()));
     return *cached_;

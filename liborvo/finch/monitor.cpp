@@ -112,6 +112,7 @@ Optional<std::u16string> const& Monitor::identifier() const {
         Production::Read::Command command;
         Production::Read::Reply reply(command);
         exchange(command, reply);
+        Answered(reply);
         unsigned char record[10] = {1, ModelCode & 0xFF, ModelCode >> 8};
         std::vector<unsigned char> const serial = reply.serial();
         std::copy(serial.begin(), serial.end(), record + 3);
@@ -145,6 +146,7 @@ Limited<DateTime> const& Monitor::datetime() {
     TimeOfDay::Read::Reply reply(command);
     ::Orvo::Gannet::Transaction transaction(this, command, reply);
     run(transaction);
+    Answered(reply);
     // Half the round trip: the answer is that old when it arrives.
     long long const late = static_cast<long long>(transaction.elapsed()) / 2;
     datetime_ = Detail::Keep(DateTime(reply.time() + late));
@@ -179,6 +181,7 @@ Enum<::Orvo::Clock::System> const& Monitor::system() {
         TimeDateFormat::Read::Command command;
         TimeDateFormat::Read::Reply reply(command);
         exchange(command, reply);
+        Answered(reply);
         system_ = reply.twelve() ? ::Orvo::Clock::H12 : ::Orvo::Clock::H24;
     });
     return system_;

@@ -75,6 +75,7 @@ Settings const& ProductSettings::settings() {
         TimestampedByte::Read::Reply unitsReply(units);
         Run(*this, Items{{face, faceReply}, {volume, volumeReply}, {autolap, autolapReply},
                   {distance, distanceReply}, {units, unitsReply}});
+        Answered(faceReply, volumeReply, autolapReply, distanceReply, unitsReply);
 
         // What the unit holds is handed over as kept copies, so that a
         // refusal caught as the cause of the connection exception still

@@ -92,6 +92,7 @@ Target Reminder::reminder(unsigned int index) {
     ::Orvo::Finch::Reminder::Read::Command read;
     ::Orvo::Finch::Reminder::Read::Reply reply(read);
     Run(*this, Items{{units, unitsReply}, {read, reply}});
+    Answered(unitsReply, reply);
 
     DateTime const stamp = reply.timestamp();
     DateTime const changed = stamp > Floor() ? stamp : Floor();
@@ -140,6 +141,7 @@ void Reminder::reminder(unsigned int index, Target const& target) {
         TimestampedByte::Read::Command units(UnitsRead, 0);
         TimestampedByte::Read::Reply unitsReply(units);
         Run(*this, Items{{clock, clockReply}, {units, unitsReply}});
+        Answered(clockReply, unitsReply);
         ::Orvo::Finch::Reminder::Write::Command write(target, clockReply.time(),
                                                      unitsReply.value() != 0 ? 1 : 0);
         ::Orvo::Finch::Reminder::Write::Reply written(write);

@@ -66,6 +66,7 @@ UserSettings::~UserSettings() {}
         TimestampedByte::Read::Reply seatedReply(seated);
         Run(*this, Items{{height, heightReply}, {weight, weightReply}, {birthday, birthdayReply},
                   {gender, genderReply}, {maximum, maximumReply}, {seated, seatedReply}});
+        Answered(heightReply, weightReply, birthdayReply, genderReply, maximumReply, seatedReply);
 
         // What the unit holds goes in as kept copies: a refusal of it is the
         // cause of the connection exception and must still refer to it.

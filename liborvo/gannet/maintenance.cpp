@@ -86,13 +86,19 @@ int Maintenance::main() {
         else
             tell("online", [seen](auto& mounter) { mounter.online(seen); });
     }
-    tell("disconnected", [seen](auto& mounter) { mounter.disconnected(seen); });
-    // A request made while the unit was going must not outlive its monitor.
+    // Once gone, the monitor takes no new request, and the requests still
+    // pending end now, before `disconnected`: a notification that waits for
+    // the application's own operation on the unit sees it end.
+    monitor->vanish();
     try {
         monitor->connection().interrupt(monitor->identity());
     } catch (::Orvo::Exception::Abstract const&) {
         result = 1;
     }
+    tell("disconnected", [seen](auto& mounter) { mounter.disconnected(seen); });
+    // A thread still inside one of the monitor's operations, or holding its
+    // Lock, is on its way out with the link's exception: it leaves first.
+    monitor->vacate();
     try {
         auto mounted = mounted_.lock();
         delete *mounted;

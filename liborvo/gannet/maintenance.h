@@ -1,7 +1,8 @@
 // The thread of one mounted monitor: it tells the application `connected`
 // once the unit's channel and appearance have been announced, `offline`
 // and `online` as the service reports them, and `disconnected` when the
-// unit goes, and then deletes the monitor.
+// unit goes, and then deletes the monitor, once no thread is inside one of
+// its operations or holds its Lock.
 #pragma once
 
 #include "liborvo/gannet/event.h"

@@ -9,7 +9,7 @@
 namespace Orvo {
 namespace Gannet {
 
-Monitor::Monitor() noexcept : state_(0), gone_(false), offline_(false) {}
+Monitor::Monitor() noexcept : state_(0), gone_(false), offline_(false), occupants_(0) {}
 
 Monitor::~Monitor() {}
 
@@ -45,7 +45,34 @@ void Monitor::handle(std::uint32_t status, ::Orvo::Exception::Abstract const& ca
     ::Orvo::Connection::Raise(status, cause);
 }
 
+Monitor::Occupancy::Occupancy(Monitor const& monitor) noexcept : monitor_(monitor) {
+    monitor_.enter();
+}
+
+Monitor::Occupancy::~Occupancy() {
+    monitor_.leave();
+}
+
+void Monitor::enter() const noexcept {
+    std::lock_guard<std::mutex> hold(occupancy_);
+    ++occupants_;
+}
+
+void Monitor::leave() const noexcept {
+    std::lock_guard<std::mutex> hold(occupancy_);
+    // Woken under the lock: the owner may delete the monitor as soon as it
+    // sees the count at 0.
+    if (--occupants_ == 0)
+        vacated_.notify_all();
+}
+
+void Monitor::vacate() const {
+    std::unique_lock<std::mutex> hold(occupancy_);
+    vacated_.wait(hold, [this] { return occupants_ == 0; });
+}
+
 void Monitor::perform(Transaction& transaction) {
+    Occupancy const inside(*this);
     try {
         connection().transact(transaction);
         transaction.wait();
@@ -54,6 +81,11 @@ void Monitor::perform(Transaction& transaction) {
     } catch (::Orvo::Exception::Abstract const& refused) {
         throw ::Orvo::Connection::Exception(refused);
     }
+}
+
+void Answered(Response const& reply) {
+    if (reply.failed())
+        throw ::Orvo::Connection::Exception();
 }
 
 } // namespace Gannet

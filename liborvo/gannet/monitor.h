@@ -6,13 +6,16 @@
 
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/frame.h"
+#include "liborvo/gannet/request.h"
 #include "liborvo/monitor/abstract.h"
 #include "liborvo/system/atomic.h"
 #include "liborvo/system/exception.h"
 #include "liborvo/system/export.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 namespace Orvo {
 namespace Gannet {
@@ -21,6 +24,19 @@ class Transaction;
 
 class ORVO_EXPORT Monitor : public virtual ::Orvo::Monitor::Abstract {
 public:
+    // A thread inside one of the monitor's operations, or holding its Lock:
+    // while any is, the monitor stays, however the unit or the link goes.
+    class ORVO_EXPORT Occupancy {
+    public:
+        explicit Occupancy(Monitor const& monitor) noexcept;
+        Occupancy(Occupancy const&) = delete;
+        Occupancy& operator=(Occupancy const&) = delete;
+        ~Occupancy();
+
+    private:
+        Monitor const& monitor_;
+    };
+
     Monitor() noexcept;
     Monitor(Monitor const&) = delete;
     Monitor& operator=(Monitor const&) = delete;
@@ -62,11 +78,33 @@ public:
     // the replies hold the answer (or their failed() flag).
     void perform(Transaction& transaction);
 
+    // Counts a thread in and out (Occupancy and the Lock do it in scope).
+    void enter() const noexcept;
+    void leave() const noexcept;
+    // Waits until every thread that entered has left. The monitor's owner
+    // calls it, once the unit is gone and its requests are failed, before
+    // it deletes the monitor; the threads inside then leave by the link's
+    // exception.
+    void vacate() const;
+
 private:
     ::Orvo::System::Atomic<long long> state_;
     std::atomic<bool> gone_;
     std::atomic<bool> offline_;
+    mutable std::mutex occupancy_;
+    mutable std::condition_variable vacated_;
+    mutable unsigned long occupants_;
 };
+
+// A reply the service marks failed carries no valid data, whatever message
+// came with it: a read that needs the reply throws Orvo::Connection::Exception
+// before it takes anything from it.
+ORVO_EXPORT void Answered(Response const& reply);
+template <typename... Replies>
+void Answered(Response const& reply, Replies const&... more) {
+    Answered(reply);
+    (Answered(static_cast<Response const&>(more)), ...);
+}
 
 } // namespace Gannet
 } // namespace Orvo

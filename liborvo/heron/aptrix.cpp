@@ -54,6 +54,7 @@ std::vector<::Orvo::Aptrix::Test> const& Tester::tests() {
     Command command;
     Reply reply(command);
     Run(*this, command, reply);
+    ::Orvo::Gannet::Answered(reply);
     try {
         reply.tests(tests_);
     } catch (::Orvo::Petrel::Exception const& refused) {

@@ -91,6 +91,7 @@ void Monitor::event(unsigned int index, ::Orvo::Calendar::Event const& event) {
         Read::Command command;
         Read::Reply reply(command);
         Run(*this, command, reply);
+        ::Orvo::Gannet::Answered(reply);
         event_.active(reply.active());
         // A unit without an event keeps zeros, which form no date.
         if (reply.present()) {

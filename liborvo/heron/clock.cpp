@@ -119,6 +119,7 @@ struct FormatBytes {
         ::Orvo::Gannet::Transaction transaction(
             &monitor, {Item(order, orderReply), Item(delimiter, delimiterReply)});
         Run(monitor, transaction);
+        ::Orvo::Gannet::Answered(orderReply, delimiterReply);
     }
 };
 
@@ -164,6 +165,7 @@ Enum<::Orvo::Clock::Watch::Mode> const& Watch::mode() {
         Stamped command(ModeRead, 1);
         StampedReply reply(command);
         Run(*this, command, reply);
+        ::Orvo::Gannet::Answered(reply);
         mode_ = reply.value() != 0 ? Time2 : Time1;
     });
     return mode_;
@@ -183,6 +185,7 @@ Limited<DateTime> const& Watch::datetime() {
     ::Orvo::Finch::TimeOfDay::Read::Reply reply(command);
     ::Orvo::Gannet::Transaction transaction(this, command, reply);
     Run(*this, transaction);
+    ::Orvo::Gannet::Answered(reply);
     long long const late = static_cast<long long>(transaction.elapsed()) / 2;
     // A kept copy: a date the unit cannot hold is refused after this call.
     datetime_ = Detail::Keep(DateTime(reply.time() + late));
@@ -203,6 +206,7 @@ Limited<long long> const& Watch::dualtime() {
         Stamped command(DualRead, 0);
         StampedReply reply(command);
         Run(*this, command, reply);
+        ::Orvo::Gannet::Answered(reply);
         dualtime_ = Detail::Keep(reply.offset());
     });
     return dualtime_;
@@ -221,6 +225,7 @@ Enum<::Orvo::Clock::System> const& Watch::system() {
         Stamped command(SystemRead, 1);
         StampedReply reply(command);
         Run(*this, command, reply);
+        ::Orvo::Gannet::Answered(reply);
         system_ = reply.value() != 0 ? ::Orvo::Clock::H12 : ::Orvo::Clock::H24;
     });
     return system_;
@@ -232,6 +237,7 @@ void Watch::firstday(DayOfWeek day) {
         Stamped read(FirstdayRead, 1);
         StampedReply held(read);
         Run(*this, read, held);
+        ::Orvo::Gannet::Answered(held);
         if (!Differs(Firstdays, held.value(), day))
             return;
         Byte write(FirstdayWrite, Position(Firstdays, day), FirstdayRead);
@@ -245,6 +251,7 @@ Enum<DayOfWeek> const& Watch::firstday() {
         Stamped command(FirstdayRead, 1);
         StampedReply reply(command);
         Run(*this, command, reply);
+        ::Orvo::Gannet::Answered(reply);
         std::uint8_t const byte = reply.value();
         firstday_ = byte < Firstdays.size() ? Firstdays[byte] : Monday;
     });
@@ -313,6 +320,7 @@ void Watch::alarm(unsigned int index, ::Orvo::Clock::Alarm const& alarm) {
     Alarm::Read::Command command;
     Alarm::Read::Reply reply(command);
     Run(*this, command, reply);
+    ::Orvo::Gannet::Answered(reply);
     alarm_.moment(Time(static_cast<unsigned char>(FromBcd(reply.hour())),
                        static_cast<unsigned char>(FromBcd(reply.minute())), 0));
     alarm_.active(true);

@@ -42,6 +42,8 @@ void Eeprom::read(unsigned int address, std::vector<unsigned char>& bytes) {
     ::Orvo::Gannet::Transaction transaction(this, items);
     Run(*this, transaction);
     // Only a whole answer reaches the caller's buffer.
+    for (Read::Reply const* reply : replies)
+        ::Orvo::Gannet::Answered(*reply);
     auto to = bytes.begin();
     for (Read::Reply const* reply : replies)
         to = std::copy(reply->data().begin(), reply->data().end(), to);

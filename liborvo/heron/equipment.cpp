@@ -108,6 +108,14 @@ Command::~Command() {}
 Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, Length) {}
 Reply::~Reply() {}
 
+void Reply::parse(::Orvo::Gannet::Bytes const& message) {
+    if (failed()) {
+        std::fill(payload_.begin(), payload_.end(), 0);
+        return;
+    }
+    ::Orvo::Finch::Reply::parse(message);
+}
+
 std::u16string Reply::name() const {
     return Con7().decode(payload_.data(), NameLength);
 }

@@ -34,6 +34,10 @@ public:
     explicit Reply(::Orvo::Petrel::Command const& command);
     ~Reply() override;
 
+    // A record the service marks failed stays all zero, whatever message
+    // came with it: a bike not in use.
+    void parse(::Orvo::Gannet::Bytes const& message) override;
+
     std::u16string name() const;
     // Centimetres.
     double wheelPerimeter() const;

@@ -78,6 +78,7 @@ void Download(Gannet::Monitor const& monitor, unsigned int file,
     ::Orvo::Finch::FileSize::Command ask(number);
     ::Orvo::Finch::FileSize::Reply told(ask);
     Run(monitor, ask, told);
+    ::Orvo::Gannet::Answered(told);
     std::uint32_t const size = told.bytes();
 
     // The chunks travel in one exchange, which the link caps: a size beyond
@@ -102,6 +103,8 @@ void Download(Gannet::Monitor const& monitor, unsigned int file,
     add(offset, size - offset);
     Gannet::Transaction transaction(const_cast<Gannet::Monitor*>(&monitor), items);
     Run(monitor, transaction);
+    for (Gannet::Transaction::Item const& item : items)
+        ::Orvo::Gannet::Answered(*item.response());
     bytes.reserve(bytes.size() + size);
     for (Gannet::Transaction::Item const& item : items) {
         std::vector<unsigned char> const chunk = static_cast<Reply const*>(item.response())->data();
@@ -130,6 +133,7 @@ std::vector<Exercised*> const& Monitor::exercises() {
                                              HeaderLength);
         ::Orvo::Finch::File::Reply reply(command, HeaderLength);
         Run(*this, command, reply);
+        ::Orvo::Gannet::Answered(reply);
         std::vector<unsigned char> const header = reply.data();
         if (header[66] == 1)
             exercises_[i] = new Sub(header, file, 0, nullptr);

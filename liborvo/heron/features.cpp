@@ -30,6 +30,9 @@ using Item = ::Orvo::Gannet::Transaction::Item;
 } // namespace
 
 void Run(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Transaction& transaction) {
+    // The unit may go while the exchange waits: the monitor stays until the
+    // link's exception has been raised from it.
+    ::Orvo::Gannet::Monitor::Occupancy const inside(monitor);
     try {
         monitor.connection().transact(transaction);
         transaction.wait();
@@ -133,6 +136,8 @@ Monitor::~Monitor() {}
                    Item(hrmax, hrmaxReply), Item(hrsit, hrsitReply), Item(vo2, vo2Reply),
                    Item(activity, activityReply)});
         Run(*this, transaction);
+        ::Orvo::Gannet::Answered(heightReply, weightReply, birthdayReply, genderReply, hrmaxReply,
+                                 hrsitReply, vo2Reply, activityReply);
         // What the unit holds goes in as kept copies: a refusal of it is the
         // cause of the connection exception and must still refer to it.
         double const centimeters = heightReply.value();
@@ -218,6 +223,7 @@ Monitor::~Monitor() {}
     Read::Reply reply(command);
     Guarded([&] {
         Run(*this, command, reply);
+        ::Orvo::Gannet::Answered(reply);
         // Built whole: set one by one, each time would be checked against the
         // other one still cached, and a unit holding them the other way round
         // could never be read.
@@ -236,6 +242,7 @@ void Monitor::settings(::Orvo::PowerSave::Settings const& given) {
         ::Orvo::Finch::TimeOfDay::Read::Reply clockReply(clock);
         ::Orvo::Gannet::Transaction transaction(this, {Item(write, written), Item(clock, clockReply)});
         Run(*this, transaction);
+        ::Orvo::Gannet::Answered(clockReply);
         // The clock went on while the exchange ran: set it to what it shows
         // now, in whole seconds.
         DateTime const moment(clockReply.time() + static_cast<long long>(transaction.elapsed()));

@@ -81,6 +81,7 @@ Bitmap const& Monitor::logo() {
     Read::Command command;
     Read::Reply reply(command);
     Run(*this, command, reply);
+    ::Orvo::Gannet::Answered(reply);
     logo_.reset();
     try {
         logo_ = std::make_unique<::Orvo::Logo::Monochrome>(reply.picture());

@@ -74,6 +74,7 @@ Optional<std::u16string> const& Monitor::identifier() const {
     Production::Read::Command command;
     Production::Read::Reply reply(command);
     Run(*this, command, reply);
+    ::Orvo::Gannet::Answered(reply);
     unsigned char record[10] = {1, ModelCode & 0xFF, ModelCode >> 8};
     std::vector<unsigned char> const serial = reply.serial();
     std::copy(serial.begin(), serial.end(), record + 3);

@@ -98,6 +98,7 @@ struct Held {
                        Item(language, languageReply), Item(sound, soundReply),
                        Item(units, unitsReply)});
         Run(monitor, transaction);
+        ::Orvo::Gannet::Answered(faceReply, keylockReply, languageReply, soundReply, unitsReply);
     }
 };
 
@@ -203,6 +204,7 @@ void Monitor::settings(Settings const& given) {
     SensorAddresses::Read::Command command;
     SensorAddresses::Read::Reply reply(command);
     ::Orvo::Gannet::Transaction transaction(this, command, reply);
+    ::Orvo::Gannet::Monitor::Occupancy const inside(*this);
     // A reply the message layer refuses passes as it is.
     try {
         connection().transact(transaction);
@@ -212,6 +214,7 @@ void Monitor::settings(Settings const& given) {
     } catch (::Orvo::System::Exception const& failed) {
         throw ::Orvo::Connection::Exception(failed);
     }
+    ::Orvo::Gannet::Answered(reply);
     for (unsigned int slot = 0; slot < 3; ++slot) {
         std::vector<unsigned char> const address = reply.address(slot);
         if (std::all_of(address.begin(), address.end(), [](unsigned char b) { return b == 0; }))

@@ -22,23 +22,37 @@ namespace {
     return *mounted;
 }
 
+// A guard keeps its monitor: however the unit or the link goes meanwhile,
+// the monitor is deleted only after the last guard's -1.
+void TakeMonitorLock(::Orvo::Gannet::Monitor const& mounted) {
+    mounted.enter();
+    try {
+        mounted.lock(+1);
+    } catch (...) {
+        mounted.leave();
+        throw;
+    }
+}
+
 } // namespace
 
 Lock::Lock(Abstract const& monitor) : monitor_(&monitor) {
-    Mounted(monitor).lock(+1);
+    TakeMonitorLock(Mounted(monitor));
 }
 
 Lock::Lock(Lock const& other) : monitor_(other.monitor_) {
-    Mounted(*monitor_).lock(+1);
+    TakeMonitorLock(Mounted(*monitor_));
 }
 
 Lock::~Lock() {
+    auto const& mounted = dynamic_cast<::Orvo::Gannet::Monitor const&>(*monitor_);
     try {
-        Mounted(*monitor_).lock(-1);
+        mounted.lock(-1);
     } catch (...) {
         // Nothing can be sent; the service drops the client's locks with
         // its link.
     }
+    mounted.leave();
 }
 
 void Abstract::synchronizing() const {

@@ -1,7 +1,11 @@
 // Orvo::Monitor::Lock: the scope guard with which an application reserves a
 // mounted monitor for one read or write. The service holds the unit for
 // this client while any guard lives; it counts the guards of all clients,
-// so the guard keeps no count of its own.
+// so the guard keeps no count of its own. The library keeps the monitor
+// while a guard lives, also when its unit goes meanwhile (its operations
+// then fail with the link's exception); so a thread that holds a guard must
+// not wait for what follows the monitor's end: the unit's `disappeared`, its
+// channel's `unavailable` or the end of the Mounter's shutdown.
 #pragma once
 
 #include "liborvo/monitor/abstract.h"

@@ -11,7 +11,10 @@
 // `appeared` until `disappeared` has returned (the descriptions of
 // `reappeared` and `disappeared` only during the call; their original() is
 // the kept one), a monitor from `connected` until `disconnected` has
-// returned. A notification should return normally; what it throws is
+// returned. By then every request of the monitor has ended: an operation
+// still running on another thread ends with the link's exception, and the
+// monitor stays until that thread has left it and every Lock on it has been
+// released. A notification should return normally; what it throws is
 // caught and logged on the library's thread.
 #pragma once
 

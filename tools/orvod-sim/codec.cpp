@@ -110,14 +110,23 @@ std::uint64_t payloadLength(Kind kind, Bytes const& h) {
     }
 }
 
-// Reads `size` bytes into `out`, counted against the frame's `budget`.
-bool readBounded(ReadExact const& read, Bytes& out, std::uint64_t size, std::uint64_t& budget,
-                 std::string& error, char const* what) {
+// Counts `size` bytes of a frame against its `budget`; false, with the
+// reason in `error`, when they do not fit.
+bool spendFrameBudget(std::uint64_t& budget, std::uint64_t size, std::string& error,
+                      char const* what) {
     if (size > budget) {
         error = std::string(what) + " length " + std::to_string(size) + " exceeds the limit";
         return false;
     }
     budget -= size;
+    return true;
+}
+
+// Reads `size` bytes into `out`, counted against the frame's `budget`.
+bool readBounded(ReadExact const& read, Bytes& out, std::uint64_t size, std::uint64_t& budget,
+                 std::string& error, char const* what) {
+    if (!spendFrameBudget(budget, size, error, what))
+        return false;
     out.resize(static_cast<std::size_t>(size));
     return size == 0 || read(out.data(), out.size());
 }
@@ -367,6 +376,8 @@ ReadResult readFrame(ReadExact const& read, Frame& frame, std::string& error) {
         }
         for (std::uint64_t i = 0; i < count; ++i) {
             std::uint8_t head[kRecordHeader];
+            if (!spendFrameBudget(budget, kRecordHeader, error, "record"))
+                return ReadResult::Invalid;
             if (!read(head, kRecordHeader))
                 return ReadResult::Closed;
             Record record;
@@ -376,7 +387,7 @@ ReadResult readFrame(ReadExact const& read, Frame& frame, std::string& error) {
             record.minimum = static_cast<std::uint32_t>(getBig(head + 13, 4));
             record.maximum = static_cast<std::uint32_t>(getBig(head + 17, 4));
             std::uint64_t const followers = getBig(head + 21, 4);
-            if (followers > kMaxRecords) {
+            if (followers > kMaxFollowers) {
                 error = "follow-up count " + std::to_string(followers) + " exceeds the limit";
                 return ReadResult::Invalid;
             }
@@ -385,6 +396,8 @@ ReadResult readFrame(ReadExact const& read, Frame& frame, std::string& error) {
             }
             for (std::uint64_t f = 0; f < followers; ++f) {
                 std::uint8_t length[4];
+                if (!spendFrameBudget(budget, sizeof length, error, "follow-up"))
+                    return ReadResult::Invalid;
                 if (!read(length, 4))
                     return ReadResult::Closed;
                 Bytes follower;

@@ -175,9 +175,13 @@ using ReadExact = std::function<bool(std::uint8_t* buffer, std::size_t n)>;
 enum class ReadResult { Frame, Closed, Invalid };
 
 // Upper bounds on sizes that come from a peer, checked before they size a
-// buffer: all payload bytes of one frame together, and record counts.
+// buffer: all bytes after a frame's header together (for an exchange its
+// record headers and follow-up lengths as well), the records of one exchange
+// (a library sends up to 65,535, a whole file's chunks in one transaction)
+// and the follow-ups of one record (its read-backs, never more than a few).
 constexpr std::size_t kMaxPayload = 16u << 20;
-constexpr std::size_t kMaxRecords = 4096;
+constexpr std::size_t kMaxRecords = 65535;
+constexpr std::size_t kMaxFollowers = 4096;
 
 // Reads one frame. `Closed` when the stream ended (also inside a frame),
 // `Invalid` when the bytes cannot be a frame; `error` then says why.

@@ -40,6 +40,18 @@ Opened openRequest(Record const& request, std::vector<Logged>& log) {
     return opened;
 }
 
+void WholeFailures::mark(std::uint16_t code, bool on) {
+    if (on)
+        codes_.insert(code);
+    else
+        codes_.erase(code);
+}
+
+void WholeFailures::apply(std::uint16_t code, Record& reply) const {
+    if (codes_.count(code) != 0)
+        reply.secondary = 1;
+}
+
 namespace {
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
@@ -318,6 +330,7 @@ Record FinchDevice::answer(Record const& request) {
         }
         distortion_.reset();
     }
+    wholeFailures_.apply(code, reply);
     return reply;
 }
 
@@ -412,6 +425,11 @@ void FinchDevice::setLatency(std::chrono::milliseconds latency) {
 void FinchDevice::failRequest(unsigned n) {
     std::lock_guard<std::mutex> hold(mutex_);
     failIn_ = n;
+}
+
+void FinchDevice::failWhole(std::uint16_t code, bool fail) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    wholeFailures_.mark(code, fail);
 }
 
 void FinchDevice::distort(Distortion distortion) {

@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -129,6 +130,19 @@ struct Opened {
 };
 Opened openRequest(Record const& request, std::vector<Logged>& log);
 
+// The codes whose replies a unit of the family marks failed while they still
+// carry the whole answer it would give otherwise: a reader must not take it
+// for valid. Its owner guards it with its own lock.
+class WholeFailures {
+public:
+    void mark(std::uint16_t code, bool on);
+    // Sets the failed word of `reply` when its request's code is marked.
+    void apply(std::uint16_t code, Record& reply) const;
+
+private:
+    std::set<std::uint16_t> codes_;
+};
+
 class FinchDevice : public Device {
 public:
     enum class Distortion { Short, Long, WrongCode };
@@ -148,6 +162,9 @@ public:
     void failRequest(unsigned n);
     // The next reply is one byte short, one byte long, or has another code.
     void distort(Distortion distortion);
+    // Every reply to `code` is marked failed but carries its whole answer,
+    // until cleared.
+    void failWhole(std::uint16_t code, bool fail = true);
 
     std::vector<Logged> log() const;
     unsigned count(std::uint16_t code) const;
@@ -182,6 +199,7 @@ private:
     std::chrono::milliseconds latency_{0};
     unsigned failIn_ = 0;
     std::optional<Distortion> distortion_;
+    WholeFailures wholeFailures_;
     std::vector<Logged> log_;
     std::vector<Bytes> files_;
     unsigned failHeaderIn_ = 0;

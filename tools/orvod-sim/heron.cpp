@@ -79,6 +79,7 @@ Record HeronDevice::answer(Record const& request) {
         blank_ = false;
         reply.followers.push_back(withCode(next, back ? *back : Bytes()));
     }
+    wholeFailures_.apply(code, reply);
     return reply;
 }
 
@@ -165,6 +166,11 @@ void HeronDevice::garble(std::uint16_t code) {
 
 void HeronDevice::blankCode(std::uint16_t code, bool blank) {
     mark(blanking_, code, blank);
+}
+
+void HeronDevice::failWhole(std::uint16_t code, bool fail) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    wholeFailures_.mark(code, fail);
 }
 
 void HeronDevice::failCode(std::uint16_t code, bool fail) {

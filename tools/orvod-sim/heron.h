@@ -52,6 +52,9 @@ public:
     // Every read with `code` gets a failed record that still carries the
     // payload its command implies, all zero, until cleared.
     void blankCode(std::uint16_t code, bool blank = true);
+    // Every reply to `code` is marked failed but carries its whole answer,
+    // until cleared.
+    void failWhole(std::uint16_t code, bool fail = true);
     // The next reply to `code` carries one byte more than its command implies.
     void garble(std::uint16_t code);
     // A change made on the unit itself at `when`: the write `write` with
@@ -127,6 +130,7 @@ private:
     std::set<std::uint16_t> failing_;
     std::set<std::uint16_t> garbled_;
     std::set<std::uint16_t> blanking_;
+    WholeFailures wholeFailures_;
     bool blank_ = false; // set by a handler: this answer is a failed blank one
     std::vector<Logged> log_;
     std::vector<std::uint8_t> beeps_;

@@ -181,6 +181,18 @@ TEST_F(Exercises, ADownloadIsTheSizeThenEveryChunkInOneTransaction) {
     }
 }
 
+TEST_F(Exercises, TheLargestFileOneExchangeCarriesComesDownWhole) {
+    // 65,535 chunks of 110 bytes: every chunk of the file in one exchange.
+    orvodsim::Bytes const whole = Pattern(65535u * 110u, 7);
+    unit->addFile(whole);
+    O::Finch::Monitor& finch = attach();
+    O::Finch::Exercise const exercise(Header116(RideFile(1)), 0);
+    std::vector<unsigned char> out;
+    finch.download(exercise, out);
+    EXPECT_EQ(unit->count(179), 65535u);
+    EXPECT_TRUE(out == std::vector<unsigned char>(whole.begin(), whole.end()));
+}
+
 TEST_F(Exercises, ASizeOneExchangeCannotCarryIsRefusedBeforeAnyChunk) {
     unit->addFile(orvodsim::Bytes(65535u * 110u + 1u, 0));
     O::Finch::Monitor& finch = attach();

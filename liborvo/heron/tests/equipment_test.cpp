@@ -115,6 +115,35 @@ TEST_F(Bikes, BikesInUseCountRecordsThatAreNotAllZero) {
     EXPECT_EQ(bikes.profiles(), 2u);
 }
 
+TEST_F(Bikes, AFailedRecordIsABikeNotInUseWhateverItCarries) {
+    O::Equipment::Monitor& bikes = attach();
+    Record record;
+    record.speed = 2; // no state: neither sensor is taught
+    record.cadence = 2;
+    for (std::size_t index = 0; index < 3; ++index)
+        unit->setBike(index, record.bytes());
+    O::Equipment::Profile const profile = bikes.profile(2);
+    EXPECT_EQ(bikes.profiles(), 3u);
+
+    unit->failWhole(208);
+    EXPECT_EQ(bikes.profiles(), 0u);
+    // No name: the profile refuses it, and the cache keeps the bike read.
+    EXPECT_THROW(bikes.profile(2), O::Connection::Exception);
+    // Written as over a bike not in use: every value that differs from an
+    // empty record, and the untaught sensors keep no address of the unit's.
+    unit->clearLog();
+    bikes.profile(2, profile);
+    std::vector<orvodsim::Logged> const log = Sent(*unit);
+    std::vector<std::uint16_t> codes;
+    for (orvodsim::Logged const& logged : log)
+        codes.push_back(logged.code);
+    EXPECT_EQ(codes, (std::vector<std::uint16_t>{208, 211, 132, 134, 138}));
+    ASSERT_EQ(log.at(1).payload.size(), 37u);
+    EXPECT_EQ(Bytes(log[1].payload.begin() + 31, log[1].payload.end()), Bytes(6, 0));
+    unit->failWhole(208, false);
+    EXPECT_EQ(bikes.profile(2).name().value(), u"Road");
+}
+
 TEST_F(Bikes, ABikeReadTakesTheRecordIntoItsProfile) {
     O::Equipment::Monitor& bikes = attach();
     Record record;

@@ -82,6 +82,7 @@ TEST_F(SimulatorTest, AnInvalidFrameFromTheClientClosesTheConnection) {
         {"hint code 2", frame(19, {{0, 1, 4}, {1, 1, 2}})},
         {"failure code 1", frame(7, {{0, 1, 0}, {1, 2, 1}})},
         {"record count above the limit", frame(29, {{0, 1, 3}, {25, 4, 0xFFFFFFFF}})},
+        {"one record more than a library sends", frame(29, {{0, 1, 3}, {25, 4, 65536}})},
         {"records together above the limit",
          rawclient::concat({frame(29, {{0, 1, 3}, {25, 4, 2}}), frame(25, {{9, 4, 9u << 20}}),
                             Bytes(9u << 20, 0), frame(25, {{9, 4, 9u << 20}})})},

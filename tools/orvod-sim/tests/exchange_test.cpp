@@ -43,6 +43,19 @@ TEST_F(ExchangeTest, AnExchangeWithoutRecordsIsAnsweredWithoutRecords) {
     EXPECT_EQ(client_->readFrame(), exchange(7, kSampleSession, kSampleKey, {}));
 }
 
+TEST_F(ExchangeTest, AsManyRecordsAsALibrarySendsAreAnsweredInOneFrame) {
+    // A whole file's chunks travel in one exchange: up to 65,535 records.
+    std::vector<Bytes> records;
+    for (std::uint32_t i = 0; i < 65535; ++i)
+        records.push_back(record(0, 0xFFFFFFFF, 0, 2, 9,
+                                 {0xB3, 0x00, static_cast<std::uint8_t>(i),
+                                  static_cast<std::uint8_t>(i >> 8)}));
+    Bytes const request = exchange(kId, kSampleSession, kSampleKey, records);
+    client_->send(request);
+    // The echo device answers each record with itself.
+    EXPECT_EQ(client_->readFrame(), request);
+}
+
 TEST_F(ExchangeTest, RepliesFollowTheOrderOfTheRequests) {
     for (std::uint64_t id : {11, 12, 13})
         client_->send(

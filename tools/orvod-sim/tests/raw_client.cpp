@@ -90,7 +90,7 @@ Bytes exchange(std::uint64_t id, std::uint64_t session, std::uint64_t key,
     Bytes out =
         frame(29, {{0, 1, 3}, {1, 8, id}, {9, 8, session}, {17, 8, key}, {25, 4, records.size()}});
     for (Bytes const& r : records)
-        out = concat({out, r});
+        out.insert(out.end(), r.begin(), r.end());
     return out;
 }
 
@@ -156,7 +156,8 @@ Bytes Client::readFrame() {
         return {};
     auto take = [&](std::size_t n) {
         Bytes const more = receive(n);
-        partial = concat({partial, more});
+        // Appended in place: an exchange of many records grows it often.
+        partial.insert(partial.end(), more.begin(), more.end());
         return more.size() == n;
     };
     if (!take(layout->header - partial.size()))
