@@ -16,7 +16,7 @@ namespace {
 
 const char kBuiltInVersion[] = "2.8.1.2019";
 
-QList<int> versionNumbers() {
+QList<int> builtInVersionNumbers() {
     QList<int> numbers;
     const QStringList parts = QString::fromLatin1(kBuiltInVersion).split(QLatin1Char('.'));
     for (const QString& part : parts)
@@ -71,7 +71,7 @@ SystemProxy currentSystemProxy() {
 } // namespace
 
 QString programVersion() {
-    const QList<int> n = versionNumbers();
+    const QList<int> n = builtInVersionNumbers();
     return QStringLiteral("%0.%1.%2-r%3").arg(n[0]).arg(n[1]).arg(n[2]).arg(n[3]);
 }
 
@@ -92,7 +92,7 @@ void storeProgramInfo(const QString& languageText) {
         language = parts.at(0);
         country = parts.at(1);
     }
-    const QList<int> n = versionNumbers();
+    const QList<int> n = builtInVersionNumbers();
     AppSettings::setAppInfo(n[0], n[1], n[2], n[3], language, country,
                             timeZoneOffsetMinutes(QDateTime::currentDateTime()),
                             installerBaseName());

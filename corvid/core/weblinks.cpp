@@ -9,7 +9,7 @@
 
 namespace {
 
-QString withoutTrailingSlash(QString text) {
+QString linkWithoutTrailingSlash(QString text) {
     if (text.endsWith(QLatin1Char('/')))
         text.chop(1);
     return text;
@@ -25,8 +25,8 @@ QString languageLink(const QString& defaultBase) {
         base = override.adjusted(QUrl::RemovePath).toString();
         path = override.path();
     }
-    return QStringLiteral("%0/%1").arg(withoutTrailingSlash(base), AppSettings::language()) +
-           withoutTrailingSlash(path);
+    return QStringLiteral("%0/%1").arg(linkWithoutTrailingSlash(base), AppSettings::language()) +
+           linkWithoutTrailingSlash(path);
 }
 
 } // namespace
@@ -44,7 +44,7 @@ QString registerUrl() {
 }
 
 QString helpUrl() {
-    const QString base = withoutTrailingSlash(AppSettings::soapHost());
+    const QString base = linkWithoutTrailingSlash(AppSettings::soapHost());
     const int mode = AppSettings::serviceMode();
     const QString language = AppSettings::language();
     const QString locale = AppSettings::locale();

@@ -13,14 +13,14 @@
 
 namespace {
 
-const QString kAppGroup = QStringLiteral("appsettings");
+const QString kSavedPasswordAppGroup = QStringLiteral("appsettings");
 
-QString storePath() {
+QString savedPasswordStorePath() {
     return QSettings(QStringLiteral("orvo"), QStringLiteral("orvo corvid")).fileName();
 }
 
-QString storedText(const QString& group, const QString& key) {
-    QSettings settings(storePath(), QSettings::IniFormat);
+QString savedPasswordStoredText(const QString& group, const QString& key) {
+    QSettings settings(savedPasswordStorePath(), QSettings::IniFormat);
     settings.beginGroup(group);
     return settings.value(key).toString();
 }
@@ -48,9 +48,9 @@ private:
 
 class SavedPasswordTest : public ::testing::Test {
 protected:
-    void SetUp() override { QFile::remove(storePath()); }
+    void SetUp() override { QFile::remove(savedPasswordStorePath()); }
     void TearDown() override {
-        QFile::remove(storePath());
+        QFile::remove(savedPasswordStorePath());
         // The program's start-up value, which the other tests expect.
         AppSettings::setConnectionWaitTime(-1);
     }
@@ -221,7 +221,8 @@ TEST_F(SavedPasswordTest, TheKeyComesFromTheSettingWithTheBuiltInKeyAsDefault) {
               QByteArray("c3e9d17b2a40f68e5db1937c0e2af4d6"));
     const QString builtIn = SavedPassword::encode(QStringLiteral("secret"));
 
-    AppSettings::set(kAppGroup, QStringLiteral("saved_pw_key"), QStringLiteral("00112233aabbccdd"));
+    AppSettings::set(kSavedPasswordAppGroup, QStringLiteral("saved_pw_key"),
+                     QStringLiteral("00112233aabbccdd"));
     EXPECT_EQ(AppSettings::savedPasswordKey(), QByteArray::fromHex("00112233aabbccdd"));
     const QString own = SavedPassword::encode(QStringLiteral("secret"));
     EXPECT_NE(own, builtIn);
@@ -229,17 +230,20 @@ TEST_F(SavedPasswordTest, TheKeyComesFromTheSettingWithTheBuiltInKeyAsDefault) {
 
     // Anything that is not 1 to 56 bytes of hexadecimal falls back.
     for (const char* bad : {"", "abc", "zz11", "0x1122", "not a key"}) {
-        AppSettings::set(kAppGroup, QStringLiteral("saved_pw_key"), QString::fromLatin1(bad));
+        AppSettings::set(kSavedPasswordAppGroup, QStringLiteral("saved_pw_key"),
+                         QString::fromLatin1(bad));
         EXPECT_EQ(AppSettings::savedPasswordKey(), SavedPassword::defaultKey()) << bad;
     }
-    AppSettings::set(kAppGroup, QStringLiteral("saved_pw_key"), QString(114, QLatin1Char('a')));
+    AppSettings::set(kSavedPasswordAppGroup, QStringLiteral("saved_pw_key"),
+                     QString(114, QLatin1Char('a')));
     EXPECT_EQ(AppSettings::savedPasswordKey(), SavedPassword::defaultKey());
 }
 
 TEST_F(SavedPasswordTest, SavedLoginsAndPasswordsAreStoredEncoded) {
     const QString hrmId = QStringLiteral("HRM7");
     AppSettings::saveLogin(hrmId, QStringLiteral("user@example"), QStringLiteral("secret"));
-    EXPECT_EQ(storedText(QStringLiteral("usersettings"), QStringLiteral("HRM7_saved_password")),
+    EXPECT_EQ(savedPasswordStoredText(QStringLiteral("usersettings"),
+                                      QStringLiteral("HRM7_saved_password")),
               QStringLiteral("0M8mdp7Xd0s="));
     EXPECT_EQ(AppSettings::savedUsername(hrmId), QStringLiteral("user@example"));
     EXPECT_EQ(AppSettings::savedLoginPassword(hrmId), QStringLiteral("secret"));
@@ -252,15 +256,16 @@ TEST_F(SavedPasswordTest, SavedLoginsAndPasswordsAreStoredEncoded) {
     EXPECT_EQ(AppSettings::savedUsername(QStringLiteral("HRM8")), QString());
 
     AppSettings::setProxyPassword(QStringLiteral("proxy secret"));
-    const QString proxyStored = storedText(kAppGroup, QStringLiteral("proxy_password"));
+    const QString proxyStored =
+        savedPasswordStoredText(kSavedPasswordAppGroup, QStringLiteral("proxy_password"));
     EXPECT_FALSE(proxyStored.contains(QStringLiteral("secret")));
     EXPECT_EQ(SavedPassword::decode(proxyStored), QStringLiteral("proxy secret"));
     EXPECT_EQ(AppSettings::proxyPassword(), QStringLiteral("proxy secret"));
 
     const QString address = QStringLiteral("00:1a:2b:3c");
     AppSettings::setSavedHrmPassword(address, QStringLiteral("1234"));
-    const QString hrmStored =
-        storedText(QStringLiteral("hrmsettings"), QStringLiteral("saved_hrm_pw_00:1a:2b:3c"));
+    const QString hrmStored = savedPasswordStoredText(QStringLiteral("hrmsettings"),
+                                                      QStringLiteral("saved_hrm_pw_00:1a:2b:3c"));
     EXPECT_NE(hrmStored, QStringLiteral("1234"));
     EXPECT_EQ(SavedPassword::decode(hrmStored), QStringLiteral("1234"));
     EXPECT_EQ(AppSettings::savedHrmPassword(address), QStringLiteral("1234"));

@@ -12,8 +12,8 @@
 
 namespace {
 
-const char kTraining[] = "https://sync.corvid.example";
-const char kActivity[] = "https://activity.corvid.example";
+const char kWebLinksTrainingHost[] = "https://sync.corvid.example";
+const char kWebLinksActivityHost[] = "https://activity.corvid.example";
 
 class WebLinksTest : public ::testing::Test {
 protected:
@@ -41,17 +41,17 @@ protected:
 
 TEST_F(WebLinksTest, ServicePagesInTheUsersLanguage) {
     use(0, "de", "DE");
-    EXPECT_EQ(serviceUrlWithLanguage(), link(kTraining, "/de"));
-    EXPECT_EQ(forgotPasswordUrl(), link(kTraining, "/de/forgot.ftl"));
-    EXPECT_EQ(registerUrl(), link(kTraining, "/de/register/"));
+    EXPECT_EQ(serviceUrlWithLanguage(), link(kWebLinksTrainingHost, "/de"));
+    EXPECT_EQ(forgotPasswordUrl(), link(kWebLinksTrainingHost, "/de/forgot.ftl"));
+    EXPECT_EQ(registerUrl(), link(kWebLinksTrainingHost, "/de/register/"));
     EXPECT_EQ(serviceLinkHtml(), QStringLiteral("<a href='%0/de/?ref=corvid&v=%1'>%2</a>")
-                                     .arg(QLatin1String(kTraining), programVersion(),
+                                     .arg(QLatin1String(kWebLinksTrainingHost), programVersion(),
                                           QStringLiteral("sync.corvid.example")));
 
     use(1, "fi", "FI");
-    EXPECT_EQ(forgotPasswordUrl(), link(kActivity, "/fi/forgot.ftl"));
+    EXPECT_EQ(forgotPasswordUrl(), link(kWebLinksActivityHost, "/fi/forgot.ftl"));
     EXPECT_EQ(serviceLinkHtml(), QStringLiteral("<a href='%0/school/orvo/?ref=corvid&v=%1'>%2</a>")
-                                     .arg(QLatin1String(kActivity), programVersion(),
+                                     .arg(QLatin1String(kWebLinksActivityHost), programVersion(),
                                           QStringLiteral("activity.corvid.example")));
 }
 
@@ -91,7 +91,7 @@ TEST_F(WebLinksTest, HelpPagesByModeLanguageAndLocale) {
         use(c.mode, c.language, c.locale);
         // The help pages are on the training service's host in both modes.
         EXPECT_EQ(helpUrl(), QStringLiteral("%0/help/corvid2/%1/Orvo_Corvid_2.x_Help_%2.htm")
-                                 .arg(QLatin1String(kTraining), QLatin1String(c.folder),
+                                 .arg(QLatin1String(kWebLinksTrainingHost), QLatin1String(c.folder),
                                       QLatin1String(c.suffix)));
     }
 }
