@@ -195,7 +195,7 @@ TEST_F(SavedPasswordTest, PasswordsUpTo255BytesComeBackAndLongerOnesAreNotStored
 TEST_F(SavedPasswordTest, TextsThatAreNoStoredFormDecodeToNothing) {
     WarningCatcher warnings;
     // A valid form with its length byte raised beyond the data: encrypt the
-    // block with the length 200 and only 6 bytes behind it.
+    // block with the length 200 and only seven bytes behind it.
     QByteArray block(8, '\0');
     block[0] = char(200);
     BlowfishCipher cipher;
