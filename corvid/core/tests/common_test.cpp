@@ -129,9 +129,9 @@ TEST_F(RequestHeaderTest, ServerDataGoesWithOneHeaderOnly) {
     EXPECT_TRUE(Common::serverData().isEmpty());
 }
 
-// Two sync runs at once: each stores its reply's data, then builds its next
-// header only after the other has stored too, so a shared text would hand
-// one run's data to the other.
+// Two sync runs at once: each stores its reply's data, then takes it for its
+// next header only after the other has stored too, so a shared text would
+// hand one run's data to the other.
 TEST_F(RequestHeaderTest, EachThreadKeepsItsOwnServerData) {
     std::mutex mutex;
     std::condition_variable stored;
@@ -145,9 +145,9 @@ TEST_F(RequestHeaderTest, EachThreadKeepsItsOwnServerData) {
             stored.notify_all();
             stored.wait(lock, [&] { return storedCount == 2; });
         }
-        std::unique_ptr<Corvid::Object::CorvidParams> header(
-            Common::createCorvidParams(QString(), QString()));
-        sent[index] = header->serverData();
+        // What createCorvidParams takes; the header's other fields come
+        // from the settings store, which is no part of this.
+        sent[index] = Common::takeServerData();
     };
     Common::setServerData(QStringLiteral("login check"));
     std::thread a(run, 0);
