@@ -27,7 +27,7 @@ namespace Common {
 
 // Calendar values copied field by field: no time-zone arithmetic;
 // milliseconds are 0 towards Qt and dropped towards the device. The
-// QDateTime is local time; toOrvoDateTime ignores the time spec it is given
+// QDateTime is local time; toOrvoDateTime ignores the zone it is given
 // and throws the device library's argument exception for an invalid one.
 QDate toQDate(const Orvo::Date& date);
 QTime toQTime(const Orvo::Time& time);
