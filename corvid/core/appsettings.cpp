@@ -4,6 +4,7 @@
 #include "corvid/core/appsettings.h"
 
 #include "corvid/core/applog.h"
+#include "corvid/core/savedpassword.h"
 #include "corvid/core/uitext.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 
@@ -309,14 +311,14 @@ void setProxyUsername(const QString& username) {
     set(kAppGroup, QStringLiteral("proxy_username"), logged("proxyUsername: %0", username));
 }
 QString proxyPassword() {
-    return get(kAppGroup, QStringLiteral("proxy_password"));
+    return SavedPassword::decode(get(kAppGroup, QStringLiteral("proxy_password")));
 }
 void setProxyPassword(const QString& password) {
     // The password itself never goes to the log, not even at a level the
     // log drops.
     AppLog::write(0, QStringLiteral("proxyPassword: %0")
                          .arg(password.isEmpty() ? QString() : QStringLiteral("(set)")));
-    set(kAppGroup, QStringLiteral("proxy_password"), password);
+    set(kAppGroup, QStringLiteral("proxy_password"), SavedPassword::encode(password));
 }
 
 QString updateUrl() {
@@ -338,6 +340,14 @@ void setShowPopup(int show) {
     set(kAppGroup, QStringLiteral("show_popup"), QString::number(show));
 }
 
+QByteArray savedPasswordKey() {
+    const QString text = get(kAppGroup, QStringLiteral("saved_pw_key"));
+    static const QRegularExpression hex(QStringLiteral("^([0-9a-fA-F]{2}){1,56}$"));
+    if (!hex.match(text).hasMatch())
+        return SavedPassword::defaultKey();
+    return QByteArray::fromHex(text.toLatin1());
+}
+
 QString basicAuthorization() {
     return get(kAppGroup, QStringLiteral("basic_authorization"));
 }
@@ -357,6 +367,19 @@ void storeLogin(const QString& hrmId, const QString& username, const QString& st
         return;
     set(kUserGroup, userKey(QStringLiteral("saved_username"), hrmId), username);
     set(kUserGroup, userKey(QStringLiteral("saved_password"), hrmId), storedPassword);
+}
+
+void saveLogin(const QString& hrmId, const QString& username, const QString& password) {
+    const QString stored = SavedPassword::encode(password);
+    if (stored.isEmpty() && !password.isEmpty()) {
+        AppLog::write(1, QStringLiteral("The password is too long to be remembered."));
+        return;
+    }
+    storeLogin(hrmId, username, stored);
+}
+
+QString savedLoginPassword(const QString& hrmId) {
+    return SavedPassword::decode(savedPassword(hrmId));
 }
 
 bool hasSavedLogin(const QString& hrmId) {
@@ -386,13 +409,15 @@ void setOpenAfterSync(const QString& hrmId, int open) {
 // "hrmsettings"
 
 QString savedHrmPassword(const QString& address) {
-    return get(kDeviceGroup, deviceKey(QStringLiteral("saved_hrm_pw"), address));
+    return SavedPassword::decode(
+        get(kDeviceGroup, deviceKey(QStringLiteral("saved_hrm_pw"), address)));
 }
 
 void setSavedHrmPassword(const QString& address, const QString& password) {
-    if (address.isEmpty() || password.isEmpty())
+    const QString stored = SavedPassword::encode(password);
+    if (address.isEmpty() || stored.isEmpty())
         return;
-    set(kDeviceGroup, deviceKey(QStringLiteral("saved_hrm_pw"), address), password);
+    set(kDeviceGroup, deviceKey(QStringLiteral("saved_hrm_pw"), address), stored);
 }
 
 QDateTime savedTouched(const QString& address) {
@@ -508,6 +533,11 @@ QUrl loginToUrl() {
     const QUrl builtIn(serviceMode() == 1 ? uiText(212) : soapHost());
     AppLog::write(0, QStringLiteral("loginToUrl: %0").arg(builtIn.toString()));
     return builtIn;
+}
+
+QUrl loginToOverride() {
+    QMutexLocker lock(&settingsMemory().mutex);
+    return settingsMemory().loginTo;
 }
 
 QString loginToAlias() {

@@ -15,6 +15,7 @@
 // readable by its owner only.
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QSslCertificate>
@@ -82,6 +83,7 @@ int proxyPort();
 void setProxyPort(const QString& port);
 QString proxyUsername();
 void setProxyUsername(const QString& username);
+// Stored in the saved-password form; read back as entered.
 QString proxyPassword();
 void setProxyPassword(const QString& password);
 QString updateUrl();
@@ -90,6 +92,9 @@ QString updateFile();
 void setUpdateFile(const QString& file);
 int showPopup();
 void setShowPopup(int show);
+// The key of the saved-password form: "saved_pw_key" as hexadecimal text
+// when it holds one of 1 to 56 bytes, else the built-in key.
+QByteArray savedPasswordKey();
 // An "Authorization" header value for service requests. No credential is
 // built in: empty unless one is stored.
 QString basicAuthorization();
@@ -101,6 +106,12 @@ QString savedPassword(const QString& hrmId);
 // Writes both only when hrmId and username are given; the password may be
 // empty.
 void storeLogin(const QString& hrmId, const QString& username, const QString& storedPassword);
+// Saves a remembered login with the password in its stored form; a
+// password too long for that form saves nothing.
+void saveLogin(const QString& hrmId, const QString& username, const QString& password);
+// The saved password as entered; empty when none is saved or the stored
+// text is not a stored form.
+QString savedLoginPassword(const QString& hrmId);
 // True when hrmId is given and both saved texts are non-empty.
 bool hasSavedLogin(const QString& hrmId);
 // The saved login of exactly this identifier; every saved login and flag
@@ -111,6 +122,7 @@ void setOpenAfterSync(const QString& hrmId, int open);
 
 // "hrmsettings", by the device's address text. The setters write nothing
 // for an empty address or an empty (null) value.
+// Stored in the saved-password form; read back as entered.
 QString savedHrmPassword(const QString& address);
 void setSavedHrmPassword(const QString& address, const QString& password);
 // 1970-01-01 00:00:00 local time for an empty address, without reading.
@@ -139,6 +151,8 @@ QString soapNamespace();
 // (mode 0) or the activity service's address (mode 1).
 QString loginTo();
 QUrl loginToUrl();
+// The login-target override; empty when none was given.
+QUrl loginToOverride();
 QString loginToAlias();
 QString soapEnvelope();
 

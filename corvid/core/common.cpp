@@ -12,38 +12,75 @@
 #include "liborvo/connection/exception.h"
 #include "liborvo/system/calendar.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-
 namespace Common {
+
+QDate toQDate(const Orvo::Date& date) {
+    return QDate(date.year(), date.month(), date.day());
+}
+
+QTime toQTime(const Orvo::Time& time) {
+    return QTime(time.hour(), time.minute(), time.second(), 0);
+}
+
+QDateTime toQDateTime(const Orvo::DateTime& dateTime) {
+    return QDateTime(toQDate(dateTime.date()), toQTime(dateTime.time()), Qt::LocalTime);
+}
+
+Orvo::DateTime toOrvoDateTime(const QDateTime& dateTime) {
+    const QDate d = dateTime.date();
+    const QTime t = dateTime.time();
+    // An invalid QDate/QTime gives out-of-range fields, which the device
+    // library's constructors refuse; casting keeps negative values
+    // out of range instead of wrapping them into range.
+    auto field = [](int value, int limit) { return value < 0 || value > limit ? limit : value; };
+    return Orvo::DateTime(Orvo::Date(d.year(), static_cast<unsigned char>(field(d.month(), 255)),
+                                     static_cast<unsigned short>(field(d.day(), 65535))),
+                          Orvo::Time(static_cast<unsigned char>(field(t.hour(), 255)),
+                                     static_cast<unsigned char>(field(t.minute(), 255)),
+                                     static_cast<unsigned char>(field(t.second(), 255))));
+}
+
+int linkTypeFromName(const QString& name) {
+    if (name == QLatin1String("Ferrule"))
+        return 1;
+    if (name == QLatin1String("Grommet"))
+        return 2;
+    if (name == QLatin1String("Tethra"))
+        return 3;
+    return 0;
+}
+
+QString bytesToText(const std::vector<unsigned char>& bytes) {
+    QString text;
+    for (unsigned char byte : bytes)
+        text += QString::number(byte);
+    return text;
+}
+
+quint32 wordFromBytes(const std::deque<unsigned char>& bytes) {
+    quint32 word = 0;
+    for (std::size_t i = 0; i < 4 && i < bytes.size(); ++i)
+        word |= quint32(bytes[i]) << (8 * i);
+    return word;
+}
+
 namespace {
 
-struct Shared {
-    QMutex mutex;
-    QString serverData;
-};
-
-Shared& shared() {
-    static Shared* s = new Shared;
-    return *s;
-}
+thread_local QString threadServerData;
 
 } // namespace
 
 QString serverData() {
-    QMutexLocker lock(&shared().mutex);
-    return shared().serverData;
+    return threadServerData;
 }
 
 void setServerData(const QString& data) {
-    QMutexLocker lock(&shared().mutex);
-    shared().serverData = data;
+    threadServerData = data;
 }
 
 QString takeServerData() {
-    QMutexLocker lock(&shared().mutex);
-    QString data = shared().serverData;
-    shared().serverData.clear();
+    QString data = threadServerData;
+    threadServerData.clear();
     return data;
 }
 

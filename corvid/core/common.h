@@ -6,19 +6,50 @@
 
 #include "corvid/web/objects/header.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <QTime>
+
+#include <deque>
+#include <vector>
 
 class HRMLocal;
 class HRMWeb;
 
+namespace Orvo {
+class Date;
+class Time;
+class DateTime;
+} // namespace Orvo
+
 namespace Common {
 
-// The server data text; sync threads and the login check use it at once,
-// so every access is locked.
+// Calendar values copied field by field: no time-zone arithmetic;
+// milliseconds are 0 towards Qt and dropped towards the device. The
+// QDateTime is local time; toOrvoDateTime ignores the zone it is given
+// and throws the device library's argument exception for an invalid one.
+QDate toQDate(const Orvo::Date& date);
+QTime toQTime(const Orvo::Time& time);
+QDateTime toQDateTime(const Orvo::DateTime& dateTime);
+Orvo::DateTime toOrvoDateTime(const QDateTime& dateTime);
+
+// "Ferrule" 1, "Grommet" 2, "Tethra" 3, anything else (any other letter
+// case too) 0.
+int linkTypeFromName(const QString& name);
+
+// Each byte as a decimal number without leading zeros, concatenated: 10, 5
+// gives "105" like 1, 0, 5 does.
+QString bytesToText(const std::vector<unsigned char>& bytes);
+// The first four bytes, byte 0 least significant; missing bytes count as 0.
+quint32 wordFromBytes(const std::deque<unsigned char>& bytes);
+
+// The server data text of the calling thread: each sync run builds its
+// headers and handles its replies in its own thread, so concurrent runs
+// (and the login check in the GUI thread) never see each other's.
 QString serverData();
 void setServerData(const QString& data);
-// Reads and clears in one step, so one server data goes with exactly one
-// request even when several threads build requests.
+// Reads and clears, so one server data goes with exactly one request.
 QString takeServerData();
 
 // The header of a request: version, language, locale and time-zone offset
