@@ -239,9 +239,17 @@ Date Reply::birthday() const {
 } // namespace Read
 
 namespace Write {
-Command::Command(::Orvo::User::Settings const& settings) : ::Orvo::Finch::Command(13, 12) {
+namespace {
+std::uint16_t WholePounds(::Orvo::User::Settings const& settings) {
     double const pounds = settings.weight().value().value().pounds();
-    put16(0, static_cast<std::uint32_t>(static_cast<long long>(pounds)) & 0xFFFF);
+    return static_cast<std::uint16_t>(static_cast<std::uint32_t>(static_cast<long long>(pounds)) &
+                                      0xFFFF);
+}
+} // namespace
+Command::Command(::Orvo::User::Settings const& settings) : Command(settings, WholePounds(settings)) {}
+Command::Command(::Orvo::User::Settings const& settings, std::uint16_t weight)
+    : ::Orvo::Finch::Command(13, 12) {
+    put16(0, weight);
     ::Orvo::Height::Metric const& metric = settings.height().value().value().metric();
     payload_[2] = static_cast<unsigned char>(metric.meters() * 100 + metric.centimeters());
     Date const& birthday = settings.birthday().value().value();

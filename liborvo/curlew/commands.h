@@ -237,6 +237,11 @@ public:
     explicit Command(::Orvo::User::Settings const& settings);
     ~Command() override;
     Requests const& followers() const override;
+
+protected:
+    // The same record with `weight` in its first two bytes, for a model
+    // that keeps the weight in another unit.
+    Command(::Orvo::User::Settings const& settings, std::uint16_t weight);
 };
 using Reply = Acknowledgement;
 } // namespace Write
