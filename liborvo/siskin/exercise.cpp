@@ -51,9 +51,10 @@ Exercise::Exercise(File::Reply const& record)
       consumption_(::Orvo::Consumption::Calories2Joules(record.kilocalories() * 1000u)),
       fat_(static_cast<float>(record.fat() / 100.0)), heartrate_(SiskinHeartrate(record)),
       hrmax_(record.hrmax()), sensor_(SiskinSensor(record.sensor())),
-      speed_(SiskinSpeed(record, sensor_.valid())), distance_() {
-    if (sensor_.valid())
-        distance_ = ::Orvo::Distance::Sample(record.meters() / 1000.0);
+      speed_(SiskinSpeed(record, sensor_.valid())),
+      distance_(sensor_.valid() ? Optional<::Orvo::Distance::Sample>(
+                                      ::Orvo::Distance::Sample(record.meters() / 1000.0))
+                                : Optional<::Orvo::Distance::Sample>()) {
     zones_.reserve(3);
     try {
         for (unsigned int i = 0; i < 3; ++i) {
