@@ -354,7 +354,7 @@ Monitor2::Monitor2(::Orvo::Gannet::Connection& connection,
     : Monitor(connection, identity, identification), target_(), mode_(),
       datetime_(Constants::Siskin::Clock().minimum(), Constants::Siskin::Clock()),
       dualtime_(1800000LL, Constants::Siskin::TimeOffset()), system_(), firstday_(), format_(),
-      refusedTime_() {}
+      given_() {}
 
 Monitor2::~Monitor2() {}
 
@@ -380,8 +380,11 @@ void Monitor2::target(::Orvo::Zone::ZoneTarget const& target) {
     return *target_;
 }
 
+// The refusals of the kept clock settings refer to the monitor's copy of the
+// value, which outlives them.
 void Monitor2::mode(Mode mode) {
-    mode_ = mode;
+    given_.mode = mode;
+    mode_ = given_.mode;
 }
 
 Enum<::Orvo::Clock::Watch::Mode> const& Monitor2::mode() {
@@ -392,8 +395,8 @@ void Monitor2::datetime(DateTime const& datetime) {
     // The unit would wrap a year outside its clock: refuse it before sending.
     Limit<DateTime> const& clock = Constants::Siskin::Clock();
     if (datetime < clock.minimum() || clock.maximum() < datetime) {
-        refusedTime_ = datetime;
-        throw Exception::Argument<DateTime&>(refusedTime_, 0);
+        given_.time = datetime;
+        throw Exception::Argument<DateTime&>(given_.time, 0);
     }
     C::TimeOfDay::Write::Command command(datetime);
     C::TimeOfDay::Write::Reply reply(command);
@@ -410,7 +413,8 @@ Limited<DateTime> const& Monitor2::datetime() {
 
 void Monitor2::dualtime(long long offset) {
     Limited<long long> const kept = dualtime_;
-    dualtime_ = offset;
+    given_.offset = offset;
+    dualtime_ = given_.offset;
     try {
         C::DualTime::Write::Command command(offset);
         C::DualTime::Write::Reply reply(command);
@@ -430,7 +434,8 @@ Limited<long long> const& Monitor2::dualtime() {
 }
 
 void Monitor2::system(::Orvo::Clock::System system) {
-    system_ = system;
+    given_.system = system;
+    system_ = given_.system;
 }
 
 Enum<::Orvo::Clock::System> const& Monitor2::system() {
@@ -438,7 +443,8 @@ Enum<::Orvo::Clock::System> const& Monitor2::system() {
 }
 
 void Monitor2::firstday(DayOfWeek day) {
-    firstday_ = day;
+    given_.day = day;
+    firstday_ = given_.day;
 }
 
 Enum<DayOfWeek> const& Monitor2::firstday() {

@@ -234,8 +234,15 @@ private:
     Enum<::Orvo::Clock::System> system_;
     Enum<DayOfWeek> firstday_;
     ::Orvo::Clock::Format format_;
-    // The last clock time refused, which the refusal refers to.
-    DateTime refusedTime_;
+    // The last values given to the clock settings, which their refusals
+    // refer to.
+    struct Given {
+        Mode mode = Mode();
+        DateTime time;
+        long long offset = 0;
+        ::Orvo::Clock::System system = ::Orvo::Clock::System();
+        DayOfWeek day = DayOfWeek();
+    } given_;
 };
 
 } // namespace Siskin

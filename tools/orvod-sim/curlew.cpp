@@ -389,6 +389,10 @@ std::optional<Bytes> CurlewDevice::respond(std::uint16_t code, Bytes const& payl
             counters.insert(counters.end(), {9, 0, 0, 0});
         return counters;
     }
+    case kFile:
+        if (payload.size() != 1 || payload[0] >= files_.size() || failingFiles_.count(payload[0]))
+            return std::nullopt;
+        return files_[payload[0]];
     case kActivities:
         if (model_ != Model::Pipit || !payload.empty())
             return std::nullopt;
@@ -432,10 +436,6 @@ std::optional<Bytes> CurlewDevice::siskin(std::uint16_t code, Bytes const& paylo
             return std::nullopt;
         dual_ = payload[0];
         return Bytes();
-    case kFile:
-        if (payload.size() != 1 || payload[0] >= files_.size() || failingFiles_.count(payload[0]))
-            return std::nullopt;
-        return files_[payload[0]];
     default:
         return std::nullopt;
     }
