@@ -1,6 +1,7 @@
 // The family's logo write and read.
 #include "liborvo/curlew/features.h"
 
+#include "liborvo/petrel/message.h"
 #include "liborvo/system/exception_templates.h"
 
 namespace Orvo {
@@ -20,6 +21,15 @@ void WriteLogo(::Orvo::Gannet::Monitor const& monitor, Bitmap const& logo,
     Logo::Write::Reply reply(*command);
     ::Orvo::Curlew::Exchange(monitor, *command, reply);
     held.reset();
+}
+
+void ConfirmLogo(::Orvo::Gannet::Monitor const& monitor) {
+    try {
+        ::Orvo::Petrel::Debug::Command debug(0, ::Orvo::Petrel::Bytes());
+        ::Orvo::Petrel::Debug::Reply answer(debug, 0, 0xFFFFFFFFu);
+        ::Orvo::Curlew::Exchange(monitor, debug, answer);
+    } catch (Exception::Abstract const&) {
+    }
 }
 
 Bitmap const& ReadLogo(::Orvo::Gannet::Monitor const& monitor,

@@ -21,6 +21,9 @@ namespace Curlew {
 // is one); nothing is sent on refusal. On success `held` is dropped.
 ORVO_EXPORT void WriteLogo(::Orvo::Gannet::Monitor const& monitor, Bitmap const& logo,
                            std::unique_ptr<::Orvo::Logo::Monochrome>& held);
+// The debug exchange that tells a unit after a logo write to take the new
+// logo; its failure is ignored, since the logo has been written.
+ORVO_EXPORT void ConfirmLogo(::Orvo::Gannet::Monitor const& monitor);
 // Asks the unit and replaces `held` with the whole 16-row field it answers.
 ORVO_EXPORT Bitmap const& ReadLogo(::Orvo::Gannet::Monitor const& monitor,
                                    std::unique_ptr<::Orvo::Logo::Monochrome>& held);

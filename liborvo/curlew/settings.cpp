@@ -7,6 +7,11 @@ namespace Orvo {
 namespace Curlew {
 
 ::Orvo::User::Settings HeldSettings(Constants::UserLimits const& limits) {
+    if (!limits.maximumHeartrate)
+        return ::Orvo::User::Settings(
+            Limited<Date>(Date(), limits.birthday), Optional<Gender>(Male),
+            Limited<::Orvo::Weight::Sample>(limits.weight.minimum(), limits.weight),
+            Limited<::Orvo::Height::Sample>(limits.height.minimum(), limits.height));
     std::set<::Orvo::Activity::Level> levels;
     for (unsigned int level : *limits.activityLevels)
         levels.insert(static_cast<::Orvo::Activity::Level>(level));

@@ -13,7 +13,8 @@ namespace Orvo {
 namespace Curlew {
 
 // Each field at its first allowed value (the birthday at the default date),
-// no change times.
+// no change times; a model whose limits name no heart-rate fields holds the
+// person's four alone.
 ORVO_EXPORT ::Orvo::User::Settings HeldSettings(Constants::UserLimits const& limits);
 
 // The values of the last user read, kept so that a refusal of one of them
@@ -27,10 +28,11 @@ struct ReadSettings {
     ::Orvo::Activity::Level activity = ::Orvo::Activity::Low;
 };
 
-// Sets the fields one after the other from `reply`, so a value the limits
-// refuse leaves the fields before it changed.
+// Sets the person's fields one after the other from `reply` (birthday,
+// gender, weight, height), so a value the limits refuse leaves the fields
+// before it changed.
 template <typename Reply>
-void Assign(Reply const& reply, ReadSettings& read, ::Orvo::User::Settings& settings) {
+void AssignPerson(Reply const& reply, ReadSettings& read, ::Orvo::User::Settings& settings) {
     read.birthday = reply.birthday();
     settings.birthday(read.birthday);
     read.gender = static_cast<Gender>(reply.gender());
@@ -43,6 +45,13 @@ void Assign(Reply const& reply, ReadSettings& read, ::Orvo::User::Settings& sett
         ::Orvo::Height::Imperial(
             static_cast<unsigned int>(::Orvo::Height::Centimeters2Inches(centimeters))));
     settings.height(read.height);
+}
+
+// The person's fields, then the maximum and seated heart rate, VO2max and
+// the activity level, the same way.
+template <typename Reply>
+void Assign(Reply const& reply, ReadSettings& read, ::Orvo::User::Settings& settings) {
+    AssignPerson(reply, read, settings);
     read.hrmax = reply.hrmax();
     settings.hrmax(read.hrmax);
     read.hrsit = reply.hrsit();

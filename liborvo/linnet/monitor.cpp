@@ -186,14 +186,7 @@ std::vector<::Orvo::Aptrix::Test> const& Monitor::tests() {
 
 void Monitor::logo(Bitmap const& logo) {
     C::WriteLogo(*this, logo, logo_);
-    // The unit is told to take the new logo; what it answers changes
-    // nothing, since the logo has been written.
-    try {
-        ::Orvo::Petrel::Debug::Command debug(0, ::Orvo::Petrel::Bytes());
-        ::Orvo::Petrel::Debug::Reply answer(debug, 0, 0xFFFFFFFFu);
-        C::Exchange(*this, debug, answer);
-    } catch (Exception::Abstract const&) {
-    }
+    C::ConfirmLogo(*this);
 }
 
 Bitmap const& Monitor::logo() {
