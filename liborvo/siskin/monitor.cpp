@@ -407,7 +407,8 @@ Limited<DateTime> const& Monitor2::datetime() {
     C::TimeOfDay::Read::Command command;
     C::TimeOfDay::Read::Reply reply(command);
     C::Exchange(*this, command, reply);
-    datetime_ = reply.time();
+    given_.unitTime = reply.time();
+    datetime_ = given_.unitTime;
     return datetime_;
 }
 
@@ -429,7 +430,8 @@ Limited<long long> const& Monitor2::dualtime() {
     C::DualTime::Read::Command command;
     C::DualTime::Read::Reply reply(command);
     C::Exchange(*this, command, reply);
-    dualtime_ = reply.offset();
+    given_.unitOffset = reply.offset();
+    dualtime_ = given_.unitOffset;
     return dualtime_;
 }
 

@@ -234,12 +234,12 @@ private:
     Enum<::Orvo::Clock::System> system_;
     Enum<DayOfWeek> firstday_;
     ::Orvo::Clock::Format format_;
-    // The last values given to the clock settings, which their refusals
-    // refer to.
+    // The last values given to the clock settings, and read from the unit,
+    // which their refusals refer to.
     struct Given {
         Mode mode = Mode();
-        DateTime time;
-        long long offset = 0;
+        DateTime time, unitTime;
+        long long offset = 0, unitOffset = 0;
         ::Orvo::Clock::System system = ::Orvo::Clock::System();
         DayOfWeek day = DayOfWeek();
     } given_;

@@ -215,6 +215,15 @@ TEST_F(Siskins, TheClockIsRefusedBeforeSendingWhatTheUnitCannotHold) {
     unit->failCode(29);
     EXPECT_THROW(watch.dualtime(1800000LL), O::Connection::Exception);
     EXPECT_EQ(watch.dualtime().value(), -86400000LL);
+
+    // What the unit answers outside the limits is refused as it is assigned,
+    // and the held value stays.
+    unit->setDualTime(50);
+    EXPECT_THROW(watch.dualtime(), O::Exception::Argument<long long&>);
+    unit->setDualTime(-2);
+    EXPECT_EQ(watch.dualtime().value(), -3600000LL);
+    unit->setClock({1999, 12, 31}, {23, 0, 0});
+    EXPECT_THROW(watch.datetime(), O::Exception::Argument<O::DateTime&>);
 }
 
 TEST_F(Siskins, TheKeptClockSettingsTakeNoValueAndThereAreNoAlarms) {
