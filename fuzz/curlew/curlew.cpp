@@ -116,8 +116,8 @@ void SiskinRecord(std::uint8_t const* data, std::size_t size) {
     if (exercise.zones().size() != 3)
         std::abort();
     // No percent may come out of a division by zero.
-    for (auto const& rate : {exercise.heartrate().range().average(),
-                             exercise.heartrate().range().maximum()})
+    for (auto const& rate :
+         {exercise.heartrate().range().average(), exercise.heartrate().range().maximum()})
         if (rate.valid() && rate.value().percent().valid() &&
             !std::isfinite(rate.value().percent().value()))
             std::abort();

@@ -228,9 +228,9 @@ std::uint16_t WholePounds(::Orvo::User::Settings const& settings) {
                                       0xFFFF);
 }
 } // namespace
-Command::Command(::Orvo::User::Settings const& settings) : Command(settings, WholePounds(settings)) {}
-Command::Command(::Orvo::User::Settings const& settings, std::uint16_t weight,
-                 std::uint32_t length)
+Command::Command(::Orvo::User::Settings const& settings)
+    : Command(settings, WholePounds(settings)) {}
+Command::Command(::Orvo::User::Settings const& settings, std::uint16_t weight, std::uint32_t length)
     : ::Orvo::Finch::Command(13, length) {
     put16(0, weight);
     ::Orvo::Height::Metric const& metric = settings.height().value().value().metric();

@@ -40,10 +40,10 @@ void AssignPerson(Reply const& reply, ReadSettings& read, ::Orvo::User::Settings
     read.weight = ::Orvo::Weight::Sample(reply.weight());
     settings.weight(read.weight);
     double const centimeters = reply.height();
-    read.height = ::Orvo::Height::Sample(
-        ::Orvo::Height::Metric(static_cast<unsigned int>(centimeters)),
-        ::Orvo::Height::Imperial(
-            static_cast<unsigned int>(::Orvo::Height::Centimeters2Inches(centimeters))));
+    read.height =
+        ::Orvo::Height::Sample(::Orvo::Height::Metric(static_cast<unsigned int>(centimeters)),
+                               ::Orvo::Height::Imperial(static_cast<unsigned int>(
+                                   ::Orvo::Height::Centimeters2Inches(centimeters))));
     settings.height(read.height);
 }
 

@@ -23,8 +23,8 @@ namespace {
 
 namespace C = ::Orvo::Curlew;
 
-::Orvo::Gannet::Factory::Registration const pipitRegistration(
-    {Monitor::LinkType, Monitor::MonitorType}, &Monitor::create);
+::Orvo::Gannet::Factory::Registration const
+    pipitRegistration({Monitor::LinkType, Monitor::MonitorType}, &Monitor::create);
 
 // The empty values the Pipit answers with for what it does not record,
 // built when the library loads.
@@ -138,11 +138,12 @@ std::vector<::Orvo::Activity::Record> const& Monitor::records() {
             records_.reserve(reply.count());
             for (unsigned int k = 0; k < reply.count(); ++k)
                 // The day's energy is taken as the unit counts it, unscaled.
-                records_.emplace_back(
-                    Optional<unsigned int>(), reply.date(k), Optional<Time>(), reply.duration(k),
-                    Optional<Duration>(),
-                    ::Orvo::Consumption::Sample(::Orvo::Consumption::Calories2Joules(reply.energy(k))),
-                    Optional<unsigned int>(), Optional<::Orvo::Activity::Record::Zones>());
+                records_.emplace_back(Optional<unsigned int>(), reply.date(k), Optional<Time>(),
+                                      reply.duration(k), Optional<Duration>(),
+                                      ::Orvo::Consumption::Sample(
+                                          ::Orvo::Consumption::Calories2Joules(reply.energy(k))),
+                                      Optional<unsigned int>(),
+                                      Optional<::Orvo::Activity::Record::Zones>());
         });
     } catch (...) {
         records_.clear();

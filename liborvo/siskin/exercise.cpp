@@ -26,10 +26,10 @@ Optional<::Orvo::Speed::Sensor> SiskinSensor(unsigned char flags) {
 Essential<Sample> SiskinHeartrate(File::Reply const& record) {
     using ::Orvo::Exercise::Percented;
     return Essential<Sample>(
-        Sample(), Range<Optional<Sample>>(
-                      Optional<Sample>(),
-                      Optional<Sample>(Percented(record.hrmax(), record.average())),
-                      Optional<Sample>(Percented(record.hrmax(), record.highest()))));
+        Sample(),
+        Range<Optional<Sample>>(Optional<Sample>(),
+                                Optional<Sample>(Percented(record.hrmax(), record.average())),
+                                Optional<Sample>(Percented(record.hrmax(), record.highest()))));
 }
 
 // Speed only with a sensor; the record's speed bytes are noise without one.

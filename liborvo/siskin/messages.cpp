@@ -37,8 +37,7 @@ Command::Command(::Orvo::User::Settings const& settings)
 Command::~Command() {}
 } // namespace Write
 namespace Read {
-Reply::Reply(::Orvo::Petrel::Command const& command)
-    : ::Orvo::Curlew::User::Read::Reply(command) {}
+Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Curlew::User::Read::Reply(command) {}
 Reply::~Reply() {}
 } // namespace Read
 } // namespace User

@@ -133,7 +133,8 @@ public:
     unsigned int averageSpeed() const { return get16(32); }
     unsigned int highestSpeed() const { return get16(34); }
     unsigned long meters() const noexcept {
-        return payload_[36] | (payload_[37] << 8) | (static_cast<unsigned long>(payload_[38]) << 16);
+        return payload_[36] | (payload_[37] << 8) |
+               (static_cast<unsigned long>(payload_[38]) << 16);
     }
     unsigned char sensor() const noexcept { return payload_[39]; }
 

@@ -25,8 +25,8 @@ namespace {
 
 namespace C = ::Orvo::Curlew;
 
-::Orvo::Gannet::Factory::Registration const siskinRegistration(
-    {Monitor::LinkType, Monitor::MonitorType}, &Monitor::create);
+::Orvo::Gannet::Factory::Registration const
+    siskinRegistration({Monitor::LinkType, Monitor::MonitorType}, &Monitor::create);
 
 // The empty values the Siskin answers with for what it does not record,
 // built when the library loads.
@@ -88,7 +88,8 @@ Range<Optional<::Orvo::Heartrate::Sample>> const&
 Heartrate::heartrate(::Orvo::Exercise::Abstract const& exercise) {
     return listed(exercise).heartrate().range();
 }
-::Orvo::Heartrate::Collection const& Heartrate::samples(::Orvo::Exercise::Abstract const& exercise) {
+::Orvo::Heartrate::Collection const&
+Heartrate::samples(::Orvo::Exercise::Abstract const& exercise) {
     listed(exercise);
     return ::Orvo::Exercise::Empty<::Orvo::Heartrate::Collection>();
 }
@@ -280,15 +281,15 @@ void Monitor::program(bool active, bool flag, ::Orvo::Cardio::Goal goal) {
         std::vector<::Orvo::Cardio::Zone> zones;
         for (unsigned int i = 0; i < reply.count(); ++i) {
             Limit<unsigned char> const bounds = reply.limit(i);
-            zones.emplace_back(reply.time(i),
-                               Limit<::Orvo::Heartrate::Sample>(
-                                   ::Orvo::Heartrate::Sample(bounds.minimum()),
-                                   ::Orvo::Heartrate::Sample(bounds.maximum())),
-                               SiskinKilocalories(reply.energy(i)));
+            zones.emplace_back(
+                reply.time(i),
+                Limit<::Orvo::Heartrate::Sample>(::Orvo::Heartrate::Sample(bounds.minimum()),
+                                                 ::Orvo::Heartrate::Sample(bounds.maximum())),
+                SiskinKilocalories(reply.energy(i)));
         }
-        program_ = std::make_unique<::Orvo::Cardio::Program>(
-            zones, reply.duration(), reply.goal(), reply.exercises(),
-            SiskinKilocalories(reply.target()));
+        program_ = std::make_unique<::Orvo::Cardio::Program>(zones, reply.duration(), reply.goal(),
+                                                             reply.exercises(),
+                                                             SiskinKilocalories(reply.target()));
     });
     return *program_;
 }
@@ -348,8 +349,7 @@ void Monitor::settings(::Orvo::User::Settings const& settings) {
 
 // ---- the second generation
 
-Monitor2::Monitor2(::Orvo::Gannet::Connection& connection,
-                   ::Orvo::Gannet::Identity const& identity,
+Monitor2::Monitor2(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identity const& identity,
                    ::Orvo::Petrel::Identification const& identification)
     : Monitor(connection, identity, identification), target_(), mode_(),
       datetime_(Constants::Siskin::Clock().minimum(), Constants::Siskin::Clock()),

@@ -194,7 +194,9 @@ private:
     std::unique_ptr<::Orvo::Usage::Counters> counters_;
 };
 
-class ORVO_EXPORT Monitor2 : public Monitor, public ::Orvo::Zone::Trainer, public ::Orvo::Clock::Watch {
+class ORVO_EXPORT Monitor2 : public Monitor,
+                             public ::Orvo::Zone::Trainer,
+                             public ::Orvo::Clock::Watch {
 public:
     Monitor2(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identity const& identity,
              ::Orvo::Petrel::Identification const& identification);

@@ -180,8 +180,8 @@ void Activity(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines)
     if (!recorder)
         return;
     for (Orvo::Activity::Record const& day : recorder->records())
-        lines.push_back("activity " + Day(day.date()) + ": " + Clock(day.duration()) +
-                        ", energy " + std::to_string(day.consumption().calories()));
+        lines.push_back("activity " + Day(day.date()) + ": " + Clock(day.duration()) + ", energy " +
+                        std::to_string(day.consumption().calories()));
 }
 
 void Cardio(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
@@ -221,7 +221,8 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
                            Clock(exercise->duration());
         if (odometer) {
             auto const& distance = odometer->distance(*exercise);
-            line += ", " + (distance.valid() ? Fixed(distance.value().kilometers(), 1) : "-") + " km";
+            line +=
+                ", " + (distance.valid() ? Fixed(distance.value().kilometers(), 1) : "-") + " km";
         }
         if (heart)
             line += ", heart rate " + Rates(heart->heartrate(*exercise)) + ", " +

@@ -3,9 +3,9 @@
 // first day of the week, the weekly summaries, the user record, the
 // start-up logo, the fitness tests, the production record, the exercise
 // records of the Linnet, the Siskin and the Pipit, the Siskin's cardio
-// program and clock, and the Pipit's daily activity records. The codec is written from the family's record layouts
-// and shares nothing with the library, so that tests built on it catch a
-// misread layout.
+// program and clock, and the Pipit's daily activity records. The codec is written from the family's
+// record layouts and shares nothing with the library, so that tests built on it catch a misread
+// layout.
 //
 // The units speak the Finch family's framing: a request is a 16-bit command
 // code (little-endian) and a payload, a reply carries the same code and the

@@ -95,8 +95,8 @@ std::unique_ptr<Device> pipitDemo(Mount const&) {
     auto unit = std::make_unique<CurlewDevice>(CurlewDevice::Model::Pipit);
     unit->setUser(DemoPerson(143));
     unit->setProduction(curlew::production({0x00, 0x12, 0x44, 0x03}, {0x02, 0x0D}));
-    unit->setActivities(curlew::packActivities({{{2026, 12, 12}, 3, 5, 1850},
-                                                {{2026, 12, 13}, 1, 40, 960}}));
+    unit->setActivities(
+        curlew::packActivities({{{2026, 12, 12}, 3, 5, 1850}, {{2026, 12, 13}, 1, 40, 960}}));
     curlew::PipitExercise walk;
     walk.number = 0;
     walk.duration = {0, 55, 0};

@@ -58,8 +58,10 @@ TEST_F(Pipits, ARecordDecodesIntoStepsDistanceEnergyAndTwoZones) {
     auto const& zones = pipit.zones(walk);
     ASSERT_EQ(zones.size(), 2u);
     EXPECT_EQ(zones[0]->inside(), O::Duration(1u, 15, 30, 0));
-    EXPECT_EQ(dynamic_cast<O::Activity::Zone const&>(*zones[0]).effect(), O::Activity::Zone::Fitness);
-    EXPECT_EQ(dynamic_cast<O::Activity::Zone const&>(*zones[1]).effect(), O::Activity::Zone::Health);
+    EXPECT_EQ(dynamic_cast<O::Activity::Zone const&>(*zones[0]).effect(),
+              O::Activity::Zone::Fitness);
+    EXPECT_EQ(dynamic_cast<O::Activity::Zone const&>(*zones[1]).effect(),
+              O::Activity::Zone::Health);
     // The distance is set even when nothing was covered.
     EXPECT_DOUBLE_EQ(pipit.distance(*pipit.exercises()[1]).value().kilometers(), 0.0);
 

@@ -76,10 +76,7 @@ TEST_F(SiskinRecords, TheSensorFlagsDecideSpeedAndDistance) {
         O::Optional<O::Speed::Sensor> sensor;
     };
     Case const cases[] = {
-        {0, {}},
-        {1, O::Speed::Second},
-        {2, O::Speed::Fourth},
-        {3, O::Speed::Second}, // bit 0 wins
+        {0, {}}, {1, O::Speed::Second}, {2, O::Speed::Fourth}, {3, O::Speed::Second}, // bit 0 wins
     };
     std::vector<orvodsim::Bytes> files;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -121,7 +118,8 @@ TEST_F(SiskinRecords, PerExerciseOperationsRefuseAnotherMonitorsExercise) {
                                        O::Duration(1000u));
     EXPECT_THROW(siskin.speed(stranger), O::Exception::Argument<O::Exercise::Abstract&>);
     EXPECT_THROW(siskin.sensor(stranger), O::Exception::Argument<O::Exercise::Abstract&>);
-    EXPECT_THROW(static_cast<O::Heartrate::Monitor&>(siskin).samples(stranger), O::Exception::Argument<O::Exercise::Abstract&>);
+    EXPECT_THROW(static_cast<O::Heartrate::Monitor&>(siskin).samples(stranger),
+                 O::Exception::Argument<O::Exercise::Abstract&>);
     EXPECT_THROW(siskin.weight(stranger), O::Exception::Argument<O::Exercise::Abstract&>);
     // What the Siskin never records is answered without looking.
     EXPECT_TRUE(static_cast<O::Distance::Odometer&>(siskin).samples(stranger).empty());

@@ -47,9 +47,8 @@ O::User::Settings SiskinWanted(double pounds) {
         O::Limited<unsigned char>(188, O::Limit<unsigned char>(0, 255)),
         O::Limited<unsigned char>(58, O::Limit<unsigned char>(0, 255)),
         O::Limited<unsigned char>(52, O::Limit<unsigned char>(0, 255)),
-        O::Enum<O::Activity::Level>(O::Activity::Moderate,
-                                    {O::Activity::Low, O::Activity::Moderate,
-                                     O::Activity::High, O::Activity::Top}));
+        O::Enum<O::Activity::Level>(O::Activity::Moderate, {O::Activity::Low, O::Activity::Moderate,
+                                                            O::Activity::High, O::Activity::Top}));
 }
 
 } // namespace
@@ -60,7 +59,8 @@ TEST_F(Siskins, TheReleasePicksTheGeneration) {
         bool second;
     };
     for (Case const c : {Case{20682, false}, Case{20683, true}}) {
-        auto& siskin = attach<O::Siskin::Monitor>(c.release, 0, static_cast<std::uint8_t>(c.second + 1));
+        auto& siskin =
+            attach<O::Siskin::Monitor>(c.release, 0, static_cast<std::uint8_t>(c.second + 1));
         EXPECT_EQ(dynamic_cast<O::Zone::Trainer*>(&siskin) != nullptr, c.second) << c.release;
         EXPECT_EQ(dynamic_cast<O::Clock::Watch*>(&siskin) != nullptr, c.second) << c.release;
         EXPECT_EQ(siskin.info().release(), c.release);
@@ -108,7 +108,8 @@ TEST_F(Siskins, TestsAreReadOnceAndAFailedReadKeepsNone) {
     EXPECT_THROW(siskin.tests(), O::Connection::Exception);
     unit->failCode(1, false);
     EXPECT_TRUE(siskin.tests().empty());
-    unit->setTests({{{2011, 3, 1}, 45, 7, 30}, {{2011, 3, 8}, 47, 8, 0}, {{2011, 3, 15}, 49, 6, 5}});
+    unit->setTests(
+        {{{2011, 3, 1}, 45, 7, 30}, {{2011, 3, 8}, 47, 8, 0}, {{2011, 3, 15}, 49, 6, 5}});
     ASSERT_EQ(siskin.tests().size(), 3u); // none held: asked again
     EXPECT_EQ(siskin.tests()[2].index(), 49);
     unit->clearLog();
@@ -150,7 +151,8 @@ TEST_F(Siskins, TheCardioProgramIsReadEachTimeAndAStartTakesTwoGoals) {
     EXPECT_EQ(unit->count(4), 3u);
 
     unit->clearLog();
-    EXPECT_THROW(siskin.program(true, false, O::Cardio::Third), O::Exception::Argument<O::Cardio::Goal>);
+    EXPECT_THROW(siskin.program(true, false, O::Cardio::Third),
+                 O::Exception::Argument<O::Cardio::Goal>);
     EXPECT_TRUE(unit->log().empty());
     siskin.program(false, false, O::Cardio::Third);
     ASSERT_EQ(unit->count(3), 1u);
