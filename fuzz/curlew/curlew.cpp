@@ -1,22 +1,30 @@
-// The Curlew family's replies as the unit sends them, and the Linnet's
-// exercise record: each reply taken over, then every accessor read, and a
-// Linnet exercise built from what the file reply kept.
+// The Curlew family's replies as the unit sends them, and the exercise
+// records of its models: each reply taken over, then every accessor read,
+// and the model's exercise built from what the file reply kept.
 //
 // Input: one byte that picks the reply (dual time, clock, zones, first day,
-// summary, user, logo, tests, production, Linnet tests, Linnet record), then
-// the reply payload.
+// summary, user, logo, tests, production, Linnet tests, Linnet record,
+// Siskin record, Pipit record, Siskin cardio program, Pipit activity
+// records), then the reply payload.
 #include "liborvo/curlew/commands.h"
 #include "liborvo/curlew/production.h"
 #include "liborvo/linnet/exercise.h"
 #include "liborvo/linnet/messages.h"
+#include "liborvo/pipit/exercise.h"
+#include "liborvo/pipit/messages.h"
+#include "liborvo/siskin/exercise.h"
+#include "liborvo/siskin/messages.h"
 #include "liborvo/system/exception.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 
 namespace C = Orvo::Curlew;
 namespace L = Orvo::Linnet;
+namespace P = Orvo::Pipit;
+namespace S = Orvo::Siskin;
 
 namespace {
 
@@ -100,6 +108,54 @@ void Record(std::uint8_t const* data, std::size_t size) {
     (void)exercise.zones().size();
 }
 
+void SiskinRecord(std::uint8_t const* data, std::size_t size) {
+    C::File::Command command(0);
+    S::File::Reply reply(command);
+    TakeCurlew(reply, data, size);
+    S::Exercise const exercise(reply);
+    if (exercise.zones().size() != 3)
+        std::abort();
+    // No percent may come out of a division by zero.
+    for (auto const& rate :
+         {exercise.heartrate().range().average(), exercise.heartrate().range().maximum()})
+        if (rate.valid() && rate.value().percent().valid() &&
+            !std::isfinite(rate.value().percent().value()))
+            std::abort();
+}
+
+void PipitRecord(std::uint8_t const* data, std::size_t size) {
+    C::File::Command command(0);
+    P::File::Reply reply(command);
+    TakeCurlew(reply, data, size);
+    P::Exercise const exercise(reply);
+    if (exercise.zones().size() != 2 || !exercise.distance().valid())
+        std::abort();
+}
+
+void Cardio(std::uint8_t const* data, std::size_t size) {
+    C::Cardio::Read::Command command;
+    S::Cardio::Read::Reply reply(command);
+    TakeCurlew(reply, data, size);
+    (void)reply.duration();
+    (void)reply.target();
+    for (unsigned int zone = 0; zone <= reply.count(); ++zone) {
+        Field([&] { reply.energy(zone); });
+        Field([&] { reply.time(zone); });
+        Field([&] { reply.limit(zone); });
+    }
+}
+
+void Activities(std::uint8_t const* data, std::size_t size) {
+    P::Activity::Command command;
+    P::Activity::Reply reply(command);
+    TakeCurlew(reply, data, size);
+    for (unsigned int day = 0; day <= reply.count(); ++day) {
+        Field([&] { reply.date(day); });
+        Field([&] { reply.duration(day); });
+        Field([&] { reply.energy(day); });
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
@@ -108,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::uint8_t const* const payload = data + 1;
     std::size_t const length = size - 1;
     try {
-        switch (data[0] % 11) {
+        switch (data[0] % 15) {
         case 0: {
             C::DualTime::Read::Command command;
             C::DualTime::Read::Reply reply(command);
@@ -166,8 +222,20 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         case 9:
             LinnetTests(payload, length);
             break;
-        default:
+        case 10:
             Record(payload, length);
+            break;
+        case 11:
+            SiskinRecord(payload, length);
+            break;
+        case 12:
+            PipitRecord(payload, length);
+            break;
+        case 13:
+            Cardio(payload, length);
+            break;
+        default:
+            Activities(payload, length);
             break;
         }
     } catch (Orvo::Exception::Abstract const&) {

@@ -16,29 +16,9 @@ namespace {
 constexpr std::uint32_t AllOnes = 0xFFFFFFFFu;
 constexpr long long HalfHour = 1800000;
 
-// The payload of a reply of a count byte and `count` records of `length`
-// bytes must be exactly that long; the lengths are counted without the code.
-void CheckRecords(std::uint32_t received, unsigned char count, std::uint32_t length) {
-    std::uint32_t const expected = 1 + count * length;
-    if (received > expected)
-        throw ::Orvo::Petrel::Overflow(expected, received);
-    if (received < expected)
-        throw ::Orvo::Petrel::Underflow(expected, received);
-}
-
 void CheckZone(unsigned int zone) {
     if (zone >= 3)
         throw Exception::OutOfRange<unsigned int>(zone, Limit<unsigned int>(0, 3));
-}
-
-unsigned char const* RecordAt(std::vector<unsigned char> const& payload, unsigned int index,
-                              std::uint32_t length) {
-    unsigned int const count = payload[0];
-    // The count byte of a reply refused by its length check is never
-    // trusted: a record must lie inside the buffer as well.
-    if (index >= count || 1 + (index + 1) * static_cast<std::size_t>(length) > payload.size())
-        throw Exception::OutOfRange<unsigned int>(index, Limit<unsigned int>(0, count));
-    return payload.data() + 1 + index * length;
 }
 
 } // namespace
@@ -231,6 +211,8 @@ namespace Read {
 Command::Command() : ::Orvo::Finch::Command(14, 0) {}
 Command::~Command() {}
 Reply::Reply(PetrelCommand const& command) : ::Orvo::Finch::Reply(command, 18) {}
+Reply::Reply(PetrelCommand const& command, std::uint32_t length)
+    : ::Orvo::Finch::Reply(command, length) {}
 Reply::~Reply() {}
 Date Reply::birthday() const {
     unsigned char const year = payload_[5];
@@ -239,9 +221,18 @@ Date Reply::birthday() const {
 } // namespace Read
 
 namespace Write {
-Command::Command(::Orvo::User::Settings const& settings) : ::Orvo::Finch::Command(13, 12) {
+namespace {
+std::uint16_t WholePounds(::Orvo::User::Settings const& settings) {
     double const pounds = settings.weight().value().value().pounds();
-    put16(0, static_cast<std::uint32_t>(static_cast<long long>(pounds)) & 0xFFFF);
+    return static_cast<std::uint16_t>(static_cast<std::uint32_t>(static_cast<long long>(pounds)) &
+                                      0xFFFF);
+}
+} // namespace
+Command::Command(::Orvo::User::Settings const& settings)
+    : Command(settings, WholePounds(settings)) {}
+Command::Command(::Orvo::User::Settings const& settings, std::uint16_t weight, std::uint32_t length)
+    : ::Orvo::Finch::Command(13, length) {
+    put16(0, weight);
     ::Orvo::Height::Metric const& metric = settings.height().value().value().metric();
     payload_[2] = static_cast<unsigned char>(metric.meters() * 100 + metric.centimeters());
     Date const& birthday = settings.birthday().value().value();
@@ -250,6 +241,8 @@ Command::Command(::Orvo::User::Settings const& settings) : ::Orvo::Finch::Comman
     payload_[5] = static_cast<unsigned char>(birthday.year() % 100);
     Optional<Gender> const& gender = settings.gender().value();
     payload_[6] = gender.valid() && gender.value() != Male ? 1 : 0;
+    if (length < 12)
+        return;
     payload_[7] = static_cast<unsigned char>(settings.activity().value().value());
     payload_[8] = settings.vo2max().value().value();
     payload_[9] = settings.hrmax().value().value();

@@ -224,6 +224,10 @@ public:
     unsigned char vo2max() const noexcept { return payload_[8]; }
     unsigned char hrmax() const noexcept { return payload_[9]; }
     unsigned char hrsit() const noexcept { return payload_[10]; }
+
+protected:
+    // A record of another `length`, for a model that keeps another one.
+    Reply(PetrelCommand const& command, std::uint32_t length);
 };
 } // namespace Read
 
@@ -237,6 +241,13 @@ public:
     explicit Command(::Orvo::User::Settings const& settings);
     ~Command() override;
     Requests const& followers() const override;
+
+protected:
+    // The same record with `weight` in its first two bytes, for a model
+    // that keeps the weight in another unit; a `length` of 7 ends it after
+    // the gender, for a model without the heart-rate fields.
+    Command(::Orvo::User::Settings const& settings, std::uint16_t weight,
+            std::uint32_t length = 12);
 };
 using Reply = Acknowledgement;
 } // namespace Write

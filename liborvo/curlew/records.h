@@ -8,6 +8,9 @@
 #include "liborvo/system/duration.h"
 #include "liborvo/system/export.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace Orvo {
 namespace Curlew {
 
@@ -17,6 +20,16 @@ ORVO_EXPORT Duration BcdDuration(unsigned char const* bytes);
 ORVO_EXPORT Time BcdTime(unsigned char const* bytes);
 // Three plain bytes: day, month, year less 2000.
 ORVO_EXPORT Date RecordDate(unsigned char const* bytes);
+
+// A reply of a count byte and `count` records of `length` bytes must be
+// exactly that long, counted without the code: a longer one throws
+// Petrel::Overflow, a shorter one Petrel::Underflow, over the expected and
+// the received length.
+ORVO_EXPORT void CheckRecords(std::uint32_t received, unsigned char count, std::uint32_t length);
+// Record `index` of such a reply held in `payload`; one past the count, or
+// past the buffer, throws Exception::OutOfRange<unsigned int> (0 to count).
+ORVO_EXPORT unsigned char const* RecordAt(std::vector<unsigned char> const& payload,
+                                          unsigned int index, std::uint32_t length);
 
 namespace Aptrix {
 // Of a 6-byte test record: day, month, year less 2000, the fitness index,

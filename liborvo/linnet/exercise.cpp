@@ -2,6 +2,7 @@
 #include "liborvo/linnet/exercise.h"
 
 #include "liborvo/curlew/zone.h"
+#include "liborvo/exercise/reading.h"
 #include "liborvo/system/measure.h"
 
 #include <memory>
@@ -16,9 +17,7 @@ using ::Orvo::Heartrate::Sample;
 // `bpm` as a fraction of `maximum`; a maximum of 0 gives no fraction rather
 // than a division by zero.
 Sample LinnetRate(unsigned char bpm, unsigned char maximum) {
-    if (maximum == 0)
-        return Sample(bpm);
-    return Sample(bpm, ::Orvo::Heartrate::Bpm2Percent(maximum, bpm));
+    return ::Orvo::Exercise::Percented(maximum, bpm);
 }
 
 // The statistics take their percents from the recorded maximum.

@@ -7,6 +7,8 @@
 #include "liborvo/constants/constants.h"
 #include "liborvo/curlew/commands.h"
 #include "liborvo/curlew/exchange.h"
+#include "liborvo/curlew/features.h"
+#include "liborvo/curlew/settings.h"
 #include "liborvo/finch/guard.h"
 #include "liborvo/linnet/messages.h"
 #include "liborvo/net/order.h"
@@ -41,23 +43,6 @@ bool const LinnetEmpties = [] {
     return true;
 }();
 
-// The held settings before the first read: the Linnet's limits, each field
-// at its first allowed value (the birthday at 1970-01-01), no change times.
-::Orvo::User::Settings LinnetSettings() {
-    Constants::UserLimits const& limits = Constants::Linnet::User();
-    std::set<::Orvo::Activity::Level> levels;
-    for (unsigned int level : *limits.activityLevels)
-        levels.insert(static_cast<::Orvo::Activity::Level>(level));
-    return ::Orvo::User::Settings(
-        Limited<Date>(Date(), limits.birthday), Optional<Gender>(Male),
-        Limited<::Orvo::Weight::Sample>(limits.weight.minimum(), limits.weight),
-        Limited<::Orvo::Height::Sample>(limits.height.minimum(), limits.height),
-        Limited<unsigned char>(0, *limits.maximumHeartrate),
-        Limited<unsigned char>(0, *limits.sittingHeartrate),
-        Limited<unsigned char>(0, *limits.vo2max),
-        Enum<::Orvo::Activity::Level>(::Orvo::Activity::Low, levels));
-}
-
 } // namespace
 
 Monitor::Monitor(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identity const& identity,
@@ -65,7 +50,7 @@ Monitor::Monitor(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identit
     : identity_(identity), info_(u"Linnet", u"Orvo Linnet", u"", identification.release()),
       connection_(&connection), exercises_(identification.count()),
       production_(C::Production::Model::Linnet), tests_(), logo_(), lock_(), refused_(),
-      settings_(LinnetSettings()), read_(), counters_() {}
+      settings_(C::HeldSettings(Constants::Linnet::User())), read_(), counters_() {}
 
 Monitor::~Monitor() {}
 
@@ -194,61 +179,18 @@ Optional<unsigned int> const& Monitor::vo2max(::Orvo::Exercise::Abstract const& 
 // ---- fitness tests
 
 std::vector<::Orvo::Aptrix::Test> const& Monitor::tests() {
-    if (!tests_.empty())
-        return tests_;
-    try {
-        ::Orvo::Finch::Guarded([this] {
-            C::Aptrix::Command command;
-            Aptrix::Reply reply(command);
-            C::Exchange(*this, command, reply);
-            for (unsigned int k = 0; k < reply.count(); ++k)
-                tests_.emplace_back(DateTime(reply.date(k), reply.time(k)), reply.index(k));
-        });
-    } catch (...) {
-        tests_.clear();
-        throw;
-    }
-    return tests_;
+    return C::ReadTests<Aptrix::Reply>(*this, tests_);
 }
 
 // ---- logo
 
 void Monitor::logo(Bitmap const& logo) {
-    auto const* const monochrome = dynamic_cast<::Orvo::Logo::Monochrome const*>(&logo);
-    if (!monochrome)
-        throw Exception::Argument<Bitmap&>(const_cast<Bitmap&>(logo), 0);
-    std::unique_ptr<C::Logo::Write::Command> command;
-    try {
-        command = std::make_unique<C::Logo::Write::Command>(*monochrome);
-    } catch (Exception::Argument<::Orvo::Logo::Monochrome&> const& refused) {
-        throw Exception::Argument<Bitmap&>(const_cast<Bitmap&>(logo), 0, refused);
-    }
-    C::Logo::Write::Reply reply(*command);
-    C::Exchange(*this, *command, reply);
-    logo_.reset();
-    // The unit is told to take the new logo; what it answers changes
-    // nothing, since the logo has been written.
-    try {
-        ::Orvo::Petrel::Debug::Command debug(0, ::Orvo::Petrel::Bytes());
-        ::Orvo::Petrel::Debug::Reply answer(debug, 0, 0xFFFFFFFFu);
-        C::Exchange(*this, debug, answer);
-    } catch (Exception::Abstract const&) {
-    }
+    C::WriteLogo(*this, logo, logo_);
+    C::ConfirmLogo(*this);
 }
 
 Bitmap const& Monitor::logo() {
-    C::Logo::Read::Command command;
-    C::Logo::Read::Reply reply(command);
-    C::Exchange(*this, command, reply);
-    logo_.reset();
-    auto held = std::make_unique<::Orvo::Logo::Monochrome>(reply.width(), C::Logo::Rows);
-    std::vector<bool> const pixels = reply.pixels();
-    for (unsigned int y = 0; y < C::Logo::Rows; ++y)
-        for (unsigned int x = 0; x < reply.width(); ++x)
-            if (pixels[static_cast<std::size_t>(y) * reply.width() + x])
-                held->pixel(x, y, true);
-    logo_ = std::move(held);
-    return *logo_;
+    return C::ReadLogo(*this, logo_);
 }
 
 void Monitor::lock(Lock lock) {
@@ -267,26 +209,7 @@ Enum<::Orvo::Logo::Monitor::Lock> const& Monitor::lock() {
         C::User::Read::Command command;
         C::User::Read::Reply reply(command);
         C::Exchange(*this, command, reply);
-        read_.birthday = reply.birthday();
-        settings_.birthday(read_.birthday);
-        read_.gender = static_cast<Gender>(reply.gender());
-        settings_.gender(read_.gender);
-        read_.weight = ::Orvo::Weight::Sample(reply.weight());
-        settings_.weight(read_.weight);
-        double const centimeters = reply.height();
-        read_.height =
-            ::Orvo::Height::Sample(::Orvo::Height::Metric(static_cast<unsigned int>(centimeters)),
-                                   ::Orvo::Height::Imperial(static_cast<unsigned int>(
-                                       ::Orvo::Height::Centimeters2Inches(centimeters))));
-        settings_.height(read_.height);
-        read_.hrmax = reply.hrmax();
-        settings_.hrmax(read_.hrmax);
-        read_.hrsit = reply.hrsit();
-        settings_.hrsit(read_.hrsit);
-        read_.vo2max = reply.vo2max();
-        settings_.vo2max(read_.vo2max);
-        read_.activity = static_cast<::Orvo::Activity::Level>(reply.activity());
-        settings_.activity(read_.activity);
+        C::Assign(reply, read_, settings_);
     });
     return settings_;
 }

@@ -10,6 +10,7 @@
 #include "liborvo/consumption/monitor.h"
 #include "liborvo/curlew/exercise.h"
 #include "liborvo/curlew/production.h"
+#include "liborvo/curlew/settings.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/factory.h"
@@ -146,16 +147,7 @@ private:
     // The last lock value refused, which the refusal refers to.
     Lock refused_;
     ::Orvo::User::Settings settings_;
-    // The values of the last user read, kept so that a refusal of one of
-    // them refers to a value that outlives the exception.
-    struct Read {
-        Date birthday;
-        Gender gender = Male;
-        ::Orvo::Weight::Sample weight;
-        ::Orvo::Height::Sample height;
-        unsigned char hrmax = 0, hrsit = 0, vo2max = 0;
-        ::Orvo::Activity::Level activity = ::Orvo::Activity::Low;
-    } read_;
+    ::Orvo::Curlew::ReadSettings read_;
     std::unique_ptr<::Orvo::Usage::Counters> counters_;
 };
 

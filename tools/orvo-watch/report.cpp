@@ -1,7 +1,9 @@
 // The report over the capability interfaces: no model class is named here.
 #include "tools/orvo-watch/report.h"
 
+#include "liborvo/activity/activity.h"
 #include "liborvo/aptrix/aptrix.h"
+#include "liborvo/cardio/program.h"
 #include "liborvo/circuit/timer.h"
 #include "liborvo/clock/watch.h"
 #include "liborvo/consumption/monitor.h"
@@ -11,6 +13,7 @@
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/product/monitor.h"
+#include "liborvo/summary/summary.h"
 #include "liborvo/system/text/text.h"
 #include "liborvo/user/monitor.h"
 #include "liborvo/zone/monitor.h"
@@ -149,6 +152,57 @@ void Fitness(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) 
     }
 }
 
+std::string Day(Orvo::Date const& date) {
+    std::ostringstream text;
+    text << date;
+    return text.str();
+}
+
+void Weeks(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* logger = dynamic_cast<Orvo::Summary::Logger*>(&monitor);
+    if (!logger)
+        return;
+    for (Orvo::Summary::Week const& week : logger->weeks()) {
+        Orvo::Summary::Data const& done = week.results();
+        std::string line = "week " + Day(week.start()) + " to " + Day(week.end()) + ": " +
+                           std::to_string(done.exercises()) + " exercises, " +
+                           Clock(done.duration()) + ", " +
+                           std::to_string(done.consumption().calories()) + " kcal";
+        if (week.targets().valid())
+            line += ", target " + Clock(week.targets().value().duration());
+        line += week.incomplete() ? ", under way" : ", complete";
+        lines.push_back(line);
+    }
+}
+
+void Activity(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* recorder = dynamic_cast<Orvo::Activity::Recorder*>(&monitor);
+    if (!recorder)
+        return;
+    for (Orvo::Activity::Record const& day : recorder->records())
+        lines.push_back("activity " + Day(day.date()) + ": " + Clock(day.duration()) + ", energy " +
+                        std::to_string(day.consumption().calories()));
+}
+
+void Cardio(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* trainer = dynamic_cast<Orvo::Cardio::Trainer*>(&monitor);
+    if (!trainer)
+        return;
+    Orvo::Cardio::Program const& program = trainer->program();
+    if (!program.active()) {
+        lines.push_back("cardio program: none running");
+        return;
+    }
+    std::string line = "cardio program: goal " + std::to_string(program.goal()) + ", " +
+                       std::to_string(program.exercises()) + " exercises over " +
+                       std::to_string(static_cast<long long>(program.duration()) / 86400000) +
+                       " days, zones";
+    for (Orvo::Cardio::Zone const& zone : program.zones())
+        line += " " + std::to_string(zone.limit().minimum().bpm()) + "-" +
+                std::to_string(zone.limit().maximum().bpm());
+    lines.push_back(line);
+}
+
 void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
     auto* exercises = dynamic_cast<Orvo::Exercise::Monitor*>(&monitor);
     if (!exercises)
@@ -158,6 +212,7 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
     auto* timer = dynamic_cast<Orvo::Circuit::Timer*>(&monitor);
     auto* zones = dynamic_cast<Orvo::Zone::Monitor*>(&monitor);
     auto* energy = dynamic_cast<Orvo::Consumption::Monitor*>(&monitor);
+    auto* activity = dynamic_cast<Orvo::Activity::Recorder*>(&monitor);
     std::vector<Orvo::Exercise::Abstract*> const& list = exercises->exercises();
     lines.push_back("exercises: " + std::to_string(list.size()));
     for (Orvo::Exercise::Abstract const* exercise : list) {
@@ -166,14 +221,17 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
                            Clock(exercise->duration());
         if (odometer) {
             auto const& distance = odometer->distance(*exercise);
-            line += ", " + (distance.valid() ? Fixed(distance.value().kilometers(), 1) : "-") + " km";
+            line +=
+                ", " + (distance.valid() ? Fixed(distance.value().kilometers(), 1) : "-") + " km";
         }
         if (heart)
             line += ", heart rate " + Rates(heart->heartrate(*exercise)) + ", " +
                     std::to_string(heart->samples(*exercise).size()) + " samples";
         if (timer)
             line += ", " + std::to_string(timer->laps(*exercise).size()) + " laps";
-        // A heart-rate monitor's exercise: its energy and its zones.
+        if (activity)
+            line += ", " + std::to_string(activity->steps(*exercise)) + " steps";
+        // A heart-rate or activity monitor's exercise: its energy and zones.
         if (zones) {
             if (energy)
                 line += ", " + std::to_string(energy->consumption(*exercise).calories() / 1000) +
@@ -199,6 +257,9 @@ std::vector<std::string> Report(Orvo::Monitor::Abstract& monitor) {
         Product(monitor, lines);
         Bike(monitor, lines);
         Fitness(monitor, lines);
+        Weeks(monitor, lines);
+        Activity(monitor, lines);
+        Cardio(monitor, lines);
         Exercises(monitor, lines);
     } catch (Orvo::Exception::Abstract const& e) {
         lines.push_back("stopped: " + Reason(e));

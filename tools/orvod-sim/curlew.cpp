@@ -1,4 +1,4 @@
-// The Curlew family's record codec and the emulated Linnet.
+// The Curlew family's record codec and the emulated Linnet, Siskin and Pipit.
 #include "tools/orvod-sim/curlew.h"
 
 #include <algorithm>
@@ -182,6 +182,89 @@ Bytes packLinnet(LinnetExercise const& exercise) {
     return record;
 }
 
+Bytes packSiskin(SiskinExercise const& exercise) {
+    Bytes record{byteOf(exercise.number)};
+    append(record, packHms(exercise.duration));
+    append(record, packYmd(exercise.date));
+    append(record, packHms(exercise.start));
+    record.push_back(byteOf(exercise.codes));
+    for (Hms const& zone : exercise.zones)
+        append(record, packHms(zone));
+    for (Band const& band : exercise.limits) {
+        record.push_back(byteOf(band.lower));
+        record.push_back(byteOf(band.upper));
+    }
+    record.push_back(byteOf(static_cast<int>(exercise.kilocalories)));
+    record.push_back(byteOf(static_cast<int>(exercise.kilocalories >> 8)));
+    for (int value : {exercise.fat, exercise.average, exercise.highest, exercise.hrmax})
+        record.push_back(byteOf(value));
+    for (unsigned speed : {exercise.averageSpeed, exercise.highestSpeed}) {
+        record.push_back(byteOf(static_cast<int>(speed)));
+        record.push_back(byteOf(static_cast<int>(speed >> 8)));
+    }
+    for (int shift : {0, 8, 16})
+        record.push_back(byteOf(static_cast<int>(exercise.metres >> shift)));
+    record.push_back(byteOf(exercise.sensor));
+    return record;
+}
+
+Bytes packPipit(PipitExercise const& exercise) {
+    Bytes record{byteOf(exercise.number)};
+    append(record, packHms(exercise.duration));
+    append(record, packHms(exercise.start));
+    append(record, packYmd(exercise.date));
+    record.push_back(byteOf(static_cast<int>(exercise.kilocalories)));
+    record.push_back(byteOf(static_cast<int>(exercise.kilocalories >> 8)));
+    for (int shift : {0, 8, 16})
+        record.push_back(byteOf(static_cast<int>(exercise.metres >> shift)));
+    for (Hms const& zone : exercise.zones)
+        append(record, packHms(zone));
+    record.push_back(byteOf(static_cast<int>(exercise.steps)));
+    record.push_back(byteOf(static_cast<int>(exercise.steps >> 8)));
+    return record;
+}
+
+Bytes packActivities(std::vector<Activity> const& days) {
+    Bytes reply{byteOf(static_cast<int>(days.size()))};
+    for (Activity const& day : days) {
+        append(reply, packYmd(day.date));
+        reply.push_back(bcd(day.minutes));
+        reply.push_back(bcd(day.hours));
+        reply.push_back(byteOf(static_cast<int>(day.energy)));
+        reply.push_back(byteOf(static_cast<int>(day.energy >> 8)));
+        reply.push_back(0);
+        reply.push_back(0);
+    }
+    return reply;
+}
+
+Bytes packCardio(Cardio const& cardio) {
+    Bytes record(47, 0);
+    record[0] = cardio.running ? 1 : 0;
+    record[5] = byteOf(cardio.days);
+    record[6] = byteOf(cardio.exercises);
+    record[7] = byteOf(cardio.goal);
+    for (std::size_t i = 0; i < 3; ++i) {
+        record[8 + 2 * i] = byteOf(static_cast<int>(cardio.energy[i]));
+        record[9 + 2 * i] = byteOf(static_cast<int>(cardio.energy[i] >> 8));
+        Bytes const time = packHms(cardio.times[i]);
+        std::copy(time.begin(), time.end(), record.begin() + 16 + 3 * static_cast<long>(i));
+    }
+    record[14] = byteOf(static_cast<int>(cardio.target));
+    record[15] = byteOf(static_cast<int>(cardio.target >> 8));
+    for (std::size_t i = 0; i < 4; ++i)
+        record[31 + i] = byteOf(cardio.bounds[i]);
+    return record;
+}
+
+Bytes packClock(Ymd const& date, Hms const& time) {
+    Bytes clock = packHms(time);
+    clock.push_back(byteOf(date.day));
+    clock.push_back(byteOf(date.month));
+    clock.push_back(byteOf(date.year - 1920));
+    return clock;
+}
+
 } // namespace curlew
 
 namespace {
@@ -190,6 +273,8 @@ namespace {
 enum : std::uint16_t {
     kDebug = 0,
     kTests = 1,
+    kCardioWrite = 3,
+    kCardioRead = 4,
     kFile = 6,
     kUsage = 8,
     kLogoWrite = 9,
@@ -197,15 +282,35 @@ enum : std::uint16_t {
     kUserWrite = 13,
     kUserRead = 14,
     kProduction = 16,
+    kActivities = 17,
+    kSummary = 20,
+    kClockWrite = 27,
+    kClockRead = 28,
+    kDualWrite = 29,
+    kDualRead = 30,
+    kZonesRead = 41,
+    kZonesWrite = 42,
 };
 
 constexpr std::size_t kTestSlots = 2;
 
 } // namespace
 
-CurlewDevice::CurlewDevice()
-    : user_(curlew::packPerson(curlew::Person{})), logo_(curlew::kLogoLength, 0),
-      production_(75, 0), tests_(1 + 6 * kTestSlots, 0) {}
+// The user record the model keeps: the Pipit's ends after the gender.
+Bytes curlewUserRecord(CurlewDevice::Model model, Bytes record) {
+    if (model == CurlewDevice::Model::Pipit) {
+        std::fill(record.begin() + 7, record.end(), 0);
+        record.resize(13);
+    }
+    return record;
+}
+
+CurlewDevice::CurlewDevice(Model model)
+    : model_(model), user_(curlewUserRecord(model, curlew::packPerson(curlew::Person{}))),
+      cardio_(curlew::packCardio(curlew::Cardio{})),
+      zones_(curlew::packZones({{{100, 119}, {120, 139}, {140, 160}}})),
+      clock_(curlew::packClock({2000, 1, 1}, {0, 0, 0})), logo_(curlew::kLogoLength, 0),
+      production_(75, 0), tests_(model == Model::Linnet ? 1 + 6 * kTestSlots : 1, 0) {}
 
 Record CurlewDevice::answer(Record const& request) {
     std::lock_guard<std::mutex> hold(mutex_);
@@ -255,12 +360,15 @@ std::optional<Bytes> CurlewDevice::respond(std::uint16_t code, Bytes const& payl
     switch (code) {
     case kUserRead:
         return payload.empty() ? std::optional<Bytes>(user_) : std::nullopt;
-    case kUserWrite:
+    case kUserWrite: {
         // The unit keeps the person; the flags byte is not stored.
-        if (payload.size() != 12)
+        std::size_t const length = model_ == Model::Pipit ? 7 : 12;
+        if (payload.size() != length)
             return std::nullopt;
-        std::copy(payload.begin(), payload.begin() + 11, user_.begin());
+        std::copy(payload.begin(), payload.begin() + std::min<std::size_t>(length, 11),
+                  user_.begin());
         return Bytes();
+    }
     case kLogoRead:
         return payload.empty() ? std::optional<Bytes>(logo_) : std::nullopt;
     case kLogoWrite:
@@ -272,15 +380,62 @@ std::optional<Bytes> CurlewDevice::respond(std::uint16_t code, Bytes const& payl
         return payload.empty() ? std::optional<Bytes>(tests_) : std::nullopt;
     case kProduction:
         return payload.empty() ? std::optional<Bytes>(production_) : std::nullopt;
-    case kUsage:
+    case kUsage: {
         // Counters the unit keeps; nobody reads them.
-        return payload.empty()
-                   ? std::optional<Bytes>(Bytes{3, 0, 0, 0, 17, 0, 0, 0, 2, 0, 0, 0, 0, 0})
-                   : std::nullopt;
+        if (!payload.empty() || model_ == Model::Pipit)
+            return std::nullopt;
+        Bytes counters{3, 0, 0, 0, 17, 0, 0, 0, 2, 0, 0, 0, 0, 0};
+        if (model_ == Model::Siskin)
+            counters.insert(counters.end(), {9, 0, 0, 0});
+        return counters;
+    }
     case kFile:
         if (payload.size() != 1 || payload[0] >= files_.size() || failingFiles_.count(payload[0]))
             return std::nullopt;
         return files_[payload[0]];
+    case kActivities:
+        if (model_ != Model::Pipit || !payload.empty())
+            return std::nullopt;
+        return activities_;
+    default:
+        return model_ == Model::Siskin ? siskin(code, payload) : std::nullopt;
+    }
+}
+
+std::optional<Bytes> CurlewDevice::siskin(std::uint16_t code, Bytes const& payload) {
+    switch (code) {
+    case kSummary:
+        return payload.empty() ? std::optional<Bytes>(summary_) : std::nullopt;
+    case kCardioRead:
+        return payload.empty() ? std::optional<Bytes>(cardio_) : std::nullopt;
+    case kCardioWrite:
+        // The running flag and the goal; the second flag is the unit's own.
+        if (payload.size() != 3)
+            return std::nullopt;
+        cardio_[0] = payload[0];
+        cardio_[7] = payload[2];
+        return Bytes();
+    case kZonesRead:
+        return payload.empty() ? std::optional<Bytes>(zones_) : std::nullopt;
+    case kZonesWrite:
+        if (payload.size() != 4)
+            return std::nullopt;
+        zones_ = payload;
+        return Bytes();
+    case kClockRead:
+        return payload.empty() ? std::optional<Bytes>(clock_) : std::nullopt;
+    case kClockWrite:
+        if (payload.size() != 6)
+            return std::nullopt;
+        clock_ = payload;
+        return Bytes();
+    case kDualRead:
+        return payload.empty() ? std::optional<Bytes>(Bytes{dual_}) : std::nullopt;
+    case kDualWrite:
+        if (payload.size() != 1)
+            return std::nullopt;
+        dual_ = payload[0];
+        return Bytes();
     default:
         return std::nullopt;
     }
@@ -293,7 +448,57 @@ std::chrono::milliseconds CurlewDevice::latency() const {
 
 void CurlewDevice::setUser(curlew::Person const& person) {
     std::lock_guard<std::mutex> hold(mutex_);
-    user_ = curlew::packPerson(person);
+    user_ = curlewUserRecord(model_, curlew::packPerson(person));
+}
+
+void CurlewDevice::setSummary(std::vector<curlew::Week> const& weeks) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    summary_ = curlew::packSummary(weeks);
+}
+
+void CurlewDevice::setCardio(curlew::Cardio const& cardio) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    cardio_ = curlew::packCardio(cardio);
+}
+
+Bytes CurlewDevice::cardio() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return cardio_;
+}
+
+void CurlewDevice::setZones(std::array<curlew::Band, 3> const& zones) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    zones_ = curlew::packZones(zones);
+}
+
+Bytes CurlewDevice::zones() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return zones_;
+}
+
+void CurlewDevice::setClock(curlew::Ymd const& date, curlew::Hms const& time) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    clock_ = curlew::packClock(date, time);
+}
+
+Bytes CurlewDevice::clock() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return clock_;
+}
+
+void CurlewDevice::setDualTime(int halfHours) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    dual_ = curlew::packDualTime(halfHours);
+}
+
+std::uint8_t CurlewDevice::dualTime() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return dual_;
+}
+
+void CurlewDevice::setActivities(Bytes const& reply) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    activities_ = reply;
 }
 
 Bytes CurlewDevice::user() const {
@@ -320,11 +525,13 @@ void CurlewDevice::setTests(std::vector<curlew::Test> const& tests,
                             std::optional<std::uint8_t> count) {
     std::lock_guard<std::mutex> hold(mutex_);
     Bytes answer{count ? *count : static_cast<std::uint8_t>(tests.size())};
-    for (std::size_t i = 0; i < tests.size() && i < kTestSlots; ++i) {
+    // The Linnet always answers its two slots; the others as many as held.
+    std::size_t const slots = model_ == Model::Linnet ? kTestSlots : tests.size();
+    for (std::size_t i = 0; i < tests.size() && i < slots; ++i) {
         Bytes const record = curlew::packTest(tests[i]);
         answer.insert(answer.end(), record.begin(), record.end());
     }
-    answer.resize(1 + 6 * kTestSlots, 0);
+    answer.resize(1 + 6 * slots, 0);
     tests_ = answer;
 }
 

@@ -1,10 +1,11 @@
 // The emulated units of the Curlew family (link type 0) and the simulator's
 // own codec of the family's records: the zone limits, the dual time, the
 // first day of the week, the weekly summaries, the user record, the
-// start-up logo, the fitness tests, the production record and the Linnet's
-// exercise record. The codec is written from the family's record layouts
-// and shares nothing with the library, so that tests built on it catch a
-// misread layout.
+// start-up logo, the fitness tests, the production record, the exercise
+// records of the Linnet, the Siskin and the Pipit, the Siskin's cardio
+// program and clock, and the Pipit's daily activity records. The codec is written from the family's
+// record layouts and shares nothing with the library, so that tests built on it catch a misread
+// layout.
 //
 // The units speak the Finch family's framing: a request is a 16-bit command
 // code (little-endian) and a payload, a reply carries the same code and the
@@ -77,7 +78,7 @@ Bytes packSummary(std::vector<Week> const& weeks);
 
 // The user as the unit keeps the person.
 struct Person {
-    unsigned pounds = 154;
+    unsigned pounds = 154; // the Siskin keeps tenths of a pound here
     unsigned centimetres = 175;
     int day = 1, month = 1;
     int year = 70; // two digits
@@ -133,19 +134,82 @@ struct LinnetExercise {
 };
 Bytes packLinnet(LinnetExercise const& exercise);
 
+// One exercise as the Siskin stores it, 40 bytes.
+struct SiskinExercise {
+    int number = 0;
+    Hms duration;
+    Ymd date;
+    Hms start;
+    int codes = 0;
+    std::array<Hms, 3> zones{};
+    std::array<Band, 3> limits{};
+    unsigned kilocalories = 0;
+    int fat = 0; // percent
+    int average = 0, highest = 0;
+    int hrmax = 0;
+    unsigned averageSpeed = 0, highestSpeed = 0; // tenths of km/h
+    unsigned metres = 0;                         // 24 bits, least significant byte first
+    int sensor = 0;                              // bit 0 one sensor, bit 1 the other
+};
+Bytes packSiskin(SiskinExercise const& exercise);
+
+// One exercise as the Pipit stores it, 23 bytes.
+struct PipitExercise {
+    int number = 0;
+    Hms duration;
+    Hms start;
+    Ymd date;
+    unsigned kilocalories = 0;
+    unsigned metres = 0; // 24 bits, least significant byte first
+    std::array<Hms, 2> zones{};
+    unsigned steps = 0;
+};
+Bytes packPipit(PipitExercise const& exercise);
+
+// One day of the Pipit's activity records, 9 bytes.
+struct Activity {
+    Ymd date;
+    int hours = 0, minutes = 0;
+    unsigned energy = 0;
+};
+// A count byte, then the days.
+Bytes packActivities(std::vector<Activity> const& days);
+
+// The Siskin's cardio program, 47 bytes.
+struct Cardio {
+    bool running = false;
+    int days = 0, exercises = 0, goal = 0;
+    std::array<unsigned, 3> energy{};
+    unsigned target = 0;
+    std::array<Hms, 3> times{};
+    std::array<int, 4> bounds{}; // zone i from bounds[i] to bounds[i + 1]
+};
+Bytes packCardio(Cardio const& cardio);
+
+// The unit clock: BCD second, minute, hour, then day, month, year less 1920.
+Bytes packClock(Ymd const& date, Hms const& time);
+
 } // namespace curlew
 
-// A unit of the family as the Linnet is one: its user record, start-up
-// logo, production record, fitness tests, usage record and exercise files.
-// The debug code 0 that follows a logo write is answered, failed, or
-// answered with a record that carries no message.
+// A unit of the family: its user record, start-up logo, production record,
+// fitness tests, usage record and exercise files. The Siskin adds the weekly
+// summaries, the cardio program, the zone limits, the clock and the dual
+// time; the Pipit the daily activity records. The debug code 0 that follows
+// a logo write is answered, failed, or answered with a record that carries
+// no message. A write changes what the matching read answers.
 class CurlewDevice : public Device {
 public:
     enum class DebugAnswer { Answered, Failed, Unanswered };
+    // The Linnet answers two test slots always and keeps a 14-byte usage
+    // record; the Siskin answers its tests by count and keeps 18 usage
+    // bytes; the Pipit keeps a 13-byte user record written in 7 bytes, and
+    // no usage record.
+    enum class Model { Linnet, Siskin, Pipit };
 
-    // A Linnet: two test slots, 23-byte exercise records, a 14-byte usage
-    // record, the production record of 75 bytes, all zero.
-    CurlewDevice();
+    // 23- or 40-byte exercise records as set, the production record of 75
+    // bytes, all zero; no weeks, tests or activity records; no cardio
+    // program; the clock at 2000-01-01 00:00:00.
+    explicit CurlewDevice(Model model = Model::Linnet);
 
     Record answer(Record const& request) override;
     std::chrono::milliseconds latency() const override;
@@ -159,6 +223,18 @@ public:
     // The stored tests; `count`, when given, replaces the count byte. The
     // Linnet's answer always holds two slots, the unused ones zero.
     void setTests(std::vector<curlew::Test> const& tests, std::optional<std::uint8_t> count = {});
+    // Siskin and Pipit.
+    void setSummary(std::vector<curlew::Week> const& weeks);
+    void setCardio(curlew::Cardio const& cardio);
+    Bytes cardio() const;
+    void setZones(std::array<curlew::Band, 3> const& zones);
+    Bytes zones() const;
+    void setClock(curlew::Ymd const& date, curlew::Hms const& time);
+    Bytes clock() const;
+    void setDualTime(int halfHours);
+    std::uint8_t dualTime() const;
+    // The reply as it is: a count byte, then 9 bytes a day.
+    void setActivities(Bytes const& reply);
     // File i is answered to File (6) with number i.
     void setFiles(std::vector<Bytes> const& files);
     void setDebug(DebugAnswer answer);
@@ -181,9 +257,17 @@ public:
 
 private:
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
+    std::optional<Bytes> siskin(std::uint16_t code, Bytes const& payload);
 
+    Model model_;
     mutable std::mutex mutex_;
     Bytes user_;
+    Bytes summary_{0};
+    Bytes cardio_;
+    Bytes zones_;
+    Bytes clock_;
+    std::uint8_t dual_ = 0;
+    Bytes activities_{0};
     Bytes logo_;
     Bytes production_;
     Bytes tests_;

@@ -1,5 +1,6 @@
 // orvod-sim: the device-service simulator as a program for the demo and for
 // manual runs. Serves until SIGTERM or SIGINT, or until its script has run.
+#include "tools/orvod-sim/curlewdemo.h"
 #include "tools/orvod-sim/finchdemo.h"
 #include "tools/orvod-sim/herondemo.h"
 #include "tools/orvod-sim/linnetdemo.h"
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
     simulator.setEmulator(1, 7, orvodsim::heronDemo);
     // And so is a Linnet (link type 0, monitor type 1).
     simulator.setEmulator(0, 1, orvodsim::linnetDemo);
+    // A Siskin (0, 2) and a Pipit (0, 0) too.
+    simulator.setEmulator(0, 2, orvodsim::siskinDemo);
+    simulator.setEmulator(0, 0, orvodsim::pipitDemo);
     try {
         simulator.start();
     } catch (std::exception const& e) {
