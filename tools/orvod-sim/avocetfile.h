@@ -56,8 +56,8 @@ struct Header {
     Clock riding;
     std::uint8_t flags = 0, feedback = 0;
     std::uint8_t speedSources = 0; // bits 0-1 calibration of the maximum, bit 2 sums valid
-    std::uint32_t strideA = 0, strideB = 0, steps = 0;    // 24 bits each
-    std::uint32_t speedA = 0, speedB = 0, speedC = 0;     // 24 bits each
+    std::uint32_t strideA = 0, strideB = 0, steps = 0; // 24 bits each
+    std::uint32_t speedA = 0, speedB = 0, speedC = 0;  // 24 bits each
     std::uint16_t speedCount = 0;
     // Every header byte that no field above names.
     std::uint8_t filler = 0;

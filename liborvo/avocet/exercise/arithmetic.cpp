@@ -37,8 +37,8 @@ std::uint16_t SpeedOf(unsigned int mode, std::uint32_t amount, std::uint16_t div
 std::uint16_t AverageSpeed(unsigned int mode, std::uint32_t a, std::uint32_t b, std::uint32_t c,
                            std::uint16_t divisor, std::uint16_t cap, std::uint16_t factorA,
                            std::uint16_t factorB) noexcept {
-    return SpeedOf(mode, Shared::calibrate(a, factorA) + Shared::calibrate(b, factorB) + c,
-                   divisor, cap);
+    return SpeedOf(mode, Shared::calibrate(a, factorA) + Shared::calibrate(b, factorB) + c, divisor,
+                   cap);
 }
 
 std::uint16_t AverageStride(std::uint32_t a, std::uint32_t b, std::uint32_t count,

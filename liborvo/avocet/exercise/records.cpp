@@ -117,9 +117,7 @@ void Sub::lap(std::vector<unsigned char> const& file, std::uint64_t p, Records& 
         part = t >= state.automaticDistance ? t - state.automaticDistance : 0;
         state.automaticDistance = t;
     } else {
-        part = r.u8(p + 53) == 1            ? t
-               : t >= state.manualDistance ? t - state.manualDistance
-                                           : 0;
+        part = r.u8(p + 53) == 1 ? t : t >= state.manualDistance ? t - state.manualDistance : 0;
         state.manualDistance = t;
     }
     auto const cap = static_cast<std::uint16_t>(vmax);
@@ -128,8 +126,8 @@ void Sub::lap(std::vector<unsigned char> const& file, std::uint64_t p, Records& 
             ? AverageSpeed(1, r.u24(p + 74), r.u24(p + 77), r.u24(p + 80), r.u16(p + 83), cap,
                            r.factorA(), r.factorB())
             : AverageSpeed(0, 0, 0, part,
-                           static_cast<std::uint16_t>(r.bcd(p + 61) * 3600u +
-                                                      r.bcd(p + 60) * 60u + r.bcd(p + 59)),
+                           static_cast<std::uint16_t>(r.bcd(p + 61) * 3600u + r.bcd(p + 60) * 60u +
+                                                      r.bcd(p + 59)),
                            cap, r.factorA(), r.factorB());
 
     unsigned int const parts = AvocetLapParts(r.flags());
@@ -137,8 +135,8 @@ void Sub::lap(std::vector<unsigned char> const& file, std::uint64_t p, Records& 
                                    Egret::Exercise::paceOf(vmax)};
     Heartrate::Lap const heartrate(Essential<Heartrate::Sample>(
         percented(r.u8(p + 30)),
-        Range<Optional<Heartrate::Sample>>(Optional<Heartrate::Sample>(),
-                                           percented(r.u8(p + 32)), percented(r.u8(p + 34)))));
+        Range<Optional<Heartrate::Sample>>(Optional<Heartrate::Sample>(), percented(r.u8(p + 32)),
+                                           percented(r.u8(p + 34)))));
     Speed::Lap const speed(Essential<Speed::Sample>(
         ::Orvo::Exercise::SpeedOfPace(paces[0]),
         Range<Optional<Speed::Sample>>(Optional<Speed::Sample>(),
@@ -150,13 +148,12 @@ void Sub::lap(std::vector<unsigned char> const& file, std::uint64_t p, Records& 
         Cumulative<Distance::Sample>(Distance::Sample(part / 16000.0),
                                      Distance::Sample(t / 16000.0)),
         (parts & ::Orvo::Exercise::LapStride)
-            ? Optional<Length::Sample>(Length::Sample(static_cast<double>(
-                  AverageStride(r.u24(p + 65), r.u24(p + 68), r.u24(p + 71), r.factorA(),
-                                r.factorB()))))
+            ? Optional<Length::Sample>(Length::Sample(static_cast<double>(AverageStride(
+                  r.u24(p + 65), r.u24(p + 68), r.u24(p + 71), r.factorA(), r.factorB()))))
             : Optional<Length::Sample>());
     Cadence::Lap const cadence(Essential<unsigned char>(
-        r.u8(p + 62), Range<Optional<unsigned char>>(Optional<unsigned char>(), r.u8(p + 63),
-                                                     r.u8(p + 64))));
+        r.u8(p + 62),
+        Range<Optional<unsigned char>>(Optional<unsigned char>(), r.u8(p + 63), r.u8(p + 64))));
     std::uint32_t const lon = r.u32(p + 42);
     std::uint32_t const lat = r.u32(p + 46);
     Location::Lap const location(
@@ -187,12 +184,9 @@ void Sub::lap(std::vector<unsigned char> const& file, std::uint64_t p, Records& 
 void Sub::phase(std::vector<unsigned char> const& file, std::uint64_t q, Records& state) {
     AvocetInside(file, q, PhaseSize);
     AvocetBytes const r{file};
-    Egret::Exercise::PhaseHeader header{r.flags(),
-                                        (r.u8(375) & 0x04) != 0,
-                                        r.factorA(),
-                                        r.factorB(),
-                                        *hrmax_,
-                                        sport_.type() == ::Orvo::Sport::Running,
+    Egret::Exercise::PhaseHeader header{r.flags(),   (r.u8(375) & 0x04) != 0,
+                                        r.factorA(), r.factorB(),
+                                        *hrmax_,     sport_.type() == ::Orvo::Sport::Running,
                                         {}};
     for (std::size_t k = 0; k < 6; ++k)
         header.zoneLimits[k] = r.u8(216 + 2 * k);

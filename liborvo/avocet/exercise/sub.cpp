@@ -147,8 +147,7 @@ Sub::Sub(Header const& h, unsigned int index)
       speedSensor_(AvocetPresent(h.speed(), Speed::First)),
       speed_(Optional<Speed::Sample>(),
              AvocetPresent(h.speed(), Speed::Sample(static_cast<float>(h.averageSpeed() / 128.0))),
-             AvocetPresent(h.speed(),
-                           Speed::Sample(static_cast<float>(h.maximumSpeed() / 128.0)))),
+             AvocetPresent(h.speed(), Speed::Sample(static_cast<float>(h.maximumSpeed() / 128.0)))),
       distance_(AvocetPresent(h.speed(), Distance::Sample(h.distance() / 16000.0))), laps_(),
       autolaps_(), phases_(), identifier_(&h.b[168], &h.b[172]),
       paceSensor_(AvocetPresent(h.speed(), Pace::First)),
@@ -162,18 +161,18 @@ Sub::Sub(Header const& h, unsigned int index)
       // Built for every sport, so a riding time that is no time refuses the
       // header whatever the sport.
       ridingTime_(AvocetPresent(h.cycling(), h.clock(312))), racePace_(),
-      stride_(AvocetPresent(h.stride(),
-                            Length::Sample(AverageStride(h.u24(378), h.u24(381), h.u24(384),
-                                                         h.factorA(), h.factorB())))),
+      stride_(
+          AvocetPresent(h.stride(), Length::Sample(AverageStride(h.u24(378), h.u24(381), h.u24(384),
+                                                                 h.factorA(), h.factorB())))),
       birthday_(::Orvo::Exercise::PackedBirthday(h.u8(45), h.u8(46))),
       gender_(h.u8(44) == 0 ? Male : Female),
       weight_(Weight::Sample(static_cast<double>(h.u16(40)))),
       height_(Height::Sample(Height::Metric(h.u8(42)), Height::Imperial(static_cast<unsigned int>(
                                                            Height::Centimeters2Inches(h.u8(42)))))),
-      hrsit_(h.u8(47)), hrmax_(h.u8(279)), vo2max_(h.u8(43)), feedbackLimits_(),
-      feedbackInside_(), feedbackConsumption_(), feedback_(h.u8(374)),
+      hrsit_(h.u8(47)), hrmax_(h.u8(279)), vo2max_(h.u8(43)), feedbackLimits_(), feedbackInside_(),
+      feedbackConsumption_(), feedback_(h.u8(374)),
       altitude_(h.gps() ? Range<Optional<Altitude::Sample>>(h.altitude(244), h.altitude(242),
-                                                             h.altitude(240))
+                                                            h.altitude(240))
                         : Range<Optional<Altitude::Sample>>()),
       ascent_(AvocetPresent(h.gps(), h.climb(246))), descent_(AvocetPresent(h.gps(), h.climb(248))),
       incline_(), decline_() {

@@ -253,12 +253,9 @@ void Sub::Body::lap(std::uint64_t p) {
 }
 
 void Sub::Body::phase(std::uint64_t q) {
-    PhaseHeader header{flags(),
-                       (u8(365) & 0x04) != 0,
-                       factor1(),
-                       factor2(),
-                       *s.hrmax_,
-                       s.sport_.type() == ::Orvo::Sport::Running,
+    PhaseHeader header{flags(),   (u8(365) & 0x04) != 0,
+                       factor1(), factor2(),
+                       *s.hrmax_, s.sport_.type() == ::Orvo::Sport::Running,
                        {}};
     for (std::size_t k = 0; k < 6; ++k)
         header.zoneLimits[k] = u8(216 + 2 * k);

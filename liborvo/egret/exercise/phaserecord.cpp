@@ -28,7 +28,9 @@ struct PhaseBytes {
     std::uint32_t u16(std::uint64_t at) const { return u8(at) | std::uint32_t(u8(at + 1)) << 8; }
     std::uint32_t u24(std::uint64_t at) const { return u16(at) | std::uint32_t(u8(at + 2)) << 16; }
     std::uint32_t u32(std::uint64_t at) const { return u24(at) | std::uint32_t(u8(at + 3)) << 24; }
-    unsigned char bcd(std::uint64_t at) const { return static_cast<unsigned char>(FromBcd(u8(at))); }
+    unsigned char bcd(std::uint64_t at) const {
+        return static_cast<unsigned char>(FromBcd(u8(at)));
+    }
     Duration clock(std::uint64_t at) const {
         return Duration(bcd(at + 3), bcd(at + 2), bcd(at + 1),
                         static_cast<unsigned short>(bcd(at) * 10));
@@ -86,15 +88,14 @@ std::uint32_t PhaseCalibrated(std::uint32_t value, unsigned int source, PhaseHea
         strideLength(r.u24(81), r.u24(84), r.u24(87), h.factor1, h.factor2);
     auto const maximum = static_cast<std::uint16_t>(v2);
     std::uint16_t const average =
-        h.summedAverage
-            ? averageSpeed(Average::Summed,
-                           calibrate(r.u24(90), h.factor1) + calibrate(r.u24(93), h.factor2) +
-                               r.u24(96),
-                           static_cast<std::uint16_t>(r.u16(99)), maximum)
-            : averageSpeed(Average::Distance, part,
-                           static_cast<std::uint16_t>(r.bcd(56) * 3600u + r.bcd(55) * 60u +
-                                                      r.bcd(54)),
-                           maximum);
+        h.summedAverage ? averageSpeed(Average::Summed,
+                                       calibrate(r.u24(90), h.factor1) +
+                                           calibrate(r.u24(93), h.factor2) + r.u24(96),
+                                       static_cast<std::uint16_t>(r.u16(99)), maximum)
+                        : averageSpeed(Average::Distance, part,
+                                       static_cast<std::uint16_t>(r.bcd(56) * 3600u +
+                                                                  r.bcd(55) * 60u + r.bcd(54)),
+                                       maximum);
 
     std::unique_ptr<Heartrate::Focus> heartrateFocus;
     std::unique_ptr<Speed::Focus> speedFocus;
@@ -134,8 +135,8 @@ std::uint32_t PhaseCalibrated(std::uint32_t value, unsigned int source, PhaseHea
         (f & 0x0C) != 0,
         ::Orvo::Exercise::HeartrateValue(
             percented(r.u8(36)),
-            Range<Optional<Heartrate::Sample>>(Optional<Heartrate::Sample>(),
-                                               percented(r.u8(38)), percented(r.u8(40)))),
+            Range<Optional<Heartrate::Sample>>(Optional<Heartrate::Sample>(), percented(r.u8(38)),
+                                               percented(r.u8(40)))),
         ::Orvo::Exercise::SpeedValue(
             ::Orvo::Exercise::SpeedOfPace(paces[0]),
             Range<Optional<Speed::Sample>>(Optional<Speed::Sample>(),

@@ -17,8 +17,8 @@ constexpr std::uint64_t PhaseRecordSize = 104;
 
 // What a phase record is read against: the header's values.
 struct PhaseHeader {
-    unsigned char flags;  // recorded quantities: heart rate, speed, cadence, stride, GPS
-    bool summedAverage;   // averages from the speed sums, not from distance and time
+    unsigned char flags; // recorded quantities: heart rate, speed, cadence, stride, GPS
+    bool summedAverage;  // averages from the speed sums, not from distance and time
     std::uint16_t factor1, factor2;
     unsigned char hrmax;
     bool running;

@@ -158,7 +158,8 @@ Sub::Sub(Header const& h, unsigned int index)
       racePace_(), stride_(EgretPresent(
                        h.stride(), Length::Sample(strideLength(h.u24(368), h.u24(371), h.u24(374),
                                                                h.factor1(), h.factor2())))),
-      birthday_(::Orvo::Exercise::PackedBirthday(h.u8(45), h.u8(46))), gender_(h.u8(44) == 0 ? Male : Female),
+      birthday_(::Orvo::Exercise::PackedBirthday(h.u8(45), h.u8(46))),
+      gender_(h.u8(44) == 0 ? Male : Female),
       weight_(Weight::Sample(static_cast<double>(h.u16(40)))),
       height_(Height::Sample(Height::Metric(h.u8(42)), Height::Imperial(static_cast<unsigned int>(
                                                            Height::Centimeters2Inches(h.u8(42)))))),

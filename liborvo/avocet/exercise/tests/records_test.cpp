@@ -68,16 +68,27 @@ TEST(AvocetLaps, PartsByTheWholeFlagsByte) {
         std::uint8_t flags;
         int parts;
     } const cases[] = {
-        {0, 0},           {1, H},
-        {2, S},           {3, H | S},
-        {4, C},           {5, H | C},
-        {6, S | C},       {7, H | S | C},
-        {8, S | C | T},   {13, H | S | C | T},
-        {16, S | L | A},  {19, H | S | L | A},
-        {20, S | C | L | A}, {23, H | S | C | L | A},
-        {24, S | L | A | T}, {25, H | S | L | A | T}, // the stride sensor without cadence
-        {30, S | C | L | A | T}, {31, H | S | C | L | A | T},
-        {32, 0},          {33, 0}, {255, 0},
+        {0, 0},
+        {1, H},
+        {2, S},
+        {3, H | S},
+        {4, C},
+        {5, H | C},
+        {6, S | C},
+        {7, H | S | C},
+        {8, S | C | T},
+        {13, H | S | C | T},
+        {16, S | L | A},
+        {19, H | S | L | A},
+        {20, S | C | L | A},
+        {23, H | S | C | L | A},
+        {24, S | L | A | T},
+        {25, H | S | L | A | T}, // the stride sensor without cadence
+        {30, S | C | L | A | T},
+        {31, H | S | C | L | A | T},
+        {32, 0},
+        {33, 0},
+        {255, 0},
     };
     for (Case const& c : cases) {
         af::Lap lap = ManualLap(16008);
@@ -96,8 +107,9 @@ TEST(AvocetLaps, PartsByTheWholeFlagsByte) {
         EXPECT_EQ(got, c.parts) << int(c.flags);
         EXPECT_EQ(dynamic_cast<Pace::Lap const*>(l) != nullptr, distance != nullptr)
             << int(c.flags);
-        if (distance && distance->stride().valid())
+        if (distance && distance->stride().valid()) {
             EXPECT_DOUBLE_EQ((*distance->stride()).centimeters(), 100.0) << int(c.flags);
+        }
     }
 }
 
@@ -191,12 +203,10 @@ TEST(AvocetLaps, SpeedLocationAndAltitude) {
     lap.kind = 0;
     lap.time = {};
     auto const still = AvocetDecode(RecordsHeader(0x13), {lap});
-    EXPECT_EQ((*dynamic_cast<Speed::Lap const&>(*still.sub->laps()->front())
-                    .speed()
-                    .range()
-                    .average())
-                  .kmh(),
-              0.0f);
+    EXPECT_EQ(
+        (*dynamic_cast<Speed::Lap const&>(*still.sub->laps()->front()).speed().range().average())
+            .kmh(),
+        0.0f);
 
     // Without a maximum heart rate no share is made.
     af::Header bare = RecordsHeader(0x01);
@@ -291,9 +301,11 @@ TEST(AvocetPhases, ClassesDistancesAndDroppedRecords) {
     ASSERT_EQ(d.sub->phases().size(), 3u);
     double const expected[3] = {1.0, 1.0, 5.0};
     for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_DOUBLE_EQ(
-            dynamic_cast<Distance::Phase const&>(*d.sub->phases()[i]).distance().value().kilometers(),
-            expected[i])
+        EXPECT_DOUBLE_EQ(dynamic_cast<Distance::Phase const&>(*d.sub->phases()[i])
+                             .distance()
+                             .value()
+                             .kilometers(),
+                         expected[i])
             << i;
 }
 
@@ -333,8 +345,8 @@ TEST(AvocetRecords, RefusedRecords) {
     EXPECT_EQ(sub.laps()->size(), 1u); // what came before stays
 
     // Records are read only inside the file.
-    for (std::uint64_t at : {std::uint64_t(file.size()), std::uint64_t(file.size() - 87),
-                             std::uint64_t(~0ULL - 10)}) {
+    for (std::uint64_t at :
+         {std::uint64_t(file.size()), std::uint64_t(file.size() - 87), std::uint64_t(~0ULL - 10)}) {
         EXPECT_THROW(sub.lap(file, at, state), Petrel::Corrupted) << at;
         EXPECT_THROW(sub.phase(file, at, state), Petrel::Corrupted) << at;
     }
