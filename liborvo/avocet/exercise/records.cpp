@@ -32,10 +32,7 @@ struct AvocetBytes {
     std::uint32_t u24(std::uint64_t at) const { return Uint24(&b[at]); }
     std::uint32_t u32(std::uint64_t at) const { return u24(at) | std::uint32_t(b[at + 3]) << 24; }
     unsigned char bcd(std::uint64_t at) const { return static_cast<unsigned char>(FromBcd(b[at])); }
-    Duration clock(std::uint64_t at) const {
-        return Duration(bcd(at + 3), bcd(at + 2), bcd(at + 1),
-                        static_cast<unsigned short>(bcd(at) * 10));
-    }
+    Duration clock(std::uint64_t at) const { return BcdClock(&b[at]); }
     std::uint16_t factorA() const { return u16(120); }
     std::uint16_t factorB() const { return u16(122); }
     unsigned char flags() const { return b[353]; }

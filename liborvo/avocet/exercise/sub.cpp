@@ -39,16 +39,9 @@ struct Sub::Header {
         return con7.decode(&b[at], 15);
     }
     // Hundredths, seconds, minutes and hours.
-    Duration clock(std::size_t at) const {
-        return Duration(bcd(at + 3), bcd(at + 2), bcd(at + 1),
-                        static_cast<unsigned short>(bcd(at) * 10));
-    }
+    Duration clock(std::size_t at) const { return BcdClock(&b[at]); }
     // Seconds, minutes and hours; hours of a day or more carry into days.
-    Duration total(std::size_t at) const {
-        unsigned int const hours = bcd(at + 2);
-        return Duration(hours / 24, static_cast<unsigned char>(hours % 24), bcd(at + 1), bcd(at),
-                        0);
-    }
+    Duration total(std::size_t at) const { return BcdTotal(&b[at]); }
 
     unsigned char flags() const { return b[353]; }
     bool heartrate() const { return flags() & 0x01; }

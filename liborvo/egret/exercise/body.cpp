@@ -100,15 +100,8 @@ struct Sub::Body {
     std::uint32_t u24(std::uint64_t at) const { return u16(at) | std::uint32_t(b[at + 2]) << 16; }
     std::uint32_t u32(std::uint64_t at) const { return u24(at) | std::uint32_t(b[at + 3]) << 24; }
     unsigned char bcd(std::uint64_t at) const { return static_cast<unsigned char>(FromBcd(b[at])); }
-    Duration clock(std::uint64_t at) const {
-        return Duration(bcd(at + 3), bcd(at + 2), bcd(at + 1),
-                        static_cast<unsigned short>(bcd(at) * 10));
-    }
-    Duration total(std::uint64_t at) const {
-        unsigned int const hours = bcd(at + 2);
-        return Duration(hours / 24, static_cast<unsigned char>(hours % 24), bcd(at + 1), bcd(at),
-                        0);
-    }
+    Duration clock(std::uint64_t at) const { return BcdClock(&b[at]); }
+    Duration total(std::uint64_t at) const { return BcdTotal(&b[at]); }
     bool inside(std::uint64_t at, std::uint64_t length) const {
         return at <= b.size() && length <= b.size() - at;
     }

@@ -31,15 +31,8 @@ struct PhaseBytes {
     unsigned char bcd(std::uint64_t at) const {
         return static_cast<unsigned char>(FromBcd(u8(at)));
     }
-    Duration clock(std::uint64_t at) const {
-        return Duration(bcd(at + 3), bcd(at + 2), bcd(at + 1),
-                        static_cast<unsigned short>(bcd(at) * 10));
-    }
-    Duration total(std::uint64_t at) const {
-        unsigned int const hours = bcd(at + 2);
-        return Duration(hours / 24, static_cast<unsigned char>(hours % 24), bcd(at + 1), bcd(at),
-                        0);
-    }
+    Duration clock(std::uint64_t at) const { return BcdClock(&b[q + at]); }
+    Duration total(std::uint64_t at) const { return BcdTotal(&b[q + at]); }
 };
 
 std::uint32_t PhaseCalibrated(std::uint32_t value, unsigned int source, PhaseHeader const& h) {
