@@ -61,6 +61,25 @@ Circuit::Lap* ComposeLap(Circuit::Lap const& base, unsigned int parts,
     }
 }
 
+Circuit::Lap* ComposeLap(Circuit::Lap const& base, unsigned int parts,
+                         Heartrate::Lap const& heartrate, Speed::Lap const& speed,
+                         Pace::Lap const& pace, Distance::Lap const& distance,
+                         Cadence::Lap const& cadence, Location::Lap const& location,
+                         Altitude::Lap const& altitude) {
+    if (!(parts & LapAltitude))
+        return ComposeLap(base, parts, heartrate, speed, pace, distance, cadence, location);
+    switch (parts & (LapHeartrate | LapSpeed | LapCadence | LapLocation)) {
+    case LapSpeed | LapLocation:
+        return ComposedLap(base, speed, pace, distance, location, altitude);
+    case LapHeartrate | LapSpeed | LapLocation:
+        return ComposedLap(base, heartrate, speed, pace, distance, location, altitude);
+    case LapSpeed | LapCadence | LapLocation:
+        return ComposedLap(base, speed, pace, distance, cadence, location, altitude);
+    default:
+        return ComposedLap(base, heartrate, speed, pace, distance, cadence, location, altitude);
+    }
+}
+
 ::Orvo::Phase::Result* ComposePhase(std::u16string const& name, unsigned char type,
                                     unsigned int target, unsigned int repeat,
                                     Cumulative<Duration> const& time, Heartrate::Focus const* hf,

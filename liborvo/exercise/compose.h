@@ -4,6 +4,7 @@
 // the shared phase class of its quantities, with the focus in force.
 #pragma once
 
+#include "liborvo/altitude/altitude.h"
 #include "liborvo/cadence/cadence.h"
 #include "liborvo/circuit/lap.h"
 #include "liborvo/distance/distance.h"
@@ -28,7 +29,8 @@ enum LapPart : unsigned int {
     LapSpeed = 2,
     LapCadence = 4,
     LapLocation = 8,
-    LapStride = 16
+    LapStride = 16,
+    LapAltitude = 32
 };
 
 // A new lap of the class that the parts name; parts of no class (location
@@ -37,6 +39,14 @@ ORVO_EXPORT Circuit::Lap* ComposeLap(Circuit::Lap const& base, unsigned int part
                                      Heartrate::Lap const& heartrate, Speed::Lap const& speed,
                                      Pace::Lap const& pace, Distance::Lap const& distance,
                                      Cadence::Lap const& cadence, Location::Lap const& location);
+
+// As above, with the altitude part besides where the parts name it (it
+// comes with location, after it).
+ORVO_EXPORT Circuit::Lap* ComposeLap(Circuit::Lap const& base, unsigned int parts,
+                                     Heartrate::Lap const& heartrate, Speed::Lap const& speed,
+                                     Pace::Lap const& pace, Distance::Lap const& distance,
+                                     Cadence::Lap const& cadence, Location::Lap const& location,
+                                     Altitude::Lap const& altitude);
 
 // The quantities of a phase and the values it measured of them.
 struct PhaseValues {

@@ -74,41 +74,7 @@ namespace egretfile {
 
 using namespace filefields;
 
-namespace {
-
-void PutLap(Bytes& f, std::size_t o, Lap const& l) {
-    put32(f, o + 8, l.distanceA);
-    put32(f, o + 12, l.distanceB);
-    put32(f, o + 16, l.distance1);
-    put32(f, o + 20, l.distance2);
-    put16(f, o + 28, l.speed);
-    f[o + 30] = l.hr;
-    f[o + 32] = l.hrAverage;
-    f[o + 34] = l.hrMaximum;
-    put32(f, o + 36,
-          (l.lonMinutes & 0xFFFFFu) | std::uint32_t(l.satellites & 15) << 20 |
-              std::uint32_t(l.lonDegrees) << 24);
-    put32(f, o + 40,
-          (l.latMinutes & 0xFFFFFu) | std::uint32_t(l.fix) << 20 | std::uint32_t(l.west) << 21 |
-              std::uint32_t(l.south) << 22 | std::uint32_t(l.latDegrees) << 24);
-    put16(f, o + 44, l.speedMaximum);
-    f[o + 46] = l.state;
-    f[o + 47] = l.first;
-    putClock(f, o + 48, l.split);
-    putClock(f, o + 52, l.time);
-    f[o + 56] = l.cadence;
-    f[o + 57] = l.cadenceAverage;
-    f[o + 58] = l.cadenceMaximum;
-    put24(f, o + 59, l.strideSum1);
-    put24(f, o + 62, l.strideSum2);
-    put24(f, o + 65, l.steps);
-    put24(f, o + 68, l.speedSum1);
-    put24(f, o + 71, l.speedSum2);
-    put24(f, o + 74, l.speedSumOther);
-    put16(f, o + 77, l.speedCount);
-}
-
-void PutPhase(Bytes& f, std::size_t o, Phase const& p) {
+void putPhase(Bytes& f, std::size_t o, Phase const& p) {
     put32(f, o + 8, p.distanceA);
     put32(f, o + 12, p.distanceB);
     put32(f, o + 16, p.distance1);
@@ -146,11 +112,45 @@ void PutPhase(Bytes& f, std::size_t o, Phase const& p) {
 
 // Links the records at `offsets` (in file order) through their next-record
 // fields, the last to 0, and returns the first offset (0 for none).
-std::size_t LinkChain(Bytes& f, std::vector<std::size_t> offsets) {
+std::size_t linkChain(Bytes& f, std::vector<std::size_t> offsets) {
     std::sort(offsets.begin(), offsets.end());
     for (std::size_t i = 0; i < offsets.size(); ++i)
         put32(f, offsets[i] + 4, i + 1 < offsets.size() ? std::uint32_t(offsets[i + 1]) : 0u);
     return offsets.empty() ? 0 : offsets.front();
+}
+
+namespace {
+
+void PutLap(Bytes& f, std::size_t o, Lap const& l) {
+    put32(f, o + 8, l.distanceA);
+    put32(f, o + 12, l.distanceB);
+    put32(f, o + 16, l.distance1);
+    put32(f, o + 20, l.distance2);
+    put16(f, o + 28, l.speed);
+    f[o + 30] = l.hr;
+    f[o + 32] = l.hrAverage;
+    f[o + 34] = l.hrMaximum;
+    put32(f, o + 36,
+          (l.lonMinutes & 0xFFFFFu) | std::uint32_t(l.satellites & 15) << 20 |
+              std::uint32_t(l.lonDegrees) << 24);
+    put32(f, o + 40,
+          (l.latMinutes & 0xFFFFFu) | std::uint32_t(l.fix) << 20 | std::uint32_t(l.west) << 21 |
+              std::uint32_t(l.south) << 22 | std::uint32_t(l.latDegrees) << 24);
+    put16(f, o + 44, l.speedMaximum);
+    f[o + 46] = l.state;
+    f[o + 47] = l.first;
+    putClock(f, o + 48, l.split);
+    putClock(f, o + 52, l.time);
+    f[o + 56] = l.cadence;
+    f[o + 57] = l.cadenceAverage;
+    f[o + 58] = l.cadenceMaximum;
+    put24(f, o + 59, l.strideSum1);
+    put24(f, o + 62, l.strideSum2);
+    put24(f, o + 65, l.steps);
+    put24(f, o + 68, l.speedSum1);
+    put24(f, o + 71, l.speedSum2);
+    put24(f, o + 74, l.speedSumOther);
+    put16(f, o + 77, l.speedCount);
 }
 
 int const EgretDeltaWidths[FieldCount] = {5, 10, 11, 5, 12, 12, 4, 4};
@@ -189,7 +189,7 @@ Bytes write(Header const& header, std::vector<Lap> const& laps, std::vector<Phas
             PutLap(f, o, laps[item.index]);
             where.laps[item.index] = o;
         } else {
-            PutPhase(f, o, phases[item.index]);
+            putPhase(f, o, phases[item.index]);
             where.phases[item.index] = o;
         }
     }
@@ -199,9 +199,9 @@ Bytes write(Header const& header, std::vector<Lap> const& laps, std::vector<Phas
     for (std::size_t i = 0; i < laps.size(); ++i)
         chains[laps[i].chain == 2 ? 1 : 0].push_back(where.laps[i]);
     f[315] = static_cast<std::uint8_t>(chains[0].size());
-    put24(f, 345, static_cast<std::uint32_t>(LinkChain(f, chains[0])));
-    put24(f, 351, static_cast<std::uint32_t>(LinkChain(f, chains[1])));
-    put24(f, 357, static_cast<std::uint32_t>(LinkChain(f, where.phases)));
+    put24(f, 345, static_cast<std::uint32_t>(linkChain(f, chains[0])));
+    put24(f, 351, static_cast<std::uint32_t>(linkChain(f, chains[1])));
+    put24(f, 357, static_cast<std::uint32_t>(linkChain(f, where.phases)));
     if (placement)
         *placement = where;
     return f;

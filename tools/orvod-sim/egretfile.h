@@ -106,6 +106,14 @@ struct Phase {
     std::uint16_t speedCount = 0;
 };
 
+// The phase record at `at` of `file`, which the Avocet's file embeds alike;
+// its next-record field is left to linkChain.
+void putPhase(Bytes& file, std::size_t at, Phase const& phase);
+
+// Links the records at `offsets` through their next-record fields in file
+// order, the last to 0, and returns the first offset (0 for none).
+std::size_t linkChain(Bytes& file, std::vector<std::size_t> offsets);
+
 constexpr std::size_t LapSize = 80;
 constexpr std::size_t PhaseSize = 104;
 

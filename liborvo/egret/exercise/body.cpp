@@ -4,6 +4,7 @@
 // out.
 #include "liborvo/egret/exercise/sub.h"
 
+#include "liborvo/egret/exercise/phaserecord.h"
 #include "liborvo/egret/exercise/summary.h"
 #include "liborvo/exercise/bcd.h"
 #include "liborvo/exercise/bitstream.h"
@@ -99,15 +100,8 @@ struct Sub::Body {
     std::uint32_t u24(std::uint64_t at) const { return u16(at) | std::uint32_t(b[at + 2]) << 16; }
     std::uint32_t u32(std::uint64_t at) const { return u24(at) | std::uint32_t(b[at + 3]) << 24; }
     unsigned char bcd(std::uint64_t at) const { return static_cast<unsigned char>(FromBcd(b[at])); }
-    Duration clock(std::uint64_t at) const {
-        return Duration(bcd(at + 3), bcd(at + 2), bcd(at + 1),
-                        static_cast<unsigned short>(bcd(at) * 10));
-    }
-    Duration total(std::uint64_t at) const {
-        unsigned int const hours = bcd(at + 2);
-        return Duration(hours / 24, static_cast<unsigned char>(hours % 24), bcd(at + 1), bcd(at),
-                        0);
-    }
+    Duration clock(std::uint64_t at) const { return BcdClock(&b[at]); }
+    Duration total(std::uint64_t at) const { return BcdTotal(&b[at]); }
     bool inside(std::uint64_t at, std::uint64_t length) const {
         return at <= b.size() && length <= b.size() - at;
     }
@@ -252,99 +246,15 @@ void Sub::Body::lap(std::uint64_t p) {
 }
 
 void Sub::Body::phase(std::uint64_t q) {
-    Duration const split = clock(q + 49);
-    Duration const time = clock(q + 53);
-    std::uint32_t const word = u16(q + 42);
-    if (word == 0xFFFF)
+    PhaseHeader header{flags(),   (u8(365) & 0x04) != 0,
+                       factor1(), factor2(),
+                       *s.hrmax_, s.sport_.type() == ::Orvo::Sport::Running,
+                       {}};
+    for (std::size_t k = 0; k < 6; ++k)
+        header.zoneLimits[k] = u8(216 + 2 * k);
+    std::unique_ptr<::Orvo::Phase::Result> made(DecodePhase(b, q, header, phaseBase));
+    if (!made)
         return;
-    unsigned int const code = word & 3;
-    unsigned int const kind = (word >> 2) & 7;
-
-    std::uint32_t const v1 = calibrated(u16(q + 32), (word >> 9) & 3);
-    std::uint32_t const v2 = calibrated(u16(q + 34), (word >> 7) & 3);
-    std::uint32_t const c = summedDistance(q);
-    // The first phase of the first repeat starts the distances afresh.
-    std::uint32_t const part = u8(q + 48) == 1 && u8(q + 47) == 1 ? c
-                               : c >= phaseBase                   ? c - phaseBase
-                                                                  : 0;
-    phaseBase = c;
-    if (kind > 4)
-        return;
-
-    unsigned char const type = static_cast<unsigned char>((code == 1   ? 16
-                                                           : code == 2 ? 32
-                                                                       : 64) +
-                                                          (kind == 0   ? 8
-                                                           : kind == 1 ? 1
-                                                           : kind == 2 ? 2
-                                                                       : 4));
-    std::uint16_t const stride =
-        strideLength(u24(q + 81), u24(q + 84), u24(q + 87), factor1(), factor2());
-    auto const maximum = static_cast<std::uint16_t>(v2);
-    std::uint16_t const average =
-        (u8(365) & 0x04) ? averageSpeed(Average::Summed, summedSpeed(q + 90),
-                                        static_cast<std::uint16_t>(u16(q + 99)), maximum)
-                         : averageSpeed(Average::Distance, part,
-                                        static_cast<std::uint16_t>(bcd(q + 56) * 3600u +
-                                                                   bcd(q + 55) * 60u + bcd(q + 54)),
-                                        maximum);
-
-    std::unique_ptr<Heartrate::Focus> heartrateFocus;
-    std::unique_ptr<Speed::Focus> speedFocus;
-    std::uint32_t const upper = u16(q + 28);
-    std::uint32_t const lower = u16(q + 30);
-    if (kind == 1) {
-        heartrateFocus.reset(new Heartrate::Focus(
-            Limit<Heartrate::Sample>(percented(lower & 0xFF), percented(upper & 0xFF))));
-    } else if (kind == 2) {
-        // Zones counted from 1: from the lower limit of the lowest zone to the
-        // upper limit of the highest; a number that names no zone is corrupt.
-        if (lower < 1 || lower > 5 || upper < 1 || upper > 5)
-            throw Petrel::Corrupted(FileCorrupted);
-        heartrateFocus.reset(new Heartrate::Focus(Limit<Heartrate::Sample>(
-            percented(u8(216 + 2 * (lower - 1))), percented(u8(216 + 2 * upper)))));
-    } else if (kind >= 3) {
-        speedFocus.reset(
-            new Speed::Focus(Limit<Speed::Sample>(Speed::Sample(static_cast<float>(lower / 128)),
-                                                  Speed::Sample(static_cast<float>(upper / 128)))));
-    }
-    for (::Orvo::Focus::Base* focus : {static_cast<::Orvo::Focus::Base*>(heartrateFocus.get()),
-                                       static_cast<::Orvo::Focus::Base*>(speedFocus.get())}) {
-        if (!focus)
-            continue;
-        focus->inside(total(q + 57));
-        focus->below(total(q + 60));
-        focus->above(total(q + 63));
-    }
-
-    static Text::Con7 const con7;
-    std::u16string const name = con7.decode(&b[q + 66], 15);
-    unsigned char const f = flags();
-    Pace::Sample const paces[3] = {paceOf(v1), paceOf(average), paceOf(v2)};
-    ::Orvo::Exercise::PhaseValues const values{
-        (f & 0x01) != 0,
-        (f & 0x1A) != 0,
-        (f & 0x0C) != 0,
-        ::Orvo::Exercise::HeartrateValue(
-            percented(u8(q + 36)),
-            Range<Optional<Heartrate::Sample>>(Optional<Heartrate::Sample>(), percented(u8(q + 38)),
-                                               percented(u8(q + 40)))),
-        ::Orvo::Exercise::SpeedValue(
-            ::Orvo::Exercise::SpeedOfPace(paces[0]),
-            Range<Optional<Speed::Sample>>(Optional<Speed::Sample>(),
-                                           ::Orvo::Exercise::SpeedOfPace(paces[1]),
-                                           ::Orvo::Exercise::SpeedOfPace(paces[2]))),
-        ::Orvo::Exercise::DistanceValue(Distance::Sample(part / 16000.0),
-                                        Distance::Sample(c / 16000.0)),
-        s.sport_.type() == ::Orvo::Sport::Running && (f & 0x08)
-            ? Optional<Length::Sample>(Length::Sample(static_cast<double>(stride)))
-            : Optional<Length::Sample>(),
-        ::Orvo::Exercise::CadenceValue(
-            u8(q + 44),
-            Range<Optional<unsigned char>>(Optional<unsigned char>(), u8(q + 45), u8(q + 46)))};
-    std::unique_ptr<::Orvo::Phase::Result> made(::Orvo::Exercise::ComposePhase(
-        name, type, static_cast<std::uint32_t>(u8(q + 47)) - 1u, u8(q + 48),
-        Cumulative<Duration>(time, split), heartrateFocus.get(), speedFocus.get(), values));
     s.phases_.push_back(made.get());
     made.release();
 }

@@ -39,16 +39,9 @@ struct Sub::Header {
         return con7.decode(&b[at], 15);
     }
     // Hundredths, seconds, minutes and hours.
-    Duration clock(std::size_t at) const {
-        return Duration(bcd(at + 3), bcd(at + 2), bcd(at + 1),
-                        static_cast<unsigned short>(bcd(at) * 10));
-    }
+    Duration clock(std::size_t at) const { return BcdClock(&b[at]); }
     // Seconds, minutes and hours; hours of a day or more carry into days.
-    Duration total(std::size_t at) const {
-        unsigned int const hours = bcd(at + 2);
-        return Duration(hours / 24, static_cast<unsigned char>(hours % 24), bcd(at + 1), bcd(at),
-                        0);
-    }
+    Duration total(std::size_t at) const { return BcdTotal(&b[at]); }
 
     unsigned char flags() const { return b[343]; }
     bool heartrate() const { return flags() & 0x01; }
@@ -129,11 +122,6 @@ Range<Optional<Heartrate::Sample>> EgretHeartrates(bool present, unsigned char m
         .value();
 }
 
-Date EgretBirthday(unsigned char low, unsigned char high) {
-    return Date(1920 + (high >> 1), static_cast<unsigned char>((low >> 5) + 8 * (high & 1)),
-                static_cast<unsigned short>(low & 31));
-}
-
 } // namespace
 
 Sub::Sub(std::vector<unsigned char> const& bytes, unsigned int index) : Sub(Header(bytes), index) {}
@@ -163,7 +151,8 @@ Sub::Sub(Header const& h, unsigned int index)
       racePace_(), stride_(EgretPresent(
                        h.stride(), Length::Sample(strideLength(h.u24(368), h.u24(371), h.u24(374),
                                                                h.factor1(), h.factor2())))),
-      birthday_(EgretBirthday(h.u8(45), h.u8(46))), gender_(h.u8(44) == 0 ? Male : Female),
+      birthday_(::Orvo::Exercise::PackedBirthday(h.u8(45), h.u8(46))),
+      gender_(h.u8(44) == 0 ? Male : Female),
       weight_(Weight::Sample(static_cast<double>(h.u16(40)))),
       height_(Height::Sample(Height::Metric(h.u8(42)), Height::Imperial(static_cast<unsigned int>(
                                                            Height::Centimeters2Inches(h.u8(42)))))),
@@ -188,29 +177,14 @@ Sub::Sub(Header const& h, unsigned int index)
     }
 }
 
-// The five feedback zones: their times, and their six limits either as the
-// stored zone limits or as the unit's own single-precision shares of the
-// reference, the last one a tenth above the fifth.
+// The five feedback zones: their times and their six limits.
 void Sub::feedbackZones(Header const& h) {
-    static float const shares[5] = {0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
-    unsigned char const reference = h.reference();
-    for (std::size_t i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < 5; ++i)
         zoneTimes_.push_back(h.total(287 + 3 * i));
-        if (h.storedLimits()) {
-            zoneLimits_.insert(::Orvo::Exercise::Percented(reference, h.u8(216 + 2 * i)));
-        } else {
-            float const p = shares[i];
-            zoneLimits_.insert(
-                Heartrate::Sample(static_cast<unsigned char>(double(reference) * double(p)), p));
-        }
-    }
-    if (h.storedLimits()) {
-        zoneLimits_.insert(::Orvo::Exercise::Percented(reference, h.u8(226)));
-    } else {
-        double const top = double(shares[4]) + 0.1;
-        zoneLimits_.insert(Heartrate::Sample(static_cast<unsigned char>(double(reference) * top),
-                                             static_cast<float>(top)));
-    }
+    unsigned char limits[6];
+    for (std::size_t k = 0; k < 6; ++k)
+        limits[k] = h.u8(216 + 2 * k);
+    zoneLimits_ = ::Orvo::Exercise::FeedbackLimits(h.reference(), h.storedLimits(), limits);
 }
 
 Sub::~Sub() {
