@@ -7,10 +7,11 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # clang with its sanitizer and libFuzzer runtimes (libclang-rt-14-dev) builds
 # the ThreadSanitizer run and the fuzz targets; llvm brings the symbolizer
 # that puts file names and lines into their reports. libssl-dev: the test web
-# service makes its certificates with OpenSSL.
+# service makes its certificates with OpenSSL. ccache: the compiler cache that
+# lets later runs on the same machine reuse what earlier ones compiled.
 PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest
           libbenchmark-dev qtbase5-dev qttools5-dev-tools openssl
-          clang libclang-rt-14-dev llvm libssl-dev)
+          clang libclang-rt-14-dev llvm libssl-dev ccache)
 
 ensure_packages() {
   local missing=()
@@ -31,11 +32,14 @@ ensure_packages() {
 configure() {
   local dir="$1"; shift
   local launcher=()
-  # A compiler cache, where the machine has one, makes rebuilds of several
-  # checkouts cheap; paths below the checkout are cached relative to it.
+  # The compiler cache, where the machine has one, makes rebuilds and other
+  # checkouts cheap. It keeps its files in the user's cache folder
+  # (~/.cache/ccache unless CCACHE_DIR or its configuration says otherwise);
+  # paths below the checkout are cached relative to it. The settings go into
+  # the launcher, so that a later `cmake --build` of the folder uses them too.
   if command -v ccache >/dev/null 2>&1; then
-    export CCACHE_BASEDIR="$ROOT"
-    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    local cached="env;CCACHE_BASEDIR=$ROOT;ccache"
+    launcher=("-DCMAKE_C_COMPILER_LAUNCHER=$cached" "-DCMAKE_CXX_COMPILER_LAUNCHER=$cached")
   fi
   cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
 }
@@ -49,9 +53,62 @@ build() {
 # The clang configurations: ThreadSanitizer and the fuzz targets.
 CLANG=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 
-# build_fuzz <dir>: the fuzz targets of every folder under fuzz/.
+# Unity builds for the configurations that only check (tests, ThreadSanitizer,
+# fuzzing): each target's sources compile in batches (README.md, "Builds").
+UNITY=(-DCMAKE_UNITY_BUILD=ON)
+
+# configure_fuzz <dir>, then build_fuzz <dir>: the fuzz targets of every
+# folder under fuzz/, and only what they link.
+configure_fuzz() {
+  configure "$1" "${CLANG[@]}" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug -DORVO_FUZZ=ON \
+    -DORVO_TESTS=OFF
+}
+
 build_fuzz() {
-  build "$1" "${CLANG[@]}" -DCMAKE_BUILD_TYPE=Debug -DORVO_FUZZ=ON -DORVO_TESTS=OFF
+  configure_fuzz "$1"
+  cmake --build "$1" -j "$JOBS" --target fuzzers
+}
+
+# Stage times: `stage <label> <command...>` runs the command as one stage of
+# the run and notes how long it took; `stage_report` (set as the exit trap)
+# prints every stage, the one that failed, and the total, so that each log
+# shows where the time went.
+STAGE_NAMES=()
+STAGE_TIMES=()
+STAGE_OPEN=""
+STAGE_BEGAN=""
+RUN_BEGAN="${EPOCHREALTIME/,/.}"
+
+stage() {
+  STAGE_OPEN="$1"
+  STAGE_BEGAN="${EPOCHREALTIME/,/.}"
+  shift
+  echo "== $STAGE_OPEN"
+  "$@"
+  stage_close ""
+}
+
+stage_close() {
+  local now="${EPOCHREALTIME/,/.}"
+  STAGE_NAMES+=("$STAGE_OPEN$1")
+  STAGE_TIMES+=("$(awk -v a="$STAGE_BEGAN" -v b="$now" 'BEGIN { printf "%.1f", b - a }')")
+  echo "== $STAGE_OPEN$1: ${STAGE_TIMES[-1]} s"
+  STAGE_OPEN=""
+}
+
+stage_report() {
+  local status=$?
+  [[ -n "$STAGE_OPEN" ]] && stage_close " (failed)"
+  local now="${EPOCHREALTIME/,/.}"
+  echo
+  echo "Stage times (${JOBS} jobs):"
+  for i in "${!STAGE_NAMES[@]}"; do
+    awk -v n="${STAGE_NAMES[$i]}" -v t="${STAGE_TIMES[$i]}" \
+      'BEGIN { printf "  %-36s %8.1f s  %3d min %04.1f s\n", n, t, int(t / 60), t - 60 * int(t / 60) }'
+  done
+  awk -v a="$RUN_BEGAN" -v b="$now" \
+    'BEGIN { t = b - a; printf "  %-36s %8.1f s  %3d min %04.1f s\n", "total", t, int(t / 60), t - 60 * int(t / 60) }'
+  return "$status"
 }
 
 # run_fuzz <dir> <seconds> [libFuzzer options...]: runs each target for the

@@ -69,6 +69,10 @@ namespace Orvo {
 namespace Heron {
 namespace Exercise {
 
+// The capability area's sports, not the Heron's sport records (Heron::Sport),
+// whichever of the two a file has seen first.
+namespace Sport = ::Orvo::Sport;
+
 // The sport type of record byte 86.
 Sport::Type SportType(unsigned char kind);
 
