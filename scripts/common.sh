@@ -70,18 +70,30 @@ build_fuzz() {
 }
 
 # Stage times: `stage <label> <command...>` runs the command as one stage of
-# the run and notes how long it took; `stage_report` (set as the exit trap)
-# prints every stage, the one that failed, and the total, so that each log
-# shows where the time went.
+# the run and notes how long it took, on the clock and in CPU time (of all
+# the processes it started); `stage_report` (set as the exit trap) prints
+# every stage, the one that failed, and the total, so that each log shows
+# where the time went.
 STAGE_NAMES=()
 STAGE_TIMES=()
 STAGE_OPEN=""
 STAGE_BEGAN=""
+STAGE_CPU_BEGAN=""
 RUN_BEGAN="${EPOCHREALTIME/,/.}"
+RUN_CPU_BEGAN=""
+
+# CPU seconds of the script's finished children and their children.
+children_cpu() {
+  local fields
+  read -r -a fields </proc/$$/stat
+  awk -v t="$(( fields[15] + fields[16] ))" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t / hz }'
+}
+RUN_CPU_BEGAN="$(children_cpu)"
 
 stage() {
   STAGE_OPEN="$1"
   STAGE_BEGAN="${EPOCHREALTIME/,/.}"
+  STAGE_CPU_BEGAN="$(children_cpu)"
   shift
   echo "== $STAGE_OPEN"
   "$@"
@@ -89,11 +101,18 @@ stage() {
 }
 
 stage_close() {
-  local now="${EPOCHREALTIME/,/.}"
+  local now="${EPOCHREALTIME/,/.}" cpu
+  cpu="$(children_cpu)"
   STAGE_NAMES+=("$STAGE_OPEN$1")
-  STAGE_TIMES+=("$(awk -v a="$STAGE_BEGAN" -v b="$now" 'BEGIN { printf "%.1f", b - a }')")
-  echo "== $STAGE_OPEN$1: ${STAGE_TIMES[-1]} s"
+  STAGE_TIMES+=("$(awk -v a="$STAGE_BEGAN" -v b="$now" -v c="$STAGE_CPU_BEGAN" -v d="$cpu" \
+                   'BEGIN { printf "%.1f %.1f", b - a, d - c }')")
+  echo "== $STAGE_OPEN$1: ${STAGE_TIMES[-1]% *} s"
   STAGE_OPEN=""
+}
+
+stage_line() {
+  awk -v n="$1" -v t="$2" -v c="$3" 'BEGIN {
+    printf "  %-28s %3d min %04.1f s  (%7.1f s, CPU %7.1f s)\n", n, int(t / 60), t - 60 * int(t / 60), t, c }'
 }
 
 stage_report() {
@@ -103,36 +122,9 @@ stage_report() {
   echo
   echo "Stage times (${JOBS} jobs):"
   for i in "${!STAGE_NAMES[@]}"; do
-    awk -v n="${STAGE_NAMES[$i]}" -v t="${STAGE_TIMES[$i]}" \
-      'BEGIN { printf "  %-36s %8.1f s  %3d min %04.1f s\n", n, t, int(t / 60), t - 60 * int(t / 60) }'
+    stage_line "${STAGE_NAMES[$i]}" ${STAGE_TIMES[$i]}
   done
-  awk -v a="$RUN_BEGAN" -v b="$now" \
-    'BEGIN { t = b - a; printf "  %-36s %8.1f s  %3d min %04.1f s\n", "total", t, int(t / 60), t - 60 * int(t / 60) }'
+  stage_line "total" "$(awk -v a="$RUN_BEGAN" -v b="$now" 'BEGIN { printf "%.1f", b - a }')" \
+    "$(awk -v a="$RUN_CPU_BEGAN" -v b="$(children_cpu)" 'BEGIN { printf "%.1f", b - a }')"
   return "$status"
-}
-
-# run_fuzz <dir> <seconds> [libFuzzer options...]: runs each target for the
-# given time, from its committed seeds and what earlier runs found (kept in
-# <dir>/corpus, never in the checkout); a crash is kept in <dir>/artifacts and
-# fails the call once every target has run.
-run_fuzz() {
-  local dir="$1" seconds="$2" failed=()
-  shift 2
-  for folder in "$ROOT"/fuzz/*/; do
-    local name
-    name="$(basename "$folder")"
-    [[ -x "$dir/fuzzers/$name" ]] || continue
-    mkdir -p "$dir/corpus/$name" "$dir/artifacts"
-    echo "Fuzzing $name for ${seconds}s"
-    if ! "$dir/fuzzers/$name" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
-         -artifact_prefix="$dir/artifacts/$name-" "$@" \
-         "$dir/corpus/$name" "$folder/corpus" >"$dir/$name.log" 2>&1; then
-      tail -n 60 "$dir/$name.log"
-      failed+=("$name")
-    fi
-  done
-  if ((${#failed[@]})); then
-    echo "Fuzz targets that failed: ${failed[*]} (inputs in $dir/artifacts)"
-    return 1
-  fi
 }
