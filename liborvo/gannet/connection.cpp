@@ -20,8 +20,8 @@ namespace Gannet {
 
 namespace {
 
-constexpr auto Receiving = ::Orvo::Net::Receiving;
-constexpr auto Transmitting = ::Orvo::Net::Transmitting;
+using ::Orvo::Net::Receiving;
+using ::Orvo::Net::Transmitting;
 
 // The least throughput of each side, in bytes per 1024 ms.
 constexpr unsigned int Figure = 16;

@@ -20,7 +20,7 @@ namespace Gannet {
 namespace {
 
 constexpr unsigned int HandshakeTimeout = 10000;
-constexpr auto Receiving = ::Orvo::Net::Receiving;
+using ::Orvo::Net::Receiving;
 
 // Thrown out of a receive step when the peer has closed the stream.
 struct Closed {};

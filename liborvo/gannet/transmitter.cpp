@@ -16,8 +16,8 @@ namespace Gannet {
 
 namespace {
 
-constexpr unsigned int HandshakeTimeout = 10000;
-constexpr auto Transmitting = ::Orvo::Net::Transmitting;
+constexpr unsigned int TransmitterHandshakeTimeout = 10000;
+using ::Orvo::Net::Transmitting;
 
 } // namespace
 
@@ -84,7 +84,7 @@ int Transmitter::initialize() {
     try {
         Bytes const bytes = Serialize(Handshake(CurrentVersion()));
         unsigned int sent = 0;
-        long long const deadline = ::Orvo::System::Uptime() + HandshakeTimeout;
+        long long const deadline = ::Orvo::System::Uptime() + TransmitterHandshakeTimeout;
         while (sent < bytes.size()) {
             long long const left = deadline - ::Orvo::System::Uptime();
             if (left <= 0)

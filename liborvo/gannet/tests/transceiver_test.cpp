@@ -178,20 +178,20 @@ Lines Stopped(Lines log) {
 std::string const OurHandshake = "010000000016";
 
 // A library link connected to a scripted peer.
-struct Wire {
+struct TransceiverWire {
     Peer::Listener listener;
     std::unique_ptr<Net::TCP::Client> client;
     std::unique_ptr<Peer::Script> peer;
     std::unique_ptr<Link> link;
 
-    Wire() {
+    TransceiverWire() {
         client =
             std::make_unique<Net::TCP::Client>(Net::IP::V4::Endpoint(Loopback(), listener.port()));
         client->connect();
         peer = std::make_unique<Peer::Script>(listener.accept());
         link = std::make_unique<Link>(*client);
     }
-    ~Wire() { link->stop(); }
+    ~TransceiverWire() { link->stop(); }
 
     // Both handshakes, then both threads run.
     void open() {
@@ -209,7 +209,7 @@ struct Wire {
 } // namespace
 
 TEST(GannetLink, HandshakeBytesAndMatch) {
-    Wire w;
+    TransceiverWire w;
     w.open();
     EXPECT_EQ(w.link->log(Net::Transmitting), Lines{"succeed 22"});
     EXPECT_EQ(w.link->log(Net::Receiving), Lines{"match 22"});
@@ -219,7 +219,7 @@ TEST(GannetLink, HandshakeBytesAndMatch) {
 }
 
 TEST(GannetLink, VersionMismatchRefusesTheStartAndStopsTheTransmitter) {
-    Wire w;
+    TransceiverWire w;
     w.link->answers["mismatch"] = 1;
     w.peer->send(Hex("010000000015"));
     EXPECT_THROW(w.link->start(), System::Canceled);
@@ -234,7 +234,7 @@ TEST(GannetLink, VersionMismatchRefusesTheStartAndStopsTheTransmitter) {
 TEST(GannetLink, MalformedHandshakesRefuseTheStart) {
     for (char const* bytes : {"020000000016", "010100000016", "0100000000"}) {
         SCOPED_TRACE(bytes);
-        Wire w;
+        TransceiverWire w;
         w.peer->send(Hex(bytes));
         w.peer->finish();
         EXPECT_THROW(w.link->start(), System::Canceled);
@@ -297,7 +297,7 @@ TEST(GannetLink, FramesAreDispatchedWholeAndInOrder) {
         {"Available", "01 01 0000000000000000 0000 0000", {""}},
         {"Handshake", "01 00 00000016", {}},
     };
-    Wire w;
+    TransceiverWire w;
     w.open();
     Bytes all;
     Lines expected{"match 22"};
@@ -319,7 +319,7 @@ TEST(GannetLink, FramesAreDispatchedWholeAndInOrder) {
 TEST(GannetLink, InvalidTypeOrCodeEndsTheReceiverWithoutDispatch) {
     for (char const* bytes : {"05", "ff", "01 08", "04 02", "00 0001", "00 0100"}) {
         SCOPED_TRACE(bytes);
-        Wire w;
+        TransceiverWire w;
         w.open();
         // A valid frame after the bad bytes must not be read.
         w.peer->send(Hex(bytes) + Hex("01 02 0000000000000009"));
@@ -357,7 +357,7 @@ TEST(GannetLink, AShortFrameIsReportedByFamilyAndEndsTheReceiver) {
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.sent);
-        Wire w;
+        TransceiverWire w;
         w.open();
         w.peer->send(Hex(c.sent));
         w.peer->finish();
@@ -370,7 +370,7 @@ TEST(GannetLink, AShortFrameIsReportedByFamilyAndEndsTheReceiver) {
 }
 
 TEST(GannetLink, AFamilyLagThatEndsTheThreadItselfIsNotEscalated) {
-    Wire w;
+    TransceiverWire w;
     w.link->answers["lag control"] = 3;
     w.open();
     w.peer->send(Hex("01 07 0001"));
@@ -402,7 +402,7 @@ TEST(GannetLink, LengthsBeyondTheCapsEndTheReceiverBeforeAllocating) {
     };
     for (auto const& sent : cases) {
         SCOPED_TRACE(Text(sent.substr(0, 40)));
-        Wire w;
+        TransceiverWire w;
         w.open();
         w.peer->send(sent);
         EXPECT_EQ(w.ended(), 1);
@@ -411,7 +411,7 @@ TEST(GannetLink, LengthsBeyondTheCapsEndTheReceiverBeforeAllocating) {
 }
 
 TEST(GannetLink, TheLargestFramesWithinTheCapsAreRead) {
-    Wire w;
+    TransceiverWire w;
     w.open();
     // 65535 empty records, and a payload of exactly 16 MiB.
     Bytes records = Hex("03 0000000000000001 000102030405060708090a0b0c0d0e0f 0000ffff");
@@ -435,7 +435,7 @@ TEST(GannetLink, TheLargestFramesWithinTheCapsAreRead) {
 
 TEST(GannetLink, ThePeersCloseAndResetAreTold) {
     {
-        Wire w;
+        TransceiverWire w;
         w.open();
         w.peer->close();
         EXPECT_EQ(w.ended(), 1);
@@ -443,7 +443,7 @@ TEST(GannetLink, ThePeersCloseAndResetAreTold) {
             << "an orderly close between frames is a lag of the link";
     }
     {
-        Wire w;
+        TransceiverWire w;
         w.link->answers["reset"] = 4; // set before the threads read it
         w.open();
         w.peer->reset();
@@ -453,7 +453,7 @@ TEST(GannetLink, ThePeersCloseAndResetAreTold) {
 }
 
 TEST(GannetLink, FramesLeaveInQueueOrder) {
-    Wire w;
+    TransceiverWire w;
     Lock lock;
     lock.identity[15] = 9;
     lock.delta = 1;
@@ -486,7 +486,7 @@ TEST(GannetLink, FramesLeaveInQueueOrder) {
 }
 
 TEST(GannetLink, StopOrderAndResults) {
-    Wire w;
+    TransceiverWire w;
     w.open();
     w.link->exit();
     w.link->join();
@@ -501,7 +501,7 @@ TEST(GannetLink, StopOrderAndResults) {
 }
 
 TEST(GannetLink, DirectionsOutsideTheFourDoNothing) {
-    Wire w;
+    TransceiverWire w;
     w.open();
     auto const other = static_cast<Net::Transmission>(5);
     EXPECT_FALSE(w.link->alive(other));
@@ -521,13 +521,13 @@ TEST(GannetLink, DirectionsOutsideTheFourDoNothing) {
 
 TEST(GannetLink, NothingThrownByAReportLeavesTheThreads) {
     {
-        Wire w;
+        TransceiverWire w;
         w.link->throws = "succeed";
         w.peer->send(Hex(OurHandshake));
         EXPECT_THROW(w.link->start(), System::Canceled);
     }
     {
-        Wire w;
+        TransceiverWire w;
         w.link->throws = "Unavailable";
         w.open();
         w.peer->send(Hex("01 02 0000000000000009 01 02 0000000000000009"));
@@ -536,7 +536,7 @@ TEST(GannetLink, NothingThrownByAReportLeavesTheThreads) {
                   (Lines{"match 22", "Unavailable 01020000000000000009", "finalized"}));
     }
     {
-        Wire w;
+        TransceiverWire w;
         w.link->throws = "finalized";
         w.open();
         w.peer->send(Hex("ff"));

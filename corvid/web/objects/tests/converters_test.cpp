@@ -16,7 +16,7 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace ConvertersCases {
 
 using namespace Corvid::Converters::ValueConverters;
 using Corvid::Nullable;
@@ -356,4 +356,4 @@ TEST(RouteLocationConverter, BigEndianPointsOf21Bytes) {
     EXPECT_TRUE(RouteLocationConverter::stringToList("").isEmpty());
 }
 
-} // namespace
+} // namespace ConvertersCases
