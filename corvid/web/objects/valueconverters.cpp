@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QMetaEnum>
 #include <QMetaObject>
 #include <QRegularExpression>
@@ -142,7 +143,19 @@ QString PixmapConverter::toString(const QVariant& value) const {
 
 QVariant PixmapConverter::fromString(const QString& text) const {
     QImage image;
-    image.loadFromData(QByteArray::fromBase64(text.toLatin1()), "png");
+    QByteArray bytes = QByteArray::fromBase64(text.toLatin1());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The format is fixed and never guessed from the content: a text that is
+    // no PNG is refused, not handed to whichever decoder claims it.
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    const QSize declared = reader.size();
+    if (declared.isValid() && !declared.isEmpty() && declared.width() <= maxImageSide &&
+        declared.height() <= maxImageSide && reader.read(&image))
+        return QVariant(type(), &image);
+    image = QImage();
     return QVariant(type(), &image);
 }
 

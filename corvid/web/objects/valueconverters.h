@@ -131,9 +131,15 @@ public:
     QVariant fromString(const QString& text) const override;
 };
 
-// Images as Base64 of their PNG form.
+// Images as Base64 of their PNG form. Only PNG is read, and only up to
+// maxImageSide pixels each way (the service's sport icons and logos are
+// far smaller): the declared size is checked before anything is decoded, so
+// a small text cannot ask for a huge picture. Anything else reads as a null
+// image.
 class PixmapConverter : public TypedConverter {
 public:
+    static constexpr int maxImageSide = 1024;
+
     using TypedConverter::TypedConverter;
     QString toString(const QVariant& value) const override;
     QVariant fromString(const QString& text) const override;

@@ -2,6 +2,7 @@
 // durations, sample lists, sleep markers, images, routes and enumerations.
 #include "corvid/web/objects/duration.h"
 #include "corvid/web/objects/nullableconverter.h"
+#include "corvid/web/objects/tests/peakmemory.h"
 #include "corvid/web/objects/tests/schema.h"
 #include "corvid/web/objects/usertype.h"
 #include "corvid/web/objects/valueconverters.h"
@@ -10,6 +11,7 @@
 
 #include <QImage>
 #include <QMetaType>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -312,6 +314,91 @@ TEST(PixmapConverter, PngInBase64) {
     }
     EXPECT_TRUE(converter.fromString("not an image").value<QImage>().isNull());
     EXPECT_TRUE(converter.fromString("").value<QImage>().isNull());
+}
+
+// Image files made byte by byte, so that a file may declare any size.
+QByteArray bigEndian32(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+quint32 pngCrc(const QByteArray& bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xffffffffu;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
+    return bigEndian32(quint32(data.size())) + type + data + bigEndian32(pngCrc(type + data));
+}
+
+// A valid black-and-white PNG: every row is zero, so even a huge one
+// compresses to little.
+QByteArray blackPng(quint32 width, quint32 height) {
+    const QByteArray header = bigEndian32(width) + bigEndian32(height) +
+                              QByteArray("\x01\x00\x00\x00\x00", 5);
+    const QByteArray rows(int(height * (1 + (width + 7) / 8)), '\0');
+    // qCompress puts the length before the zlib stream.
+    const QByteArray stream = qCompress(rows, 9).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", stream) + pngChunk("IEND", QByteArray());
+}
+
+// A GIF of one pixel on a screen of the given size, which its decoder
+// allocates and fills whole.
+QByteArray onePixelGif(quint16 screenWidth, quint16 screenHeight) {
+    QByteArray bytes("GIF89a");
+    const auto little16 = [&bytes](quint16 value) {
+        bytes.append(char(value & 0xff));
+        bytes.append(char(value >> 8));
+    };
+    little16(screenWidth);
+    little16(screenHeight);
+    bytes.append("\x80\x00\x00", 3);                     // two colours
+    bytes.append("\x00\x00\x00\xff\xff\xff", 6);
+    bytes.append("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10); // 1 x 1 at 0,0
+    bytes.append("\x02\x02\x44\x01\x00", 5);             // clear, 0, end
+    bytes.append(';');
+    return bytes;
+}
+
+TEST(PixmapConverter, ReadsOnlyPngsOfTheSizeOfIconsAndLogos) {
+    const PixmapConverter converter(typeOf("QImage"));
+    const int side = PixmapConverter::maxImageSide;
+    ASSERT_EQ(side, 1024);
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QSize size; // empty: refused as a null image
+    };
+    const Case cases[] = {
+        {"png at the limit", blackPng(side, side), QSize(side, side)},
+        {"png one pixel too wide", blackPng(side + 1, 1), QSize()},
+        {"png one pixel too tall", blackPng(1, side + 1), QSize()},
+        {"png without pixels", blackPng(0, 0), QSize()},
+        {"png declaring 16000 x 16000", blackPng(16000, 16000), QSize()},
+        {"png cut short", blackPng(8, 8).left(40), QSize()},
+        {"small gif", onePixelGif(1, 1), QSize()},
+        {"gif asking 16432 x 11308", onePixelGif(16432, 11308), QSize()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = QString::fromLatin1(c.file.toBase64());
+        QImage image;
+        const long long rise = PeakMemory::riseMiB(
+            [&] { image = converter.fromString(text).value<QImage>(); });
+        EXPECT_EQ(image.isNull(), c.size.isEmpty());
+        if (!c.size.isEmpty())
+            EXPECT_EQ(image.size(), c.size);
+        // Refused before decoding: what a bomb asks for is never filled
+        // (-1 where the system keeps no resettable mark).
+        EXPECT_LT(rise, 16);
+    }
 }
 
 TEST(RouteLocationConverter, BigEndianPointsOf21Bytes) {
