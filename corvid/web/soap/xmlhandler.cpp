@@ -1,5 +1,5 @@
-// Rendering and filling through the mapping library, parsing with a depth
-// guard, and the document-order walk.
+// Rendering and filling through the mapping library, parsing behind a scan
+// that bounds depth and size, and the document-order walk.
 #include "corvid/web/soap/xmlhandler.h"
 
 #include "corvid/core/applog.h"
@@ -8,6 +8,7 @@
 #include "otransform/objectreader.h"
 #include "otransform/objectwriter.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 namespace {
@@ -16,25 +17,65 @@ namespace {
 // SkipEmptyObjects and the bit 0x10, which the writer ignores.
 const int requestOptions = 0x212;
 
-// True when no element lies deeper than `limit`; the stream reader keeps
-// no tree, so the check itself cannot exhaust the stack.
-bool withinDepth(const QByteArray& bytes, int limit) {
-    QXmlStreamReader reader(bytes);
+// The stream reader over the bytes as a device: given the bytes themselves
+// it would first decode them whole into one text twice their size.
+struct XmlReplySource {
+    explicit XmlReplySource(const QByteArray& bytes) {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setNamespaceProcessing(false);
+    }
+    QBuffer buffer;
+    QXmlStreamReader reader;
+};
+
+// Reads the whole document with the stream reader, which keeps no tree, and
+// returns why it is refused: a reader error (the scan must read every byte,
+// or the DOM could hold what it never saw), an entity it left unexpanded,
+// or a depth or size beyond the limits. Empty when the document may be
+// built.
+QString xmlReplyRefusal(const QByteArray& bytes) {
+    XmlReplySource source(bytes);
+    QXmlStreamReader& reader = source.reader;
     int depth = 0;
+    qint64 elements = 0;
+    qint64 nodes = 0;
     while (!reader.atEnd()) {
-        switch (reader.readNext()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        switch (token) {
         case QXmlStreamReader::StartElement:
-            if (++depth > limit)
-                return false;
+            if (++depth > XMLhandler::maxDepth)
+                return QStringLiteral("elements nested deeper than %1 levels")
+                    .arg(XMLhandler::maxDepth);
+            ++elements;
+            nodes += 1 + reader.attributes().size();
             break;
         case QXmlStreamReader::EndElement:
             --depth;
             break;
+        case QXmlStreamReader::EntityReference:
+            return QStringLiteral("entity %1 not expanded").arg(reader.name());
+        case QXmlStreamReader::DTD:
+            nodes += 1 + reader.entityDeclarations().size() +
+                     reader.notationDeclarations().size();
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            ++nodes;
+            break;
         default:
             break;
         }
+        if (elements > XMLhandler::maxElements)
+            return QStringLiteral("more than %1 elements").arg(XMLhandler::maxElements);
+        if (nodes > XMLhandler::maxNodes)
+            return QStringLiteral("more than %1 nodes").arg(XMLhandler::maxNodes);
     }
-    return true;
+    if (reader.hasError())
+        return reader.errorString();
+    return QString();
 }
 
 } // namespace
@@ -85,17 +126,12 @@ bool XMLhandler::parseDocument(const QByteArray& bytes, QDomDocument& document) 
     document.clear();
     if (bytes.isEmpty())
         return false;
-    if (!withinDepth(bytes, maxDepth)) {
-        AppLog::write(3, QStringLiteral("XMLhandler. Cannot read file. error: %0")
-                             .arg(QStringLiteral("elements nested deeper than %1 levels")
-                                      .arg(maxDepth)));
-        return false;
+    QString message = xmlReplyRefusal(bytes);
+    if (message.isEmpty()) {
+        XmlReplySource source(bytes);
+        if (document.setContent(&source.reader, false, &message))
+            return true;
     }
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (document.setContent(bytes, false, &message, &line, &column))
-        return true;
     AppLog::write(3, QStringLiteral("XMLhandler. Cannot read file. error: %0").arg(message));
     document.clear();
     return false;

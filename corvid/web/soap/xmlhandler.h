@@ -17,9 +17,16 @@
 
 class XMLhandler {
 public:
-    // Replies nested deeper than this are refused before the DOM parser,
-    // whose recursion would overflow the stack.
+    // Replies nested deeper than this are refused before the DOM is built:
+    // the DOM's own recursion (copying, saving, freeing) would overflow the
+    // stack.
     static constexpr int maxDepth = 256;
+    // What one reply may build. A DOM node costs a few hundred bytes, so a
+    // reply at the transport's byte cap made of empty elements would grow
+    // to gigabytes; the service's largest replies (lists of exercise
+    // headers, sports with their icons) stay far below these.
+    static constexpr int maxElements = 250000;
+    static constexpr int maxNodes = 500000;
 
     // Renders the object under the policy's name of its objectName into
     // `document` (options SkipNullValues, SkipEmptyObjects and 0x10). A
@@ -37,7 +44,10 @@ public:
                                  std::uint64_t descriptor, const Transform::NamingPolicy& policy);
 
     // Parses without namespace processing. False for empty bytes (no log),
-    // malformed XML or nesting deeper than maxDepth (logged at level 3).
+    // malformed XML, nesting deeper than maxDepth or more than maxElements
+    // elements or maxNodes nodes (logged at level 3). The bytes are scanned
+    // first, then the DOM is built by the same reader over the same bytes,
+    // so the DOM holds nothing the scan did not see.
     bool parseDocument(const QByteArray& bytes, QDomDocument& document);
 
     // The first node named `name` (prefix included) in document order from
