@@ -1,6 +1,7 @@
 // The SOAP transport over QNetworkAccessManager.
 #include "corvid/web/soap/soapprovider.h"
 
+#include "corvid/core/applog.h"
 #include "corvid/core/appsettings.h"
 #include "corvid/core/uitext.h"
 #include "corvid/web/soap/datatransferprovider.h"
@@ -8,10 +9,17 @@
 
 #include <QNetworkAccessManager>
 #include <QSslConfiguration>
+#include <QTimer>
 
 namespace {
 
 const char* const oversizedProperty = "corvidOversized";
+// The name a reply was posted under; what it is reported with.
+const char* const requestNameProperty = "corvidRequestName";
+// Set on a reply aborted because its successor was posted.
+const char* const supersededProperty = "corvidSuperseded";
+// Set on a reply aborted because it stayed open past its bound.
+const char* const expiredProperty = "corvidExpired";
 
 // The reply codes that the rest of the client expects are those of the
 // older HTTP stack, which knew only a few statuses: 401, 403, 404, 405 and
@@ -55,6 +63,10 @@ SoapProvider::~SoapProvider() {
 
 void SoapProvider::executeRequest(const QString& requestName, const QString& soapAction,
                                   QDomDocument& body) {
+    if (QNetworkReply* open = m_openReply) {
+        open->setProperty(supersededProperty, requestName);
+        open->abort();
+    }
     m_networkAccessManager->setProxy(proxy());
     resetEnvelope();
     m_envelope.replace("MESSAGEBODY", body.toByteArray(1));
@@ -62,10 +74,23 @@ void SoapProvider::executeRequest(const QString& requestName, const QString& soa
     const QNetworkRequest request =
         buildRequest(m_soapHost, m_soapPath, soapAction, m_envelope.size());
     QNetworkReply* reply = m_networkAccessManager->post(request, m_envelope);
+    reply->setProperty(requestNameProperty, requestName);
+    m_openReply = reply;
     // A reply beyond the cap is aborted as soon as its declared or received
     // size shows.
     connect(reply, &QNetworkReply::metaDataChanged, this, &SoapProvider::SLOT_checkReplySize);
     connect(reply, &QNetworkReply::readyRead, this, &SoapProvider::SLOT_checkReplySize);
+    auto* bound = new QTimer(reply);
+    bound->setSingleShot(true);
+    connect(bound, &QTimer::timeout, this, [this, reply] { expire(reply); });
+    bound->start(AppSettings::connectionWaitTime() + m_replyCap);
+}
+
+void SoapProvider::expire(QNetworkReply* reply) {
+    if (reply->isFinished())
+        return;
+    reply->setProperty(expiredProperty, true);
+    reply->abort();
 }
 
 void SoapProvider::SLOT_checkReplySize() {
@@ -157,16 +182,32 @@ QNetworkReply::NetworkError SoapProvider::readReply(const QByteArray& bytes,
 }
 
 void SoapProvider::SLOT_requestFinished(QNetworkReply* reply) {
+    if (reply == m_openReply)
+        m_openReply = nullptr;
+    const QString requestName = reply->property(requestNameProperty).toString();
+    const QVariant successor = reply->property(supersededProperty);
+    if (successor.isValid()) {
+        AppLog::write(1, QStringLiteral("Request %0 aborted: request %1 was posted before its "
+                                        "reply came.")
+                             .arg(requestName, successor.toString()));
+        reply->deleteLater();
+        return;
+    }
     const bool oversized = reply->property(oversizedProperty).toBool();
-    const QByteArray bytes = oversized ? QByteArray() : reply->readAll();
+    // An aborted reply is closed: nothing is left to read.
+    const QByteArray bytes = oversized || !reply->isReadable() ? QByteArray() : reply->readAll();
     QString errorText = reply->errorString();
     // No endpoint reaches a message.
     for (const QString& endpoint : {AppSettings::soapHost(), AppSettings::soapPath()}) {
         if (!endpoint.isEmpty())
             errorText.replace(endpoint, QStringLiteral("_"));
     }
+    // A reply given up at its bound is a time-out, not a cancellation.
+    const QNetworkReply::NetworkError received = reply->property(expiredProperty).toBool()
+                                                     ? QNetworkReply::TimeoutError
+                                                     : classicHttpError(*reply);
     QDomDocument document;
-    const QNetworkReply::NetworkError error = readReply(bytes, classicHttpError(*reply), document);
+    const QNetworkReply::NetworkError error = readReply(bytes, received, document);
     reply->deleteLater();
-    emit SIGNAL_returnResponseDom(m_requestName, document, error, errorText);
+    emit SIGNAL_returnResponseDom(requestName, document, error, errorText);
 }
