@@ -12,6 +12,8 @@
 #include "corvid/web/soap/xmlhandler.h"
 #include "otransform/namingpolicy.h"
 
+#include <QIODevice>
+#include <QTextStream>
 #include <QTimer>
 
 namespace {
@@ -25,6 +27,33 @@ QString detail(const QString& first, const QString& second) {
 
 QString loginHost() {
     return AppSettings::loginToUrl().host();
+}
+
+// Counts the bytes written to it and keeps none.
+class SerialisedSizeCounter : public QIODevice {
+public:
+    SerialisedSizeCounter() { open(QIODevice::WriteOnly); }
+    qint64 count = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 length) override {
+        count += length;
+        return length;
+    }
+};
+
+// The byte length of the document serialised with indentation 1, as
+// QDomDocument::toByteArray(1) gives it, without holding the serialisation:
+// for a reply at the byte cap that would be twice its size as text and
+// once more as bytes, beside the document itself. The stream keeps
+// toByteArray's text codec, so the same characters are escaped.
+qint64 serialisedSize(const QDomDocument& document) {
+    SerialisedSizeCounter counter;
+    QTextStream stream(&counter);
+    document.save(stream, 1);
+    stream.flush();
+    return counter.count;
 }
 
 bool isNetworkError(int code) {
@@ -92,10 +121,10 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
                                              QNetworkReply::NetworkError error,
                                              QString errorText) {
     m_lastErrorText = errorText;
-    const QByteArray serialised = response.toByteArray(1);
+    const qint64 responseSize = serialisedSize(response);
     AppLog::write(2, QStringLiteral("Reading response to request %0 from server. Response size %1.")
                          .arg(pendingRequest)
-                         .arg(serialised.size()));
+                         .arg(responseSize));
     if (m_connectionTimer && m_connectionTimer->isActive())
         m_connectionTimer->stop();
     if (m_timedOut) {
@@ -123,7 +152,7 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
                                     QString(), QString());
     }
 
-    if (error == QNetworkReply::NoError && !serialised.isEmpty()) {
+    if (error == QNetworkReply::NoError && responseSize > 0) {
         emit SIGNAL_responseReady(pendingRequest, response);
         return;
     }
@@ -167,7 +196,7 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
     } else if (isNetworkError(error)) {
         emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(1),
                                     uiText(24).arg(loginHost()), moreInformation);
-    } else if (serialised.isEmpty()) {
+    } else if (responseSize == 0) {
         emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(14), QString(),
                                     moreInformation);
     } else {

@@ -195,7 +195,7 @@ void SoapProvider::SLOT_requestFinished(QNetworkReply* reply) {
     }
     const bool oversized = reply->property(oversizedProperty).toBool();
     // An aborted reply is closed: nothing is left to read.
-    const QByteArray bytes = oversized || !reply->isReadable() ? QByteArray() : reply->readAll();
+    QByteArray bytes = oversized || !reply->isReadable() ? QByteArray() : reply->readAll();
     QString errorText = reply->errorString();
     // No endpoint reaches a message.
     for (const QString& endpoint : {AppSettings::soapHost(), AppSettings::soapPath()}) {
@@ -208,6 +208,9 @@ void SoapProvider::SLOT_requestFinished(QNetworkReply* reply) {
                                                      : classicHttpError(*reply);
     QDomDocument document;
     const QNetworkReply::NetworkError error = readReply(bytes, received, document);
+    // The document holds what is needed; the bytes would only add their
+    // size to everything the receivers build from it.
+    bytes.clear();
     reply->deleteLater();
     emit SIGNAL_returnResponseDom(requestName, document, error, errorText);
 }

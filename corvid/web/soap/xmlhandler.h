@@ -21,12 +21,14 @@ public:
     // the DOM's own recursion (copying, saving, freeing) would overflow the
     // stack.
     static constexpr int maxDepth = 256;
-    // What one reply may build. A DOM node costs a few hundred bytes, so a
-    // reply at the transport's byte cap made of empty elements would grow
-    // to gigabytes; the service's largest replies (lists of exercise
-    // headers, sports with their icons) stay far below these.
-    static constexpr int maxElements = 250000;
-    static constexpr int maxNodes = 500000;
+    // What one reply may build. A DOM node costs from about 200 bytes (an
+    // element) to 700 (a text) beside its text, so a reply at the
+    // transport's byte cap made of empty elements would grow to gigabytes;
+    // within these, a reply at the cap stays within a few hundred megabytes.
+    // The service's largest replies (lists of exercise headers, activity
+    // records, sports with their icons) stay far below them.
+    static constexpr int maxElements = 100000;
+    static constexpr int maxNodes = 200000;
 
     // Renders the object under the policy's name of its objectName into
     // `document` (options SkipNullValues, SkipEmptyObjects and 0x10). A

@@ -489,6 +489,42 @@ TEST_F(WebClientTest, AReplyThatNeverFinishesEndsAsATimeOutAfterItsBound) {
     }
 }
 
+TEST_F(WebClientTest, TheLoggedResponseSizeIsTheLengthOfTheSerialisedReply) {
+    auto provider = makeProvider();
+    const struct {
+        const char* name;
+        QByteArray reply;
+    } cases[] = {
+        {"escapes-request", "<r><a x=\"q&quot;'&lt;&#10;\">t &amp; &gt; \xc3\xa9 \xe6\xbc\xa2 "
+                            "\xf0\x9f\x98\x80</a><b/><!--c--><![CDATA[<z>]]></r>"},
+        {"many-request", "<r>" + QByteArray("<a>x</a>").repeated(5000) + "</r>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDomDocument document;
+        ASSERT_TRUE(XMLhandler().parseDocument(c.reply, document));
+        const int size = document.toByteArray(1).size();
+        outcomes.clear();
+        provider->SLOT_responseRead(QLatin1String(c.name), document, QNetworkReply::NoError,
+                                    QString());
+        EXPECT_TRUE(log().contains(
+            QStringLiteral("Reading response to request %1 from server. Response size %2.")
+                .arg(QLatin1String(c.name))
+                .arg(size)));
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_TRUE(outcomes[0].ready);
+    }
+    // An empty document is no response.
+    QDomDocument empty;
+    outcomes.clear();
+    provider->SLOT_responseRead(QStringLiteral("empty-request"), empty, QNetworkReply::NoError,
+                                QString());
+    EXPECT_TRUE(log().contains(QStringLiteral(
+        "Reading response to request empty-request from server. Response size 0.")));
+    ASSERT_EQ(outcomes.size(), 1u);
+    expectSame(outcomes[0], error(0, 5, serverError, QString(), QStringLiteral("More information: ")));
+}
+
 TEST_F(WebClientTest, ServerDataTravelsWithExactlyOneRequest) {
     HRMLocal local(QStringLiteral("ESN1"), QStringLiteral("Ibis"), nullptr);
     auto provider = makeProvider(&local);
