@@ -1,6 +1,6 @@
 // An exercise save with 1,000 samples per curve posted through the web
 // client to the test web service over HTTPS and its reply parsed, beside a
-// raw HTTPS post of the same envelope bytes through QNetworkAccessManager.
+// raw HTTPS round trip of the same request bytes on a socket of its own.
 // The counter "x_raw" is the client's time over the raw round trip.
 #include "corvid/core/appsettings.h"
 #include "corvid/core/common.h"
@@ -17,9 +17,10 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSslSocket>
 
 #include <cstdio>
 #include <memory>
@@ -84,28 +85,43 @@ void measure(benchmark::State& state, const std::string& name, const std::string
     state.counters["samples"] = kSamples;
 }
 
-// The raw round trip: the same envelope bytes and headers, no rendering,
-// no parsing.
+// The raw round trip: the same request bytes written at once on a TLS
+// socket with Nagle's algorithm off, and the reply read until the service
+// closes the connection; no rendering, no parsing, no HTTP stack. Its
+// socket never waits for an acknowledgement, so the ratio holds only the
+// client's own cost.
 void BM_RawHttpsRoundTrip(benchmark::State& state) {
-    server();
+    SoapServer::Server& service = server();
     QDomDocument body = saveBody();
     SoapProvider transport(nullptr);
     transport.resetEnvelope();
     QByteArray envelope = transport.envelope();
     envelope.replace("MESSAGEBODY", body.toByteArray(1));
-    const QNetworkRequest request = SoapProvider::buildRequest(
-        AppSettings::soapHost(), AppSettings::soapPath(),
-        AppSettings::soapNamespace() + QStringLiteral("ExercisesSaveTask"), envelope.size());
-    QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
+    const QString action = AppSettings::soapNamespace() + QStringLiteral("ExercisesSaveTask");
+    const QByteArray request =
+        "POST " + AppSettings::soapPath().toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1:" +
+        QByteArray::number(service.port()) +
+        "\r\nContent-Type: text/xml; charset=utf-8\r\nSOAPAction: " + action.toLatin1() +
+        "\r\nContent-Length: " + QByteArray::number(envelope.size()) +
+        "\r\nConnection: close\r\n\r\n" + envelope;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(QSslCertificate::fromData(service.caPem()));
     measure(state, "raw", "", [&] {
-        QNetworkReply* reply = manager.post(request, envelope);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        const bool ok = reply->error() == QNetworkReply::NoError && !reply->readAll().isEmpty();
-        reply->deleteLater();
-        return ok;
+        QSslSocket socket;
+        socket.setSslConfiguration(tls);
+        socket.setProxy(QNetworkProxy::NoProxy);
+        socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), service.port());
+        if (!socket.waitForConnected(10000))
+            return false;
+        socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        if (!socket.waitForEncrypted(10000))
+            return false;
+        socket.write(request);
+        QByteArray reply;
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
+            reply += socket.readAll();
+        reply += socket.readAll();
+        return reply.startsWith("HTTP/1.1 200") && reply.contains("exercise-headers");
     });
 }
 

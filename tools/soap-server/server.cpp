@@ -16,6 +16,10 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <stdexcept>
 
 namespace SoapServer {
@@ -58,6 +62,19 @@ QByteArray reason(int status) {
 
 QByteArray escaped(const QString& text) {
     return text.toHtmlEscaped().toUtf8();
+}
+
+// Acknowledges what has arrived at once instead of waiting to send the ACK
+// with a reply: a client that writes its request in pieces with Nagle's
+// algorithm on (as Qt's HTTP client does) holds each piece until the one
+// before is acknowledged, and a delayed ACK would stall every request by
+// tens of milliseconds. The kernel leaves this mode on its own, so it is
+// set again at every read.
+void acknowledgeAtOnce(QSslSocket* socket) {
+    const int descriptor = int(socket->socketDescriptor());
+    const int on = 1;
+    if (descriptor >= 0)
+        ::setsockopt(descriptor, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
 }
 
 } // namespace
@@ -123,6 +140,9 @@ protected:
             socket->setPrivateKey(QSslKey(m_state->certificates.keyPem, QSsl::Ec));
         }
         socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        // Replies go out whole and at once.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        acknowledgeAtOnce(socket);
         m_open.insert(socket);
         connect(socket, &QSslSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QSslSocket::disconnected, this, [this, socket] {
@@ -135,6 +155,7 @@ protected:
 
 private:
     void readFrom(QSslSocket* socket) {
+        acknowledgeAtOnce(socket);
         QByteArray& buffer = m_buffers[socket];
         buffer += socket->readAll();
         const int end = buffer.indexOf("\r\n\r\n");
@@ -199,8 +220,8 @@ private:
         head += "Content-Type: text/xml; charset=utf-8\r\n";
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         head += "Connection: close\r\n\r\n";
-        socket->write(head);
-        socket->write(reply.body);
+        // One write: head and body in one record, sent at once.
+        socket->write(head + reply.body);
         // A reply that declares more than it sends stays open, as a huge
         // reply would while it streams.
         if (length <= reply.body.size())
