@@ -12,8 +12,6 @@
 #include "corvid/web/soap/xmlhandler.h"
 #include "otransform/namingpolicy.h"
 
-#include <QIODevice>
-#include <QTextStream>
 #include <QTimer>
 
 namespace {
@@ -27,33 +25,6 @@ QString detail(const QString& first, const QString& second) {
 
 QString loginHost() {
     return AppSettings::loginToUrl().host();
-}
-
-// Counts the bytes written to it and keeps none.
-class SerialisedSizeCounter : public QIODevice {
-public:
-    SerialisedSizeCounter() { open(QIODevice::WriteOnly); }
-    qint64 count = 0;
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 length) override {
-        count += length;
-        return length;
-    }
-};
-
-// The byte length of the document serialised with indentation 1, as
-// QDomDocument::toByteArray(1) gives it, without holding the serialisation:
-// for a reply at the byte cap that would be twice its size as text and
-// once more as bytes, beside the document itself. The stream keeps
-// toByteArray's text codec, so the same characters are escaped.
-qint64 serialisedSize(const QDomDocument& document) {
-    SerialisedSizeCounter counter;
-    QTextStream stream(&counter);
-    document.save(stream, 1);
-    stream.flush();
-    return counter.count;
 }
 
 bool isNetworkError(int code) {
@@ -88,11 +59,13 @@ DataTransferProvider::~DataTransferProvider() {
 
 void DataTransferProvider::executeRequest(const QString& requestName, const QString& soapAction,
                                           QDomDocument& body) {
+    // Serialised once: for the log and for the envelope.
+    const QByteArray serialised = XMLhandler::serialise(body, 1);
     AppLog::write(2, QStringLiteral("Sending request %0 request to server. Request size %1.")
                          .arg(requestName)
-                         .arg(body.toByteArray(1).size()));
+                         .arg(serialised.size()));
     if (m_soapProvider)
-        m_soapProvider->executeRequest(requestName, soapAction, body);
+        m_soapProvider->executeRequest(requestName, soapAction, serialised);
     Common::setServerData(QString());
     startConnectionTimer(AppSettings::connectionWaitTime());
 }
@@ -121,7 +94,8 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
                                              QNetworkReply::NetworkError error,
                                              QString errorText) {
     m_lastErrorText = errorText;
-    const qint64 responseSize = serialisedSize(response);
+    // Counted, not kept: a reply at the byte cap would be held twice more.
+    const qint64 responseSize = XMLhandler::serialisedSize(response, 1);
     AppLog::write(2, QStringLiteral("Reading response to request %0 from server. Response size %1.")
                          .arg(pendingRequest)
                          .arg(responseSize));

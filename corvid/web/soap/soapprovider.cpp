@@ -63,13 +63,18 @@ SoapProvider::~SoapProvider() {
 
 void SoapProvider::executeRequest(const QString& requestName, const QString& soapAction,
                                   QDomDocument& body) {
+    executeRequest(requestName, soapAction, XMLhandler::serialise(body, 1));
+}
+
+void SoapProvider::executeRequest(const QString& requestName, const QString& soapAction,
+                                  const QByteArray& serialisedBody) {
     if (QNetworkReply* open = m_openReply) {
         open->setProperty(supersededProperty, requestName);
         open->abort();
     }
     m_networkAccessManager->setProxy(proxy());
     resetEnvelope();
-    m_envelope.replace("MESSAGEBODY", body.toByteArray(1));
+    m_envelope.replace("MESSAGEBODY", serialisedBody);
     m_requestName = requestName;
     const QNetworkRequest request =
         buildRequest(m_soapHost, m_soapPath, soapAction, m_envelope.size());

@@ -35,6 +35,10 @@ public:
     // passed on, where it would read as the new request's outcome.
     void executeRequest(const QString& requestName, const QString& soapAction,
                         QDomDocument& body);
+    // The same with the body already serialised with indentation 1, for a
+    // caller that serialised it anyway.
+    void executeRequest(const QString& requestName, const QString& soapAction,
+                        const QByteArray& serialisedBody);
 
     // The time after the wait before a reply is given up (tests shorten it).
     void setReplyCap(int milliseconds) { m_replyCap = milliseconds; }

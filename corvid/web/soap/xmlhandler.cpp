@@ -9,6 +9,9 @@
 #include "otransform/objectwriter.h"
 
 #include <QBuffer>
+#include <QIODevice>
+#include <QTextCodec>
+#include <QTextStream>
 #include <QXmlStreamReader>
 
 namespace {
@@ -78,7 +81,96 @@ QString xmlReplyRefusal(const QByteArray& bytes) {
     return QString();
 }
 
+// UTF-8 for the DOM's writer. QDom asks the stream's codec whether each
+// character it writes can be encoded, and Qt answers by converting that one
+// character into a new byte array. Every character but a surrogate can be
+// written in UTF-8, so those probes are answered at once; everything else
+// is left to Qt's UTF-8 codec, so the answers and the bytes are the same.
+class DomUtf8Codec : public QTextCodec {
+public:
+    // Registered with Qt, which keeps it until the process ends.
+    static QTextCodec* instance() {
+        static QTextCodec* const codec = new DomUtf8Codec;
+        return codec;
+    }
+
+    QByteArray name() const override { return QByteArrayLiteral("x-corvid-dom-utf-8"); }
+    int mibEnum() const override { return -106; }
+
+protected:
+    QString convertToUnicode(const char* in, int length, ConverterState* state) const override {
+        return m_utf8->toUnicode(in, length, state);
+    }
+    QByteArray convertFromUnicode(const QChar* in, int length,
+                                  ConverterState* state) const override {
+        const bool probe = length == 1 && state && state->flags == ConvertInvalidToNull &&
+                           state->remainingChars == 0 && state->invalidChars == 0;
+        if (probe && !in->isSurrogate())
+            return QByteArray();
+        return m_utf8->fromUnicode(in, length, state);
+    }
+
+private:
+    DomUtf8Codec() : m_utf8(QTextCodec::codecForMib(106)) {}
+
+    QTextCodec* const m_utf8;
+};
+
+// Counts the bytes written to it and keeps none.
+class SerialisedSizeCounter : public QIODevice {
+public:
+    SerialisedSizeCounter() { open(QIODevice::WriteOnly); }
+    qint64 count = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 length) override {
+        count += length;
+        return length;
+    }
+};
+
+// Saving with the stream's own codec makes QDom write a declaration that
+// names the codec before the nodes, and leave out the document type;
+// nothing else differs from what it writes for a document without a
+// declaration or a document type, as requests and stripped replies are.
+// The others (and empty ones, where QDom writes nothing) take Qt's way.
+bool savesAsTheDomDoes(const QDomDocument& document) {
+    const QDomNode first = document.firstChild();
+    return !first.isNull() &&
+           !(first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml")) &&
+           document.doctype().name().isEmpty();
+}
+
+// The length of the declaration written before the nodes.
+int writtenDeclarationLength() {
+    return int(sizeof("<?xml version=\"1.0\" encoding=\"\"?>\n") - 1) +
+           DomUtf8Codec::instance()->name().size();
+}
+
 } // namespace
+
+QByteArray XMLhandler::serialise(const QDomDocument& document, int indent) {
+    if (!savesAsTheDomDoes(document))
+        return document.toByteArray(indent);
+    QString text;
+    QTextStream stream(&text, QIODevice::WriteOnly);
+    stream.setCodec(DomUtf8Codec::instance());
+    document.save(stream, indent, QDomNode::EncodingFromTextStream);
+    stream.flush();
+    return text.midRef(writtenDeclarationLength()).toUtf8();
+}
+
+qint64 XMLhandler::serialisedSize(const QDomDocument& document, int indent) {
+    if (!savesAsTheDomDoes(document))
+        return document.toByteArray(indent).size();
+    SerialisedSizeCounter counter;
+    QTextStream stream(&counter);
+    stream.setCodec(DomUtf8Codec::instance());
+    document.save(stream, indent, QDomNode::EncodingFromTextStream);
+    stream.flush();
+    return counter.count - writtenDeclarationLength();
+}
 
 void XMLhandler::createElementFromObject(const QObject* object, QDomDocument& document,
                                          const Transform::Types& types,

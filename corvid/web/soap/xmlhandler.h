@@ -52,6 +52,13 @@ public:
     // so the DOM holds nothing the scan did not see.
     bool parseDocument(const QByteArray& bytes, QDomDocument& document);
 
+    // What QDomDocument::toByteArray(indent) gives, without the allocation
+    // that Qt's DOM makes there for every character it writes (it asks the
+    // text codec, one character at a time, whether each can be encoded).
+    static QByteArray serialise(const QDomDocument& document, int indent);
+    // The length of that serialisation, counted without holding it.
+    static qint64 serialisedSize(const QDomDocument& document, int indent);
+
     // The first node named `name` (prefix included) in document order from
     // the document's first child; a null node when there is none.
     QDomNode findElement(const QDomNode& document, const QString& name);

@@ -200,6 +200,44 @@ TEST(XMLhandlerTest, AReplyOfEmptyElementsAtTheByteCapIsRefusedCheaply) {
     EXPECT_LT(rise, 64);
 }
 
+TEST(XMLhandlerTest, SerialisesAsTheDomDoesWithoutHoldingWhatItCounts) {
+    const auto parsed = [](const QByteArray& bytes) {
+        QDomDocument document;
+        EXPECT_TRUE(XMLhandler().parseDocument(bytes, document)) << bytes.constData();
+        return document;
+    };
+    // Characters the DOM must escape or may not write as they are.
+    QDomDocument built;
+    QDomElement root = built.createElement(QStringLiteral("r"));
+    built.appendChild(root);
+    root.setAttribute(QStringLiteral("q"), QStringLiteral("a\"b'c<d>e&f\ng\th"));
+    const QChar high(0xd83d);
+    const QChar low(0xde00);
+    root.appendChild(built.createTextNode(QString(low) + QStringLiteral("x") + QString(high)));
+    root.appendChild(built.createElement(QStringLiteral("s")))
+        .appendChild(built.createTextNode(QString(high) + QString(low) + QStringLiteral("]]>")));
+    const struct {
+        const char* what;
+        QDomDocument document;
+    } cases[] = {
+        {"empty", QDomDocument()},
+        {"nested with text, comment, instruction and CDATA",
+         parsed("<r><a x=\"1\"><b>t &amp; &lt;</b><!--c--><?p d?><![CDATA[<z>]]></a><c/></r>")},
+        {"non-ASCII text", parsed("<r>\xc3\xa9 \xe6\xbc\xa2 \xf0\x9f\x98\x80</r>")},
+        {"document type", parsed("<!DOCTYPE r [<!ENTITY e 'v'>]><r>&e;</r>")},
+        {"declaration", parsed("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xe9</r>")},
+        {"escapes and lone surrogates", built},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int indent : {1, 2}) {
+            const QByteArray expected = c.document.toByteArray(indent);
+            EXPECT_EQ(XMLhandler::serialise(c.document, indent), expected);
+            EXPECT_EQ(XMLhandler::serialisedSize(c.document, indent), expected.size());
+        }
+    }
+}
+
 TEST(XMLhandlerTest, FindsTheFirstNodeOfANameInDocumentOrder) {
     QDomDocument fault;
     ASSERT_TRUE(XMLhandler().parseDocument(
