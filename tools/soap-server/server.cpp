@@ -10,6 +10,7 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
@@ -97,6 +98,15 @@ public:
     explicit Worker(std::shared_ptr<Server::State> state) : m_state(std::move(state)) {}
 
     bool open() {
+        // Read once: parsing the key for every connection would be most of
+        // the service's work per request.
+        {
+            QMutexLocker lock(&m_state->mutex);
+            m_tls = QSslConfiguration::defaultConfiguration();
+            m_tls.setLocalCertificate(QSslCertificate(m_state->certificates.serverPem));
+            m_tls.setPrivateKey(QSslKey(m_state->certificates.keyPem, QSsl::Ec));
+            m_tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        }
         if (!listen(QHostAddress::LocalHost, 0))
             return false;
         QMutexLocker lock(&m_state->mutex);
@@ -134,12 +144,7 @@ protected:
             delete socket;
             return;
         }
-        {
-            QMutexLocker lock(&m_state->mutex);
-            socket->setLocalCertificate(QSslCertificate(m_state->certificates.serverPem));
-            socket->setPrivateKey(QSslKey(m_state->certificates.keyPem, QSsl::Ec));
-        }
-        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        socket->setSslConfiguration(m_tls);
         // Replies go out whole and at once.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         acknowledgeAtOnce(socket);
@@ -274,6 +279,7 @@ private:
     }
 
     std::shared_ptr<Server::State> m_state;
+    QSslConfiguration m_tls;
     QHash<QSslSocket*, QByteArray> m_buffers;
     QSet<QSslSocket*> m_open;
     QList<QPair<QSslSocket*, Reply>> m_held;
