@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -63,20 +64,58 @@ QVariant DurationConverter::fromString(const QString& text) const {
 
 namespace Samples {
 
-QString text(quint8 sample) {
-    return QString::number(sample);
+// Written straight into the list's text: a sample list holds thousands of
+// numbers, and building a string for each one was most of the cost of
+// writing an exercise.
+template <typename Integer>
+void appendInteger(QString& text, Integer sample) {
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, sample);
+    text += QLatin1String(digits, int(written.ptr - digits));
 }
 
-QString text(quint16 sample) {
-    return QString::number(sample);
+void append(QString& text, quint8 sample) {
+    appendInteger(text, sample);
 }
 
-QString text(int sample) {
-    return QString::number(sample);
+void append(QString& text, quint16 sample) {
+    appendInteger(text, sample);
 }
 
-QString text(double sample) {
-    return QString::number(sample, 'g', 6);
+void append(QString& text, int sample) {
+    appendInteger(text, sample);
+}
+
+// True when the sample lies exactly halfway between two six-digit numbers:
+// its seven-digit form ends in 5 and is the sample itself.
+bool halfwayAtSixDigits(double sample) {
+    char digits[32];
+    const std::to_chars_result written = std::to_chars(
+        digits, digits + sizeof digits, sample, std::chars_format::scientific, 6);
+    const char* const seventh = digits + (sample < 0 ? 8 : 7); // "-d.dddddd"
+    if (seventh >= written.ptr || *seventh != '5')
+        return false;
+    double back = 0;
+    std::from_chars(digits, written.ptr, back);
+    return back == sample;
+}
+
+// As QString::number(sample, 'g', 6) writes it: six significant digits,
+// trailing zeros dropped, and the exponent form (with at least two exponent
+// digits) where the exponent is below -4 or above 5. The standard library's
+// general format with precision 6 gives the same text, correctly rounded
+// like Qt's, except where the sample lies exactly halfway (Qt rounds away
+// from zero, the library to even): those, zero, infinities and
+// not-a-number are left to Qt.
+void append(QString& text, double sample) {
+    if (!std::isfinite(sample) || sample == 0 || halfwayAtSixDigits(sample)) {
+        text += QString::number(sample, 'g', 6);
+        return;
+    }
+    char digits[32];
+    const std::to_chars_result written = std::to_chars(
+        digits, digits + sizeof digits, sample, std::chars_format::general, 6);
+    text += QLatin1String(digits, int(written.ptr - digits));
 }
 
 void parse(const QString& piece, quint8& sample) {

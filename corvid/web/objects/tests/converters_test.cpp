@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -228,6 +230,56 @@ TEST(SamplesConverters, WriteJoinedByCommas) {
     EXPECT_TRUE(speed.toString(QVariant(typeOf("DistanceSamples"), &pointer)).isNull());
 }
 
+// The wire text of a sample is Qt's: QString::number with 'g' and six
+// digits for doubles, plain decimals for integers.
+TEST(SamplesConverters, WriteEachNumberAsQtDoes) {
+    QList<double> doubles = {0.0, -0.0, 1.0, -1.0, 0.5, 0.1, 1e-4, 1e-5, 0.000123456789,
+                             999999.0, 999999.5, 9999995.0, 123456.5, 1234567.0, 1e6, 1e15,
+                             1e16, 1e100, 1e-300, 4.9e-324, 2.2250738585072014e-308,
+                             1.7976931348623157e308, -1.7976931348623157e308, 12.34565,
+                             0.30000000000000004, 100.0, 1e21, 5e-5, 1234565.0, -1234565.0,
+                             100000.5, 0.1234565, 2.5, 0.0000123456,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    // Every magnitude and bit pattern, from a fixed seed.
+    quint64 state = 0x9e3779b97f4a7c15ull;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        const quint64 bits = next();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        doubles.append(value);
+        doubles.append(double(next() % 10000000) / 1000.0);
+        // Halfway cases: seven digits ending in 5, at every scale.
+        doubles.append(double(next() % 1000000 * 10 + 5) * std::pow(2.0, int(next() % 40) - 20));
+    }
+    QString expected;
+    for (int i = 0; i < doubles.size(); ++i)
+        expected += (i ? QStringLiteral(",") : QString()) + QString::number(doubles[i], 'g', 6);
+    const SpeedSamplesConverter speed(typeOf("SpeedSamples"));
+    const QString written = samplesWritten<double>(speed, doubles);
+    const QStringList got = written.split(QLatin1Char(','));
+    const QStringList want = expected.split(QLatin1Char(','));
+    ASSERT_EQ(got.size(), want.size());
+    for (int i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i], want[i]) << "sample " << i << " = " << doubles[i];
+    }
+
+    QList<int> integers = {0, 1, -1, 42, 255, 65535, std::numeric_limits<int>::max(),
+                           std::numeric_limits<int>::min()};
+    QString integerText;
+    for (int i = 0; i < integers.size(); ++i)
+        integerText += (i ? QStringLiteral(",") : QString()) + QString::number(integers[i]);
+    const RunCadenceSamplesConverter runCadence(typeOf("RunCadenceSamples"));
+    EXPECT_EQ(samplesWritten<int>(runCadence, integers), integerText);
+}
+
 TEST(SamplesConverters, ReadEveryPieceAndZeroForBadOnes) {
     const AltitudeSamplesConverter altitude(typeOf("AltitudeSamples"));
     EXPECT_EQ(*samplesRead<double>(altitude, "1.5,,2"), (QList<double>{1.5, 0, 2}));
@@ -393,8 +445,9 @@ TEST(PixmapConverter, ReadsOnlyPngsOfTheSizeOfIconsAndLogos) {
         const long long rise = PeakMemory::riseMiB(
             [&] { image = converter.fromString(text).value<QImage>(); });
         EXPECT_EQ(image.isNull(), c.size.isEmpty());
-        if (!c.size.isEmpty())
+        if (!c.size.isEmpty()) {
             EXPECT_EQ(image.size(), c.size);
+        }
         // Refused before decoding: what a bomb asks for is never filled
         // (-1 where the system keeps no resettable mark).
         EXPECT_LT(rise, 16);
