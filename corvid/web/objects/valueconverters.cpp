@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -86,36 +87,82 @@ void append(QString& text, int sample) {
     appendInteger(text, sample);
 }
 
-// True when the sample lies exactly halfway between two six-digit numbers:
-// its seven-digit form ends in 5 and is the sample itself.
-bool halfwayAtSixDigits(double sample) {
-    char digits[32];
-    const std::to_chars_result written = std::to_chars(
-        digits, digits + sizeof digits, sample, std::chars_format::scientific, 6);
-    const char* const seventh = digits + (sample < 0 ? 8 : 7); // "-d.dddddd"
-    if (seventh >= written.ptr || *seventh != '5')
-        return false;
-    double back = 0;
-    std::from_chars(digits, written.ptr, back);
-    return back == sample;
-}
-
-// As QString::number(sample, 'g', 6) writes it: six significant digits,
-// trailing zeros dropped, and the exponent form (with at least two exponent
-// digits) where the exponent is below -4 or above 5. The standard library's
-// general format with precision 6 gives the same text, correctly rounded
-// like Qt's, except where the sample lies exactly halfway (Qt rounds away
-// from zero, the library to even): those, zero, infinities and
-// not-a-number are left to Qt.
+// As QString::number(sample, 'g', 6) writes it: the sample rounded to six
+// significant digits (a halfway case away from zero), trailing zeros
+// dropped, in exponent form (sign and at least two exponent digits) where
+// the exponent is below -4 or above 5, else in plain decimals. The digits
+// come from the sample's seventeen correctly rounded digits; where those
+// leave the rounding in doubt (exactly 5 followed by zeros), or for zero,
+// infinities and not-a-number, Qt writes the number itself.
 void append(QString& text, double sample) {
-    if (!std::isfinite(sample) || sample == 0 || halfwayAtSixDigits(sample)) {
+    char digits[40];
+    const std::to_chars_result written =
+        std::isfinite(sample) && sample != 0
+            ? std::to_chars(digits, digits + sizeof digits, sample, std::chars_format::scientific,
+                            16)
+            : std::to_chars_result{digits, std::errc::value_too_large};
+    if (written.ec != std::errc()) {
         text += QString::number(sample, 'g', 6);
         return;
     }
-    char digits[32];
-    const std::to_chars_result written = std::to_chars(
-        digits, digits + sizeof digits, sample, std::chars_format::general, 6);
-    text += QLatin1String(digits, int(written.ptr - digits));
+    // "-d.dddddddddddddddde+XX"
+    const char* mantissa = digits + (sample < 0 ? 1 : 0);
+    char significant[17];
+    significant[0] = mantissa[0];
+    std::memcpy(significant + 1, mantissa + 2, 16);
+    int exponent = 0;
+    std::from_chars(mantissa + 19 + (mantissa[19] == '+' ? 1 : 0), written.ptr, exponent);
+    const bool rest = std::any_of(significant + 7, significant + 17, [](char c) { return c != '0'; });
+    if (significant[6] == '5' && !rest) {
+        text += QString::number(sample, 'g', 6);
+        return;
+    }
+    if (significant[6] >= '5') {
+        int at = 5;
+        while (at >= 0 && significant[at] == '9')
+            significant[at--] = '0';
+        if (at >= 0) {
+            ++significant[at];
+        } else {
+            significant[0] = '1';
+            ++exponent;
+        }
+    }
+    int count = 6;
+    while (count > 1 && significant[count - 1] == '0')
+        --count;
+
+    char out[32];
+    char* end = out;
+    if (sample < 0)
+        *end++ = '-';
+    if (exponent < -4 || exponent > 5) {
+        *end++ = significant[0];
+        if (count > 1) {
+            *end++ = '.';
+            end = std::copy(significant + 1, significant + count, end);
+        }
+        *end++ = 'e';
+        *end++ = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10)
+            *end++ = '0';
+        end = std::to_chars(end, out + sizeof out, magnitude).ptr;
+    } else if (exponent >= 0) {
+        for (int i = 0; i <= exponent; ++i)
+            *end++ = i < count ? significant[i] : '0';
+        if (count > exponent + 1) {
+            *end++ = '.';
+            end = std::copy(significant + exponent + 1, significant + count, end);
+        }
+    } else {
+        *end++ = '0';
+        *end++ = '.';
+        for (int i = -1; i > exponent; --i)
+            *end++ = '0';
+        end = std::copy(significant, significant + count, end);
+    }
+    text += QLatin1String(out, int(end - out));
 }
 
 void parse(const QString& piece, quint8& sample) {

@@ -50,10 +50,13 @@ QNetworkReply::NetworkError classicHttpError(const QNetworkReply& reply) {
 SoapProvider::SoapProvider(DataTransferProvider* owner)
     : QObject(owner),
       m_networkAccessManager(new QNetworkAccessManager(owner)),
+      m_replyBound(new QTimer(this)),
       m_soapHost(AppSettings::soapHost()),
       m_soapPath(AppSettings::soapPath()) {
     connect(m_networkAccessManager, &QNetworkAccessManager::finished, this,
             &SoapProvider::SLOT_requestFinished, Qt::DirectConnection);
+    m_replyBound->setSingleShot(true);
+    connect(m_replyBound, &QTimer::timeout, this, &SoapProvider::expireOpenReply);
     resetEnvelope();
 }
 
@@ -85,14 +88,13 @@ void SoapProvider::executeRequest(const QString& requestName, const QString& soa
     // size shows.
     connect(reply, &QNetworkReply::metaDataChanged, this, &SoapProvider::SLOT_checkReplySize);
     connect(reply, &QNetworkReply::readyRead, this, &SoapProvider::SLOT_checkReplySize);
-    auto* bound = new QTimer(reply);
-    bound->setSingleShot(true);
-    connect(bound, &QTimer::timeout, this, [this, reply] { expire(reply); });
-    bound->start(AppSettings::connectionWaitTime() + m_replyCap);
+    // Only the newest request can be open, so one timer bounds them all.
+    m_replyBound->start(AppSettings::connectionWaitTime() + m_replyCap);
 }
 
-void SoapProvider::expire(QNetworkReply* reply) {
-    if (reply->isFinished())
+void SoapProvider::expireOpenReply() {
+    QNetworkReply* const reply = m_openReply;
+    if (!reply || reply->isFinished())
         return;
     reply->setProperty(expiredProperty, true);
     reply->abort();
@@ -187,8 +189,10 @@ QNetworkReply::NetworkError SoapProvider::readReply(const QByteArray& bytes,
 }
 
 void SoapProvider::SLOT_requestFinished(QNetworkReply* reply) {
-    if (reply == m_openReply)
+    if (reply == m_openReply) {
         m_openReply = nullptr;
+        m_replyBound->stop();
+    }
     const QString requestName = reply->property(requestNameProperty).toString();
     const QVariant successor = reply->property(supersededProperty);
     if (successor.isValid()) {

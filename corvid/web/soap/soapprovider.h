@@ -14,6 +14,7 @@
 #include <QString>
 
 class QNetworkAccessManager;
+class QTimer;
 class DataTransferProvider;
 
 class SoapProvider : public QObject {
@@ -70,11 +71,12 @@ private slots:
     void SLOT_checkReplySize();
 
 private:
-    void expire(QNetworkReply* reply);
+    void expireOpenReply();
 
     QNetworkAccessManager* m_networkAccessManager;
     // The reply of the most recent post while it is open.
     QPointer<QNetworkReply> m_openReply;
+    QTimer* m_replyBound;
     int m_replyCap = defaultReplyCap;
     QByteArray m_envelope;
     QString m_requestName;
