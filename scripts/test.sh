@@ -21,12 +21,13 @@ build "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DORVO_SANITIZE=ON -DORVO_TESTS=ON
   ctest --output-on-failure -j "$JOBS" --timeout 300
 )
 
-# Threads, mutexes, events, sockets, the link, the Mounter and the simulator.
+# Threads, mutexes, events, sockets, the link, the Mounter, the simulator and
+# the digest (whose readers may share one object).
 # Each test program runs whole in one process, so that its tests also meet
 # each other's threads.
 TSAN="$ROOT/build/tsan"
 TSAN_TESTS=(liborvo_system_tests liborvo_net_tests liborvo_gannet_tests liborvo_monitor_tests
-            orvod_sim_tests)
+            orvod_sim_tests liborvo_cryptography_tests)
 configure "$TSAN" "${CLANG[@]}" -DCMAKE_BUILD_TYPE=Debug -DORVO_TSAN=ON -DORVO_TESTS=ON
 cmake --build "$TSAN" -j "$JOBS" --target "${TSAN_TESTS[@]}"
 export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$ROOT/scripts/tsan.supp"
