@@ -4,9 +4,9 @@
 // the same bytes with the same service. Raw and link run in alternating
 // slices of exchanges, each slice timed whole, so that work the link's
 // threads leave behind after an answer (and its cost to the next exchange)
-// is paid inside the link's own slice. The reported time is the link's per
-// exchange; "raw_us" is the ping-pong's, "x_raw" the median of the slices'
-// ratios. The table at the end repeats them with the figures measured
+// is paid inside the link's own slice. The reported time is that of the
+// link's slices; "link_us" and "raw_us" are the medians per exchange, "x_raw"
+// the median of the slices' ratios. The table at the end repeats them with the figures measured
 // before the link's hand-overs were reworked.
 //
 // scripts/bench.sh runs the program twice: unpinned, and with every thread
@@ -405,7 +405,7 @@ void Alternate(benchmark::State& state, std::string const& name, std::size_t ite
         for (int i = 0; i < Slice; ++i)
             rig->link(items, hint);
         double const link = Seconds(begin);
-        state.SetIterationTime(link / Slice);
+        state.SetIterationTime(link);
         links.push_back(link / Slice);
         raws.push_back(raw / Slice);
         ratios.push_back(link / raw);
@@ -414,6 +414,7 @@ void Alternate(benchmark::State& state, std::string const& name, std::size_t ite
     figures.linkUs = Median(links) * 1e6;
     figures.rawUs = Median(raws) * 1e6;
     figures.ratio = Median(ratios);
+    state.counters["link_us"] = figures.linkUs;
     state.counters["raw_us"] = figures.rawUs;
     state.counters["x_raw"] = figures.ratio;
 }
