@@ -33,12 +33,13 @@ run_tests() (
 )
 stage "test: run" run_tests
 
-# Threads, mutexes, events, sockets, the link, the Mounter and the simulator.
+# Threads, mutexes, events, sockets, the link, the Mounter, the simulator and
+# the digest (whose readers may share one object).
 # Each test program runs whole in one process, so that its tests also meet
 # each other's threads.
 TSAN="$ROOT/build/tsan"
 TSAN_TESTS=(liborvo_system_tests liborvo_net_tests liborvo_gannet_tests liborvo_monitor_tests
-            orvod_sim_tests)
+            orvod_sim_tests liborvo_cryptography_tests)
 stage "tsan: configure" configure "$TSAN" "${CLANG[@]}" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug \
   -DORVO_TSAN=ON -DORVO_TESTS=ON
 stage "tsan: build" cmake --build "$TSAN" -j "$JOBS" --target "${TSAN_TESTS[@]}"

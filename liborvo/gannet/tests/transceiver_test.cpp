@@ -1,7 +1,9 @@
 // The link's two threads against a scripted service on a loopback socket:
-// the handshake, frames read and dispatched in order, frames written in
-// queue order, and what ends each thread (bad bytes, short frames, caps,
-// the peer's close or reset, a stop).
+// the handshake, frames read and dispatched in order (in pieces, or whole
+// from what was read ahead), frames written in the order they were handed
+// over (queued, or written by a calling thread while the link is idle), and
+// what ends each thread (bad bytes, short frames, caps, the peer's close or
+// reset, a calling thread's failed write, a stop).
 #include "liborvo/constants/constants.h"
 #include "liborvo/gannet/transceiver.h"
 #include "liborvo/net/tcp.h"
@@ -65,6 +67,12 @@ public:
                     return true;
             return false;
         });
+    }
+
+    // The thread that made the last report of the transmitting side.
+    std::thread::id transmittingReporter() const {
+        std::lock_guard<std::mutex> hold(lock_);
+        return reporter_;
     }
 
     std::map<std::string, int> answers;
@@ -145,6 +153,8 @@ private:
     int note(Side side, std::string const& line) {
         std::lock_guard<std::mutex> hold(lock_);
         (side == Net::Receiving ? receiving_ : transmitting_).push_back(line);
+        if (side == Net::Transmitting)
+            reporter_ = std::this_thread::get_id();
         changed_.notify_all();
         if (line.compare(0, throws.size(), throws) == 0)
             throw std::runtime_error(line);
@@ -161,6 +171,7 @@ private:
     std::condition_variable changed_;
     std::vector<std::string> receiving_;
     std::vector<std::string> transmitting_;
+    std::thread::id reporter_;
 };
 
 using Lines = std::vector<std::string>;
@@ -297,23 +308,28 @@ TEST(GannetLink, FramesAreDispatchedWholeAndInOrder) {
         {"Available", "01 01 0000000000000000 0000 0000", {""}},
         {"Handshake", "01 00 00000016", {}},
     };
-    TransceiverWire w;
-    w.open();
     Bytes all;
     Lines expected{"match 22"};
     for (auto const& f : frames) {
         all += f.wire();
         expected.push_back(f.line());
     }
-    // Sent in pieces of an odd size, so that headers and records arrive split.
-    for (std::size_t at = 0; at < all.size(); at += 7)
-        w.peer->send(all.substr(at, 7));
-    w.peer->finish();
-    EXPECT_EQ(w.ended(), 1);
     expected.push_back("lag header ");
     expected.push_back("finalized");
-    EXPECT_EQ(w.link->log(Net::Receiving), expected);
-    EXPECT_TRUE(w.link->transmitting()) << "the transmitting side is the connection's to stop";
+    // Sent in pieces of an odd size, so that headers and records arrive
+    // split, and all at once, so that whole frames lie in what the thread
+    // read ahead.
+    for (std::size_t piece : {std::size_t(7), all.size()}) {
+        SCOPED_TRACE(piece);
+        TransceiverWire w;
+        w.open();
+        for (std::size_t at = 0; at < all.size(); at += piece)
+            w.peer->send(all.substr(at, piece));
+        w.peer->finish();
+        EXPECT_EQ(w.ended(), 1);
+        EXPECT_EQ(w.link->log(Net::Receiving), expected);
+        EXPECT_TRUE(w.link->transmitting()) << "the transmitting side is the connection's to stop";
+    }
 }
 
 TEST(GannetLink, InvalidTypeOrCodeEndsTheReceiverWithoutDispatch) {
@@ -483,6 +499,92 @@ TEST(GannetLink, FramesLeaveInQueueOrder) {
     expected += Serialize(reserved) + Hex("41");
     EXPECT_EQ(Text(w.peer->receive(expected.size())), Text(expected));
     EXPECT_EQ(w.link->log(Net::Transmitting), Lines{"succeed 22"});
+}
+
+// Calling threads that write their own frames while the link is idle, and
+// hints queued for the transmitting thread, all at once: every frame
+// arrives whole, and each thread's frames in the order it handed them over.
+TEST(GannetLink, DispatchedFramesKeepTheOrderTheyWereHandedOverIn) {
+    constexpr int Threads = 4;
+    constexpr int Rounds = 60;
+    auto const exchange = [](int thread, int round) {
+        Exchange header;
+        header.id = static_cast<std::uint64_t>(thread * 1000 + round);
+        header.count = 1;
+        Bytes frame = Serialize(header);
+        frame += Hex("00 ffffffff 00000000 00000003 00000000 00000000 00000000 aabbcc");
+        return frame;
+    };
+    std::size_t const exchangeSize = exchange(0, 0).size();
+    TransceiverWire w;
+    // Handed over before the thread runs: queued behind our handshake.
+    w.link->dispatch(exchange(Threads, 0));
+    w.open();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&w, &exchange, t] {
+            for (int round = 1; round <= Rounds; ++round) {
+                if (round % 3 == 0) {
+                    Synchronize hint;
+                    hint.identity[0] = static_cast<unsigned char>(t);
+                    hint.delta = static_cast<signed char>(round);
+                    w.link->transmit(hint);
+                }
+                w.link->dispatch(exchange(t, round));
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    std::size_t const total = exchangeSize * (1 + Threads * Rounds) +
+                              sizeof(Synchronize) * Threads * (Rounds / 3);
+    Bytes const sent = w.peer->receive(total);
+    ASSERT_EQ(sent.size(), total);
+    std::vector<int> last(Threads, 0);
+    std::size_t at = 0;
+    ASSERT_EQ(Text(sent.substr(0, exchangeSize)), Text(exchange(Threads, 0)));
+    for (at = exchangeSize; at < sent.size();) {
+        if (sent[at] == 4) {
+            Synchronize const hint = Deserialize<Synchronize>(&sent[at]);
+            int const t = hint.identity[0];
+            ASSERT_LT(t, Threads);
+            // A thread's hint comes right before the exchange of its round.
+            EXPECT_EQ(hint.delta, last[t] + 1) << "thread " << t;
+            at += sizeof(Synchronize);
+            continue;
+        }
+        ASSERT_EQ(sent[at], 3) << "a frame begins at " << at;
+        Exchange const header = Deserialize<Exchange>(&sent[at]);
+        int const t = static_cast<int>(header.id / 1000);
+        int const round = static_cast<int>(header.id % 1000);
+        ASSERT_LT(t, Threads);
+        EXPECT_EQ(Text(sent.substr(at, exchangeSize)), Text(exchange(t, round)));
+        EXPECT_EQ(round, last[t] + 1) << "thread " << t;
+        last[t] = round;
+        at += exchangeSize;
+    }
+    EXPECT_EQ(last, std::vector<int>(Threads, Rounds));
+    EXPECT_EQ(w.link->log(Net::Transmitting), Lines{"succeed 22"});
+}
+
+// A calling thread whose own write fails leaves the report to the
+// transmitting thread, which then ends as after a failure of its own; the
+// frames handed over later are queued, never written into the broken
+// stream.
+TEST(GannetLink, ACallingThreadsFailedWriteIsReportedByTheTransmittingThread) {
+    TransceiverWire w;
+    w.link->answers["reset"] = 6;
+    w.open();
+    w.peer->reset();
+    ASSERT_TRUE(w.link->until(Net::Receiving, "reset"));
+    Exchange header;
+    header.id = 1;
+    w.link->dispatch(Serialize(header));
+    w.link->join(Net::Transmitting);
+    EXPECT_EQ(w.link->result(Net::Transmitting), 6);
+    EXPECT_EQ(w.link->log(Net::Transmitting), (Lines{"succeed 22", "reset", "finalized"}));
+    EXPECT_NE(w.link->transmittingReporter(), std::this_thread::get_id());
+    w.link->dispatch(Serialize(header)); // queued for a thread that has ended
+    EXPECT_EQ(w.link->log(Net::Transmitting), (Lines{"succeed 22", "reset", "finalized"}));
 }
 
 TEST(GannetLink, StopOrderAndResults) {
