@@ -130,3 +130,29 @@ stage_report() {
     "$(awk -v a="$RUN_CPU_BEGAN" -v b="$(children_cpu)" 'BEGIN { printf "%.1f", b - a }')"
   return "$status"
 }
+
+# run_fuzz <dir> <seconds> [libFuzzer options...]: runs each target for the
+# given time, from its committed seeds and what earlier runs found (kept in
+# <dir>/corpus, never in the checkout); a crash is kept in <dir>/artifacts and
+# fails the call once every target has run.
+run_fuzz() {
+  local dir="$1" seconds="$2" failed=()
+  shift 2
+  for folder in "$ROOT"/fuzz/*/; do
+    local name
+    name="$(basename "$folder")"
+    [[ -x "$dir/fuzzers/$name" ]] || continue
+    mkdir -p "$dir/corpus/$name" "$dir/artifacts"
+    echo "Fuzzing $name for ${seconds}s"
+    if ! "$dir/fuzzers/$name" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
+         -artifact_prefix="$dir/artifacts/$name-" "$@" \
+         "$dir/corpus/$name" "$folder/corpus" >"$dir/$name.log" 2>&1; then
+      tail -n 60 "$dir/$name.log"
+      failed+=("$name")
+    fi
+  done
+  if ((${#failed[@]})); then
+    echo "Fuzz targets that failed: ${failed[*]} (inputs in $dir/artifacts)"
+    return 1
+  fi
+}

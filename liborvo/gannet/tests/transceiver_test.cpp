@@ -35,10 +35,10 @@ using Side = Net::Transmission;
 // The connection's part, played by a recorder: every report becomes one
 // line of its side's log; answers are 0 unless a test sets one by the
 // report's first word.
-class Link : public Transceiver {
+class TransceiverLink : public Transceiver {
 public:
-    explicit Link(Net::TCP::Slave& slave) : Transceiver(slave, 16, 16) {}
-    ~Link() override { stop(); }
+    explicit TransceiverLink(Net::TCP::Slave& slave) : Transceiver(slave, 16, 16) {}
+    ~TransceiverLink() override { stop(); }
 
     // Stops and joins whatever still runs, before this object goes.
     void stop() {
@@ -193,14 +193,14 @@ struct TransceiverWire {
     Peer::Listener listener;
     std::unique_ptr<Net::TCP::Client> client;
     std::unique_ptr<Peer::Script> peer;
-    std::unique_ptr<Link> link;
+    std::unique_ptr<TransceiverLink> link;
 
     TransceiverWire() {
         client =
             std::make_unique<Net::TCP::Client>(Net::IP::V4::Endpoint(Loopback(), listener.port()));
         client->connect();
         peer = std::make_unique<Peer::Script>(listener.accept());
-        link = std::make_unique<Link>(*client);
+        link = std::make_unique<TransceiverLink>(*client);
     }
     ~TransceiverWire() { link->stop(); }
 
