@@ -153,7 +153,7 @@ TEST(XMLhandlerTest, WhatTheScanCannotReadWholeIsRefusedBeforeTheParse) {
     EXPECT_EQ(document.childNodes().at(1).nodeName(), QStringLiteral("e:Envelope"));
 }
 
-QByteArray manyOf(const QByteArray& item, int count) {
+QByteArray rootHolding(const QByteArray& item, int count) {
     return "<r>" + item.repeated(count) + "</r>";
 }
 
@@ -170,10 +170,10 @@ TEST(XMLhandlerTest, RepliesThatWouldBuildTooManyNodesAreRefused) {
         QByteArray reply;
         bool built;
     } cases[] = {
-        {"elements at the limit", manyOf("<a/>", elements - 1), true},
-        {"one element more", manyOf("<a/>", elements), false},
-        {"attributes count as nodes", manyOf("<a x='1' y='2'/>", nodes / 3 + 1), false},
-        {"texts and instructions count as nodes", manyOf("t<?p?>", nodes / 2 + 1), false},
+        {"elements at the limit", rootHolding("<a/>", elements - 1), true},
+        {"one element more", rootHolding("<a/>", elements), false},
+        {"attributes count as nodes", rootHolding("<a x='1' y='2'/>", nodes / 3 + 1), false},
+        {"texts and instructions count as nodes", rootHolding("t<?p?>", nodes / 2 + 1), false},
         {"entity expansions count", entityBomb, false},
     };
     for (const auto& c : cases) {
@@ -192,7 +192,7 @@ TEST(XMLhandlerTest, RepliesThatWouldBuildTooManyNodesAreRefused) {
 
 TEST(XMLhandlerTest, AReplyOfEmptyElementsAtTheByteCapIsRefusedCheaply) {
     // 60 MB: within the transport's byte cap, fifteen million elements.
-    const QByteArray reply = manyOf("<a/>", 15 * 1000 * 1000);
+    const QByteArray reply = rootHolding("<a/>", 15 * 1000 * 1000);
     LogFile log;
     QDomDocument document;
     bool built = true;
