@@ -458,7 +458,7 @@ TEST_F(WebClientTest, ALateReplyIsNeverDeliveredUnderItsSuccessorsName) {
 
 TEST_F(WebClientTest, AReplyThatNeverFinishesEndsAsATimeOutAfterItsBound) {
     const QString host = QStringLiteral("127.0.0.1");
-    AppSettings::setValue(QStringLiteral("connwaittime"), QStringLiteral("1000"));
+    AppSettings::setConnectionWaitTime(1000);
     const struct {
         const char* what;
         Reply reply;
@@ -487,6 +487,7 @@ TEST_F(WebClientTest, AReplyThatNeverFinishesEndsAsATimeOutAfterItsBound) {
         expectSame(outcomes[2], error(0, 5, noConnection, couldNotConnect(host),
                                       QStringLiteral("More information: Operation canceled")));
     }
+    AppSettings::setConnectionWaitTime(-1);
 }
 
 TEST_F(WebClientTest, TheLoggedResponseSizeIsTheLengthOfTheSerialisedReply) {
