@@ -254,7 +254,26 @@ Requests const& Command::followers() const {
     return ::Orvo::Finch::ReadBack<Read::Command>();
 }
 } // namespace Write
+
+namespace Person {
+namespace Read {
+Reply::Reply(PetrelCommand const& command) : ::Orvo::Curlew::User::Read::Reply(command, 13) {}
+Reply::~Reply() {}
+} // namespace Read
+namespace Write {
+Command::Command(::Orvo::User::Settings const& settings)
+    : ::Orvo::Curlew::User::Write::Command(settings, User::Write::WholePounds(settings), 7) {}
+Command::~Command() {}
+} // namespace Write
+} // namespace Person
 } // namespace User
+
+// ---- daily activity
+
+namespace Days {
+Command::Command() : ::Orvo::Finch::Command(17, 0) {}
+Command::~Command() {}
+} // namespace Days
 
 // ---- start-up logo
 

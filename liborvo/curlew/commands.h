@@ -1,8 +1,9 @@
 // The Curlew family's command set, which the Linnet, Pipit, Siskin, Dunlin
 // and Ibis monitors send: the dual time, the unit clock, the heart-rate zone
 // limits, the first day of the week, the cardio read, sounds, the weekly
-// summaries, the user's physical settings, the start-up logo, the stored
-// fitness tests and the exercise file read. The messages are those of the
+// summaries, the user's physical settings (whole, or the person alone), the
+// daily activity read, the start-up logo, the stored fitness tests and the
+// exercise file read. The messages are those of the
 // Finch family's framing (a 16-bit code, then a payload of fixed length) and
 // share its bases; the unit clock and the logo and production record reads
 // are the Finch generic ones.
@@ -251,7 +252,40 @@ protected:
 };
 using Reply = Acknowledgement;
 } // namespace Write
+
+// The person alone, for the activity monitors of the family: the record up
+// to the gender, 7 bytes, is written and a 13-byte record read, whose bytes
+// after the gender are not read.
+namespace Person {
+namespace Read {
+using Command = ::Orvo::Curlew::User::Read::Command;
+class ORVO_EXPORT Reply : public ::Orvo::Curlew::User::Read::Reply {
+public:
+    explicit Reply(PetrelCommand const& command);
+    ~Reply() override;
+};
+} // namespace Read
+namespace Write {
+// The weight in whole pounds; the read-back is the user read.
+class ORVO_EXPORT Command : public ::Orvo::Curlew::User::Write::Command {
+public:
+    explicit Command(::Orvo::User::Settings const& settings);
+    ~Command() override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Person
 } // namespace User
+
+// The daily activity records of the activity monitors (code 17); each
+// model answers with its own record layout.
+namespace Days {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command();
+    ~Command() override;
+};
+} // namespace Days
 
 // The start-up logo: a width byte, then 47 columns of 16 pixels, two bytes a
 // column, the top pixel of a column in the most significant bit of its

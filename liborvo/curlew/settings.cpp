@@ -6,6 +6,15 @@
 namespace Orvo {
 namespace Curlew {
 
+::Orvo::User::Settings HeldSettings(Constants::UserLimits const& limits,
+                                    Limited<std::u16string> const& name,
+                                    Limited<std::vector<unsigned char>> const& identifier) {
+    return ::Orvo::User::Settings(
+        Limited<Date>(Date(), limits.birthday), Optional<Gender>(Male),
+        Limited<::Orvo::Weight::Sample>(limits.weight.minimum(), limits.weight),
+        Limited<::Orvo::Height::Sample>(limits.height.minimum(), limits.height), name, identifier);
+}
+
 ::Orvo::User::Settings HeldSettings(Constants::UserLimits const& limits) {
     if (!limits.maximumHeartrate)
         return ::Orvo::User::Settings(

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "liborvo/constants/constants.h"
+#include "liborvo/system/limited_text.h"
 #include "liborvo/height/height.h"
 #include "liborvo/system/measure.h"
 #include "liborvo/user/settings.h"
@@ -16,6 +17,11 @@ namespace Curlew {
 // no change times; a model whose limits name no heart-rate fields holds the
 // person's four alone.
 ORVO_EXPORT ::Orvo::User::Settings HeldSettings(Constants::UserLimits const& limits);
+// The person's four the same way, with the user name and the identifier of
+// a model that keeps them.
+ORVO_EXPORT ::Orvo::User::Settings
+HeldSettings(Constants::UserLimits const& limits, Limited<std::u16string> const& name,
+             Limited<std::vector<unsigned char>> const& identifier);
 
 // The values of the last user read, kept so that a refusal of one of them
 // refers to a value that outlives the exception.

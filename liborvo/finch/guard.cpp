@@ -7,7 +7,9 @@
 namespace Orvo {
 namespace Finch {
 
-void Run(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Transaction& transaction) {
+namespace {
+void RunGuarded(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Transaction& transaction,
+                bool passRefusals) {
     // The unit may go while the exchange waits: the monitor stays until the
     // link's exception has been raised from it.
     ::Orvo::Gannet::Monitor::Occupancy const inside(monitor);
@@ -17,10 +19,22 @@ void Run(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Transaction& tr
     } catch (::Orvo::System::Canceled const& canceled) {
         monitor.handle(transaction.status(), canceled);
     } catch (::Orvo::Petrel::Exception const& refused) {
+        if (passRefusals)
+            throw;
         throw ::Orvo::Connection::Exception(refused);
     } catch (::Orvo::System::Exception const& failed) {
         throw ::Orvo::Connection::Exception(failed);
     }
+}
+} // namespace
+
+void Run(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Transaction& transaction) {
+    RunGuarded(monitor, transaction, false);
+}
+
+void RunPassingRefusals(::Orvo::Gannet::Monitor const& monitor,
+                        ::Orvo::Gannet::Transaction& transaction) {
+    RunGuarded(monitor, transaction, true);
 }
 
 void Exchange(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Request& request,

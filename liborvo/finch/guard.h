@@ -23,6 +23,11 @@ namespace Finch {
 
 ORVO_EXPORT void Run(::Orvo::Gannet::Monitor const& monitor,
                      ::Orvo::Gannet::Transaction& transaction);
+// The same, except that a reply refused by its checks leaves as the
+// message layer's own Petrel exception, for the operations whose callers
+// tell a refused reply from a failed link.
+ORVO_EXPORT void RunPassingRefusals(::Orvo::Gannet::Monitor const& monitor,
+                                    ::Orvo::Gannet::Transaction& transaction);
 // One transaction of one command and its reply, under the link guard.
 ORVO_EXPORT void Exchange(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Request& request,
                           ::Orvo::Gannet::Response& response);

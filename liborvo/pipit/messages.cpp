@@ -8,29 +8,7 @@
 namespace Orvo {
 namespace Pipit {
 
-namespace User {
-namespace Write {
-namespace {
-std::uint16_t PipitPounds(::Orvo::User::Settings const& settings) {
-    double const pounds = settings.weight().value().value().pounds();
-    return static_cast<std::uint16_t>(static_cast<std::uint32_t>(static_cast<long long>(pounds)) &
-                                      0xFFFF);
-}
-} // namespace
-Command::Command(::Orvo::User::Settings const& settings)
-    : ::Orvo::Curlew::User::Write::Command(settings, PipitPounds(settings), 7) {}
-Command::~Command() {}
-} // namespace Write
-namespace Read {
-Reply::Reply(::Orvo::Petrel::Command const& command)
-    : ::Orvo::Curlew::User::Read::Reply(command, 13) {}
-Reply::~Reply() {}
-} // namespace Read
-} // namespace User
-
 namespace Activity {
-Command::Command() : ::Orvo::Finch::Command(17, 0) {}
-Command::~Command() {}
 Reply::Reply(::Orvo::Petrel::Command const& command)
     : ::Orvo::Finch::Reply(command, 1 + Records * RecordLength) {}
 Reply::~Reply() {}

@@ -1,7 +1,6 @@
-// The Pipit's own messages beside the Curlew family's: the shorter user
-// record (no heart-rate fields, the weight in whole pounds), the daily
-// activity records, and its 23-byte exercise record (the reply to the
-// family's File command).
+// The Pipit's own messages beside the Curlew family's: the family's record
+// of the person alone as its user record, its daily activity records, and
+// its 23-byte exercise record (the reply to the family's File command).
 #pragma once
 
 #include "liborvo/curlew/commands.h"
@@ -13,32 +12,19 @@
 namespace Orvo {
 namespace Pipit {
 
+// The family's record of the person alone.
 namespace User {
 namespace Write {
-// The family's user record up to the gender, 7 bytes.
-class ORVO_EXPORT Command : public ::Orvo::Curlew::User::Write::Command {
-public:
-    explicit Command(::Orvo::User::Settings const& settings);
-    ~Command() override;
-};
-using Reply = ::Orvo::Curlew::User::Write::Reply;
+using Command = ::Orvo::Curlew::User::Person::Write::Command;
+using Reply = ::Orvo::Curlew::User::Person::Write::Reply;
 } // namespace Write
 namespace Read {
-// 13 bytes: the family's record up to the gender; the rest is not read.
-class ORVO_EXPORT Reply : public ::Orvo::Curlew::User::Read::Reply {
-public:
-    explicit Reply(::Orvo::Petrel::Command const& command);
-    ~Reply() override;
-};
+using Reply = ::Orvo::Curlew::User::Person::Read::Reply;
 } // namespace Read
 } // namespace User
 
 namespace Activity {
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    Command();
-    ~Command() override;
-};
+using Command = ::Orvo::Curlew::Days::Command;
 // A count byte, then that many 9-byte day records (at most 64): day, month,
 // year less 2000, BCD minutes and hours of activity, the energy, two bytes
 // not read. A payload of another length than the count implies is refused
