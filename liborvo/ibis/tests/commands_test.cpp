@@ -78,6 +78,7 @@ TEST(IbisName, LengthAndCharacters) {
         FAIL() << "an underscore taken";
     } catch (O::Exception::Unsupported<unsigned short> const& refused) {
         EXPECT_EQ(refused.value(), u'_');
+        EXPECT_STREQ(refused.name(), "class Orvo::Exception::Unsupported<unsigned short>");
     }
 
     // Accented letters of the set travel and read back.
