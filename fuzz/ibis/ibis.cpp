@@ -102,9 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             I::Clock::Read::Reply reply(command);
             TakeIbis(reply, payload, length);
             IbisField([&] { reply.datetime(); });
-            IbisField([&] {
-                I::Clock::Write::Command advanced(reply, 0xFFFFFFFFu, Orvo::Clock::H12);
-            });
+            IbisField(
+                [&] { I::Clock::Write::Command advanced(reply, 0xFFFFFFFFu, Orvo::Clock::H12); });
             break;
         }
         case 5: {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "liborvo/constants/constants.h"
-#include "liborvo/system/limited_text.h"
 #include "liborvo/height/height.h"
+#include "liborvo/system/limited_text.h"
 #include "liborvo/system/measure.h"
 #include "liborvo/user/settings.h"
 #include "liborvo/weight/weight.h"

@@ -211,8 +211,7 @@ Command::Command(Read::Reply const& read, DateTime const& datetime)
     : ::Orvo::Finch::Command(23, Length) {
     put(datetime, read.twelveHour());
 }
-Command::Command(Read::Reply const& read, std::uint32_t milliseconds,
-                 ::Orvo::Clock::System system)
+Command::Command(Read::Reply const& read, std::uint32_t milliseconds, ::Orvo::Clock::System system)
     : ::Orvo::Finch::Command(23, Length) {
     put(DateTime(read.datetime() + static_cast<long long>(milliseconds)),
         system == ::Orvo::Clock::H12);
@@ -273,7 +272,7 @@ Command::Command(::Orvo::Product::Settings const& settings) : ::Orvo::Finch::Com
     payload_[0] = flags;
     payload_[1] =
         buttons.valid() && buttons.value().sound().valid() && buttons.value().sound().value() ? 1
-                                                                                                : 0;
+                                                                                              : 0;
     std::vector<std::u16string> const& languages = Languages();
     auto const found =
         std::find(languages.begin(), languages.end(), settings.language().value().value());

@@ -89,10 +89,11 @@ Monitor::Monitor(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identit
                  ::Orvo::Petrel::Identification const& identification)
     : identity_(identity), info_(u"Ibis", u"Orvo Ibis", u"", identification.release()),
       connection_(&connection), identifier_(), user_(HeldUser()), product_(HeldProduct()),
-      program_(HeldProgram()), datetime_(Constants::Ibis::Clock().minimum(), Constants::Ibis::Clock()),
+      program_(HeldProgram()),
+      datetime_(Constants::Ibis::Clock().minimum(), Constants::Ibis::Clock()),
       dualtime_(0, Limit<long long>()), system_(IbisSet<::Orvo::Clock::System>(6)), firstday_(),
-      format_(), mode_(), days_(), exercises_(identification.count(), nullptr), records_(), samplesLoaded_(false), memory_(0),
-      low_(0.0f), high_(1.0f), given_() {}
+      format_(), mode_(), days_(), exercises_(identification.count(), nullptr), records_(),
+      samplesLoaded_(false), memory_(0), low_(0.0f), high_(1.0f), given_() {}
 
 Monitor::~Monitor() {
     for (::Orvo::Exercise::Abstract* exercise : exercises_)
@@ -113,8 +114,8 @@ Monitor::~Monitor() {
         Limited<std::u16string>(
             Limited<std::u16string>::Length(limits[1].minimum(), limits[1].maximum()),
             User_name::Characters()),
-        Limited<std::vector<unsigned char>>(limits[0],
-                                            std::vector<unsigned char>(User_identifier::Length, 0)));
+        Limited<std::vector<unsigned char>>(
+            limits[0], std::vector<unsigned char>(User_identifier::Length, 0)));
 }
 
 ::Orvo::Product::Settings Monitor::HeldProduct() {
@@ -136,8 +137,8 @@ Monitor::~Monitor() {
 }
 
 ::Orvo::Activity::Program Monitor::HeldProgram() {
-    return ::Orvo::Activity::Program(
-        false, Limited<DateTime>(DateTime(), Constants::Ibis::Clock()), ::Orvo::Activity::Goal60);
+    return ::Orvo::Activity::Program(false, Limited<DateTime>(DateTime(), Constants::Ibis::Clock()),
+                                     ::Orvo::Activity::Goal60);
 }
 
 // ---- the unit
@@ -213,8 +214,8 @@ void Monitor::writeUser(::Orvo::User::Settings const& settings) {
         Optional<Gender> const& gender = user_.gender().value();
         Limited<::Orvo::Height::Sample> const& height = user_.height().value();
         Limited<::Orvo::Weight::Sample> const& weight = user_.weight().value();
-        bool const personal = birthday.value() != old.birthday().value().value() ||
-                              gender != old.gender().value();
+        bool const personal =
+            birthday.value() != old.birthday().value().value() || gender != old.gender().value();
         if ((birthday.usable() || gender.valid() || height.usable() || weight.usable()) &&
             (personal || !(height.value() == old.height().value().value()) ||
              !(weight.value() == old.weight().value().value())))
@@ -480,7 +481,8 @@ void Monitor::writeProduct(::Orvo::Product::Settings const& settings) {
 
 // ---- the activity store
 
-std::vector<::Orvo::Met::Sample> const& Monitor::samples(::Orvo::Exercise::Abstract const& exercise) {
+std::vector<::Orvo::Met::Sample> const&
+Monitor::samples(::Orvo::Exercise::Abstract const& exercise) {
     ::Orvo::Exercise::Foreign(exercise);
 }
 

@@ -19,8 +19,8 @@ void appendIbis(Bytes& to, Bytes const& more) {
 } // namespace
 
 Bytes packClock(Civil const& moment, bool twelveHour) {
-    return {ibisByte(moment.day),      ibisByte(moment.month), ibisByte(moment.year - 2000),
-            bcd(moment.second),        bcd(moment.minute),     bcd(moment.hour),
+    return {ibisByte(moment.day),        ibisByte(moment.month), ibisByte(moment.year - 2000),
+            bcd(moment.second),          bcd(moment.minute),     bcd(moment.hour),
             ibisByte(twelveHour ? 1 : 0)};
 }
 

@@ -142,12 +142,9 @@ TEST(IbisBytes, FaceModesAndGoals) {
         unsigned char byte;
         std::uint32_t mode;
         O::Activity::Goal goal;
-    } const reads[] = {{0, 4, O::Activity::Goal60},
-                       {1, 0, O::Activity::Goal60},
-                       {2, 5, O::Activity::Goal90},
-                       {4, 4, O::Activity::Goal120},
-                       {3, 4, O::Activity::Goal60},
-                       {255, 4, O::Activity::Goal60}};
+    } const reads[] = {{0, 4, O::Activity::Goal60}, {1, 0, O::Activity::Goal60},
+                       {2, 5, O::Activity::Goal90}, {4, 4, O::Activity::Goal120},
+                       {3, 4, O::Activity::Goal60}, {255, 4, O::Activity::Goal60}};
     for (Read const& r : reads) {
         I::Byte::Read::Command command(149);
         I::Byte::Read::Reply reply(command);
@@ -185,8 +182,7 @@ TEST(IbisClock, ReadAndBothWrites) {
 }
 
 TEST(IbisPreferences, BitsAndLanguages) {
-    std::vector<std::u16string> const codes{u"de", u"en", u"es", u"fr",
-                                            u"it", u"pt", u"fi", u"sv"};
+    std::vector<std::u16string> const codes{u"de", u"en", u"es", u"fr", u"it", u"pt", u"fi", u"sv"};
     for (unsigned char byte = 0; byte < 10; ++byte) {
         I::Preferences::Read::Command read;
         I::Preferences::Read::Reply reply(read);

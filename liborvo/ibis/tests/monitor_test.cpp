@@ -145,7 +145,8 @@ TEST_F(Ibises, UserWriteSendsOnlyWhatChangedAndResetsOnAPersonalChange) {
     wanted.identifier(std::vector<unsigned char>(15, 7));
     user.settings(wanted);
     EXPECT_EQ(Codes(), (std::vector<unsigned>{187, 31}));
-    EXPECT_EQ(unit->identifier(), orvodsim::Bytes({7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 0}));
+    EXPECT_EQ(unit->identifier(),
+              orvodsim::Bytes({7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 0}));
 
     unit->clearLog();
     wanted.birthday(O::Date(1990, 5, 6));
@@ -232,7 +233,8 @@ TEST_F(Ibises, ClockSystemWrittenWithTheTimeTheReadTook) {
 TEST_F(Ibises, SettingsTheIbisLacksAreRefused) {
     auto& ibis = attach();
     O::Clock::Watch& watch = ibis;
-    EXPECT_THROW(watch.mode(O::Clock::Watch::Time2), O::Exception::Argument<O::Clock::Watch::Mode&>);
+    EXPECT_THROW(watch.mode(O::Clock::Watch::Time2),
+                 O::Exception::Argument<O::Clock::Watch::Mode&>);
     EXPECT_EQ(watch.mode().value(), O::Clock::Watch::Time1);
     try {
         watch.dualtime(1800000);
