@@ -170,6 +170,8 @@ Record IbisDevice::answer(Record const& request) {
         return reply;
     }
     reply.message = withCode(opened.code, *answered);
+    if (lengthening_.count(opened.code) != 0)
+        reply.message.push_back(0);
     for (Bytes const& follower : request.followers) {
         if (follower.size() < 2)
             continue;
@@ -373,6 +375,14 @@ void IbisDevice::failCode(std::uint16_t code, bool fail) {
         failing_.insert(code);
     else
         failing_.erase(code);
+}
+
+void IbisDevice::lengthenCode(std::uint16_t code, bool lengthen) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (lengthen)
+        lengthening_.insert(code);
+    else
+        lengthening_.erase(code);
 }
 
 std::vector<Logged> IbisDevice::log() const {

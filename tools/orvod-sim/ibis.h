@@ -113,6 +113,9 @@ public:
     void setLatency(std::chrono::milliseconds latency);
     // Every request with `code` gets a failed record until cleared.
     void failCode(std::uint16_t code, bool fail = true);
+    // Every answer to `code` carries one byte more than its command implies
+    // until cleared.
+    void lengthenCode(std::uint16_t code, bool lengthen = true);
 
     std::vector<Logged> log() const;
     void clearLog();
@@ -140,6 +143,7 @@ private:
     std::vector<std::uint8_t> erasures_;
     std::chrono::milliseconds latency_{0};
     std::set<std::uint16_t> failing_;
+    std::set<std::uint16_t> lengthening_;
     std::vector<Logged> log_;
 };
 

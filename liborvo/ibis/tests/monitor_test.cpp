@@ -5,6 +5,7 @@
 // and the previous values kept after a failed write.
 #include "liborvo/curlew/tests/family.h"
 #include "liborvo/ibis/monitor.h"
+#include "liborvo/petrel/exception.h"
 #include "liborvo/system/exception_templates.h"
 #include "tools/orvod-sim/ibis.h"
 
@@ -173,6 +174,17 @@ TEST_F(Ibises, AFailedUserWriteKeepsTheOldValuesSoARetrySends) {
     user.settings(wanted);
     EXPECT_EQ(Codes(), std::vector<unsigned>{13});
     EXPECT_EQ(unit->person()[0], 250);
+
+    // An answer the message layer refuses leaves as its own exception, and
+    // the values stay as before as well.
+    wanted.weight(O::Weight::Sample(240.0));
+    unit->lengthenCode(13);
+    EXPECT_THROW(user.settings(wanted), O::Petrel::Overflow);
+    unit->lengthenCode(13, false);
+    unit->clearLog();
+    user.settings(wanted);
+    EXPECT_EQ(Codes(), std::vector<unsigned>{13});
+    EXPECT_EQ(unit->person()[0], 240);
 }
 
 TEST_F(Ibises, ClockWrittenOnlyWhenTheMinuteDiffers) {
@@ -293,6 +305,9 @@ TEST_F(Ibises, ActivityProgram) {
     unit->failCode(189);
     EXPECT_THROW(trainer.program(later), O::Connection::Exception);
     unit->failCode(189, false);
+    unit->lengthenCode(189);
+    EXPECT_EQ(CauseOf([&] { trainer.program(later); }), "class Orvo::Petrel::Overflow");
+    unit->lengthenCode(189, false);
     EXPECT_EQ(IbisLow(ibis), full) << "a failed write forgot the store";
     unit->clearLog();
     trainer.program(later);
