@@ -26,10 +26,9 @@ Optional<::Orvo::Speed::Sensor> MeasuredSensor(unsigned char flags) {
 Essential<Sample> MeasuredHeartrate(Measured::Fields const& fields) {
     using ::Orvo::Exercise::Percented;
     return Essential<Sample>(
-        Sample(),
-        Range<Optional<Sample>>(Optional<Sample>(),
-                                Optional<Sample>(Percented(fields.hrmax, fields.average)),
-                                Optional<Sample>(Percented(fields.hrmax, fields.highest))));
+        Sample(), Range<Optional<Sample>>(
+                      Optional<Sample>(), Optional<Sample>(Percented(fields.hrmax, fields.average)),
+                      Optional<Sample>(Percented(fields.hrmax, fields.highest))));
 }
 
 // Speed only with a sensor; the record's speed bytes are noise without one.

@@ -198,8 +198,8 @@ Time Reply::time() const {
 }
 Duration Reply::duration() const {
     unsigned int const hours = static_cast<unsigned int>(FromBcd(payload_[5]));
-    return Duration(hours / 24, static_cast<unsigned char>(hours % 24),
-                    DunlinDecimal(payload_[4]), DunlinDecimal(payload_[3]), 0);
+    return Duration(hours / 24, static_cast<unsigned char>(hours % 24), DunlinDecimal(payload_[4]),
+                    DunlinDecimal(payload_[3]), 0);
 }
 Date Reply::endDate() const {
     return ::Orvo::Curlew::RecordDate(payload_.data() + 45);

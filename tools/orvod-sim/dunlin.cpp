@@ -28,8 +28,7 @@ TellikRange const kTellikRanges[] = {
 
 // `text` in a field of `length` bytes from `at` on; returns the characters
 // written.
-std::size_t dunlinText(Bytes& record, std::size_t at, std::string const& text,
-                       std::size_t length) {
+std::size_t dunlinText(Bytes& record, std::size_t at, std::string const& text, std::size_t length) {
     std::size_t const written = std::min(text.size(), length);
     for (std::size_t i = 0; i < written; ++i)
         record[at + i] = tellikCode(text[i]);

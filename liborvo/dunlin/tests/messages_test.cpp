@@ -262,8 +262,8 @@ Walked Walk(Bytes const& block) {
     for (auto const& [offset, sample] : D::Heartrates(block))
         walked.rates.emplace_back(static_cast<long long>(offset) / 1000, sample.bpm());
     for (auto const& [offset, pause] : D::Pauses(block))
-        walked.pauses.emplace_back(static_cast<long long>(offset) / 1000, pause.position(), pause.start(),
-                                   pause.end());
+        walked.pauses.emplace_back(static_cast<long long>(offset) / 1000, pause.position(),
+                                   pause.start(), pause.end());
     return walked;
 }
 
@@ -355,8 +355,8 @@ TEST(DunlinLogo, ALogoIsCentredInTheField) {
         cw::Picture const field = dl::unpackLogo(Sent(write));
         for (unsigned y = 0; y < dl::kLogoRows; ++y)
             for (unsigned x = 0; x < dl::kLogoColumns; ++x)
-                ASSERT_EQ(field.at(x, y), x >= c.left && x < c.left + c.width && y >= c.top &&
-                                              y < c.top + c.height)
+                ASSERT_EQ(field.at(x, y),
+                          x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height)
                     << x << "," << y;
     }
     O::Logo::Monochrome const wide(63, 1), high(1, 23);
@@ -381,7 +381,8 @@ TEST(DunlinReplies, RelaxationTestsCardioAndUsage) {
     D::Calmur::Command calmur;
     EXPECT_EQ(calmur.code(), 2);
     D::Calmur::Reply tests(calmur);
-    Feed(tests, dl::packRelaxations({{{2011, 3, 10}, 45, 58, 21, 5}, {{2012, 1, 2}, 255, 60, 7, 59}}));
+    Feed(tests,
+         dl::packRelaxations({{{2011, 3, 10}, 45, 58, 21, 5}, {{2012, 1, 2}, 255, 60, 7, 59}}));
     ASSERT_EQ(tests.count(), 2u);
     EXPECT_EQ(tests.date(0), O::Date(2011, 3, 10));
     EXPECT_EQ(tests.time(0), O::Time(21, 5, 0));

@@ -142,7 +142,8 @@ TEST_F(Mounted, TheSensorFlagsDecideSpeedAndDistance) {
         int flags;
         O::Optional<O::Speed::Sensor> sensor;
     };
-    Case const cases[] = {{0, {}}, {1, O::Speed::Second}, {2, O::Speed::Fourth}, {3, O::Speed::Second}};
+    Case const cases[] = {
+        {0, {}}, {1, O::Speed::Second}, {2, O::Speed::Fourth}, {3, O::Speed::Second}};
     std::vector<Bytes> files;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         dl::Summary s = Morning(static_cast<int>(i));
@@ -182,7 +183,8 @@ TEST_F(Mounted, SamplesAndPausesAreReadFromTheWholeFileOnFirstUse) {
     D::Monitor& dunlin = attach(2);
     O::Exercise::Abstract const& recorded = *dunlin.exercises()[1];
     unit->clearLog();
-    O::Heartrate::Collection const& samples = static_cast<O::Heartrate::Monitor&>(dunlin).samples(recorded);
+    O::Heartrate::Collection const& samples =
+        static_cast<O::Heartrate::Monitor&>(dunlin).samples(recorded);
     EXPECT_EQ(Asked(), (Requests{{6, Bytes{1, 0}}}));
     ASSERT_EQ(samples.size(), 4u);
     EXPECT_EQ(samples.at(O::Duration(15000u)).bpm(), 83);
@@ -211,7 +213,8 @@ TEST_F(Mounted, SamplesAndPausesAreReadFromTheWholeFileOnFirstUse) {
 TEST_F(Mounted, AnotherMonitorsExerciseIsRefused) {
     unit->setFiles({dl::packFile(Morning(0))});
     D::Monitor& dunlin = attach(1);
-    O::Curlew::Exercise const stranger(0, O::Date(2011, 3, 10), O::Time(7, 0, 0), O::Duration(1000u));
+    O::Curlew::Exercise const stranger(0, O::Date(2011, 3, 10), O::Time(7, 0, 0),
+                                       O::Duration(1000u));
     using Refused = O::Exception::Argument<O::Exercise::Abstract&>;
     EXPECT_THROW(dunlin.heartrate(stranger), Refused);
     EXPECT_THROW(static_cast<O::Heartrate::Monitor&>(dunlin).samples(stranger), Refused);
@@ -287,11 +290,11 @@ TEST_F(Mounted, ResultsGoToTheExercisesThatHoldThem) {
                     dl::packFile(Exercised(2, {2011, 3, 10}, {12, 0, 0}, {13, 0, 0}))});
     cw::Ymd const day{2011, 3, 10};
     unit->setResults({
-        {0, 0, day, {7, 0, 0}, day, {7, 10, 0}},    // exactly at the first one's start
-        {0, 1, day, {7, 40, 0}, day, {8, 0, 0}},    // ends exactly at its end: both
-        {0, 1, day, {6, 59, 59}, day, {7, 5, 0}},   // a second early: none
-        {0, 0, day, {12, 30, 0}, day, {13, 0, 1}},  // a second late: none
-        {0, 0, day, {12, 0, 0}, day, {13, 0, 0}},   // the third one
+        {0, 0, day, {7, 0, 0}, day, {7, 10, 0}},   // exactly at the first one's start
+        {0, 1, day, {7, 40, 0}, day, {8, 0, 0}},   // ends exactly at its end: both
+        {0, 1, day, {6, 59, 59}, day, {7, 5, 0}},  // a second early: none
+        {0, 0, day, {12, 30, 0}, day, {13, 0, 1}}, // a second late: none
+        {0, 0, day, {12, 0, 0}, day, {13, 0, 0}},  // the third one
     });
     D::Monitor& dunlin = attach(3);
     std::vector<O::Exercise::Abstract*> const& list = dunlin.exercises();
@@ -330,7 +333,8 @@ TEST_F(Mounted, AResultNamingWhatTheUnitDoesNotHoldFailsTheListing) {
             dunlin.exercises();
             ADD_FAILURE() << "the listing passed";
         } catch (O::Connection::Exception const& e) {
-            auto const* cause = dynamic_cast<O::Exception::OutOfRange<unsigned int> const*>(e.cause());
+            auto const* cause =
+                dynamic_cast<O::Exception::OutOfRange<unsigned int> const*>(e.cause());
             ASSERT_NE(cause, nullptr);
             EXPECT_EQ(cause->value(), c.refused);
             EXPECT_EQ(cause->limit().maximum(), 0u);

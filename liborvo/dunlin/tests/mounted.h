@@ -57,8 +57,8 @@ protected:
         mount.key[7] = 1;
         mount.linkType = 0;
         mount.monitorType = 3;
-        mount.identification = orvodsim::CurlewDevice::identification(
-            CurlewFamilyTest::ReleaseDigits(release), files);
+        mount.identification =
+            orvodsim::CurlewDevice::identification(CurlewFamilyTest::ReleaseDigits(release), files);
         EXPECT_TRUE(sim.attach(mount));
         auto* const monitor = dynamic_cast<O::Dunlin::Monitor*>(mounter->monitor(1));
         if (!monitor)
