@@ -71,18 +71,19 @@ public:
     Exercises& operator=(Exercises const&) = delete;
     ~Exercises();
 
-    // Reads each null entry with one File command and a `Reply` in a
-    // transaction of its own and builds the model's exercise `Model` from
-    // it; entries already read cost nothing. A failed exchange leaves as
+    // Reads each null entry with one `Command` (built from the file number;
+    // the family's File command unless the model has its own) and a `Reply`
+    // in a transaction of its own and builds the model's exercise `Model`
+    // from it; entries already read cost nothing. A failed exchange leaves as
     // Exchange maps it (curlew/exchange.h), a record that does not decode
     // with what its decoder throws. Either way the failing entry stays null and
     // the exercises built before stay, since callers may hold them.
-    template <typename Reply, typename Model>
+    template <typename Reply, typename Model, typename Command = File::Command>
     List const& list(::Orvo::Gannet::Monitor const& monitor) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             if (entries_[i])
                 continue;
-            File::Command command(static_cast<unsigned char>(i & 0xFF));
+            Command command(static_cast<unsigned char>(i & 0xFF));
             Reply reply(command);
             ::Orvo::Curlew::Exchange(monitor, command, reply);
             entries_[i] = new Model(reply);

@@ -46,4 +46,7 @@ unsigned char Place(int place, int places) {
 
 } // namespace Detail
 } // namespace Strength
+
+template class Exception::Argument<Strength::Workout&>;
+
 } // namespace Orvo

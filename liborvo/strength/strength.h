@@ -118,4 +118,8 @@ ORVO_EXPORT unsigned char Place(int place, int places);
 
 } // namespace Detail
 } // namespace Strength
+
+// A workout a device cannot store.
+extern template class Exception::Argument<Strength::Workout&>;
+
 } // namespace Orvo
