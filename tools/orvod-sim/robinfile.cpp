@@ -12,12 +12,12 @@ std::uint8_t robinBcd(int value) {
     return static_cast<std::uint8_t>((value / 10) << 4 | (value % 10));
 }
 
-void putWord(Bytes& bytes, std::size_t at, unsigned value) {
+void robinPutWord(Bytes& bytes, std::size_t at, unsigned value) {
     bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
     bytes[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
-void putAll(Bytes& bytes, std::size_t at, Bytes const& part) {
+void robinPutAll(Bytes& bytes, std::size_t at, Bytes const& part) {
     std::copy(part.begin(), part.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
@@ -56,35 +56,35 @@ Bytes pack(File const& file) {
     std::copy_n(file.name.begin(), std::min<std::size_t>(8, file.name.size()), header.begin() + 3);
     header[11] = static_cast<std::uint8_t>((file.focusKind & 7) | (file.speed ? 0x08 : 0));
     header[12] = file.targeted ? 1 : 0;
-    putWord(header, 13,
+    robinPutWord(header, 13,
             static_cast<unsigned>((file.year - 2000) << 9 | file.month << 5 | file.day));
-    putAll(header, 15, packHms(file.start));
-    putAll(header, 18, packTimer(file.duration));
+    robinPutAll(header, 15, packHms(file.start));
+    robinPutAll(header, 18, packTimer(file.duration));
     header[21] = static_cast<std::uint8_t>(file.average);
     header[22] = static_cast<std::uint8_t>(file.highest);
     header[23] = static_cast<std::uint8_t>(file.hrmax);
-    putWord(header, 24, file.kilocalories);
+    robinPutWord(header, 24, file.kilocalories);
     for (std::size_t i = 0; i < file.targets.size() && i < 4; ++i) {
         Target const& target = file.targets[i];
         std::copy(target.limits.begin(), target.limits.end(), header.begin() + 26 + 4 * i);
-        putAll(header, 42 + 9 * i, packHms(target.below));
-        putAll(header, 45 + 9 * i, packHms(target.inside));
-        putAll(header, 48 + 9 * i, packHms(target.above));
+        robinPutAll(header, 42 + 9 * i, packHms(target.below));
+        robinPutAll(header, 45 + 9 * i, packHms(target.inside));
+        robinPutAll(header, 48 + 9 * i, packHms(target.above));
     }
     for (std::size_t k = 0; k < 5; ++k) {
         header[78 + 2 * k] = static_cast<std::uint8_t>(file.percents[k][0]);
         header[79 + 2 * k] = static_cast<std::uint8_t>(file.percents[k][1]);
-        putAll(header, 88 + 3 * k, packHms(file.zones[k]));
+        robinPutAll(header, 88 + 3 * k, packHms(file.zones[k]));
     }
-    putWord(header, 103, file.distance);
-    putWord(header, 105, file.highestPace);
+    robinPutWord(header, 103, file.distance);
+    robinPutWord(header, 105, file.highestPace);
     int const manual = static_cast<int>(
         std::count_if(file.laps.begin(), file.laps.end(), [](Lap const& l) { return !l.automatic; }));
     int const automatic = static_cast<int>(file.laps.size()) - manual;
     header[107] = static_cast<std::uint8_t>(file.records);
     header[108] = static_cast<std::uint8_t>(file.lapCount.value_or(static_cast<int>(file.laps.size())));
     header[109] = static_cast<std::uint8_t>(file.manualCount.value_or(manual));
-    putWord(header, 114, file.averagePace);
+    robinPutWord(header, 114, file.averagePace);
     header[116] = static_cast<std::uint8_t>(file.automaticCount.value_or(automatic));
 
     Bytes bytes = header;
@@ -99,9 +99,9 @@ Bytes pack(File const& file) {
         record.push_back(static_cast<std::uint8_t>(lap.highest));
         if (file.speed) {
             record.resize(12, 0);
-            putWord(record, 6, lap.pace);
-            putWord(record, 8, lap.distance);
-            putWord(record, 10, lap.averagePace);
+            robinPutWord(record, 6, lap.pace);
+            robinPutWord(record, 8, lap.distance);
+            robinPutWord(record, 10, lap.averagePace);
         }
         bytes.insert(bytes.end(), record.begin(), record.end());
     }
