@@ -73,12 +73,5 @@ Duration const& Exercise::duration() const {
     return duration_;
 }
 
-Exercises::Exercises(std::size_t count) : entries_(count, nullptr) {}
-
-Exercises::~Exercises() {
-    for (::Orvo::Exercise::Abstract* exercise : entries_)
-        delete exercise;
-}
-
 } // namespace Curlew
 } // namespace Orvo

@@ -8,6 +8,7 @@
 #include "liborvo/curlew/commands.h"
 #include "liborvo/curlew/exchange.h"
 #include "liborvo/exercise/abstract.h"
+#include "liborvo/exercise/files.h"
 #include "liborvo/finch/message.h"
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/system/calendar.h"
@@ -59,57 +60,17 @@ private:
     Duration duration_;
 };
 
-// The exercise list of a family monitor: sized once from the unit's file
-// count, entry i for file i, every entry null until a listing reads it.
-// The list owns its exercises and deletes them with itself.
-class ORVO_EXPORT Exercises {
+// The exercise list of a family monitor (exercise/files.h), whose files are
+// read with the family's File command.
+class ORVO_EXPORT Exercises : public ::Orvo::Exercise::Files {
 public:
-    using List = std::vector<::Orvo::Exercise::Abstract*>;
+    using Files::Files;
 
-    explicit Exercises(std::size_t count);
-    Exercises(Exercises const&) = delete;
-    Exercises& operator=(Exercises const&) = delete;
-    ~Exercises();
-
-    // Reads each null entry with one `Command` (built from the file number;
-    // the family's File command unless the model has its own) and a `Reply`
-    // in a transaction of its own and builds the model's exercise `Model`
-    // from it; entries already read cost nothing. A failed exchange leaves as
-    // Exchange maps it (curlew/exchange.h), a record that does not decode
-    // with what its decoder throws. Either way the failing entry stays null and
-    // the exercises built before stay, since callers may hold them.
+    // `Command` is the family's file command unless the model has its own.
     template <typename Reply, typename Model, typename Command = File::Command>
     List const& list(::Orvo::Gannet::Monitor const& monitor) {
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i])
-                continue;
-            Command command(static_cast<unsigned char>(i & 0xFF));
-            Reply reply(command);
-            ::Orvo::Curlew::Exchange(monitor, command, reply);
-            entries_[i] = new Model(reply);
-        }
-        return entries_;
+        return Files::list<Command, Reply, Model>(monitor);
     }
-
-    // `exercise` as one of the listed ones of the model: found by address in
-    // the list, then cast; any other throws
-    // Exception::Argument<Exercise::Abstract &> over it, position 0.
-    template <typename Model>
-    Model& find(::Orvo::Exercise::Abstract const& exercise) const {
-        for (::Orvo::Exercise::Abstract* mine : entries_) {
-            if (mine && mine == &exercise) {
-                if (auto* const model = dynamic_cast<Model*>(mine))
-                    return *model;
-                break;
-            }
-        }
-        ::Orvo::Exercise::Foreign(exercise);
-    }
-
-    List const& entries() const noexcept { return entries_; }
-
-private:
-    List entries_;
 };
 
 } // namespace Curlew

@@ -1,6 +1,7 @@
 // The family's logo write and read.
 #include "liborvo/curlew/features.h"
 
+#include "liborvo/logo/transfer.h"
 #include "liborvo/petrel/message.h"
 #include "liborvo/system/exception_templates.h"
 
@@ -9,18 +10,7 @@ namespace Curlew {
 
 void WriteLogo(::Orvo::Gannet::Monitor const& monitor, Bitmap const& logo,
                std::unique_ptr<::Orvo::Logo::Monochrome>& held) {
-    auto const* const monochrome = dynamic_cast<::Orvo::Logo::Monochrome const*>(&logo);
-    if (!monochrome)
-        throw Exception::Argument<Bitmap&>(const_cast<Bitmap&>(logo), 0);
-    std::unique_ptr<Logo::Write::Command> command;
-    try {
-        command = std::make_unique<Logo::Write::Command>(*monochrome);
-    } catch (Exception::Argument<::Orvo::Logo::Monochrome&> const& refused) {
-        throw Exception::Argument<Bitmap&>(const_cast<Bitmap&>(logo), 0, refused);
-    }
-    Logo::Write::Reply reply(*command);
-    ::Orvo::Curlew::Exchange(monitor, *command, reply);
-    held.reset();
+    ::Orvo::Logo::Write<Logo::Write::Command, Logo::Write::Reply>(monitor, logo, held);
 }
 
 void ConfirmLogo(::Orvo::Gannet::Monitor const& monitor) {

@@ -1,72 +1,16 @@
-// The user settings the Curlew family's heart-rate monitors hold: built
-// within a model's limits, and filled from a user record read, whose weight
-// unit the model's reply decides.
+// The user settings the Curlew family's heart-rate monitors hold, as every
+// model holds them (user/held.h).
 #pragma once
 
-#include "liborvo/constants/constants.h"
-#include "liborvo/height/height.h"
-#include "liborvo/system/limited_text.h"
-#include "liborvo/system/measure.h"
-#include "liborvo/user/settings.h"
-#include "liborvo/weight/weight.h"
+#include "liborvo/user/held.h"
 
 namespace Orvo {
 namespace Curlew {
 
-// Each field at its first allowed value (the birthday at the default date),
-// no change times; a model whose limits name no heart-rate fields holds the
-// person's four alone.
-ORVO_EXPORT ::Orvo::User::Settings HeldSettings(Constants::UserLimits const& limits);
-// The person's four the same way, with the user name and the identifier of
-// a model that keeps them.
-ORVO_EXPORT ::Orvo::User::Settings
-HeldSettings(Constants::UserLimits const& limits, Limited<std::u16string> const& name,
-             Limited<std::vector<unsigned char>> const& identifier);
-
-// The values of the last user read, kept so that a refusal of one of them
-// refers to a value that outlives the exception.
-struct ReadSettings {
-    Date birthday;
-    Gender gender = Male;
-    ::Orvo::Weight::Sample weight;
-    ::Orvo::Height::Sample height;
-    unsigned char hrmax = 0, hrsit = 0, vo2max = 0;
-    ::Orvo::Activity::Level activity = ::Orvo::Activity::Low;
-};
-
-// Sets the person's fields one after the other from `reply` (birthday,
-// gender, weight, height), so a value the limits refuse leaves the fields
-// before it changed.
-template <typename Reply>
-void AssignPerson(Reply const& reply, ReadSettings& read, ::Orvo::User::Settings& settings) {
-    read.birthday = reply.birthday();
-    settings.birthday(read.birthday);
-    read.gender = static_cast<Gender>(reply.gender());
-    settings.gender(read.gender);
-    read.weight = ::Orvo::Weight::Sample(reply.weight());
-    settings.weight(read.weight);
-    double const centimeters = reply.height();
-    read.height =
-        ::Orvo::Height::Sample(::Orvo::Height::Metric(static_cast<unsigned int>(centimeters)),
-                               ::Orvo::Height::Imperial(static_cast<unsigned int>(
-                                   ::Orvo::Height::Centimeters2Inches(centimeters))));
-    settings.height(read.height);
-}
-
-// The person's fields, then the maximum and seated heart rate, VO2max and
-// the activity level, the same way.
-template <typename Reply>
-void Assign(Reply const& reply, ReadSettings& read, ::Orvo::User::Settings& settings) {
-    AssignPerson(reply, read, settings);
-    read.hrmax = reply.hrmax();
-    settings.hrmax(read.hrmax);
-    read.hrsit = reply.hrsit();
-    settings.hrsit(read.hrsit);
-    read.vo2max = reply.vo2max();
-    settings.vo2max(read.vo2max);
-    read.activity = static_cast<::Orvo::Activity::Level>(reply.activity());
-    settings.activity(read.activity);
-}
+using ::Orvo::User::Assign;
+using ::Orvo::User::AssignPerson;
+using ::Orvo::User::HeldSettings;
+using ::Orvo::User::ReadSettings;
 
 } // namespace Curlew
 } // namespace Orvo

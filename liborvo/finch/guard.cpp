@@ -44,6 +44,13 @@ void Exchange(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Request& r
     Run(monitor, transaction);
 }
 
+void Answer(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Request& request,
+            ::Orvo::Gannet::Response& response) {
+    Exchange(monitor, request, response);
+    if (response.failed())
+        throw ::Orvo::Connection::Exception();
+}
+
 ::Orvo::Gannet::Monitor& Link(::Orvo::Monitor::Abstract const& feature) {
     return const_cast<::Orvo::Gannet::Monitor&>(
         dynamic_cast<::Orvo::Gannet::Monitor const&>(feature));

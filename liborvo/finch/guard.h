@@ -31,6 +31,13 @@ ORVO_EXPORT void RunPassingRefusals(::Orvo::Gannet::Monitor const& monitor,
 // One transaction of one command and its reply, under the link guard.
 ORVO_EXPORT void Exchange(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Request& request,
                           ::Orvo::Gannet::Response& response);
+// The same for a command whose reply must hold an answer. A reply the
+// service marks as failed holds none, though a write's acknowledgement of
+// the code alone passes every length check: it leaves as an
+// Orvo::Connection::Exception as well, so that no failed write is taken for
+// done and no failed read is decoded.
+ORVO_EXPORT void Answer(::Orvo::Gannet::Monitor const& monitor, ::Orvo::Gannet::Request& request,
+                        ::Orvo::Gannet::Response& response);
 
 using Items = std::vector<::Orvo::Gannet::Transaction::Item>;
 

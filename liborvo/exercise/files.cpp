@@ -1,0 +1,15 @@
+// The list of stored exercise files.
+#include "liborvo/exercise/files.h"
+
+namespace Orvo {
+namespace Exercise {
+
+Files::Files(std::size_t count) : entries_(count, nullptr) {}
+
+Files::~Files() {
+    for (Abstract* exercise : entries_)
+        delete exercise;
+}
+
+} // namespace Exercise
+} // namespace Orvo
