@@ -14,7 +14,12 @@ cmake --build "$BUILD" -j "$JOBS" --target corvid-screens
 OUT="$ROOT/build/screens"
 rm -rf "$OUT"
 mkdir -p "$OUT"
-# xvfb-run picks a free display number and stops the server afterwards.
-env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x800x24" \
+# The windows read the settings store (the service mode picks the look): a
+# store of their own, not the user's. xvfb-run picks a free display number
+# and stops the server afterwards.
+HOME_DIR="$(mktemp -d)"
+trap 'rm -rf "$HOME_DIR"' EXIT
+env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" \
+  XDG_RUNTIME_DIR="$HOME_DIR" xvfb-run -a -s "-screen 0 1280x800x24" \
   "$BUILD/bin/corvid-screens" "$OUT"
 echo "== window pictures: $OUT"
