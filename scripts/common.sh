@@ -10,10 +10,11 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # service makes its certificates with OpenSSL. qttools5-dev brings the CMake
 # module that runs lrelease over the program's translation sources. ccache:
 # the compiler cache that lets later runs on the same machine reuse what
-# earlier ones compiled.
+# earlier ones compiled. xvfb: the virtual display on which scripts/screens.sh
+# shows the windows; fonts-liberation: the windows' Arial (metric-compatible).
 PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest
           libbenchmark-dev qtbase5-dev qttools5-dev qttools5-dev-tools openssl
-          clang libclang-rt-14-dev llvm libssl-dev ccache)
+          clang libclang-rt-14-dev llvm libssl-dev ccache xvfb fonts-liberation)
 
 ensure_packages() {
   local missing=()

@@ -6,4 +6,9 @@ ensure_packages
 BUILD="$ROOT/build/release"
 build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_TESTS=OFF
 echo
-exec bash "$ROOT/scripts/demo-run.sh" "$BUILD"
+status=0
+bash "$ROOT/scripts/demo-run.sh" "$BUILD" || status=$?
+echo
+# The windows built so far, shown on a virtual display and saved as pictures.
+bash "$ROOT/scripts/screens.sh" "$BUILD" || status=$?
+exit "$status"

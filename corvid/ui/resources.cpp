@@ -1,0 +1,17 @@
+#include "corvid/ui/resources.h"
+
+#include <QtGlobal>
+
+// Q_INIT_RESOURCE cannot stand inside a namespace.
+static void corvidRegisterResourceFiles() {
+    Q_INIT_RESOURCE(corvid);
+    Q_INIT_RESOURCE(corvid_translations);
+}
+
+void initCorvidResources() {
+    static const bool registered = [] {
+        corvidRegisterResourceFiles();
+        return true;
+    }();
+    (void)registered;
+}

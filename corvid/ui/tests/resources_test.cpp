@@ -1,0 +1,104 @@
+// The built-in pictures and style sheets: every picture of the list loads in
+// its size, and every picture a style sheet names exists.
+#include "corvid/ui/tests/printqt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ListedPicture {
+    QString path;
+    QSize size;
+};
+
+// images.txt: "<name> <width> <height> <look> <colours...>"; an animation
+// ("frames:<n>") stands for <name>/<name>0.png ... <name>/<name><n-1>.png.
+QList<ListedPicture> resourcesListedPictures() {
+    QList<ListedPicture> pictures;
+    QFile listing(QStringLiteral(CORVID_RESOURCE_SOURCES "/images.txt"));
+    EXPECT_TRUE(listing.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream in(&listing);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().section(QLatin1Char('#'), 0, 0).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(QRegularExpression(QStringLiteral("\\s+")));
+        EXPECT_GE(fields.size(), 5) << line.toStdString();
+        if (fields.size() < 5)
+            continue;
+        const QSize size(fields.at(1).toInt(), fields.at(2).toInt());
+        if (fields.at(3).startsWith(QLatin1String("frames:"))) {
+            const int count = fields.at(3).mid(7).toInt();
+            for (int i = 0; i < count; ++i)
+                pictures.append({QStringLiteral(":/images/%1/%1%2.png").arg(fields.at(0)).arg(i), size});
+        } else {
+            pictures.append({QStringLiteral(":/images/") + fields.at(0), size});
+        }
+    }
+    return pictures;
+}
+
+} // namespace
+
+TEST(Resources, EveryListedPictureLoadsInItsSize) {
+    const QList<ListedPicture> pictures = resourcesListedPictures();
+    ASSERT_GT(pictures.size(), 50);
+    for (const ListedPicture& picture : pictures) {
+        const QPixmap loaded(picture.path);
+        EXPECT_FALSE(loaded.isNull()) << picture.path.toStdString();
+        EXPECT_EQ(loaded.size(), picture.size) << picture.path.toStdString();
+    }
+}
+
+TEST(Resources, EveryPictureTheWindowsNameIsListed) {
+    QStringList listed;
+    for (const ListedPicture& picture : resourcesListedPictures())
+        listed.append(picture.path);
+    // Names the frame, header, tools and animations of these windows use.
+    for (const char* name : {":/images/corvid_mirrored.png", ":/images/orvo.png", ":/images/stridewell_logo.png",
+                             ":/images/bottomfadeback.png", ":/images/edu_bottomfadeback.png",
+                             ":/images/corvid_loading/corvid_loading0.png",
+                             ":/images/corvid_loading/corvid_loading11.png", ":/images/waiting/waiting0.png"})
+        EXPECT_TRUE(listed.contains(QString::fromLatin1(name))) << name;
+    // Resources hold exactly the listed pictures.
+    QStringList shipped;
+    QList<QDir> folders{QDir(QStringLiteral(":/images"))};
+    while (!folders.isEmpty()) {
+        const QDir folder = folders.takeFirst();
+        for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (entry.isDir())
+                folders.append(QDir(entry.filePath()));
+            else
+                shipped.append(entry.filePath());
+        }
+    }
+    shipped.sort();
+    listed.sort();
+    EXPECT_EQ(shipped, listed);
+}
+
+TEST(Resources, EveryPictureAStyleSheetNamesExists) {
+    const QStringList sheets = QDir(QStringLiteral(":/style")).entryList({QStringLiteral("*.css")});
+    for (const char* expected : {"corvid_styles.css", "edu_corvid_styles.css", "corvid_tableview.css",
+                                 "corvid_basicpushbutton.css", "corvid_bigpushbutton.css", "stylesheet.css"})
+        EXPECT_TRUE(sheets.contains(QString::fromLatin1(expected))) << expected;
+    const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
+    int named = 0;
+    for (const QString& sheet : sheets) {
+        QFile file(QStringLiteral(":/style/") + sheet);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(file.readAll());
+        for (auto match = url.globalMatch(text); match.hasNext();) {
+            const QString path = match.next().captured(1);
+            ++named;
+            EXPECT_FALSE(QPixmap(path).isNull()) << sheet.toStdString() << ": " << path.toStdString();
+        }
+    }
+    EXPECT_GT(named, 10);
+}

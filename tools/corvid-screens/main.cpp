@@ -1,0 +1,144 @@
+// Opens each window of the program in its states on made-up data and saves
+// a PNG of each, plus one of the whole screen, into the folder given as the
+// only argument (default "screens"). Run it on a real or virtual display;
+// on the offscreen platform the window pictures are still written.
+#include "corvid/ui/bottomframe.h"
+#include "corvid/ui/corvidadopteddialog.h"
+#include "corvid/ui/corviddialog.h"
+#include "corvid/ui/messagebox.h"
+#include "corvid/ui/resources.h"
+#include "corvid/ui/textframe.h"
+#include "corvid/ui/tools.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextStream>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+
+QString screensFolder;
+int screensFailures = 0;
+
+// Lets the window system show the widget and paint it.
+void screensSettle(QWidget* widget) {
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (widget->windowHandle() && widget->windowHandle()->isExposed())
+            break;
+    }
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void screensSave(QWidget* widget, const QString& name) {
+    screensSettle(widget);
+    const QString path = QDir(screensFolder).filePath(name + QStringLiteral(".png"));
+    if (widget->grab().save(path)) {
+        std::printf("  %s\n", qPrintable(path));
+    } else {
+        std::fprintf(stderr, "corvid-screens: could not write %s\n", qPrintable(path));
+        ++screensFailures;
+    }
+}
+
+CorvidDialog* screensTextDialog() {
+    auto* dialog = CorvidDialog::createTextDialog(QStringLiteral("Orvo Corvid"),
+                                                  QStringLiteral("Orvo Corvid is running"),
+                                                  CorvidDialog::ButtonMap(), nullptr, 0, QString());
+    dialog->show();
+    screensSave(dialog, QStringLiteral("text-dialog"));
+    return dialog;
+}
+
+void screensIconMessage() {
+    CorvidDialog dialog(QStringLiteral("Synchronization"), {{1024, QStringLiteral("OK")}}, true, nullptr, 0,
+                        QString(), true);
+    dialog.setContent(new TextFrame(QStringLiteral("<p>Synchronization completed with messages.</p>"
+                                                   "<p>Exercises could not be sent: the web service did "
+                                                   "not answer in time.</p>"),
+                                    &dialog, QStringLiteral(":/images/exclamation.png")));
+    dialog.showHelpButton();
+    Tools::placeNearParent(&dialog, nullptr);
+    dialog.show();
+    screensSave(&dialog, QStringLiteral("text-dialog-icon"));
+}
+
+void screensQuestion(QWidget* window) {
+    CorvidAdoptedDialog question(QStringLiteral("Connection lost"),
+                                 QStringLiteral("The connection to the training computer was lost. "
+                                                "Do you want to try again?"),
+                                 {{524288, QStringLiteral("Retry")}, {4194304, QStringLiteral("Cancel")}},
+                                 window, 0, QString());
+    QTimer::singleShot(0, [&question] {
+        screensSave(question.dialog(), QStringLiteral("question"));
+        question.dialog()->bottomRow()->buttonBox()->button(QDialogButtonBox::Cancel)->click();
+    });
+    question.exec();
+}
+
+void screensMessageBox(QWidget* window, bool withProgress) {
+    MessageBox box(window);
+    box.setWindowTitle(QStringLiteral("Save changes"));
+    box.setText(QStringLiteral("Do you want to save the changes?"));
+    box.setStandardButtons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+    if (withProgress) {
+        box.setText(QStringLiteral("Saving the settings..."));
+        box.setStandardButtons(QDialogButtonBox::Cancel);
+        box.progress(0.4);
+        box.progressVisible(true);
+    }
+    QTimer::singleShot(0, [&box, withProgress] {
+        screensSave(&box, withProgress ? QStringLiteral("message-box-progress") : QStringLiteral("message-box"));
+        box.buttons()->button(QDialogButtonBox::Cancel)->click();
+    });
+    box.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    initCorvidResources();
+    screensFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
+    if (!QDir().mkpath(screensFolder)) {
+        std::fprintf(stderr, "corvid-screens: cannot make %s\n", qPrintable(screensFolder));
+        return 1;
+    }
+    app.setStyleSheet(QString::fromLatin1(Tools::loadStyleSheet(QStringLiteral("corvid_styles"))));
+    std::printf("corvid-screens: pictures of the windows\n");
+
+    // A stand-in for the settings window the questions belong to.
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Settings"));
+    window.setGeometry(60, 60, 640, 460);
+    window.show();
+    screensSettle(&window);
+
+    CorvidDialog* text = screensTextDialog();
+    screensIconMessage();
+    screensQuestion(&window);
+    screensMessageBox(&window, false);
+    screensMessageBox(&window, true);
+
+    // The whole screen with the settings stand-in and the text message.
+    text->show();
+    screensSettle(text);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QString path = QDir(screensFolder).filePath(QStringLiteral("screen.png"));
+        if (screen->grabWindow(0).save(path))
+            std::printf("  %s\n", qPrintable(path));
+        else
+            ++screensFailures;
+    }
+    delete text;
+    return screensFailures == 0 ? 0 : 1;
+}
