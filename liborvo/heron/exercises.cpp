@@ -5,7 +5,6 @@
 #include "liborvo/connection/exception.h"
 #include "liborvo/finch/download.h"
 #include "liborvo/finch/generic.h"
-#include "liborvo/gannet/frame.h"
 #include "liborvo/gannet/transaction.h"
 #include "liborvo/heron/exercise/download.h"
 #include "liborvo/heron/exercise/main.h"
