@@ -18,8 +18,8 @@ namespace Exercise {
 namespace {
 
 // The header arrives as a full chunk and the rest.
-constexpr std::uint16_t HeadChunk = 200;
-constexpr std::uint16_t TailChunk = static_cast<std::uint16_t>(HeaderSize - HeadChunk);
+constexpr std::uint16_t EgretHeadChunk = 200;
+constexpr std::uint16_t EgretTailChunk = static_cast<std::uint16_t>(HeaderSize - EgretHeadChunk);
 
 // One value of each result type, shared by every monitor: what a record
 // answers before its file has been decoded.
@@ -29,7 +29,7 @@ T const& EgretNothing() {
     return *value;
 }
 
-void AddHeaderChunk(::Orvo::Finch::Items& items, std::uint8_t file, std::uint32_t offset,
+void EgretHeaderChunk(::Orvo::Finch::Items& items, std::uint8_t file, std::uint32_t offset,
                     std::uint16_t length) {
     auto command = std::make_unique<::Orvo::Finch::File::Command>(file, offset, length);
     auto reply = std::make_unique<::Orvo::Finch::File::Reply>(*command, length);
@@ -56,8 +56,8 @@ std::vector<Exercised*> const& Monitor::exercises() {
             continue;
         std::uint8_t const file = static_cast<std::uint8_t>(i & 0xFF);
         ::Orvo::Finch::Items items;
-        AddHeaderChunk(items, file, 0, HeadChunk);
-        AddHeaderChunk(items, file, HeadChunk, TailChunk);
+        EgretHeaderChunk(items, file, 0, EgretHeadChunk);
+        EgretHeaderChunk(items, file, EgretHeadChunk, EgretTailChunk);
         ::Orvo::Finch::Run(*this, items);
         ::Orvo::Finch::Answered(items);
         std::vector<unsigned char> header;

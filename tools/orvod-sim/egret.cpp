@@ -1,5 +1,5 @@
-// The emulated Egret: production record, sensor addresses, EEPROM, exercise
-// files, request log and faults.
+// The emulated Egret: production record, sensor addresses, exercise files,
+// request log and faults.
 #include "tools/orvod-sim/egret.h"
 
 #include <algorithm>
@@ -13,28 +13,11 @@ constexpr std::uint16_t EgretProduction = 16;
 constexpr std::uint16_t EgretSensors = 177;
 constexpr std::uint16_t EgretFileSize = 178;
 constexpr std::uint16_t EgretFile = 179;
-constexpr std::uint16_t EgretMemoryRead = 70;
-constexpr std::uint16_t EgretMemoryWrite = 71;
-constexpr std::size_t EgretHeadChunk = 200;
-
-std::uint32_t egretLittle(Bytes const& b, std::size_t at, std::size_t n) {
-    std::uint32_t v = 0;
-    for (std::size_t i = n; i-- > 0;)
-        v = v << 8 | b[at + i];
-    return v;
-}
 
 } // namespace
 
-EgretDevice::EgretDevice() : production_(97, 0), eeprom_(0x10000, 0) {
+EgretDevice::EgretDevice() : production_(97, 0) {
     store_.define(EgretSensors, Bytes(10, 0), false);
-}
-
-Bytes EgretDevice::identification(std::uint8_t const (&release)[4], std::uint8_t files) {
-    Bytes record(59, 0);
-    std::copy_n(release, 4, record.begin() + 2);
-    record[6] = files;
-    return record;
 }
 
 Record EgretDevice::answer(Record const& request) {
@@ -87,55 +70,13 @@ std::optional<Bytes> EgretDevice::respond(std::uint16_t code, Bytes const& paylo
         return production_;
     case EgretFileSize:
     case EgretFile:
-        return files(code, payload);
-    case EgretMemoryRead: { // count, then the address as 32 bits
-        if (payload.size() != 5)
-            return std::nullopt;
-        std::size_t const address = egretLittle(payload, 1, 4);
-        if (address + payload[0] > eeprom_.size())
-            return std::nullopt;
-        return Bytes(eeprom_.begin() + static_cast<std::ptrdiff_t>(address),
-                     eeprom_.begin() + static_cast<std::ptrdiff_t>(address + payload[0]));
-    }
-    case EgretMemoryWrite: { // count, address, then the bytes
-        if (payload.size() < 5 || payload.size() != 5u + payload[0])
-            return std::nullopt;
-        std::size_t const address = egretLittle(payload, 1, 4);
-        if (address + payload[0] > eeprom_.size())
-            return std::nullopt;
-        std::copy(payload.begin() + 5, payload.end(),
-                  eeprom_.begin() + static_cast<std::ptrdiff_t>(address));
-        return Bytes();
-    }
+        return files_.answer(code, payload);
     default:
         break;
     }
     if (store_.reads(code))
         return store_.read(code, payload);
     return std::nullopt;
-}
-
-std::optional<Bytes> EgretDevice::files(std::uint16_t code, Bytes const& payload) {
-    if (code == EgretFileSize) { // file number
-        if (payload.size() != 1 || payload[0] >= files_.size())
-            return std::nullopt;
-        std::uint32_t const size = static_cast<std::uint32_t>(files_[payload[0]].size());
-        return Bytes{static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
-                     static_cast<std::uint8_t>(size >> 16), static_cast<std::uint8_t>(size >> 24)};
-    }
-    // File number, offset u32, length u16.
-    if (payload.size() != 7 || payload[0] >= files_.size())
-        return std::nullopt;
-    Bytes const& file = files_[payload[0]];
-    std::size_t const offset = egretLittle(payload, 1, 4);
-    std::size_t const length = egretLittle(payload, 5, 2);
-    if (offset == 0 && length == EgretHeadChunk && ++headerReads_ == failHeader_)
-        return std::nullopt;
-    // What lies beyond the end of a file reads as zeros.
-    Bytes chunk(length, 0);
-    for (std::size_t i = 0; i < length && offset + i < file.size(); ++i)
-        chunk[i] = file[offset + i];
-    return chunk;
 }
 
 void EgretDevice::setProduction(Bytes const& record) {
@@ -157,7 +98,7 @@ void EgretDevice::setSensors(Bytes const& first, Bytes const& second, Bytes cons
 
 void EgretDevice::setFiles(std::vector<Bytes> files) {
     std::lock_guard<std::mutex> hold(mutex_);
-    files_ = std::move(files);
+    files_.set(std::move(files));
 }
 
 void EgretDevice::failCode(std::uint16_t code, bool fail) {
@@ -175,8 +116,7 @@ void EgretDevice::distort(std::uint16_t code, Fault fault) {
 
 void EgretDevice::failHeaderRead(unsigned n) {
     std::lock_guard<std::mutex> hold(mutex_);
-    headerReads_ = 0;
-    failHeader_ = n;
+    files_.failHeader(n);
 }
 
 std::vector<Logged> EgretDevice::log() const {
@@ -193,14 +133,6 @@ unsigned EgretDevice::count(std::uint16_t code) const {
     std::lock_guard<std::mutex> hold(mutex_);
     return static_cast<unsigned>(std::count_if(log_.begin(), log_.end(),
                                                [code](Logged const& l) { return l.code == code; }));
-}
-
-Bytes EgretDevice::eeprom(std::size_t address, std::size_t length) const {
-    std::lock_guard<std::mutex> hold(mutex_);
-    if (address > eeprom_.size() || length > eeprom_.size() - address)
-        return Bytes();
-    return Bytes(eeprom_.begin() + static_cast<std::ptrdiff_t>(address),
-                 eeprom_.begin() + static_cast<std::ptrdiff_t>(address + length));
 }
 
 } // namespace orvodsim

@@ -1,5 +1,5 @@
 // The emulated Egret training computer (link type 1, monitor type 9): its
-// production record, sensor addresses, EEPROM and exercise files, on the
+// production record, sensor addresses and exercise files, on the
 // settings store, request framing and log of its family.
 //
 // A request is a 16-bit command code (little-endian) and a payload; a reply
@@ -26,10 +26,6 @@ public:
 
     Record answer(Record const& request) override;
 
-    // An Attach identification record: release digits (BCD bytes 2-5,
-    // least significant first) and the exercise file count (byte 6).
-    static Bytes identification(std::uint8_t const (&release)[4], std::uint8_t files);
-
     // The 97-byte production record; bytes 7-13 name the unit.
     void setProduction(Bytes const& record);
     // The three sensor addresses of code 177, each 3 bytes.
@@ -51,23 +47,17 @@ public:
     std::vector<Logged> log() const;
     void clearLog();
     unsigned count(std::uint16_t code) const;
-    // The 64 KiB EEPROM behind codes 70 and 71.
-    Bytes eeprom(std::size_t address, std::size_t length) const;
 
 private:
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
-    std::optional<Bytes> files(std::uint16_t code, Bytes const& payload);
 
     mutable std::mutex mutex_;
     SettingsStore store_;
     Bytes production_;
-    Bytes eeprom_;
     std::set<std::uint16_t> failing_;
     std::map<std::uint16_t, Fault> faults_;
     std::vector<Logged> log_;
-    std::vector<Bytes> files_;
-    unsigned headerReads_ = 0;
-    unsigned failHeader_ = 0;
+    ExerciseFiles files_{200}; // a header is read as 200 bytes, then 188
 };
 
 } // namespace orvodsim

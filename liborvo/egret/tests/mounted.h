@@ -42,7 +42,7 @@ orvodsim::Mount EgretMount(std::uint8_t key, orvodsim::Bytes const& address, std
     mount.linkType = 1;
     mount.monitorType = 9;
     mount.address = address;
-    mount.identification = EgretDevice::identification({0x04, 0x12, 0x07, 0x00}, files);
+    mount.identification = orvodsim::FinchDevice::identification({0x04, 0x12, 0x07, 0x00}, files);
     return mount;
 }
 
