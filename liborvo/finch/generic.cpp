@@ -3,6 +3,10 @@
 
 #include "liborvo/finch/commands.h"
 #include "liborvo/exercise/bcd.h"
+#include "liborvo/petrel/exception.h"
+#include "liborvo/text/ascii85.h"
+
+#include <algorithm>
 
 namespace Orvo {
 namespace Finch {
@@ -232,8 +236,77 @@ namespace Production {
 namespace Read {
 Command::Command() : ::Orvo::Finch::Command(16, 0) {}
 Command::~Command() {}
+
+Full::Full(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, Length) {}
+Full::~Full() {}
+void Full::assign(unsigned char const* payload) {
+    if (length() != Length)
+        throw ::Orvo::Petrel::Corrupted(code());
+    ::Orvo::Finch::Reply::assign(payload);
+}
+std::vector<unsigned char> Full::serial() const {
+    return std::vector<unsigned char>(payload_.begin() + 7, payload_.begin() + 14);
+}
+std::u16string Full::identifier(std::uint16_t model) const {
+    unsigned char record[10] = {1, static_cast<unsigned char>(model & 0xFF),
+                                static_cast<unsigned char>(model >> 8)};
+    std::copy(payload_.begin() + 7, payload_.begin() + 14, record + 3);
+    return Text::Ascii85().decode(record, sizeof record);
+}
 } // namespace Read
 } // namespace Production
+
+namespace Addresses {
+namespace Read {
+Command::Command() : ::Orvo::Finch::Command(177, 0) {}
+Command::~Command() {}
+Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, 10) {}
+Reply::~Reply() {}
+std::vector<unsigned char> Reply::address(unsigned int slot) const {
+    auto const first = payload_.begin() + 1 + 3 * slot;
+    return std::vector<unsigned char>(first, first + 3);
+}
+} // namespace Read
+} // namespace Addresses
+
+namespace Vo2 {
+namespace Read {
+Command::Command() : ::Orvo::Finch::Command(64, 0) {}
+Command::~Command() {}
+Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, 7) {}
+Reply::~Reply() {}
+} // namespace Read
+} // namespace Vo2
+
+namespace HRLimits {
+namespace Read {
+Command::Command() : ::Orvo::Finch::Command(41, 0) {}
+Command::~Command() {}
+Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, 17) {}
+Reply::~Reply() {}
+} // namespace Read
+} // namespace HRLimits
+
+namespace Memory {
+namespace Read {
+Command::Command(std::uint16_t address, std::uint8_t length) : ::Orvo::Finch::Command(70, 5) {
+    payload_[0] = length;
+    put32(1, address);
+}
+Command::~Command() {}
+Reply::Reply(Command const& command) : ::Orvo::Finch::Reply(command, command.count()) {}
+Reply::~Reply() {}
+} // namespace Read
+namespace Write {
+Command::Command(std::uint16_t address, std::uint8_t length, std::vector<unsigned char> const& data)
+    : ::Orvo::Finch::Command(71, 5u + length) {
+    payload_[0] = length;
+    put32(1, address);
+    std::copy_n(data.begin(), std::min<std::size_t>(data.size(), length), payload_.begin() + 5);
+}
+Command::~Command() {}
+} // namespace Write
+} // namespace Memory
 
 } // namespace Finch
 } // namespace Orvo

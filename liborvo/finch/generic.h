@@ -9,6 +9,7 @@
 #include "liborvo/system/calendar.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Orvo {
@@ -276,8 +277,108 @@ public:
     Command();
     ~Command() override;
 };
+
+// The 97-byte production record of the models after the Finch: any other
+// length is refused with Petrel::Corrupted under the reply's code.
+class ORVO_EXPORT Full : public ::Orvo::Finch::Reply {
+public:
+    static constexpr std::uint32_t Length = 97;
+    explicit Full(::Orvo::Petrel::Command const& command);
+    ~Full() override;
+    void assign(unsigned char const* payload) override;
+    // Bytes 7-13, which name the unit.
+    std::vector<unsigned char> serial() const;
+    // The unit identifier: 01, the model code (16 bits, little-endian) and
+    // the serial bytes, as Ascii85 text.
+    std::u16string identifier(std::uint16_t model) const;
+};
 } // namespace Read
 } // namespace Production
+
+// Reads that the models after the Finch send alike: the three sensor
+// addresses of the unit.
+namespace Addresses {
+namespace Read {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command();
+    ~Command() override;
+};
+// 10 bytes: byte 0 is the unit's own, then three addresses of 3 bytes.
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
+    // The address at `slot` (0 to 2).
+    std::vector<unsigned char> address(unsigned int slot) const;
+};
+} // namespace Read
+} // namespace Addresses
+
+namespace Vo2 {
+namespace Read {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command();
+    ~Command() override;
+};
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
+    std::uint8_t vo2max() const { return payload_[1]; }
+    DateTime timestamp() const { return Stamp(payload_.data() + 2); }
+};
+} // namespace Read
+} // namespace Vo2
+
+namespace HRLimits {
+namespace Read {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command();
+    ~Command() override;
+};
+// Kept only as the limits write's read-back.
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
+};
+} // namespace Read
+} // namespace HRLimits
+
+namespace Memory {
+namespace Read {
+// `length` bytes from the 16-bit `address`.
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command(std::uint16_t address, std::uint8_t length);
+    ~Command() override;
+    std::uint16_t address() const {
+        return static_cast<std::uint16_t>(payload_[1] | payload_[2] << 8);
+    }
+    std::uint8_t count() const { return payload_[0]; }
+};
+// Exactly as many bytes as its command asked for.
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(Command const& command);
+    ~Reply() override;
+    std::vector<unsigned char> const& data() const { return payload_; }
+    std::size_t count() const { return payload_.size(); }
+};
+} // namespace Read
+namespace Write {
+// The first `length` bytes of `data` (zero where `data` is shorter).
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command(std::uint16_t address, std::uint8_t length, std::vector<unsigned char> const& data);
+    ~Command() override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Memory
 
 } // namespace Finch
 } // namespace Orvo

@@ -43,12 +43,6 @@ Reply::~Reply() {}
 } // namespace TimestampedByte
 
 namespace Vo2 {
-namespace Read {
-Command::Command() : Base(64, 0) {}
-Command::~Command() {}
-Reply::Reply(PetrelCommand const& command) : Answer(command, 7) {}
-Reply::~Reply() {}
-} // namespace Read
 namespace Write {
 Command::Command(std::uint8_t vo2max) : Base(65, 1) {
     payload_[0] = vo2max;
@@ -73,22 +67,6 @@ Reply::~Reply() {}
 } // namespace Weight
 } // namespace User
 
-namespace Production {
-namespace Read {
-Command::Command() : Base(16, 0) {}
-Command::~Command() {}
-Reply::Reply(PetrelCommand const& command) : Answer(command, Length) {}
-Reply::~Reply() {}
-void Reply::assign(unsigned char const* payload) {
-    if (length() != Length)
-        throw ::Orvo::Petrel::Corrupted(code());
-    Answer::assign(payload);
-}
-std::vector<unsigned char> Reply::serial() const {
-    return std::vector<unsigned char>(payload_.begin() + 7, payload_.begin() + 14);
-}
-} // namespace Read
-} // namespace Production
 
 namespace PowerSave {
 namespace Read {
@@ -117,12 +95,6 @@ Command::~Command() {}
 } // namespace PowerSave
 
 namespace HRLimits {
-namespace Read {
-Command::Command() : Base(41, 0) {}
-Command::~Command() {}
-Reply::Reply(PetrelCommand const& command) : Answer(command, 17) {}
-Reply::~Reply() {}
-} // namespace Read
 namespace Write {
 Command::Command(std::uint8_t maximum) : Base(42, 12) {
     // The factor steps in single precision, as the unit's own tables do;
@@ -143,26 +115,6 @@ Command::~Command() {}
 } // namespace Write
 } // namespace HRLimits
 
-namespace Memory {
-namespace Read {
-Command::Command(std::uint16_t address, std::uint8_t length) : Base(70, 5) {
-    payload_[0] = length;
-    put32(1, address);
-}
-Command::~Command() {}
-Reply::Reply(PetrelCommand const& command, std::uint8_t length) : Answer(command, length) {}
-Reply::~Reply() {}
-} // namespace Read
-namespace Write {
-Command::Command(std::uint16_t address, std::uint8_t length, std::vector<unsigned char> const& data)
-    : Base(71, 5u + length) {
-    payload_[0] = length;
-    put32(1, address);
-    std::copy_n(data.begin(), std::min<std::size_t>(data.size(), length), payload_.begin() + 5);
-}
-Command::~Command() {}
-} // namespace Write
-} // namespace Memory
 
 namespace Finalize {
 Command::Command(std::uint16_t code) : Base(code, 0) {}

@@ -7,6 +7,7 @@
 
 #include "liborvo/display/settings.h"
 #include "liborvo/distance/distance.h"
+#include "liborvo/finch/generic.h"
 #include "liborvo/finch/message.h"
 #include "liborvo/powersave/settings.h"
 
@@ -47,20 +48,7 @@ public:
 } // namespace TimestampedByte
 
 namespace Vo2 {
-namespace Read {
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    Command();
-    ~Command() override;
-};
-class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
-public:
-    explicit Reply(PetrelCommand const& command);
-    ~Reply() override;
-    std::uint8_t vo2max() const { return payload_[1]; }
-    DateTime timestamp() const { return ::Orvo::Finch::Stamp(payload_.data() + 2); }
-};
-} // namespace Read
+namespace Read = ::Orvo::Finch::Vo2::Read;
 namespace Write {
 class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
 public:
@@ -94,21 +82,8 @@ public:
 
 namespace Production {
 namespace Read {
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    Command();
-    ~Command() override;
-};
-// Exactly 97 bytes, else Petrel::Corrupted with the code.
-class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
-public:
-    static constexpr std::uint32_t Length = 97;
-    explicit Reply(PetrelCommand const& command);
-    ~Reply() override;
-    void assign(unsigned char const* payload) override;
-    // Bytes 7-13, which name the unit.
-    std::vector<unsigned char> serial() const;
-};
+using Command = ::Orvo::Finch::Production::Read::Command;
+using Reply = ::Orvo::Finch::Production::Read::Full;
 } // namespace Read
 } // namespace Production
 
@@ -141,19 +116,7 @@ using Reply = Acknowledgement;
 } // namespace PowerSave
 
 namespace HRLimits {
-namespace Read {
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    Command();
-    ~Command() override;
-};
-// Kept only as the write's read-back.
-class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
-public:
-    explicit Reply(PetrelCommand const& command);
-    ~Reply() override;
-};
-} // namespace Read
+namespace Read = ::Orvo::Finch::HRLimits::Read;
 namespace Write {
 // Six words: the limits at 50, 60, 70, 80 and 90 percent of `maximum`,
 // then `maximum` itself.
@@ -168,29 +131,8 @@ using Reply = Acknowledgement;
 } // namespace HRLimits
 
 namespace Memory {
-namespace Read {
-// `length` bytes from the 16-bit `address`.
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    Command(std::uint16_t address, std::uint8_t length);
-    ~Command() override;
-};
-class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
-public:
-    Reply(PetrelCommand const& command, std::uint8_t length);
-    ~Reply() override;
-    std::vector<unsigned char> const& data() const { return payload_; }
-};
-} // namespace Read
-namespace Write {
-// The first `length` bytes of `data` (zero where `data` is shorter).
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    Command(std::uint16_t address, std::uint8_t length, std::vector<unsigned char> const& data);
-    ~Command() override;
-};
-using Reply = Acknowledgement;
-} // namespace Write
+namespace Read = ::Orvo::Finch::Memory::Read;
+namespace Write = ::Orvo::Finch::Memory::Write;
 } // namespace Memory
 
 namespace Finalize {

@@ -35,7 +35,7 @@ void Eeprom::read(unsigned int address, std::vector<unsigned char>& bytes) {
         address, bytes.size(), ReadChunk(), [&](unsigned int at, std::size_t, unsigned int count) {
             auto command = std::make_unique<Read::Command>(static_cast<std::uint16_t>(at),
                                                            static_cast<std::uint8_t>(count));
-            auto reply = std::make_unique<Read::Reply>(*command, static_cast<std::uint8_t>(count));
+            auto reply = std::make_unique<Read::Reply>(*command);
             replies.push_back(reply.get());
             items.emplace_back(std::move(command), std::move(reply));
         });

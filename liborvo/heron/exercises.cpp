@@ -3,8 +3,8 @@
 #include "liborvo/heron/exercises.h"
 
 #include "liborvo/connection/exception.h"
+#include "liborvo/finch/download.h"
 #include "liborvo/finch/generic.h"
-#include "liborvo/gannet/frame.h"
 #include "liborvo/gannet/transaction.h"
 #include "liborvo/heron/exercise/download.h"
 #include "liborvo/heron/exercise/main.h"
@@ -72,44 +72,7 @@ T const& Answer(Monitor& part, Exercised const& exercise, FromSub const& fromSub
 
 void Download(Gannet::Monitor const& monitor, unsigned int file,
               std::vector<unsigned char>& bytes) {
-    using ::Orvo::Finch::File::Command;
-    using ::Orvo::Finch::File::Reply;
-    std::uint8_t const number = static_cast<std::uint8_t>(file & 0xFF);
-    ::Orvo::Finch::FileSize::Command ask(number);
-    ::Orvo::Finch::FileSize::Reply told(ask);
-    Run(monitor, ask, told);
-    ::Orvo::Gannet::Answered(told);
-    std::uint32_t const size = told.bytes();
-
-    // The chunks travel in one exchange, which the link caps: a size beyond
-    // that cannot be downloaded, and must not size what is built here.
-    std::uint64_t const chunks =
-        size == 0 ? 1 : (std::uint64_t(size) + ChunkLength - 1) / ChunkLength;
-    std::uint64_t const overhead = sizeof(Gannet::Record) + 2;
-    if (chunks > Gannet::MaximumRecords || size + chunks * overhead > Gannet::MaximumPayload)
-        throw ::Orvo::Connection::Exception();
-
-    std::vector<Gannet::Transaction::Item> items;
-    items.reserve(static_cast<std::size_t>(chunks));
-    auto add = [&](std::uint32_t offset, std::uint32_t length) {
-        auto command =
-            std::make_unique<Command>(number, offset, static_cast<std::uint16_t>(length));
-        auto reply = std::make_unique<Reply>(*command, static_cast<std::uint16_t>(length));
-        items.emplace_back(std::move(command), std::move(reply));
-    };
-    std::uint32_t offset = 0;
-    for (; offset + ChunkLength < size; offset += ChunkLength)
-        add(offset, ChunkLength);
-    add(offset, size - offset);
-    Gannet::Transaction transaction(const_cast<Gannet::Monitor*>(&monitor), items);
-    Run(monitor, transaction);
-    for (Gannet::Transaction::Item const& item : items)
-        ::Orvo::Gannet::Answered(*item.response());
-    bytes.reserve(bytes.size() + size);
-    for (Gannet::Transaction::Item const& item : items) {
-        std::vector<unsigned char> const chunk = static_cast<Reply const*>(item.response())->data();
-        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
-    }
+    ::Orvo::Finch::Download(monitor, file, ChunkLength, bytes);
 }
 
 Slots::Part::~Part() {}

@@ -6,7 +6,6 @@
 #include "liborvo/heron/commands.h"
 #include "liborvo/net/order.h"
 #include "liborvo/system/restore.h"
-#include "liborvo/text/ascii85.h"
 
 #include <cstring>
 
@@ -75,10 +74,7 @@ Optional<std::u16string> const& Monitor::identifier() const {
     Production::Read::Reply reply(command);
     Run(*this, command, reply);
     ::Orvo::Gannet::Answered(reply);
-    unsigned char record[10] = {1, ModelCode & 0xFF, ModelCode >> 8};
-    std::vector<unsigned char> const serial = reply.serial();
-    std::copy(serial.begin(), serial.end(), record + 3);
-    Detail::Restore(identifier_, Optional<std::u16string>(Text::Ascii85().decode(record, sizeof record)));
+    Detail::Restore(identifier_, Optional<std::u16string>(reply.identifier(ModelCode)));
     return identifier_;
 }
 

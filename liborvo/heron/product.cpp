@@ -14,18 +14,6 @@
 namespace Orvo {
 namespace Heron {
 
-namespace SensorAddresses {
-namespace Read {
-Command::Command() : ::Orvo::Finch::Command(177, 0) {}
-Command::~Command() {}
-Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, 10) {}
-Reply::~Reply() {}
-std::vector<unsigned char> Reply::address(unsigned int slot) const {
-    auto const first = payload_.begin() + 1 + 3 * slot;
-    return std::vector<unsigned char>(first, first + 3);
-}
-} // namespace Read
-} // namespace SensorAddresses
 
 namespace Product {
 

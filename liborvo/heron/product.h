@@ -4,6 +4,7 @@
 // wireless sensors the unit has learned, with the command that reads them.
 #pragma once
 
+#include "liborvo/finch/generic.h"
 #include "liborvo/finch/message.h"
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/product/monitor.h"
@@ -14,23 +15,7 @@
 namespace Orvo {
 namespace Heron {
 
-namespace SensorAddresses {
-namespace Read {
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    Command();
-    ~Command() override;
-};
-// 10 bytes: byte 0 is the unit's own, then three addresses of 3 bytes.
-class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
-public:
-    explicit Reply(::Orvo::Petrel::Command const& command);
-    ~Reply() override;
-    // The address at `slot` (0 to 2).
-    std::vector<unsigned char> address(unsigned int slot) const;
-};
-} // namespace Read
-} // namespace SensorAddresses
+namespace SensorAddresses = ::Orvo::Finch::Addresses;
 
 namespace Product {
 

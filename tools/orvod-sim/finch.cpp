@@ -40,6 +40,38 @@ Opened openRequest(Record const& request, std::vector<Logged>& log) {
     return opened;
 }
 
+std::optional<Bytes> ExerciseFiles::answer(std::uint16_t code, Bytes const& payload) {
+    auto const little = [&payload](std::size_t at, std::size_t n) {
+        std::uint32_t v = 0;
+        for (std::size_t i = n; i-- > 0;)
+            v = v << 8 | payload[at + i];
+        return v;
+    };
+    if (code == 178) {
+        if (payload.size() != 1 || payload[0] >= files_.size())
+            return std::nullopt;
+        std::uint32_t const size = static_cast<std::uint32_t>(files_[payload[0]].size());
+        return Bytes{static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
+                     static_cast<std::uint8_t>(size >> 16), static_cast<std::uint8_t>(size >> 24)};
+    }
+    if (code != 179 || payload.size() != 7 || payload[0] >= files_.size())
+        return std::nullopt;
+    Bytes const& file = files_[payload[0]];
+    std::size_t const offset = little(1, 4);
+    std::size_t const length = little(5, 2);
+    if (offset == 0 && length == header_ && ++headerReads_ == failHeader_)
+        return std::nullopt;
+    Bytes chunk(length, 0);
+    for (std::size_t i = 0; i < length && offset + i < file.size(); ++i)
+        chunk[i] = file[offset + i];
+    return chunk;
+}
+
+void ExerciseFiles::failHeader(unsigned n) {
+    headerReads_ = 0;
+    failHeader_ = n;
+}
+
 void WholeFailures::mark(std::uint16_t code, bool on) {
     if (on)
         codes_.insert(code);

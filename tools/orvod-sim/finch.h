@@ -143,6 +143,30 @@ private:
     std::set<std::uint16_t> codes_;
 };
 
+// The exercise files of a unit of the family after the Finch, served by
+// FileSize (178: the file number; the size as 32 bits) and File (179: the
+// file number, offset as 32 bits and length as 16; the bytes cut exactly as
+// asked, zeros beyond the end of the file). A header read is a File read of
+// `header` bytes at offset 0; the n-th of them can be made to fail. Its
+// owner guards it with its own lock.
+class ExerciseFiles {
+public:
+    explicit ExerciseFiles(std::size_t header) : header_(header) {}
+    // Whether `code` is one of the two.
+    static bool serves(std::uint16_t code) { return code == 178 || code == 179; }
+    // None for a request that names no file or has the wrong length.
+    std::optional<Bytes> answer(std::uint16_t code, Bytes const& payload);
+    void set(std::vector<Bytes> files) { files_ = std::move(files); }
+    // Fails the n-th header read from now on (counted from 1); 0 fails none.
+    void failHeader(unsigned n);
+
+private:
+    std::size_t header_;
+    std::vector<Bytes> files_;
+    unsigned headerReads_ = 0;
+    unsigned failHeader_ = 0;
+};
+
 class FinchDevice : public Device {
 public:
     enum class Distortion { Short, Long, WrongCode };

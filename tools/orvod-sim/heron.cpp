@@ -106,7 +106,7 @@ std::optional<Bytes> HeronDevice::respond(std::uint16_t code, Bytes const& paylo
         return production_;
     case 178: // exercise file size
     case 179: // exercise file bytes
-        return files(code, payload);
+        return files_.answer(code, payload);
     case Beep:
         if (payload.size() != 1)
             return std::nullopt;

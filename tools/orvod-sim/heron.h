@@ -110,7 +110,6 @@ private:
     // event): false when `code` is none of them, else `answer` is the
     // reply, none when the payload does not fit.
     bool patch(std::uint16_t code, Bytes const& payload, std::optional<Bytes>& answer);
-    std::optional<Bytes> files(std::uint16_t code, Bytes const& payload);
     Civil now() const;
     // Puts `key` into `set` or takes it out, under the lock.
     template <typename Key>
@@ -139,9 +138,7 @@ private:
     std::set<std::size_t> failingBikes_;
     std::vector<HeronProgram> programs_;
     HeronSports sports_;
-    std::vector<Bytes> files_;
-    unsigned headerReads_ = 0;
-    unsigned failHeader_ = 0;
+    ExerciseFiles files_{344};
 };
 
 } // namespace orvodsim

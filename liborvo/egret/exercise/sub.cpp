@@ -122,6 +122,10 @@ Range<Optional<Heartrate::Sample>> EgretHeartrates(bool present, unsigned char m
         .value();
 }
 
+Optional<unsigned int> EgretWidened(Optional<unsigned char> const& figure) {
+    return figure.valid() ? Optional<unsigned int>(figure.value()) : Optional<unsigned int>();
+}
+
 } // namespace
 
 Sub::Sub(std::vector<unsigned char> const& bytes, unsigned int index) : Sub(Header(bytes), index) {}
@@ -157,7 +161,9 @@ Sub::Sub(Header const& h, unsigned int index)
       height_(Height::Sample(Height::Metric(h.u8(42)), Height::Imperial(static_cast<unsigned int>(
                                                            Height::Centimeters2Inches(h.u8(42)))))),
       vo2max_(h.u8(47)), hrmax_(h.u8(269)), hrsit_(h.u8(43)), zoneLimits_(), zoneTimes_(),
-      extraZoneTimes_(), feedback_(h.u8(364)) {
+      extraZoneTimes_(), feedback_(h.u8(364)), runningFigure_(EgretWidened(runningIndex_)),
+      vo2maxFigure_(EgretWidened(vo2max_)), hrmaxFigure_(EgretWidened(hrmax_)),
+      hrsitFigure_(EgretWidened(hrsit_)) {
     try {
         if (h.heartrate())
             consumption_.calories(static_cast<unsigned int>(h.u16(198) * 1000.0));

@@ -123,6 +123,12 @@ public:
     Distance::Collection const* distanceSamples() const noexcept { return distanceSamples_.get(); }
     Location::Collection const* locationSamples() const noexcept { return locationSamples_.get(); }
 
+    // The one-byte figures widened as the recorder interfaces hand them out.
+    Optional<unsigned int> const& runningFigure() const noexcept { return runningFigure_; }
+    Optional<unsigned int> const& vo2maxFigure() const noexcept { return vo2maxFigure_; }
+    Optional<unsigned int> const& hrmaxFigure() const noexcept { return hrmaxFigure_; }
+    Optional<unsigned int> const& hrsitFigure() const noexcept { return hrsitFigure_; }
+
 private:
     struct Header;
     Sub(Header const& header, unsigned int index);
@@ -172,6 +178,10 @@ private:
     std::unique_ptr<Pace::Collection> paceSamples_;
     std::unique_ptr<Distance::Collection> distanceSamples_;
     std::unique_ptr<Location::Collection> locationSamples_;
+    Optional<unsigned int> runningFigure_;
+    Optional<unsigned int> vo2maxFigure_;
+    Optional<unsigned int> hrmaxFigure_;
+    Optional<unsigned int> hrsitFigure_;
 };
 
 } // namespace Exercise

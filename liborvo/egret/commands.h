@@ -1,0 +1,154 @@
+// The Egret's shared reads and the replies to its writes. They are messages
+// of the Finch family (16-bit code, then the payload) and share its bases;
+// what the Egret speaks exactly as the Heron does is the family's, named
+// here under the Egret's own names.
+#pragma once
+
+#include "liborvo/distance/distance.h"
+#include "liborvo/finch/generic.h"
+#include "liborvo/finch/message.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Orvo {
+namespace Egret {
+
+using ::Orvo::Finch::Acknowledgement;
+
+namespace SensorAddresses {
+namespace Read = ::Orvo::Finch::Addresses::Read;
+} // namespace SensorAddresses
+
+namespace Production {
+namespace Read {
+using Command = ::Orvo::Finch::Production::Read::Command;
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Production::Read::Full {
+public:
+    // The model code in the unit identifier.
+    static constexpr std::uint16_t Model = 170;
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
+    std::u16string identifier() const { return Full::identifier(Model); }
+};
+} // namespace Read
+} // namespace Production
+
+namespace Memory {
+namespace Read = ::Orvo::Finch::Memory::Read;
+namespace Write = ::Orvo::Finch::Memory::Write;
+} // namespace Memory
+
+namespace Vo2 {
+namespace Read = ::Orvo::Finch::Vo2::Read;
+namespace Write {
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Vo2
+
+namespace HRLimits {
+namespace Read = ::Orvo::Finch::HRLimits::Read;
+namespace Write {
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace HRLimits
+
+namespace User {
+namespace Weight {
+namespace Read = ::Orvo::Finch::Weight::Read;
+} // namespace Weight
+} // namespace User
+
+namespace TimestampedByte {
+namespace Read {
+// The settings byte whose address is the code, with its change stamp.
+class ORVO_EXPORT Command : public ::Orvo::Finch::TimestampedByte::Read::Command {
+public:
+    explicit Command(std::uint16_t address);
+    ~Command() override;
+};
+using Reply = ::Orvo::Finch::TimestampedByte::Read::Reply;
+} // namespace Read
+} // namespace TimestampedByte
+
+namespace Sport {
+namespace Read {
+// The record of sport profile `sport`; its reply belongs to the sport
+// trainer.
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    explicit Command(std::uint8_t sport);
+    ~Command() override;
+};
+} // namespace Read
+namespace Delete {
+using Reply = Acknowledgement;
+} // namespace Delete
+} // namespace Sport
+
+namespace Autolap {
+namespace Write {
+// The automatic-lap distance of a sport profile in sixteenths of a metre:
+// 0.1 km at the least, and 99.9 km for anything above 99.941 km, so that
+// the distances between those two go as they are.
+class ORVO_EXPORT Command : public ::Orvo::Finch::Followed {
+public:
+    static std::uint32_t Sixteenths(::Orvo::Distance::Sample const& distance);
+    Command(std::uint8_t sport, ::Orvo::Distance::Sample const& distance);
+    ~Command() override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Autolap
+
+// The other writes: each is answered by its code alone.
+namespace Alarm {
+namespace Write {
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Alarm
+namespace Logo {
+namespace Write {
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Logo
+namespace Program {
+namespace Phase {
+namespace Write {
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Phase
+namespace Link {
+using Reply = Acknowledgement;
+} // namespace Link
+namespace Header {
+namespace Write {
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Header
+namespace Delete {
+using Reply = Acknowledgement;
+} // namespace Delete
+} // namespace Program
+namespace Finalize {
+using Reply = Acknowledgement;
+} // namespace Finalize
+namespace Calibration {
+namespace Write {
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Calibration
+namespace Calendar {
+namespace Write {
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Calendar
+namespace SportByte {
+namespace Write {
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace SportByte
+
+} // namespace Egret
+} // namespace Orvo

@@ -1,0 +1,187 @@
+// The Egret feature classes that the composite is built from besides its
+// exercise part and recorders, one per capability interface, each joined to
+// the link's monitor part by virtual inheritance (the equipment also to the
+// exercise part). Their operations are not served yet: each refuses with
+// Exception::Unsupported<void> and sends nothing, so that the composite has
+// its final shape and every cast to a capability reaches its feature.
+#pragma once
+
+#include "liborvo/aptrix/aptrix.h"
+#include "liborvo/calendar/monitor.h"
+#include "liborvo/clock/watch.h"
+#include "liborvo/egret/exercises.h"
+#include "liborvo/equipment/monitor.h"
+#include "liborvo/exercise/scheduler.h"
+#include "liborvo/gannet/monitor.h"
+#include "liborvo/logo/monitor.h"
+#include "liborvo/memory/memory.h"
+#include "liborvo/powersave/monitor.h"
+#include "liborvo/product/monitor.h"
+#include "liborvo/sound/beeper.h"
+#include "liborvo/sport/trainer.h"
+#include "liborvo/user/monitor.h"
+
+#include <vector>
+
+namespace Orvo {
+namespace Egret {
+
+namespace User {
+class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::User::Monitor {
+public:
+    Monitor();
+    ~Monitor() override;
+    void settings(::Orvo::User::Settings const& settings) override;
+    ::Orvo::User::Settings const& settings() override;
+};
+} // namespace User
+
+namespace Sport {
+class ORVO_EXPORT Trainer : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Sport::Trainer {
+public:
+    Trainer();
+    ~Trainer() override;
+    unsigned int capacity() override;
+    unsigned int profiles() override;
+    unsigned int presets() override;
+    void profile(unsigned int index, ::Orvo::Sport::Profile const& profile) override;
+    ::Orvo::Sport::Profile const& profile(unsigned int index) override;
+    void erase(unsigned int index) override;
+    void clear() override;
+    ::Orvo::Sport::Icon const& icon(unsigned int index) override;
+};
+} // namespace Sport
+
+namespace Sound {
+class ORVO_EXPORT Beeper : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Sound::Beeper {
+public:
+    Beeper();
+    ~Beeper() override;
+    void beep(unsigned char sound) override;
+};
+} // namespace Sound
+
+namespace Equipment {
+class ORVO_EXPORT Monitor : public virtual Exercise::Monitor, public ::Orvo::Equipment::Monitor {
+public:
+    Monitor();
+    ~Monitor() override;
+    unsigned int capacity() override;
+    unsigned int limit() override;
+    unsigned int profiles() override;
+    void profile(unsigned int index, ::Orvo::Equipment::Profile const& profile) override;
+    ::Orvo::Equipment::Profile const& profile(unsigned int index) override;
+    bool selectable() override;
+    unsigned int current() override;
+    void current(unsigned int index) override;
+    Optional<std::u16string> const& equipment(Exercise::Exercised const& exercise) override;
+};
+} // namespace Equipment
+
+namespace Clock {
+class ORVO_EXPORT Watch : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Clock::Watch {
+public:
+    Watch();
+    ~Watch() override;
+    void mode(Mode mode) override;
+    Enum<Mode> const& mode() override;
+    void datetime(DateTime const& datetime) override;
+    Limited<DateTime> const& datetime() override;
+    void dualtime(long long offset) override;
+    Limited<long long> const& dualtime() override;
+    void system(::Orvo::Clock::System system) override;
+    Enum<::Orvo::Clock::System> const& system() override;
+    void firstday(DayOfWeek day) override;
+    Enum<DayOfWeek> const& firstday() override;
+    void format(::Orvo::Clock::Format const& format) override;
+    ::Orvo::Clock::Format const& format() override;
+    unsigned int alarms() override;
+    void alarm(unsigned int index, ::Orvo::Clock::Alarm const& alarm) override;
+    ::Orvo::Clock::Alarm const& alarm(unsigned int index) override;
+};
+} // namespace Clock
+
+namespace Logo {
+class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Logo::Monitor {
+public:
+    Monitor();
+    ~Monitor() override;
+    void logo(::Orvo::Bitmap const& logo) override;
+    ::Orvo::Bitmap const& logo() override;
+    void lock(Lock lock) override;
+    Enum<Lock> const& lock() override;
+};
+} // namespace Logo
+
+namespace Product {
+class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Product::Monitor {
+public:
+    Monitor();
+    ~Monitor() override;
+    void settings(::Orvo::Product::Settings const& settings) override;
+    ::Orvo::Product::Settings const& settings() override;
+    Sensors const& sensors() override;
+};
+} // namespace Product
+
+namespace Memory {
+class ORVO_EXPORT Eeprom : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Memory::Eeprom {
+public:
+    Eeprom();
+    ~Eeprom() override;
+    void read(unsigned int address, std::vector<unsigned char>& bytes) override;
+    void write(unsigned int address, std::vector<unsigned char> const& bytes) override;
+};
+} // namespace Memory
+
+namespace Exercise {
+class ORVO_EXPORT Scheduler : public virtual ::Orvo::Gannet::Monitor,
+                              public ::Orvo::Exercise::Scheduler {
+public:
+    Scheduler();
+    ~Scheduler() override;
+    unsigned int capacity() override;
+    unsigned int programs() override;
+    std::vector<unsigned int> const& marked() override;
+    void program(unsigned int index, ::Orvo::Exercise::Setup const& setup) override;
+    ::Orvo::Exercise::Setup const& program(unsigned int index) override;
+    void erase(unsigned int index) override;
+    void clear() override;
+    void link(unsigned int program, unsigned int sport) override;
+    unsigned int linked(unsigned int program) override;
+};
+} // namespace Exercise
+
+namespace Calendar {
+class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Calendar::Monitor {
+public:
+    Monitor();
+    ~Monitor() override;
+    unsigned int events() override;
+    void event(unsigned int index, ::Orvo::Calendar::Event const& event) override;
+    ::Orvo::Calendar::Event const& event(unsigned int index) override;
+};
+} // namespace Calendar
+
+namespace Aptrix {
+class ORVO_EXPORT Tester : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Aptrix::Tester {
+public:
+    Tester();
+    ~Tester() override;
+    std::vector<::Orvo::Aptrix::Test> const& tests() override;
+};
+} // namespace Aptrix
+
+namespace PowerSave {
+class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor,
+                            public ::Orvo::PowerSave::Monitor {
+public:
+    Monitor();
+    ~Monitor() override;
+    void settings(::Orvo::PowerSave::Settings const& settings) override;
+    ::Orvo::PowerSave::Settings const& settings() override;
+};
+} // namespace PowerSave
+
+} // namespace Egret
+} // namespace Orvo

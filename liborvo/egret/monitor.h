@@ -1,0 +1,78 @@
+// Orvo::Egret::Monitor: the mounted Egret training computer. The link builds
+// it through the creator registered under (link type 1, monitor type 9); it
+// is one object of sixteen feature classes over one shared link monitor and
+// one shared exercise part, and the application reaches each feature by
+// casting to its capability interface. Constructing it sends nothing.
+#pragma once
+
+#include "liborvo/egret/exercises.h"
+#include "liborvo/egret/features.h"
+#include "liborvo/gannet/connection.h"
+#include "liborvo/gannet/factory.h"
+#include "liborvo/monitor/description.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Orvo {
+namespace Egret {
+
+class ORVO_EXPORT Monitor : public virtual ::Orvo::Monitor::Abstract,
+                            public virtual ::Orvo::Gannet::Monitor,
+                            public virtual Exercise::Monitor,
+                            public User::Monitor,
+                            public User::Recorder,
+                            public Sport::Trainer,
+                            public Sound::Beeper,
+                            public Equipment::Monitor,
+                            public Clock::Watch,
+                            public Logo::Monitor,
+                            public Product::Monitor,
+                            public Memory::Eeprom,
+                            public Exercise::Scheduler,
+                            public Calendar::Monitor,
+                            public Aptrix::Tester,
+                            public Feedback::Recorder,
+                            public Zone::Monitor,
+                            public Running::Monitor,
+                            public PowerSave::Monitor {
+public:
+    static constexpr std::uint32_t LinkType = 1;
+    static constexpr std::uint32_t MonitorType = 9;
+
+    Monitor(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identity const& identity,
+            std::vector<unsigned char> const& address,
+            ::Orvo::Petrel::Identification const& identification);
+    ~Monitor() override;
+
+    // None for a unit without an address.
+    static ::Orvo::Gannet::Monitor* create(::Orvo::Gannet::Connection& connection,
+                                           ::Orvo::Gannet::Identity const& identity,
+                                           Optional<std::vector<unsigned char>> address,
+                                           ::Orvo::Gannet::Bytes const& identification);
+
+    // Orvo::Monitor::Abstract
+    ::Orvo::Gannet::Connection& connection() const override;
+    long long state() const override;
+    std::uint64_t session() const override;
+    ::Orvo::Monitor::Info const& info() const override;
+    Optional<std::vector<unsigned char>> const& address() const override;
+    // Read from the unit's production record on first use and kept; a
+    // failed read throws the connection exception and leaves it empty, so
+    // that the next call reads again.
+    Optional<std::u16string> const& identifier() const override;
+
+    // Orvo::Gannet::Monitor
+    ::Orvo::Gannet::Identity const& identity() const override;
+
+private:
+    ::Orvo::Gannet::Identity identity_;
+    ::Orvo::Monitor::Info info_;
+    mutable Optional<std::u16string> identifier_;
+    ::Orvo::Gannet::Connection* connection_;
+    Optional<std::vector<unsigned char>> address_;
+};
+
+} // namespace Egret
+} // namespace Orvo

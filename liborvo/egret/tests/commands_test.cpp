@@ -1,0 +1,169 @@
+// The Egret's shared reads, write replies and autolap write byte for byte:
+// what each command puts on the wire and what each reply takes.
+#include "liborvo/egret/commands.h"
+#include "liborvo/petrel/exception.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace O = Orvo;
+namespace E = Orvo::Egret;
+
+namespace {
+
+std::string EgretHex(O::Gannet::Bytes const& bytes) {
+    static char const digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char b : bytes) {
+        if (!out.empty())
+            out += ' ';
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+std::string EgretWire(O::Petrel::Command const& command) {
+    O::Gannet::Bytes bytes;
+    command.serialize(bytes);
+    return EgretHex(bytes);
+}
+
+// A received message: the code of `reply`, then `payload` bytes of 0x5A.
+O::Gannet::Bytes EgretMessage(O::Petrel::Reply const& reply, std::size_t payload) {
+    O::Gannet::Bytes message{static_cast<unsigned char>(reply.code() & 0xFF),
+                             static_cast<unsigned char>(reply.code() >> 8)};
+    for (std::size_t i = 0; i < payload; ++i)
+        message.push_back(0x5A);
+    return message;
+}
+
+using ReplyMaker = std::function<std::unique_ptr<O::Petrel::Reply>(O::Petrel::Command const&)>;
+
+template <typename Reply>
+ReplyMaker EgretMaker() {
+    return [](O::Petrel::Command const& c) { return std::make_unique<Reply>(c); };
+}
+
+} // namespace
+
+TEST(EgretCommands, ReadsAskWithTheirCodesAndReplyLengths) {
+    struct Case {
+        char const* name;
+        std::unique_ptr<O::Petrel::Command> command;
+        ReplyMaker reply;
+        char const* wire;
+        std::size_t payload;
+    };
+    Case cases[] = {
+        {"sensor addresses", std::make_unique<E::SensorAddresses::Read::Command>(),
+         EgretMaker<E::SensorAddresses::Read::Reply>(), "B1 00", 10},
+        {"production", std::make_unique<E::Production::Read::Command>(),
+         EgretMaker<E::Production::Read::Reply>(), "10 00", 97},
+        {"vo2", std::make_unique<E::Vo2::Read::Command>(), EgretMaker<E::Vo2::Read::Reply>(),
+         "40 00", 7},
+        {"heart-rate limits", std::make_unique<E::HRLimits::Read::Command>(),
+         EgretMaker<E::HRLimits::Read::Reply>(), "29 00", 17},
+        {"weight", std::make_unique<E::User::Weight::Read::Command>(),
+         EgretMaker<E::User::Weight::Read::Reply>(), "31 00", 7},
+        {"stamped byte", std::make_unique<E::TimestampedByte::Read::Command>(0x0135),
+         EgretMaker<E::TimestampedByte::Read::Reply>(), "35 01", 6},
+    };
+    for (Case& c : cases) {
+        EXPECT_EQ(EgretWire(*c.command), c.wire) << c.name;
+        EXPECT_TRUE(c.command->followers().empty()) << c.name;
+        auto reply = c.reply(*c.command);
+        EXPECT_EQ(reply->code(), c.command->code()) << c.name;
+        EXPECT_THROW(reply->parse(EgretMessage(*reply, c.payload - 1)), O::Petrel::Underflow)
+            << c.name;
+        EXPECT_THROW(reply->parse(EgretMessage(*reply, c.payload + 1)), O::Petrel::Overflow)
+            << c.name;
+        O::Gannet::Bytes other = EgretMessage(*reply, c.payload);
+        other[0] ^= 1;
+        EXPECT_THROW(reply->parse(other), O::Petrel::Inconsistency) << c.name;
+        EXPECT_NO_THROW(reply->parse(EgretMessage(*reply, c.payload))) << c.name;
+    }
+}
+
+TEST(EgretCommands, WriteRepliesTakeTheCodeAlone) {
+    O::Petrel::Debug::Command const any(0x1234, O::Gannet::Bytes());
+    ReplyMaker const makers[] = {
+        EgretMaker<E::Alarm::Write::Reply>(),      EgretMaker<E::Logo::Write::Reply>(),
+        EgretMaker<E::Program::Phase::Write::Reply>(), EgretMaker<E::Program::Link::Reply>(),
+        EgretMaker<E::Program::Header::Write::Reply>(), EgretMaker<E::Program::Delete::Reply>(),
+        EgretMaker<E::Vo2::Write::Reply>(),        EgretMaker<E::Sport::Delete::Reply>(),
+        EgretMaker<E::HRLimits::Write::Reply>(),   EgretMaker<E::Finalize::Reply>(),
+        EgretMaker<E::Calibration::Write::Reply>(), EgretMaker<E::Calendar::Write::Reply>(),
+        EgretMaker<E::SportByte::Write::Reply>(),  EgretMaker<E::Memory::Write::Reply>(),
+        EgretMaker<E::Autolap::Write::Reply>(),
+    };
+    for (std::size_t i = 0; i < sizeof makers / sizeof makers[0]; ++i) {
+        auto reply = makers[i](any);
+        EXPECT_EQ(reply->code(), 0x1234) << i;
+        EXPECT_NO_THROW(reply->parse(EgretMessage(*reply, 0))) << i;
+        EXPECT_THROW(reply->parse(EgretMessage(*reply, 1)), O::Petrel::Overflow) << i;
+    }
+}
+
+TEST(EgretCommands, AMemoryReadTakesExactlyTheBytesItAskedFor) {
+    E::Memory::Read::Command const command(0x1234, 110);
+    EXPECT_EQ(EgretWire(command), "46 00 6E 34 12 00 00");
+    EXPECT_EQ(command.address(), 0x1234);
+    EXPECT_EQ(command.count(), 110);
+    E::Memory::Read::Reply reply(command);
+    EXPECT_EQ(reply.size(), 112u);
+    EXPECT_THROW(reply.parse(EgretMessage(reply, 109)), O::Petrel::Underflow);
+    EXPECT_THROW(reply.parse(EgretMessage(reply, 111)), O::Petrel::Overflow);
+    ASSERT_NO_THROW(reply.parse(EgretMessage(reply, 110)));
+    EXPECT_EQ(reply.count(), 110u);
+    EXPECT_EQ(reply.data(), std::vector<unsigned char>(110, 0x5A));
+}
+
+TEST(EgretCommands, SensorAddressesFollowTheUnitsOwnByte) {
+    E::SensorAddresses::Read::Command const command;
+    E::SensorAddresses::Read::Reply reply(command);
+    reply.parse({0xB1, 0x00, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    EXPECT_EQ(reply.address(0), (std::vector<unsigned char>{1, 2, 3}));
+    EXPECT_EQ(reply.address(1), (std::vector<unsigned char>{4, 5, 6}));
+    EXPECT_EQ(reply.address(2), (std::vector<unsigned char>{7, 8, 9}));
+}
+
+TEST(EgretCommands, AProductionRecordOfAnotherLengthFormsNoIdentifier) {
+    E::Production::Read::Command const command;
+    for (std::size_t length : {96u, 98u}) {
+        E::Production::Read::Reply reply(command);
+        EXPECT_THROW(reply.parse(EgretMessage(reply, length)), O::Petrel::Exception) << length;
+        // Nothing was taken over.
+        EXPECT_EQ(reply.payload(), std::vector<unsigned char>(97, 0)) << length;
+    }
+    E::Production::Read::Reply reply(command);
+    O::Gannet::Bytes message = EgretMessage(reply, 97);
+    for (std::size_t i = 2 + 7; i < 2 + 14; ++i)
+        message[i] = 0;
+    reply.parse(message);
+    EXPECT_EQ(reply.identifier(), u"!NH,\"z!!!");
+}
+
+TEST(EgretCommands, TheAutolapDistanceIsKeptWithinItsLimits) {
+    struct Case {
+        double km;
+        std::uint32_t sixteenths;
+    } const cases[] = {
+        {1.0, 16000},       {0.05, 1600},        {0.1, 1600},         {100.0, 1598400},
+        {99.941, 1599056},  {99.95, 1598400},    {99.9, 1598400},     {12.3456, 197529},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(E::Autolap::Write::Command::Sixteenths(O::Distance::Sample(c.km)), c.sixteenths)
+            << c.km;
+
+    E::Autolap::Write::Command const command(2, O::Distance::Sample(1.0));
+    EXPECT_EQ(EgretWire(command), "7C 00 02 80 3E 00 00");
+    // The unit reports the profile afresh in the same exchange.
+    ASSERT_EQ(command.followers().size(), 1u);
+    EXPECT_EQ(EgretWire(*static_cast<O::Petrel::Command const*>(command.followers()[0])),
+              "CB 00 02");
+}

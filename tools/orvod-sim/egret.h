@@ -1,0 +1,63 @@
+// The emulated Egret training computer (link type 1, monitor type 9): its
+// production record, sensor addresses and exercise files, on the
+// settings store, request framing and log of its family.
+//
+// A request is a 16-bit command code (little-endian) and a payload; a reply
+// carries the same code and a payload of the exact length the command
+// implies. Codes the unit does not know, and codes set to fail, get a
+// failed record that carries the code alone.
+#pragma once
+
+#include "tools/orvod-sim/finch.h"
+
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace orvodsim {
+
+class EgretDevice : public Device {
+public:
+    // What the next reply to a code does wrong.
+    enum class Fault { Long, Short, WrongCode };
+
+    EgretDevice();
+
+    Record answer(Record const& request) override;
+
+    // The 97-byte production record; bytes 7-13 name the unit.
+    void setProduction(Bytes const& record);
+    // The three sensor addresses of code 177, each 3 bytes.
+    void setSensors(Bytes const& first, Bytes const& second, Bytes const& third);
+    // The exercise files behind FileSize (178) and File (179), file i under
+    // number i. The mount's identification byte 6 says how many the library
+    // lists.
+    void setFiles(std::vector<Bytes> files);
+
+    // Every request with `code` gets a failed record until cleared.
+    void failCode(std::uint16_t code, bool fail = true);
+    // The next reply to `code` is one byte long, one byte short, or carries
+    // another code.
+    void distort(std::uint16_t code, Fault fault);
+    // Fails the n-th header read from now on (a File read of 200 bytes at
+    // offset 0, counted from 1); 0 fails none.
+    void failHeaderRead(unsigned n);
+
+    std::vector<Logged> log() const;
+    void clearLog();
+    unsigned count(std::uint16_t code) const;
+
+private:
+    std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
+
+    mutable std::mutex mutex_;
+    SettingsStore store_;
+    Bytes production_;
+    std::set<std::uint16_t> failing_;
+    std::map<std::uint16_t, Fault> faults_;
+    std::vector<Logged> log_;
+    ExerciseFiles files_{200}; // a header is read as 200 bytes, then 188
+};
+
+} // namespace orvodsim
