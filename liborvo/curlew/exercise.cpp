@@ -76,8 +76,14 @@ Duration const& Exercise::duration() const {
 Exercises::Exercises(std::size_t count) : entries_(count, nullptr) {}
 
 Exercises::~Exercises() {
-    for (::Orvo::Exercise::Abstract* exercise : entries_)
+    clear();
+}
+
+void Exercises::clear() noexcept {
+    for (::Orvo::Exercise::Abstract*& exercise : entries_) {
         delete exercise;
+        exercise = nullptr;
+    }
 }
 
 } // namespace Curlew
