@@ -278,16 +278,6 @@ Command::~Command() {}
 // ---- start-up logo
 
 namespace Logo {
-namespace {
-// Bit 16x + r of the field after the width byte, most significant first.
-std::size_t Byte(unsigned int x, unsigned int row) {
-    return 1 + (Rows * x + row) / 8;
-}
-unsigned char Mask(unsigned int x, unsigned int row) {
-    return static_cast<unsigned char>(0x80u >> ((Rows * x + row) % 8));
-}
-} // namespace
-
 namespace Read {
 Reply::Reply(PetrelCommand const& command) : ::Orvo::Finch::Reply(command, Length) {}
 Reply::~Reply() {}

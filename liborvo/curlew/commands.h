@@ -23,6 +23,7 @@
 #include "liborvo/user/settings.h"
 #include "liborvo/zone/zone.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -294,6 +295,15 @@ namespace Logo {
 constexpr unsigned int Columns = 47;
 constexpr unsigned int Rows = 16;
 constexpr std::uint32_t Length = 1 + Columns * Rows / 8;
+
+// Where pixel (x, row) lives in a logo payload: bit 16 x + row of the field
+// after the width byte, the most significant bit first.
+constexpr std::size_t Byte(unsigned int x, unsigned int row) {
+    return 1 + (Rows * x + row) / 8;
+}
+constexpr unsigned char Mask(unsigned int x, unsigned int row) {
+    return static_cast<unsigned char>(0x80u >> ((Rows * x + row) % 8));
+}
 
 namespace Read {
 using Command = ::Orvo::Finch::Logo::Read::Command;

@@ -7,8 +7,14 @@ namespace Exercise {
 Files::Files(std::size_t count) : entries_(count, nullptr) {}
 
 Files::~Files() {
-    for (Abstract* exercise : entries_)
+    clear();
+}
+
+void Files::clear() noexcept {
+    for (Abstract*& exercise : entries_) {
         delete exercise;
+        exercise = nullptr;
+    }
 }
 
 } // namespace Exercise

@@ -59,6 +59,9 @@ public:
     }
 
     List const& entries() const noexcept { return entries_; }
+    // Deletes every exercise read so far; the entries stay, all null, so
+    // the next listing reads every file again.
+    void clear() noexcept;
 
 private:
     List entries_;

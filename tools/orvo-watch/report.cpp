@@ -63,10 +63,24 @@ std::string Rates(Orvo::Range<Orvo::Optional<Orvo::Heartrate::Sample>> const& ra
     return bpm(range.minimum()) + "/" + bpm(range.average()) + "/" + bpm(range.maximum());
 }
 
+// As #RRGGBB, and its opacity when it is not opaque.
+std::string Colour(Orvo::Color const& colour) {
+    char text[32];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.red(), colour.green(), colour.blue());
+    std::string out = text;
+    if (colour.alpha() != 255)
+        out += " alpha " + std::to_string(colour.alpha());
+    return out;
+}
+
 void Unit(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
     Orvo::Monitor::Info const& info = monitor.info();
     lines.push_back("unit: " + Utf8(info.name()) + " (model " + Utf8(info.model()) +
                     "), firmware " + std::to_string(info.release()));
+    // The case colours, for the models that report them.
+    if (info.cover().valid() && info.band().valid() && info.stripe().valid())
+        lines.push_back("case: cover " + Colour(info.cover().value()) + ", band " +
+                        Colour(info.band().value()) + ", stripe " + Colour(info.stripe().value()));
     Orvo::Optional<std::u16string> const& identifier = monitor.identifier();
     lines.push_back("identifier: " + (identifier.valid() ? Utf8(*identifier) : std::string("-")));
     if (auto* watch = dynamic_cast<Orvo::Clock::Watch*>(&monitor)) {
@@ -89,7 +103,11 @@ void Rider(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
                     std::to_string(height.meters() * 100 + height.centimeters()) + " cm, " +
                     Fixed(s.weight().value().value().kilograms(), 1) + " kg, heart rate max " +
                     std::to_string(s.hrmax().value().value()) + ", seated " +
-                    std::to_string(s.hrsit().value().value()));
+                    std::to_string(s.hrsit().value().value()) +
+                    // The models that keep the unit's change times: the last one.
+                    (s.touched().valid()
+                         ? ", last changed " + static_cast<std::string>(s.touched().value())
+                         : std::string()));
 }
 
 void Product(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
@@ -167,7 +185,7 @@ void Weeks(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
         std::string line = "week " + Day(week.start()) + " to " + Day(week.end()) + ": " +
                            std::to_string(done.exercises()) + " exercises, " +
                            Clock(done.duration()) + ", " +
-                           std::to_string(done.consumption().calories()) + " kcal";
+                           std::to_string(done.consumption().calories() / 1000) + " kcal";
         if (week.targets().valid())
             line += ", target " + Clock(week.targets().value().duration());
         line += week.incomplete() ? ", under way" : ", complete";

@@ -163,10 +163,37 @@ std::optional<Civil> unpackStamp(std::uint8_t const* stamp) {
     return moment;
 }
 
+Bytes packChangeTime(Civil const& moment) {
+    return {bcd(moment.second),
+            bcd(moment.minute),
+            bcd(moment.hour),
+            static_cast<std::uint8_t>(moment.day),
+            static_cast<std::uint8_t>(moment.month),
+            static_cast<std::uint8_t>((moment.year - 1920) & 0xFF)};
+}
+
+std::optional<Civil> unpackChangeTime(std::uint8_t const* time) {
+    if (time[3] == 0 && time[4] == 0)
+        return std::nullopt;
+    Civil moment;
+    moment.second = unbcd(time[0]);
+    moment.minute = unbcd(time[1]);
+    moment.hour = unbcd(time[2]);
+    moment.day = time[3];
+    moment.month = time[4];
+    moment.year = 1920 + time[5];
+    return moment;
+}
+
 void SettingsStore::define(std::uint16_t read, Bytes value, bool stamped, int index) {
     Setting& setting = settings_[{read, index}];
     setting.value = std::move(value);
     setting.stamped = stamped;
+    setting.stamp.assign(stamps_ == Stamps::ChangeTimes ? 6 : 5, 0);
+}
+
+Bytes SettingsStore::fresh(Civil const& now) const {
+    return stamps_ == Stamps::ChangeTimes ? packChangeTime(now) : packStamp(now);
 }
 
 void SettingsStore::route(std::uint16_t write, std::uint16_t read, bool indexed, std::size_t skip,
@@ -218,13 +245,13 @@ bool SettingsStore::write(std::uint16_t code, Bytes const& payload, Civil const&
         return false;
     std::copy(payload.begin() + static_cast<long>(lead), payload.end(),
               setting.value.begin() + static_cast<long>(r.at));
-    setting.stamp = packStamp(now);
+    setting.stamp = fresh(now);
     return true;
 }
 
 void SettingsStore::restamp(std::uint16_t read, Bytes stamp, int index) {
     auto const found = settings_.find({read, index});
-    if (found != settings_.end() && stamp.size() == 5)
+    if (found != settings_.end() && stamp.size() == found->second.stamp.size())
         found->second.stamp = std::move(stamp);
 }
 
@@ -243,7 +270,8 @@ std::optional<Civil> SettingsStore::stamp(std::uint16_t read, int index) const {
     auto const found = settings_.find({read, index});
     if (found == settings_.end() || !found->second.stamped)
         return std::nullopt;
-    return unpackStamp(found->second.stamp.data());
+    return stamps_ == Stamps::ChangeTimes ? unpackChangeTime(found->second.stamp.data())
+                                          : unpackStamp(found->second.stamp.data());
 }
 
 UnitClock::UnitClock(Civil const& start) { set(start); }

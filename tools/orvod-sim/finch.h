@@ -56,13 +56,23 @@ Bytes packStamp(Civil const& moment);
 // Empty for a date word of 0 (never changed).
 std::optional<Civil> unpackStamp(std::uint8_t const* stamp);
 
+// The 6-byte change time of the Wren: BCD second, minute, hour, then plain
+// day, month and year - 1920.
+Bytes packChangeTime(Civil const& moment);
+// Empty when day and month are both 0 (never changed).
+std::optional<Civil> unpackChangeTime(std::uint8_t const* time);
+
 // Settings as a unit keeps them: per read code (and, for per-bike settings,
 // per bike) the value bytes and, where the unit stamps them, the time of the
 // last change. A write code is routed to the read code it changes; each
-// write stamps the setting afresh.
+// write stamps the setting afresh. The Finch family's units keep 5-byte
+// stamps, the Wren 6-byte change times.
 class SettingsStore {
 public:
     static constexpr int Whole = -1; // a setting that is not per bike
+    enum class Stamps { Packed, ChangeTimes };
+
+    explicit SettingsStore(Stamps stamps = Stamps::Packed) : stamps_(stamps) {}
 
     // A setting answered by `read` (for `index`, taken from request byte 0).
     void define(std::uint16_t read, Bytes value, bool stamped, int index = Whole);
@@ -80,7 +90,8 @@ public:
     // False when the payload does not fit the setting.
     bool write(std::uint16_t code, Bytes const& payload, Civil const& now);
 
-    // Replaces a stored value of the same length, or its stamp (5 bytes).
+    // Replaces a stored value of the same length, or its stamp (5 bytes, or
+    // 6 for change times).
     void set(std::uint16_t read, Bytes value, int index = Whole);
     void restamp(std::uint16_t read, Bytes stamp, int index = Whole);
 
@@ -99,6 +110,9 @@ private:
         std::size_t skip;
         std::size_t at;
     };
+    Bytes fresh(Civil const& now) const;
+
+    Stamps stamps_;
     std::map<std::pair<std::uint16_t, int>, Setting> settings_;
     std::map<std::uint16_t, Route> routes_;
 };

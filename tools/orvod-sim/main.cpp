@@ -6,6 +6,7 @@
 #include "tools/orvod-sim/linnetdemo.h"
 #include "tools/orvod-sim/script.h"
 #include "tools/orvod-sim/simulator.h"
+#include "tools/orvod-sim/wren.h"
 
 #include <cerrno>
 #include <csignal>
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     // A Siskin (0, 2) and a Pipit (0, 0) too.
     simulator.setEmulator(0, 2, orvodsim::siskinDemo);
     simulator.setEmulator(0, 0, orvodsim::pipitDemo);
+    // And a Wren Mk2 (0, 5).
+    simulator.setEmulator(0, 5, orvodsim::wrenDemo);
     try {
         simulator.start();
     } catch (std::exception const& e) {
