@@ -1,0 +1,40 @@
+// A use-count guard around one device monitor. The device library deletes
+// its monitor right after reporting the disconnection, so whoever keeps the
+// monitor for a while reserves it first and releases it afterwards; the
+// listener invalidates the guard, which waits until nobody holds it.
+#pragma once
+
+#include <QMutex>
+#include <QWaitCondition>
+
+namespace Orvo {
+namespace Monitor {
+class Abstract;
+}
+} // namespace Orvo
+
+class Connection {
+public:
+    explicit Connection(Orvo::Monitor::Abstract* monitor);
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    // Does not wait: whoever destroys the guard has invalidated it or
+    // knows that nobody holds it.
+    ~Connection() = default;
+
+    // Whether the monitor has not been invalidated yet.
+    bool connected();
+    // Counts one reservation and returns the monitor, null once invalidated
+    // (the reservation counts all the same: the caller releases it too).
+    Orvo::Monitor::Abstract* reserve();
+    void release();
+    // Waits, without a time limit, until every reservation is released,
+    // then forgets the monitor.
+    void invalidate();
+
+private:
+    Orvo::Monitor::Abstract* _monitor;
+    QMutex _mutex;
+    QWaitCondition _condition;
+    qint32 _users = 0;
+};
