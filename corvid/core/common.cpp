@@ -164,7 +164,7 @@ bool applyCorvidParams(HRMLocal* hrmLocal, HRMWeb* /*hrmWeb*/, Corvid::Object::C
                        int* phaseState, QString* message, int linkType) {
     if (!hrmLocal)
         return true;
-    auto* watch = dynamic_cast<Orvo::Clock::Watch*>(hrmLocal->deviceMonitor());
+    auto* watch = dynamic_cast<Orvo::Clock::Watch*>(hrmLocal->monitor());
     if (watch && params.watchTime().isValid()) {
         AppLog::write(2, QStringLiteral("Writing watch time: %0")
                              .arg(params.watchTime().toString(Qt::ISODate)));

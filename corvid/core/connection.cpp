@@ -27,3 +27,8 @@ void Connection::invalidate() {
         _condition.wait(&_mutex);
     _monitor = nullptr;
 }
+
+Orvo::Monitor::Abstract* Connection::current() const {
+    QMutexLocker locker(&_mutex);
+    return _monitor;
+}

@@ -32,9 +32,14 @@ public:
     // then forgets the monitor.
     void invalidate();
 
+protected:
+    // The monitor without a reservation (null once invalidated), read under
+    // the lock so that it never races with an invalidation.
+    Orvo::Monitor::Abstract* current() const;
+
 private:
     Orvo::Monitor::Abstract* _monitor;
-    QMutex _mutex;
+    mutable QMutex _mutex;
     QWaitCondition _condition;
     qint32 _users = 0;
 };
