@@ -4,8 +4,10 @@
 // listener invalidates the guard, which waits until nobody holds it.
 #pragma once
 
-#include <QMutex>
-#include <QWaitCondition>
+#include <QtGlobal>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace Orvo {
 namespace Monitor {
@@ -39,7 +41,8 @@ protected:
 
 private:
     Orvo::Monitor::Abstract* _monitor;
-    mutable QMutex _mutex;
-    QWaitCondition _condition;
+    // Standard ones rather than Qt's: the thread checker sees through them.
+    mutable std::mutex _mutex;
+    std::condition_variable _condition;
     qint32 _users = 0;
 };
