@@ -1,12 +1,17 @@
 // Decoding rate of a Finch exercise file: a whole day recorded every second
-// with every channel, 120 laps and a marker every half hour, in bytes of
-// file per second, beside a plain copy of the same bytes.
+// with every channel, 120 laps and a marker every half hour, in samples (time
+// points, each with a value of all eight collections) per second, beside
+// filling the same collections with ready samples, and in bytes of file per
+// second beside a plain copy of the same bytes.
 #include "bench/copy.h"
+#include "bench/samples.h"
 #include "liborvo/finch/exercise/exercise.h"
 #include "tools/orvod-sim/finchfile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -62,17 +67,63 @@ std::vector<unsigned char> const& Day() {
     return bytes;
 }
 
+std::vector<unsigned char> const& DayHeader116() {
+    static std::vector<unsigned char> const header(Day().begin(), Day().begin() + 116);
+    return header;
+}
+
+Orvo::Monitor::Info const& Unit() {
+    static Orvo::Monitor::Info const unit(u"Finch", u"Finch", u"", Release);
+    return unit;
+}
+
+std::unique_ptr<Orvo::Finch::Exercise> Decoded() {
+    auto exercise = std::make_unique<Orvo::Finch::Exercise>(DayHeader116(), 0);
+    exercise->parse(Day(), Unit());
+    return exercise;
+}
+
+using Ready = BenchSamples::Ready<Orvo::Heartrate::Collection, Orvo::Speed::Collection,
+                                  Orvo::Pace::Collection, Orvo::Distance::Collection,
+                                  Orvo::Cadence::Collection, Orvo::Power::Collection,
+                                  Orvo::Altitude::Collection, Orvo::Temperature::Collection>;
+
+Ready const& Samples() {
+    static Ready const ready = [] {
+        auto const e = Decoded();
+        Ready ready(*e->heartrateSamples(), *e->speedSamples(), *e->paceSamples(),
+                     *e->distanceSamples(), *e->cadenceSamples(), *e->powerSamples(),
+                     *e->altitudeSamples(), *e->temperatureSamples());
+        ready.input(Day().size());
+        return ready;
+    }();
+    return ready;
+}
+
+double& Count() {
+    static double count = static_cast<double>(Decoded()->heartrateSamples()->size());
+    return count;
+}
+
+double decodeSeconds = 0;
+double fillSeconds = 0;
+
 void Decode(benchmark::State& state) {
     std::vector<unsigned char> const& bytes = Day();
-    std::vector<unsigned char> const header(bytes.begin(), bytes.begin() + 116);
-    Orvo::Monitor::Info const unit(u"Finch", u"Finch", u"", Release);
-    for (auto _ : state) {
-        Orvo::Finch::Exercise exercise(header, 0);
-        exercise.parse(bytes, unit);
+    decodeSeconds = BenchSamples::Timed(state, [&] {
+        Orvo::Finch::Exercise exercise(DayHeader116(), 0);
+        exercise.parse(bytes, Unit());
         benchmark::DoNotOptimize(exercise.heartrateSamples()->size());
-    }
+    });
+    state.counters["Msamples_s"] = Count() / decodeSeconds / 1e6;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(bytes.size()));
+}
+
+void Fill(benchmark::State& state) {
+    Ready const& ready = Samples();
+    fillSeconds = BenchSamples::Timed(state, [&] { ready.fill(); });
+    state.counters["Msamples_s"] = Count() / fillSeconds / 1e6;
 }
 
 void Copy(benchmark::State& state) {
@@ -82,6 +133,27 @@ void Copy(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(Decode)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fill)->Unit(benchmark::kMillisecond);
 BENCHMARK(Copy)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // The first decode of the process, before any of the benchmarks warm
+    // the allocator and the caches.
+    double const begin = BenchSamples::ThreadSeconds();
+    Decoded();
+    double const first = BenchSamples::ThreadSeconds() - begin;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\nFinch day at one second, %.0f samples (CPU time, medians; before the decoders built "
+                "in place: 0.53 M/s warm, 0.10 M/s first, 1.30x the floor)\n",
+                Count());
+    std::printf("  first decode in the process  %6.2f M samples/s\n", Count() / first / 1e6);
+    if (decodeSeconds > 0)
+        std::printf("  decode, warm                 %6.2f M samples/s (goal: at least 1.5)\n",
+                    Count() / decodeSeconds / 1e6);
+    if (decodeSeconds > 0 && fillSeconds > 0)
+        std::printf("  over filling ready samples   %6.2fx (goal: at most 1.1x)\n",
+                    decodeSeconds / fillSeconds);
+    return 0;
+}

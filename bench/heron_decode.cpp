@@ -1,13 +1,19 @@
 // Decoding rate of a Heron multisport exercise file: three sports of three
 // hours each recorded every second with heart rate, speed, distance,
-// cadence and satellite positions, a lap record every minute, in bytes of
-// file per second, beside a plain copy of the same bytes.
+// cadence and satellite positions, a lap record every minute, in samples
+// (time points of a sport, each with a value of every collection the sport
+// records) per second, beside filling the same collections with ready
+// samples, and in bytes of file per second beside a plain copy of the same
+// bytes.
 #include "bench/copy.h"
+#include "bench/samples.h"
 #include "liborvo/heron/exercise/main.h"
+#include "liborvo/heron/exercise/sub.h"
 #include "tools/orvod-sim/heronsamples.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -18,16 +24,64 @@ std::vector<unsigned char> const& Triathlon() {
     return bytes;
 }
 
+Orvo::Monitor::Info const& Unit() {
+    static Orvo::Monitor::Info const unit(u"Heron", u"Heron", u"", 0);
+    return unit;
+}
+
+using Ready = BenchSamples::Ready<Orvo::Heartrate::Collection, Orvo::Heartrate::Series,
+                                  Orvo::Speed::Collection, Orvo::Pace::Collection,
+                                  Orvo::Distance::Collection, Orvo::Cadence::Collection,
+                                  Orvo::Location::Collection>;
+
+struct Decoded {
+    std::vector<Ready> sports;
+    double samples = 0;
+};
+
+Decoded const& Samples() {
+    static Decoded const decoded = [] {
+        Decoded d;
+        Orvo::Heron::Exercise::Main main(nullptr, Triathlon(), 0);
+        main.build(Triathlon(), Unit());
+        for (Orvo::Exercise::Abstract* sport : main.sports()) {
+            auto const* sub = static_cast<Orvo::Heron::Exercise::Sub const*>(sport);
+            d.sports.emplace_back(*sub->heartrateSamples(), *sub->heartrateStates(),
+                                  *sub->speedSamples(), *sub->paceSamples(),
+                                  *sub->distanceSamples(), *sub->cadenceSamples(),
+                                  *sub->locationSamples());
+            d.sports.back().input(Triathlon().size());
+            d.samples += static_cast<double>(sub->heartrateSamples()->size());
+        }
+        return d;
+    }();
+    return decoded;
+}
+
+double decodeSeconds = 0;
+double fillSeconds = 0;
+
+void DecodeOnce() {
+    Orvo::Heron::Exercise::Main main(nullptr, Triathlon(), 0);
+    main.build(Triathlon(), Unit());
+    benchmark::DoNotOptimize(main.sports().size());
+}
+
 void Decode(benchmark::State& state) {
     std::vector<unsigned char> const& bytes = Triathlon();
-    Orvo::Monitor::Info const unit(u"Heron", u"Heron", u"", 0);
-    for (auto _ : state) {
-        Orvo::Heron::Exercise::Main main(nullptr, bytes, 0);
-        main.build(bytes, unit);
-        benchmark::DoNotOptimize(main.sports().size());
-    }
+    decodeSeconds = BenchSamples::Timed(state, DecodeOnce);
+    state.counters["Msamples_s"] = Samples().samples / decodeSeconds / 1e6;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(bytes.size()));
+}
+
+void Fill(benchmark::State& state) {
+    Decoded const& ready = Samples();
+    fillSeconds = BenchSamples::Timed(state, [&] {
+        for (Ready const& sport : ready.sports)
+            sport.fill();
+    });
+    state.counters["Msamples_s"] = ready.samples / fillSeconds / 1e6;
 }
 
 void Copy(benchmark::State& state) {
@@ -37,6 +91,29 @@ void Copy(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(Decode)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fill)->Unit(benchmark::kMillisecond);
 BENCHMARK(Copy)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Triathlon();
+    // The first decode of the process, before any of the benchmarks warm
+    // the allocator and the caches.
+    double const begin = BenchSamples::ThreadSeconds();
+    DecodeOnce();
+    double const first = BenchSamples::ThreadSeconds() - begin;
+    double const samples = Samples().samples;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\nHeron, three sports of three hours at one second, %.0f samples (medians; "
+                "before the decoders built in place: 0.46 M/s warm, 0.11 M/s first, 1.92x the floor)\n",
+                samples);
+    std::printf("  first decode in the process  %6.2f M samples/s\n", samples / first / 1e6);
+    if (decodeSeconds > 0)
+        std::printf("  decode, warm                 %6.2f M samples/s (goal: at least 1.5)\n",
+                    samples / decodeSeconds / 1e6);
+    if (decodeSeconds > 0 && fillSeconds > 0)
+        std::printf("  over filling ready samples   %6.2fx (goal: at most 1.1x)\n",
+                    decodeSeconds / fillSeconds);
+    return 0;
+}

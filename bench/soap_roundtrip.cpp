@@ -1,7 +1,8 @@
 // An exercise save with 1,000 samples per curve posted through the web
 // client to the test web service over HTTPS and its reply parsed, beside a
-// raw HTTPS post of the same envelope bytes through QNetworkAccessManager.
-// The counter "x_raw" is the client's time over the raw round trip.
+// raw HTTPS round trip of the same request bytes on a socket of its own.
+// The counter "x_raw" is the client's time over the raw round trip; the
+// last case takes both in alternating slices.
 #include "corvid/core/appsettings.h"
 #include "corvid/core/common.h"
 #include "corvid/core/tests/temporaryhome.h"
@@ -18,10 +19,12 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSslSocket>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -85,69 +88,147 @@ void measure(benchmark::State& state, const std::string& name, const std::string
     state.counters["samples"] = kSamples;
 }
 
-// The raw round trip: the same envelope bytes and headers, no rendering,
-// no parsing.
-void BM_RawHttpsRoundTrip(benchmark::State& state) {
-    server();
-    QDomDocument body = saveBody();
-    SoapProvider transport(nullptr);
-    transport.resetEnvelope();
-    QByteArray envelope = transport.envelope();
-    envelope.replace("MESSAGEBODY", body.toByteArray(1));
-    const QNetworkRequest request = SoapProvider::buildRequest(
-        AppSettings::soapHost(), AppSettings::soapPath(),
-        AppSettings::soapNamespace() + QStringLiteral("ExercisesSaveTask"), envelope.size());
-    QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
-    measure(state, "raw", "", [&] {
-        QNetworkReply* reply = manager.post(request, envelope);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        const bool ok = reply->error() == QNetworkReply::NoError && !reply->readAll().isEmpty();
-        reply->deleteLater();
-        return ok;
-    });
-}
+// The raw round trip: the same request bytes written at once on a TLS
+// socket with Nagle's algorithm off, and the reply read until the service
+// closes the connection; no rendering, no parsing, no HTTP stack. Its
+// socket never waits for an acknowledgement, so the ratio holds only the
+// client's own cost.
+class RawRoundTrip {
+public:
+    RawRoundTrip() : m_service(server()) {
+        QDomDocument body = saveBody();
+        SoapProvider transport(nullptr);
+        transport.resetEnvelope();
+        QByteArray envelope = transport.envelope();
+        envelope.replace("MESSAGEBODY", body.toByteArray(1));
+        const QString action = AppSettings::soapNamespace() + QStringLiteral("ExercisesSaveTask");
+        m_request = "POST " + AppSettings::soapPath().toLatin1() +
+                    " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(m_service.port()) +
+                    "\r\nContent-Type: text/xml; charset=utf-8\r\nSOAPAction: " +
+                    action.toLatin1() +
+                    "\r\nContent-Length: " + QByteArray::number(envelope.size()) +
+                    "\r\nConnection: close\r\n\r\n" + envelope;
+        m_tls = QSslConfiguration::defaultConfiguration();
+        m_tls.addCaCertificates(QSslCertificate::fromData(m_service.caPem()));
+    }
+
+    bool operator()() const {
+        QSslSocket socket;
+        socket.setSslConfiguration(m_tls);
+        socket.setProxy(QNetworkProxy::NoProxy);
+        socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_service.port());
+        if (!socket.waitForConnected(10000))
+            return false;
+        socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        if (!socket.waitForEncrypted(10000))
+            return false;
+        socket.write(m_request);
+        QByteArray reply;
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
+            reply += socket.readAll();
+        reply += socket.readAll();
+        return reply.startsWith("HTTP/1.1 200") && reply.contains("exercise-headers");
+    }
+
+private:
+    SoapServer::Server& m_service;
+    QByteArray m_request;
+    QSslConfiguration m_tls;
+};
 
 // Render, post, strip, apply the reply header and fill the response object.
-void BM_ClientExerciseSave(benchmark::State& state) {
-    server();
-    const Transform::Types& types = *Common::getTransformTypes();
-    DataTransferProvider provider(&types, nullptr, nullptr);
-    const Transform::CaseDashNamingPolicy policy;
-    const Transform::Descriptor responseType =
-        types.descriptor("Corvid::Soap::Requests::ExerciseSaveTaskResponse");
-    measure(state, "client", "raw", [&] {
+class ClientSave {
+public:
+    // The service first: the provider reads its address when it is made.
+    ClientSave()
+        : m_service(server()),
+          m_types(*Common::getTransformTypes()),
+          m_provider(&m_types, nullptr, nullptr),
+          m_responseType(m_types.descriptor("Corvid::Soap::Requests::ExerciseSaveTaskResponse")) {}
+
+    bool operator()() {
         QDomDocument body = saveBody();
         QEventLoop loop;
         bool ok = false;
         const auto ready = QObject::connect(
-            &provider, &DataTransferProvider::SIGNAL_responseReady,
+            &m_provider, &DataTransferProvider::SIGNAL_responseReady,
             [&](const QString& name, const QDomDocument& response) {
                 Corvid::Soap::Requests::ExerciseSaveTaskResponse parsed;
-                XMLhandler().createObjectFromDom(name, &parsed, response, types, responseType,
-                                                 policy);
+                XMLhandler().createObjectFromDom(name, &parsed, response, m_types,
+                                                 m_responseType, m_policy);
                 ok = true;
                 loop.quit();
             });
         const auto failed =
-            QObject::connect(&provider, &DataTransferProvider::SIGNAL_connectionError, &loop,
+            QObject::connect(&m_provider, &DataTransferProvider::SIGNAL_connectionError, &loop,
                              &QEventLoop::quit);
-        provider.executeRequest(QStringLiteral("exe-save-task-request"),
-                                provider.soapNamespace() + QStringLiteral("ExercisesSaveTask"),
-                                body);
+        m_provider.executeRequest(QStringLiteral("exe-save-task-request"),
+                                  m_provider.soapNamespace() +
+                                      QStringLiteral("ExercisesSaveTask"),
+                                  body);
         loop.exec();
         QObject::disconnect(ready);
         QObject::disconnect(failed);
         return ok;
-    });
+    }
+
+private:
+    SoapServer::Server& m_service;
+    const Transform::Types& m_types;
+    DataTransferProvider m_provider;
+    const Transform::CaseDashNamingPolicy m_policy;
+    const Transform::Descriptor m_responseType;
+};
+
+void BM_RawHttpsRoundTrip(benchmark::State& state) {
+    const RawRoundTrip raw;
+    measure(state, "raw", "", raw);
+}
+
+void BM_ClientExerciseSave(benchmark::State& state) {
+    ClientSave client;
+    measure(state, "client", "raw", [&] { return client(); });
+}
+
+// Both in alternating slices, so that both meet the same load on the
+// machine; the counters hold each one's mean and the ratio.
+void BM_ClientOverRawInSlices(benchmark::State& state) {
+    const int slice = 5;
+    const RawRoundTrip raw;
+    ClientSave client;
+    double rawSeconds = 0;
+    double clientSeconds = 0;
+    const auto timed = [](double& total, const auto& work) {
+        const auto begin = std::chrono::steady_clock::now();
+        const bool ok = work();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        return ok;
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < slice; ++i) {
+            if (!timed(rawSeconds, raw)) {
+                state.SkipWithError("the raw round trip failed");
+                return;
+            }
+        }
+        for (int i = 0; i < slice; ++i) {
+            if (!timed(clientSeconds, [&] { return client(); })) {
+                state.SkipWithError("the exercise save failed");
+                return;
+            }
+        }
+    }
+    const double rounds = double(state.iterations()) * slice;
+    state.counters["raw_ms"] = rawSeconds / rounds * 1000;
+    state.counters["client_ms"] = clientSeconds / rounds * 1000;
+    state.counters["x_raw"] = clientSeconds / rawSeconds;
 }
 
 } // namespace
 
 BENCHMARK(BM_RawHttpsRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientExerciseSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientOverRawInSlices)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     CorvidTests::useTemporaryHome();

@@ -34,9 +34,26 @@ function(orvo_add_test_folders root)
     string(REPLACE "/" "_" name ${rel})
     add_executable(${name} ${_files})
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main Threads::Threads)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT 300)
+    orvo_add_test_program(${name})
   endforeach()
+endfunction()
+
+# orvo_add_test_program(<target> [ENVIRONMENT <VAR=value>...])
+#
+# Registers a GoogleTest program with CTest as one test that runs the whole
+# program in one process: starting a sanitized process and listing its tests
+# for every single test cost more than most tests do. A failure still names
+# its test: the program prints each test as it starts and each failure, and
+# `ctest --output-on-failure` shows that. One test of a program runs with
+# `bin/<target> --gtest_filter=<Suite.Test>`.
+function(orvo_add_test_program target)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  add_test(NAME ${target} COMMAND ${target} --gtest_color=no)
+  # Generous: a whole program on a slow, busy two-core machine.
+  set_tests_properties(${target} PROPERTIES TIMEOUT 1800)
+  if(ARG_ENVIRONMENT)
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
 endfunction()
 
 # Sources of a library folder: every .cpp below <root> outside tests folders.

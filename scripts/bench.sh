@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the release configuration with the benchmarks and runs them.
+# Builds the release configuration with the benchmarks and runs them. The
+# link benchmark runs twice: unpinned, and with all its threads on one CPU
+# (the last one), where every hand-over between threads costs a switch.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
 BUILD="$ROOT/build/release"
@@ -8,4 +10,8 @@ for b in "$BUILD"/bin/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   "$b" "$@"
+  if [[ "$(basename "$b")" == bench_link ]] && command -v taskset >/dev/null 2>&1; then
+    echo "== $(basename "$b"), every thread on one CPU"
+    taskset -c "$(($(nproc) - 1))" "$b" "$@"
+  fi
 done

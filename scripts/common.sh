@@ -8,10 +8,12 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # the ThreadSanitizer run and the fuzz targets; llvm brings the symbolizer
 # that puts file names and lines into their reports. libssl-dev: the test web
 # service makes its certificates with OpenSSL. qttools5-dev brings the CMake
-# module that runs lrelease over the program's translation sources.
+# module that runs lrelease over the program's translation sources. ccache:
+# the compiler cache that lets later runs on the same machine reuse what
+# earlier ones compiled.
 PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest
           libbenchmark-dev qtbase5-dev qttools5-dev qttools5-dev-tools openssl
-          clang libclang-rt-14-dev llvm libssl-dev)
+          clang libclang-rt-14-dev llvm libssl-dev ccache)
 
 ensure_packages() {
   local missing=()
@@ -32,11 +34,14 @@ ensure_packages() {
 configure() {
   local dir="$1"; shift
   local launcher=()
-  # A compiler cache, where the machine has one, makes rebuilds of several
-  # checkouts cheap; paths below the checkout are cached relative to it.
+  # The compiler cache, where the machine has one, makes rebuilds and other
+  # checkouts cheap. It keeps its files in the user's cache folder
+  # (~/.cache/ccache unless CCACHE_DIR or its configuration says otherwise);
+  # paths below the checkout are cached relative to it. The settings go into
+  # the launcher, so that a later `cmake --build` of the folder uses them too.
   if command -v ccache >/dev/null 2>&1; then
-    export CCACHE_BASEDIR="$ROOT"
-    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    local cached="env;CCACHE_BASEDIR=$ROOT;ccache"
+    launcher=("-DCMAKE_C_COMPILER_LAUNCHER=$cached" "-DCMAKE_CXX_COMPILER_LAUNCHER=$cached")
   fi
   cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
 }
@@ -50,9 +55,80 @@ build() {
 # The clang configurations: ThreadSanitizer and the fuzz targets.
 CLANG=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 
-# build_fuzz <dir>: the fuzz targets of every folder under fuzz/.
+# Unity builds for the configurations that only check (tests, ThreadSanitizer,
+# fuzzing): each target's sources compile in batches (README.md, "Builds").
+UNITY=(-DCMAKE_UNITY_BUILD=ON)
+
+# configure_fuzz <dir>, then build_fuzz <dir>: the fuzz targets of every
+# folder under fuzz/, and only what they link.
+configure_fuzz() {
+  configure "$1" "${CLANG[@]}" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug -DORVO_FUZZ=ON \
+    -DORVO_TESTS=OFF
+}
+
 build_fuzz() {
-  build "$1" "${CLANG[@]}" -DCMAKE_BUILD_TYPE=Debug -DORVO_FUZZ=ON -DORVO_TESTS=OFF
+  configure_fuzz "$1"
+  cmake --build "$1" -j "$JOBS" --target fuzzers
+}
+
+# Stage times: `stage <label> <command...>` runs the command as one stage of
+# the run and notes how long it took, on the clock and in CPU time (of all
+# the processes it started); `stage_report` (set as the exit trap) prints
+# every stage, the one that failed, and the total, so that each log shows
+# where the time went.
+STAGE_NAMES=()
+STAGE_TIMES=()
+STAGE_OPEN=""
+STAGE_BEGAN=""
+STAGE_CPU_BEGAN=""
+RUN_BEGAN="${EPOCHREALTIME/,/.}"
+RUN_CPU_BEGAN=""
+
+# CPU seconds of the script's finished children and their children.
+children_cpu() {
+  local fields
+  read -r -a fields </proc/$$/stat
+  awk -v t="$(( fields[15] + fields[16] ))" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t / hz }'
+}
+RUN_CPU_BEGAN="$(children_cpu)"
+
+stage() {
+  STAGE_OPEN="$1"
+  STAGE_BEGAN="${EPOCHREALTIME/,/.}"
+  STAGE_CPU_BEGAN="$(children_cpu)"
+  shift
+  echo "== $STAGE_OPEN"
+  "$@"
+  stage_close ""
+}
+
+stage_close() {
+  local now="${EPOCHREALTIME/,/.}" cpu
+  cpu="$(children_cpu)"
+  STAGE_NAMES+=("$STAGE_OPEN$1")
+  STAGE_TIMES+=("$(awk -v a="$STAGE_BEGAN" -v b="$now" -v c="$STAGE_CPU_BEGAN" -v d="$cpu" \
+                   'BEGIN { printf "%.1f %.1f", b - a, d - c }')")
+  echo "== $STAGE_OPEN$1: ${STAGE_TIMES[-1]% *} s"
+  STAGE_OPEN=""
+}
+
+stage_line() {
+  awk -v n="$1" -v t="$2" -v c="$3" 'BEGIN {
+    printf "  %-28s %3d min %04.1f s  (%7.1f s, CPU %7.1f s)\n", n, int(t / 60), t - 60 * int(t / 60), t, c }'
+}
+
+stage_report() {
+  local status=$?
+  [[ -n "$STAGE_OPEN" ]] && stage_close " (failed)"
+  local now="${EPOCHREALTIME/,/.}"
+  echo
+  echo "Stage times (${JOBS} jobs):"
+  for i in "${!STAGE_NAMES[@]}"; do
+    stage_line "${STAGE_NAMES[$i]}" ${STAGE_TIMES[$i]}
+  done
+  stage_line "total" "$(awk -v a="$RUN_BEGAN" -v b="$now" 'BEGIN { printf "%.1f", b - a }')" \
+    "$(awk -v a="$RUN_CPU_BEGAN" -v b="$(children_cpu)" 'BEGIN { printf "%.1f", b - a }')"
+  return "$status"
 }
 
 # run_fuzz <dir> <seconds> [libFuzzer options...]: runs each target for the

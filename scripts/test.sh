@@ -8,54 +8,70 @@
 # - the fuzz targets (clang, libFuzzer) in build/fuzz, each run for a few
 #   seconds from its seeds, so a target that no longer builds or crashes at
 #   once fails the run (scripts/fuzz.sh runs them for longer).
+# All three are unity builds, and each builds only what it runs. The time of
+# every stage and the total are printed at the end, also when a stage fails.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-ensure_packages
+trap stage_report EXIT
+stage "install" ensure_packages
 export QT_QPA_PLATFORM=offscreen
 
 BUILD="$ROOT/build/test"
-build "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DORVO_SANITIZE=ON -DORVO_TESTS=ON
-(
+stage "test: configure" configure "$BUILD" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug \
+  -DORVO_SANITIZE=ON -DORVO_TESTS=ON
+stage "test: build" cmake --build "$BUILD" -j "$JOBS"
+
+# Each test program runs whole, as one CTest test (cmake/OrvoTests.cmake);
+# the log of a failed one names its failing tests.
+run_tests() (
   # Stack frames that returned stay poisoned, so that anything left
   # referring to one (such as a refusal over a by-value parameter) is
   # reported when it is read.
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
   cd "$BUILD"
-  ctest --output-on-failure -j "$JOBS" --timeout 300
+  ctest --output-on-failure -j "$JOBS" --timeout 1800
 )
+stage "test: run" run_tests
 
-# Threads, mutexes, events, sockets, the link, the Mounter and the simulator.
+# Threads, mutexes, events, sockets, the link, the Mounter, the simulator and
+# the digest (whose readers may share one object).
 # Each test program runs whole in one process, so that its tests also meet
 # each other's threads.
 TSAN="$ROOT/build/tsan"
 TSAN_TESTS=(liborvo_system_tests liborvo_net_tests liborvo_gannet_tests liborvo_monitor_tests
-            orvod_sim_tests)
-configure "$TSAN" "${CLANG[@]}" -DCMAKE_BUILD_TYPE=Debug -DORVO_TSAN=ON -DORVO_TESTS=ON
-cmake --build "$TSAN" -j "$JOBS" --target "${TSAN_TESTS[@]}"
-export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$ROOT/scripts/tsan.supp"
-tsan_failed=()
-for name in "${TSAN_TESTS[@]}"; do
-  while (($(jobs -rp | wc -l) >= JOBS)); do wait -n || true; done
-  (
-    set +e
-    cd "$TSAN"
-    timeout 900 "bin/$name" >"$name.log" 2>&1
-    echo $? >"$name.status"
-  ) &
-done
-wait
-for name in "${TSAN_TESTS[@]}"; do
-  if [[ "$(cat "$TSAN/$name.status")" != 0 ]]; then
-    grep -E -A40 "WARNING: ThreadSanitizer|\[  FAILED" "$TSAN/$name.log" | head -n 200 || true
-    tsan_failed+=("$name")
+            orvod_sim_tests liborvo_cryptography_tests)
+stage "tsan: configure" configure "$TSAN" "${CLANG[@]}" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug \
+  -DORVO_TSAN=ON -DORVO_TESTS=ON
+stage "tsan: build" cmake --build "$TSAN" -j "$JOBS" --target "${TSAN_TESTS[@]}"
+
+run_tsan() {
+  export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$ROOT/scripts/tsan.supp"
+  local tsan_failed=() name
+  for name in "${TSAN_TESTS[@]}"; do
+    while (($(jobs -rp | wc -l) >= JOBS)); do wait -n || true; done
+    (
+      set +e
+      cd "$TSAN"
+      timeout 900 "bin/$name" >"$name.log" 2>&1
+      echo $? >"$name.status"
+    ) &
+  done
+  wait
+  for name in "${TSAN_TESTS[@]}"; do
+    if [[ "$(cat "$TSAN/$name.status")" != 0 ]]; then
+      grep -E -A40 "WARNING: ThreadSanitizer|\[  FAILED" "$TSAN/$name.log" | head -n 200 || true
+      tsan_failed+=("$name")
+    fi
+  done
+  if ((${#tsan_failed[@]})); then
+    echo "Failed under ThreadSanitizer: ${tsan_failed[*]} (logs in $TSAN)"
+    return 1
   fi
-done
-if ((${#tsan_failed[@]})); then
-  echo "Failed under ThreadSanitizer: ${tsan_failed[*]} (logs in $TSAN)"
-  exit 1
-fi
-echo "ThreadSanitizer: ${TSAN_TESTS[*]} passed"
+  echo "ThreadSanitizer: ${TSAN_TESTS[*]} passed"
+}
+stage "tsan: run" run_tsan
 
 FUZZ="$ROOT/build/fuzz"
-build_fuzz "$FUZZ"
-run_fuzz "$FUZZ" "${FUZZ_SECONDS:-5}"
+stage "fuzz: configure" configure_fuzz "$FUZZ"
+stage "fuzz: build" cmake --build "$FUZZ" -j "$JOBS" --target fuzzers
+stage "fuzz: run" run_fuzz "$FUZZ" "${FUZZ_SECONDS:-5}"

@@ -276,3 +276,5 @@ bool const Built = [] {
 } // namespace
 
 } // namespace Orvo
+
+#undef ORVO_CONSTANT

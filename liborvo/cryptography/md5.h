@@ -4,7 +4,9 @@
 #include "liborvo/cryptography/hash.h"
 #include "liborvo/system/export.h"
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace Orvo {
 namespace Cryptography {
@@ -14,11 +16,15 @@ namespace Cryptography {
 // the message may go on after it; the digest it computes is kept until
 // more bytes are consumed or the digest is reset. A copy carries the whole
 // state and continues on its own.
+//
+// As for any value, const operations may run on one object from several
+// threads at once (digest() computes its result once, under a lock), while
+// consume(), reset() and assignment need the object to themselves.
 class ORVO_EXPORT MD5 : public Hash {
 public:
     MD5();
-    MD5(MD5 const& other) = default;
-    MD5& operator=(MD5 const& other) = default;
+    MD5(MD5 const& other);
+    MD5& operator=(MD5 const& other);
     ~MD5() override;
 
     void reset() override;
@@ -33,6 +39,10 @@ private:
     unsigned char block[64];
     // The last digest computed, empty when it must be computed again.
     mutable Bytes result;
+    // Set once `result` holds the digest of the message so far.
+    mutable std::atomic<bool> ready;
+    // Held by the reader that computes `result`.
+    mutable std::mutex computing;
 };
 
 } // namespace Cryptography

@@ -49,7 +49,7 @@ Optional<std::u16string> const& Keeper::identifier(::Orvo::Gannet::Monitor const
         return identifier_;
     Read::Command command;
     Read::Reply reply(command);
-    Exchange(monitor, command, reply);
+    ::Orvo::Curlew::Exchange(monitor, command, reply);
     Detail::Restore(identifier_, Optional<std::u16string>(reply.identifier(model_)));
     return identifier_;
 }
@@ -58,7 +58,7 @@ Optional<std::u16string> const& Keeper::identifier(::Orvo::Gannet::Monitor const
     if (!data_) {
         Read::Command command;
         Read::Reply reply(command);
-        Exchange(monitor, command, reply);
+        ::Orvo::Curlew::Exchange(monitor, command, reply);
         data_ = std::make_unique<::Orvo::Production::Data>();
     }
     return *data_;

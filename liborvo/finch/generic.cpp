@@ -8,7 +8,7 @@ namespace Orvo {
 namespace Finch {
 
 namespace {
-constexpr std::uint32_t All = 0xFFFFFFFFu;
+constexpr std::uint32_t GenericAll = 0xFFFFFFFFu;
 } // namespace
 
 namespace TimestampedByte {
@@ -17,7 +17,7 @@ Command::Command(std::uint16_t address, std::uint8_t flag)
     : ::Orvo::Finch::Command(address, 0), flag_(flag) {}
 Command::~Command() {}
 std::uint32_t Command::secondary() const {
-    return flag_ > 0 ? All : 0;
+    return flag_ > 0 ? GenericAll : 0;
 }
 
 Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, 6) {}
@@ -90,7 +90,7 @@ Command::Command(std::uint8_t file) : ::Orvo::Finch::Command(178, 1) {
 }
 Command::~Command() {}
 std::uint32_t Command::secondary() const {
-    return All;
+    return GenericAll;
 }
 Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, 4) {}
 Reply::~Reply() {}
@@ -105,7 +105,7 @@ Command::Command(std::uint8_t file, std::uint32_t offset, std::uint16_t length)
 }
 Command::~Command() {}
 std::uint32_t Command::secondary() const {
-    return All;
+    return GenericAll;
 }
 Reply::Reply(::Orvo::Petrel::Command const& command, std::uint16_t length)
     : ::Orvo::Finch::Reply(command, length) {}
@@ -193,7 +193,7 @@ Command::Command(std::uint8_t bike, std::uint16_t code) : ::Orvo::Finch::Command
 }
 Command::~Command() {}
 std::uint32_t Command::secondary() const {
-    return All;
+    return GenericAll;
 }
 Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, 6) {}
 Reply::~Reply() {}

@@ -25,7 +25,7 @@ namespace {
 
 using ::Orvo::Reminder::Target;
 
-constexpr std::uint16_t UnitsRead = 47;
+constexpr std::uint16_t ReminderUnitsRead = 47;
 constexpr unsigned int Targets = 1;
 constexpr unsigned int NameLength = 8;
 
@@ -35,7 +35,7 @@ DateTime const& Floor() {
     return floor;
 }
 
-Target Defaults() {
+Target ReminderDefaults() {
     Limit<Duration> const& duration = ::Orvo::Constants::Finch::Duration();
     Limit<::Orvo::Distance::Sample> const& distance = ::Orvo::Constants::Finch::Distance();
     Limit<::Orvo::Consumption::Sample> const& energy = ::Orvo::Constants::Finch::Energy();
@@ -52,7 +52,7 @@ void Check(unsigned int index) {
 
 } // namespace
 
-Reminder::Reminder() : cache_(Defaults()) {}
+Reminder::Reminder() : cache_(ReminderDefaults()) {}
 
 Reminder::~Reminder() {}
 
@@ -87,7 +87,7 @@ unsigned int Reminder::reminders() {
 
 Target Reminder::reminder(unsigned int index) {
     Check(index);
-    TimestampedByte::Read::Command units(UnitsRead, 0);
+    TimestampedByte::Read::Command units(ReminderUnitsRead, 0);
     TimestampedByte::Read::Reply unitsReply(units);
     ::Orvo::Finch::Reminder::Read::Command read;
     ::Orvo::Finch::Reminder::Read::Reply reply(read);
@@ -138,7 +138,7 @@ void Reminder::reminder(unsigned int index, Target const& target) {
         ::Orvo::Monitor::Lock const lock(*this);
         TimeOfDay::Read::Command clock;
         TimeOfDay::Read::Reply clockReply(clock);
-        TimestampedByte::Read::Command units(UnitsRead, 0);
+        TimestampedByte::Read::Command units(ReminderUnitsRead, 0);
         TimestampedByte::Read::Reply unitsReply(units);
         Run(*this, Items{{clock, clockReply}, {units, unitsReply}});
         Answered(clockReply, unitsReply);

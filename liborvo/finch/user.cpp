@@ -22,7 +22,7 @@ constexpr std::uint16_t GenderRead = 58, GenderWrite = 59;
 constexpr std::uint16_t MaximumRead = 53, MaximumWrite = 40;
 constexpr std::uint16_t SeatedRead = 54, SeatedWrite = 55;
 
-::Orvo::User::Settings Defaults() {
+::Orvo::User::Settings UserDefaults() {
     ::Orvo::Constants::UserLimits const& limits = ::Orvo::Constants::Finch::User();
     DateTime const never;
     return ::Orvo::User::Settings(
@@ -46,7 +46,7 @@ unsigned int Centimeters(::Orvo::Height::Sample const& height) {
 
 } // namespace
 
-UserSettings::UserSettings() : cache_(Defaults()) {}
+UserSettings::UserSettings() : cache_(UserDefaults()) {}
 
 UserSettings::~UserSettings() {}
 

@@ -20,8 +20,8 @@ namespace Gannet {
 
 namespace {
 
-constexpr auto Receiving = ::Orvo::Net::Receiving;
-constexpr auto Transmitting = ::Orvo::Net::Transmitting;
+using ::Orvo::Net::Receiving;
+using ::Orvo::Net::Transmitting;
 
 // The least throughput of each side, in bytes per 1024 ms.
 constexpr unsigned int Figure = 16;
@@ -116,26 +116,33 @@ void Connection::transact(Transaction& transaction) {
         transaction.cancel(0);
         return;
     }
-    auto transactions = transactions_.lock();
-    // Tested under the lock that the link's end takes to fail what is
-    // pending: a request either sees the end or is failed by it. The same
-    // holds for a monitor's going.
-    if (closing_) {
-        transaction.cancel(Status::Closed);
-        return;
+    Bytes frame;
+    {
+        auto transactions = transactions_.lock();
+        // Tested under the lock that the link's end takes to fail what is
+        // pending: a request either sees the end or is failed by it. The
+        // same holds for a monitor's going.
+        if (closing_) {
+            transaction.cancel(Status::Closed);
+            return;
+        }
+        if (monitor->gone()) {
+            transaction.cancel(Status::Gone);
+            return;
+        }
+        std::uint64_t const id = ids_++;
+        Exchange header;
+        header.id = id;
+        header.identity = monitor->identity();
+        header.count = static_cast<std::uint32_t>(transaction.size());
+        frame = Serialize(header);
+        transaction.prepare(id, frame);
+        (*transactions)[id] = &transaction;
     }
-    if (monitor->gone()) {
-        transaction.cancel(Status::Gone);
-        return;
-    }
-    std::uint64_t const id = ids_++;
-    std::vector<Bytes> const records = transaction.prepare(id);
-    Exchange header;
-    header.id = id;
-    header.identity = monitor->identity();
-    header.count = static_cast<std::uint32_t>(records.size());
-    transmit(header, records);
-    (*transactions)[id] = &transaction;
+    // Registered before it is sent, so its answer cannot come before it is
+    // found; sent after the lock is released, since the calling thread may
+    // write it itself, and a write may wait for the socket.
+    dispatch(std::move(frame));
 }
 
 void Connection::authenticate(Authentication& authentication) {
@@ -345,6 +352,11 @@ int Connection::received(Lock const& header) {
 }
 
 int Connection::received(Exchange const& header, std::vector<Bytes> const& records) {
+    std::vector<Bytes> copy(records);
+    return deliver(header, copy);
+}
+
+int Connection::deliver(Exchange const& header, std::vector<Bytes>& records) {
     if (closing_)
         return 0;
     auto transactions = transactions_.lock();
@@ -360,7 +372,7 @@ int Connection::received(Exchange const& header, std::vector<Bytes> const& recor
     if (status != 0)
         transaction->cancel(status);
     else
-        transaction->complete(records);
+        transaction->complete(std::move(records));
     return 0;
 }
 

@@ -113,6 +113,8 @@ public:
     int received(Unavailable const& header) override;
     int received(Available const& header, Bytes const& payload) override;
     int received(Handshake const& header) override;
+    // Takes the reply records over into the transaction they answer.
+    int deliver(Exchange const& header, std::vector<Bytes>& records) override;
 
 protected:
     // What the handlers of presence and mounting frames work on. An event

@@ -10,8 +10,10 @@
 #include "liborvo/system/trace.h"
 #include "liborvo/system/uptime.h"
 
+#include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <type_traits>
 
 namespace Orvo {
@@ -20,7 +22,7 @@ namespace Gannet {
 namespace {
 
 constexpr unsigned int HandshakeTimeout = 10000;
-constexpr auto Receiving = ::Orvo::Net::Receiving;
+using ::Orvo::Net::Receiving;
 
 // Thrown out of a receive step when the peer has closed the stream.
 struct Closed {};
@@ -35,6 +37,10 @@ Receiver::Receiver(::Orvo::Net::TCP::Slave& slave, unsigned int throughput)
     : ::Orvo::Net::TCP::Receiver(slave, throughput), slave_(slave), ahead_(slave_) {}
 
 Receiver::~Receiver() {}
+
+int Receiver::deliver(Exchange const& header, std::vector<Bytes>& records) {
+    return received(header, records);
+}
 
 int Receiver::initialize() {
     try {
@@ -211,7 +217,69 @@ int Receiver::frame(Bytes& buffer) {
     return 1;
 }
 
+namespace {
+
+// The end of the record that begins `at` bytes into `bytes` (header,
+// message, follow-ups), when all of it lies within `available` bytes;
+// otherwise 0.
+std::uint64_t RecordEnd(unsigned char const* bytes, std::uint64_t at, std::uint64_t available) {
+    auto const word = [bytes](std::uint64_t offset) {
+        return static_cast<std::uint64_t>(
+            Deserialize<BigEndian<std::uint32_t>>(bytes + static_cast<std::size_t>(offset)));
+    };
+    if (available - at < sizeof(Record))
+        return 0;
+    std::uint64_t const followers = word(at + 21);
+    at += sizeof(Record) + word(at + 9);
+    for (std::uint64_t f = 0; f < followers; ++f) {
+        if (at > available || available - at < sizeof(std::uint32_t))
+            return 0;
+        at += sizeof(std::uint32_t) + word(at);
+    }
+    return at <= available ? at : 0;
+}
+
+} // namespace
+
+bool Receiver::buffered(int& value) {
+    // Walks the records' lengths in what was read ahead; anything short of
+    // a whole frame within the caps goes the step-by-step way, which also
+    // refuses what breaks them.
+    std::uint64_t const available = ahead_.buffered();
+    std::size_t const rest = sizeof(Exchange) - 1;
+    if (available < rest)
+        return false;
+    unsigned char const* const bytes = ahead_.peek();
+    unsigned char head[sizeof(Exchange)];
+    head[0] = static_cast<unsigned char>(Type::Exchange);
+    std::memcpy(head + 1, bytes, rest);
+    Exchange const header = Deserialize<Exchange>(head);
+    std::uint32_t const count = header.count;
+    if (count > MaximumRecords)
+        return false;
+    std::uint64_t at = rest;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        at = RecordEnd(bytes, at, available);
+        if (at == 0 || at - rest > MaximumPayload)
+            return false;
+    }
+    std::vector<Bytes> records;
+    records.reserve(count);
+    at = rest;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint64_t const end = RecordEnd(bytes, at, available);
+        records.emplace_back(bytes + at, bytes + end);
+        at = end;
+    }
+    ahead_.skip(static_cast<std::size_t>(at));
+    value = deliver(header, records);
+    return true;
+}
+
 int Receiver::exchange(Bytes& buffer) {
+    int handled;
+    if (buffered(handled))
+        return handled;
     if (!more(buffer, sizeof(Exchange) - buffer.size()))
         return cut<Family::Header>(buffer);
     Exchange const header = Deserialize<Exchange>(buffer.data());
@@ -261,7 +329,7 @@ int Receiver::exchange(Bytes& buffer) {
             records.push_back(std::move(record));
     }
     if (whole)
-        return received(header, records);
+        return deliver(header, records);
     int value = lag(Receiving, header, records);
     if (value == 0) {
         Bytes const bytes = Serialize(header);

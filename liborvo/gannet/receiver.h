@@ -45,6 +45,11 @@ public:
     // A handshake after the opening one.
     virtual int received(Handshake const& header) = 0;
 
+    // How a whole exchange frame reaches received(): the thread has no more
+    // use for the records, so a handler may take them over instead of
+    // copying them. By default it calls received(header, records).
+    virtual int deliver(Exchange const& header, std::vector<Bytes>& records);
+
 protected:
     int initialize() override;
     int main() override;
@@ -54,6 +59,10 @@ protected:
 private:
     int frame(Bytes& buffer);
     int exchange(Bytes& buffer);
+    // The rest of an exchange frame whose type byte was read, when all of
+    // it has been read ahead: taken in one step, handed on, and true with
+    // the handler's value. False when it has not all been read ahead.
+    bool buffered(int& value);
     template <typename Header, typename F>
     int plain(Bytes& buffer);
     template <typename Header, typename F>

@@ -7,6 +7,7 @@
 #include "liborvo/system/uptime.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace Orvo {
@@ -16,10 +17,6 @@ namespace {
 
 // The status of an exchange whose answer holds fewer records than items.
 constexpr std::uint32_t Lagging = 7;
-
-void AppendWord(Bytes& bytes, std::uint32_t value) {
-    bytes += Serialize(BigEndian<std::uint32_t>(value));
-}
 
 std::uint32_t Length(std::size_t size) {
     return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(size);
@@ -40,26 +37,33 @@ Transaction::Item::Item(std::unique_ptr<Request> request, std::unique_ptr<Respon
 }
 
 void Transaction::Item::serialize(Bytes& record) const {
-    Bytes message;
-    request_->serialize(message);
+    record.clear();
+    append(record);
+}
+
+void Transaction::Item::append(Bytes& bytes) const {
+    // The message is serialized in place behind room for the header, which
+    // is written once its length is known.
+    std::size_t const at = bytes.size();
+    bytes.resize(at + sizeof(Record));
+    request_->serialize(bytes);
     std::vector<Request*> const& followers = request_->followers();
     Record header;
     header.flags = request_->flagged() ? 1 : 0;
     header.primary = request_->primary();
     header.secondary = request_->secondary();
-    header.length = Length(message.size());
+    header.length = Length(bytes.size() - at - sizeof(Record));
     header.minimum = response_->minimum();
     header.maximum = response_->maximum();
     header.followers = Length(followers.size());
-    record.clear();
-    record.reserve(sizeof header + message.size());
-    record.append(reinterpret_cast<unsigned char const*>(&header), sizeof header);
-    record += message;
+    std::memcpy(&bytes[at], &header, sizeof header);
     for (Request const* follower : followers) {
-        Bytes follow;
-        follower->serialize(follow);
-        AppendWord(record, Length(follow.size()));
-        record += follow;
+        std::size_t const word = bytes.size();
+        bytes.resize(word + sizeof(std::uint32_t));
+        follower->serialize(bytes);
+        BigEndian<std::uint32_t> const length(
+            Length(bytes.size() - word - sizeof(std::uint32_t)));
+        std::memcpy(&bytes[word], &length, sizeof length);
     }
 }
 
@@ -100,20 +104,33 @@ Transaction::Transaction(Monitor* monitor, std::vector<Item> const& items)
 
 Transaction::~Transaction() {}
 
-std::vector<Bytes> Transaction::prepare(std::uint64_t id) {
-    done_.reset();
-    auto hold = mutex_.lock();
+void Transaction::start(std::uint64_t id) {
     id_ = id;
     status_ = 0;
     // The request records go out with the frame; only the answer's are
     // kept.
     records_.clear();
+    took_ = 0;
+}
+
+std::vector<Bytes> Transaction::prepare(std::uint64_t id) {
+    done_.reset();
+    auto hold = mutex_.lock();
+    start(id);
     std::vector<Bytes> records(items_.size());
     for (std::size_t i = 0; i < items_.size(); ++i)
         items_[i].serialize(records[i]);
-    took_ = 0;
     begun_ = ::Orvo::System::Uptime();
     return records;
+}
+
+void Transaction::prepare(std::uint64_t id, Bytes& frame) {
+    done_.reset();
+    auto hold = mutex_.lock();
+    start(id);
+    for (Item const& item : items_)
+        item.append(frame);
+    begun_ = ::Orvo::System::Uptime();
 }
 
 void Transaction::stop() {
@@ -121,11 +138,15 @@ void Transaction::stop() {
 }
 
 std::uint32_t Transaction::complete(std::vector<Bytes> const& records) {
+    return complete(std::vector<Bytes>(records));
+}
+
+std::uint32_t Transaction::complete(std::vector<Bytes>&& records) {
     std::uint32_t took;
     {
         auto hold = mutex_.lock();
         stop();
-        records_ = records;
+        records_ = std::move(records);
         took = took_;
     }
     // The last touch: the waiter returns only through the event.

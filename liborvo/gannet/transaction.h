@@ -37,6 +37,8 @@ public:
 
         // Builds the request record: header, message, follow-up messages.
         void serialize(Bytes& record) const;
+        // The same, appended to `bytes` (the frame being built).
+        void append(Bytes& bytes) const;
         // Takes a reply record over: its flags, then its message.
         void parse(Bytes const& record) const;
         // The same, spending the record.
@@ -61,8 +63,15 @@ public:
     // Called by the connection under the lock of its pending transactions:
     // the id the service echoes, and the request records to send.
     std::vector<Bytes> prepare(std::uint64_t id);
+    // The same, with the records appended to `frame`, the Exchange frame
+    // whose header is already in it.
+    void prepare(std::uint64_t id, Bytes& frame);
     // Called with the reply records of the answer; gives the time taken.
     std::uint32_t complete(std::vector<Bytes> const& records);
+    // The same, taking the records over.
+    std::uint32_t complete(std::vector<Bytes>&& records);
+    // The number of items, and so of request records.
+    std::size_t size() const noexcept { return items_.size(); }
     // Gives the transaction up with `status`; a waiter sees Canceled.
     void cancel(std::uint32_t status);
 
@@ -81,7 +90,8 @@ public:
     std::uint64_t id() const noexcept { return id_; }
 
 private:
-    void stop(); // sets took_ from begun_; mutex_ held
+    void start(std::uint64_t id); // resets the outcome for a new exchange
+    void stop();                  // sets took_ from begun_; mutex_ held
     void take(); // parses the records into the items
 
     Monitor* monitor_;

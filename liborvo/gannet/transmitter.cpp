@@ -1,6 +1,8 @@
 // The transmitting thread's loop and its queue. The queue's lock orders the
-// queueing threads against the thread that empties it; `pending` is
-// signalled and reset only under that lock, so no frame is missed.
+// queueing threads against the thread that empties it, and against a
+// calling thread that writes its frame itself; `pending` is signalled and
+// reset only under that lock, so no frame is missed. Whoever writes holds
+// `writing` for the time of the write, so frames never interleave.
 #include "liborvo/gannet/transmitter.h"
 
 #include "liborvo/constants/constants.h"
@@ -16,8 +18,8 @@ namespace Gannet {
 
 namespace {
 
-constexpr unsigned int HandshakeTimeout = 10000;
-constexpr auto Transmitting = ::Orvo::Net::Transmitting;
+constexpr unsigned int TransmitterHandshakeTimeout = 10000;
+using ::Orvo::Net::Transmitting;
 
 } // namespace
 
@@ -28,8 +30,39 @@ Transmitter::~Transmitter() {}
 
 void Transmitter::queue(Bytes frame) {
     auto q = queue_.lock();
-    q->push_back(std::move(frame));
+    q->frames.push_back(std::move(frame));
     pending_.signal();
+}
+
+void Transmitter::dispatch(Bytes frame) {
+    {
+        auto q = queue_.lock();
+        if (!q->open || q->writing || !q->frames.empty() || stopping_) {
+            q->frames.push_back(std::move(frame));
+            pending_.signal();
+            return;
+        }
+        q->writing = true;
+    }
+    unsigned int written = 0;
+    std::exception_ptr thrown;
+    try {
+        written = write(frame);
+    } catch (...) {
+        thrown = std::current_exception();
+    }
+    auto q = queue_.lock();
+    q->writing = false;
+    if (thrown || written != frame.size()) {
+        // The stream is broken now: later frames queue, and the thread
+        // reports this one as it reports its own short writes.
+        q->open = false;
+        q->failure.reset(new Failure{std::move(frame), written, thrown});
+        pending_.signal();
+    } else if (!q->frames.empty()) {
+        // Queued while this write went on; the thread waits for them.
+        pending_.signal();
+    }
 }
 
 void Transmitter::transmit(Lock const& header) {
@@ -84,7 +117,7 @@ int Transmitter::initialize() {
     try {
         Bytes const bytes = Serialize(Handshake(CurrentVersion()));
         unsigned int sent = 0;
-        long long const deadline = ::Orvo::System::Uptime() + HandshakeTimeout;
+        long long const deadline = ::Orvo::System::Uptime() + TransmitterHandshakeTimeout;
         while (sent < bytes.size()) {
             long long const left = deadline - ::Orvo::System::Uptime();
             if (left <= 0)
@@ -103,22 +136,39 @@ int Transmitter::initialize() {
 }
 
 int Transmitter::main() {
-    return guarded(Transmitting, [this] {
+    queue_.lock()->open = true;
+    int const result = guarded(Transmitting, [this] {
         for (;;) {
             pending_.wait();
             Bytes frame;
+            std::unique_ptr<Failure> failure;
             {
                 auto q = queue_.lock();
-                if (q->empty()) {
+                if (q->failure) {
+                    failure = std::move(q->failure);
+                } else if (q->writing || q->frames.empty()) {
+                    // Nothing to write, or a calling thread writes: it
+                    // signals again when it leaves frames behind.
                     pending_.reset();
                     if (stopping_)
                         throw ::Orvo::System::Canceled();
                     continue;
+                } else {
+                    frame = std::move(q->frames.front());
+                    q->frames.pop_front();
+                    q->writing = true;
                 }
-                frame = std::move(q->front());
-                q->pop_front();
+            }
+            if (failure) {
+                if (failure->thrown)
+                    std::rethrow_exception(failure->thrown);
+                int const value = partly(failure->frame, failure->written);
+                if (value != 0)
+                    return value;
+                continue;
             }
             unsigned int const written = write(frame);
+            queue_.lock()->writing = false;
             if (written == frame.size())
                 continue;
             int value = partly(frame, written);
@@ -126,6 +176,8 @@ int Transmitter::main() {
                 return value;
         }
     });
+    queue_.lock()->open = false;
+    return result;
 }
 
 bool Transmitter::terminate() {

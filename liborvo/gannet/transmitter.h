@@ -2,6 +2,13 @@
 // handshake, then writes the frames queued by any thread, in queue order.
 // Short writes, network failures and the thread's end are reported to the
 // connection.
+//
+// A frame whose sender waits for its answer anyway (a transaction's) is
+// written by the sending thread itself when the link is idle: nothing
+// queued and nothing being written. That spares the hand-over to this
+// thread and back; the order of frames stays the order in which they were
+// handed over, and what such a write meets (a short write, a network
+// failure) is handed to this thread, which reports it as its own.
 #pragma once
 
 #include "liborvo/gannet/frame.h"
@@ -14,6 +21,8 @@
 
 #include <atomic>
 #include <deque>
+#include <exception>
+#include <memory>
 #include <vector>
 
 namespace Orvo {
@@ -49,6 +58,12 @@ public:
     void transmit(Available const& header, Bytes const& payload);
     void transmit(Handshake const& header);
 
+    // Sends a whole frame that the calling thread will wait for an answer
+    // to: written at once by the calling thread while the link is idle,
+    // otherwise queued as transmit() queues it. A write that fails is
+    // reported by the transmitting thread, which then ends as after its own.
+    void dispatch(Bytes frame);
+
 protected:
     int initialize() override;
     int main() override;
@@ -56,10 +71,27 @@ protected:
     int finalize(int value) override;
 
 private:
+    // A write of a calling thread that did not go through whole.
+    struct Failure {
+        Bytes frame;
+        unsigned int written = 0;
+        std::exception_ptr thrown; // what the write threw, if it threw
+    };
+    // What the queue's lock guards.
+    struct Outbox {
+        std::deque<Bytes> frames;
+        // A frame is being written, by this thread or a calling one.
+        bool writing = false;
+        // The thread's loop runs and no write has failed: a calling thread
+        // may write.
+        bool open = false;
+        std::unique_ptr<Failure> failure;
+    };
+
     void queue(Bytes frame);
     int partly(Bytes const& frame, unsigned int written);
 
-    ::Orvo::System::Synced<std::deque<Bytes>> queue_;
+    ::Orvo::System::Synced<Outbox> queue_;
     ::Orvo::System::Event pending_;
     std::atomic<bool> stopping_;
     ::Orvo::Net::TCP::Slave slave_;

@@ -299,3 +299,7 @@ Optional<unsigned int> const& Recorder::vo2max(Exercise::Exercised const& exerci
 
 } // namespace Heron
 } // namespace Orvo
+
+#undef ORVO_HERON_BOTH
+#undef ORVO_HERON_SUB
+#undef ORVO_HERON_DECODED

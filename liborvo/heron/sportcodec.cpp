@@ -21,7 +21,7 @@ constexpr unsigned int Placed[] = {0, 2, 4, 5, 6};
 // Where the unit's preset icons stand in the 61 columns.
 constexpr unsigned int PresetOffset[] = {18, 11, 11, 3, 21};
 
-unsigned char Bcd(unsigned int value) {
+unsigned char SportBcd(unsigned int value) {
     return ToBcd(static_cast<unsigned char>(value));
 }
 
@@ -264,8 +264,8 @@ Command::Command(std::uint8_t slot, std::uint32_t count, Read::Reply const& orig
         Text::Con7().encode(reminder.name().value(), record + 52, 10);
         if (reminder.consumption().usable()) {
             unsigned int const kcal = reminder.consumption().value().calories() / 1000u;
-            record[46] = Bcd(kcal % 100u);
-            record[47] = Bcd(kcal / 100u);
+            record[46] = SportBcd(kcal % 100u);
+            record[47] = SportBcd(kcal / 100u);
         }
         if (reminder.distance().usable()) {
             ::Orvo::Distance::Sample const& distance = reminder.distance().value();
@@ -275,9 +275,9 @@ Command::Command(std::uint8_t slot, std::uint32_t count, Read::Reply const& orig
         record[51] = reminder.active() ? 1 : 0;
         if (reminder.duration().usable()) {
             Duration const& duration = reminder.duration().value();
-            record[64] = Bcd(duration.days() * 24u + duration.hours());
-            record[63] = Bcd(duration.minutes());
-            record[62] = Bcd(duration.seconds());
+            record[64] = SportBcd(duration.days() * 24u + duration.hours());
+            record[63] = SportBcd(duration.minutes());
+            record[62] = SportBcd(duration.seconds());
         }
         record[50] = reminder.repeat() ? 1 : 0;
     }

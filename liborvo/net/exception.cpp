@@ -45,3 +45,5 @@ ORVO_NET_ADDRESS_KIND_BODY(Unavailable)
 } // namespace IP
 } // namespace Net
 } // namespace Orvo
+
+#undef ORVO_NET_ADDRESS_KIND_BODY

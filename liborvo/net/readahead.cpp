@@ -42,6 +42,15 @@ unsigned int ReadAhead::take(void* buffer, unsigned int size) {
     return static_cast<unsigned int>(count);
 }
 
+unsigned char const* ReadAhead::peek() {
+    source_(nullptr, 0, 0);
+    return bytes_.data() + begin_;
+}
+
+void ReadAhead::skip(std::size_t size) noexcept {
+    begin_ += std::min(size, end_ - begin_);
+}
+
 } // namespace TCP
 } // namespace Net
 } // namespace Orvo

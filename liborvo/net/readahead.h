@@ -46,6 +46,14 @@ public:
     // The bytes read ahead and not yet taken.
     std::size_t buffered() const noexcept { return end_ - begin_; }
 
+    // The first of the bytes read ahead, to be read in place (buffered() of
+    // them); valid until the next call that takes or receives. A shut-down
+    // direction throws Orvo::Net::Shutdown here too.
+    unsigned char const* peek();
+    // Takes `size` of the bytes read ahead (at most buffered()) without
+    // copying them.
+    void skip(std::size_t size) noexcept;
+
 private:
     Source source_;
     std::vector<unsigned char> bytes_; // sized at the first receive

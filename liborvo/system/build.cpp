@@ -97,3 +97,5 @@ std::u16string const& Tag() {
 
 } // namespace Build
 } // namespace Orvo
+
+#undef ORVO_COMPILER

@@ -109,19 +109,6 @@ Duration Duration::FromTotal(long long n) noexcept {
     return d;
 }
 
-Duration::operator long long() const noexcept {
-    return days_ * MillisecondsPerDay + hours_ * MillisecondsPerHour +
-           minutes_ * MillisecondsPerMinute + seconds_ * MillisecondsPerSecond + milliseconds_;
-}
-
-bool Duration::operator==(Duration const& other) const noexcept {
-    return static_cast<long long>(*this) == static_cast<long long>(other);
-}
-
-bool Duration::operator<(Duration const& other) const noexcept {
-    return static_cast<long long>(*this) < static_cast<long long>(other);
-}
-
 long long Duration::operator+(long long n) const noexcept {
     return WrappedAdd(*this, n);
 }
@@ -146,7 +133,6 @@ Limit<Duration const&> const& Duration::Span() {
     return span;
 }
 
-ORVO_DEFINE_ORDER(Duration)
 ORVO_DEFINE_TEXT_FORMS(Duration)
 
 ORVO_DURATION_INSTANCES()

@@ -43,15 +43,23 @@ public:
     unsigned char seconds() const noexcept { return seconds_; }
     unsigned short milliseconds() const noexcept { return milliseconds_; }
 
-    // The total in milliseconds.
-    operator long long() const noexcept;
+    // The total in milliseconds. Inline with the comparisons: collections
+    // keyed by durations compare on every insert and lookup.
+    operator long long() const noexcept {
+        return static_cast<long long>(days_) * 86400000LL + hours_ * 3600000LL +
+               minutes_ * 60000LL + seconds_ * 1000LL + milliseconds_;
+    }
 
-    bool operator==(Duration const& other) const noexcept;
-    bool operator!=(Duration const& other) const noexcept;
-    bool operator<(Duration const& other) const noexcept;
-    bool operator<=(Duration const& other) const noexcept;
-    bool operator>(Duration const& other) const noexcept;
-    bool operator>=(Duration const& other) const noexcept;
+    bool operator==(Duration const& other) const noexcept {
+        return static_cast<long long>(*this) == static_cast<long long>(other);
+    }
+    bool operator!=(Duration const& other) const noexcept { return !(*this == other); }
+    bool operator<(Duration const& other) const noexcept {
+        return static_cast<long long>(*this) < static_cast<long long>(other);
+    }
+    bool operator<=(Duration const& other) const noexcept { return !(other < *this); }
+    bool operator>(Duration const& other) const noexcept { return other < *this; }
+    bool operator>=(Duration const& other) const noexcept { return !(*this < other); }
 
     // The total moved by n milliseconds, unchecked and possibly negative.
     long long operator+(long long n) const noexcept;

@@ -68,3 +68,5 @@ Abstract* Timeout::clone() const {
 
 } // namespace System
 } // namespace Orvo
+
+#undef ORVO_SYSTEM_KIND_BODY

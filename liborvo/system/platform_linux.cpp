@@ -37,13 +37,13 @@ constexpr Mapping Codes[] = {
     {ENODEV, 1167},      {ENXIO, 1167},
 };
 
-struct Text {
+struct CodeText {
     std::uint32_t code;
     char const* text;
 };
 
 // The codes the library reports, with the system's US English texts.
-constexpr Text Texts[] = {
+constexpr CodeText CodeTexts[] = {
     {0, "The operation completed successfully."},
     {1, "Incorrect function."},
     {2, "The system cannot find the file specified."},
@@ -123,7 +123,7 @@ constexpr Text Texts[] = {
 };
 
 char const* find(std::uint32_t code) {
-    for (auto const& t : Texts)
+    for (auto const& t : CodeTexts)
         if (t.code == code)
             return t.text;
     return nullptr;

@@ -11,10 +11,10 @@ namespace {
 
 using namespace Glyphs;
 
-unsigned char const Substitute = 37;
-unsigned char const End = 0xFF;
+unsigned char const Box7Substitute = 37;
+unsigned char const Box7End = 0xFF;
 
-constexpr auto Decoded = Characters<87>({
+constexpr auto Box7Decoded = Characters<87>({
     {0, u'0', 10},
     {10, u'A', 26},
     {37, u' ', 1},
@@ -32,7 +32,7 @@ constexpr auto Decoded = Characters<87>({
     {83, u'\u00B4', 1},
 });
 
-constexpr auto Encoded = Codes<128>(Substitute, {
+constexpr auto Box7Encoded = Codes<128>(Box7Substitute, {
     {37, u' ', 1},
     {67, u'!', 1},
     {68, u'%', 1},
@@ -50,26 +50,26 @@ constexpr auto Encoded = Codes<128>(Substitute, {
 } // namespace
 
 unsigned short Box7::encode(unsigned short character) const {
-    return EncodeOne(Encoded, character);
+    return EncodeOne(Box7Encoded, character);
 }
 
 unsigned int Box7::encode(std::u16string const& text, unsigned char* buffer,
                           unsigned int capacity) const {
     unsigned int written = 0;
     for (auto i = text.begin(); i != text.end() && written < capacity; ++i)
-        buffer[written++] = Coded(Encoded, *i, Substitute);
-    buffer[written] = End;
+        buffer[written++] = Coded(Box7Encoded, *i, Box7Substitute);
+    buffer[written] = Box7End;
     return written;
 }
 
 unsigned short Box7::decode(unsigned short code) const {
-    return DecodeOne(Decoded, code);
+    return DecodeOne(Box7Decoded, code);
 }
 
 std::u16string Box7::decode(unsigned char const* bytes, unsigned int count) const {
     std::u16string text;
-    for (unsigned int i = 0; i < count && bytes[i] != End; ++i)
-        text.push_back(Shown(Decoded, bytes[i]));
+    for (unsigned int i = 0; i < count && bytes[i] != Box7End; ++i)
+        text.push_back(Shown(Box7Decoded, bytes[i]));
     return text;
 }
 

@@ -12,7 +12,7 @@ namespace Text {
 
 namespace {
 
-unsigned char const End = 0xFF;
+unsigned char const Con7End = 0xFF;
 unsigned char const Space = 0x0F;
 
 // `count` consecutive codes from `code` paired with consecutive characters
@@ -40,7 +40,7 @@ Mapping* Build(std::initializer_list<Run> runs) {
 
 unsigned short EncodeOne(Mapping const& mapping, unsigned short character) {
     if (character == 0)
-        return End;
+        return Con7End;
     auto const found = mapping.encoding.find(static_cast<char16_t>(character));
     if (found == mapping.encoding.end())
         throw Exception::Argument<unsigned short>(character, 0u);
@@ -48,7 +48,7 @@ unsigned short EncodeOne(Mapping const& mapping, unsigned short character) {
 }
 
 unsigned short DecodeOne(Mapping const& mapping, unsigned short code) {
-    if (code == End)
+    if (code == Con7End)
         return 0;
     auto const found = mapping.decoding.find(static_cast<unsigned char>(code & 0xFF));
     if (found == mapping.decoding.end())
@@ -64,14 +64,14 @@ unsigned int EncodeText(Mapping const& mapping, std::u16string const& text,
         buffer[written++] = found == mapping.encoding.end() ? Space : found->second;
     }
     if (written < capacity)
-        buffer[written++] = End;
+        buffer[written++] = Con7End;
     return written;
 }
 
 std::u16string DecodeText(Mapping const& mapping, unsigned char const* bytes,
                           unsigned int count) {
     std::u16string text;
-    for (unsigned int i = 0; i < count && bytes[i] != End; ++i) {
+    for (unsigned int i = 0; i < count && bytes[i] != Con7End; ++i) {
         auto const found = mapping.decoding.find(bytes[i]);
         text.push_back(found == mapping.decoding.end() ? u' ' : found->second);
     }

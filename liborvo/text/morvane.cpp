@@ -11,10 +11,10 @@ namespace {
 
 using namespace Glyphs;
 
-unsigned char const Substitute = 70;
-unsigned char const Last = 0x80;
+unsigned char const MorvaneSubstitute = 70;
+unsigned char const MorvaneLast = 0x80;
 
-constexpr auto Decoded = Characters<86>({
+constexpr auto MorvaneDecoded = Characters<86>({
     {0, u'0', 10},
     {11, u'A', 26},
     {37, u'a', 26},
@@ -34,7 +34,7 @@ constexpr auto Decoded = Characters<86>({
     {85, u'\'', 1},
 });
 
-constexpr auto Encoded = Inverse<128>(Substitute, Decoded);
+constexpr auto MorvaneEncoded = Inverse<128>(MorvaneSubstitute, MorvaneDecoded);
 
 } // namespace
 
@@ -43,7 +43,7 @@ namespace Tables {
 std::set<char16_t> const& Morvane() {
     static std::set<char16_t> const& characters = *[] {
         auto* set = new std::set<char16_t>;
-        for (Glyph const& glyph : Decoded)
+        for (Glyph const& glyph : MorvaneDecoded)
             if (glyph.present)
                 set->insert(glyph.character);
         return set;
@@ -54,28 +54,28 @@ std::set<char16_t> const& Morvane() {
 } // namespace Tables
 
 unsigned short Morvane::encode(unsigned short character) const {
-    return EncodeOne(Encoded, character);
+    return EncodeOne(MorvaneEncoded, character);
 }
 
 unsigned int Morvane::encode(std::u16string const& text, unsigned char* buffer,
                              unsigned int capacity) const {
     unsigned int written = 0;
     for (auto i = text.begin(); i != text.end() && written < capacity; ++i)
-        buffer[written++] = Coded(Encoded, *i, Substitute);
+        buffer[written++] = Coded(MorvaneEncoded, *i, MorvaneSubstitute);
     if (written > 0)
-        buffer[written - 1] |= Last;
+        buffer[written - 1] |= MorvaneLast;
     return written;
 }
 
 unsigned short Morvane::decode(unsigned short code) const {
-    return DecodeOne(Decoded, code);
+    return DecodeOne(MorvaneDecoded, code);
 }
 
 std::u16string Morvane::decode(unsigned char const* bytes, unsigned int count) const {
     std::u16string text;
     for (unsigned int i = 0; i < count; ++i) {
-        text.push_back(Shown(Decoded, bytes[i] & 0x7Fu));
-        if (bytes[i] & Last)
+        text.push_back(Shown(MorvaneDecoded, bytes[i] & 0x7Fu));
+        if (bytes[i] & MorvaneLast)
             break;
     }
     return text;

@@ -11,8 +11,8 @@ namespace Text {
 
 namespace {
 
-unsigned char const Substitute = 71;
-unsigned char const End = 0xFF;
+unsigned char const TellikSubstitute = 71;
+unsigned char const TellikEnd = 0xFF;
 
 constexpr std::array<char16_t, 217> Build() {
     struct Run {
@@ -73,9 +73,9 @@ unsigned int Tellik::encode(std::u16string const& text, unsigned char* buffer,
     for (auto i = text.begin(); i != text.end() && written < capacity; ++i) {
         auto const found = std::find(Table.begin(), Table.end(), *i);
         buffer[written++] =
-            found == Table.end() ? Substitute : static_cast<unsigned char>(found - Table.begin());
+            found == Table.end() ? TellikSubstitute : static_cast<unsigned char>(found - Table.begin());
     }
-    buffer[written] = End;
+    buffer[written] = TellikEnd;
     return written;
 }
 
@@ -85,7 +85,7 @@ unsigned short Tellik::decode(unsigned short code) const {
 
 std::u16string Tellik::decode(unsigned char const* bytes, unsigned int count) const {
     std::u16string text;
-    for (unsigned int i = 0; i < count && bytes[i] != End; ++i)
+    for (unsigned int i = 0; i < count && bytes[i] != TellikEnd; ++i)
         if (bytes[i] < Table.size())
             text.push_back(Table[bytes[i]]);
     return text;

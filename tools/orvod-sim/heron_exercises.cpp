@@ -6,7 +6,7 @@ namespace orvodsim {
 
 namespace {
 
-constexpr std::size_t HeaderLength = 344;
+constexpr std::size_t HeronHeaderLength = 344;
 
 std::uint32_t little(Bytes const& b, std::size_t at, std::size_t n) {
     std::uint32_t v = 0;
@@ -31,7 +31,7 @@ std::optional<Bytes> HeronDevice::files(std::uint16_t code, Bytes const& payload
     Bytes const& file = files_[payload[0]];
     std::size_t const offset = little(payload, 1, 4);
     std::size_t const length = little(payload, 5, 2);
-    if (offset == 0 && length == HeaderLength && ++headerReads_ == failHeader_)
+    if (offset == 0 && length == HeronHeaderLength && ++headerReads_ == failHeader_)
         return std::nullopt;
     // A header read of a file shorter than a header gets zeros behind it.
     Bytes chunk(length, 0);

@@ -22,20 +22,20 @@ struct SportByte {
 constexpr SportByte SportBytes[] = {{122, 197}, {154, 191}, {156, 179}, {217, 137},
                                     {219, 161}, {220, 167}, {221, 173}, {222, 185}};
 
-void put16(Bytes& bytes, std::size_t at, unsigned value) {
+void sportPut16(Bytes& bytes, std::size_t at, unsigned value) {
     bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
     bytes[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
-void put32(Bytes& bytes, std::size_t at, unsigned value) {
-    put16(bytes, at, value & 0xFFFF);
-    put16(bytes, at + 2, value >> 16);
+void sportPut32(Bytes& bytes, std::size_t at, unsigned value) {
+    sportPut16(bytes, at, value & 0xFFFF);
+    sportPut16(bytes, at + 2, value >> 16);
 }
 
 // A view's shown word and four element codes.
 void view(Bytes& record, unsigned v, bool shown, std::initializer_list<std::uint8_t> codes) {
     std::size_t const at = 70 + 8 * v;
-    put16(record, at, shown ? 1 : 0);
+    sportPut16(record, at, shown ? 1 : 0);
     std::copy(codes.begin(), codes.end(), record.begin() + static_cast<long>(at) + 2);
 }
 
@@ -43,7 +43,7 @@ Bytes preset(std::string const& name, std::uint8_t type, bool gps, bool stride) 
     Bytes record(HeronSports::RecordSize, 0);
     Bytes const named = HeronSports::text(name, 15);
     std::copy(named.begin(), named.end(), record.begin());
-    put16(record, 30, 64);      // 0.5 km/h
+    sportPut16(record, 30, 64);      // 0.5 km/h
     record[32] = 2;             // a sensor mark of type 0
     record[33] = 30;
     record[66] = type == 1 ? 1 : 0; // a cycling sport names a bike
@@ -56,10 +56,10 @@ Bytes preset(std::string const& name, std::uint8_t type, bool gps, bool stride) 
     record[137] = 1;
     record[167] = gps ? 1 : 0;
     record[173] = stride ? 1 : 0;
-    put32(record, 152, 16000); // 1 km
+    sportPut32(record, 152, 16000); // 1 km
     record[161] = 1;
     record[179] = 2;
-    put16(record, 234, 1000);
+    sportPut16(record, 234, 1000);
     return record;
 }
 

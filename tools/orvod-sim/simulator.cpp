@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kHandshakeTimeoutMs = 10000;
 
-[[noreturn]] void fail(std::string const& what) {
+[[noreturn]] void simulatorFail(std::string const& what) {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
@@ -101,7 +101,7 @@ bool applies(Fault::Kind fault, Kind kind) {
     }
 }
 
-Kind control(Control code) {
+Kind controlKind(Control code) {
     return Kind{Type::Control, static_cast<std::uint8_t>(code)};
 }
 
@@ -131,7 +131,7 @@ public:
 
     Session(int fd, Simulator const& owner) : fd_(fd), owner_(owner) {
         if (::pipe2(wake_, O_CLOEXEC) != 0)
-            fail("pipe2");
+            simulatorFail("pipe2");
     }
     ~Session() {
         finish();
@@ -272,10 +272,10 @@ void Simulator::start() {
         throw std::logic_error("simulator already started");
     try {
         if (::pipe2(stopPipe_, O_CLOEXEC) != 0)
-            fail("pipe2");
+            simulatorFail("pipe2");
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (listener_ < 0)
-            fail("socket");
+            simulatorFail("socket");
         int const yes = 1;
         ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         sockaddr_in address{};
@@ -283,12 +283,12 @@ void Simulator::start() {
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(options_.port);
         if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            fail("bind 127.0.0.1:" + std::to_string(options_.port));
+            simulatorFail("bind 127.0.0.1:" + std::to_string(options_.port));
         if (::listen(listener_, 8) != 0)
-            fail("listen");
+            simulatorFail("listen");
         socklen_t length = sizeof address;
         if (::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            fail("getsockname");
+            simulatorFail("getsockname");
         port_ = ntohs(address.sin_port);
         root_ = orvodsim::registryRoot(options_.registryRoot);
         writePort(root_, port_);
@@ -377,20 +377,20 @@ bool Simulator::reserved(std::string const& unit, std::string const& resource) {
 
 bool Simulator::available(Channel const& channel) {
     return emit(
-        control(Control::Available), encodeAvailable(channel),
+        controlKind(Control::Available), encodeAvailable(channel),
         [&] { channels_.insert(channel.session); },
         "channel " + std::to_string(channel.session) + " available");
 }
 
 bool Simulator::unavailable(std::uint64_t session) {
     return emit(
-        control(Control::Unavailable), encodeUnavailable(session),
+        controlKind(Control::Unavailable), encodeUnavailable(session),
         [&] { channels_.erase(session); }, "channel " + std::to_string(session) + " unavailable");
 }
 
 bool Simulator::appear(Unit const& unit) {
     return emit(
-        control(Control::Appear), encodeAppear(unit),
+        controlKind(Control::Appear), encodeAppear(unit),
         [&] {
             units_.insert({unit.session, unit.address});
         },
@@ -399,7 +399,7 @@ bool Simulator::appear(Unit const& unit) {
 
 bool Simulator::disappear(Departure const& departure) {
     return emit(
-        control(Control::Disappear), encodeDisappear(departure),
+        controlKind(Control::Disappear), encodeDisappear(departure),
         [&] {
             units_.erase({departure.session, departure.address});
         },
@@ -417,7 +417,7 @@ bool Simulator::attach(Mount const& mount) {
             device = std::make_unique<EchoDevice>();
         mounted_[mount.identity()] = std::move(device);
     };
-    return emit(control(Control::Attach), encodeAttach(mount), mountDevice,
+    return emit(controlKind(Control::Attach), encodeAttach(mount), mountDevice,
                 "monitor " + describe(mount.identity()) + " attached (" +
                     std::to_string(mount.linkType) + ", " + std::to_string(mount.monitorType) +
                     ")");
@@ -425,13 +425,13 @@ bool Simulator::attach(Mount const& mount) {
 
 bool Simulator::detach(Identity const& identity, Bytes const& payload) {
     return emit(
-        control(Control::Detach), encodeDetach(identity, payload),
+        controlKind(Control::Detach), encodeDetach(identity, payload),
         [&] { mounted_.erase(identity); }, "monitor " + describe(identity) + " detached");
 }
 
 bool Simulator::state(Identity const& identity, std::int8_t indication,
                       std::optional<std::uint64_t> value) {
-    return emit(control(Control::State), encodeState(identity, indication, value), [] {}, {});
+    return emit(controlKind(Control::State), encodeState(identity, indication, value), [] {}, {});
 }
 
 bool Simulator::lock(Identity const& identity, std::int8_t delta) {
@@ -445,7 +445,7 @@ bool Simulator::synchronize(Identity const& identity, std::int8_t delta) {
 }
 
 bool Simulator::handshake(std::uint32_t version) {
-    return emit(control(Control::Handshake), encodeHandshake(version), [] {}, {});
+    return emit(controlKind(Control::Handshake), encodeHandshake(version), [] {}, {});
 }
 
 bool Simulator::raw(Bytes const& bytes) {
@@ -493,7 +493,7 @@ void Simulator::serve() {
             if (::poll(fds, 2, -1) < 0) {
                 if (errno == EINTR)
                     continue;
-                fail("poll");
+                simulatorFail("poll");
             }
             if (fds[1].revents)
                 return;

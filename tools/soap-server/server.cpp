@@ -10,11 +10,16 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QThread>
 #include <QWaitCondition>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <stdexcept>
 
@@ -60,6 +65,19 @@ QByteArray escaped(const QString& text) {
     return text.toHtmlEscaped().toUtf8();
 }
 
+// Acknowledges what has arrived at once instead of waiting to send the ACK
+// with a reply: a client that writes its request in pieces with Nagle's
+// algorithm on (as Qt's HTTP client does) holds each piece until the one
+// before is acknowledged, and a delayed ACK would stall every request by
+// tens of milliseconds. The kernel leaves this mode on its own, so it is
+// set again at every read.
+void acknowledgeAtOnce(QSslSocket* socket) {
+    const int descriptor = int(socket->socketDescriptor());
+    const int on = 1;
+    if (descriptor >= 0)
+        ::setsockopt(descriptor, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+}
+
 } // namespace
 
 struct Server::State {
@@ -80,6 +98,15 @@ public:
     explicit Worker(std::shared_ptr<Server::State> state) : m_state(std::move(state)) {}
 
     bool open() {
+        // Read once: parsing the key for every connection would be most of
+        // the service's work per request.
+        {
+            QMutexLocker lock(&m_state->mutex);
+            m_tls = QSslConfiguration::defaultConfiguration();
+            m_tls.setLocalCertificate(QSslCertificate(m_state->certificates.serverPem));
+            m_tls.setPrivateKey(QSslKey(m_state->certificates.keyPem, QSsl::Ec));
+            m_tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        }
         if (!listen(QHostAddress::LocalHost, 0))
             return false;
         QMutexLocker lock(&m_state->mutex);
@@ -117,12 +144,10 @@ protected:
             delete socket;
             return;
         }
-        {
-            QMutexLocker lock(&m_state->mutex);
-            socket->setLocalCertificate(QSslCertificate(m_state->certificates.serverPem));
-            socket->setPrivateKey(QSslKey(m_state->certificates.keyPem, QSsl::Ec));
-        }
-        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        socket->setSslConfiguration(m_tls);
+        // Replies go out whole and at once.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        acknowledgeAtOnce(socket);
         m_open.insert(socket);
         connect(socket, &QSslSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QSslSocket::disconnected, this, [this, socket] {
@@ -135,6 +160,7 @@ protected:
 
 private:
     void readFrom(QSslSocket* socket) {
+        acknowledgeAtOnce(socket);
         QByteArray& buffer = m_buffers[socket];
         buffer += socket->readAll();
         const int end = buffer.indexOf("\r\n\r\n");
@@ -199,8 +225,8 @@ private:
         head += "Content-Type: text/xml; charset=utf-8\r\n";
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         head += "Connection: close\r\n\r\n";
-        socket->write(head);
-        socket->write(reply.body);
+        // One write: head and body in one record, sent at once.
+        socket->write(head + reply.body);
         // A reply that declares more than it sends stays open, as a huge
         // reply would while it streams.
         if (length <= reply.body.size())
@@ -253,6 +279,7 @@ private:
     }
 
     std::shared_ptr<Server::State> m_state;
+    QSslConfiguration m_tls;
     QHash<QSslSocket*, QByteArray> m_buffers;
     QSet<QSslSocket*> m_open;
     QList<QPair<QSslSocket*, Reply>> m_held;

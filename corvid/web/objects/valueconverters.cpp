@@ -8,11 +8,14 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QMetaEnum>
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -62,20 +65,104 @@ QVariant DurationConverter::fromString(const QString& text) const {
 
 namespace Samples {
 
-QString text(quint8 sample) {
-    return QString::number(sample);
+// Written straight into the list's text: a sample list holds thousands of
+// numbers, and building a string for each one was most of the cost of
+// writing an exercise.
+template <typename Integer>
+void appendInteger(QString& text, Integer sample) {
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, sample);
+    text += QLatin1String(digits, int(written.ptr - digits));
 }
 
-QString text(quint16 sample) {
-    return QString::number(sample);
+void append(QString& text, quint8 sample) {
+    appendInteger(text, sample);
 }
 
-QString text(int sample) {
-    return QString::number(sample);
+void append(QString& text, quint16 sample) {
+    appendInteger(text, sample);
 }
 
-QString text(double sample) {
-    return QString::number(sample, 'g', 6);
+void append(QString& text, int sample) {
+    appendInteger(text, sample);
+}
+
+// As QString::number(sample, 'g', 6) writes it: the sample rounded to six
+// significant digits (a halfway case away from zero), trailing zeros
+// dropped, in exponent form (sign and at least two exponent digits) where
+// the exponent is below -4 or above 5, else in plain decimals. The digits
+// come from the sample's seventeen correctly rounded digits; where those
+// leave the rounding in doubt (exactly 5 followed by zeros), or for zero,
+// infinities and not-a-number, Qt writes the number itself.
+void append(QString& text, double sample) {
+    char digits[40];
+    const std::to_chars_result written =
+        std::isfinite(sample) && sample != 0
+            ? std::to_chars(digits, digits + sizeof digits, sample, std::chars_format::scientific,
+                            16)
+            : std::to_chars_result{digits, std::errc::value_too_large};
+    if (written.ec != std::errc()) {
+        text += QString::number(sample, 'g', 6);
+        return;
+    }
+    // "-d.dddddddddddddddde+XX"
+    const char* mantissa = digits + (sample < 0 ? 1 : 0);
+    char significant[17];
+    significant[0] = mantissa[0];
+    std::memcpy(significant + 1, mantissa + 2, 16);
+    int exponent = 0;
+    std::from_chars(mantissa + 19 + (mantissa[19] == '+' ? 1 : 0), written.ptr, exponent);
+    const bool rest = std::any_of(significant + 7, significant + 17, [](char c) { return c != '0'; });
+    if (significant[6] == '5' && !rest) {
+        text += QString::number(sample, 'g', 6);
+        return;
+    }
+    if (significant[6] >= '5') {
+        int at = 5;
+        while (at >= 0 && significant[at] == '9')
+            significant[at--] = '0';
+        if (at >= 0) {
+            ++significant[at];
+        } else {
+            significant[0] = '1';
+            ++exponent;
+        }
+    }
+    int count = 6;
+    while (count > 1 && significant[count - 1] == '0')
+        --count;
+
+    char out[32];
+    char* end = out;
+    if (sample < 0)
+        *end++ = '-';
+    if (exponent < -4 || exponent > 5) {
+        *end++ = significant[0];
+        if (count > 1) {
+            *end++ = '.';
+            end = std::copy(significant + 1, significant + count, end);
+        }
+        *end++ = 'e';
+        *end++ = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10)
+            *end++ = '0';
+        end = std::to_chars(end, out + sizeof out, magnitude).ptr;
+    } else if (exponent >= 0) {
+        for (int i = 0; i <= exponent; ++i)
+            *end++ = i < count ? significant[i] : '0';
+        if (count > exponent + 1) {
+            *end++ = '.';
+            end = std::copy(significant + exponent + 1, significant + count, end);
+        }
+    } else {
+        *end++ = '0';
+        *end++ = '.';
+        for (int i = -1; i > exponent; --i)
+            *end++ = '0';
+        end = std::copy(significant, significant + count, end);
+    }
+    text += QLatin1String(out, int(end - out));
 }
 
 void parse(const QString& piece, quint8& sample) {
@@ -142,7 +229,19 @@ QString PixmapConverter::toString(const QVariant& value) const {
 
 QVariant PixmapConverter::fromString(const QString& text) const {
     QImage image;
-    image.loadFromData(QByteArray::fromBase64(text.toLatin1()), "png");
+    QByteArray bytes = QByteArray::fromBase64(text.toLatin1());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The format is fixed and never guessed from the content: a text that is
+    // no PNG is refused, not handed to whichever decoder claims it.
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    const QSize declared = reader.size();
+    if (declared.isValid() && !declared.isEmpty() && declared.width() <= maxImageSide &&
+        declared.height() <= maxImageSide && reader.read(&image))
+        return QVariant(type(), &image);
+    image = QImage();
     return QVariant(type(), &image);
 }
 

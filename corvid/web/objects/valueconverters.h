@@ -70,12 +70,12 @@ public:
     QVariant fromString(const QString& text) const override;
 };
 
-// The text form of one sample of each kind.
+// The text form of one sample of each kind, appended to `text`.
 namespace Samples {
-QString text(quint8 sample);
-QString text(quint16 sample);
-QString text(int sample);
-QString text(double sample);
+void append(QString& text, quint8 sample);
+void append(QString& text, quint16 sample);
+void append(QString& text, int sample);
+void append(QString& text, double sample);
 void parse(const QString& piece, quint8& sample);
 void parse(const QString& piece, quint16& sample);
 void parse(const QString& piece, int& sample);
@@ -97,7 +97,7 @@ public:
         for (int i = 0; i < (*list)->size(); ++i) {
             if (i)
                 text += QLatin1Char(',');
-            text += Samples::text((*list)->at(i));
+            Samples::append(text, (*list)->at(i));
         }
         return text;
     }
@@ -131,9 +131,15 @@ public:
     QVariant fromString(const QString& text) const override;
 };
 
-// Images as Base64 of their PNG form.
+// Images as Base64 of their PNG form. Only PNG is read, and only up to
+// maxImageSide pixels each way (the service's sport icons and logos are
+// far smaller): the declared size is checked before anything is decoded, so
+// a small text cannot ask for a huge picture. Anything else reads as a null
+// image.
 class PixmapConverter : public TypedConverter {
 public:
+    static constexpr int maxImageSide = 1024;
+
     using TypedConverter::TypedConverter;
     QString toString(const QVariant& value) const override;
     QVariant fromString(const QString& text) const override;

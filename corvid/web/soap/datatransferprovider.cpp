@@ -59,11 +59,13 @@ DataTransferProvider::~DataTransferProvider() {
 
 void DataTransferProvider::executeRequest(const QString& requestName, const QString& soapAction,
                                           QDomDocument& body) {
+    // Serialised once: for the log and for the envelope.
+    const QByteArray serialised = XMLhandler::serialise(body, 1);
     AppLog::write(2, QStringLiteral("Sending request %0 request to server. Request size %1.")
                          .arg(requestName)
-                         .arg(body.toByteArray(1).size()));
+                         .arg(serialised.size()));
     if (m_soapProvider)
-        m_soapProvider->executeRequest(requestName, soapAction, body);
+        m_soapProvider->executeRequest(requestName, soapAction, serialised);
     Common::setServerData(QString());
     startConnectionTimer(AppSettings::connectionWaitTime());
 }
@@ -92,10 +94,11 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
                                              QNetworkReply::NetworkError error,
                                              QString errorText) {
     m_lastErrorText = errorText;
-    const QByteArray serialised = response.toByteArray(1);
+    // Counted, not kept: a reply at the byte cap would be held twice more.
+    const qint64 responseSize = XMLhandler::serialisedSize(response, 1);
     AppLog::write(2, QStringLiteral("Reading response to request %0 from server. Response size %1.")
                          .arg(pendingRequest)
-                         .arg(serialised.size()));
+                         .arg(responseSize));
     if (m_connectionTimer && m_connectionTimer->isActive())
         m_connectionTimer->stop();
     if (m_timedOut) {
@@ -123,7 +126,7 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
                                     QString(), QString());
     }
 
-    if (error == QNetworkReply::NoError && !serialised.isEmpty()) {
+    if (error == QNetworkReply::NoError && responseSize > 0) {
         emit SIGNAL_responseReady(pendingRequest, response);
         return;
     }
@@ -167,7 +170,7 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
     } else if (isNetworkError(error)) {
         emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(1),
                                     uiText(24).arg(loginHost()), moreInformation);
-    } else if (serialised.isEmpty()) {
+    } else if (responseSize == 0) {
         emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(14), QString(),
                                     moreInformation);
     } else {

@@ -1,6 +1,7 @@
 // The SOAP transport over QNetworkAccessManager.
 #include "corvid/web/soap/soapprovider.h"
 
+#include "corvid/core/applog.h"
 #include "corvid/core/appsettings.h"
 #include "corvid/core/uitext.h"
 #include "corvid/web/soap/datatransferprovider.h"
@@ -8,10 +9,17 @@
 
 #include <QNetworkAccessManager>
 #include <QSslConfiguration>
+#include <QTimer>
 
 namespace {
 
 const char* const oversizedProperty = "corvidOversized";
+// The name a reply was posted under; what it is reported with.
+const char* const requestNameProperty = "corvidRequestName";
+// Set on a reply aborted because its successor was posted.
+const char* const supersededProperty = "corvidSuperseded";
+// Set on a reply aborted because it stayed open past its bound.
+const char* const expiredProperty = "corvidExpired";
 
 // The reply codes that the rest of the client expects are those of the
 // older HTTP stack, which knew only a few statuses: 401, 403, 404, 405 and
@@ -42,10 +50,13 @@ QNetworkReply::NetworkError classicHttpError(const QNetworkReply& reply) {
 SoapProvider::SoapProvider(DataTransferProvider* owner)
     : QObject(owner),
       m_networkAccessManager(new QNetworkAccessManager(owner)),
+      m_replyBound(new QTimer(this)),
       m_soapHost(AppSettings::soapHost()),
       m_soapPath(AppSettings::soapPath()) {
     connect(m_networkAccessManager, &QNetworkAccessManager::finished, this,
             &SoapProvider::SLOT_requestFinished, Qt::DirectConnection);
+    m_replyBound->setSingleShot(true);
+    connect(m_replyBound, &QTimer::timeout, this, &SoapProvider::expireOpenReply);
     resetEnvelope();
 }
 
@@ -55,17 +66,38 @@ SoapProvider::~SoapProvider() {
 
 void SoapProvider::executeRequest(const QString& requestName, const QString& soapAction,
                                   QDomDocument& body) {
+    executeRequest(requestName, soapAction, XMLhandler::serialise(body, 1));
+}
+
+void SoapProvider::executeRequest(const QString& requestName, const QString& soapAction,
+                                  const QByteArray& serialisedBody) {
+    if (QNetworkReply* open = m_openReply) {
+        open->setProperty(supersededProperty, requestName);
+        open->abort();
+    }
     m_networkAccessManager->setProxy(proxy());
     resetEnvelope();
-    m_envelope.replace("MESSAGEBODY", body.toByteArray(1));
+    m_envelope.replace("MESSAGEBODY", serialisedBody);
     m_requestName = requestName;
     const QNetworkRequest request =
         buildRequest(m_soapHost, m_soapPath, soapAction, m_envelope.size());
     QNetworkReply* reply = m_networkAccessManager->post(request, m_envelope);
+    reply->setProperty(requestNameProperty, requestName);
+    m_openReply = reply;
     // A reply beyond the cap is aborted as soon as its declared or received
     // size shows.
     connect(reply, &QNetworkReply::metaDataChanged, this, &SoapProvider::SLOT_checkReplySize);
     connect(reply, &QNetworkReply::readyRead, this, &SoapProvider::SLOT_checkReplySize);
+    // Only the newest request can be open, so one timer bounds them all.
+    m_replyBound->start(AppSettings::connectionWaitTime() + m_replyCap);
+}
+
+void SoapProvider::expireOpenReply() {
+    QNetworkReply* const reply = m_openReply;
+    if (!reply || reply->isFinished())
+        return;
+    reply->setProperty(expiredProperty, true);
+    reply->abort();
 }
 
 void SoapProvider::SLOT_checkReplySize() {
@@ -157,16 +189,37 @@ QNetworkReply::NetworkError SoapProvider::readReply(const QByteArray& bytes,
 }
 
 void SoapProvider::SLOT_requestFinished(QNetworkReply* reply) {
+    if (reply == m_openReply) {
+        m_openReply = nullptr;
+        m_replyBound->stop();
+    }
+    const QString requestName = reply->property(requestNameProperty).toString();
+    const QVariant successor = reply->property(supersededProperty);
+    if (successor.isValid()) {
+        AppLog::write(1, QStringLiteral("Request %0 aborted: request %1 was posted before its "
+                                        "reply came.")
+                             .arg(requestName, successor.toString()));
+        reply->deleteLater();
+        return;
+    }
     const bool oversized = reply->property(oversizedProperty).toBool();
-    const QByteArray bytes = oversized ? QByteArray() : reply->readAll();
+    // An aborted reply is closed: nothing is left to read.
+    QByteArray bytes = oversized || !reply->isReadable() ? QByteArray() : reply->readAll();
     QString errorText = reply->errorString();
     // No endpoint reaches a message.
     for (const QString& endpoint : {AppSettings::soapHost(), AppSettings::soapPath()}) {
         if (!endpoint.isEmpty())
             errorText.replace(endpoint, QStringLiteral("_"));
     }
+    // A reply given up at its bound is a time-out, not a cancellation.
+    const QNetworkReply::NetworkError received = reply->property(expiredProperty).toBool()
+                                                     ? QNetworkReply::TimeoutError
+                                                     : classicHttpError(*reply);
     QDomDocument document;
-    const QNetworkReply::NetworkError error = readReply(bytes, classicHttpError(*reply), document);
+    const QNetworkReply::NetworkError error = readReply(bytes, received, document);
+    // The document holds what is needed; the bytes would only add their
+    // size to everything the receivers build from it.
+    bytes.clear();
     reply->deleteLater();
-    emit SIGNAL_returnResponseDom(m_requestName, document, error, errorText);
+    emit SIGNAL_returnResponseDom(requestName, document, error, errorText);
 }

@@ -10,9 +10,11 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QNetworkAccessManager;
+class QTimer;
 class DataTransferProvider;
 
 class SoapProvider : public QObject {
@@ -20,13 +22,27 @@ class SoapProvider : public QObject {
 public:
     // Replies longer than this are aborted and handled as empty.
     static constexpr qint64 maxReplyBytes = 64LL * 1024 * 1024;
+    // A reply still open this long after the reply timer's wait
+    // (AppSettings::connectionWaitTime) is aborted and ends as a time-out,
+    // so that no connection stays open for good.
+    static constexpr int defaultReplyCap = 5 * 60 * 1000;
 
     explicit SoapProvider(DataTransferProvider* owner);
     ~SoapProvider() override;
 
-    // Posts one request; the outcome arrives as SIGNAL_returnResponseDom.
+    // Posts one request; the outcome arrives as SIGNAL_returnResponseDom
+    // under this request's name. A request still open is aborted first: its
+    // caller has moved on, so its end is logged as a failure and never
+    // passed on, where it would read as the new request's outcome.
     void executeRequest(const QString& requestName, const QString& soapAction,
                         QDomDocument& body);
+    // The same with the body already serialised with indentation 1, for a
+    // caller that serialised it anyway.
+    void executeRequest(const QString& requestName, const QString& soapAction,
+                        const QByteArray& serialisedBody);
+
+    // The time after the wait before a reply is given up (tests shorten it).
+    void setReplyCap(int milliseconds) { m_replyCap = milliseconds; }
 
     // The proxy that the proxy settings describe, read anew on every call.
     static QNetworkProxy proxy();
@@ -55,7 +71,13 @@ private slots:
     void SLOT_checkReplySize();
 
 private:
+    void expireOpenReply();
+
     QNetworkAccessManager* m_networkAccessManager;
+    // The reply of the most recent post while it is open.
+    QPointer<QNetworkReply> m_openReply;
+    QTimer* m_replyBound;
+    int m_replyCap = defaultReplyCap;
     QByteArray m_envelope;
     QString m_requestName;
     QString m_soapHost;

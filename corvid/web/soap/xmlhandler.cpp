@@ -1,5 +1,5 @@
-// Rendering and filling through the mapping library, parsing with a depth
-// guard, and the document-order walk.
+// Rendering and filling through the mapping library, parsing behind a scan
+// that bounds depth and size, and the document-order walk.
 #include "corvid/web/soap/xmlhandler.h"
 
 #include "corvid/core/applog.h"
@@ -8,6 +8,10 @@
 #include "otransform/objectreader.h"
 #include "otransform/objectwriter.h"
 
+#include <QBuffer>
+#include <QIODevice>
+#include <QTextCodec>
+#include <QTextStream>
 #include <QXmlStreamReader>
 
 namespace {
@@ -16,28 +20,157 @@ namespace {
 // SkipEmptyObjects and the bit 0x10, which the writer ignores.
 const int requestOptions = 0x212;
 
-// True when no element lies deeper than `limit`; the stream reader keeps
-// no tree, so the check itself cannot exhaust the stack.
-bool withinDepth(const QByteArray& bytes, int limit) {
-    QXmlStreamReader reader(bytes);
+// The stream reader over the bytes as a device: given the bytes themselves
+// it would first decode them whole into one text twice their size.
+struct XmlReplySource {
+    explicit XmlReplySource(const QByteArray& bytes) {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setNamespaceProcessing(false);
+    }
+    QBuffer buffer;
+    QXmlStreamReader reader;
+};
+
+// Reads the whole document with the stream reader, which keeps no tree, and
+// returns why it is refused: a reader error (the scan must read every byte,
+// or the DOM could hold what it never saw), an entity it left unexpanded,
+// or a depth or size beyond the limits. Empty when the document may be
+// built.
+QString xmlReplyRefusal(const QByteArray& bytes) {
+    XmlReplySource source(bytes);
+    QXmlStreamReader& reader = source.reader;
     int depth = 0;
+    qint64 elements = 0;
+    qint64 nodes = 0;
     while (!reader.atEnd()) {
-        switch (reader.readNext()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        switch (token) {
         case QXmlStreamReader::StartElement:
-            if (++depth > limit)
-                return false;
+            if (++depth > XMLhandler::maxDepth)
+                return QStringLiteral("elements nested deeper than %1 levels")
+                    .arg(XMLhandler::maxDepth);
+            ++elements;
+            nodes += 1 + reader.attributes().size();
             break;
         case QXmlStreamReader::EndElement:
             --depth;
             break;
+        case QXmlStreamReader::EntityReference:
+            return QStringLiteral("entity %1 not expanded").arg(reader.name());
+        case QXmlStreamReader::DTD:
+            nodes += 1 + reader.entityDeclarations().size() +
+                     reader.notationDeclarations().size();
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            ++nodes;
+            break;
         default:
             break;
         }
+        if (elements > XMLhandler::maxElements)
+            return QStringLiteral("more than %1 elements").arg(XMLhandler::maxElements);
+        if (nodes > XMLhandler::maxNodes)
+            return QStringLiteral("more than %1 nodes").arg(XMLhandler::maxNodes);
     }
-    return true;
+    if (reader.hasError())
+        return reader.errorString();
+    return QString();
+}
+
+// UTF-8 for the DOM's writer. QDom asks the stream's codec whether each
+// character it writes can be encoded, and Qt answers by converting that one
+// character into a new byte array. Every character but a surrogate can be
+// written in UTF-8, so those probes are answered at once; everything else
+// is left to Qt's UTF-8 codec, so the answers and the bytes are the same.
+class DomUtf8Codec : public QTextCodec {
+public:
+    // Registered with Qt, which keeps it until the process ends.
+    static QTextCodec* instance() {
+        static QTextCodec* const codec = new DomUtf8Codec;
+        return codec;
+    }
+
+    QByteArray name() const override { return QByteArrayLiteral("x-corvid-dom-utf-8"); }
+    int mibEnum() const override { return -106; }
+
+protected:
+    QString convertToUnicode(const char* in, int length, ConverterState* state) const override {
+        return m_utf8->toUnicode(in, length, state);
+    }
+    QByteArray convertFromUnicode(const QChar* in, int length,
+                                  ConverterState* state) const override {
+        const bool probe = length == 1 && state && state->flags == ConvertInvalidToNull &&
+                           state->remainingChars == 0 && state->invalidChars == 0;
+        if (probe && !in->isSurrogate())
+            return QByteArray();
+        return m_utf8->fromUnicode(in, length, state);
+    }
+
+private:
+    DomUtf8Codec() : m_utf8(QTextCodec::codecForMib(106)) {}
+
+    QTextCodec* const m_utf8;
+};
+
+// Counts the bytes written to it and keeps none.
+class SerialisedSizeCounter : public QIODevice {
+public:
+    SerialisedSizeCounter() { open(QIODevice::WriteOnly); }
+    qint64 count = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 length) override {
+        count += length;
+        return length;
+    }
+};
+
+// Saving with the stream's own codec makes QDom write a declaration that
+// names the codec before the nodes, and leave out the document type;
+// nothing else differs from what it writes for a document without a
+// declaration or a document type, as requests and stripped replies are.
+// The others (and empty ones, where QDom writes nothing) take Qt's way.
+bool savesAsTheDomDoes(const QDomDocument& document) {
+    const QDomNode first = document.firstChild();
+    return !first.isNull() &&
+           !(first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml")) &&
+           document.doctype().name().isEmpty();
+}
+
+// The length of the declaration written before the nodes.
+int writtenDeclarationLength() {
+    return int(sizeof("<?xml version=\"1.0\" encoding=\"\"?>\n") - 1) +
+           DomUtf8Codec::instance()->name().size();
 }
 
 } // namespace
+
+QByteArray XMLhandler::serialise(const QDomDocument& document, int indent) {
+    if (!savesAsTheDomDoes(document))
+        return document.toByteArray(indent);
+    QString text;
+    QTextStream stream(&text, QIODevice::WriteOnly);
+    stream.setCodec(DomUtf8Codec::instance());
+    document.save(stream, indent, QDomNode::EncodingFromTextStream);
+    stream.flush();
+    return text.midRef(writtenDeclarationLength()).toUtf8();
+}
+
+qint64 XMLhandler::serialisedSize(const QDomDocument& document, int indent) {
+    if (!savesAsTheDomDoes(document))
+        return document.toByteArray(indent).size();
+    SerialisedSizeCounter counter;
+    QTextStream stream(&counter);
+    stream.setCodec(DomUtf8Codec::instance());
+    document.save(stream, indent, QDomNode::EncodingFromTextStream);
+    stream.flush();
+    return counter.count - writtenDeclarationLength();
+}
 
 void XMLhandler::createElementFromObject(const QObject* object, QDomDocument& document,
                                          const Transform::Types& types,
@@ -85,17 +218,12 @@ bool XMLhandler::parseDocument(const QByteArray& bytes, QDomDocument& document) 
     document.clear();
     if (bytes.isEmpty())
         return false;
-    if (!withinDepth(bytes, maxDepth)) {
-        AppLog::write(3, QStringLiteral("XMLhandler. Cannot read file. error: %0")
-                             .arg(QStringLiteral("elements nested deeper than %1 levels")
-                                      .arg(maxDepth)));
-        return false;
+    QString message = xmlReplyRefusal(bytes);
+    if (message.isEmpty()) {
+        XmlReplySource source(bytes);
+        if (document.setContent(&source.reader, false, &message))
+            return true;
     }
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (document.setContent(bytes, false, &message, &line, &column))
-        return true;
     AppLog::write(3, QStringLiteral("XMLhandler. Cannot read file. error: %0").arg(message));
     document.clear();
     return false;

@@ -17,9 +17,18 @@
 
 class XMLhandler {
 public:
-    // Replies nested deeper than this are refused before the DOM parser,
-    // whose recursion would overflow the stack.
+    // Replies nested deeper than this are refused before the DOM is built:
+    // the DOM's own recursion (copying, saving, freeing) would overflow the
+    // stack.
     static constexpr int maxDepth = 256;
+    // What one reply may build. A DOM node costs from about 200 bytes (an
+    // element) to 700 (a text) beside its text, so a reply at the
+    // transport's byte cap made of empty elements would grow to gigabytes;
+    // within these, a reply at the cap stays within a few hundred megabytes.
+    // The service's largest replies (lists of exercise headers, activity
+    // records, sports with their icons) stay far below them.
+    static constexpr int maxElements = 100000;
+    static constexpr int maxNodes = 200000;
 
     // Renders the object under the policy's name of its objectName into
     // `document` (options SkipNullValues, SkipEmptyObjects and 0x10). A
@@ -37,8 +46,18 @@ public:
                                  std::uint64_t descriptor, const Transform::NamingPolicy& policy);
 
     // Parses without namespace processing. False for empty bytes (no log),
-    // malformed XML or nesting deeper than maxDepth (logged at level 3).
+    // malformed XML, nesting deeper than maxDepth or more than maxElements
+    // elements or maxNodes nodes (logged at level 3). The bytes are scanned
+    // first, then the DOM is built by the same reader over the same bytes,
+    // so the DOM holds nothing the scan did not see.
     bool parseDocument(const QByteArray& bytes, QDomDocument& document);
+
+    // What QDomDocument::toByteArray(indent) gives, without the allocation
+    // that Qt's DOM makes there for every character it writes (it asks the
+    // text codec, one character at a time, whether each can be encoded).
+    static QByteArray serialise(const QDomDocument& document, int indent);
+    // The length of that serialisation, counted without holding it.
+    static qint64 serialisedSize(const QDomDocument& document, int indent);
 
     // The first node named `name` (prefix included) in document order from
     // the document's first child; a null node when there is none.

@@ -1,6 +1,6 @@
 // The MD5 digest against the RFC 1321 test suite and block-boundary
 // lengths: in one call, split at random points, continued by a copy, and
-// asked for between the parts.
+// asked for between the parts; one digest read by several threads at once.
 #include "liborvo/cryptography/md5.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 using Orvo::Cryptography::Hash;
 using Orvo::Cryptography::MD5;
@@ -139,4 +141,35 @@ TEST(MD5, DigestBetweenParts) {
     EXPECT_EQ(Hex(md5.digest()), "d41d8cd98f00b204e9800998ecf8427e");
     md5.consume(Of("abc"));
     EXPECT_EQ(Hex(md5.digest()), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+// Reading is const: threads that share one digest (and copy it) at the same
+// time all see the same bytes, and the run under the thread checker sees no
+// race on the result that the first reader computes.
+TEST(MD5, ReadersShareOneDigest) {
+    for (int round = 0; round < 20; ++round) {
+        MD5 shared;
+        shared.consume(Of("message digest"));
+        std::vector<std::string> seen(4);
+        std::vector<std::string> copied(4);
+        std::vector<std::thread> readers;
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            readers.emplace_back([&shared, &seen, &copied, i] {
+                Hash const& hash = shared;
+                if (i % 2 == 0) {
+                    seen[i] = Hex(hash.digest());
+                    copied[i] = Hex(MD5(shared).digest());
+                } else {
+                    copied[i] = Hex(MD5(shared).digest());
+                    seen[i] = Hex(hash.digest());
+                }
+            });
+        for (std::thread& reader : readers)
+            reader.join();
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i], "f96b697d7cb7938d525a2f31aaf161d0") << i;
+            EXPECT_EQ(copied[i], "f96b697d7cb7938d525a2f31aaf161d0") << i;
+        }
+        EXPECT_EQ(&shared.digest(), &shared.digest());
+    }
 }

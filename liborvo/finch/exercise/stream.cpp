@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
+#include <utility>
 
 namespace Orvo {
 namespace Finch {
@@ -34,6 +36,14 @@ struct Widths {
 
 // Per channel in stream order: before Compact, from Compact with power, from
 // Compact without power.
+// Builds the sample at `key`, the last time of its collection so far, in
+// its node from the sample's own arguments: no sample is made to be copied.
+template <typename Collection, typename... Arguments>
+void AppendFinchSample(Collection& samples, Duration const& key, Arguments&&... arguments) {
+    samples.emplace_hint(samples.end(), std::piecewise_construct, std::forward_as_tuple(key),
+                         std::forward_as_tuple(std::forward<Arguments>(arguments)...));
+}
+
 constexpr Widths Table[Channels][3] = {
     {{5, 8}, {4, 8}, {5, 8}},     {{7, 12}, {6, 12}, {7, 12}}, {{6, 24}, {6, 24}, {8, 24}},
     {{5, 8}, {4, 8}, {5, 8}},     {{8, 13}, {7, 13}, {8, 13}}, {{5, 16}, {6, 16}, {8, 16}},
@@ -148,47 +158,36 @@ void Exercise::samples(std::vector<unsigned char> const& file,
             std::uint32_t const v = c.value;
             switch (c.id) {
             case HeartrateChannel:
-                heartrateSamples_->emplace_hint(
-                    heartrateSamples_->end(), key,
-                    ::Orvo::Heartrate::Sample(static_cast<unsigned char>(v)));
+                AppendFinchSample(*heartrateSamples_, key, static_cast<unsigned char>(v));
                 break;
             case SpeedChannel: {
                 float const kmh = static_cast<float>(v / 16.0);
-                speedSamples_->emplace_hint(speedSamples_->end(), key, ::Orvo::Speed::Sample(kmh));
+                AppendFinchSample(*speedSamples_, key, kmh);
                 Duration const perkm = ::Orvo::Pace::Kmh2PerKm(kmh);
-                paceSamples_->emplace_hint(
-                    paceSamples_->end(), key,
-                    ::Orvo::Pace::Sample(perkm, ::Orvo::Pace::PerKm2PerMile(perkm)));
+                AppendFinchSample(*paceSamples_, key, perkm, ::Orvo::Pace::PerKm2PerMile(perkm));
                 break;
             }
             case DistanceChannel:
-                distanceSamples_->emplace_hint(distanceSamples_->end(), key,
-                                               ::Orvo::Distance::Sample(v / 1000.0));
+                AppendFinchSample(*distanceSamples_, key, v / 1000.0);
                 break;
             case CadenceChannel:
-                cadenceSamples_->emplace_hint(cadenceSamples_->end(), key,
-                                              static_cast<unsigned char>(v & 0xFF));
+                AppendFinchSample(*cadenceSamples_, key, static_cast<unsigned char>(v & 0xFF));
                 break;
             case PowerChannel:
                 // The power collection keeps 16 bits, as the unit's fields are
                 // 13 bits wide.
-                powerSamples_->emplace_hint(powerSamples_->end(), key,
-                                            static_cast<unsigned short>(v));
+                AppendFinchSample(*powerSamples_, key, static_cast<unsigned short>(v));
                 break;
             case AltitudeChannel: {
                 double const feet = (static_cast<double>(v) - 4000) / 2;
-                altitudeSamples_->emplace_hint(
-                    altitudeSamples_->end(), key,
-                    ::Orvo::Altitude::Sample(
-                        ::Orvo::Distance::Miles2Kilometers(feet / 5280) * 1000, feet));
+                AppendFinchSample(*altitudeSamples_, key,
+                                  ::Orvo::Distance::Miles2Kilometers(feet / 5280) * 1000, feet);
                 break;
             }
             case TemperatureChannel: {
                 double const celsius = (static_cast<double>(v) - 400) / 10.0;
-                temperatureSamples_->emplace_hint(
-                    temperatureSamples_->end(), key,
-                    ::Orvo::Temperature::Sample(
-                        celsius, ::Orvo::Temperature::CelsiusToFahrenheit(celsius)));
+                AppendFinchSample(*temperatureSamples_, key, celsius,
+                                  ::Orvo::Temperature::CelsiusToFahrenheit(celsius));
                 break;
             }
             case Channels:

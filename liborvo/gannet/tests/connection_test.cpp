@@ -35,7 +35,7 @@ namespace Failure = Orvo::Connection;
 
 namespace {
 
-constexpr std::uint64_t Channel = 7;
+constexpr std::uint64_t ConnectionChannel = 7;
 
 // One echo command and its reply in one transaction.
 struct Call {
@@ -79,7 +79,7 @@ std::string Waited(Probe const& probe, Transaction& transaction) {
 
 orvodsim::Mount Mounted(std::uint8_t key) {
     orvodsim::Mount mount;
-    mount.session = Channel;
+    mount.session = ConnectionChannel;
     mount.key[7] = key;
     return mount;
 }
@@ -97,7 +97,7 @@ TEST(GannetConnection, OneTransactionIsOneExchangeFrameAndItsRepliesAreFilled) {
     Recorder recorder;
     Wire w(recorder);
     ASSERT_TRUE(w.sim().attach(Mounted(1)));
-    Probe probe(w.connection(), Identify(Channel, 1));
+    Probe probe(w.connection(), Identify(ConnectionChannel, 1));
     Petrel::Debug::Command first(0x0102, {0xAA, 0xBB}), second(0x0304, {});
     Petrel::Debug::Reply one(first, 0, 8), two(second, 0, 8);
     Transaction transaction(&probe,
@@ -132,7 +132,7 @@ TEST(GannetConnection, AnswersThatDoNotBelongFailTheTransaction) {
         Recorder recorder;
         Wire w(recorder);
         ASSERT_TRUE(w.sim().attach(Mounted(1)));
-        Probe probe(w.connection(), Identify(Channel, 1));
+        Probe probe(w.connection(), Identify(ConnectionChannel, 1));
         probe.offline(c.offline);
         if (c.fault)
             w.sim().inject(*c.fault);
@@ -145,7 +145,7 @@ TEST(GannetConnection, AnswersThatDoNotBelongFailTheTransaction) {
 TEST(GannetConnection, ALockHintFailsOnlyThatMonitorsTransactions) {
     Recorder recorder;
     Wire w(recorder);
-    Probe locked(w.connection(), Identify(Channel, 1)), other(w.connection(), Identify(Channel, 2));
+    Probe locked(w.connection(), Identify(ConnectionChannel, 1)), other(w.connection(), Identify(ConnectionChannel, 2));
     w.sim().inject({Fault::Kind::Drop});
     w.sim().inject({Fault::Kind::Drop});
     Call blocked(&locked, {0x01}), waiting(&other, {0x02});
@@ -163,7 +163,7 @@ TEST(GannetConnection, ALockHintFailsOnlyThatMonitorsTransactions) {
 TEST(GannetConnection, ALateAnswerToADiscardedTransactionDoesNotFillANewOne) {
     Recorder recorder;
     Wire w(recorder);
-    Probe probe(w.connection(), Identify(Channel, 1));
+    Probe probe(w.connection(), Identify(ConnectionChannel, 1));
     w.sim().inject({Fault::Kind::Drop});
     w.sim().inject({Fault::Kind::Drop});
     // The second transaction takes the first one's place in memory.
@@ -188,7 +188,7 @@ TEST(GannetConnection, ALateAnswerToADiscardedTransactionDoesNotFillANewOne) {
 TEST(GannetConnection, ABusyTransmitterFailsEverythingAndEndsTheReceiver) {
     Recorder recorder;
     Wire w(recorder);
-    Probe probe(w.connection(), Identify(Channel, 1));
+    Probe probe(w.connection(), Identify(ConnectionChannel, 1));
     w.sim().inject({Fault::Kind::Drop});
     Call call(&probe, {0x01});
     w.connection().transact(call.transaction);
@@ -205,7 +205,7 @@ TEST(GannetConnection, ABusyTransmitterFailsEverythingAndEndsTheReceiver) {
 TEST(GannetConnection, AfterTheLinkEndedATransactionFailsAtOnceAndNothingIsSent) {
     Recorder recorder;
     Wire w(recorder);
-    Probe probe(w.connection(), Identify(Channel, 1));
+    Probe probe(w.connection(), Identify(ConnectionChannel, 1));
     w.sim().stop();
     w.ended();
     EXPECT_FALSE(w.connection().transceiving());
@@ -215,7 +215,7 @@ TEST(GannetConnection, AfterTheLinkEndedATransactionFailsAtOnceAndNothingIsSent)
     EXPECT_EQ(call.transaction.elapsed(), 0u) << "never prepared";
     EXPECT_EQ(Outcome([&] { probe.perform(call.transaction); }),
               "class Orvo::Connection::Disconnected");
-    Authentication authentication(Channel, {1, 2}, "", "1234");
+    Authentication authentication(ConnectionChannel, {1, 2}, "", "1234");
     w.connection().authenticate(authentication);
     EXPECT_EQ(authentication.status(), Status::Closed);
     EXPECT_THROW(authentication.wait(), System::Canceled);
@@ -224,12 +224,12 @@ TEST(GannetConnection, AfterTheLinkEndedATransactionFailsAtOnceAndNothingIsSent)
 TEST(GannetConnection, ABadFrameEndsTheLinkAndFailsWhatIsPending) {
     Recorder recorder;
     Wire w(recorder);
-    Probe probe(w.connection(), Identify(Channel, 1));
-    ASSERT_TRUE(w.sim().appear(Link::Seen(Channel, {1, 2}, "Unit")));
+    Probe probe(w.connection(), Identify(ConnectionChannel, 1));
+    ASSERT_TRUE(w.sim().appear(Link::Seen(ConnectionChannel, {1, 2}, "Unit")));
     w.sim().inject({Fault::Kind::Drop});
     w.sim().inject({Fault::Kind::Drop});
     Call call(&probe, {0x01});
-    Authentication authentication(Channel, {1, 2}, "", "1234");
+    Authentication authentication(ConnectionChannel, {1, 2}, "", "1234");
     w.connection().transact(call.transaction);
     w.connection().authenticate(authentication);
     ASSERT_TRUE(w.sim().waitForFrames(2, Wire::Patience));
@@ -248,7 +248,7 @@ TEST(GannetConnection, EveryRequestAroundTheLinksEndIsAnswered) {
     Recorder recorder;
     Wire w(recorder);
     ASSERT_TRUE(w.sim().attach(Mounted(1)));
-    Probe probe(w.connection(), Identify(Channel, 1));
+    Probe probe(w.connection(), Identify(ConnectionChannel, 1));
     std::atomic<int> answered{0}, failed{0};
     std::vector<std::thread> callers;
     for (int t = 0; t < 4; ++t)
@@ -291,19 +291,19 @@ TEST(GannetConnection, AuthenticationOutcomes) {
         Recorder recorder;
         Wire w(recorder);
         if (c.seen) {
-            ASSERT_TRUE(w.sim().appear(Link::Seen(Channel, {1, 2, 3}, "Unit")));
+            ASSERT_TRUE(w.sim().appear(Link::Seen(ConnectionChannel, {1, 2, 3}, "Unit")));
         }
         w.sim().refuseAuthentications(c.refuse);
         if (c.fault)
             w.sim().inject(*c.fault);
-        Authentication authentication(Channel, {1, 2, 3}, "", "0000");
+        Authentication authentication(ConnectionChannel, {1, 2, 3}, "", "0000");
         w.connection().authenticate(authentication);
         if (c.status == 0) {
             authentication.wait();
             EXPECT_FALSE(authentication.password().empty()) << "the service's password";
             EXPECT_TRUE(w.sim().paired({1, 2, 3}));
             // The password it gave is accepted later without a code.
-            Authentication again(Channel, {1, 2, 3}, authentication.password(), "");
+            Authentication again(ConnectionChannel, {1, 2, 3}, authentication.password(), "");
             w.connection().authenticate(again);
             again.wait();
             EXPECT_EQ(again.password(), authentication.password());
@@ -317,7 +317,7 @@ TEST(GannetConnection, AuthenticationOutcomes) {
 TEST(GannetConnection, TextsLongerThanAFrameCanSayAreRefusedBeforeSending) {
     Recorder recorder;
     Wire w(recorder);
-    Authentication authentication(Channel, {1}, std::string(65536, 'p'), "");
+    Authentication authentication(ConnectionChannel, {1}, std::string(65536, 'p'), "");
     EXPECT_THROW(w.connection().authenticate(authentication), Orvo::Exception::Argument<void>);
     EXPECT_EQ(authentication.id(), 0u) << "never prepared";
 }
@@ -325,7 +325,7 @@ TEST(GannetConnection, TextsLongerThanAFrameCanSayAreRefusedBeforeSending) {
 TEST(GannetConnection, AMonitorStartsOnlineAndPresentAndItsLockHintsReachTheService) {
     Recorder recorder;
     Wire w(recorder);
-    Probe probe(w.connection(), Identify(Channel, 1));
+    Probe probe(w.connection(), Identify(ConnectionChannel, 1));
     EXPECT_EQ(probe.state(), 0);
     EXPECT_TRUE(probe.online());
     EXPECT_TRUE(probe.present());

@@ -26,14 +26,14 @@ namespace System = Orvo::System;
 
 namespace {
 
-constexpr std::uint64_t Channel = 7;
+constexpr std::uint64_t MountingChannel = 7;
 
 // What the recording creator was given last.
 std::mutex givenLock;
 Bytes givenIdentification;
 bool givenAddress = false;
 
-Monitor* Throwing(Connection&, Identity const&, Orvo::Optional<std::vector<unsigned char>>,
+Monitor* MountingThrowing(Connection&, Identity const&, Orvo::Optional<std::vector<unsigned char>>,
                   Bytes const&) {
     throw std::runtime_error("no such model");
 }
@@ -54,12 +54,12 @@ Monitor* Recording(Connection& connection, Identity const& identity,
     return new Probe(connection, identity, address);
 }
 
-Factory::Registration const throwing({Link::ProbeLink, 2}, &Throwing);
+Factory::Registration const throwing({Link::ProbeLink, 2}, &MountingThrowing);
 Factory::Registration const refusing({Link::ProbeLink, 3}, &Refusing);
 Factory::Registration const recording({Link::ProbeLink, 4}, &Recording);
 
 orvodsim::Mount Keyed(std::uint32_t link, std::uint32_t type, orvodsim::Bytes const& address) {
-    orvodsim::Mount mount = Mountable(Channel, 1, address);
+    orvodsim::Mount mount = Mountable(MountingChannel, 1, address);
     mount.linkType = link;
     mount.monitorType = type;
     return mount;
@@ -67,8 +67,8 @@ orvodsim::Mount Keyed(std::uint32_t link, std::uint32_t type, orvodsim::Bytes co
 
 // A channel with a unit at address {1} that the service has reported.
 void Present(Wire& w, Recorder& recorder) {
-    ASSERT_TRUE(w.sim().available({Channel, "Hub", "usb-1"}));
-    ASSERT_TRUE(w.sim().appear(Seen(Channel, {1}, "Unit")));
+    ASSERT_TRUE(w.sim().available({MountingChannel, "Hub", "usb-1"}));
+    ASSERT_TRUE(w.sim().appear(Seen(MountingChannel, {1}, "Unit")));
     ASSERT_TRUE(recorder.until(2));
 }
 
@@ -77,9 +77,9 @@ void Present(Wire& w, Recorder& recorder) {
 TEST(GannetMounting, AnAttachedUnitIsBuiltByItsCreatorAndToldAfterItsChannelAndUnit) {
     Recorder recorder;
     Wire w(recorder);
-    ASSERT_TRUE(w.sim().attach(Mountable(Channel, 1, {}))); // before its channel: ignored
-    ASSERT_TRUE(w.sim().available({Channel, "Hub", "usb-1"}));
-    ASSERT_TRUE(w.sim().appear(Seen(Channel, {1}, "Unit")));
+    ASSERT_TRUE(w.sim().attach(Mountable(MountingChannel, 1, {}))); // before its channel: ignored
+    ASSERT_TRUE(w.sim().available({MountingChannel, "Hub", "usb-1"}));
+    ASSERT_TRUE(w.sim().appear(Seen(MountingChannel, {1}, "Unit")));
     orvodsim::Mount mount = Keyed(Link::ProbeLink, 4, {1});
     mount.identification = {0xAA, 0xBB};
     mount.state = 0x123456789A;
@@ -89,7 +89,7 @@ TEST(GannetMounting, AnAttachedUnitIsBuiltByItsCreatorAndToldAfterItsChannelAndU
     EXPECT_EQ(lines, (Lines{"available 7", "appeared Unit", "connected 7"}));
     auto const* probe = dynamic_cast<Probe*>(recorder.monitor(2));
     ASSERT_NE(probe, nullptr);
-    EXPECT_EQ(probe->identity(), Link::Identify(Channel, 1));
+    EXPECT_EQ(probe->identity(), Link::Identify(MountingChannel, 1));
     EXPECT_EQ(probe->state(), 0x123456789A);
     EXPECT_TRUE(probe->address().valid());
     std::lock_guard<std::mutex> hold(givenLock);
@@ -102,7 +102,7 @@ TEST(GannetMounting, NothingIsMountedWithoutACreatorAChannelOrASeenUnit) {
     Recorder recorder;
     Wire w(recorder);
     Present(w, recorder);
-    orvodsim::Mount otherChannel = Mountable(Channel + 1, 1, {});
+    orvodsim::Mount otherChannel = Mountable(MountingChannel + 1, 1, {});
     struct Case {
         char const* name;
         orvodsim::Mount mount;
@@ -112,7 +112,7 @@ TEST(GannetMounting, NothingIsMountedWithoutACreatorAChannelOrASeenUnit) {
         {"a creator that throws", Keyed(Link::ProbeLink, 2, {1})},
         {"a creator that builds none", Keyed(Link::ProbeLink, 3, {1})},
         {"a channel never reported", otherChannel},
-        {"a unit not seen", Mountable(Channel, 1, {2})},
+        {"a unit not seen", Mountable(MountingChannel, 1, {2})},
     };
     std::uint64_t marker = 100;
     for (auto const& c : cases) {
@@ -123,7 +123,7 @@ TEST(GannetMounting, NothingIsMountedWithoutACreatorAChannelOrASeenUnit) {
         EXPECT_EQ(Probe::Alive(), probes) << "a monitor built is deleted at once";
     }
     // The link goes on: a unit without an address is mounted on its channel.
-    ASSERT_TRUE(w.sim().attach(Mountable(Channel, 2, {})));
+    ASSERT_TRUE(w.sim().attach(Mountable(MountingChannel, 2, {})));
     ASSERT_TRUE(recorder.until(2 + std::size(cases) + 1));
     EXPECT_EQ(recorder.lines().back(), "connected 7");
 }
@@ -132,7 +132,7 @@ TEST(GannetMounting, StateChangesAreToldOnceEachAndTheStateValueFollowsTheFlag) 
     Recorder recorder;
     Wire w(recorder);
     Present(w, recorder);
-    orvodsim::Mount const mount = Mountable(Channel, 1, {1});
+    orvodsim::Mount const mount = Mountable(MountingChannel, 1, {1});
     ASSERT_TRUE(w.sim().attach(mount));
     ASSERT_TRUE(recorder.until(3));
     Orvo::Monitor::Abstract* const monitor = recorder.monitor(2);
@@ -147,7 +147,7 @@ TEST(GannetMounting, StateChangesAreToldOnceEachAndTheStateValueFollowsTheFlag) 
     ASSERT_TRUE(Mark(w, recorder, 9));
     EXPECT_EQ(monitor->state(), 42);
     ASSERT_TRUE(w.sim().state(identity, 0));                       // no value: the state stays
-    ASSERT_TRUE(w.sim().state(Link::Identify(Channel, 5), -1, 7)); // not mounted
+    ASSERT_TRUE(w.sim().state(Link::Identify(MountingChannel, 5), -1, 7)); // not mounted
     ASSERT_TRUE(Mark(w, recorder, 10));
     EXPECT_EQ(monitor->state(), 42);
     EXPECT_EQ(recorder.lines(), (Lines{"available 7", "appeared Unit", "connected 7", "offline 7",
@@ -166,8 +166,8 @@ TEST(GannetMounting, AChangeUndoneBeforeItIsToldIsNotToldAndTheFirstReportIsOffl
     };
     Wire w(recorder);
     Opening opening{gate};
-    orvodsim::Mount const mount = Mountable(Channel, 1, {});
-    ASSERT_TRUE(w.sim().available({Channel, "Hub", "usb-1"}));
+    orvodsim::Mount const mount = Mountable(MountingChannel, 1, {});
+    ASSERT_TRUE(w.sim().available({MountingChannel, "Hub", "usb-1"}));
     ASSERT_TRUE(w.sim().attach(mount));
     ASSERT_TRUE(w.sim().state(mount.identity(), -1));
     ASSERT_TRUE(w.sim().state(mount.identity(), +1));
@@ -178,7 +178,7 @@ TEST(GannetMounting, AChangeUndoneBeforeItIsToldIsNotToldAndTheFirstReportIsOffl
     ASSERT_TRUE(recorder.until(4));
     // Detached while offline: no `online` comes before the end.
     ASSERT_TRUE(w.sim().detach(mount.identity()));
-    ASSERT_TRUE(w.sim().unavailable(Channel));
+    ASSERT_TRUE(w.sim().unavailable(MountingChannel));
     ASSERT_TRUE(recorder.until(6));
     EXPECT_EQ(recorder.lines(), (Lines{"available 7", "available 9", "connected 7", "offline 7",
                                        "disconnected 7", "unavailable 7"}));
@@ -208,8 +208,8 @@ TEST(GannetMounting, ADetachFailsTheMonitorsRequestsBeforeItIsDisconnected) {
         lateStatus = late.status();
     };
     w.emplace(recorder);
-    orvodsim::Mount const mount = Mountable(Channel, 1, {});
-    ASSERT_TRUE(w->sim().available({Channel, "Hub", "usb-1"}));
+    orvodsim::Mount const mount = Mountable(MountingChannel, 1, {});
+    ASSERT_TRUE(w->sim().available({MountingChannel, "Hub", "usb-1"}));
     ASSERT_TRUE(w->sim().attach(mount));
     ASSERT_TRUE(recorder.until(2));
     auto* monitor = dynamic_cast<Probe*>(recorder.monitor(1));
@@ -236,7 +236,7 @@ TEST(GannetMounting, ADetachFailsTheMonitorsRequestsBeforeItIsDisconnected) {
     EXPECT_EQ(aliveAtDisconnected, probes + 1) << "the monitor lives while it is told";
     EXPECT_EQ(lateStatus, Status::Gone);
     ASSERT_TRUE(w->sim().detach(mount.identity())); // a second Detach finds nothing
-    ASSERT_TRUE(w->sim().unavailable(Channel));
+    ASSERT_TRUE(w->sim().unavailable(MountingChannel));
     ASSERT_TRUE(recorder.until(4));
     EXPECT_EQ(recorder.lines(),
               (Lines{"available 7", "connected 7", "disconnected 7", "unavailable 7"}));
@@ -247,8 +247,8 @@ TEST(GannetMounting, ADetachFailsTheMonitorsRequestsBeforeItIsDisconnected) {
 TEST(GannetMounting, ASecondAttachOfAnIdentityMountsASecondMonitor) {
     Recorder recorder;
     Wire w(recorder);
-    orvodsim::Mount const mount = Mountable(Channel, 1, {});
-    ASSERT_TRUE(w.sim().available({Channel, "Hub", "usb-1"}));
+    orvodsim::Mount const mount = Mountable(MountingChannel, 1, {});
+    ASSERT_TRUE(w.sim().available({MountingChannel, "Hub", "usb-1"}));
     ASSERT_TRUE(w.sim().attach(mount));
     ASSERT_TRUE(w.sim().attach(mount));
     ASSERT_TRUE(recorder.until(3));
@@ -272,8 +272,8 @@ TEST(GannetMounting, AStateTheLinkDoesNotKnowEndsTheLinkAfterTakingItsValue) {
             stateAtDisconnected = mounted.load()->state();
     };
     Wire w(recorder);
-    orvodsim::Mount const mount = Mountable(Channel, 1, {});
-    ASSERT_TRUE(w.sim().available({Channel, "Hub", "usb-1"}));
+    orvodsim::Mount const mount = Mountable(MountingChannel, 1, {});
+    ASSERT_TRUE(w.sim().available({MountingChannel, "Hub", "usb-1"}));
     ASSERT_TRUE(w.sim().attach(mount));
     ASSERT_TRUE(recorder.until(2));
     mounted = recorder.monitor(1);

@@ -24,7 +24,7 @@ namespace Petrel = Orvo::Petrel;
 
 namespace {
 
-constexpr std::uint64_t Channel = 7;
+constexpr std::uint64_t PresenceChannel = 7;
 
 orvodsim::Timestamp Stamp(int year, int month, int day, int hour, int minute, int second) {
     orvodsim::Timestamp stamp;
@@ -61,8 +61,8 @@ struct Pending {
 TEST(GannetPresence, ChannelsAndUnitsAreToldInOrderWithWhatTheServiceReported) {
     Recorder recorder;
     Wire w(recorder);
-    ASSERT_TRUE(w.sim().available({Channel, "Hub", "usb-1"}));
-    orvodsim::Unit unit = Seen(Channel, {1, 2, 3}, "Unit");
+    ASSERT_TRUE(w.sim().available({PresenceChannel, "Hub", "usb-1"}));
+    orvodsim::Unit unit = Seen(PresenceChannel, {1, 2, 3}, "Unit");
     unit.schema = 2;
     unit.model = "Model";
     unit.signal = 50;
@@ -72,7 +72,7 @@ TEST(GannetPresence, ChannelsAndUnitsAreToldInOrderWithWhatTheServiceReported) {
     unit.prefix = "P";
     unit.touched = Stamp(2024, 5, 6, 7, 8, 9);
     ASSERT_TRUE(w.sim().appear(unit));
-    ASSERT_TRUE(w.sim().appear(Seen(Channel, {4}, "Plain")));
+    ASSERT_TRUE(w.sim().appear(Seen(PresenceChannel, {4}, "Plain")));
     ASSERT_TRUE(recorder.until(3));
     auto const* channel = static_cast<Orvo::Monitor::Channel const*>(recorder.objects[0]);
     EXPECT_EQ(channel->trademark(), u"Hub");
@@ -91,11 +91,11 @@ TEST(GannetPresence, ChannelsAndUnitsAreToldInOrderWithWhatTheServiceReported) {
     unit.touched.reset();
     ASSERT_TRUE(w.sim().appear(unit));
     ASSERT_TRUE(recorder.until(5));
-    orvodsim::Departure departure = Gone(Channel, {1, 2, 3});
+    orvodsim::Departure departure = Gone(PresenceChannel, {1, 2, 3});
     departure.touched = Stamp(2024, 5, 6, 8, 0, 0);
     departure.unmodified = true;
     ASSERT_TRUE(w.sim().disappear(departure));
-    ASSERT_TRUE(w.sim().unavailable(Channel));
+    ASSERT_TRUE(w.sim().unavailable(PresenceChannel));
     ASSERT_TRUE(recorder.until(8));
 
     Lines const lines = recorder.lines();
@@ -121,7 +121,7 @@ TEST(GannetPresence, ChannelsAndUnitsAreToldInOrderWithWhatTheServiceReported) {
     EXPECT_EQ(*first.model(), u"Model");
     EXPECT_EQ(static_cast<int>(first.authentication()), 2);
     EXPECT_EQ(first.address(), (std::vector<unsigned char>{1, 2, 3}));
-    EXPECT_EQ(first.session(), Channel);
+    EXPECT_EQ(first.session(), PresenceChannel);
     EXPECT_EQ(first.display().minimum(), 3u);
     EXPECT_EQ(first.display().maximum(), 12u);
     EXPECT_EQ(first.charset(), (std::set<unsigned short>{u'A', u'B', 0xE9}));
@@ -157,13 +157,13 @@ TEST(GannetPresence, ChannelsAndUnitsAreToldInOrderWithWhatTheServiceReported) {
 TEST(GannetPresence, ReportsThatCannotBeReadOrNameNothingKnownChangeNothing) {
     Recorder recorder;
     Wire w(recorder);
-    ASSERT_TRUE(w.sim().available({Channel, "Hub", "usb-1"}));
-    ASSERT_TRUE(w.sim().appear(Seen(Channel, {1}, "Unit")));
+    ASSERT_TRUE(w.sim().available({PresenceChannel, "Hub", "usb-1"}));
+    ASSERT_TRUE(w.sim().appear(Seen(PresenceChannel, {1}, "Unit")));
     ASSERT_TRUE(recorder.until(2));
-    orvodsim::Unit badText = Seen(Channel, {2}, "\xC3");
-    orvodsim::Unit badTime = Seen(Channel, {3}, "Unit");
+    orvodsim::Unit badText = Seen(PresenceChannel, {2}, "\xC3");
+    orvodsim::Unit badTime = Seen(PresenceChannel, {3}, "Unit");
     badTime.touched = Stamp(2024, 13, 1, 0, 0, 0);
-    orvodsim::Departure badDeparture = Gone(Channel, {1});
+    orvodsim::Departure badDeparture = Gone(PresenceChannel, {1});
     badDeparture.touched = Stamp(2024, 2, 30, 0, 0, 0);
     struct Case {
         char const* name;
@@ -177,7 +177,7 @@ TEST(GannetPresence, ReportsThatCannotBeReadOrNameNothingKnownChangeNothing) {
         {"unit time", [&] { return w.sim().appear(badTime); }},
         {"unknown channel", [&] { return w.sim().appear(Seen(9, {1}, "Elsewhere")); }},
         {"departure time", [&] { return w.sim().disappear(badDeparture); }},
-        {"unknown unit", [&] { return w.sim().disappear(Gone(Channel, {9})); }},
+        {"unknown unit", [&] { return w.sim().disappear(Gone(PresenceChannel, {9})); }},
         {"unknown channel gone", [&] { return w.sim().unavailable(9); }},
         {"reserved", [&] { return w.sim().reserved("\xFF", "usb"); }},
     };
@@ -203,16 +203,16 @@ TEST(GannetPresence, AChannelReportedAgainEndsTheOldOneFirst) {
         int const probes = Probe::Alive();
         Recorder recorder;
         Wire w(recorder);
-        ASSERT_TRUE(w.sim().available({Channel, "Hub", "usb-1"}));
-        ASSERT_TRUE(w.sim().appear(Seen(Channel, {1}, "Unit")));
-        ASSERT_TRUE(w.sim().attach(Mountable(Channel, 1, {1})));
+        ASSERT_TRUE(w.sim().available({PresenceChannel, "Hub", "usb-1"}));
+        ASSERT_TRUE(w.sim().appear(Seen(PresenceChannel, {1}, "Unit")));
+        ASSERT_TRUE(w.sim().attach(Mountable(PresenceChannel, 1, {1})));
         ASSERT_TRUE(recorder.until(3));
         if (gone) {
-            ASSERT_TRUE(w.sim().unavailable(Channel));
+            ASSERT_TRUE(w.sim().unavailable(PresenceChannel));
         }
-        ASSERT_TRUE(w.sim().available({Channel, "Hub", "usb-2"}));
+        ASSERT_TRUE(w.sim().available({PresenceChannel, "Hub", "usb-2"}));
         // The same unit, reported with a model this time.
-        orvodsim::Unit again = Seen(Channel, {1}, "Unit");
+        orvodsim::Unit again = Seen(PresenceChannel, {1}, "Unit");
         again.model = "Model";
         ASSERT_TRUE(w.sim().appear(again));
         ASSERT_TRUE(recorder.until(8));
@@ -245,13 +245,13 @@ TEST(GannetPresence, AUnitSeenAgainWhileItsEndIsBeingToldComesBackAsNew) {
     };
     Wire w(recorder);
     Opening opening{gate};
-    ASSERT_TRUE(w.sim().available({Channel, "Hub", "usb-1"}));
-    ASSERT_TRUE(w.sim().appear(Seen(Channel, {1}, "Unit")));
-    orvodsim::Mount const mount = Mountable(Channel, 1, {1});
+    ASSERT_TRUE(w.sim().available({PresenceChannel, "Hub", "usb-1"}));
+    ASSERT_TRUE(w.sim().appear(Seen(PresenceChannel, {1}, "Unit")));
+    orvodsim::Mount const mount = Mountable(PresenceChannel, 1, {1});
     ASSERT_TRUE(w.sim().attach(mount));
     ASSERT_TRUE(recorder.until(3));
-    ASSERT_TRUE(w.sim().disappear(Gone(Channel, {1})));
-    ASSERT_TRUE(w.sim().appear(Seen(Channel, {1}, "Unit")));
+    ASSERT_TRUE(w.sim().disappear(Gone(PresenceChannel, {1})));
+    ASSERT_TRUE(w.sim().appear(Seen(PresenceChannel, {1}, "Unit")));
     ASSERT_TRUE(Mark(w, recorder, 9)) << "the receiving thread waited";
     ASSERT_TRUE(w.sim().detach(mount.identity())); // finds nothing: the unit went with its unit
     gate.open();
@@ -269,11 +269,11 @@ TEST(GannetPresence, AChannelThatGoesEndsItsMonitorsAndUnitsFirst) {
     std::atomic<std::uint32_t> atDisconnected{0};
     std::optional<Pending> pending;
     Wire w(recorder);
-    ASSERT_TRUE(w.sim().available({Channel, "Hub", "usb-1"}));
-    ASSERT_TRUE(w.sim().appear(Seen(Channel, {1}, "Mounted")));
-    ASSERT_TRUE(w.sim().appear(Seen(Channel, {2}, "Seen")));
-    ASSERT_TRUE(w.sim().attach(Mountable(Channel, 1, {1})));
-    ASSERT_TRUE(w.sim().attach(Mountable(Channel, 2, {})));
+    ASSERT_TRUE(w.sim().available({PresenceChannel, "Hub", "usb-1"}));
+    ASSERT_TRUE(w.sim().appear(Seen(PresenceChannel, {1}, "Mounted")));
+    ASSERT_TRUE(w.sim().appear(Seen(PresenceChannel, {2}, "Seen")));
+    ASSERT_TRUE(w.sim().attach(Mountable(PresenceChannel, 1, {1})));
+    ASSERT_TRUE(w.sim().attach(Mountable(PresenceChannel, 2, {})));
     ASSERT_TRUE(recorder.until(5));
     Lines lines = recorder.lines();
     auto* mounted = dynamic_cast<Monitor*>(recorder.monitor(At(lines, "connected 7")));
@@ -285,7 +285,7 @@ TEST(GannetPresence, AChannelThatGoesEndsItsMonitorsAndUnitsFirst) {
     pending.emplace(w, mounted);
     ASSERT_TRUE(w.sim().waitForFrames(1, Wire::Patience));
 
-    ASSERT_TRUE(w.sim().unavailable(Channel));
+    ASSERT_TRUE(w.sim().unavailable(PresenceChannel));
     ASSERT_TRUE(recorder.until(10));
     EXPECT_THROW(pending->transaction.wait(), System::Canceled);
     EXPECT_EQ(pending->transaction.status(), Status::Gone);
@@ -298,8 +298,8 @@ TEST(GannetPresence, AChannelThatGoesEndsItsMonitorsAndUnitsFirst) {
     EXPECT_EQ(Probe::Alive(), probes) << "both monitors were deleted";
 
     // The service's own reports of their ends come later and find nothing.
-    ASSERT_TRUE(w.sim().detach(Link::Identify(Channel, 1)));
-    ASSERT_TRUE(w.sim().disappear(Gone(Channel, {1})));
+    ASSERT_TRUE(w.sim().detach(Link::Identify(PresenceChannel, 1)));
+    ASSERT_TRUE(w.sim().disappear(Gone(PresenceChannel, {1})));
     ASSERT_TRUE(Mark(w, recorder, 9));
     EXPECT_EQ(recorder.lines().size(), 11u);
 }
@@ -310,11 +310,11 @@ TEST(GannetPresence, AUnitThatGoesInterruptsItsPairing) {
     // The service never answers; the unit was never reported either.
     w.sim().inject({orvodsim::Fault::Kind::Drop});
     w.sim().inject({orvodsim::Fault::Kind::Drop});
-    Authentication going(Channel, {1, 2, 3}, "", "1234"), staying(Channel, {4}, "", "5678");
+    Authentication going(PresenceChannel, {1, 2, 3}, "", "1234"), staying(PresenceChannel, {4}, "", "5678");
     w.connection().authenticate(going);
     w.connection().authenticate(staying);
     ASSERT_TRUE(w.sim().waitForFrames(2, Wire::Patience));
-    ASSERT_TRUE(w.sim().disappear(Gone(Channel, {1, 2, 3})));
+    ASSERT_TRUE(w.sim().disappear(Gone(PresenceChannel, {1, 2, 3})));
     EXPECT_THROW(going.wait(), System::Canceled);
     EXPECT_EQ(going.status(), Status::Gone);
     ASSERT_TRUE(Mark(w, recorder, 9));

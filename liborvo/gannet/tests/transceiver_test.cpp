@@ -1,7 +1,9 @@
 // The link's two threads against a scripted service on a loopback socket:
-// the handshake, frames read and dispatched in order, frames written in
-// queue order, and what ends each thread (bad bytes, short frames, caps,
-// the peer's close or reset, a stop).
+// the handshake, frames read and dispatched in order (in pieces, or whole
+// from what was read ahead), frames written in the order they were handed
+// over (queued, or written by a calling thread while the link is idle), and
+// what ends each thread (bad bytes, short frames, caps, the peer's close or
+// reset, a calling thread's failed write, a stop).
 #include "liborvo/constants/constants.h"
 #include "liborvo/gannet/transceiver.h"
 #include "liborvo/net/tcp.h"
@@ -33,10 +35,10 @@ using Side = Net::Transmission;
 // The connection's part, played by a recorder: every report becomes one
 // line of its side's log; answers are 0 unless a test sets one by the
 // report's first word.
-class Link : public Transceiver {
+class TransceiverLink : public Transceiver {
 public:
-    explicit Link(Net::TCP::Slave& slave) : Transceiver(slave, 16, 16) {}
-    ~Link() override { stop(); }
+    explicit TransceiverLink(Net::TCP::Slave& slave) : Transceiver(slave, 16, 16) {}
+    ~TransceiverLink() override { stop(); }
 
     // Stops and joins whatever still runs, before this object goes.
     void stop() {
@@ -65,6 +67,12 @@ public:
                     return true;
             return false;
         });
+    }
+
+    // The thread that made the last report of the transmitting side.
+    std::thread::id transmittingReporter() const {
+        std::lock_guard<std::mutex> hold(lock_);
+        return reporter_;
     }
 
     std::map<std::string, int> answers;
@@ -145,6 +153,8 @@ private:
     int note(Side side, std::string const& line) {
         std::lock_guard<std::mutex> hold(lock_);
         (side == Net::Receiving ? receiving_ : transmitting_).push_back(line);
+        if (side == Net::Transmitting)
+            reporter_ = std::this_thread::get_id();
         changed_.notify_all();
         if (line.compare(0, throws.size(), throws) == 0)
             throw std::runtime_error(line);
@@ -161,6 +171,7 @@ private:
     std::condition_variable changed_;
     std::vector<std::string> receiving_;
     std::vector<std::string> transmitting_;
+    std::thread::id reporter_;
 };
 
 using Lines = std::vector<std::string>;
@@ -178,20 +189,20 @@ Lines Stopped(Lines log) {
 std::string const OurHandshake = "010000000016";
 
 // A library link connected to a scripted peer.
-struct Wire {
+struct TransceiverWire {
     Peer::Listener listener;
     std::unique_ptr<Net::TCP::Client> client;
     std::unique_ptr<Peer::Script> peer;
-    std::unique_ptr<Link> link;
+    std::unique_ptr<TransceiverLink> link;
 
-    Wire() {
+    TransceiverWire() {
         client =
             std::make_unique<Net::TCP::Client>(Net::IP::V4::Endpoint(Loopback(), listener.port()));
         client->connect();
         peer = std::make_unique<Peer::Script>(listener.accept());
-        link = std::make_unique<Link>(*client);
+        link = std::make_unique<TransceiverLink>(*client);
     }
-    ~Wire() { link->stop(); }
+    ~TransceiverWire() { link->stop(); }
 
     // Both handshakes, then both threads run.
     void open() {
@@ -209,7 +220,7 @@ struct Wire {
 } // namespace
 
 TEST(GannetLink, HandshakeBytesAndMatch) {
-    Wire w;
+    TransceiverWire w;
     w.open();
     EXPECT_EQ(w.link->log(Net::Transmitting), Lines{"succeed 22"});
     EXPECT_EQ(w.link->log(Net::Receiving), Lines{"match 22"});
@@ -219,7 +230,7 @@ TEST(GannetLink, HandshakeBytesAndMatch) {
 }
 
 TEST(GannetLink, VersionMismatchRefusesTheStartAndStopsTheTransmitter) {
-    Wire w;
+    TransceiverWire w;
     w.link->answers["mismatch"] = 1;
     w.peer->send(Hex("010000000015"));
     EXPECT_THROW(w.link->start(), System::Canceled);
@@ -234,7 +245,7 @@ TEST(GannetLink, VersionMismatchRefusesTheStartAndStopsTheTransmitter) {
 TEST(GannetLink, MalformedHandshakesRefuseTheStart) {
     for (char const* bytes : {"020000000016", "010100000016", "0100000000"}) {
         SCOPED_TRACE(bytes);
-        Wire w;
+        TransceiverWire w;
         w.peer->send(Hex(bytes));
         w.peer->finish();
         EXPECT_THROW(w.link->start(), System::Canceled);
@@ -297,29 +308,34 @@ TEST(GannetLink, FramesAreDispatchedWholeAndInOrder) {
         {"Available", "01 01 0000000000000000 0000 0000", {""}},
         {"Handshake", "01 00 00000016", {}},
     };
-    Wire w;
-    w.open();
     Bytes all;
     Lines expected{"match 22"};
     for (auto const& f : frames) {
         all += f.wire();
         expected.push_back(f.line());
     }
-    // Sent in pieces of an odd size, so that headers and records arrive split.
-    for (std::size_t at = 0; at < all.size(); at += 7)
-        w.peer->send(all.substr(at, 7));
-    w.peer->finish();
-    EXPECT_EQ(w.ended(), 1);
     expected.push_back("lag header ");
     expected.push_back("finalized");
-    EXPECT_EQ(w.link->log(Net::Receiving), expected);
-    EXPECT_TRUE(w.link->transmitting()) << "the transmitting side is the connection's to stop";
+    // Sent in pieces of an odd size, so that headers and records arrive
+    // split, and all at once, so that whole frames lie in what the thread
+    // read ahead.
+    for (std::size_t piece : {std::size_t(7), all.size()}) {
+        SCOPED_TRACE(piece);
+        TransceiverWire w;
+        w.open();
+        for (std::size_t at = 0; at < all.size(); at += piece)
+            w.peer->send(all.substr(at, piece));
+        w.peer->finish();
+        EXPECT_EQ(w.ended(), 1);
+        EXPECT_EQ(w.link->log(Net::Receiving), expected);
+        EXPECT_TRUE(w.link->transmitting()) << "the transmitting side is the connection's to stop";
+    }
 }
 
 TEST(GannetLink, InvalidTypeOrCodeEndsTheReceiverWithoutDispatch) {
     for (char const* bytes : {"05", "ff", "01 08", "04 02", "00 0001", "00 0100"}) {
         SCOPED_TRACE(bytes);
-        Wire w;
+        TransceiverWire w;
         w.open();
         // A valid frame after the bad bytes must not be read.
         w.peer->send(Hex(bytes) + Hex("01 02 0000000000000009"));
@@ -357,7 +373,7 @@ TEST(GannetLink, AShortFrameIsReportedByFamilyAndEndsTheReceiver) {
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.sent);
-        Wire w;
+        TransceiverWire w;
         w.open();
         w.peer->send(Hex(c.sent));
         w.peer->finish();
@@ -370,7 +386,7 @@ TEST(GannetLink, AShortFrameIsReportedByFamilyAndEndsTheReceiver) {
 }
 
 TEST(GannetLink, AFamilyLagThatEndsTheThreadItselfIsNotEscalated) {
-    Wire w;
+    TransceiverWire w;
     w.link->answers["lag control"] = 3;
     w.open();
     w.peer->send(Hex("01 07 0001"));
@@ -402,7 +418,7 @@ TEST(GannetLink, LengthsBeyondTheCapsEndTheReceiverBeforeAllocating) {
     };
     for (auto const& sent : cases) {
         SCOPED_TRACE(Text(sent.substr(0, 40)));
-        Wire w;
+        TransceiverWire w;
         w.open();
         w.peer->send(sent);
         EXPECT_EQ(w.ended(), 1);
@@ -411,7 +427,7 @@ TEST(GannetLink, LengthsBeyondTheCapsEndTheReceiverBeforeAllocating) {
 }
 
 TEST(GannetLink, TheLargestFramesWithinTheCapsAreRead) {
-    Wire w;
+    TransceiverWire w;
     w.open();
     // 65535 empty records, and a payload of exactly 16 MiB.
     Bytes records = Hex("03 0000000000000001 000102030405060708090a0b0c0d0e0f 0000ffff");
@@ -435,7 +451,7 @@ TEST(GannetLink, TheLargestFramesWithinTheCapsAreRead) {
 
 TEST(GannetLink, ThePeersCloseAndResetAreTold) {
     {
-        Wire w;
+        TransceiverWire w;
         w.open();
         w.peer->close();
         EXPECT_EQ(w.ended(), 1);
@@ -443,7 +459,7 @@ TEST(GannetLink, ThePeersCloseAndResetAreTold) {
             << "an orderly close between frames is a lag of the link";
     }
     {
-        Wire w;
+        TransceiverWire w;
         w.link->answers["reset"] = 4; // set before the threads read it
         w.open();
         w.peer->reset();
@@ -453,7 +469,7 @@ TEST(GannetLink, ThePeersCloseAndResetAreTold) {
 }
 
 TEST(GannetLink, FramesLeaveInQueueOrder) {
-    Wire w;
+    TransceiverWire w;
     Lock lock;
     lock.identity[15] = 9;
     lock.delta = 1;
@@ -485,8 +501,94 @@ TEST(GannetLink, FramesLeaveInQueueOrder) {
     EXPECT_EQ(w.link->log(Net::Transmitting), Lines{"succeed 22"});
 }
 
+// Calling threads that write their own frames while the link is idle, and
+// hints queued for the transmitting thread, all at once: every frame
+// arrives whole, and each thread's frames in the order it handed them over.
+TEST(GannetLink, DispatchedFramesKeepTheOrderTheyWereHandedOverIn) {
+    constexpr int Threads = 4;
+    constexpr int Rounds = 60;
+    auto const exchange = [](int thread, int round) {
+        Exchange header;
+        header.id = static_cast<std::uint64_t>(thread * 1000 + round);
+        header.count = 1;
+        Bytes frame = Serialize(header);
+        frame += Hex("00 ffffffff 00000000 00000003 00000000 00000000 00000000 aabbcc");
+        return frame;
+    };
+    std::size_t const exchangeSize = exchange(0, 0).size();
+    TransceiverWire w;
+    // Handed over before the thread runs: queued behind our handshake.
+    w.link->dispatch(exchange(Threads, 0));
+    w.open();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&w, &exchange, t] {
+            for (int round = 1; round <= Rounds; ++round) {
+                if (round % 3 == 0) {
+                    Synchronize hint;
+                    hint.identity[0] = static_cast<unsigned char>(t);
+                    hint.delta = static_cast<signed char>(round);
+                    w.link->transmit(hint);
+                }
+                w.link->dispatch(exchange(t, round));
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    std::size_t const total = exchangeSize * (1 + Threads * Rounds) +
+                              sizeof(Synchronize) * Threads * (Rounds / 3);
+    Bytes const sent = w.peer->receive(total);
+    ASSERT_EQ(sent.size(), total);
+    std::vector<int> last(Threads, 0);
+    std::size_t at = 0;
+    ASSERT_EQ(Text(sent.substr(0, exchangeSize)), Text(exchange(Threads, 0)));
+    for (at = exchangeSize; at < sent.size();) {
+        if (sent[at] == 4) {
+            Synchronize const hint = Deserialize<Synchronize>(&sent[at]);
+            int const t = hint.identity[0];
+            ASSERT_LT(t, Threads);
+            // A thread's hint comes right before the exchange of its round.
+            EXPECT_EQ(hint.delta, last[t] + 1) << "thread " << t;
+            at += sizeof(Synchronize);
+            continue;
+        }
+        ASSERT_EQ(sent[at], 3) << "a frame begins at " << at;
+        Exchange const header = Deserialize<Exchange>(&sent[at]);
+        int const t = static_cast<int>(header.id / 1000);
+        int const round = static_cast<int>(header.id % 1000);
+        ASSERT_LT(t, Threads);
+        EXPECT_EQ(Text(sent.substr(at, exchangeSize)), Text(exchange(t, round)));
+        EXPECT_EQ(round, last[t] + 1) << "thread " << t;
+        last[t] = round;
+        at += exchangeSize;
+    }
+    EXPECT_EQ(last, std::vector<int>(Threads, Rounds));
+    EXPECT_EQ(w.link->log(Net::Transmitting), Lines{"succeed 22"});
+}
+
+// A calling thread whose own write fails leaves the report to the
+// transmitting thread, which then ends as after a failure of its own; the
+// frames handed over later are queued, never written into the broken
+// stream.
+TEST(GannetLink, ACallingThreadsFailedWriteIsReportedByTheTransmittingThread) {
+    TransceiverWire w;
+    w.link->answers["reset"] = 6;
+    w.open();
+    w.peer->reset();
+    ASSERT_TRUE(w.link->until(Net::Receiving, "reset"));
+    Exchange header;
+    header.id = 1;
+    w.link->dispatch(Serialize(header));
+    w.link->join(Net::Transmitting);
+    EXPECT_EQ(w.link->result(Net::Transmitting), 6);
+    EXPECT_EQ(w.link->log(Net::Transmitting), (Lines{"succeed 22", "reset", "finalized"}));
+    EXPECT_NE(w.link->transmittingReporter(), std::this_thread::get_id());
+    w.link->dispatch(Serialize(header)); // queued for a thread that has ended
+    EXPECT_EQ(w.link->log(Net::Transmitting), (Lines{"succeed 22", "reset", "finalized"}));
+}
+
 TEST(GannetLink, StopOrderAndResults) {
-    Wire w;
+    TransceiverWire w;
     w.open();
     w.link->exit();
     w.link->join();
@@ -501,7 +603,7 @@ TEST(GannetLink, StopOrderAndResults) {
 }
 
 TEST(GannetLink, DirectionsOutsideTheFourDoNothing) {
-    Wire w;
+    TransceiverWire w;
     w.open();
     auto const other = static_cast<Net::Transmission>(5);
     EXPECT_FALSE(w.link->alive(other));
@@ -521,13 +623,13 @@ TEST(GannetLink, DirectionsOutsideTheFourDoNothing) {
 
 TEST(GannetLink, NothingThrownByAReportLeavesTheThreads) {
     {
-        Wire w;
+        TransceiverWire w;
         w.link->throws = "succeed";
         w.peer->send(Hex(OurHandshake));
         EXPECT_THROW(w.link->start(), System::Canceled);
     }
     {
-        Wire w;
+        TransceiverWire w;
         w.link->throws = "Unavailable";
         w.open();
         w.peer->send(Hex("01 02 0000000000000009 01 02 0000000000000009"));
@@ -536,7 +638,7 @@ TEST(GannetLink, NothingThrownByAReportLeavesTheThreads) {
                   (Lines{"match 22", "Unavailable 01020000000000000009", "finalized"}));
     }
     {
-        Wire w;
+        TransceiverWire w;
         w.link->throws = "finalized";
         w.open();
         w.peer->send(Hex("ff"));

@@ -75,6 +75,10 @@ namespace Exercise {
 using ::Orvo::Exercise::Percented;
 using ::Orvo::Exercise::SportType;
 
+// The capability area's sports, not the Heron's sport records (Heron::Sport),
+// whichever of the two a file has seen first.
+namespace Sport = ::Orvo::Sport;
+
 // Decimal degrees from whole degrees and minutes x 10000, as laps and
 // samples store a coordinate.
 double Degrees(unsigned int degrees, std::uint32_t minutes, bool negative);

@@ -6,6 +6,10 @@
 #include "liborvo/heron/exercise/sub.h"
 #include "liborvo/system/measure.h"
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
 namespace Orvo {
 namespace Heron {
 namespace Exercise {
@@ -29,6 +33,14 @@ using ::Orvo::Exercise::Remains;
 using Reader = ::Orvo::Exercise::BitReader;
 
 constexpr long long Day = 24LL * 60 * 60 * 1000;
+
+// Builds the sample at `key`, the last time of its collection so far, in
+// its node from the sample's own arguments: no sample is made to be copied.
+template <typename Collection, typename... Arguments>
+void AppendHeronSample(Collection& samples, Duration const& key, Arguments&&... arguments) {
+    samples.emplace_hint(samples.end(), std::piecewise_construct, std::forward_as_tuple(key),
+                         std::forward_as_tuple(std::forward<Arguments>(arguments)...));
+}
 
 } // namespace
 
@@ -126,28 +138,25 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
                 if (!delta) {
                     int const s = static_cast<int>((v >> 8) & 3);
                     if (s != lastState)
-                        states.emplace_hint(states.end(), key, s == 3 ? 2 : s);
+                        AppendHeronSample(states, key, s == 3 ? 2 : s);
                     lastState = s;
                 }
-                heartrates.emplace_hint(heartrates.end(), key,
-                                        Heartrate::Sample(static_cast<unsigned char>(value[Hr])));
+                AppendHeronSample(heartrates, key, static_cast<unsigned char>(value[Hr]));
                 break;
             }
             case SpeedField: {
                 float const kmh = static_cast<float>(value[SpeedField] / 16.0);
-                speeds.emplace_hint(speeds.end(), key, Speed::Sample(kmh));
+                AppendHeronSample(speeds, key, kmh);
                 Duration const perkm = Pace::Kmh2PerKm(kmh);
-                paces.emplace_hint(paces.end(), key,
-                                   Pace::Sample(perkm, Pace::PerKm2PerMile(perkm)));
+                AppendHeronSample(paces, key, perkm, Pace::PerKm2PerMile(perkm));
                 break;
             }
             case DistanceField:
-                distances.emplace_hint(distances.end(), key,
-                                       Distance::Sample(value[DistanceField] / 1000.0));
+                AppendHeronSample(distances, key, value[DistanceField] / 1000.0);
                 break;
             case CadenceField:
-                cadences.emplace_hint(cadences.end(), key,
-                                      static_cast<unsigned char>(value[CadenceField] & 0xFF));
+                AppendHeronSample(cadences, key,
+                                  static_cast<unsigned char>(value[CadenceField] & 0xFF));
                 break;
             case TimeField: {
                 std::uint32_t const info = value[Info];
@@ -166,10 +175,8 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
                 bool const outside = longitude == 0.0 || longitude > 180.0 || longitude < -180.0 ||
                                      latitude == 0.0 || latitude > 90.0 || latitude < -90.0;
                 Time const time(static_cast<unsigned int>(value[TimeField] * 1000ULL % Day));
-                locations.emplace_hint(locations.end(), key,
-                                       Location::Sample(longitude, latitude,
-                                                        outside ? 0u : satellites,
-                                                        outside ? 0u : fix, DateTime(date, time)));
+                AppendHeronSample(locations, key, longitude, latitude, outside ? 0u : satellites,
+                                  outside ? 0u : fix, DateTime(date, time));
                 break;
             }
             default:

@@ -41,7 +41,7 @@ std::vector<unsigned> Followers(Orvo::Gannet::Request const& request) {
     return codes;
 }
 
-void Feed(Orvo::Petrel::Reply& reply, std::vector<unsigned char> const& payload) {
+void CommandsFeed(Orvo::Petrel::Reply& reply, std::vector<unsigned char> const& payload) {
     Orvo::Gannet::Bytes message{static_cast<unsigned char>(reply.code() & 0xFF),
                                 static_cast<unsigned char>(reply.code() >> 8)};
     message.append(payload.data(), payload.size());
@@ -163,37 +163,37 @@ TEST(HeronMessages, DisplayViewsAndTheirLimit) {
 TEST(HeronMessages, RepliesDecodeTheirStampsAndValues) {
     H::Vo2::Read::Command vo2;
     H::Vo2::Read::Reply vo2Reply(vo2);
-    Feed(vo2Reply, {0x99, 52, 0x05, 0x04, 0x03, 0x21, 0x2A});
+    CommandsFeed(vo2Reply, {0x99, 52, 0x05, 0x04, 0x03, 0x21, 0x2A});
     EXPECT_EQ(vo2Reply.vo2max(), 52);
     EXPECT_EQ(vo2Reply.timestamp(), O::DateTime(1941, 1, 1, 3, 4, 5));
 
     H::TimestampedByte::Read::Command height(51);
     H::TimestampedByte::Read::Reply heightReply(height);
-    Feed(heightReply, {180, 0x05, 0x04, 0x03, 0, 0});
+    CommandsFeed(heightReply, {180, 0x05, 0x04, 0x03, 0, 0});
     EXPECT_EQ(heightReply.value(), 180);
     EXPECT_EQ(heightReply.timestamp(), O::DateTime());
 
     H::User::Weight::Read::Command weight;
     H::User::Weight::Read::Reply weightReply(weight);
-    Feed(weightReply, {0x2C, 0x01, 0, 0, 0, 0, 0});
+    CommandsFeed(weightReply, {0x2C, 0x01, 0, 0, 0, 0, 0});
     EXPECT_EQ(weightReply.weight(), 300.0);
 
     H::PowerSave::Read::Command save;
     H::PowerSave::Read::Reply saveReply(save);
-    Feed(saveReply, {0x00, 0x00, 0x01, 0x30, 0x22, 0x00, 0x07});
+    CommandsFeed(saveReply, {0x00, 0x00, 0x01, 0x30, 0x22, 0x00, 0x07});
     EXPECT_TRUE(saveReply.enabled());
     EXPECT_EQ(saveReply.off(), O::Time(22, 30, 0));
     EXPECT_EQ(saveReply.on(), O::Time(7, 0, 0));
 
     // Too short, and a production record of the wrong length.
-    EXPECT_THROW(Feed(vo2Reply, {0, 52}), O::Petrel::Exception);
+    EXPECT_THROW(CommandsFeed(vo2Reply, {0, 52}), O::Petrel::Exception);
     H::Production::Read::Command production;
     H::Production::Read::Reply productionReply(production);
-    EXPECT_THROW(Feed(productionReply, std::vector<unsigned char>(75, 0)), O::Petrel::Exception);
+    EXPECT_THROW(CommandsFeed(productionReply, std::vector<unsigned char>(75, 0)), O::Petrel::Exception);
     std::vector<unsigned char> record(97, 0);
     record[7] = 0x11;
     record[13] = 0x77;
-    Feed(productionReply, record);
+    CommandsFeed(productionReply, record);
     EXPECT_EQ(productionReply.serial(),
               (std::vector<unsigned char>{0x11, 0, 0, 0, 0, 0, 0x77}));
 }

@@ -28,7 +28,7 @@ namespace {
 constexpr unsigned int NoLoop = std::numeric_limits<unsigned int>::max();
 
 // The codes and payloads of the read-backs a command carries.
-std::vector<Bytes> Followers(O::Gannet::Request const& request) {
+std::vector<Bytes> ProgramFollowers(O::Gannet::Request const& request) {
     std::vector<Bytes> out;
     for (O::Gannet::Request const* follower : request.followers()) {
         auto const& command = *static_cast<O::Petrel::Command const*>(follower);
@@ -174,23 +174,23 @@ TEST(HeronProgramCodec, DescriptionsAreLinesBetweenLinefeedsEndedByTheTerminator
 TEST(HeronProgramCodec, HeaderWriteReReadsHeaderFourPhasesAndTheAmountOnlyWhenAppending) {
     O::Exercise::Setup const setup = Template();
     P::Header::Write::Command inside(2, 5, 4, 0, 4, setup, false);
-    std::vector<Bytes> const followers = Followers(inside);
+    std::vector<Bytes> const followers = ProgramFollowers(inside);
     EXPECT_EQ(followers, (std::vector<Bytes>{{234, 0, 2},
                                              {235, 0, 2, 1},
                                              {235, 0, 2, 2},
                                              {235, 0, 2, 3},
                                              {235, 0, 2, 4}}));
     P::Header::Write::Command appended(5, 5, 4, 0, 4, setup, false);
-    ASSERT_EQ(Followers(appended).size(), 6u);
-    EXPECT_EQ(Followers(appended).back(), (Bytes{200, 0}));
+    ASSERT_EQ(ProgramFollowers(appended).size(), 6u);
+    EXPECT_EQ(ProgramFollowers(appended).back(), (Bytes{200, 0}));
     EXPECT_EQ(appended.secondary(), 0u);
     EXPECT_EQ(P::Amount::Read::Command().secondary(), 0xFFFFFFFFu);
     EXPECT_EQ(P::Phase::Read::Command(1, 0).secondary(), 0xFFFFFFFFu);
 
     P::Delete::Command last(3, 3, 4);
-    EXPECT_TRUE(Followers(last).empty());
+    EXPECT_TRUE(ProgramFollowers(last).empty());
     P::Delete::Command middle(1, 3, 4);
-    std::vector<Bytes> const moved = Followers(middle);
+    std::vector<Bytes> const moved = ProgramFollowers(middle);
     ASSERT_EQ(moved.size(), 1u + 2u * 5u);
     EXPECT_EQ(moved[0], (Bytes{200, 0}));
     EXPECT_EQ(moved[1], (Bytes{234, 0, 1}));
@@ -200,7 +200,7 @@ TEST(HeronProgramCodec, HeaderWriteReReadsHeaderFourPhasesAndTheAmountOnlyWhenAp
     P::Link::Command link(4, 9);
     EXPECT_EQ(link.code(), 256);
     EXPECT_EQ(Payload(link), (Bytes{4, 9}));
-    EXPECT_EQ(Followers(link), (std::vector<Bytes>{{234, 0, 4}}));
+    EXPECT_EQ(ProgramFollowers(link), (std::vector<Bytes>{{234, 0, 4}}));
 }
 
 TEST(HeronProgramCodec, PhaseWritesEncodeEndGuidanceAndLoops) {
@@ -222,7 +222,7 @@ TEST(HeronProgramCodec, PhaseWritesEncodeEndGuidanceAndLoops) {
     EXPECT_EQ(con7.decode(record.data() + 28, 15), u"Warm");
     O::Text::Con5Plus const con5;
     EXPECT_EQ(con5.decode(record.data() + 13, 15), u"WARM");
-    EXPECT_EQ(Followers(first), (std::vector<Bytes>{{235, 0, 1, 1}}));
+    EXPECT_EQ(ProgramFollowers(first), (std::vector<Bytes>{{235, 0, 1, 1}}));
 
     struct Case {
         char const* what;

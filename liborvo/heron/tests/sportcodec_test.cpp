@@ -26,8 +26,8 @@ std::vector<unsigned> Codes(O::Gannet::Request const& request) {
 }
 
 // A sport reply holding `record` (zero-padded to 244 bytes).
-struct Record {
-    explicit Record(Bytes record = Bytes()) : command(3), reply(command) {
+struct SportRecord {
+    explicit SportRecord(Bytes record = Bytes()) : command(3), reply(command) {
         record.resize(244, 0);
         Feed(reply, record);
     }
@@ -76,7 +76,7 @@ TEST(HeronSportCodec, AUserSportIsWrittenFromTheProfile) {
     lock.tolerance(O::Speed::Sample(1.3f));
     profile.speedlock(lock);
 
-    Record original(With({{30, 64}, {69, 9}}));
+    SportRecord original(With({{30, 64}, {69, 9}}));
     H::Sport::Write::Command write(7, 7, original.reply, profile, 0);
     Bytes const bytes = Payload(write);
     ASSERT_EQ(bytes.size(), 71u);
@@ -110,12 +110,12 @@ TEST(HeronSportCodec, AUserSportIsWrittenFromTheProfile) {
     // With the leftmost pixel in column 0 the mark keeps its column; a
     // tolerance equal to the unit's keeps the unit's word.
     O::Sport::Profile plain = User(u"Walk", Columns(0, 40), 10);
-    Record odd(With({{30, 65}}));
+    SportRecord odd(With({{30, 65}}));
     Bytes const kept = Payload(H::Sport::Write::Command(7, 7, odd.reply, plain, 0));
     EXPECT_EQ(kept[1 + 36], 10);
     EXPECT_EQ(kept[1 + 30], 64); // 0.5 differs from the unit's 65 / 128: rewritten
     // The word 25 reads as 0.5, the profile's tolerance: the word stays.
-    Record low(With({{30, 25}}));
+    SportRecord low(With({{30, 25}}));
     Bytes const same = Payload(H::Sport::Write::Command(7, 7, low.reply, plain, 0));
     EXPECT_EQ(same[1 + 30], 25);
     EXPECT_EQ(same[1 + 52], 0xFF); // no reminder: the empty name
@@ -125,7 +125,7 @@ TEST(HeronSportCodec, AUserSportIsWrittenFromTheProfile) {
 TEST(HeronSportCodec, PresetsKeepWhatTheUnitHolds) {
     Bytes unit = With({{68, 2}, {69, 0x5A}, {32, 4}, {33, 5}, {44, 6}, {45, 7}, {34, 9}});
     O::Text::Con7().encode(u"Swim", unit.data(), 15);
-    Record original(unit);
+    SportRecord original(unit);
     O::Sport::Profile preset = H::Sport::Trainer::Default();
     O::Sport::Profile named = H::Sport::Trainer::Default();
     named.name(u"Bike 2 x");
@@ -156,7 +156,7 @@ TEST(HeronSportCodec, RecordsDecodeWithTheUnitsFallbacks) {
         float kmh;
     } const tolerances[] = {{64, 0.5f}, {128, 1.0f}, {25, 0.5f}, {384, 0.5f}, {383, 383 / 128.0f}};
     for (Tolerance const& t : tolerances) {
-        Record r(With({{30, static_cast<unsigned char>(t.word & 0xFF)},
+        SportRecord r(With({{30, static_cast<unsigned char>(t.word & 0xFF)},
                        {31, static_cast<unsigned char>(t.word >> 8)}}));
         EXPECT_FLOAT_EQ(r.reply.tolerance(), t.kmh) << t.word;
     }
@@ -168,20 +168,20 @@ TEST(HeronSportCodec, RecordsDecodeWithTheUnitsFallbacks) {
         Bytes record(244, 0);
         for (int i = 0; i < 4; ++i)
             record[152 + i] = static_cast<unsigned char>(a.word >> (8 * i));
-        Record r(record);
+        SportRecord r(record);
         EXPECT_NEAR(r.reply.autolapDistance().kilometers(), a.km, 1e-9) << a.word;
     }
-    EXPECT_FLOAT_EQ(Record(With({{234, 0xF3}, {235, 0x01}})).reply.calibration(), 1.0f); // 499
-    EXPECT_FLOAT_EQ(Record().reply.calibration(), 1.0f);
-    EXPECT_FLOAT_EQ(Record(With({{234, 0x1A}, {235, 0x04}})).reply.calibration(), 1.05f);
+    EXPECT_FLOAT_EQ(SportRecord(With({{234, 0xF3}, {235, 0x01}})).reply.calibration(), 1.0f); // 499
+    EXPECT_FLOAT_EQ(SportRecord().reply.calibration(), 1.0f);
+    EXPECT_FLOAT_EQ(SportRecord(With({{234, 0x1A}, {235, 0x04}})).reply.calibration(), 1.05f);
 
-    Record none;
+    SportRecord none;
     EXPECT_EQ(none.reply.reminderDuration(), O::Duration(1, 0, 0, 0));
     EXPECT_EQ(none.reply.reminderCalories(), 100000u);
     EXPECT_DOUBLE_EQ(none.reply.reminderDistance(0).kilometers(), 0.1);
     EXPECT_EQ(none.reply.reminderName(), u"");
     EXPECT_EQ(none.reply.type(), O::Sport::Running);
-    Record calories(With({{46, 0x05}, {47, 0x01}, {48, 123}, {65, 1}}));
+    SportRecord calories(With({{46, 0x05}, {47, 0x01}, {48, 123}, {65, 1}}));
     EXPECT_EQ(calories.reply.reminderCalories(), 105000u);
     EXPECT_EQ(calories.reply.reminderType(), O::Reminder::Target::ByConsumption);
     EXPECT_DOUBLE_EQ(calories.reply.reminderDistance(0).kilometers(), 12.3);
@@ -197,7 +197,7 @@ TEST(HeronSportCodec, RecordsDecodeWithTheUnitsFallbacks) {
     named[137] = 1;
     named[167] = 1;
     named[173] = 7;
-    Record r(named);
+    SportRecord r(named);
     EXPECT_EQ(r.reply.name(), u"ABCDEFGHIJKLMN");
     EXPECT_EQ(r.reply.element(0, 0), 0u); // code 3 names nothing
     EXPECT_EQ(r.reply.element(0, 1), 7u);
@@ -207,7 +207,7 @@ TEST(HeronSportCodec, RecordsDecodeWithTheUnitsFallbacks) {
     EXPECT_EQ(r.reply.stride(), O::Sport::Sensor::Other);
 
     // Sensor marks move by the preset's offset or by the centring margin.
-    Record marks(With({{32, 1}, {33, 2}, {36, 3}, {34, 50}}));
+    SportRecord marks(With({{32, 1}, {33, 2}, {36, 3}, {34, 50}}));
     O::Sport::Icon::Sensors const preset = marks.reply.sensors(0, 25);
     EXPECT_EQ(preset.size(), 5u);
     EXPECT_EQ(preset.at(static_cast<O::Sport::Sensor::Type>(0)), O::Point2D<unsigned int>(19, 2));

@@ -41,7 +41,7 @@ static_assert(!std::is_copy_constructible_v<Orvo::Monitor::Mounter> &&
 
 namespace {
 
-constexpr std::uint64_t Channel = 7;
+constexpr std::uint64_t MounterChannel = 7;
 std::vector<unsigned char> const Address{1, 2, 3};
 
 // Writes the "Port" value with a registry type and data of our choice.
@@ -56,7 +56,7 @@ void WritePort(std::string const& root, std::uint32_t type, std::string const& d
 
 orvodsim::Unit Seen(std::string const& identifier) {
     orvodsim::Unit unit;
-    unit.session = Channel;
+    unit.session = MounterChannel;
     unit.address = orvodsim::Bytes(Address.begin(), Address.end());
     unit.identifier = identifier;
     return unit;
@@ -189,7 +189,7 @@ TEST(MonitorMounter, PairingAndAuthenticationOutcomes) {
         if (c.fault)
             service.sim().inject(*c.fault);
         std::u16string password = u"before";
-        EXPECT_EQ(Outcome(mounter, Channel, Address, u"0000", password), c.outcome);
+        EXPECT_EQ(Outcome(mounter, MounterChannel, Address, u"0000", password), c.outcome);
         if (c.outcome != "true") {
             EXPECT_EQ(password, u"before");
             continue;
@@ -198,10 +198,10 @@ TEST(MonitorMounter, PairingAndAuthenticationOutcomes) {
         EXPECT_TRUE(service.sim().paired(orvodsim::Bytes(Address.begin(), Address.end())));
         // Later the kept password is accepted without a code.
         std::u16string kept = password;
-        EXPECT_EQ(Outcome(mounter, Channel, Address, u"", kept), "true");
+        EXPECT_EQ(Outcome(mounter, MounterChannel, Address, u"", kept), "true");
         EXPECT_EQ(kept, password);
         std::u16string wrong = u"wrong";
-        EXPECT_EQ(Outcome(mounter, Channel, Address, u"", wrong), "false");
+        EXPECT_EQ(Outcome(mounter, MounterChannel, Address, u"", wrong), "false");
         EXPECT_EQ(wrong, u"wrong");
     }
 }
@@ -211,14 +211,14 @@ TEST(MonitorMounter, AuthenticateRefusesItsArgumentsBeforeSendingAnything) {
     Listener mounter;
     std::u16string password;
     // Without a link the arguments are checked first.
-    EXPECT_EQ(Outcome(mounter, Channel, {}, u"1", password), "argument 1 length 0");
-    EXPECT_EQ(Outcome(mounter, Channel, Address, u"1", password),
+    EXPECT_EQ(Outcome(mounter, MounterChannel, {}, u"1", password), "argument 1 length 0");
+    EXPECT_EQ(Outcome(mounter, MounterChannel, Address, u"1", password),
               "class Orvo::Connection::Disconnected");
 
     ASSERT_TRUE(mounter.startup());
     ASSERT_TRUE(service.sim().waitForClient(Service::Patience));
     try {
-        mounter.authenticate(Channel, {}, u"1", password);
+        mounter.authenticate(MounterChannel, {}, u"1", password);
         ADD_FAILURE() << "accepted an empty address";
     } catch (Exception::Argument<void> const& e) {
         EXPECT_EQ(e.position(), 1u);
@@ -230,19 +230,19 @@ TEST(MonitorMounter, AuthenticateRefusesItsArgumentsBeforeSendingAnything) {
     }
     std::u16string const longest(65535, u'x'), tooLong(65536, u'x');
     std::u16string tooLongPassword = tooLong;
-    EXPECT_EQ(Outcome(mounter, Channel, std::vector<unsigned char>(65536, 1), u"1", password),
+    EXPECT_EQ(Outcome(mounter, MounterChannel, std::vector<unsigned char>(65536, 1), u"1", password),
               "argument 1 length 65536");
-    EXPECT_EQ(Outcome(mounter, Channel, Address, tooLong, password), "argument 2 length 65536");
-    EXPECT_EQ(Outcome(mounter, Channel, Address, u"", tooLongPassword), "argument 3 length 65536");
+    EXPECT_EQ(Outcome(mounter, MounterChannel, Address, tooLong, password), "argument 2 length 65536");
+    EXPECT_EQ(Outcome(mounter, MounterChannel, Address, u"", tooLongPassword), "argument 3 length 65536");
     // Three bytes each in UTF-8: what counts is what the frame carries.
-    EXPECT_EQ(Outcome(mounter, Channel, Address, std::u16string(30000, u'\u20AC'), password),
+    EXPECT_EQ(Outcome(mounter, MounterChannel, Address, std::u16string(30000, u'\u20AC'), password),
               "argument 2 length 90000");
     EXPECT_EQ(tooLongPassword, tooLong);
     EXPECT_EQ(service.sim().framesReceived(), 0u);
 
     // The longest texts a frame can carry go out.
     std::u16string longestPassword = longest;
-    EXPECT_EQ(Outcome(mounter, Channel, Address, u"", longestPassword), "false");
+    EXPECT_EQ(Outcome(mounter, MounterChannel, Address, u"", longestPassword), "false");
     EXPECT_TRUE(service.sim().waitForFrames(1, Service::Patience));
 }
 
@@ -257,7 +257,7 @@ TEST(MonitorMounter, AnAuthenticationWaitingWhenTheLinkEndsFailsWithTheEndsCause
         service.sim().inject(Fault{Fault::Kind::Drop});
         auto waiting = std::async(std::launch::async, [&] {
             std::u16string password;
-            return Outcome(mounter, Channel, Address, u"0000", password);
+            return Outcome(mounter, MounterChannel, Address, u"0000", password);
         });
         ASSERT_TRUE(service.sim().waitForFrames(1, Service::Patience));
         if (!killed) {

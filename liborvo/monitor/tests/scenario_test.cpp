@@ -35,13 +35,13 @@ namespace System = Orvo::System;
 
 namespace {
 
-constexpr std::uint64_t Channel = 1;
-orvodsim::Bytes const Address{0x0a, 0x1b, 0x2c};
+constexpr std::uint64_t ScenarioChannel = 1;
+orvodsim::Bytes const ScenarioAddress{0x0a, 0x1b, 0x2c};
 
 orvodsim::Unit Seen(std::uint8_t signal = 0) {
     orvodsim::Unit unit;
-    unit.session = Channel;
-    unit.address = Address;
+    unit.session = ScenarioChannel;
+    unit.address = ScenarioAddress;
     unit.identifier = "Unit";
     unit.signal = signal;
     return unit;
@@ -49,18 +49,18 @@ orvodsim::Unit Seen(std::uint8_t signal = 0) {
 
 orvodsim::Departure Gone() {
     orvodsim::Departure departure;
-    departure.session = Channel;
-    departure.address = Address;
+    departure.session = ScenarioChannel;
+    departure.address = ScenarioAddress;
     return departure;
 }
 
 orvodsim::Mount Mountable() {
     orvodsim::Mount mount;
-    mount.session = Channel;
+    mount.session = ScenarioChannel;
     mount.key[7] = 1;
     mount.linkType = Demo::LinkType;
     mount.monitorType = Demo::MonitorType;
-    mount.address = Address;
+    mount.address = ScenarioAddress;
     return mount;
 }
 
@@ -93,7 +93,7 @@ void Start(Listener& mounter, Simulated& service) {
 // the unit's monitor mounted.
 void Mount(Listener& mounter, Simulated& service) {
     ASSERT_NO_FATAL_FAILURE(Start(mounter, service));
-    ASSERT_TRUE(service.sim().available({Channel, "Transfer", "usb:0"}));
+    ASSERT_TRUE(service.sim().available({ScenarioChannel, "Transfer", "usb:0"}));
     ASSERT_TRUE(service.sim().appear(Seen()));
     ASSERT_TRUE(service.sim().attach(Mountable()));
 }
@@ -155,7 +155,7 @@ TEST(MounterScenario, AUnitIsSeenMountedUsedAndDetachedInOrder) {
     EXPECT_EQ(pendingOutcome, "class Orvo::Connection::Interrupted");
 
     ASSERT_TRUE(sim.disappear(Gone()));
-    ASSERT_TRUE(sim.unavailable(Channel));
+    ASSERT_TRUE(sim.unavailable(ScenarioChannel));
     ASSERT_TRUE(mounter.until(9));
     EXPECT_EQ(mounter.lines(),
               (Lines{"available 1", "appeared Unit", "connected 1", "offline 1", "online 1",
@@ -169,7 +169,7 @@ TEST(MounterScenario, APairingWhoseUnitDisappearsIsInterrupted) {
     Listener mounter;
     auto& sim = service.sim();
     ASSERT_NO_FATAL_FAILURE(Start(mounter, service));
-    ASSERT_TRUE(sim.available({Channel, "Transfer", "usb:0"}));
+    ASSERT_TRUE(sim.available({ScenarioChannel, "Transfer", "usb:0"}));
     ASSERT_TRUE(sim.appear(Seen()));
     ASSERT_TRUE(mounter.until(2));
 
@@ -177,7 +177,7 @@ TEST(MounterScenario, APairingWhoseUnitDisappearsIsInterrupted) {
     sim.inject(Fault{Fault::Kind::Drop});
     std::u16string password = u"before";
     auto pairing = std::async(std::launch::async, [&] {
-        return Service::Outcome(mounter, Channel, {Address.begin(), Address.end()}, u"1234",
+        return Service::Outcome(mounter, ScenarioChannel, {ScenarioAddress.begin(), ScenarioAddress.end()}, u"1234",
                                 password);
     });
     ASSERT_TRUE(sim.waitForFrames(frames + 1, Service::Patience));
@@ -193,7 +193,7 @@ TEST(MounterScenario, AKilledServiceEndsEverythingTheApplicationWasToldAbout) {
     Listener mounter;
     auto& sim = service.sim();
     ASSERT_NO_FATAL_FAILURE(Mount(mounter, service));
-    ASSERT_TRUE(sim.available({Channel + 1, "Dock", "usb:1"}));
+    ASSERT_TRUE(sim.available({ScenarioChannel + 1, "Dock", "usb:1"}));
     ASSERT_TRUE(mounter.until(4));
 
     sim.stop();
@@ -261,7 +261,7 @@ TEST(MounterScenario, ANotificationUnderWayWhenDestructionBeginsFinishesFirst) {
     };
     ASSERT_NO_FATAL_FAILURE(Mount(*mounter, service));
     ASSERT_TRUE(mounter->until(3));
-    ASSERT_TRUE(service.sim().available({Channel + 1, "Dock", "usb:1"}));
+    ASSERT_TRUE(service.sim().available({ScenarioChannel + 1, "Dock", "usb:1"}));
     entered.get_future().wait();
 
     auto destroyed = std::async(std::launch::async, [&] { mounter.reset(); });
@@ -294,7 +294,7 @@ TEST(MounterScenarioDeathTest, ALinkStillRunningAtExitIsShutDownFirst) {
             if (!mounter->startup() || !service->sim().waitForClient(Service::Patience))
                 std::_Exit(3);
             std::filesystem::remove_all(service->root());
-            service->sim().available({Channel, "Transfer", "usb:0"});
+            service->sim().available({ScenarioChannel, "Transfer", "usb:0"});
             if (!mounter->until(1))
                 std::_Exit(4);
             std::exit(0);

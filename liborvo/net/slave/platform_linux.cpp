@@ -28,7 +28,7 @@ namespace {
 
 constexpr unsigned int Forever = 0xFFFFFFFF;
 
-[[noreturn]] void fail(std::uint32_t code) {
+[[noreturn]] void slaveFail(std::uint32_t code) {
     ORVO_TRACE("Failed on unhandled error %lu.", static_cast<unsigned long>(code));
     throw System::Exception(static_cast<int>(code));
 }
@@ -62,7 +62,7 @@ void Slave::Platform::open() {
             ::close(receiving_.wake);
         if (sending_.wake >= 0)
             ::close(sending_.wake);
-        fail(Linux::SocketError(error));
+        slaveFail(Linux::SocketError(error));
     }
 }
 
@@ -71,7 +71,7 @@ void Slave::Platform::immediate() const {
     // algorithm each would wait for the peer's delayed acknowledgement.
     int const yes = 1;
     if (::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes) != 0)
-        fail(Linux::SocketError(errno));
+        slaveFail(Linux::SocketError(errno));
 }
 
 Slave::Platform::~Platform() {
@@ -108,11 +108,11 @@ Slave::Platform::Result Slave::Platform::connect(sockaddr_in& address) {
             ORVO_TRACE("Failed on handled error %lu.", static_cast<unsigned long>(code));
             return {0, code};
         }
-        fail(code);
+        slaveFail(code);
     }
     socklen_t length = sizeof address;
     if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        fail(Linux::SocketError(errno));
+        slaveFail(Linux::SocketError(errno));
     immediate();
     return {0, 0};
 }
@@ -121,7 +121,7 @@ sockaddr_in Slave::Platform::peer() const {
     sockaddr_in address = {};
     socklen_t length = sizeof address;
     if (::getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        fail(Linux::SocketError(errno));
+        slaveFail(Linux::SocketError(errno));
     return address;
 }
 
@@ -129,7 +129,7 @@ void Slave::Platform::stop(Stop& stop) {
     stop.set = true;
     std::uint64_t one = 1;
     if (::write(stop.wake, &one, sizeof one) < 0 && errno != EAGAIN)
-        fail(System::ErrorCode(errno));
+        slaveFail(System::ErrorCode(errno));
 }
 
 void Slave::Platform::shutdown(int direction) {
@@ -151,13 +151,13 @@ void Slave::Platform::shutdown(int direction) {
         how = SHUT_RDWR;
         break;
     default:
-        fail(59);
+        slaveFail(59);
     }
     if (::shutdown(socket, how) != 0) {
         std::uint32_t code = Linux::SocketError(errno);
         // Never connected: already as shut as it can be.
         if (code != 10057)
-            fail(code);
+            slaveFail(code);
     }
 }
 
@@ -183,7 +183,7 @@ bool Slave::Platform::await(Stop const& stop, short events, unsigned int timeout
             continue;
         if (errno == ENOMEM)
             throw System::Busy();
-        fail(Linux::SocketError(errno));
+        slaveFail(Linux::SocketError(errno));
     }
 }
 
@@ -221,7 +221,7 @@ Slave::Platform::Result Slave::Platform::receive(void* buffer, unsigned int size
             throw System::Inaccessible();
         if (contains({10040, 10050, 10052, 10053, 10054, 10057, 10060, 10101}, code))
             return {0, code};
-        fail(code);
+        slaveFail(code);
     }
 }
 
@@ -259,7 +259,7 @@ Slave::Platform::Result Slave::Platform::send(void const* data, unsigned int siz
             throw System::Busy();
         if (contains({10040, 10050, 10052, 10053, 10054, 10057}, code))
             return {0, code};
-        fail(code);
+        slaveFail(code);
     }
 }
 

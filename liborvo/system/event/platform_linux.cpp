@@ -25,12 +25,17 @@ Event::Event(Event const& other) = default;
 Event& Event::operator=(Event const& other) = default;
 Event::~Event() = default;
 
-// Waiters are woken while the lock is held: a woken waiter may destroy the
-// event at once, and must not do so while this call still uses it.
+// Waiters are woken after the lock is released, so that a woken waiter does
+// not block at once on the lock its waker still holds. A woken waiter may
+// destroy the event at once: the waker keeps the shared state alive for
+// itself until it has woken everyone.
 void Event::signal() {
-    std::lock_guard<std::mutex> hold(platform_->lock);
-    platform_->signalled = true;
-    platform_->changed.notify_all();
+    Counted<Platform> const keep(platform_);
+    {
+        std::lock_guard<std::mutex> hold(keep->lock);
+        keep->signalled = true;
+    }
+    keep->changed.notify_all();
 }
 
 void Event::reset() {
@@ -40,9 +45,12 @@ void Event::reset() {
 }
 
 void Event::cancel() {
-    std::lock_guard<std::mutex> hold(platform_->lock);
-    platform_->cancelled = true;
-    platform_->changed.notify_all();
+    Counted<Platform> const keep(platform_);
+    {
+        std::lock_guard<std::mutex> hold(keep->lock);
+        keep->cancelled = true;
+    }
+    keep->changed.notify_all();
 }
 
 void Event::wait() const {

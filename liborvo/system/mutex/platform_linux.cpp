@@ -114,3 +114,5 @@ Mutex& Mutex::Acquire(Mutex& mutex) {
 
 } // namespace System
 } // namespace Orvo
+
+#undef ORVO_THREAD_CHECKER

@@ -42,7 +42,7 @@ Claims& claims() {
 }
 
 // The name becomes part of a file name, so nothing in it may lead elsewhere.
-bool acceptable(std::u16string const& name) {
+bool singletonAcceptable(std::u16string const& name) {
     return name.find_first_of(u"/\\", 0) == std::u16string::npos &&
            name.find(u'\0') == std::u16string::npos && name.find(u"..") == std::u16string::npos;
 }
@@ -58,7 +58,7 @@ std::string lockPath(std::u16string const& name) {
 class Singleton::Platform {
 public:
     explicit Platform(std::u16string const& name) : name(name), path(lockPath(name)) {
-        if (!acceptable(name))
+        if (!singletonAcceptable(name))
             throw ::Orvo::Exception::Argument<std::u16string>(name);
         Claims& all = claims();
         std::lock_guard<std::mutex> hold(all.lock);

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace AtomicCases {
+
 using namespace Orvo::System;
 
 TEST(AtomicFunctions, PreviousOrNewValue) {
@@ -165,3 +167,5 @@ TEST(Atomic, WideCountFromManyThreads) {
         t.join();
     EXPECT_EQ(count, 120000u);
 }
+
+} // namespace AtomicCases

@@ -42,13 +42,13 @@ TEST(Color, EqualWhenTheNumbersAreEqualHoweverBuilt) {
 
 namespace {
 
-class Plain : public Orvo::Bitmap {
+class ColorPlain : public Orvo::Bitmap {
 public:
-    Plain(unsigned int width, unsigned int height, unsigned int bpp)
+    ColorPlain(unsigned int width, unsigned int height, unsigned int bpp)
         : width_(width), height_(height), bpp_(bpp) {}
     bool operator==(Bitmap const& other) const override { return size() == other.size(); }
     bool operator!=(Bitmap const& other) const override { return !(*this == other); }
-    Bitmap* clone() const override { return new Plain(*this); }
+    Bitmap* clone() const override { return new ColorPlain(*this); }
     unsigned int width() const override { return width_; }
     unsigned int height() const override { return height_; }
     unsigned int bpp() const override { return bpp_; }
@@ -60,8 +60,8 @@ private:
 } // namespace
 
 TEST(Bitmap, SizeIsWidthTimesHeightTimesBitsPerPixelIn32Bits) {
-    EXPECT_EQ(Plain(96, 32, 1).size(), 3072u);
-    EXPECT_EQ(Plain(0x10000, 0x10000, 2).size(), 0u);
-    std::unique_ptr<Orvo::Bitmap> copy(Plain(4, 4, 8).clone());
+    EXPECT_EQ(ColorPlain(96, 32, 1).size(), 3072u);
+    EXPECT_EQ(ColorPlain(0x10000, 0x10000, 2).size(), 0u);
+    std::unique_ptr<Orvo::Bitmap> copy(ColorPlain(4, 4, 8).clone());
     EXPECT_EQ(copy->size(), 128u);
 }

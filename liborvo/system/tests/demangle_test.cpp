@@ -29,7 +29,7 @@ namespace {
 class Hidden {};
 } // namespace
 
-namespace {
+namespace DemangleCases {
 
 using namespace DemangleTest;
 using namespace Orvo::Exception;
@@ -125,4 +125,4 @@ TEST(Demangle, UnknownShapesKeepTheCompilersText) {
                  "class DemangleTest::Box<class DemangleTest::Unnamed>");
 }
 
-} // namespace
+} // namespace DemangleCases

@@ -1,5 +1,6 @@
 // Events: manual reset, the cancel state that wins over a signal and lasts
-// until reset, timed waits, and copies that share one event.
+// until reset, timed waits, copies that share one event, and a waiter that
+// destroys the event as soon as it is woken.
 #include "liborvo/system/event/event.h"
 
 #include "liborvo/system/error.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace System = Orvo::System;
@@ -99,4 +101,30 @@ TEST(Event, SignalGivenBeforeTheWaitIsSeen) {
     bool woke = false;
     std::thread([&] { woke = e.wait(0); }).join();
     EXPECT_TRUE(woke);
+}
+
+// A hand-over's waiter owns the event and destroys it the moment its wait
+// ends, while the waking call may still be on its way out: the sanitizer
+// runs see any touch of the destroyed event.
+TEST(Event, AWokenWaiterMayDestroyTheEventAtOnce) {
+    for (bool cancel : {false, true}) {
+        for (int round = 0; round < 200; ++round) {
+            auto event = std::make_unique<System::Event>();
+            System::Event* const waker = event.get();
+            std::thread wake([waker, cancel] {
+                if (cancel)
+                    waker->cancel();
+                else
+                    waker->signal();
+            });
+            try {
+                event->wait();
+                EXPECT_FALSE(cancel);
+            } catch (System::Canceled const&) {
+                EXPECT_TRUE(cancel);
+            }
+            event.reset();
+            wake.join();
+        }
+    }
 }

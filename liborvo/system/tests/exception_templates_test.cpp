@@ -21,7 +21,7 @@ public:
 };
 } // namespace TemplatesTest
 
-namespace {
+namespace TemplatesCases {
 
 using namespace Orvo::Exception;
 using TemplatesTest::Sample;
@@ -200,4 +200,4 @@ TEST(ExceptionTemplates, CopyConstructorMakesTheSourceTheCause) {
     EXPECT_EQ(copy.cause()->cause(), nullptr);
 }
 
-} // namespace
+} // namespace TemplatesCases

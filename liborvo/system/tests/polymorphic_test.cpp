@@ -93,7 +93,7 @@ using Orvo::Polymorphic;
 Lap const Common(3, DateTime(2013, 2, 26, 16, 11, 10),
                  Cumulative<Duration>(Duration(60u, 0), Duration(180u, 0)));
 
-Orvo::Essential<unsigned int> Rate(unsigned int value) {
+Orvo::Essential<unsigned int> PolymorphicRate(unsigned int value) {
     using Stat = Orvo::Optional<unsigned int>;
     return Orvo::Essential<unsigned int>(value, Orvo::Range<Stat>(Stat(), value - 10, value + 10));
 }
@@ -102,7 +102,7 @@ TEST(Polymorphic, KindsAreFoundByDynamicCast) {
     alive = 0;
     {
         std::unique_ptr<Lap> heart(
-            new Polymorphic<Lap, HeartrateLap>(Common, HeartrateLap(Rate(150))));
+            new Polymorphic<Lap, HeartrateLap>(Common, HeartrateLap(PolymorphicRate(150))));
         EXPECT_EQ(dynamic_cast<SpeedLap*>(heart.get()), nullptr);
         auto* rate = dynamic_cast<HeartrateLap*>(heart.get());
         ASSERT_NE(rate, nullptr);
@@ -115,7 +115,7 @@ TEST(Polymorphic, KindsAreFoundByDynamicCast) {
 
 TEST(Polymorphic, OneCommonPartFromTheFirstArgument) {
     // The kind arguments carry common parts of their own, which are not read.
-    HeartrateLap rate(Rate(140));
+    HeartrateLap rate(PolymorphicRate(140));
     SpeedLap speed(12.5f);
     CadenceLap cadence(90);
     std::unique_ptr<Orvo::Period> lap(
@@ -148,7 +148,7 @@ TEST(Polymorphic, SameKindsInAnotherOrderAnswerTheSame) {
 TEST(Polymorphic, AFailingKindLeavesNothingBehind) {
     alive = 0;
     {
-        HeartrateLap rate(Rate(140));
+        HeartrateLap rate(PolymorphicRate(140));
         SpeedLap speed(3.0f);
         CadenceLap failing(90, true);
         int const before = alive;

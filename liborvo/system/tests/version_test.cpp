@@ -11,7 +11,7 @@ namespace {
 
 constexpr unsigned int U = Version::Undefined();
 
-std::string narrow(std::u16string const& text) {
+std::string versionNarrow(std::u16string const& text) {
     return std::string(text.begin(), text.end());
 }
 
@@ -42,28 +42,28 @@ TEST(Version, ReadsTheLastSegmentOfALocation) {
         {u"/tags/4294967295.1.2", U, 1, 2, "", "tag", ""},
     };
     for (auto const& c : cases) {
-        SCOPED_TRACE(narrow(c.location));
+        SCOPED_TRACE(versionNarrow(c.location));
         Version v(c.location);
         EXPECT_EQ(v.major(), c.major);
         EXPECT_EQ(v.minor(), c.minor);
         EXPECT_EQ(v.build(), c.build);
-        EXPECT_EQ(narrow(v.stage()), c.stage);
-        EXPECT_EQ(narrow(v.type()), c.type);
-        EXPECT_EQ(narrow(v.string()), c.text);
-        EXPECT_EQ(narrow(static_cast<std::u16string>(v)), c.text);
+        EXPECT_EQ(versionNarrow(v.stage()), c.stage);
+        EXPECT_EQ(versionNarrow(v.type()), c.type);
+        EXPECT_EQ(versionNarrow(v.string()), c.text);
+        EXPECT_EQ(versionNarrow(static_cast<std::u16string>(v)), c.text);
     }
 }
 
 TEST(Version, DepthReadsAnEarlierSegment) {
     Version v(u"https://code.example/liborvo/tags/3.5.0/src", 0);
-    EXPECT_EQ(narrow(v.string()), "3.5.0");
-    EXPECT_EQ(narrow(Version(u"/tags/2.1/src/lib", 1).string()), "2.1");
-    EXPECT_EQ(narrow(Version(u"/3.5.0/src", 0).string()), "3.5.0");
+    EXPECT_EQ(versionNarrow(v.string()), "3.5.0");
+    EXPECT_EQ(versionNarrow(Version(u"/tags/2.1/src/lib", 1).string()), "2.1");
+    EXPECT_EQ(versionNarrow(Version(u"/3.5.0/src", 0).string()), "3.5.0");
     Version shallow(u"3.5.0/src", 0);
     EXPECT_EQ(shallow.major(), U);
     Version tooDeep(u"/a/b", 5);
     EXPECT_EQ(tooDeep.major(), U);
-    EXPECT_EQ(narrow(tooDeep.type()), "trunk");
+    EXPECT_EQ(versionNarrow(tooDeep.type()), "trunk");
 }
 
 TEST(Version, NumberConstructorsKeepTheNumbersNested) {
@@ -74,37 +74,37 @@ TEST(Version, NumberConstructorsKeepTheNumbersNested) {
     Version branch(3, U, 7);
     EXPECT_EQ(branch.minor(), U);
     EXPECT_EQ(branch.build(), U);
-    EXPECT_EQ(narrow(branch.type()), "branch");
+    EXPECT_EQ(versionNarrow(branch.type()), "branch");
     Version staged(2, u"beta");
-    EXPECT_EQ(narrow(staged.string()), "2");
-    EXPECT_EQ(narrow(staged.stage()), "beta");
+    EXPECT_EQ(versionNarrow(staged.string()), "2");
+    EXPECT_EQ(versionNarrow(staged.stage()), "beta");
     EXPECT_EQ(Version(2, 1).build(), U);
     Version plain;
-    EXPECT_EQ(narrow(plain.string()), "0.0.0");
-    EXPECT_EQ(narrow(plain.type()), "tag");
+    EXPECT_EQ(versionNarrow(plain.string()), "0.0.0");
+    EXPECT_EQ(versionNarrow(plain.type()), "tag");
     // The setters do not nest.
     plain.major(U);
     EXPECT_EQ(plain.minor(), 0u);
-    EXPECT_EQ(narrow(plain.type()), "tag");
-    EXPECT_EQ(narrow(plain.string()), "");
+    EXPECT_EQ(versionNarrow(plain.type()), "tag");
+    EXPECT_EQ(versionNarrow(plain.string()), "");
 }
 
 TEST(Version, TextSetsTheNumbersAndAStageOnlyWhenGiven) {
     Version v(3, 5, 0, u"beta");
-    EXPECT_EQ(narrow(v.string()), "3.5.0");
+    EXPECT_EQ(versionNarrow(v.string()), "3.5.0");
     v = std::u16string(u"4.1");
     EXPECT_EQ(v.major(), 4u);
     EXPECT_EQ(v.minor(), 1u);
     EXPECT_EQ(v.build(), U);
-    EXPECT_EQ(narrow(v.stage()), "beta");
+    EXPECT_EQ(versionNarrow(v.stage()), "beta");
     v.string(u"2.0.1-rc");
-    EXPECT_EQ(narrow(v.string()), "2.0.1");
-    EXPECT_EQ(narrow(v.stage()), "rc");
+    EXPECT_EQ(versionNarrow(v.string()), "2.0.1");
+    EXPECT_EQ(versionNarrow(v.stage()), "rc");
     v.string(u"7");
     EXPECT_EQ(v.minor(), U);
     v.string(u"none");
     EXPECT_EQ(v.major(), U);
-    EXPECT_EQ(narrow(v.stage()), "rc");
+    EXPECT_EQ(versionNarrow(v.stage()), "rc");
 }
 
 TEST(Version, AssignmentTakesTheNumbersButNotTheStage) {
@@ -112,11 +112,11 @@ TEST(Version, AssignmentTakesTheNumbersButNotTheStage) {
     Version source(2, 3, 4, u"rc");
     target = source;
     EXPECT_TRUE(target == source);
-    EXPECT_EQ(narrow(target.stage()), "alpha");
+    EXPECT_EQ(versionNarrow(target.stage()), "alpha");
     Version copy(source);
-    EXPECT_EQ(narrow(copy.stage()), "rc");
+    EXPECT_EQ(versionNarrow(copy.stage()), "rc");
     target = target;
-    EXPECT_EQ(narrow(target.string()), "2.3.4");
+    EXPECT_EQ(versionNarrow(target.string()), "2.3.4");
 }
 
 TEST(Version, OrderByMajorMinorBuildWithUndefinedLast) {
@@ -170,13 +170,13 @@ TEST(Revision, ReadsNumbersAndFlagsOrNothing) {
         {u"0", 0, 0, "", "0"},
     };
     for (auto const& c : cases) {
-        SCOPED_TRACE(narrow(c.text));
+        SCOPED_TRACE(versionNarrow(c.text));
         Revision r(c.text);
         EXPECT_EQ(r.number(), c.number);
         EXPECT_EQ(r.initial(), c.initial);
         EXPECT_EQ(r.mixed(), c.initial > 0);
         EXPECT_EQ(letters(r), c.modifiers);
-        EXPECT_EQ(narrow(r.string()), c.form);
+        EXPECT_EQ(versionNarrow(r.string()), c.form);
     }
 }
 
@@ -188,7 +188,7 @@ TEST(Revision, SettingFromTextStartsAfresh) {
     EXPECT_TRUE(r.modifiers().empty());
     r.string(u"bad");
     EXPECT_EQ(r.number(), U);
-    EXPECT_EQ(narrow(static_cast<std::u16string>(r)), "");
+    EXPECT_EQ(versionNarrow(static_cast<std::u16string>(r)), "");
 }
 
 TEST(Revision, NumbersKeepTheInitialAtOrBelowTheNumber) {
@@ -211,7 +211,7 @@ TEST(Revision, NumbersKeepTheInitialAtOrBelowTheNumber) {
 
     Revision none;
     EXPECT_EQ(none.number(), U);
-    EXPECT_EQ(narrow(none.string()), "");
+    EXPECT_EQ(versionNarrow(none.string()), "");
 }
 
 TEST(Revision, ComparesTheNumbersOnly) {
@@ -224,5 +224,5 @@ TEST(Revision, ComparesTheNumbersOnly) {
     EXPECT_TRUE(a >= b);
     Revision copy;
     copy = a;
-    EXPECT_EQ(narrow(copy.string()), "1:20M");
+    EXPECT_EQ(versionNarrow(copy.string()), "1:20M");
 }

@@ -50,7 +50,7 @@ std::set<Char> With(std::set<Char> set, Char c) {
 }
 
 template <typename Char>
-unsigned int FirstOutside(std::basic_string<Char> const& text, std::set<Char> const& set) {
+unsigned int CharsetFirstOutside(std::basic_string<Char> const& text, std::set<Char> const& set) {
     for (std::size_t i = 0; i < text.size(); ++i)
         if (!set.count(text[i]))
             return i < npos ? static_cast<unsigned int>(i) : npos - 1;
@@ -107,7 +107,7 @@ std::set<char> const& Alphanumeric() {
     return Classes<char>::Get().alphanumeric;
 }
 unsigned int Invalid(std::string const& text, std::set<char> const& set) {
-    return FirstOutside(text, set);
+    return CharsetFirstOutside(text, set);
 }
 
 } // namespace Ascii
@@ -130,7 +130,7 @@ std::set<char16_t> const& Alphanumeric() {
     return Classes<char16_t>::Get().alphanumeric;
 }
 unsigned int Invalid(std::u16string const& text, std::set<char16_t> const& set) {
-    return FirstOutside(text, set);
+    return CharsetFirstOutside(text, set);
 }
 
 } // namespace Unicode
@@ -200,3 +200,5 @@ unsigned int Invalid(std::u16string const& text, std::set<char16_t> const& set) 
 
 ORVO_CHARSET_OPERATORS(char)
 ORVO_CHARSET_OPERATORS(char16_t)
+
+#undef ORVO_CHARSET_OPERATORS

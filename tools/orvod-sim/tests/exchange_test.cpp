@@ -10,7 +10,7 @@ using rawclient::record;
 namespace {
 
 // An id as the library forms it: an address sign-extended to 64 bits.
-constexpr std::uint64_t kId = 0xFFFFFFFF80001234;
+constexpr std::uint64_t kExchangeId = 0xFFFFFFFF80001234;
 
 Bytes hint(std::uint8_t code, std::uint64_t key, std::int8_t delta) {
     return frame(19, {{0, 1, 4},
@@ -30,10 +30,10 @@ TEST_F(ExchangeTest, EchoDeviceRepeatsEachMessageUnderTheSameIdAndIdentity) {
     Bytes const read = {0x34, 0x12, 0xAA, 0xBB};
     Bytes const follower = {0x35, 0x12};
     Bytes const sleep = {0x01, 0x00};
-    client_->send(exchange(kId, kSampleSession, kSampleKey,
+    client_->send(exchange(kExchangeId, kSampleSession, kSampleKey,
                            {record(1, 0xFFFFFFFF, 0xFFFFFFFF, 2, 363, read, {follower}),
                             record(0, 0, 0, 2, 2, sleep)}));
-    EXPECT_EQ(client_->readFrame(), exchange(kId, kSampleSession, kSampleKey,
+    EXPECT_EQ(client_->readFrame(), exchange(kExchangeId, kSampleSession, kSampleKey,
                                              {record(1, 0xFFFFFFFF, 0, 2, 363, read, {follower}),
                                               record(0, 0xFFFFFFFF, 0, 2, 2, sleep)}));
 }
@@ -68,14 +68,14 @@ TEST_F(ExchangeTest, AMonitorNotMountedGetsFailedRecordsCarryingTheCode) {
     Bytes const command = {0x34, 0x12, 0xAA};
     Bytes const failed = record(0, 0xFFFFFFFF, 1, 0, 0xFFFFFFFF, {0x34, 0x12});
     client_->send(
-        exchange(kId, kSampleSession, kSampleKey + 1, {record(0, 0xFFFFFFFF, 0, 2, 9, command)}));
-    EXPECT_EQ(client_->readFrame(), exchange(kId, kSampleSession, kSampleKey + 1, {failed}));
+        exchange(kExchangeId, kSampleSession, kSampleKey + 1, {record(0, 0xFFFFFFFF, 0, 2, 9, command)}));
+    EXPECT_EQ(client_->readFrame(), exchange(kExchangeId, kSampleSession, kSampleKey + 1, {failed}));
 
     ASSERT_TRUE(sim_->detach(sampleMount().identity()));
     ASSERT_FALSE(client_->readFrame().empty());
     client_->send(
-        exchange(kId, kSampleSession, kSampleKey, {record(0, 0xFFFFFFFF, 0, 2, 9, command)}));
-    EXPECT_EQ(client_->readFrame(), exchange(kId, kSampleSession, kSampleKey, {failed}));
+        exchange(kExchangeId, kSampleSession, kSampleKey, {record(0, 0xFFFFFFFF, 0, 2, 9, command)}));
+    EXPECT_EQ(client_->readFrame(), exchange(kExchangeId, kSampleSession, kSampleKey, {failed}));
 }
 
 namespace {

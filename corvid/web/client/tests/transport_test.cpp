@@ -356,6 +356,16 @@ TEST_F(WebClientTest, EveryFaultAndErrorReplyEndsAsExactlyOneOutcome) {
                                 QByteArray("</a>").repeated(30000)),
                false, 0},
          error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
+        {"deep reply behind an undeclared entity", 0,
+         Reply{200,
+               Server::envelope("<r>&nosuch;" + QByteArray("<a>").repeated(30000) +
+                                QByteArray("</a>").repeated(30000) + "</r>"),
+               false, 0},
+         error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
+        {"too many elements", 0,
+         Reply{200, Server::envelope(QByteArray("<a/>").repeated(XMLhandler::maxElements + 1)),
+               false, 0},
+         error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
         {"huge reply", 0,
          Reply{200, Server::envelope(response), false, SoapProvider::maxReplyBytes + 1},
          error(0, 5, serverError, QString(),
@@ -410,6 +420,111 @@ TEST_F(WebClientTest, ATimeOutIsReportedAtOnceAndTheLateReplyTwice) {
     const std::vector<Outcome> next = exchange(*provider);
     ASSERT_EQ(next.size(), 1u);
     EXPECT_TRUE(next[0].ready);
+}
+
+TEST_F(WebClientTest, ALateReplyIsNeverDeliveredUnderItsSuccessorsName) {
+    auto provider = makeProvider();
+    const auto postAs = [&](const char* name) {
+        QDomDocument body = clientCheckBody();
+        provider->executeRequest(QLatin1String(name),
+                                 provider->soapNamespace() + QStringLiteral("ClientCheckTask"),
+                                 body);
+    };
+    outcomes.clear();
+    server.enqueue(Reply{200, Server::envelope("<first-response/>"), true, 0});
+    postAs("first-request");
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+
+    // Posting the second gives the first up; the first's reply, sent later,
+    // reaches no one.
+    server.enqueue(Reply{200, Server::envelope("<second-response/>"), false, 0});
+    postAs("second-request");
+    ASSERT_TRUE(waitUntil([&] { return !outcomes.empty(); }));
+    server.release();
+    postAs("third-request");
+    ASSERT_TRUE(waitUntil([&] { return outcomes.size() >= 2; }));
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_TRUE(outcomes[0].ready);
+    EXPECT_EQ(outcomes[0].request, QStringLiteral("second-request"));
+    EXPECT_EQ(outcomes[0].root, QStringLiteral("second-response"));
+    EXPECT_TRUE(outcomes[1].ready);
+    EXPECT_EQ(outcomes[1].request, QStringLiteral("third-request"));
+    EXPECT_EQ(outcomes[1].root, QStringLiteral("client-check-task-response"));
+    EXPECT_TRUE(log().contains(QStringLiteral(
+        "  Request first-request aborted: request second-request was posted before its reply "
+        "came.")));
+}
+
+TEST_F(WebClientTest, AReplyThatNeverFinishesEndsAsATimeOutAfterItsBound) {
+    const QString host = QStringLiteral("127.0.0.1");
+    AppSettings::setConnectionWaitTime(1000);
+    const struct {
+        const char* what;
+        Reply reply;
+    } cases[] = {
+        {"nothing sent", Reply{200, Server::envelope("<client-check-task-response/>"), true, 0}},
+        {"body cut short", Reply{200, Server::envelope("<client-check-task-response/>"), false,
+                                 1000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto provider = makeProvider();
+        provider->soapProvider()->setReplyCap(200);
+        server.enqueue(c.reply);
+        outcomes.clear();
+        post(*provider);
+        ASSERT_TRUE(waitUntil([&] { return outcomes.size() >= 3; }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(outcomes.size(), 3u);
+        // The wait's warning, then the end of the late reply as a time-out.
+        expectSame(outcomes[0],
+                   error(0, 0,
+                         QStringLiteral("Problems in server communication. Server did not "
+                                        "respond in 1 seconds. Continue waiting for "
+                                        "response...")));
+        expectSame(outcomes[1], error(4, 0, QString()));
+        expectSame(outcomes[2], error(0, 5, noConnection, couldNotConnect(host),
+                                      QStringLiteral("More information: Operation canceled")));
+    }
+    AppSettings::setConnectionWaitTime(-1);
+}
+
+TEST_F(WebClientTest, TheLoggedResponseSizeIsTheLengthOfTheSerialisedReply) {
+    auto provider = makeProvider();
+    const struct {
+        const char* name;
+        QByteArray reply;
+    } cases[] = {
+        {"escapes-request", "<r><a x=\"q&quot;'&lt;&#10;\">t &amp; &gt; \xc3\xa9 \xe6\xbc\xa2 "
+                            "\xf0\x9f\x98\x80</a><b/><!--c--><![CDATA[<z>]]></r>"},
+        {"many-request", "<r>" + QByteArray("<a>x</a>").repeated(5000) + "</r>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDomDocument document;
+        ASSERT_TRUE(XMLhandler().parseDocument(c.reply, document));
+        const int size = document.toByteArray(1).size();
+        outcomes.clear();
+        provider->SLOT_responseRead(QLatin1String(c.name), document, QNetworkReply::NoError,
+                                    QString());
+        EXPECT_TRUE(log().contains(
+            QStringLiteral("Reading response to request %1 from server. Response size %2.")
+                .arg(QLatin1String(c.name))
+                .arg(size)));
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_TRUE(outcomes[0].ready);
+    }
+    // An empty document is no response.
+    QDomDocument empty;
+    outcomes.clear();
+    provider->SLOT_responseRead(QStringLiteral("empty-request"), empty, QNetworkReply::NoError,
+                                QString());
+    EXPECT_TRUE(log().contains(QStringLiteral(
+        "Reading response to request empty-request from server. Response size 0.")));
+    ASSERT_EQ(outcomes.size(), 1u);
+    expectSame(outcomes[0], error(0, 5, serverError, QString(), QStringLiteral("More information: ")));
 }
 
 TEST_F(WebClientTest, ServerDataTravelsWithExactlyOneRequest) {

@@ -1,6 +1,7 @@
-// Rendering a request body, filling the reply header, parsing with the
-// depth guard and finding nodes in document order.
+// Rendering a request body, filling the reply header, parsing behind the
+// scan that bounds depth and size, and finding nodes in document order.
 #include "corvid/core/applog.h"
+#include "corvid/web/objects/tests/peakmemory.h"
 #include "corvid/web/soap/accountrequests.h"
 #include "corvid/web/soap/transformtypes.h"
 #include "corvid/web/soap/xmlhandler.h"
@@ -109,6 +110,137 @@ TEST(XMLhandlerTest, ParsingRefusesEmptyMalformedAndTooDeepReplies) {
     EXPECT_FALSE(XMLhandler().parseDocument(nested(XMLhandler::maxDepth + 1), document));
     EXPECT_FALSE(XMLhandler().parseDocument(nested(40000), document));
     EXPECT_TRUE(document.documentElement().isNull());
+}
+
+// What the depth scan cannot read, the DOM parser must never build: each
+// reply hides nesting past the limit behind something the scan stops at.
+TEST(XMLhandlerTest, WhatTheScanCannotReadWholeIsRefusedBeforeTheParse) {
+    const QByteArray tooDeep = nested(XMLhandler::maxDepth + 1);
+    const struct {
+        const char* what;
+        QByteArray reply;
+    } cases[] = {
+        {"undeclared entity", "<r>&nosuch;" + tooDeep + "</r>"},
+        {"nul character", "<r>&#0;" + tooDeep + "</r>"},
+        {"control character", "<r>&#1;" + tooDeep + "</r>"},
+        {"attribute given twice", "<r a='1' a='2'>" + tooDeep + "</r>"},
+        {"undeclared entity beside a declared one",
+         "<!DOCTYPE r [<!ENTITY e 'x'>]><r>&e;&nosuch;" + tooDeep + "</r>"},
+        {"70 KB nested 10,000 deep", "<r>&nosuch;" + nested(10000) + "</r>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogFile log;
+        QDomDocument document;
+        EXPECT_FALSE(XMLhandler().parseDocument(c.reply, document));
+        EXPECT_TRUE(document.documentElement().isNull());
+        EXPECT_TRUE(log.text().contains(QStringLiteral("XMLhandler. Cannot read file. error: ")));
+    }
+
+    // What the scan reads whole, the parser builds as before.
+    QDomDocument document;
+    ASSERT_TRUE(XMLhandler().parseDocument("<r>&amp;&#x41;&lt;</r>", document));
+    EXPECT_EQ(document.documentElement().text(), QStringLiteral("&A<"));
+    ASSERT_TRUE(XMLhandler().parseDocument(
+        "<!DOCTYPE r [<!ENTITY e \"<a>q</a>\">]><r>&e;&e;</r>", document));
+    EXPECT_EQ(document.documentElement().elementsByTagName(QStringLiteral("a")).size(), 2);
+    ASSERT_TRUE(XMLhandler().parseDocument(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><e:Envelope><e:Body><x/></e:Body>"
+        "</e:Envelope>",
+        document));
+    // The declaration stays the first node, as the envelope stripping expects.
+    EXPECT_TRUE(document.firstChild().isProcessingInstruction());
+    EXPECT_EQ(document.childNodes().at(1).nodeName(), QStringLiteral("e:Envelope"));
+}
+
+QByteArray rootHolding(const QByteArray& item, int count) {
+    return "<r>" + item.repeated(count) + "</r>";
+}
+
+TEST(XMLhandlerTest, RepliesThatWouldBuildTooManyNodesAreRefused) {
+    const int elements = XMLhandler::maxElements;
+    const int nodes = XMLhandler::maxNodes;
+    // Each declared entity expands to a thousand elements: 19 KB of reply
+    // asks for five million.
+    const QByteArray entityBomb = "<!DOCTYPE r [<!ENTITY e \"" +
+                                  QByteArray("<x/>").repeated(1000) + "\">]><r>" +
+                                  QByteArray("&e;").repeated(5000) + "</r>";
+    const struct {
+        const char* what;
+        QByteArray reply;
+        bool built;
+    } cases[] = {
+        {"elements at the limit", rootHolding("<a/>", elements - 1), true},
+        {"one element more", rootHolding("<a/>", elements), false},
+        {"attributes count as nodes", rootHolding("<a x='1' y='2'/>", nodes / 3 + 1), false},
+        {"texts and instructions count as nodes", rootHolding("t<?p?>", nodes / 2 + 1), false},
+        {"entity expansions count", entityBomb, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogFile log;
+        QDomDocument document;
+        EXPECT_EQ(XMLhandler().parseDocument(c.reply, document), c.built);
+        EXPECT_EQ(document.documentElement().isNull(), !c.built);
+        if (!c.built) {
+            EXPECT_TRUE(log.text().contains(QStringLiteral(" nodes")) ||
+                        log.text().contains(QStringLiteral(" elements")))
+                << log.text().toStdString();
+        }
+    }
+}
+
+TEST(XMLhandlerTest, AReplyOfEmptyElementsAtTheByteCapIsRefusedCheaply) {
+    // 60 MB: within the transport's byte cap, fifteen million elements.
+    const QByteArray reply = rootHolding("<a/>", 15 * 1000 * 1000);
+    LogFile log;
+    QDomDocument document;
+    bool built = true;
+    const long long rise =
+        PeakMemory::riseMiB([&] { built = XMLhandler().parseDocument(reply, document); });
+    EXPECT_FALSE(built);
+    EXPECT_TRUE(document.documentElement().isNull());
+    // The scan neither copies the reply nor builds anything (-1 where the
+    // system keeps no resettable mark).
+    EXPECT_LT(rise, 64);
+}
+
+TEST(XMLhandlerTest, SerialisesAsTheDomDoesWithoutHoldingWhatItCounts) {
+    const auto parsed = [](const QByteArray& bytes) {
+        QDomDocument document;
+        EXPECT_TRUE(XMLhandler().parseDocument(bytes, document)) << bytes.constData();
+        return document;
+    };
+    // Characters the DOM must escape or may not write as they are.
+    QDomDocument built;
+    QDomElement root = built.createElement(QStringLiteral("r"));
+    built.appendChild(root);
+    root.setAttribute(QStringLiteral("q"), QStringLiteral("a\"b'c<d>e&f\ng\th"));
+    const QChar high(0xd83d);
+    const QChar low(0xde00);
+    root.appendChild(built.createTextNode(QString(low) + QStringLiteral("x") + QString(high)));
+    root.appendChild(built.createElement(QStringLiteral("s")))
+        .appendChild(built.createTextNode(QString(high) + QString(low) + QStringLiteral("]]>")));
+    const struct {
+        const char* what;
+        QDomDocument document;
+    } cases[] = {
+        {"empty", QDomDocument()},
+        {"nested with text, comment, instruction and CDATA",
+         parsed("<r><a x=\"1\"><b>t &amp; &lt;</b><!--c--><?p d?><![CDATA[<z>]]></a><c/></r>")},
+        {"non-ASCII text", parsed("<r>\xc3\xa9 \xe6\xbc\xa2 \xf0\x9f\x98\x80</r>")},
+        {"document type", parsed("<!DOCTYPE r [<!ENTITY e 'v'>]><r>&e;</r>")},
+        {"declaration", parsed("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xe9</r>")},
+        {"escapes and lone surrogates", built},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int indent : {1, 2}) {
+            const QByteArray expected = c.document.toByteArray(indent);
+            EXPECT_EQ(XMLhandler::serialise(c.document, indent), expected);
+            EXPECT_EQ(XMLhandler::serialisedSize(c.document, indent), expected.size());
+        }
+    }
 }
 
 TEST(XMLhandlerTest, FindsTheFirstNodeOfANameInDocumentOrder) {

@@ -2,6 +2,7 @@
 // durations, sample lists, sleep markers, images, routes and enumerations.
 #include "corvid/web/objects/duration.h"
 #include "corvid/web/objects/nullableconverter.h"
+#include "corvid/web/objects/tests/peakmemory.h"
 #include "corvid/web/objects/tests/schema.h"
 #include "corvid/web/objects/usertype.h"
 #include "corvid/web/objects/valueconverters.h"
@@ -10,13 +11,16 @@
 
 #include <QImage>
 #include <QMetaType>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 
-namespace {
+namespace ConvertersCases {
 
 using namespace Corvid::Converters::ValueConverters;
 using Corvid::Nullable;
@@ -226,6 +230,56 @@ TEST(SamplesConverters, WriteJoinedByCommas) {
     EXPECT_TRUE(speed.toString(QVariant(typeOf("DistanceSamples"), &pointer)).isNull());
 }
 
+// The wire text of a sample is Qt's: QString::number with 'g' and six
+// digits for doubles, plain decimals for integers.
+TEST(SamplesConverters, WriteEachNumberAsQtDoes) {
+    QList<double> doubles = {0.0, -0.0, 1.0, -1.0, 0.5, 0.1, 1e-4, 1e-5, 0.000123456789,
+                             999999.0, 999999.5, 9999995.0, 123456.5, 1234567.0, 1e6, 1e15,
+                             1e16, 1e100, 1e-300, 4.9e-324, 2.2250738585072014e-308,
+                             1.7976931348623157e308, -1.7976931348623157e308, 12.34565,
+                             0.30000000000000004, 100.0, 1e21, 5e-5, 1234565.0, -1234565.0,
+                             100000.5, 0.1234565, 2.5, 0.0000123456,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    // Every magnitude and bit pattern, from a fixed seed.
+    quint64 state = 0x9e3779b97f4a7c15ull;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        const quint64 bits = next();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        doubles.append(value);
+        doubles.append(double(next() % 10000000) / 1000.0);
+        // Halfway cases: seven digits ending in 5, at every scale.
+        doubles.append(double(next() % 1000000 * 10 + 5) * std::pow(2.0, int(next() % 40) - 20));
+    }
+    QString expected;
+    for (int i = 0; i < doubles.size(); ++i)
+        expected += (i ? QStringLiteral(",") : QString()) + QString::number(doubles[i], 'g', 6);
+    const SpeedSamplesConverter speed(typeOf("SpeedSamples"));
+    const QString written = samplesWritten<double>(speed, doubles);
+    const QStringList got = written.split(QLatin1Char(','));
+    const QStringList want = expected.split(QLatin1Char(','));
+    ASSERT_EQ(got.size(), want.size());
+    for (int i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i], want[i]) << "sample " << i << " = " << doubles[i];
+    }
+
+    QList<int> integers = {0, 1, -1, 42, 255, 65535, std::numeric_limits<int>::max(),
+                           std::numeric_limits<int>::min()};
+    QString integerText;
+    for (int i = 0; i < integers.size(); ++i)
+        integerText += (i ? QStringLiteral(",") : QString()) + QString::number(integers[i]);
+    const RunCadenceSamplesConverter runCadence(typeOf("RunCadenceSamples"));
+    EXPECT_EQ(samplesWritten<int>(runCadence, integers), integerText);
+}
+
 TEST(SamplesConverters, ReadEveryPieceAndZeroForBadOnes) {
     const AltitudeSamplesConverter altitude(typeOf("AltitudeSamples"));
     EXPECT_EQ(*samplesRead<double>(altitude, "1.5,,2"), (QList<double>{1.5, 0, 2}));
@@ -314,6 +368,92 @@ TEST(PixmapConverter, PngInBase64) {
     EXPECT_TRUE(converter.fromString("").value<QImage>().isNull());
 }
 
+// Image files made byte by byte, so that a file may declare any size.
+QByteArray bigEndian32(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+quint32 pngCrc(const QByteArray& bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xffffffffu;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
+    return bigEndian32(quint32(data.size())) + type + data + bigEndian32(pngCrc(type + data));
+}
+
+// A valid black-and-white PNG: every row is zero, so even a huge one
+// compresses to little.
+QByteArray blackPng(quint32 width, quint32 height) {
+    const QByteArray header = bigEndian32(width) + bigEndian32(height) +
+                              QByteArray("\x01\x00\x00\x00\x00", 5);
+    const QByteArray rows(int(height * (1 + (width + 7) / 8)), '\0');
+    // qCompress puts the length before the zlib stream.
+    const QByteArray stream = qCompress(rows, 9).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", stream) + pngChunk("IEND", QByteArray());
+}
+
+// A GIF of one pixel on a screen of the given size, which its decoder
+// allocates and fills whole.
+QByteArray onePixelGif(quint16 screenWidth, quint16 screenHeight) {
+    QByteArray bytes("GIF89a");
+    const auto little16 = [&bytes](quint16 value) {
+        bytes.append(char(value & 0xff));
+        bytes.append(char(value >> 8));
+    };
+    little16(screenWidth);
+    little16(screenHeight);
+    bytes.append("\x80\x00\x00", 3);                     // two colours
+    bytes.append("\x00\x00\x00\xff\xff\xff", 6);
+    bytes.append("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10); // 1 x 1 at 0,0
+    bytes.append("\x02\x02\x44\x01\x00", 5);             // clear, 0, end
+    bytes.append(';');
+    return bytes;
+}
+
+TEST(PixmapConverter, ReadsOnlyPngsOfTheSizeOfIconsAndLogos) {
+    const PixmapConverter converter(typeOf("QImage"));
+    const int side = PixmapConverter::maxImageSide;
+    ASSERT_EQ(side, 1024);
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QSize size; // empty: refused as a null image
+    };
+    const Case cases[] = {
+        {"png at the limit", blackPng(side, side), QSize(side, side)},
+        {"png one pixel too wide", blackPng(side + 1, 1), QSize()},
+        {"png one pixel too tall", blackPng(1, side + 1), QSize()},
+        {"png without pixels", blackPng(0, 0), QSize()},
+        {"png declaring 16000 x 16000", blackPng(16000, 16000), QSize()},
+        {"png cut short", blackPng(8, 8).left(40), QSize()},
+        {"small gif", onePixelGif(1, 1), QSize()},
+        {"gif asking 16432 x 11308", onePixelGif(16432, 11308), QSize()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = QString::fromLatin1(c.file.toBase64());
+        QImage image;
+        const long long rise = PeakMemory::riseMiB(
+            [&] { image = converter.fromString(text).value<QImage>(); });
+        EXPECT_EQ(image.isNull(), c.size.isEmpty());
+        if (!c.size.isEmpty()) {
+            EXPECT_EQ(image.size(), c.size);
+        }
+        // Refused before decoding: what a bomb asks for is never filled
+        // (-1 where the system keeps no resettable mark).
+        EXPECT_LT(rise, 16);
+    }
+}
+
 TEST(RouteLocationConverter, BigEndianPointsOf21Bytes) {
     const RouteLocationConverter converter(typeOf("Location"));
     RoutePoint point;
@@ -356,4 +496,4 @@ TEST(RouteLocationConverter, BigEndianPointsOf21Bytes) {
     EXPECT_TRUE(RouteLocationConverter::stringToList("").isEmpty());
 }
 
-} // namespace
+} // namespace ConvertersCases

@@ -18,7 +18,7 @@ using namespace Orvo;
 using Heron::Exercise::Sub;
 namespace hf = orvodsim::heronfile;
 
-Monitor::Info const& NoInfo() {
+Monitor::Info const& SamplesNoInfo() {
     static Monitor::Info const info(u"", u"", u"", 0);
     return info;
 }
@@ -39,7 +39,7 @@ std::unique_ptr<Sub> Decoded(hf::Sport const& sport, std::uint8_t byte50 = 0) {
     header.flags = byte50;
     orvodsim::Bytes const file = hf::write(header, {sport});
     auto sub = std::make_unique<Sub>(file, 0, 0, nullptr);
-    sub->parseMultisport(file, NoInfo(), 0);
+    sub->parseMultisport(file, SamplesNoInfo(), 0);
     return sub;
 }
 
@@ -53,7 +53,7 @@ std::vector<long long> Times(Map const& map) {
 
 void ExpectCorrupted(Sub& sub, std::vector<unsigned char> const& file) {
     try {
-        sub.parseMultisport(file, NoInfo(), 0);
+        sub.parseMultisport(file, SamplesNoInfo(), 0);
         ADD_FAILURE() << "no Corrupted";
     } catch (Petrel::Corrupted const& e) {
         EXPECT_EQ(e.code(), 179);
@@ -229,14 +229,14 @@ TEST(HeronSamples, CorruptFilesLeaveNothingDecoded) {
     std::vector<std::size_t> records;
     orvodsim::Bytes good = hf::write(hf::Header(), {base}, &records);
     Sub sub(good, 0, 0, nullptr);
-    sub.parseMultisport(good, NoInfo(), 0);
+    sub.parseMultisport(good, SamplesNoInfo(), 0);
     ASSERT_NE(sub.heartrateSamples(), nullptr);
 
     orvodsim::Bytes fast = good;
     fast[records[0] + 255] = 5; // no rate beyond 4
     ExpectCorrupted(sub, fast);
 
-    sub.parseMultisport(good, NoInfo(), 0);
+    sub.parseMultisport(good, SamplesNoInfo(), 0);
     orvodsim::Bytes outside = good;
     outside[records[0] + 225] = 1; // a lap chain that leaves the file
     outside[records[0] + 256] = 0xF0;
@@ -272,7 +272,7 @@ TEST(HeronSamples, EmbeddedRecordsAreCutOutOfTheStream) {
     file[r + 268] = static_cast<std::uint8_t>(phase);
     file[r + 269] = static_cast<std::uint8_t>(phase >> 8);
     Sub sub(file, 0, 0, nullptr);
-    sub.parseMultisport(file, NoInfo(), 0);
+    sub.parseMultisport(file, SamplesNoInfo(), 0);
     EXPECT_EQ(sub.laps()->size(), 1u);
     EXPECT_EQ(*sub.heartrateSamples(), *expected->heartrateSamples());
     EXPECT_EQ(*sub.distanceSamples(), *expected->distanceSamples());
@@ -325,7 +325,7 @@ TEST(HeronSamples, EachSportOfAMultisportFileReadsItsOwnStream) {
     orvodsim::Bytes const file = hf::example(3, 0, 300, true);
     for (unsigned int sport = 0; sport < 3; ++sport) {
         Sub sub(file, 0, sport, nullptr);
-        sub.parseMultisport(file, NoInfo(), sport);
+        sub.parseMultisport(file, SamplesNoInfo(), sport);
         EXPECT_EQ(sub.heartrateSamples()->size(), 300u);
         EXPECT_EQ(sub.locationSamples()->size(), 300u);
         EXPECT_EQ(sub.laps()->size(), 5u);

@@ -37,7 +37,7 @@ protected:
 };
 
 using Console = Quiet<System::Application>;
-using Service = Quiet<System::Daemon>;
+using QuietService = Quiet<System::Daemon>;
 
 // What building an Application on another thread gives: "built", or
 // "exists" with the owner named; "blocked" if it never returns.
@@ -64,7 +64,7 @@ TEST(Process, OnePlatformSharedByCopies) {
         Console first;
         EXPECT_FALSE(first.tag().valid());
         try {
-            Service second;
+            QuietService second;
             FAIL() << "a second framework object while one exists";
         } catch (Exists const& e) {
             EXPECT_EQ(&e.value(), &first) << "it names the one that exists";
@@ -77,13 +77,13 @@ TEST(Process, OnePlatformSharedByCopies) {
         EXPECT_EQ(buildElsewhere(&first), "exists") << "the copy's end left the platform alone";
     }
     // The last sharer took the platform with it.
-    Service next;
+    QuietService next;
     EXPECT_EQ(buildElsewhere(&next), "exists");
 }
 
 TEST(Process, AFailedRunReleasesTheProcess) {
     unsetenv("NOTIFY_SOCKET");
-    Service service;
+    QuietService service;
     char const* arguments[] = {"/usr/sbin/service", "--flag"};
     EXPECT_THROW(service.run(2, arguments), System::Unsupported)
         << "not started by a service manager";

@@ -1,0 +1,89 @@
+// What a decoder's rate is read against: the same time-keyed collections
+// filled with samples that are ready (copied into their nodes, in the
+// decoder's order: each time point in every collection before the next).
+// Both are timed by the CPU time of the thread, per iteration, and read as
+// medians, so that other work on a shared machine and one loaded moment do
+// not decide a figure.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <ctime>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace BenchSamples {
+
+template <typename Map>
+using Rows = std::vector<std::pair<typename Map::key_type, typename Map::mapped_type>>;
+
+// The samples of one set of collections, ready to be put into fresh ones.
+template <typename... Maps>
+class Ready {
+public:
+    explicit Ready(Maps const&... maps) : rows_(Rows<Maps>(maps.begin(), maps.end())...) {
+        longest_ = std::max({maps.size()...});
+    }
+
+    // Fills fresh collections, held on the heap as a decoder holds them,
+    // and drops them again.
+    void fill() const { fillAll(std::index_sequence_for<Maps...>{}); }
+
+    // Bytes that a decoder holds while it fills (its input), held by the
+    // floor too, so that both meet the allocator in the same state.
+    void input(std::size_t bytes) { input_ = bytes; }
+
+private:
+    template <std::size_t... I>
+    void fillAll(std::index_sequence<I...>) const {
+        std::vector<unsigned char> input(input_, 0);
+        benchmark::DoNotOptimize(input.data());
+        auto maps = std::make_tuple(std::make_unique<Maps>()...);
+        for (std::size_t i = 0; i < longest_; ++i)
+            (Put(*std::get<I>(maps), std::get<I>(rows_), i), ...);
+        (benchmark::DoNotOptimize(std::get<I>(maps)->size()), ...);
+    }
+
+    template <typename Map>
+    static void Put(Map& map, Rows<Map> const& rows, std::size_t i) {
+        if (i < rows.size())
+            map.emplace_hint(map.end(), rows[i].first, rows[i].second);
+    }
+
+    std::tuple<Rows<Maps>...> rows_;
+    std::size_t longest_ = 0;
+    std::size_t input_ = 0;
+};
+
+// Seconds of CPU time of the calling thread.
+inline double ThreadSeconds() {
+    timespec now;
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+inline double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::size_t const middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + middle, values.end());
+    return values[middle];
+}
+
+// Runs `work` once per iteration and gives the median seconds of one.
+template <typename Work>
+double Timed(benchmark::State& state, Work work) {
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        double const begin = ThreadSeconds();
+        work();
+        seconds.push_back(ThreadSeconds() - begin);
+    }
+    return Median(seconds);
+}
+
+} // namespace BenchSamples
