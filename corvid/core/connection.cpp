@@ -21,8 +21,15 @@ void Connection::release() {
 
 void Connection::invalidate() {
     std::unique_lock<std::mutex> locker(_mutex);
+    ++_invalidators;
     _condition.wait(locker, [this] { return _users <= 0; });
+    --_invalidators;
     _monitor = nullptr;
+}
+
+bool Connection::invalidating() const {
+    std::unique_lock<std::mutex> locker(_mutex);
+    return _invalidators > 0;
 }
 
 Orvo::Monitor::Abstract* Connection::current() const {

@@ -33,6 +33,9 @@ public:
     // Waits, without a time limit, until every reservation is released,
     // then forgets the monitor.
     void invalidate();
+    // Whether an invalidation waits for the reservations to end: the device
+    // is going, and whoever holds it should finish and release.
+    bool invalidating() const;
 
 protected:
     // The monitor without a reservation (null once invalidated), read under
@@ -45,4 +48,5 @@ private:
     mutable std::mutex _mutex;
     std::condition_variable _condition;
     qint32 _users = 0;
+    qint32 _invalidators = 0;
 };

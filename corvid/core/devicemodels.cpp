@@ -130,7 +130,7 @@ QVariant ConnectionModel::data(const QModelIndex& index, int role) const {
     if (!deviceModelRowValid(this, index, _devices.size()) || role != Qt::DisplayRole ||
         index.column() > 2)
         return QVariant();
-    HRMLocal* handle = _devices.at(index.row());
+    HRMLocal* handle = _devices.at(index.row()).get();
     Orvo::Monitor::Abstract* monitor = handle->reserve();
     QVariant value;
     try {
@@ -163,7 +163,7 @@ QVariant ConnectionModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 HRMLocal* ConnectionModel::getLastHRMLocal() const {
-    HRMLocal* last = _devices.isEmpty() ? nullptr : _devices.last();
+    HRMLocal* last = _devices.isEmpty() ? nullptr : _devices.last().get();
     if (!last)
         AppLog::write(0, QStringLiteral("ConnectionModel::getLastHRMLocal() returns NULL"));
     return last;
@@ -172,31 +172,39 @@ HRMLocal* ConnectionModel::getLastHRMLocal() const {
 HRMLocal* ConnectionModel::findByAddress(const QString& address) const {
     for (int row = _devices.size() - 1; row >= 0; --row)
         if (_devices.at(row)->address() == address)
-            return _devices.at(row);
+            return _devices.at(row).get();
     return nullptr;
 }
 
 HRMLocal* ConnectionModel::findByLinkType(CorvidGlobals::LinkType::Type linkType) const {
-    for (HRMLocal* handle : _devices)
+    for (const QSharedPointer<HRMLocal>& handle : _devices)
         if (handle->linkType() == linkType)
-            return handle;
+            return handle.get();
     return nullptr;
 }
 
 void ConnectionModel::SLOT_connected(HRMLocal* local) {
+    QSharedPointer<HRMLocal> held = local ? local->sharedFromThis() : QSharedPointer<HRMLocal>();
+    if (!held) {
+        AppLog::write(0, QStringLiteral("ConnectionModel::SLOT_connected: no shared handle"));
+        return;
+    }
     beginInsertRows(QModelIndex(), _devices.size(), _devices.size());
-    _devices.append(local);
+    _devices.append(held);
     endInsertRows();
 }
 
 void ConnectionModel::SLOT_disconnected(HRMLocal* local) {
     if (!local)
         return;
-    const int row = _devices.indexOf(local);
-    if (row < 0)
+    int row = 0;
+    while (row < _devices.size() && _devices.at(row).get() != local)
+        ++row;
+    if (row == _devices.size())
         return;
     beginRemoveRows(QModelIndex(), row, row);
-    _devices.removeAt(row);
+    // The row's share goes once the views have heard of the removal.
+    const QSharedPointer<HRMLocal> leaving = _devices.takeAt(row);
     endRemoveRows();
 }
 

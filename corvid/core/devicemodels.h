@@ -1,6 +1,7 @@
 // List models of what the device listener reports, kept in the GUI thread:
 // the units in range, the mounted units and the plugged transfer units.
-// None owns what its rows point to.
+// Descriptions and channels belong to the listener and the library; a row
+// of a mounted unit holds a share of its handle.
 #pragma once
 
 #include "corvid/core/corvidglobals.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QSharedPointer>
 #include <QStringList>
 
 class HRMLocal;
@@ -58,11 +60,13 @@ public:
     HRMLocal* findByLinkType(CorvidGlobals::LinkType::Type linkType) const;
 
 public slots:
+    // Takes a share of the handle (one made by HRMLocal::create; a handle
+    // not under shared ownership, or null, is not listed).
     void SLOT_connected(HRMLocal* local);
     void SLOT_disconnected(HRMLocal* local);
 
 private:
-    QList<HRMLocal*> _devices;
+    QList<QSharedPointer<HRMLocal>> _devices;
 };
 
 class ChannelModel : public QAbstractListModel {

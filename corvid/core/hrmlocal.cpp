@@ -8,11 +8,21 @@
 #include "liborvo/product/monitor.h"
 
 #include <QDebug>
+#include <QThread>
 
 namespace {
 
 QString hrmLocalText(const std::u16string& text) {
     return QString::fromStdU16String(text);
+}
+
+// A sync run may hold the last share of a handle that lives in the GUI
+// thread; a QObject is deleted in its own thread.
+void hrmLocalDispose(HRMLocal* handle) {
+    if (handle->thread() == QThread::currentThread())
+        delete handle;
+    else
+        handle->deleteLater();
 }
 
 } // namespace
@@ -33,6 +43,10 @@ HRMLocal::HRMLocal(Orvo::Monitor::Abstract* monitor) : QObject(nullptr), Connect
     AppLog::write(0, QStringLiteral("HRMLocal::HRMLocal, _identifier = %0, _address = %1, "
                                     "_linkType = %2")
                          .arg(_identifier, _address, QString::number(_linkType)));
+}
+
+QSharedPointer<HRMLocal> HRMLocal::create(Orvo::Monitor::Abstract* monitor) {
+    return QSharedPointer<HRMLocal>(new HRMLocal(monitor), &hrmLocalDispose);
 }
 
 HRMLocal::~HRMLocal() {

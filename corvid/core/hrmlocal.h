@@ -8,9 +8,15 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 
-class HRMLocal : public QObject, public Connection {
+// The listener and every holder of a mounted unit (a model row, a sync run,
+// an open window) share its handle: it outlives the unit's disconnection
+// for as long as one of them keeps it, and goes with the last of them.
+// Holders that get a bare pointer from a signal take their share with
+// sharedFromThis().
+class HRMLocal : public QObject, public Connection, public QEnableSharedFromThis<HRMLocal> {
     Q_OBJECT
 public:
     // Reads the identifier, the identity, the address and, of a product
@@ -18,6 +24,10 @@ public:
     // on. Built by the listener on a library thread.
     explicit HRMLocal(Orvo::Monitor::Abstract* monitor);
     ~HRMLocal() override;
+
+    // A handle under shared ownership. The last holder may let go on any
+    // thread; the handle is deleted in its own thread.
+    static QSharedPointer<HRMLocal> create(Orvo::Monitor::Abstract* monitor);
 
     virtual Orvo::Monitor::Abstract* reserve();
     virtual void release();

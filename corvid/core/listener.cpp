@@ -40,7 +40,6 @@ Listener::~Listener() {
     // A notification may be running on a library thread; only stopping the
     // link waits for it, and it uses the members below.
     close();
-    qDeleteAll(_connections);
 }
 
 void Listener::available(const Orvo::Monitor::Channel* channel) {
@@ -75,36 +74,35 @@ void Listener::disappeared(const Orvo::Monitor::Description* description) {
 
 void Listener::connected(Orvo::Monitor::Abstract* monitor) {
     QMutexLocker locker(&_mutex);
-    auto* guard = new Connection(monitor);
-    delete _connections.take(monitor);
+    auto guard = std::make_shared<Connection>(monitor);
+    retire(_connections.take(monitor));
     _connections.insert(monitor, guard);
-    emit wuConnected(guard);
+    emit wuConnected(guard.get());
 }
 
 void Listener::disconnected(Orvo::Monitor::Abstract* monitor) {
     QMutexLocker locker(&_mutex);
-    // Kept alive: a receiver may still hold it; it dies with the listener.
-    Connection* guard = _connections.value(monitor);
+    std::shared_ptr<Connection> guard = _connections.take(monitor);
     if (guard)
         guard->invalidate();
-    emit wuDisconnected(guard);
+    emit wuDisconnected(guard.get());
+    retire(std::move(guard));
 }
 
 void Listener::offline(Orvo::Monitor::Abstract* monitor) {
     QMutexLocker locker(&_mutex);
-    emit wuOffline(_connections.value(monitor));
+    emit wuOffline(_connections.value(monitor).get());
 }
 
 void Listener::online(Orvo::Monitor::Abstract* monitor) {
     QMutexLocker locker(&_mutex);
-    emit wuOnline(_connections.value(monitor));
+    emit wuOnline(_connections.value(monitor).get());
 }
 
 ListenerExtension::ListenerExtension() = default;
 
 ListenerExtension::~ListenerExtension() {
     close();
-    qDeleteAll(_descriptions);
 }
 
 bool ListenerExtension::isChannelSupported(const Orvo::Monitor::Channel& channel) {
@@ -153,13 +151,6 @@ bool ListenerExtension::connectionAlive() const {
     }
 }
 
-void ListenerExtension::retireDescription(Orvo::Monitor::Description* description) {
-    if (!description)
-        return;
-    QMetaObject::invokeMethod(
-        this, [description] { delete description; }, Qt::QueuedConnection);
-}
-
 void ListenerExtension::available(const Orvo::Monitor::Channel* channel) {
     QMutexLocker locker(&_mutex);
     if (!isChannelSupported(*channel))
@@ -186,10 +177,10 @@ void ListenerExtension::appeared(const Orvo::Monitor::Description* description) 
             AppLog::write(0, QStringLiteral(" ..... touched time %0. original time %1")
                                  .arg(listenerTimeText(description->touched()),
                                       listenerTimeText(description->original().touched())));
-        auto* own = new Orvo::Monitor::Description(*description);
-        retireDescription(_descriptions.take(key));
+        auto own = std::make_shared<Orvo::Monitor::Description>(*description);
+        retire(_descriptions.take(key));
         _descriptions.insert(key, own);
-        emit SIGNAL_appeared(own);
+        emit SIGNAL_appeared(own.get());
         return;
     }
     const bool hasModel = description->model().valid();
@@ -210,7 +201,7 @@ void ListenerExtension::reappeared(const Orvo::Monitor::Description* description
                          .arg(listenerText(description->identifier()))
                          .arg(kind));
     const QString key = Common::addressText(description->original().address());
-    Orvo::Monitor::Description* stored = _descriptions.value(key);
+    Orvo::Monitor::Description* stored = _descriptions.value(key).get();
     if (!description->touched().valid()) {
         AppLog::write(0, QStringLiteral("Training computer touched was unusable."));
         return;
@@ -243,22 +234,23 @@ void ListenerExtension::disappeared(const Orvo::Monitor::Description* descriptio
                                   listenerTimeText(description->original().touched())));
         emit SIGNAL_touchedChanged(key, Common::toQDateTime(*description->touched()));
     }
-    Orvo::Monitor::Description* stored = _descriptions.take(key);
-    emit SIGNAL_disappeared(stored);
-    retireDescription(stored);
+    std::shared_ptr<Orvo::Monitor::Description> stored = _descriptions.take(key);
+    emit SIGNAL_disappeared(stored.get());
+    retire(std::move(stored));
 }
 
 HRMLocal* ListenerExtension::createDevice(Orvo::Monitor::Abstract* monitor) {
-    auto* handle = new HRMLocal(monitor);
-    // Born on a library thread; its owner lives in ours.
+    QSharedPointer<HRMLocal> handle = HRMLocal::create(monitor);
+    // Born on a library thread; its holders live in ours.
     handle->moveToThread(thread());
+    retire(_devices.take(monitor));
     _devices.insert(monitor, handle);
     const Orvo::Monitor::Info& info = monitor->info();
     AppLog::write(1, QStringLiteral("Training computer connected:"));
     AppLog::write(0, QStringLiteral("  id (esn) = %0").arg(handle->identifier()));
     AppLog::write(1, QStringLiteral("  model = %0").arg(listenerText(info.name())));
     AppLog::write(1, QStringLiteral("  release = %0").arg(info.release()));
-    return handle;
+    return handle.get();
 }
 
 void ListenerExtension::connected(Orvo::Monitor::Abstract* monitor) {
@@ -288,7 +280,7 @@ void ListenerExtension::connected(Orvo::Monitor::Abstract* monitor) {
 
 void ListenerExtension::online(Orvo::Monitor::Abstract* monitor) {
     QMutexLocker locker(&_mutex);
-    HRMLocal* handle = _devices.value(monitor);
+    HRMLocal* handle = _devices.value(monitor).get();
     if (!handle) {
         try {
             emit SIGNAL_connected(createDevice(monitor));
@@ -309,7 +301,7 @@ void ListenerExtension::online(Orvo::Monitor::Abstract* monitor) {
 
 void ListenerExtension::offline(Orvo::Monitor::Abstract* monitor) {
     QMutexLocker locker(&_mutex);
-    HRMLocal* handle = _devices.value(monitor);
+    HRMLocal* handle = _devices.value(monitor).get();
     if (!handle)
         return;
     emit SIGNAL_deviceAboutToBeOffline(handle);
@@ -322,14 +314,14 @@ void ListenerExtension::disconnected(Orvo::Monitor::Abstract* monitor) {
     QMutexLocker locker(&_mutex);
     if (!isMonitorSupported(*monitor))
         return;
-    HRMLocal* handle = _devices.take(monitor);
+    QSharedPointer<HRMLocal> handle = _devices.take(monitor);
     if (!handle) {
         AppLog::write(1, QStringLiteral("unmount, unidentified wrist unit"));
         emit SIGNAL_deviceAboutToBeDisconnected(nullptr);
         emit SIGNAL_disconnected(nullptr);
         return;
     }
-    emit SIGNAL_deviceAboutToBeDisconnected(handle);
+    emit SIGNAL_deviceAboutToBeDisconnected(handle.get());
     handle->invalidate();
     const Orvo::Monitor::Info& info = monitor->info();
     AppLog::write(1, QStringLiteral("Training computer unconnected:"));
@@ -337,5 +329,8 @@ void ListenerExtension::disconnected(Orvo::Monitor::Abstract* monitor) {
     AppLog::write(1, QStringLiteral("  model = %0").arg(listenerText(info.name())));
     AppLog::write(1, QStringLiteral("  release = %0").arg(info.release()));
     handle->setOnline(false);
-    emit SIGNAL_disconnected(handle);
+    emit SIGNAL_disconnected(handle.get());
+    // Receivers that keep the handle took their share while the signal ran;
+    // queued deliveries get theirs through this.
+    retire(std::move(handle));
 }

@@ -12,7 +12,10 @@
 #include <QMetaType>
 #include <QMutex>
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
+
+#include <memory>
 
 class HRMLocal;
 
@@ -50,11 +53,21 @@ signals:
     void wuOffline(Connection* conn);
 
 protected:
+    // Keeps what a signal carried alive until every delivery already queued
+    // in this object's thread has run, then frees it (also when the listener
+    // goes first).
+    template <typename Held>
+    void retire(Held held) {
+        if (held)
+            QMetaObject::invokeMethod(
+                this, [held]() mutable { held = Held(); }, Qt::QueuedConnection);
+    }
+
     // Held for the whole of every notification, its signals included.
     QMutex _mutex;
 
 private:
-    QHash<Orvo::Monitor::Abstract*, Connection*> _connections;
+    QHash<Orvo::Monitor::Abstract*, std::shared_ptr<Connection>> _connections;
 };
 
 class ListenerExtension : public Listener {
@@ -103,13 +116,11 @@ signals:
 private:
     // Makes and enters the handle; what the library throws passes on.
     HRMLocal* createDevice(Orvo::Monitor::Abstract* monitor);
-    // Frees a description of ours once every signal already queued with it
-    // has been delivered in this object's thread.
-    void retireDescription(Orvo::Monitor::Description* description);
 
-    QHash<Orvo::Monitor::Abstract*, HRMLocal*> _devices;
+    // The listener's share of each mounted unit's handle.
+    QHash<Orvo::Monitor::Abstract*, QSharedPointer<HRMLocal>> _devices;
     // Our own copy of each appeared description, by address text: the
     // library's are const and gone after its notification, while the
     // signals need one object per unit that later reports update.
-    QHash<QString, Orvo::Monitor::Description*> _descriptions;
+    QHash<QString, std::shared_ptr<Orvo::Monitor::Description>> _descriptions;
 };

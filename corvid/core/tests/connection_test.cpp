@@ -24,6 +24,7 @@ TEST(ConnectionGuard, InvalidateWithoutReservationForgetsAtOnce) {
     Connection guard(connectionTestMonitor());
     EXPECT_TRUE(guard.connected());
     guard.invalidate();
+    EXPECT_FALSE(guard.invalidating());
     EXPECT_FALSE(guard.connected());
     // A late reservation sees the device gone but still counts: its release
     // keeps the count balanced, so a second invalidate does not hang.
@@ -44,17 +45,20 @@ TEST(ConnectionGuard, InvalidateWaitsForTheLastRelease) {
         guard.invalidate();
         returned = true;
     });
-    // The invalidator cannot finish while one reservation is held; the
-    // monitor stays usable meanwhile. Give it every chance to run.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    while (std::chrono::steady_clock::now() < until)
+    // The invalidator comes to wait for the held reservation; the monitor
+    // stays usable meanwhile.
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool waiting = false;
+    while (!(waiting = guard.invalidating()) && std::chrono::steady_clock::now() < patience)
         std::this_thread::yield();
+    EXPECT_TRUE(waiting) << "invalidate did not wait for the reservation";
     EXPECT_FALSE(returned.load());
     EXPECT_TRUE(guard.connected());
 
     guard.release();
     invalidator.join();
     EXPECT_TRUE(returned.load());
+    EXPECT_FALSE(guard.invalidating());
     EXPECT_FALSE(guard.connected());
     EXPECT_EQ(guard.reserve(), nullptr);
     guard.release();

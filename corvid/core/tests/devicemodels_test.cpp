@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QPointer>
 
 namespace {
 
@@ -82,26 +83,63 @@ TEST(DeviceModels, ConnectionCellsReserveAndQueriesPickTheirMatch) {
     CorvidTest::FakeMonitor first(u"Ibis", u"E1", &address);
     CorvidTest::FakeMonitor second(u"Heron", u"E2", &address);
     CorvidTest::FakeMonitor tethra(u"Plover", u"");
-    HRMLocal a(&first), b(&second), c(&tethra);
-    model.SLOT_connected(&a);
-    model.SLOT_connected(&b);
-    model.SLOT_connected(&c);
-    EXPECT_EQ(model.findByAddress(QStringLiteral("01:02")), &b);
-    EXPECT_EQ(model.findByLinkType(CorvidGlobals::LinkType::Grommet), &a);
-    EXPECT_EQ(model.getLastHRMLocal(), &c);
+    const auto a = HRMLocal::create(&first), b = HRMLocal::create(&second),
+               c = HRMLocal::create(&tethra);
+    model.SLOT_connected(a.get());
+    model.SLOT_connected(b.get());
+    model.SLOT_connected(c.get());
+    // A handle nobody shares cannot be held by a row.
+    HRMLocal unshared(&first);
+    model.SLOT_connected(&unshared);
+    model.SLOT_connected(nullptr);
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.findByAddress(QStringLiteral("01:02")), b.get());
+    EXPECT_EQ(model.findByLinkType(CorvidGlobals::LinkType::Grommet), a.get());
+    EXPECT_EQ(model.getLastHRMLocal(), c.get());
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("Ibis"));
     EXPECT_EQ(model.data(model.index(2, 1)).toString(), QString());
     EXPECT_EQ(model.data(model.index(0, 2)).toInt(), 0);
+    EXPECT_FALSE(model.data(model.index(0, 3)).isValid());
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::EditRole).isValid());
 
     // An unmounted unit's row reads nothing, and each read released its
     // reservation: invalidate returns.
-    a.invalidate();
+    a->invalidate();
     EXPECT_FALSE(model.data(model.index(0, 0)).isValid());
-    b.invalidate();
-    model.SLOT_disconnected(&a);
+    b->invalidate();
+    EXPECT_FALSE(b->invalidating());
+    model.SLOT_disconnected(a.get());
     model.SLOT_disconnected(nullptr);
     EXPECT_EQ(model.rowCount(), 2);
-    EXPECT_EQ(model.getLastHRMLocal(), &c);
+    EXPECT_EQ(model.getLastHRMLocal(), c.get());
+}
+
+TEST(DeviceModels, ARowHoldsItsHandleUntilItIsRemoved) {
+    CorvidTest::FakeMonitor unit(u"Plover", u"E1");
+    QPointer<HRMLocal> watched;
+    {
+        ConnectionModel model;
+        {
+            const auto handle = HRMLocal::create(&unit);
+            watched = handle.get();
+            model.SLOT_connected(handle.get());
+            model.SLOT_connected(handle.get());
+        }
+        // Two rows, two shares; each removal takes the first.
+        ASSERT_EQ(model.rowCount(), 2);
+        model.SLOT_disconnected(watched.data());
+        EXPECT_EQ(model.rowCount(), 1);
+        EXPECT_FALSE(watched.isNull());
+        model.SLOT_disconnected(watched.data());
+        EXPECT_EQ(model.rowCount(), 0);
+        EXPECT_TRUE(watched.isNull());
+
+        model.SLOT_connected(HRMLocal::create(&unit).get());
+        watched = model.getLastHRMLocal();
+        ASSERT_FALSE(watched.isNull());
+    }
+    // A model that goes frees what only it held.
+    EXPECT_TRUE(watched.isNull());
 }
 
 TEST(DeviceModels, ChannelLinkTypesAndTheOtherLinkNames) {

@@ -1,12 +1,14 @@
 // The device listener, its notifications called as the library's threads
 // call them: which transfer units and training computers it keeps, the
 // corrupted identifier, the touched-time reports of reappearing units, the
-// handle made by a late online, and a disconnection that waits for a run.
+// handle made by a late online, a disconnection that waits for a run, and
+// handles that live as long as someone holds them.
 // The simulator declares a member named like Qt's emit keyword: it goes
 // before any Qt header.
 #include "tools/orvod-sim/simulator.h"
 
 #include "corvid/core/appsettings.h"
+#include "corvid/core/devicemodels.h"
 #include "corvid/core/hrmlocal.h"
 #include "corvid/core/listener.h"
 #include "corvid/core/tests/fakemonitor.h"
@@ -16,11 +18,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -93,9 +98,7 @@ TEST_F(ListenerTest, SupportedModelsDependOnTheServiceMode) {
         QSignalSpy disconnected(listener.get(), &ListenerExtension::SIGNAL_disconnected);
         listener->disconnected(&unit);
         // An unsupported unit's disconnection is not reported at all.
-        ASSERT_EQ(disconnected.count(), c.supported ? 1 : 0);
-        if (c.supported)
-            delete disconnected.at(0).at(0).value<HRMLocal*>();
+        EXPECT_EQ(disconnected.count(), c.supported ? 1 : 0);
     }
 }
 
@@ -121,9 +124,7 @@ TEST_F(ListenerTest, TheCorruptedIdentifierOnlyMattersForTheActivityMonitor) {
         QSignalSpy disconnected(listener.get(), &ListenerExtension::SIGNAL_disconnected);
         listener->disconnected(&unit);
         ASSERT_EQ(disconnected.count(), 1);
-        auto* handle = disconnected.at(0).at(0).value<HRMLocal*>();
-        EXPECT_NE(handle, nullptr);
-        delete handle;
+        EXPECT_NE(disconnected.at(0).at(0).value<HRMLocal*>(), nullptr);
     }
 }
 
@@ -194,32 +195,100 @@ TEST_F(ListenerTest, OnlineWithoutAHandleMakesOneAndReportsItConnected) {
     EXPECT_TRUE(handle->online());
     listener->disconnected(&unit);
     EXPECT_FALSE(handle->online());
-    delete handle;
 }
 
-TEST_F(ListenerTest, DisconnectedReturnsOnlyAfterTheRunReleases) {
+TEST_F(ListenerTest, DisconnectedReturnsOnlyAfterTheRunsLastRelease) {
     AppSettings::setServiceMode(0);
     QSignalSpy connected(listener.get(), &ListenerExtension::SIGNAL_connected);
     CorvidTest::FakeMonitor unit(u"Plover", u"ESN");
     listener->connected(&unit);
     ASSERT_EQ(connected.count(), 1);
-    auto* handle = connected.at(0).at(0).value<HRMLocal*>();
-    ASSERT_EQ(handle->reserve(), &unit);
+    QSharedPointer<HRMLocal> handle = connected.at(0).at(0).value<HRMLocal*>()->sharedFromThis();
+    ASSERT_TRUE(handle);
 
-    std::atomic<bool> returned{false};
+    // A run holds two reservations, as a run and a cell read at once would.
+    std::mutex runMutex;
+    std::condition_variable runChanged;
+    bool reserved = false;
+    bool finish = false;
+    int released = 0;
+    std::thread run([&] {
+        Orvo::Monitor::Abstract* monitor = handle->reserve();
+        handle->reserve();
+        std::unique_lock<std::mutex> hold(runMutex);
+        reserved = true;
+        runChanged.notify_all();
+        runChanged.wait(hold, [&] { return finish; });
+        // Still the unit's monitor: the disconnection has not taken it.
+        EXPECT_EQ(handle->monitor(), monitor);
+        for (int i = 0; i < 2; ++i) {
+            ++released;
+            handle->release();
+        }
+    });
+    {
+        std::unique_lock<std::mutex> hold(runMutex);
+        runChanged.wait(hold, [&] { return reserved; });
+    }
+    std::atomic<int> releasedWhenReturned{-1};
     std::thread library([&] {
         listener->disconnected(&unit);
-        returned = true;
+        std::lock_guard<std::mutex> hold(runMutex);
+        releasedWhenReturned = released;
     });
-    const QDeadlineTimer window(200);
-    while (!window.hasExpired())
+    // The library thread comes to wait inside the disconnection for the run.
+    const QDeadlineTimer patience(20000);
+    bool waiting = false;
+    while (!(waiting = handle->invalidating()) && !patience.hasExpired())
         std::this_thread::yield();
-    EXPECT_FALSE(returned.load());
-    handle->release();
+    EXPECT_TRUE(waiting) << "the disconnection never waited for the run";
+    EXPECT_TRUE(handle->connected());
+    EXPECT_TRUE(handle->online());
+    {
+        std::lock_guard<std::mutex> hold(runMutex);
+        finish = true;
+    }
+    runChanged.notify_all();
+    run.join();
     library.join();
-    EXPECT_TRUE(returned.load());
+    EXPECT_EQ(releasedWhenReturned.load(), 2);
     EXPECT_FALSE(handle->connected());
-    delete handle;
+    EXPECT_FALSE(handle->online());
+}
+
+TEST_F(ListenerTest, AHandleLivesWhileARowOrARunHoldsIt) {
+    AppSettings::setServiceMode(0);
+    ConnectionModel rows;
+    QObject::connect(listener.get(), &ListenerExtension::SIGNAL_connected, &rows,
+                     &ConnectionModel::SLOT_connected);
+    QObject::connect(listener.get(), &ListenerExtension::SIGNAL_disconnected, &rows,
+                     &ConnectionModel::SLOT_disconnected);
+    // Without an address a Plover is on the Tethra and a Heron on the Ferrule.
+    CorvidTest::FakeMonitor kept(u"Plover", u"E1"), dropped(u"Heron", u"E2");
+    listener->connected(&kept);
+    listener->connected(&dropped);
+    ASSERT_EQ(rows.rowCount(), 2);
+    QPointer<HRMLocal> keptHandle = rows.findByLinkType(CorvidGlobals::LinkType::Tethra);
+    QPointer<HRMLocal> droppedHandle = rows.findByLinkType(CorvidGlobals::LinkType::Ferrule);
+    ASSERT_TRUE(keptHandle && droppedHandle);
+    QSharedPointer<HRMLocal> run = keptHandle->sharedFromThis();
+
+    listener->disconnected(&kept);
+    listener->disconnected(&dropped);
+    EXPECT_EQ(rows.rowCount(), 0);
+    // Deliveries queued with the signals still find both handles.
+    EXPECT_TRUE(keptHandle && droppedHandle);
+    QCoreApplication::sendPostedEvents(listener.get());
+    EXPECT_TRUE(droppedHandle.isNull());
+    ASSERT_FALSE(keptHandle.isNull());
+    EXPECT_FALSE(run->connected());
+    EXPECT_EQ(run->identifier(), QStringLiteral("E1"));
+
+    // The run lets go on its own thread: the handle goes in its own.
+    std::thread runThread([held = std::move(run)]() mutable { held.reset(); });
+    runThread.join();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(keptHandle.isNull());
 }
 
 TEST_F(ListenerTest, UnknownDisconnectionsReportNullAndConnectionAliveAsksTheLink) {
