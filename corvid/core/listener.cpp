@@ -8,7 +8,7 @@
 #include "liborvo/connection/exception.h"
 #include "liborvo/system/exception.h"
 
-#include <QMutexLocker>
+#include <QThread>
 
 namespace {
 
@@ -43,22 +43,22 @@ Listener::~Listener() {
 }
 
 void Listener::available(const Orvo::Monitor::Channel* channel) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     emit channelAvailable(channel);
 }
 
 void Listener::unavailable(const Orvo::Monitor::Channel* channel) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     emit channelUnavailable(channel);
 }
 
 void Listener::appeared(const Orvo::Monitor::Description* description) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     emit descriptionAppeared(description);
 }
 
 void Listener::reappeared(const Orvo::Monitor::Description* description) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     const auto& touched = description->touched();
     AppLog::writeTrainingComputer(
         1, QStringLiteral("Listener::reappeared(%1) with timestamp %2")
@@ -68,12 +68,12 @@ void Listener::reappeared(const Orvo::Monitor::Description* description) {
 }
 
 void Listener::disappeared(const Orvo::Monitor::Description* description) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     emit descriptionDisappeared(&description->original());
 }
 
 void Listener::connected(Orvo::Monitor::Abstract* monitor) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     auto guard = std::make_shared<Connection>(monitor);
     retire(_connections.take(monitor));
     _connections.insert(monitor, guard);
@@ -81,7 +81,7 @@ void Listener::connected(Orvo::Monitor::Abstract* monitor) {
 }
 
 void Listener::disconnected(Orvo::Monitor::Abstract* monitor) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     std::shared_ptr<Connection> guard = _connections.take(monitor);
     if (guard)
         guard->invalidate();
@@ -90,12 +90,12 @@ void Listener::disconnected(Orvo::Monitor::Abstract* monitor) {
 }
 
 void Listener::offline(Orvo::Monitor::Abstract* monitor) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     emit wuOffline(_connections.value(monitor).get());
 }
 
 void Listener::online(Orvo::Monitor::Abstract* monitor) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     emit wuOnline(_connections.value(monitor).get());
 }
 
@@ -152,7 +152,7 @@ bool ListenerExtension::connectionAlive() const {
 }
 
 void ListenerExtension::available(const Orvo::Monitor::Channel* channel) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     if (!isChannelSupported(*channel))
         return;
     AppLog::write(1, QStringLiteral("Data transfer unit available."));
@@ -160,7 +160,7 @@ void ListenerExtension::available(const Orvo::Monitor::Channel* channel) {
 }
 
 void ListenerExtension::unavailable(const Orvo::Monitor::Channel* channel) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     if (!isChannelSupported(*channel))
         return;
     AppLog::write(1, QStringLiteral("Data transfer unit unavailable."));
@@ -168,7 +168,7 @@ void ListenerExtension::unavailable(const Orvo::Monitor::Channel* channel) {
 }
 
 void ListenerExtension::appeared(const Orvo::Monitor::Description* description) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     const QString key = Common::addressText(description->address());
     if (isDescriptionSupported(*description)) {
         AppLog::write(1, QStringLiteral("Training computer %0 appeared.")
@@ -178,7 +178,8 @@ void ListenerExtension::appeared(const Orvo::Monitor::Description* description) 
                                  .arg(listenerTimeText(description->touched()),
                                       listenerTimeText(description->original().touched())));
         auto own = std::make_shared<Orvo::Monitor::Description>(*description);
-        retire(_descriptions.take(key));
+        if (auto earlier = _descriptions.take(key))
+            _superseded.insert(key, std::move(earlier));
         _descriptions.insert(key, own);
         emit SIGNAL_appeared(own.get());
         return;
@@ -193,7 +194,7 @@ void ListenerExtension::appeared(const Orvo::Monitor::Description* description) 
 }
 
 void ListenerExtension::reappeared(const Orvo::Monitor::Description* description) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     if (!isDescriptionSupported(*description))
         return;
     const int kind = static_cast<int>(description->modification());
@@ -212,8 +213,16 @@ void ListenerExtension::reappeared(const Orvo::Monitor::Description* description
     emit SIGNAL_touchedChanged(key, Common::toQDateTime(*description->touched()));
     if (!stored)
         return;
-    *stored = Orvo::Monitor::Description(*stored, description->touched(),
-                                         description->modification());
+    // The models read the stored description in this object's thread: it
+    // changes there, while the library's thread waits.
+    const auto refresh = [&] {
+        *stored = Orvo::Monitor::Description(*stored, description->touched(),
+                                             description->modification());
+    };
+    if (QThread::currentThread() == thread())
+        refresh();
+    else
+        QMetaObject::invokeMethod(this, refresh, Qt::BlockingQueuedConnection);
     if (kind == 1) {
         emit SIGNAL_disappeared(stored);
         emit SIGNAL_appeared(stored);
@@ -221,7 +230,7 @@ void ListenerExtension::reappeared(const Orvo::Monitor::Description* description
 }
 
 void ListenerExtension::disappeared(const Orvo::Monitor::Description* description) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     if (!isDescriptionSupported(*description))
         return;
     AppLog::write(1, QStringLiteral("Training computer %0 disappeared.")
@@ -235,6 +244,8 @@ void ListenerExtension::disappeared(const Orvo::Monitor::Description* descriptio
         emit SIGNAL_touchedChanged(key, Common::toQDateTime(*description->touched()));
     }
     std::shared_ptr<Orvo::Monitor::Description> stored = _descriptions.take(key);
+    if (_superseded.contains(key))
+        _descriptions.insert(key, _superseded.take(key));
     emit SIGNAL_disappeared(stored.get());
     retire(std::move(stored));
 }
@@ -254,7 +265,7 @@ HRMLocal* ListenerExtension::createDevice(Orvo::Monitor::Abstract* monitor) {
 }
 
 void ListenerExtension::connected(Orvo::Monitor::Abstract* monitor) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     if (!isMonitorSupported(*monitor)) {
         emit SIGNAL_unsupportedWristUnitMounted();
         return;
@@ -279,7 +290,7 @@ void ListenerExtension::connected(Orvo::Monitor::Abstract* monitor) {
 }
 
 void ListenerExtension::online(Orvo::Monitor::Abstract* monitor) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     HRMLocal* handle = _devices.value(monitor).get();
     if (!handle) {
         try {
@@ -300,7 +311,7 @@ void ListenerExtension::online(Orvo::Monitor::Abstract* monitor) {
 }
 
 void ListenerExtension::offline(Orvo::Monitor::Abstract* monitor) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     HRMLocal* handle = _devices.value(monitor).get();
     if (!handle)
         return;
@@ -311,7 +322,7 @@ void ListenerExtension::offline(Orvo::Monitor::Abstract* monitor) {
 }
 
 void ListenerExtension::disconnected(Orvo::Monitor::Abstract* monitor) {
-    QMutexLocker locker(&_mutex);
+    std::lock_guard<std::mutex> locker(_mutex);
     if (!isMonitorSupported(*monitor))
         return;
     QSharedPointer<HRMLocal> handle = _devices.take(monitor);

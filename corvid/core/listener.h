@@ -10,12 +10,12 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMetaType>
-#include <QMutex>
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 class HRMLocal;
 
@@ -63,8 +63,9 @@ protected:
                 this, [held]() mutable { held = Held(); }, Qt::QueuedConnection);
     }
 
-    // Held for the whole of every notification, its signals included.
-    QMutex _mutex;
+    // Held for the whole of every notification, its signals included. A
+    // standard one rather than Qt's: the thread checker sees through it.
+    std::mutex _mutex;
 
 private:
     QHash<Orvo::Monitor::Abstract*, std::shared_ptr<Connection>> _connections;
@@ -123,4 +124,8 @@ private:
     // library's are const and gone after its notification, while the
     // signals need one object per unit that later reports update.
     QHash<QString, std::shared_ptr<Orvo::Monitor::Description>> _descriptions;
+    // A unit seen by two transfer units appears twice under one address:
+    // the earlier copy waits here, still listed by the models, and takes the
+    // address over again when the later one leaves.
+    QMultiHash<QString, std::shared_ptr<Orvo::Monitor::Description>> _superseded;
 };

@@ -5,11 +5,13 @@
 // before any Qt header.
 #include "tools/orvod-sim/simulator.h"
 
+#include "corvid/core/applog.h"
 #include "corvid/core/initializer.h"
 #include "corvid/core/listener.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -59,6 +61,18 @@ TEST_F(InitializerTest, ARunningServiceGivesTheListenerDuringStart) {
 }
 
 TEST_F(InitializerTest, TheTwelfthFailureSlowsTheTriesAndIsReportedOnce) {
+    // A log of this test's own, to count the waiting notes.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const QString logPath = AppLog::open(QStringLiteral("_initializerlog.txt"),
+                                         QStringLiteral("test"), QStringLiteral("1"));
+    qputenv("HOME", oldHome);
+    qputenv("XDG_DATA_HOME", oldData);
+    ASSERT_FALSE(logPath.isEmpty());
+
     QObject owner;
     auto* initializer = new Initializer(&owner);
     auto* timer = initializer->findChild<QTimer*>();
@@ -82,6 +96,9 @@ TEST_F(InitializerTest, TheTwelfthFailureSlowsTheTriesAndIsReportedOnce) {
     initializer->init();
     EXPECT_EQ(failed.count(), 1);
     EXPECT_EQ(created.count(), 0);
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count("Orvod is not running. Waiting orvod to start..."), 1);
 
     // The service comes up: the next try succeeds and the timer stops.
     startService();

@@ -54,9 +54,11 @@ protected:
     }
 
     static Description unitSeen(const char16_t* model, std::vector<unsigned char> address,
-                                const Orvo::Optional<Orvo::DateTime>& touched = {}) {
+                                const Orvo::Optional<Orvo::DateTime>& touched = {},
+                                std::uint64_t session = 1, const char16_t* identifier = u"UNIT") {
         return Description(Description::Schema{}, Orvo::Optional<std::u16string>(model), address,
-                           1, u"UNIT", Orvo::Limit<unsigned int>(0, 8), {}, u"", touched, 0.f);
+                           session, identifier, Orvo::Limit<unsigned int>(0, 8), {}, u"", touched,
+                           0.f);
     }
 
     QTemporaryDir registry;
@@ -171,6 +173,32 @@ TEST_F(ListenerTest, ReappearingUnitsReportTheirTouchedTimeByKind) {
     }
     // The retired descriptions are freed in the listener's thread.
     QCoreApplication::processEvents();
+}
+
+TEST_F(ListenerTest, AUnitSeenByTwoTransferUnitsLeavesNoRowBehind) {
+    DescriptionModel rows;
+    QObject::connect(listener.get(), &ListenerExtension::SIGNAL_appeared, &rows,
+                     &DescriptionModel::SLOT_appeared);
+    QObject::connect(listener.get(), &ListenerExtension::SIGNAL_disappeared, &rows,
+                     &DescriptionModel::SLOT_disappeared);
+    Description first = unitSeen(u"Plover", {1, 2}, {}, 1, u"ONE");
+    Description second = unitSeen(u"Plover", {1, 2}, {}, 2, u"TWO");
+    listener->appeared(&first);
+    listener->appeared(&second);
+    ASSERT_EQ(rows.rowCount(), 2);
+    // Every listed description is still there once the deliveries ran.
+    QCoreApplication::sendPostedEvents(listener.get());
+    EXPECT_EQ(rows.data(rows.index(0, 1)).toString(), QStringLiteral("ONE"));
+    EXPECT_EQ(rows.data(rows.index(1, 1)).toString(), QStringLiteral("TWO"));
+
+    for (Description* leaving : {&first, &second}) {
+        const Description gone(*leaving, {}, Description::Modification::Modified);
+        listener->disappeared(&gone);
+        QCoreApplication::sendPostedEvents(listener.get());
+        for (int row = 0; row < rows.rowCount(); ++row)
+            EXPECT_FALSE(rows.data(rows.index(row, 1)).toString().isEmpty());
+    }
+    EXPECT_EQ(rows.rowCount(), 0);
 }
 
 TEST_F(ListenerTest, OnlineWithoutAHandleMakesOneAndReportsItConnected) {

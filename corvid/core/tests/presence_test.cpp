@@ -26,9 +26,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -237,36 +239,49 @@ private:
     Lines m_lines;
 };
 
-// The listener, with a count of the notifications it was given: a unit
-// without a handle says nothing when it goes offline, and a test waits for
-// that before it brings the unit back.
+// The listener, with a count of the notifications it was given: some say
+// nothing (a unit without a handle going offline, an unsupported unit
+// leaving), and a test waits for them before it goes on.
 class PresenceListener : public ListenerExtension {
 public:
     ~PresenceListener() override { close(); }
 
     void offline(Orvo::Monitor::Abstract* monitor) override {
         ListenerExtension::offline(monitor);
-        {
-            std::lock_guard<std::mutex> hold(m_mutex);
-            ++m_offlines;
-        }
-        m_changed.notify_all();
+        count(m_offlines);
+    }
+    void disconnected(Orvo::Monitor::Abstract* monitor) override {
+        ListenerExtension::disconnected(monitor);
+        count(m_disconnections);
     }
 
-    bool untilOfflines(int count) {
-        std::unique_lock<std::mutex> hold(m_mutex);
-        return m_changed.wait_for(hold, std::chrono::seconds(20),
-                                  [&] { return m_offlines >= count; });
-    }
-    int offlines() {
-        std::lock_guard<std::mutex> hold(m_mutex);
-        return m_offlines;
-    }
+    int offlines() const { return read(m_offlines); }
+    int disconnections() const { return read(m_disconnections); }
+    bool untilOfflines(int count) const { return until(m_offlines, count); }
+    bool untilDisconnections(int count) const { return until(m_disconnections, count); }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
+    void count(int& counter) {
+        {
+            std::lock_guard<std::mutex> hold(m_countMutex);
+            ++counter;
+        }
+        m_counted.notify_all();
+    }
+    int read(const int& counter) const {
+        std::lock_guard<std::mutex> hold(m_countMutex);
+        return counter;
+    }
+    bool until(const int& counter, int count) const {
+        std::unique_lock<std::mutex> hold(m_countMutex);
+        return m_counted.wait_for(hold, std::chrono::seconds(20),
+                                  [&] { return counter >= count; });
+    }
+
+    mutable std::mutex m_countMutex;
+    mutable std::condition_variable m_counted;
     int m_offlines = 0;
+    int m_disconnections = 0;
 };
 
 constexpr std::uint64_t kPresenceDock = 2;
@@ -373,6 +388,21 @@ protected:
         ASSERT_TRUE(probe->until(before + lines)) << "after " << before << " lines";
     }
 
+    // Serves this thread's events until the condition holds; false after a
+    // generous time.
+    template <typename Condition>
+    bool served(Condition&& condition) {
+        const QDeadlineTimer patience(20000);
+        while (!condition()) {
+            if (patience.hasExpired())
+                return false;
+            QEventLoop pause;
+            QTimer::singleShot(10, &pause, &QEventLoop::quit);
+            pause.exec();
+        }
+        return true;
+    }
+
     // Stops the link from another thread while this one goes on serving the
     // models, whose reports the link's threads wait for.
     void stopLink() {
@@ -471,10 +501,11 @@ TEST_F(PresenceTest, UnitsInRangeReportTheirTouchedTimes) {
              r.lines.size());
         EXPECT_EQ(probe->since(before), r.lines) << int(r.minute);
         ASSERT_EQ(descriptions.rowCount(), 1);
-        EXPECT_EQ(std::string(descriptions.descriptionByAddress(QStringLiteral("0a:1b:2c:3d"))
-                                  .touched()
-                                  .value()),
-                  std::string(Orvo::DateTime(2026, 12, 14, 9, r.minute, 0)));
+        // The row shows the new time once the listener has stored it.
+        const QDateTime expected(QDate(2026, 12, 14), QTime(9, r.minute));
+        EXPECT_TRUE(served([&] {
+            return descriptions.data(descriptions.index(0, 3)).toDateTime() == expected;
+        }));
     }
     // Without a time there is nothing to tell.
     ASSERT_TRUE(sim->appear(presenceSeen(address, "Plover", "P-1")));
@@ -528,10 +559,7 @@ TEST_F(PresenceTest, AMountedUnitGoesOfflineOnlineAndIsDetached) {
     EXPECT_EQ(connections.rowCount(), 0);
     // Nobody holds the handle any more: it goes once the deliveries queued
     // with it have run.
-    const QDeadlineTimer patience(20000);
-    while (!handle.isNull() && !patience.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_TRUE(handle.isNull());
+    EXPECT_TRUE(served([&] { return handle.isNull(); }));
 
     step([&] { return sim->disappear(presenceGone(address)); }, 1);
     step([&] { return sim->unavailable(kPresenceDock); }, 1);
@@ -588,10 +616,10 @@ TEST_F(PresenceTest, WhatIsMountedDependsOnModelIdentifierAndServiceMode) {
         const bool reported = !c.mounted.empty() && c.mounted.front().rfind("connected", 0) == 0;
         EXPECT_EQ(connections.rowCount(), reported ? 1 : 0);
         before = probe->count();
-        if (c.detached.empty())
-            ASSERT_TRUE(sim->detach(mount.identity()));
-        else
-            step([&] { return sim->detach(mount.identity()); }, c.detached.size());
+        const int disconnections = listener->disconnections();
+        step([&] { return sim->detach(mount.identity()); }, c.detached.size());
+        // Heard before the next case changes the service mode.
+        ASSERT_TRUE(listener->untilDisconnections(disconnections + 1));
         EXPECT_EQ(probe->since(before), c.detached);
         EXPECT_EQ(connections.rowCount(), 0);
     }
@@ -648,10 +676,9 @@ TEST_F(PresenceTest, AnOnlineUnitWithoutAHandleGetsOneWithoutChecks) {
         // A supported unit's handle is named at its disconnection; an
         // unsupported one's is not.
         const std::size_t detached = c.mode == 0 && std::string(c.identification)[0] == 'I' ? 0 : 2;
-        if (detached == 0)
-            ASSERT_TRUE(sim->detach(mount.identity()));
-        else
-            step([&] { return sim->detach(mount.identity()); }, detached);
+        const int disconnections = listener->disconnections();
+        step([&] { return sim->detach(mount.identity()); }, detached);
+        ASSERT_TRUE(listener->untilDisconnections(disconnections + 1));
         if (detached == 0) {
             // The unsupported unit's row stays: nothing reported it gone.
             EXPECT_EQ(connections.rowCount(), 1);
