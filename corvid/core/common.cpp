@@ -2,6 +2,8 @@
 // on the training computer.
 #include "corvid/core/common.h"
 
+#include <QStringList>
+
 #include "corvid/core/applog.h"
 #include "corvid/core/appsettings.h"
 #include "corvid/core/hrmlocal.h"
@@ -55,6 +57,13 @@ QString bytesToText(const std::vector<unsigned char>& bytes) {
     for (unsigned char byte : bytes)
         text += QString::number(byte);
     return text;
+}
+
+QString addressText(const std::vector<unsigned char>& address) {
+    QStringList parts;
+    for (unsigned char byte : address)
+        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0'));
+    return parts.join(QLatin1Char(':'));
 }
 
 quint32 wordFromBytes(const std::deque<unsigned char>& bytes) {
@@ -155,7 +164,7 @@ bool applyCorvidParams(HRMLocal* hrmLocal, HRMWeb* /*hrmWeb*/, Corvid::Object::C
                        int* phaseState, QString* message, int linkType) {
     if (!hrmLocal)
         return true;
-    auto* watch = dynamic_cast<Orvo::Clock::Watch*>(hrmLocal->deviceMonitor());
+    auto* watch = dynamic_cast<Orvo::Clock::Watch*>(hrmLocal->monitor());
     if (watch && params.watchTime().isValid()) {
         AppLog::write(2, QStringLiteral("Writing watch time: %0")
                              .arg(params.watchTime().toString(Qt::ISODate)));

@@ -41,6 +41,10 @@ int linkTypeFromName(const QString& name);
 // Each byte as a decimal number without leading zeros, concatenated: 10, 5
 // gives "105" like 1, 0, 5 does.
 QString bytesToText(const std::vector<unsigned char>& bytes);
+// A device address as each byte in two lower-case hexadecimal digits,
+// joined with ":" (0, 26, 255, 3 give "00:1a:ff:03"); the key of every
+// per-device setting.
+QString addressText(const std::vector<unsigned char>& address);
 // The first four bytes, byte 0 least significant; missing bytes count as 0.
 quint32 wordFromBytes(const std::deque<unsigned char>& bytes);
 

@@ -1,29 +1,77 @@
-// One connected training computer as the web side sees it: its identifier,
-// its model name and the device monitor through which its clock is set.
+// The handle of one connected training computer: a guard around the
+// library's monitor (reserve before use, release after) that also carries
+// what the program knows about the device without asking it again.
 #pragma once
 
+#include "corvid/core/connection.h"
+#include "corvid/core/corvidglobals.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSharedPointer>
 #include <QString>
 
-namespace Orvo {
-namespace Monitor {
-class Abstract;
-}
-} // namespace Orvo
-
-class HRMLocal {
+// The listener and every holder of a mounted unit (a model row, a sync run,
+// an open window) share its handle: it outlives the unit's disconnection
+// for as long as one of them keeps it, and goes with the last of them.
+// Holders that get a bare pointer from a signal take their share with
+// sharedFromThis().
+class HRMLocal : public QObject, public Connection, public QEnableSharedFromThis<HRMLocal> {
+    Q_OBJECT
 public:
-    // The monitor is not owned and may be null (no device attached).
-    HRMLocal(const QString& identifier, const QString& modelName,
-             Orvo::Monitor::Abstract* deviceMonitor)
-        : m_identifier(identifier), m_modelName(modelName), m_deviceMonitor(deviceMonitor) {}
-    virtual ~HRMLocal() = default;
+    // Reads the identifier, the identity, the address and, of a product
+    // monitor, the label from the device; what the library throws passes
+    // on. Built by the listener on a library thread.
+    explicit HRMLocal(Orvo::Monitor::Abstract* monitor);
+    ~HRMLocal() override;
 
-    const QString& identifier() const { return m_identifier; }
-    const QString& modelName() const { return m_modelName; }
-    Orvo::Monitor::Abstract* deviceMonitor() const { return m_deviceMonitor; }
+    // A handle under shared ownership. The last holder may let go on any
+    // thread; the handle is deleted in its own thread.
+    static QSharedPointer<HRMLocal> create(Orvo::Monitor::Abstract* monitor);
+
+    virtual Orvo::Monitor::Abstract* reserve();
+    virtual void release();
+    virtual bool connected();
+    virtual void invalidate();
+
+    // The monitor without a reservation: for holders of one, or for its
+    // identity only.
+    Orvo::Monitor::Abstract* monitor() const { return current(); }
+
+    const QString& identifier() const { return _identifier; }
+    const QString& unitIdentifier() const { return _unitIdentifier; }
+    void setUnitIdentifier(const QString& identifier) { _unitIdentifier = identifier; }
+    const QString& name() const { return _name; }
+    const QString& model() const { return _model; }
+    const QString& address() const { return _address; }
+    const QString& label() const { return _label; }
+    void setLabel(const QString& label) { _label = label; }
+    bool teachingDone() const { return _teachingDone; }
+    void setTeachingDone(bool done) { _teachingDone = done; }
+    bool defaultsWritten() const { return _defaultsWritten; }
+    void setDefaultsWritten(bool written) { _defaultsWritten = written; }
+    bool historyHandled() const { return _historyHandled; }
+    void setHistoryHandled(bool handled) { _historyHandled = handled; }
+    QDateTime touched() const { return _touched; }
+    void setTouched(const QDateTime& touched) { _touched = touched; }
+    CorvidGlobals::LinkType::Type linkType() const { return _linkType; }
+    bool online() const { return _online; }
+    void setOnline(bool online) { _online = online; }
+
+    // The per-run flags of the sync phases; nothing else.
+    void clearSyncFlags();
 
 private:
-    QString m_identifier;
-    QString m_modelName;
-    Orvo::Monitor::Abstract* m_deviceMonitor;
+    QString _identifier;
+    QString _unitIdentifier;
+    QString _name;
+    QString _model;
+    QString _address;
+    QString _label;
+    bool _teachingDone = false;
+    bool _defaultsWritten = false;
+    bool _historyHandled = false;
+    QDateTime _touched;
+    CorvidGlobals::LinkType::Type _linkType = CorvidGlobals::LinkType::Undefined;
+    bool _online = true;
 };

@@ -23,7 +23,7 @@
 
 HRMWeb* DataSynchronizerFactory::createWebMonitors(QObject*, HRMLocal* hrmLocal) {
     const QString esn = hrmLocal->identifier();
-    const QString model = hrmLocal->modelName();
+    const QString model = hrmLocal->model();
     using namespace Corvid;
     // The element names and the operation words differ in form for some
     // kinds ("test" and "Tests", "vexa-reservation" and "Reservation"); the

@@ -5,6 +5,7 @@
 // error code the network layer reported; nothing may crash, hang or grow
 // without bound, and a reply that ends as a response must not be empty.
 #include "corvid/core/hrmlocal.h"
+#include "corvid/core/tests/fakemonitor.h"
 #include "corvid/core/tests/temporaryhome.h"
 #include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/soap/soapprovider.h"
@@ -38,7 +39,8 @@ struct Harness {
                          });
     }
     QCoreApplication* app;
-    HRMLocal local{QStringLiteral("ESN"), QStringLiteral("Ibis"), nullptr};
+    CorvidTest::FakeMonitor unit{u"Ibis", u"ESN"};
+    HRMLocal local{&unit};
     DataTransferProvider* provider;
 };
 

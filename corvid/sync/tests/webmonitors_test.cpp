@@ -2,6 +2,7 @@
 // by a new HRMWeb per call, and the kind finders the phases and the
 // reservation monitor use.
 #include "corvid/core/hrmlocal.h"
+#include "corvid/core/tests/fakemonitor.h"
 #include "corvid/core/hrmweb.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/web/monitor/activitymonitor.h"
@@ -37,7 +38,8 @@ bool is(Monitor::Abstract* monitor) {
 }
 
 TEST(WebMonitorFactory, FifteenMonitorsInTheirOrderForEachRun) {
-    HRMLocal device("esn-42", "Plover", nullptr);
+    CorvidTest::FakeMonitor unit(u"Plover", u"esn-42");
+    HRMLocal device(&unit);
     std::unique_ptr<HRMWeb> web(DataSynchronizerFactory::createWebMonitors(nullptr, &device));
     ASSERT_TRUE(web);
     EXPECT_EQ(web->identifier(), "esn-42");

@@ -4,6 +4,7 @@
 #include "corvid/core/appsettings.h"
 #include "corvid/core/common.h"
 #include "corvid/core/hrmlocal.h"
+#include "corvid/core/tests/fakemonitor.h"
 #include "corvid/core/hrmweb.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/web/monitor/activitymonitor.h"
@@ -111,7 +112,8 @@ protected:
 };
 
 TEST_F(WebRun, EveryOperationOfEveryMonitorIsPostedAndAnswered) {
-    HRMLocal device("esn-42", "Plover", nullptr);
+    CorvidTest::FakeMonitor unit(u"Plover", u"esn-42");
+    HRMLocal device(&unit);
     HRMWeb* web = DataSynchronizerFactory::createWebMonitors(nullptr, &device);
     // The provider owns the run's web side; no device clock is touched.
     DataTransferProvider provider(Common::getTransformTypes(), web, nullptr);

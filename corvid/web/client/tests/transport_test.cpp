@@ -6,6 +6,7 @@
 #include "corvid/web/client/tests/support.h"
 
 #include "corvid/core/hrmlocal.h"
+#include "corvid/core/tests/fakemonitor.h"
 #include "corvid/web/soap/accountrequests.h"
 #include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/soap/soapprovider.h"
@@ -527,7 +528,8 @@ TEST_F(WebClientTest, TheLoggedResponseSizeIsTheLengthOfTheSerialisedReply) {
 }
 
 TEST_F(WebClientTest, ServerDataTravelsWithExactlyOneRequest) {
-    HRMLocal local(QStringLiteral("ESN1"), QStringLiteral("Ibis"), nullptr);
+    CorvidTest::FakeMonitor unit;
+    HRMLocal local(&unit);
     auto provider = makeProvider(&local);
     server.setServerData(email, QStringLiteral("sd-1"));
     ASSERT_EQ(exchange(*provider).size(), 1u);
@@ -557,7 +559,7 @@ TEST_F(WebClientTest, ServerDataTravelsWithExactlyOneRequest) {
 
 TEST_F(WebClientTest, TheReplyHeaderSetsTheClockOfTheTrainingComputer) {
     FakeWatch watch;
-    HRMLocal local(QStringLiteral("ESN1"), QStringLiteral("Ibis"), &watch);
+    HRMLocal local(&watch);
     auto provider = makeProvider(&local);
 
     server.setWatchTime(email, QStringLiteral("2026-03-04T05:06:07.000Z"));
