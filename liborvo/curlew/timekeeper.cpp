@@ -35,13 +35,13 @@ void Timekeeper::datetime(::Orvo::Gannet::Monitor const& monitor, DateTime const
     }
     TimeOfDay::Write::Command command(datetime);
     TimeOfDay::Write::Reply reply(command);
-    Exchange(monitor, command, reply);
+    ::Orvo::Curlew::Exchange(monitor, command, reply);
 }
 
 Limited<DateTime> const& Timekeeper::datetime(::Orvo::Gannet::Monitor const& monitor) {
     TimeOfDay::Read::Command command;
     TimeOfDay::Read::Reply reply(command);
-    Exchange(monitor, command, reply);
+    ::Orvo::Curlew::Exchange(monitor, command, reply);
     given_.unitTime = reply.time();
     datetime_ = given_.unitTime;
     return datetime_;
@@ -54,7 +54,7 @@ void Timekeeper::dualtime(::Orvo::Gannet::Monitor const& monitor, long long offs
     try {
         DualTime::Write::Command command(offset);
         DualTime::Write::Reply reply(command);
-        Exchange(monitor, command, reply);
+        ::Orvo::Curlew::Exchange(monitor, command, reply);
     } catch (...) {
         ::Orvo::Detail::Restore(dualtime_, kept);
         throw;
@@ -64,7 +64,7 @@ void Timekeeper::dualtime(::Orvo::Gannet::Monitor const& monitor, long long offs
 Limited<long long> const& Timekeeper::dualtime(::Orvo::Gannet::Monitor const& monitor) {
     DualTime::Read::Command command;
     DualTime::Read::Reply reply(command);
-    Exchange(monitor, command, reply);
+    ::Orvo::Curlew::Exchange(monitor, command, reply);
     given_.unitOffset = reply.offset();
     dualtime_ = given_.unitOffset;
     return dualtime_;
