@@ -3,6 +3,7 @@
 
 #include "liborvo/activity/activity.h"
 #include "liborvo/aptrix/aptrix.h"
+#include "liborvo/calmur/calmur.h"
 #include "liborvo/cardio/program.h"
 #include "liborvo/circuit/timer.h"
 #include "liborvo/clock/watch.h"
@@ -12,7 +13,9 @@
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/monitor/lock.h"
+#include "liborvo/pause/recorder.h"
 #include "liborvo/product/monitor.h"
+#include "liborvo/strength/strength.h"
 #include "liborvo/summary/summary.h"
 #include "liborvo/system/text/text.h"
 #include "liborvo/user/monitor.h"
@@ -221,6 +224,35 @@ void Cardio(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
     lines.push_back(line);
 }
 
+void Relaxation(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* tester = dynamic_cast<Orvo::Calmur::Tester*>(&monitor);
+    if (!tester)
+        return;
+    for (Orvo::Calmur::Test const& test : tester->tests()) {
+        std::ostringstream when;
+        when << test.date();
+        if (test.time().valid())
+            when << " " << test.time().value();
+        lines.push_back("relaxation test: " + when.str() + ", " +
+                        std::to_string(static_cast<long long>(test.result())) + " ms at " +
+                        std::to_string(test.heartrate()) + " bpm");
+    }
+}
+
+void Workouts(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* trainer = dynamic_cast<Orvo::Strength::Trainer*>(&monitor);
+    if (!trainer)
+        return;
+    for (auto const& [place, workout] : trainer->workouts()) {
+        std::string line = "workout " + std::to_string(place + 1) + ": " + Utf8(workout.name());
+        for (Orvo::Strength::Exercise const& lift : workout.exercises())
+            line += ", " + Utf8(lift.name()) + " " + std::to_string(lift.sets()) + "x" +
+                    std::to_string(lift.repetitions().minimum()) + "-" +
+                    std::to_string(lift.repetitions().maximum());
+        lines.push_back(line);
+    }
+}
+
 void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
     auto* exercises = dynamic_cast<Orvo::Exercise::Monitor*>(&monitor);
     if (!exercises)
@@ -231,6 +263,8 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
     auto* zones = dynamic_cast<Orvo::Zone::Monitor*>(&monitor);
     auto* energy = dynamic_cast<Orvo::Consumption::Monitor*>(&monitor);
     auto* activity = dynamic_cast<Orvo::Activity::Recorder*>(&monitor);
+    auto* pauses = dynamic_cast<Orvo::Pause::Recorder*>(&monitor);
+    auto* strength = dynamic_cast<Orvo::Strength::Trainer*>(&monitor);
     std::vector<Orvo::Exercise::Abstract*> const& list = exercises->exercises();
     lines.push_back("exercises: " + std::to_string(list.size()));
     for (Orvo::Exercise::Abstract const* exercise : list) {
@@ -245,6 +279,8 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
         if (heart)
             line += ", heart rate " + Rates(heart->heartrate(*exercise)) + ", " +
                     std::to_string(heart->samples(*exercise).size()) + " samples";
+        if (pauses)
+            line += ", " + std::to_string(pauses->pauses(*exercise).size()) + " pauses";
         if (timer)
             line += ", " + std::to_string(timer->laps(*exercise).size()) + " laps";
         if (activity)
@@ -257,6 +293,12 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
             line += ", zones " + Zones(zones->zones(*exercise));
         }
         lines.push_back(line);
+        if (strength)
+            for (Orvo::Strength::Result const& result : strength->results(*exercise))
+                lines.push_back("    result: workout " + std::to_string(result.wid() + 1) + ", " +
+                                Utf8(result.name()) + " " +
+                                static_cast<std::string>(result.start().time()) + " to " +
+                                static_cast<std::string>(result.end().time()));
     }
 }
 
@@ -278,6 +320,8 @@ std::vector<std::string> Report(Orvo::Monitor::Abstract& monitor) {
         Weeks(monitor, lines);
         Activity(monitor, lines);
         Cardio(monitor, lines);
+        Relaxation(monitor, lines);
+        Workouts(monitor, lines);
         Exercises(monitor, lines);
     } catch (Orvo::Exception::Abstract const& e) {
         lines.push_back("stopped: " + Reason(e));

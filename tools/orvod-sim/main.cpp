@@ -1,6 +1,7 @@
 // orvod-sim: the device-service simulator as a program for the demo and for
 // manual runs. Serves until SIGTERM or SIGINT, or until its script has run.
 #include "tools/orvod-sim/curlewdemo.h"
+#include "tools/orvod-sim/dunlindemo.h"
 #include "tools/orvod-sim/finchdemo.h"
 #include "tools/orvod-sim/herondemo.h"
 #include "tools/orvod-sim/linnetdemo.h"
@@ -89,8 +90,9 @@ int main(int argc, char** argv) {
     // A Siskin (0, 2) and a Pipit (0, 0) too.
     simulator.setEmulator(0, 2, orvodsim::siskinDemo);
     simulator.setEmulator(0, 0, orvodsim::pipitDemo);
-    // And a Wren Mk2 (0, 5).
+    // And a Wren Mk2 (0, 5) and a Dunlin (0, 3).
     simulator.setEmulator(0, 5, orvodsim::wrenDemo);
+    simulator.setEmulator(0, 3, orvodsim::dunlinDemo);
     try {
         simulator.start();
     } catch (std::exception const& e) {
