@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -77,13 +78,18 @@ TEST_F(SyncRun, TotalIsTheTruncatedMeanOfThePhasePercentages) {
     auto* first = new ScriptedPhase(0, 1, {done()});
     auto* second = new ScriptedPhase(1, 2, {report(50, Corvid::PHASE_RUNNING), done()});
     auto* third = new ScriptedPhase(2, 3, {report(50, Corvid::PHASE_RUNNING), done()}, true);
+    // The reports reach the run directly: the next phase has started before
+    // the reporting one returns.
+    std::atomic<int> startedInside{-1};
+    first->afterPlay = [&] { startedInside = second->runs.load(); };
     auto run = makeRun({first, second, third});
     startAndFinish(*run);
     EXPECT_EQ(recorder->totals, (QList<int>{33, 50, 66, 83, 100}));
     EXPECT_EQ(run->processState(), Corvid::PROCESS_DONE);
     EXPECT_TRUE(recorder->dialogs.isEmpty());
     EXPECT_EQ(counter(), 0);
-    // The phases report directly in the run's own thread.
+    EXPECT_EQ(startedInside, 1);
+    // The phases run in the run's own thread.
     EXPECT_EQ(first->ranIn.load(), run.get());
     EXPECT_EQ(third->ranIn.load(), run.get());
 }
@@ -179,10 +185,14 @@ TEST_F(SyncRun, TransportErrorsShowTheirDialogAndCountEvenWhileRunning) {
         if (c.state == Corvid::PHASE_RUNNING)
             script.push_back(done());
         auto* phase = new ScriptedPhase(0, 1, script, true);
+        // The transport's error reaches the run directly, inside the phase.
+        std::atomic<int> countedInside{-1};
+        phase->afterPlay = [&] { countedInside = counter(); };
         auto run = makeRun({phase});
         startAndFinish(*run);
         EXPECT_EQ(recorder->commands, QList<Corvid::CVCommand>{c.command});
         EXPECT_EQ(counter(), 1);
+        EXPECT_EQ(countedInside, 1);
         EXPECT_EQ(run->processState(), c.end);
         ASSERT_EQ(recorder->dialogs.size(), c.dialog ? 1 : 0);
         if (!c.dialog)
@@ -300,21 +310,25 @@ TEST_F(SyncRun, TwoPhasesOfOneTypeLeaveTheLaterResult) {
 }
 
 TEST_F(SyncRun, AnOfflineRunWaitsUntilTheWizardStopsIt) {
-    const auto identity = runMount().identity();
-    // Earlier runs have told their ends by the time the level is back at 0.
-    ASSERT_TRUE(waitUntil([&] { return service->sim().hints(identity).synchronizeLevel == 0; }));
-    const auto before = service->sim().hints(identity);
+    // A unit of its own: its synchronisation marks are this test's only.
+    const orvodsim::Mount mount =
+        SyncKit::kitMount(2, 2, SyncKit::KitBare, "Kit", orvodsim::Bytes{0x5a, 0x03});
+    HRMLocal* device = service->mount(mount);
+    ASSERT_NE(device, nullptr);
+    AppSettings::clearSyncCounter(device->address());
+    const auto identity = mount.identity();
     auto* phase = new ScriptedPhase(0, 1, {report(0, Corvid::PHASE_OFFLINE, "offline")}, true);
-    auto run = makeRun({phase, new ScriptedPhase(1, 2, {done()})});
+    auto run = makeRun({phase, new ScriptedPhase(1, 2, {done()})}, device);
     run->resetProgress();
     run->start(0);
     ASSERT_TRUE(waitUntil([this] { return !recorder->totals.isEmpty(); }));
     // The unit was told that a sync runs, and the run still waits.
     ASSERT_TRUE(waitUntil([&] {
-        return service->sim().hints(identity).synchronizeLevel == 1;
+        const auto hints = service->sim().hints(identity);
+        return hints.synchronizations == 1 && hints.synchronizeLevel == 1;
     }));
     EXPECT_FALSE(recorder->finished);
-    EXPECT_EQ(counter(), 0);
+    EXPECT_EQ(AppSettings::syncCounter(device->address()), 0);
 
     run->stop(Corvid::PROCESS_OFFLINE);
     ASSERT_TRUE(waitUntil([this] { return recorder->finished; }));
@@ -326,8 +340,7 @@ TEST_F(SyncRun, AnOfflineRunWaitsUntilTheWizardStopsIt) {
     run.reset();
     ASSERT_TRUE(waitUntil([&] {
         const auto hints = service->sim().hints(identity);
-        return hints.synchronizations == before.synchronizations + 2 &&
-               hints.synchronizeLevel == 0;
+        return hints.synchronizations == 2 && hints.synchronizeLevel == 0;
     }));
 }
 

@@ -83,6 +83,8 @@ void ScriptedPhase::play() {
             break;
         }
     }
+    if (afterPlay)
+        afterPlay();
 }
 
 RunRecorder::RunRecorder(DataSynchronizer* run) {

@@ -50,6 +50,9 @@ public:
 
     std::atomic<int> runs{0};
     std::atomic<QThread*> ranIn{nullptr};
+    // Called in the run's thread once the script has played: what the run
+    // did while the phase reported shows there.
+    std::function<void()> afterPlay;
 
 private:
     void play();
