@@ -13,7 +13,11 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const int failed = RUN_ALL_TESTS();
     // Objects that the last tests handed to deleteLater go before the
-    // application object does, which would drop them undeleted.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // application object does, which would drop them undeleted; deleting
+    // some hands on more.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     return failed;
 }
