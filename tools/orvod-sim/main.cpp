@@ -1,6 +1,7 @@
 // orvod-sim: the device-service simulator as a program for the demo and for
 // manual runs. Serves until SIGTERM or SIGINT, or until its script has run.
 #include "tools/orvod-sim/curlewdemo.h"
+#include "tools/orvod-sim/ibisdemo.h"
 #include "tools/orvod-sim/finchdemo.h"
 #include "tools/orvod-sim/herondemo.h"
 #include "tools/orvod-sim/linnetdemo.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     // A Siskin (0, 2) and a Pipit (0, 0) too.
     simulator.setEmulator(0, 2, orvodsim::siskinDemo);
     simulator.setEmulator(0, 0, orvodsim::pipitDemo);
+    // And the Ibis (0, 8).
+    simulator.setEmulator(0, 8, orvodsim::ibisDemo);
     try {
         simulator.start();
     } catch (std::exception const& e) {
