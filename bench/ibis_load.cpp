@@ -62,6 +62,7 @@ void Load(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::unique_ptr<Orvo::Ibis::Exercise>> exercises;
         std::vector<Orvo::Activity::Record> records;
+        records.reserve(replies.size());
         for (auto const& payload : replies) {
             Orvo::Ibis::File::Command command(static_cast<std::uint8_t>(exercises.size()), true);
             Orvo::Ibis::File::Reply reply(command);

@@ -1,13 +1,15 @@
 // The Ibis exercise and zone.
 #include "liborvo/ibis/exercise.h"
 
+#include "liborvo/constants/constants.h"
 #include "liborvo/ibis/commands.h"
 
 namespace Orvo {
 namespace Ibis {
 
 Exercise::Exercise(File::Reply const& reply)
-    : ::Orvo::Curlew::Exercise(reply), zones_(), consumption_(), steps_(0), samples_(),
+    : ::Orvo::Curlew::Exercise(reply), zones_(), consumption_(Constants::Ibis::Energy()),
+      steps_(0), samples_(),
       states_() {}
 
 Exercise::~Exercise() {

@@ -35,7 +35,6 @@ namespace Product = ::Orvo::Product;
 // when the library loads.
 bool const IbisEmpties = [] {
     ::Orvo::Exercise::Empty<std::vector<::Orvo::Zone::Base*>>();
-    ::Orvo::Exercise::Empty<::Orvo::Consumption::Sample>();
     ::Orvo::Exercise::Empty<Optional<float>>();
     ::Orvo::Exercise::Empty<Optional<std::vector<unsigned char>>>();
     ::Orvo::Exercise::Empty<std::vector<::Orvo::Summary::Week>>();
@@ -693,6 +692,8 @@ std::vector<::Orvo::Activity::Record> const& Monitor::records() {
 void Monitor::buildRecords() {
     try {
         days();
+        // Records copy their samples: grown in place, none is copied twice.
+        records_.reserve(days_.size());
         unsigned int n = 0;
         for (auto const& entry : days_) {
             Date const& date = entry.first;
@@ -752,7 +753,7 @@ std::vector<::Orvo::Zone::Base*> const& Monitor::zones(::Orvo::Exercise::Abstrac
 }
 
 ::Orvo::Consumption::Sample const& Monitor::consumption(::Orvo::Exercise::Abstract const&) {
-    return ::Orvo::Exercise::Empty<::Orvo::Consumption::Sample>();
+    return Constants::Ibis::Energy();
 }
 
 Optional<float> const& Monitor::fat(::Orvo::Exercise::Abstract const& exercise) {

@@ -684,3 +684,22 @@ TEST_F(Ibises, ErasingKeepsTheCurrentDayAndForgetsTheFiles) {
     EXPECT_EQ(unit->erasures(), (std::vector<std::uint8_t>{0, 1}));
     EXPECT_TRUE(recorder.records().empty());
 }
+
+TEST_F(Ibises, AFailedDayReadKeepsNothingSoTheNextCallReadsAgain) {
+    unit->setResults(ib::packResults({IbisResult({2012, 3, 1}, 300)}));
+    unit->setFiles({IbisStored(0, {2012, 3, 1}, {9, 0, 0}, 40)});
+    auto& ibis = attach(2); // the second file cannot be sent
+    O::Summary::Logger& logger = ibis;
+    O::Activity::Recorder& recorder = ibis;
+    EXPECT_THROW(logger.days(), O::Connection::Exception);
+    EXPECT_THROW(recorder.records(), O::Connection::Exception);
+
+    unit->setFiles({IbisStored(0, {2012, 3, 1}, {9, 0, 0}, 40),
+                    IbisStored(1, {2012, 3, 2}, {9, 0, 0}, 40)});
+    unit->clearLog();
+    ASSERT_EQ(recorder.records().size(), 2u);
+    EXPECT_EQ(unit->count(17), 1u);
+    unit->clearLog();
+    EXPECT_EQ(logger.days().size(), 2u);
+    EXPECT_TRUE(Codes().empty()) << "kept days read again";
+}
