@@ -72,13 +72,12 @@ void Load(benchmark::State& state) {
             auto exercise = std::make_unique<Orvo::Ibis::Exercise>(reply);
             exercise->samples() = reply.decode();
             exercise->states() = reply.states();
-            records.emplace_back(Orvo::Optional<unsigned int>(
-                                     static_cast<unsigned int>(records.size())),
-                                 exercise->start().date(), exercise->start().time(),
-                                 exercise->duration(), Orvo::Optional<Orvo::Duration>(),
-                                 Orvo::Consumption::Sample(), Orvo::Optional<unsigned int>(),
-                                 Orvo::Activity::Record::Shared(), exercise->samples(),
-                                 exercise->states());
+            records.emplace_back(
+                Orvo::Optional<unsigned int>(static_cast<unsigned int>(records.size())),
+                exercise->start().date(), exercise->start().time(), exercise->duration(),
+                Orvo::Optional<Orvo::Duration>(), Orvo::Consumption::Sample(),
+                Orvo::Optional<unsigned int>(), Orvo::Activity::Record::Shared(),
+                exercise->samples(), exercise->states());
             exercises.push_back(std::move(exercise));
         }
         benchmark::DoNotOptimize(records.back().mets().value().size());

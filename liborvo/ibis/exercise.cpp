@@ -8,9 +8,8 @@ namespace Orvo {
 namespace Ibis {
 
 Exercise::Exercise(File::Reply const& reply)
-    : ::Orvo::Curlew::Exercise(reply), zones_(), consumption_(Constants::Ibis::Energy()),
-      steps_(0), samples_(),
-      states_() {}
+    : ::Orvo::Curlew::Exercise(reply), zones_(), consumption_(Constants::Ibis::Energy()), steps_(0),
+      samples_(), states_() {}
 
 Exercise::~Exercise() {
     for (::Orvo::Zone::Base* zone : zones_)

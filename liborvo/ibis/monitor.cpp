@@ -542,15 +542,16 @@ void Monitor::listExercises() {
             RunIbis(*this, {Transaction::Item(command, reply)});
             auto exercise = std::make_unique<Exercise>(reply);
             Date const date = exercise->start().date();
-            ::Orvo::Summary::Data data(1, exercise->duration(), Duration(),
-                                       exercise->consumption(), exercise->steps(), {});
+            ::Orvo::Summary::Data data(1, exercise->duration(), Duration(), exercise->consumption(),
+                                       exercise->steps(), {});
             auto const same = exerciseDays_.find(date);
             if (same != exerciseDays_.end()) {
                 // The zones of the earlier files are not carried.
                 data = IbisSum(data, same->second.results(), {});
                 exerciseDays_.erase(same);
             }
-            exerciseDays_.emplace(date, ::Orvo::Summary::Day(Optional<unsigned int>(k), date, data, false));
+            exerciseDays_.emplace(
+                date, ::Orvo::Summary::Day(Optional<unsigned int>(k), date, data, false));
             DateTime const start = exercise->start();
             listed.emplace(start, std::move(exercise));
             ++k;
@@ -669,9 +670,8 @@ void Monitor::buildDays() {
         // The unit's own day wins over the one its files make.
         for (auto const& entry : exerciseDays_)
             if (days_.find(entry.first) == days_.end())
-                days_.emplace(entry.first,
-                              ::Orvo::Summary::Day(entry.second.index(), entry.first,
-                                                   entry.second.results(), false));
+                days_.emplace(entry.first, ::Orvo::Summary::Day(entry.second.index(), entry.first,
+                                                                entry.second.results(), false));
         for (auto const& entry : days_)
             dayList_.push_back(entry.second);
     } catch (::Orvo::Exception::Abstract const& failure) {

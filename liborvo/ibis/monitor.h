@@ -1,7 +1,8 @@
 // Orvo::Ibis::Monitor: the mounted Ibis school activity monitor. The link
 // builds it through the creator registered under (link type 0, monitor type
 // 8). Constructing it sends nothing; every operation runs its exchanges in
-// the calling thread. The program read and write and the erase of the
+// the calling thread. The listing of the exercise files, the reading of
+// the day summaries, the program read and write and the erase of the
 // activity history take the monitor's Lock themselves; for the others the
 // callers hold it.
 //

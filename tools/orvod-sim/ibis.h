@@ -1,8 +1,9 @@
 // The emulated Ibis school activity monitor (link type 0, monitor type 8)
 // and the simulator's own codec of its records: the clock, the activity
 // program, the day results, the group label, the preferences, the user
-// record and the exercise files with their MET bodies. Written from the unit's record layouts; it shares nothing with
-// the library, so that tests built on it catch a misread layout.
+// record and the exercise files with their MET bodies. Written from the
+// unit's record layouts; it shares nothing with the library, so that tests
+// built on it catch a misread layout.
 //
 // The unit speaks the Finch family's framing: a request is a 16-bit command
 // code (little-endian) and a payload, a reply carries the same code and the

@@ -14,13 +14,14 @@ namespace {
 std::vector<double> IbisDemoDay(std::size_t values) {
     std::vector<double> mets;
     for (std::size_t i = 0; i < values; ++i)
-        mets.push_back(1.5 + 2.5 * std::sin(3.14159 * static_cast<double>(i) /
-                                            static_cast<double>(values)));
+        mets.push_back(
+            1.5 + 2.5 * std::sin(3.14159 * static_cast<double>(i) / static_cast<double>(values)));
     return mets;
 }
 
-ibis::File IbisDemoFile(int number, curlew::Ymd date, curlew::Hms start, std::vector<double> const& mets,
-                     int opening, std::vector<ibis::Marker> const& markers) {
+ibis::File IbisDemoFile(int number, curlew::Ymd date, curlew::Hms start,
+                        std::vector<double> const& mets, int opening,
+                        std::vector<ibis::Marker> const& markers) {
     ibis::File file;
     file.number = number;
     file.date = date;
@@ -69,11 +70,10 @@ std::unique_ptr<Device> ibisDemo(Mount const&) {
 
     // The school morning and afternoon of the 12th, then the night into
     // the 13th from midnight: asleep until 06:45.
-    unit->setFiles(
-        {IbisDemoFile(0, {2026, 12, 12}, {8, 0, 0}, IbisDemoDay(480), 0, {}),
-         IbisDemoFile(1, {2026, 12, 12}, {13, 30, 0}, IbisDemoDay(240), 1, {}),
-         IbisDemoFile(2, {2026, 12, 13}, {0, 0, 0}, std::vector<double>(960, 0.9), 255,
-                      {{811, 0}})});
+    unit->setFiles({IbisDemoFile(0, {2026, 12, 12}, {8, 0, 0}, IbisDemoDay(480), 0, {}),
+                    IbisDemoFile(1, {2026, 12, 12}, {13, 30, 0}, IbisDemoDay(240), 1, {}),
+                    IbisDemoFile(2, {2026, 12, 13}, {0, 0, 0}, std::vector<double>(960, 0.9), 255,
+                                 {{811, 0}})});
     return unit;
 }
 

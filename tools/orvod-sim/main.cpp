@@ -1,9 +1,9 @@
 // orvod-sim: the device-service simulator as a program for the demo and for
 // manual runs. Serves until SIGTERM or SIGINT, or until its script has run.
 #include "tools/orvod-sim/curlewdemo.h"
-#include "tools/orvod-sim/ibisdemo.h"
 #include "tools/orvod-sim/finchdemo.h"
 #include "tools/orvod-sim/herondemo.h"
+#include "tools/orvod-sim/ibisdemo.h"
 #include "tools/orvod-sim/linnetdemo.h"
 #include "tools/orvod-sim/script.h"
 #include "tools/orvod-sim/simulator.h"

@@ -463,8 +463,8 @@ TEST_F(Ibises, AFailedListingKeepsNothingAndListsAgainLater) {
     auto& ibis = attach(2); // the unit reports a file it cannot send
     O::Exercise::Monitor& monitor = ibis;
     EXPECT_THROW(monitor.exercises(), O::Connection::Exception);
-    unit->setFiles({IbisStored(0, {2012, 3, 1}, {9, 0, 0}, 20),
-                    IbisStored(1, {2012, 3, 1}, {11, 0, 0}, 20)});
+    unit->setFiles(
+        {IbisStored(0, {2012, 3, 1}, {9, 0, 0}, 20), IbisStored(1, {2012, 3, 1}, {11, 0, 0}, 20)});
     unit->clearLog();
     EXPECT_EQ(monitor.exercises().size(), 2u);
     EXPECT_EQ(FileRequests(*unit).size(), 2u);
@@ -474,9 +474,8 @@ TEST_F(Ibises, SamplesOfEveryFileDownloadedTogetherAcrossMidnight) {
     // 1 March ends asleep; 2 March's file starts at midnight, its first
     // marker at 08:00 (value 961: from midnight the values after the first
     // take the markers' moments one interval late).
-    unit->setFiles(
-        {IbisStored(0, {2012, 3, 1}, {20, 0, 0}, 100, {{50, 255}}, 0),
-         IbisStored(1, {2012, 3, 2}, {0, 0, 0}, 1000, {{961, 0}})});
+    unit->setFiles({IbisStored(0, {2012, 3, 1}, {20, 0, 0}, 100, {{50, 255}}, 0),
+                    IbisStored(1, {2012, 3, 2}, {0, 0, 0}, 1000, {{961, 0}})});
     auto& ibis = attach(2);
     std::vector<O::Exercise::Abstract*> const list = ibis.exercises();
     ASSERT_EQ(list.size(), 2u);
@@ -551,12 +550,11 @@ TEST_F(Ibises, DaysJoinTheUnitsResultsWithTheDaysOnlyFilesCover) {
         {Hms{0, 1, 0}, Hms{0, 2, 0}, Hms{0, 3, 0}, Hms{0, 4, 0}, Hms{0, 5, 0}}};
     std::array<Hms, 5> const flat{
         {Hms{0, 1, 0}, Hms{0, 1, 0}, Hms{0, 1, 0}, Hms{0, 1, 0}, Hms{0, 1, 0}}};
-    unit->setResults(ib::packResults({IbisResult({2012, 3, 1}, 300, rising),
-                                      IbisResult({2012, 3, 3}, 200, rising),
-                                      IbisResult({2012, 3, 4}, 300, rising),
-                                      IbisResult({2012, 3, 1}, 100, flat)}));
-    unit->setFiles({IbisStored(0, {2012, 3, 2}, {9, 0, 0}, 120),
-                    IbisStored(1, {2012, 3, 3}, {9, 0, 0}, 60)});
+    unit->setResults(ib::packResults(
+        {IbisResult({2012, 3, 1}, 300, rising), IbisResult({2012, 3, 3}, 200, rising),
+         IbisResult({2012, 3, 4}, 300, rising), IbisResult({2012, 3, 1}, 100, flat)}));
+    unit->setFiles(
+        {IbisStored(0, {2012, 3, 2}, {9, 0, 0}, 120), IbisStored(1, {2012, 3, 3}, {9, 0, 0}, 60)});
     auto& ibis = attach(2);
     O::Summary::Logger& logger = ibis;
     EXPECT_TRUE(logger.weeks().empty());
@@ -580,8 +578,8 @@ TEST_F(Ibises, DaysJoinTheUnitsResultsWithTheDaysOnlyFilesCover) {
     EXPECT_EQ(first.exercises(), 2u);
     EXPECT_EQ(IbisMinutes(first.zones()), (std::vector<long long>{6, 5, 4, 3, 2}));
     EXPECT_EQ(first.duration(), O::Duration(0u, 20, 0, 0));
-    EXPECT_EQ(first.consumption().joules(), O::Consumption::Calories2Joules(300) +
-                                                O::Consumption::Calories2Joules(100));
+    EXPECT_EQ(first.consumption().joules(),
+              O::Consumption::Calories2Joules(300) + O::Consumption::Calories2Joules(100));
     EXPECT_EQ(first.steps().value(), 8000u);
     EXPECT_EQ(first.active().value(), O::Duration(3u, 0, 0, 0));
 
@@ -615,11 +613,10 @@ TEST_F(Ibises, DaysJoinTheUnitsResultsWithTheDaysOnlyFilesCover) {
 }
 
 TEST_F(Ibises, ARecordFillsTheGapsBetweenItsDaysFiles) {
-    unit->setFiles({IbisStored(0, {2012, 3, 1}, {0, 0, 0}, 100, {}, 255),
-                    IbisStored(1, {2012, 3, 1}, {12, 0, 0}, 50),
-                    IbisStored(2, {2012, 3, 1}, {18, 0, 0}, 20),
-                    IbisStored(3, {2012, 3, 2}, {6, 0, 0}, 100),
-                    IbisStored(4, {2012, 3, 2}, {6, 10, 0}, 50)});
+    unit->setFiles(
+        {IbisStored(0, {2012, 3, 1}, {0, 0, 0}, 100, {}, 255),
+         IbisStored(1, {2012, 3, 1}, {12, 0, 0}, 50), IbisStored(2, {2012, 3, 1}, {18, 0, 0}, 20),
+         IbisStored(3, {2012, 3, 2}, {6, 0, 0}, 100), IbisStored(4, {2012, 3, 2}, {6, 10, 0}, 50)});
     auto& ibis = attach(5);
     O::Activity::Recorder& recorder = ibis;
     std::vector<O::Activity::Record> const& records = recorder.records();
@@ -638,9 +635,9 @@ TEST_F(Ibises, ARecordFillsTheGapsBetweenItsDaysFiles) {
     EXPECT_EQ(zeros(1490, 2160), 670);
     EXPECT_EQ(zeros(2160, 2180), 0);
     EXPECT_EQ(records[0].time().value(), O::Time(0, 0, 0));
-    EXPECT_EQ(records[0].states().value(),
-              (O::Activity::Record::States{
-                  {O::DateTime(2012, 3, 1, 0, 0, 0), O::Activity::Asleep}}));
+    EXPECT_EQ(
+        records[0].states().value(),
+        (O::Activity::Record::States{{O::DateTime(2012, 3, 1, 0, 0, 0), O::Activity::Asleep}}));
 
     // A file that starts before the previous one's end adds no zeros.
     EXPECT_EQ(records[1].mets().value().size(), 150u);
@@ -648,10 +645,10 @@ TEST_F(Ibises, ARecordFillsTheGapsBetweenItsDaysFiles) {
 }
 
 TEST_F(Ibises, ErasingKeepsTheCurrentDayAndForgetsTheFiles) {
-    unit->setResults(ib::packResults({IbisResult({2012, 3, 1}, 300),
-                                      IbisResult({2012, 3, 2}, 250)}));
-    unit->setFiles({IbisStored(0, {2012, 3, 1}, {9, 0, 0}, 40),
-                    IbisStored(1, {2012, 3, 2}, {9, 0, 0}, 40)});
+    unit->setResults(
+        ib::packResults({IbisResult({2012, 3, 1}, 300), IbisResult({2012, 3, 2}, 250)}));
+    unit->setFiles(
+        {IbisStored(0, {2012, 3, 1}, {9, 0, 0}, 40), IbisStored(1, {2012, 3, 2}, {9, 0, 0}, 40)});
     auto& ibis = attach(2);
     O::Activity::Recorder& recorder = ibis;
     ASSERT_EQ(recorder.records().size(), 2u);
@@ -694,8 +691,8 @@ TEST_F(Ibises, AFailedDayReadKeepsNothingSoTheNextCallReadsAgain) {
     EXPECT_THROW(logger.days(), O::Connection::Exception);
     EXPECT_THROW(recorder.records(), O::Connection::Exception);
 
-    unit->setFiles({IbisStored(0, {2012, 3, 1}, {9, 0, 0}, 40),
-                    IbisStored(1, {2012, 3, 2}, {9, 0, 0}, 40)});
+    unit->setFiles(
+        {IbisStored(0, {2012, 3, 1}, {9, 0, 0}, 40), IbisStored(1, {2012, 3, 2}, {9, 0, 0}, 40)});
     unit->clearLog();
     ASSERT_EQ(recorder.records().size(), 2u);
     EXPECT_EQ(unit->count(17), 1u);
