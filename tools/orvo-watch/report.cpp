@@ -12,6 +12,7 @@
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/heartrate/monitor.h"
+#include "liborvo/met/met.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/pause/recorder.h"
 #include "liborvo/product/monitor.h"
@@ -196,13 +197,40 @@ void Weeks(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
     }
 }
 
+// An activity monitor's day summaries.
+void Days(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* logger = dynamic_cast<Orvo::Summary::Logger*>(&monitor);
+    if (!logger)
+        return;
+    for (Orvo::Summary::Day const& day : logger->days()) {
+        Orvo::Summary::Data const& done = day.results();
+        std::string line = "day " + Day(day.date()) + ": " + std::to_string(done.exercises()) +
+                           " exercises, " + Clock(done.duration());
+        if (done.active().valid())
+            line += ", active " + Clock(done.active().value());
+        line += ", energy " + std::to_string(done.consumption().calories());
+        if (done.steps().valid())
+            line += ", " + std::to_string(done.steps().value()) + " steps";
+        if (!done.zones().empty())
+            line += ", zones " + std::to_string(done.zones().size());
+        lines.push_back(line);
+    }
+}
+
 void Activity(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
     auto* recorder = dynamic_cast<Orvo::Activity::Recorder*>(&monitor);
     if (!recorder)
         return;
-    for (Orvo::Activity::Record const& day : recorder->records())
-        lines.push_back("activity " + Day(day.date()) + ": " + Clock(day.duration()) + ", energy " +
-                        std::to_string(day.consumption().calories()));
+    for (Orvo::Activity::Record const& day : recorder->records()) {
+        std::string line = "activity " + Day(day.date()) + ": " + Clock(day.duration()) +
+                           ", energy " + std::to_string(day.consumption().calories());
+        // The MET curve and the state changes, when recordings cover the day.
+        if (day.mets().valid())
+            line += ", " + std::to_string(day.mets().value().size()) + " MET samples";
+        if (day.states().valid())
+            line += ", " + std::to_string(day.states().value().size()) + " state markers";
+        lines.push_back(line);
+    }
 }
 
 void Cardio(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
@@ -265,6 +293,7 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
     auto* activity = dynamic_cast<Orvo::Activity::Recorder*>(&monitor);
     auto* pauses = dynamic_cast<Orvo::Pause::Recorder*>(&monitor);
     auto* strength = dynamic_cast<Orvo::Strength::Trainer*>(&monitor);
+    auto* met = dynamic_cast<Orvo::Met::Monitor*>(&monitor);
     std::vector<Orvo::Exercise::Abstract*> const& list = exercises->exercises();
     lines.push_back("exercises: " + std::to_string(list.size()));
     for (Orvo::Exercise::Abstract const* exercise : list) {
@@ -285,6 +314,13 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
             line += ", " + std::to_string(timer->laps(*exercise).size()) + " laps";
         if (activity)
             line += ", " + std::to_string(activity->steps(*exercise)) + " steps";
+        if (met) {
+            std::vector<Orvo::Met::Sample> const& samples = met->samples(*exercise);
+            double peak = 0;
+            for (Orvo::Met::Sample const& sample : samples)
+                peak = sample.met() > peak ? sample.met() : peak;
+            line += ", " + std::to_string(samples.size()) + " MET samples, peak " + Fixed(peak, 2);
+        }
         // A heart-rate or activity monitor's exercise: its energy and zones.
         if (zones) {
             if (energy)
@@ -318,6 +354,7 @@ std::vector<std::string> Report(Orvo::Monitor::Abstract& monitor) {
         Bike(monitor, lines);
         Fitness(monitor, lines);
         Weeks(monitor, lines);
+        Days(monitor, lines);
         Activity(monitor, lines);
         Cardio(monitor, lines);
         Relaxation(monitor, lines);

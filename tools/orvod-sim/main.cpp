@@ -4,6 +4,7 @@
 #include "tools/orvod-sim/dunlindemo.h"
 #include "tools/orvod-sim/finchdemo.h"
 #include "tools/orvod-sim/herondemo.h"
+#include "tools/orvod-sim/ibisdemo.h"
 #include "tools/orvod-sim/linnetdemo.h"
 #include "tools/orvod-sim/script.h"
 #include "tools/orvod-sim/simulator.h"
@@ -90,9 +91,10 @@ int main(int argc, char** argv) {
     // A Siskin (0, 2) and a Pipit (0, 0) too.
     simulator.setEmulator(0, 2, orvodsim::siskinDemo);
     simulator.setEmulator(0, 0, orvodsim::pipitDemo);
-    // And a Wren Mk2 (0, 5) and a Dunlin (0, 3).
+    // And a Wren Mk2 (0, 5), a Dunlin (0, 3) and the Ibis (0, 8).
     simulator.setEmulator(0, 5, orvodsim::wrenDemo);
     simulator.setEmulator(0, 3, orvodsim::dunlinDemo);
+    simulator.setEmulator(0, 8, orvodsim::ibisDemo);
     try {
         simulator.start();
     } catch (std::exception const& e) {
