@@ -142,9 +142,10 @@ void createLimitsAndEndingConditions(Web::Phases::PhaseResult& target,
     target.setLimit(limit.release());
 }
 
-QList<Web::Phases::PhaseResult>
-convertPhaseResults(const Orvo::Exercise::Abstract& exercise, Orvo::Exercise::Monitor& monitor,
-                    Orvo::Phase::Recorder& recorder, const UnitConverter& converter) {
+QList<Web::Phases::PhaseResult> convertPhaseResults(const Orvo::Exercise::Abstract& exercise,
+                                                    Orvo::Exercise::Monitor& monitor,
+                                                    Orvo::Phase::Recorder& recorder,
+                                                    const UnitConverter& converter) {
     QList<Web::Phases::PhaseResult> converted;
     for (const Orvo::Phase::Result* result : recorder.phases(exercise)) {
         if (!result)
@@ -164,7 +165,8 @@ convertPhaseResults(const Orvo::Exercise::Abstract& exercise, Orvo::Exercise::Mo
             web.setDistance(
                 phaseValue(converter.toRemoteDistanceValue(distance->distance().value()) * 1000));
             if (distance->stride().valid())
-                web.setStrideLengthAvg(phaseValue(converter.toRemoteLengthValue(*distance->stride())));
+                web.setStrideLengthAvg(
+                    phaseValue(converter.toRemoteLengthValue(*distance->stride())));
         }
 
         auto end = std::make_unique<Web::End>();
@@ -184,11 +186,11 @@ convertPhaseResults(const Orvo::Exercise::Abstract& exercise, Orvo::Exercise::Mo
             web_range->setMinimum(converter.toRemoteSpeed(range.minimum()));
             web_range->setAverage(converter.toRemoteSpeed(range.average()));
             web_range->setMaximum(converter.toRemoteSpeed(range.maximum()));
-            web_range->setType(static_cast<Web::SpeedRange::Type>(
-                speedRangeType(exercise, monitor, converter)));
+            web_range->setType(
+                static_cast<Web::SpeedRange::Type>(speedRangeType(exercise, monitor, converter)));
             web.setSpeed(web_range.release());
-            end->setSpeed(phaseValue(converter.toRemoteSpeedValue(
-                Orvo::Speed::Sample(speed->speed().value().kmh()))));
+            end->setSpeed(phaseValue(
+                converter.toRemoteSpeedValue(Orvo::Speed::Sample(speed->speed().value().kmh()))));
         }
         if (const auto* cadence = dynamic_cast<const Orvo::Cadence::Phase*>(result)) {
             const Orvo::Range<Orvo::Optional<unsigned char>>& range = cadence->cadence().range();
@@ -289,18 +291,16 @@ void fillRoute(QObject* target, const Orvo::Exercise::Abstract& exercise,
     }
 }
 
-Web::Exercises::ExerciseFeedback
-convertOrvoFeedbackToExerciseFeedback(const Orvo::Exercise::Abstract& exercise,
-                                      Orvo::Exercise::Monitor& /*monitor*/,
-                                      Orvo::Feedback::Recorder* recorder,
-                                      const UnitConverter& /*converter*/) {
+Web::Exercises::ExerciseFeedback convertOrvoFeedbackToExerciseFeedback(
+    const Orvo::Exercise::Abstract& exercise, Orvo::Exercise::Monitor& /*monitor*/,
+    Orvo::Feedback::Recorder* recorder, const UnitConverter& /*converter*/) {
     using Feedback = Web::Exercises::ExerciseFeedback::Feedback;
     Web::Exercises::ExerciseFeedback converted;
     if (!recorder)
         return converted;
     const unsigned int index = recorder->feedback(exercise);
-    const Feedback feedback =
-        index >= 1 && index <= 20 ? static_cast<Feedback>(index) : Web::Exercises::ExerciseFeedback::NONE;
+    const Feedback feedback = index >= 1 && index <= 20 ? static_cast<Feedback>(index)
+                                                        : Web::Exercises::ExerciseFeedback::NONE;
     converted.setFeedback(Corvid::Nullable<Feedback>(&feedback));
 
     const std::set<Orvo::Heartrate::Sample>& limits = recorder->limits(exercise);

@@ -77,7 +77,8 @@ Corvid::Object::Sports::Sport convertSportProfileToSport(const Orvo::Sport::Prof
 QImage bitmapToImage(const Orvo::Bitmap& bitmap);
 // Every profile of the device, in order; by index in the second form.
 QList<Corvid::Object::Sports::Sport> getSportsFromMonitor(Orvo::Sport::Trainer& trainer);
-QHash<int, Corvid::Object::Sports::Sport> getIndexedSportsFromMonitor(Orvo::Sport::Trainer& trainer);
+QHash<int, Corvid::Object::Sports::Sport>
+getIndexedSportsFromMonitor(Orvo::Sport::Trainer& trainer);
 
 // Exercises ------------------------------------------------------------
 
@@ -88,8 +89,8 @@ int speedRangeType(const Orvo::Exercise::Abstract& exercise, Orvo::Exercise::Mon
 // Null unless the entry is a heart-rate focus (speed focus).
 std::unique_ptr<Corvid::Object::Zones::HeartRateLimit>
 convertHeartrateLimit(const Orvo::Focus::Base* entry);
-std::unique_ptr<Corvid::Object::Zones::SpeedLimit> convertSpeedLimit(const Orvo::Focus::Base* entry,
-                                                                     const UnitConverter& converter);
+std::unique_ptr<Corvid::Object::Zones::SpeedLimit>
+convertSpeedLimit(const Orvo::Focus::Base* entry, const UnitConverter& converter);
 // Duration and distance in metres.
 Corvid::Object::RacePace::RacePaceInfo convertRacePace(const Orvo::RacePace::Result& result,
                                                        const UnitConverter& converter);
@@ -122,10 +123,8 @@ void fillRoute(QObject* target, const Orvo::Exercise::Abstract& exercise,
 // The feedback (1 to 20, anything else none) and one zone between each two
 // neighbouring heart-rate limits with the time spent in it; without a
 // recorder an empty feedback.
-Corvid::Object::Exercises::ExerciseFeedback
-convertOrvoFeedbackToExerciseFeedback(const Orvo::Exercise::Abstract& exercise,
-                                      Orvo::Exercise::Monitor& monitor,
-                                      Orvo::Feedback::Recorder* recorder,
-                                      const UnitConverter& converter);
+Corvid::Object::Exercises::ExerciseFeedback convertOrvoFeedbackToExerciseFeedback(
+    const Orvo::Exercise::Abstract& exercise, Orvo::Exercise::Monitor& monitor,
+    Orvo::Feedback::Recorder* recorder, const UnitConverter& converter);
 
 } // namespace ExeSyncPhaseConverter

@@ -8,36 +8,37 @@
 
 #include <climits>
 
-using Corvid::Object::Sports::Sport;
-
 namespace ExeSyncPhaseConverter {
 
-Corvid::Nullable<Sport::SportType> convertSportType(Orvo::Sport::Type type) {
-    Sport::SportType converted;
+using WebSport = Corvid::Object::Sports::Sport;
+
+Corvid::Nullable<WebSport::SportType> convertSportType(Orvo::Sport::Type type) {
+    WebSport::SportType converted;
     switch (type) {
     case Orvo::Sport::Misc:
-        converted = Sport::MISC;
+        converted = WebSport::MISC;
         break;
     case Orvo::Sport::Cycling:
-        converted = Sport::CYCLING;
+        converted = WebSport::CYCLING;
         break;
     case Orvo::Sport::Swimming:
-        converted = Sport::SWIMMING;
+        converted = WebSport::SWIMMING;
         break;
     default:
-        converted = Sport::RUNNING;
+        converted = WebSport::RUNNING;
         break;
     }
-    return Corvid::Nullable<Sport::SportType>(&converted);
+    return Corvid::Nullable<WebSport::SportType>(&converted);
 }
 
-Corvid::Nullable<Sport::SpeedUnit> convertSpeedUnit(Orvo::Sport::Speed::Unit unit) {
-    const Sport::SpeedUnit converted = unit == Orvo::Sport::Speed::AsPace ? Sport::PACE : Sport::SPEED;
-    return Corvid::Nullable<Sport::SpeedUnit>(&converted);
+Corvid::Nullable<WebSport::SpeedUnit> convertSpeedUnit(Orvo::Sport::Speed::Unit unit) {
+    const WebSport::SpeedUnit converted =
+        unit == Orvo::Sport::Speed::AsPace ? WebSport::PACE : WebSport::SPEED;
+    return Corvid::Nullable<WebSport::SpeedUnit>(&converted);
 }
 
-Sport convertSportResultToSport(const Orvo::Sport::Result& result) {
-    Sport sport;
+WebSport convertSportResultToSport(const Orvo::Sport::Result& result) {
+    WebSport sport;
     if (!result.sport().empty())
         sport.setName(QString::fromStdU16String(result.sport()));
     sport.setSportType(convertSportType(result.type()));
@@ -47,8 +48,8 @@ Sport convertSportResultToSport(const Orvo::Sport::Result& result) {
     return sport;
 }
 
-Sport convertSportProfileToSport(const Orvo::Sport::Profile& profile) {
-    Sport sport;
+WebSport convertSportProfileToSport(const Orvo::Sport::Profile& profile) {
+    WebSport sport;
     if (profile.name().usable() && !profile.name().value().empty())
         sport.setName(QString::fromStdU16String(profile.name().value()));
     if (profile.type().usable())
@@ -87,16 +88,16 @@ QImage bitmapToImage(const Orvo::Bitmap& bitmap) {
     return image;
 }
 
-QList<Sport> getSportsFromMonitor(Orvo::Sport::Trainer& trainer) {
-    QList<Sport> sports;
+QList<WebSport> getSportsFromMonitor(Orvo::Sport::Trainer& trainer) {
+    QList<WebSport> sports;
     const unsigned int count = trainer.profiles();
     for (unsigned int i = 0; i < count; ++i)
         sports.append(convertSportProfileToSport(trainer.profile(i)));
     return sports;
 }
 
-QHash<int, Sport> getIndexedSportsFromMonitor(Orvo::Sport::Trainer& trainer) {
-    QHash<int, Sport> sports;
+QHash<int, WebSport> getIndexedSportsFromMonitor(Orvo::Sport::Trainer& trainer) {
+    QHash<int, WebSport> sports;
     const unsigned int count = trainer.profiles();
     for (unsigned int i = 0; i < count; ++i)
         sports.insert(static_cast<int>(i), convertSportProfileToSport(trainer.profile(i)));

@@ -74,7 +74,8 @@ public:
     toRemoteKilocalories(const Orvo::Consumption::Sample& sample) const = 0;
     virtual Orvo::Optional<unsigned char>
     toOrvoByte(const Orvo::Optional<unsigned char>& value) const = 0;
-    virtual Corvid::Nullable<int> toRemoteByte(const Orvo::Optional<unsigned char>& value) const = 0;
+    virtual Corvid::Nullable<int>
+    toRemoteByte(const Orvo::Optional<unsigned char>& value) const = 0;
     // A fraction as percent rounded to a whole number.
     virtual Corvid::Nullable<double>
     toRemoteDeclinePercent(const Orvo::Optional<float>& fraction) const = 0;

@@ -24,7 +24,7 @@ const UnitConverter& metricConverter(const char* model) {
     return *converter;
 }
 
-Orvo::Duration minutes(unsigned int count) {
+Orvo::Duration phaseMinutes(unsigned int count) {
     return Orvo::Duration(count * 60000u);
 }
 
@@ -50,9 +50,11 @@ TEST(SpeedRangeType, FromTheExerciseSportElseTheModelsDefault) {
     const SyncTest::KitExercise exercise;
     SyncTest::KitExerciseMonitor withoutSports;
     SyncTest::KitSportExerciseMonitor cycling;
-    cycling.result = Orvo::Sport::Result(false, u"Bike", Orvo::Sport::Cycling, Orvo::Sport::Speed::AsSpeed);
+    cycling.result =
+        Orvo::Sport::Result(false, u"Bike", Orvo::Sport::Cycling, Orvo::Sport::Speed::AsSpeed);
     SyncTest::KitSportExerciseMonitor running;
-    running.result = Orvo::Sport::Result(false, u"Run", Orvo::Sport::Running, Orvo::Sport::Speed::AsPace);
+    running.result =
+        Orvo::Sport::Result(false, u"Run", Orvo::Sport::Running, Orvo::Sport::Speed::AsPace);
     SyncTest::KitSportExerciseMonitor unknown;
     unknown.result = Orvo::Sport::Result(false, u"", static_cast<Orvo::Sport::Type>(9),
                                          Orvo::Sport::Speed::AsSpeed);
@@ -108,7 +110,7 @@ TEST(FocusLimits, OnlyTheirOwnKindOfFocus) {
 }
 
 TEST(RacePace, DurationAndDistanceInMetres) {
-    const Orvo::RacePace::Result result(minutes(50), Orvo::Distance::Sample(10.26));
+    const Orvo::RacePace::Result result(phaseMinutes(50), Orvo::Distance::Sample(10.26));
     const Web::RacePace::RacePaceInfo linnet =
         ExeSyncPhaseConverter::convertRacePace(result, metricConverter("Linnet"));
     EXPECT_EQ(linnet.duration().toMilliseconds(), 3000000u);
@@ -178,7 +180,7 @@ TEST(PhaseLimitsAndEndings, FromTheTypeByteAndTheFocus) {
         {0x80, SpeedFocus, false, PhaseOutcome::None, PhaseOutcome::EmptyLimit},
     };
     const UnitConverter& converter = metricConverter("Linnet");
-    const Orvo::Cumulative<Orvo::Duration> duration(minutes(10), minutes(25));
+    const Orvo::Cumulative<Orvo::Duration> duration(phaseMinutes(10), phaseMinutes(25));
     const Orvo::Exercise::DistanceValue distance(Orvo::Distance::Sample(1.26),
                                                  Orvo::Distance::Sample(3.0));
     for (const auto& row : rows) {
@@ -247,22 +249,24 @@ TEST(PhaseResults, EveryRecordedPhaseInOrder) {
     const Orvo::Exercise::HeartrateValue heartrate(
         Orvo::Heartrate::Sample(150),
         Orvo::Range<Optional<Orvo::Heartrate::Sample>>(Orvo::Heartrate::Sample(120),
-                                                        Orvo::Heartrate::Sample(140),
-                                                        Orvo::Heartrate::Sample(160)));
+                                                       Orvo::Heartrate::Sample(140),
+                                                       Orvo::Heartrate::Sample(160)));
     const Orvo::Exercise::SpeedValue speed(
         Orvo::Speed::Sample(12.99f),
         Orvo::Range<Optional<Orvo::Speed::Sample>>(Orvo::Speed::Sample(10.26f),
-                                                    Optional<Orvo::Speed::Sample>(),
-                                                    Orvo::Speed::Sample(15.55f)));
+                                                   Optional<Orvo::Speed::Sample>(),
+                                                   Orvo::Speed::Sample(15.55f)));
     const Orvo::Exercise::CadenceValue cadence(
         85, Orvo::Range<Optional<unsigned char>>(80, 84, Optional<unsigned char>()));
     monitor.phaseResults.push_back(std::make_unique<Orvo::Exercise::FullCadPhase>(
-        u"Warm up", 0x21, 0, 0, Orvo::Cumulative<Orvo::Duration>(minutes(10), minutes(25)),
-        heartFocus(120, 150), heartrate, speed,
+        u"Warm up", 0x21, 0, 0,
+        Orvo::Cumulative<Orvo::Duration>(phaseMinutes(10), phaseMinutes(25)), heartFocus(120, 150),
+        heartrate, speed,
         Orvo::Exercise::DistanceValue(Orvo::Distance::Sample(1.26), Orvo::Distance::Sample(3.0)),
         Orvo::Exercise::StrideValue(Orvo::Length::Sample(105.5)), cadence));
     monitor.phaseResults.push_back(std::make_unique<Orvo::Phase::Result>(
-        u"", 0x48, 0, 0, Orvo::Cumulative<Orvo::Duration>(Orvo::Duration(300500u), minutes(30))));
+        u"", 0x48, 0, 0,
+        Orvo::Cumulative<Orvo::Duration>(Orvo::Duration(300500u), phaseMinutes(30))));
 
     const QList<Web::Phases::PhaseResult> results =
         ExeSyncPhaseConverter::convertPhaseResults(exercise, monitor, monitor, converter);
@@ -323,14 +327,15 @@ TEST(PhaseResults, EveryRecordedPhaseInOrder) {
     // Without sports the speed range takes the model's default.
     SyncTest::KitExerciseMonitor plainMonitor;
     plainMonitor.phaseResults.push_back(std::make_unique<Orvo::Exercise::SpeedPhase>(
-        u"", 0x10, 0, 0, Orvo::Cumulative<Orvo::Duration>(minutes(1), minutes(1)), speed,
+        u"", 0x10, 0, 0, Orvo::Cumulative<Orvo::Duration>(phaseMinutes(1), phaseMinutes(1)), speed,
         Orvo::Exercise::DistanceValue(), Orvo::Exercise::StrideValue()));
     const QList<Web::Phases::PhaseResult> defaulted = ExeSyncPhaseConverter::convertPhaseResults(
         exercise, plainMonitor, plainMonitor, metricConverter("Heron"));
     ASSERT_EQ(defaulted.size(), 1);
     ASSERT_NE(defaulted[0].speed(), nullptr);
     EXPECT_EQ(defaulted[0].speed()->type(), Web::SpeedRange::CYCLING);
-    EXPECT_EQ(defaulted[0].startTime(), QDateTime(QDate(2026, 3, 1), QTime(10, 0, 0), Qt::LocalTime));
+    EXPECT_EQ(defaulted[0].startTime(),
+              QDateTime(QDate(2026, 3, 1), QTime(10, 0, 0), Qt::LocalTime));
 }
 
 Orvo::Location::Sample located(double latitude, double longitude,
@@ -340,7 +345,7 @@ Orvo::Location::Sample located(double latitude, double longitude,
                                   Orvo::Optional<Orvo::DateTime>(utc));
 }
 
-Orvo::DateTime later(const Orvo::DateTime& time, long long milliseconds) {
+Orvo::DateTime routeLater(const Orvo::DateTime& time, long long milliseconds) {
     return Orvo::DateTime(static_cast<long long>(time) + milliseconds);
 }
 
@@ -356,9 +361,8 @@ TEST(Route, OneRecordPerSpeedSampleAlignedOnTheLocatedOnes) {
     locations.emplace(Orvo::Duration(1000u),
                       located(60.5, 25.25, 7u, 2u, Orvo::DateTime(2026, 3, 1, 10, 0, 0)));
     // Satellites missing: the previous record's count is kept.
-    locations.emplace(Orvo::Duration(2000u),
-                      located(60.75, 25.5, Orvo::Optional<unsigned int>(), 1u,
-                              Orvo::DateTime(2026, 3, 1, 10, 0, 1)));
+    locations.emplace(Orvo::Duration(2000u), located(60.75, 25.5, Orvo::Optional<unsigned int>(),
+                                                     1u, Orvo::DateTime(2026, 3, 1, 10, 0, 1)));
     // Between two speed samples: never looked up.
     locations.emplace(Orvo::Duration(2500u),
                       located(1, 1, 1u, 1u, Orvo::DateTime(2026, 3, 1, 10, 0, 2)));
@@ -419,7 +423,7 @@ TEST(Route, FlagsStartTimesAndFixes) {
              Orvo::Location::Collection c;
              c.emplace(Orvo::Duration(0u), located(1, 2, 5u, Orvo::Optional<unsigned int>(), noon));
              c.emplace(Orvo::Duration(2000u),
-                       located(1, 2, 6u, Orvo::Optional<unsigned int>(), later(noon, 4000)));
+                       located(1, 2, 6u, Orvo::Optional<unsigned int>(), routeLater(noon, 4000)));
              return c;
          },
          {0, 1, 2},
@@ -434,9 +438,9 @@ TEST(Route, FlagsStartTimesAndFixes) {
                                               Orvo::Optional<unsigned int>(),
                                               Orvo::Optional<Orvo::DateTime>(noon)));
              c.emplace(Orvo::Duration(1000u),
-                       located(1, 2, Orvo::Optional<unsigned int>(), 1u, later(noon, 2000)));
+                       located(1, 2, Orvo::Optional<unsigned int>(), 1u, routeLater(noon, 2000)));
              c.emplace(Orvo::Duration(2000u),
-                       located(1, 2, 9u, Orvo::Optional<unsigned int>(), later(noon, 4000)));
+                       located(1, 2, 9u, Orvo::Optional<unsigned int>(), routeLater(noon, 4000)));
              return c;
          },
          {0, 1, 2},
@@ -488,7 +492,7 @@ TEST(FillRoute, OnExercisesAndSportResultsWithAFixOnly) {
 
     SyncTest::KitExerciseMonitor fixed;
     fixed.locations.emplace(Orvo::Duration(1000u), located(1, 2, 5u, 1u, noon));
-    fixed.locations.emplace(Orvo::Duration(2000u), located(3, 4, 5u, 1u, later(noon, 1000)));
+    fixed.locations.emplace(Orvo::Duration(2000u), located(3, 4, 5u, 1u, routeLater(noon, 1000)));
     fixed.speeds = speedsAtSeconds({1, 2, 3});
 
     Web::Exercises::Exercise whole;
@@ -571,9 +575,9 @@ TEST(Feedback, IndexAndZonesBetweenNeighbouringLimits) {
         for (unsigned char limit : row.limits)
             monitor.zoneLimits.insert(Orvo::Heartrate::Sample(limit));
         for (unsigned int count : row.minutesInZone)
-            monitor.zoneTimes.push_back(minutes(count));
+            monitor.zoneTimes.push_back(phaseMinutes(count));
         // The recorder's second list is not what the zones are made of.
-        monitor.otherTimes = {minutes(99), minutes(98), minutes(97)};
+        monitor.otherTimes = {phaseMinutes(99), phaseMinutes(98), phaseMinutes(97)};
         const Feedback web = ExeSyncPhaseConverter::convertOrvoFeedbackToExerciseFeedback(
             exercise, monitor, &monitor, converter);
         EXPECT_EQ(web.feedback().value(), Feedback::MAXIMUM_AND_TEMPO_TRAINING) << row.what;

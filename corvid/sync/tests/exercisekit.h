@@ -21,8 +21,7 @@ namespace SyncTest {
 
 class KitExercise : public Orvo::Exercise::Abstract {
 public:
-    explicit KitExercise(const Orvo::DateTime& start = Orvo::DateTime())
-        : m_start(start) {}
+    explicit KitExercise(const Orvo::DateTime& start = Orvo::DateTime()) : m_start(start) {}
     unsigned int index() const override { return 0; }
     const std::vector<unsigned char>& identifier() const override { return m_identifier; }
     const Orvo::Optional<std::u16string>& name() const override { return m_name; }

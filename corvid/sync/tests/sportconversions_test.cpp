@@ -11,8 +11,8 @@
 
 namespace {
 
-using Corvid::Object::Sports::Sport;
-namespace Device = Orvo::Sport;
+using WebSport = Corvid::Object::Sports::Sport;
+namespace DeviceSport = Orvo::Sport;
 
 // A bitmap that is not a one-bit image.
 class ColourBitmap : public Orvo::Bitmap {
@@ -25,66 +25,67 @@ public:
     unsigned int bpp() const override { return 8; }
 };
 
-Device::Profile sportProfile(bool preset, const Orvo::Limited<std::u16string>& name,
-                             const Orvo::Enum<Device::Type>& type,
-                             const Orvo::Enum<Device::Speed::Unit>& unit,
-                             const Device::Icon& icon) {
-    const bool cycling = type.usable() && type.value() == Device::Cycling;
-    const Orvo::Enum<Device::Equipment> equipment =
-        cycling ? Orvo::Enum<Device::Equipment>(static_cast<Device::Equipment>(1),
-                                                {static_cast<Device::Equipment>(1)})
-                : Orvo::Enum<Device::Equipment>();
-    return Device::Profile(preset, name, type, unit, icon, {}, equipment, Orvo::Enum<Device::Show>(),
-                           Orvo::Enum<Device::Sensor::State>(), Orvo::Enum<Device::Sensor::State>(),
-                           Orvo::Enum<Device::Sensor::State>(), Orvo::Enum<Device::PulseTap>(),
-                           Orvo::Optional<Device::SpeedLock>(), Orvo::Product::Autolap(),
-                           Orvo::Limited<unsigned int>(), Orvo::Limited<float>(),
-                           Orvo::Display::Settings());
+DeviceSport::Profile sportProfile(bool preset, const Orvo::Limited<std::u16string>& name,
+                                  const Orvo::Enum<DeviceSport::Type>& type,
+                                  const Orvo::Enum<DeviceSport::Speed::Unit>& unit,
+                                  const DeviceSport::Icon& icon) {
+    const bool cycling = type.usable() && type.value() == DeviceSport::Cycling;
+    const Orvo::Enum<DeviceSport::Equipment> equipment =
+        cycling ? Orvo::Enum<DeviceSport::Equipment>(static_cast<DeviceSport::Equipment>(1),
+                                                     {static_cast<DeviceSport::Equipment>(1)})
+                : Orvo::Enum<DeviceSport::Equipment>();
+    return DeviceSport::Profile(
+        preset, name, type, unit, icon, {}, equipment, Orvo::Enum<DeviceSport::Show>(),
+        Orvo::Enum<DeviceSport::Sensor::State>(), Orvo::Enum<DeviceSport::Sensor::State>(),
+        Orvo::Enum<DeviceSport::Sensor::State>(), Orvo::Enum<DeviceSport::PulseTap>(),
+        Orvo::Optional<DeviceSport::SpeedLock>(), Orvo::Product::Autolap(),
+        Orvo::Limited<unsigned int>(), Orvo::Limited<float>(), Orvo::Display::Settings());
 }
 
-const std::set<Device::Type> kSportTypes = {Device::Misc, Device::Running, Device::Cycling,
-                                            Device::Swimming};
-const std::set<Device::Speed::Unit> kSpeedUnits = {Device::Speed::AsSpeed, Device::Speed::AsPace};
+const std::set<DeviceSport::Type> kSportTypes = {DeviceSport::Misc, DeviceSport::Running,
+                                                 DeviceSport::Cycling, DeviceSport::Swimming};
+const std::set<DeviceSport::Speed::Unit> kSpeedUnits = {DeviceSport::Speed::AsSpeed,
+                                                        DeviceSport::Speed::AsPace};
 
 TEST(SportConversions, TypeAndSpeedUnitTables) {
     const struct {
         std::uint32_t device;
-        Sport::SportType web;
-    } types[] = {{0, Sport::MISC},     {1, Sport::RUNNING}, {2, Sport::CYCLING},
-                 {3, Sport::SWIMMING}, {4, Sport::RUNNING}, {7, Sport::RUNNING}};
+        WebSport::SportType web;
+    } types[] = {{0, WebSport::MISC},     {1, WebSport::RUNNING}, {2, WebSport::CYCLING},
+                 {3, WebSport::SWIMMING}, {4, WebSport::RUNNING}, {7, WebSport::RUNNING}};
     for (const auto& row : types) {
-        const Corvid::Nullable<Sport::SportType> web =
-            ExeSyncPhaseConverter::convertSportType(static_cast<Device::Type>(row.device));
+        const Corvid::Nullable<WebSport::SportType> web =
+            ExeSyncPhaseConverter::convertSportType(static_cast<DeviceSport::Type>(row.device));
         ASSERT_FALSE(web.isNull()) << row.device;
         EXPECT_EQ(web.value(), row.web) << row.device;
     }
     const struct {
         std::uint32_t device;
-        Sport::SpeedUnit web;
-    } units[] = {{0, Sport::SPEED}, {1, Sport::PACE}, {2, Sport::SPEED}};
+        WebSport::SpeedUnit web;
+    } units[] = {{0, WebSport::SPEED}, {1, WebSport::PACE}, {2, WebSport::SPEED}};
     for (const auto& row : units) {
-        const Corvid::Nullable<Sport::SpeedUnit> web =
-            ExeSyncPhaseConverter::convertSpeedUnit(static_cast<Device::Speed::Unit>(row.device));
+        const Corvid::Nullable<WebSport::SpeedUnit> web = ExeSyncPhaseConverter::convertSpeedUnit(
+            static_cast<DeviceSport::Speed::Unit>(row.device));
         ASSERT_FALSE(web.isNull()) << row.device;
         EXPECT_EQ(web.value(), row.web) << row.device;
     }
 }
 
 TEST(SportConversions, ExerciseSportAlwaysHasTypeAndUnit) {
-    const Sport named = ExeSyncPhaseConverter::convertSportResultToSport(
-        Device::Result(true, u"Road bike", Device::Cycling, Device::Speed::AsSpeed));
+    const WebSport named = ExeSyncPhaseConverter::convertSportResultToSport(
+        DeviceSport::Result(true, u"Road bike", DeviceSport::Cycling, DeviceSport::Speed::AsSpeed));
     EXPECT_EQ(named.name(), QStringLiteral("Road bike"));
-    EXPECT_EQ(named.sportType().value(), Sport::CYCLING);
-    EXPECT_EQ(named.speedUnit().value(), Sport::SPEED);
+    EXPECT_EQ(named.sportType().value(), WebSport::CYCLING);
+    EXPECT_EQ(named.speedUnit().value(), WebSport::SPEED);
     ASSERT_FALSE(named.preset().isNull());
     EXPECT_TRUE(named.preset().value());
     EXPECT_TRUE(named.sportIcon().isNull());
     EXPECT_TRUE(named.sportIconMimeType().isEmpty());
 
-    const Sport plain = ExeSyncPhaseConverter::convertSportResultToSport(Device::Result());
+    const WebSport plain = ExeSyncPhaseConverter::convertSportResultToSport(DeviceSport::Result());
     EXPECT_TRUE(plain.name().isEmpty());
     ASSERT_FALSE(plain.sportType().isNull());
-    EXPECT_EQ(plain.sportType().value(), Sport::MISC);
+    EXPECT_EQ(plain.sportType().value(), WebSport::MISC);
     ASSERT_FALSE(plain.speedUnit().isNull());
     ASSERT_FALSE(plain.preset().isNull());
     EXPECT_FALSE(plain.preset().value());
@@ -95,14 +96,14 @@ TEST(SportConversions, ProfileCarriesOnlyWhatTheDeviceHas) {
     Orvo::Logo::Monochrome icon = dot;
     icon.pixel(1, 0, true);
 
-    const Sport full = ExeSyncPhaseConverter::convertSportProfileToSport(
+    const WebSport full = ExeSyncPhaseConverter::convertSportProfileToSport(
         sportProfile(false, Orvo::Limited<std::u16string>(u"SWIM", 0, 10, u"SWIMN"),
-                     Orvo::Enum<Device::Type>(Device::Swimming, kSportTypes),
-                     Orvo::Enum<Device::Speed::Unit>(Device::Speed::AsPace, kSpeedUnits),
-                     Device::Icon(icon)));
+                     Orvo::Enum<DeviceSport::Type>(DeviceSport::Swimming, kSportTypes),
+                     Orvo::Enum<DeviceSport::Speed::Unit>(DeviceSport::Speed::AsPace, kSpeedUnits),
+                     DeviceSport::Icon(icon)));
     EXPECT_EQ(full.name(), QStringLiteral("SWIM"));
-    EXPECT_EQ(full.sportType().value(), Sport::SWIMMING);
-    EXPECT_EQ(full.speedUnit().value(), Sport::PACE);
+    EXPECT_EQ(full.sportType().value(), WebSport::SWIMMING);
+    EXPECT_EQ(full.speedUnit().value(), WebSport::PACE);
     EXPECT_FALSE(full.preset().value());
     EXPECT_EQ(full.sportIconMimeType(), QStringLiteral("image/png"));
     ASSERT_EQ(full.sportIcon().size(), QSize(2, 1));
@@ -110,10 +111,9 @@ TEST(SportConversions, ProfileCarriesOnlyWhatTheDeviceHas) {
     EXPECT_EQ(full.sportIcon().pixelIndex(1, 0), 1);
 
     // No type, unit or name on the device: none on the web.
-    const Sport bare = ExeSyncPhaseConverter::convertSportProfileToSport(
-        sportProfile(true, Orvo::Limited<std::u16string>(),
-                     Orvo::Enum<Device::Type>(), Orvo::Enum<Device::Speed::Unit>(),
-                     Device::Icon(icon)));
+    const WebSport bare = ExeSyncPhaseConverter::convertSportProfileToSport(
+        sportProfile(true, Orvo::Limited<std::u16string>(), Orvo::Enum<DeviceSport::Type>(),
+                     Orvo::Enum<DeviceSport::Speed::Unit>(), DeviceSport::Icon(icon)));
     EXPECT_TRUE(bare.name().isEmpty());
     EXPECT_TRUE(bare.sportType().isNull());
     EXPECT_TRUE(bare.speedUnit().isNull());
@@ -122,15 +122,15 @@ TEST(SportConversions, ProfileCarriesOnlyWhatTheDeviceHas) {
 
     // An empty name stays unset; a picture that is not one-bit gives a
     // null image with the type still named.
-    const Sport colour = ExeSyncPhaseConverter::convertSportProfileToSport(
+    const WebSport colour = ExeSyncPhaseConverter::convertSportProfileToSport(
         sportProfile(false,
                      Orvo::Limited<std::u16string>(Orvo::Limit<unsigned int const>(0u, 10u),
                                                    std::u16string(u"AB")),
-                     Orvo::Enum<Device::Type>(Device::Cycling, kSportTypes),
-                     Orvo::Enum<Device::Speed::Unit>(Device::Speed::AsSpeed, kSpeedUnits),
-                     Device::Icon(ColourBitmap())));
+                     Orvo::Enum<DeviceSport::Type>(DeviceSport::Cycling, kSportTypes),
+                     Orvo::Enum<DeviceSport::Speed::Unit>(DeviceSport::Speed::AsSpeed, kSpeedUnits),
+                     DeviceSport::Icon(ColourBitmap())));
     EXPECT_TRUE(colour.name().isEmpty());
-    EXPECT_EQ(colour.sportType().value(), Sport::CYCLING);
+    EXPECT_EQ(colour.sportType().value(), WebSport::CYCLING);
     EXPECT_TRUE(colour.sportIcon().isNull());
     EXPECT_EQ(colour.sportIconMimeType(), QStringLiteral("image/png"));
 }
@@ -160,19 +160,21 @@ TEST(SportConversions, ProfileListsInDeviceOrder) {
     EXPECT_TRUE(ExeSyncPhaseConverter::getIndexedSportsFromMonitor(trainer).isEmpty());
 
     const char16_t* names[] = {u"RUN", u"BIKE", u"SWIM"};
-    const Device::Type types[] = {Device::Running, Device::Cycling, Device::Swimming};
+    const DeviceSport::Type types[] = {DeviceSport::Running, DeviceSport::Cycling,
+                                       DeviceSport::Swimming};
     for (int i = 0; i < 3; ++i)
-        trainer.profileList.push_back(
-            sportProfile(i == 0, Orvo::Limited<std::u16string>(names[i], 0, 10, u"RUNBIKESWM"),
-                         Orvo::Enum<Device::Type>(types[i], kSportTypes),
-                         Orvo::Enum<Device::Speed::Unit>(Device::Speed::AsSpeed, kSpeedUnits),
-                         Device::Icon()));
+        trainer.profileList.push_back(sportProfile(
+            i == 0, Orvo::Limited<std::u16string>(names[i], 0, 10, u"RUNBIKESWM"),
+            Orvo::Enum<DeviceSport::Type>(types[i], kSportTypes),
+            Orvo::Enum<DeviceSport::Speed::Unit>(DeviceSport::Speed::AsSpeed, kSpeedUnits),
+            DeviceSport::Icon()));
 
-    const QList<Sport> list = ExeSyncPhaseConverter::getSportsFromMonitor(trainer);
-    const QHash<int, Sport> indexed = ExeSyncPhaseConverter::getIndexedSportsFromMonitor(trainer);
+    const QList<WebSport> list = ExeSyncPhaseConverter::getSportsFromMonitor(trainer);
+    const QHash<int, WebSport> indexed =
+        ExeSyncPhaseConverter::getIndexedSportsFromMonitor(trainer);
     ASSERT_EQ(list.size(), 3);
     ASSERT_EQ(indexed.size(), 3);
-    const Sport::SportType web[] = {Sport::RUNNING, Sport::CYCLING, Sport::SWIMMING};
+    const WebSport::SportType web[] = {WebSport::RUNNING, WebSport::CYCLING, WebSport::SWIMMING};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(list[i].name(), QString::fromStdU16String(names[i]));
         EXPECT_EQ(list[i].sportType().value(), web[i]);
@@ -188,7 +190,7 @@ TEST(SportConversions, DeviceRefusalsReachTheCaller) {
     class Short : public SyncTest::KitTrainer {
         unsigned int profiles() override { return 2; }
     } trainer;
-    trainer.profileList.push_back(Device::Profile());
+    trainer.profileList.push_back(DeviceSport::Profile());
     EXPECT_ANY_THROW(ExeSyncPhaseConverter::getSportsFromMonitor(trainer));
     EXPECT_ANY_THROW(ExeSyncPhaseConverter::getIndexedSportsFromMonitor(trainer));
 }

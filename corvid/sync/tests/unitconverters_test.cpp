@@ -100,7 +100,9 @@ TEST(UnitConverters, ConvertEachValueWithTheModelsRounding) {
          },
          102 * 0.1},
         {"distance 0.3", "Linnet", 0,
-         [](const UnitConverter& c) { return c.toRemoteDistanceValue(Orvo::Distance::Sample(0.3)); },
+         [](const UnitConverter& c) {
+             return c.toRemoteDistanceValue(Orvo::Distance::Sample(0.3));
+         },
          2 * 0.1},
         {"distance 10.26", "Robin", 0,
          [](const UnitConverter& c) {
@@ -159,7 +161,8 @@ TEST(UnitConverters, ConvertEachValueWithTheModelsRounding) {
          [](const UnitConverter& c) { return c.toRemoteLengthValue(Orvo::Length::Sample(-2.5)); },
          -2},
         {"length 2.5", "Linnet", 0,
-         [](const UnitConverter& c) { return c.toRemoteLengthValue(Orvo::Length::Sample(2.5)); }, 3},
+         [](const UnitConverter& c) { return c.toRemoteLengthValue(Orvo::Length::Sample(2.5)); },
+         3},
         {"length 12.5", "Linnet", 1,
          [](const UnitConverter& c) { return c.toRemoteLengthValue(Orvo::Length::Sample(12.5)); },
          12.5},
@@ -249,10 +252,14 @@ TEST(UnitConverters, ConvertEachValueWithTheModelsRounding) {
          -25},
         // Kilocalories: whole thousands of calories.
         {"1999 calories", "Linnet", 0,
-         [](const UnitConverter& c) { return nullableInt(c.toRemoteKilocalories(caloriesSample(1999))); },
+         [](const UnitConverter& c) {
+             return nullableInt(c.toRemoteKilocalories(caloriesSample(1999)));
+         },
          1},
         {"2000 calories", "Linnet", 0,
-         [](const UnitConverter& c) { return nullableInt(c.toRemoteKilocalories(caloriesSample(2000))); },
+         [](const UnitConverter& c) {
+             return nullableInt(c.toRemoteKilocalories(caloriesSample(2000)));
+         },
          2},
         // Plain values pass unchanged.
         {"heart rate", "Linnet", 0,
@@ -274,16 +281,16 @@ TEST(UnitConverters, ConvertEachValueWithTheModelsRounding) {
         {"byte to the device", "Linnet", 0,
          [](const UnitConverter& c) { return *c.toOrvoByte(Orvo::Optional<unsigned char>(7)); }, 7},
         {"integer", "Linnet", 1,
-         [](const UnitConverter& c) {
-             return nullableInt(c.toRemoteInteger(Orvo::Optional<std::int32_t>(-40)));
-         },
+         [](const UnitConverter&
+                c) { return nullableInt(c.toRemoteInteger(Orvo::Optional<std::int32_t>(-40))); },
          -40},
         {"integer to the device", "Linnet", 0,
          [](const UnitConverter& c) { return *c.toOrvoInteger(Orvo::Optional<std::int32_t>(-40)); },
          -40},
     };
     for (const ConversionCase& row : cases) {
-        UnitConverter* converter = UnitConverterRegistry::converterFor(QString::fromLatin1(row.model));
+        UnitConverter* converter =
+            UnitConverterRegistry::converterFor(QString::fromLatin1(row.model));
         converter->imperial = row.imperial;
         EXPECT_EQ(row.convert(*converter), row.expected)
             << row.what << ", " << row.model << (row.imperial ? ", imperial" : ", metric");
@@ -312,7 +319,8 @@ TEST(UnitConverters, AbsentValuesStayAbsent) {
     // Zero is a value, not an absent one.
     EXPECT_FALSE(converter.toRemoteKilocalories(caloriesSample(999)).isNull());
     EXPECT_EQ(converter.toRemoteKilocalories(caloriesSample(999)).value(), 0);
-    const Orvo::Optional<Orvo::Speed::Sample> speed = converter.toOrvoSpeed(Orvo::Optional<double>(8.5));
+    const Orvo::Optional<Orvo::Speed::Sample> speed =
+        converter.toOrvoSpeed(Orvo::Optional<double>(8.5));
     ASSERT_TRUE(speed.valid());
     EXPECT_EQ((*speed).kmh(), 8.5f);
 }
@@ -326,10 +334,10 @@ TEST(UnitConverters, WhatEachModelTakes) {
         int speedRangeType;
     };
     const Row rows[] = {
-        {"Linnet", true, false, true, 0}, {"Finch", false, true, false, 1},
-        {"Heron", true, true, true, 1},   {"Wren", false, false, false, 0},
+        {"Linnet", true, false, true, 0},  {"Finch", false, true, false, 1},
+        {"Heron", true, true, true, 1},    {"Wren", false, false, false, 0},
         {"Pipit", false, false, false, 0}, {"Ibis", false, false, false, 0},
-        {"Siskin", true, false, true, 0}, {"Dunlin", true, false, true, 0},
+        {"Siskin", true, false, true, 0},  {"Dunlin", true, false, true, 0},
         {"Robin", true, true, true, 0},
     };
     for (const Row& row : rows) {
@@ -348,17 +356,18 @@ TEST(UnitConverterRegistry, FindsTheModelsConverterByExactName) {
         const char* name;
         const std::type_info& type;
     } rows[] = {
-        {"Finch", typeid(FinchUnitConverter)},   {"Heron", typeid(HeronUnitConverter)},
-        {"Wren", typeid(WrenUnitConverter)},     {"Pipit", typeid(PipitUnitConverter)},
-        {"Ibis", typeid(IbisUnitConverter)},     {"Siskin", typeid(SiskinUnitConverter)},
-        {"Dunlin", typeid(DunlinUnitConverter)}, {"Robin", typeid(RobinUnitConverter)},
-        {"Egret", typeid(HeronUnitConverter)},   {"Plover", typeid(HeronUnitConverter)},
+        {"Finch", typeid(FinchUnitConverter)},    {"Heron", typeid(HeronUnitConverter)},
+        {"Wren", typeid(WrenUnitConverter)},      {"Pipit", typeid(PipitUnitConverter)},
+        {"Ibis", typeid(IbisUnitConverter)},      {"Siskin", typeid(SiskinUnitConverter)},
+        {"Dunlin", typeid(DunlinUnitConverter)},  {"Robin", typeid(RobinUnitConverter)},
+        {"Egret", typeid(HeronUnitConverter)},    {"Plover", typeid(HeronUnitConverter)},
         {"Linnet", typeid(DefaultUnitConverter)}, {"Avocet", typeid(DefaultUnitConverter)},
-        {"", typeid(DefaultUnitConverter)},      {"heron", typeid(DefaultUnitConverter)},
+        {"", typeid(DefaultUnitConverter)},       {"heron", typeid(DefaultUnitConverter)},
         {"Finch ", typeid(DefaultUnitConverter)}, {"default", typeid(DefaultUnitConverter)},
     };
     for (const auto& row : rows) {
-        const UnitConverter* converter = UnitConverterRegistry::converterFor(QString::fromLatin1(row.name));
+        const UnitConverter* converter =
+            UnitConverterRegistry::converterFor(QString::fromLatin1(row.name));
         ASSERT_NE(converter, nullptr) << row.name;
         EXPECT_EQ(typeid(*converter), row.type) << '"' << row.name << '"';
     }
