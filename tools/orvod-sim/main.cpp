@@ -6,6 +6,7 @@
 #include "tools/orvod-sim/herondemo.h"
 #include "tools/orvod-sim/ibisdemo.h"
 #include "tools/orvod-sim/linnetdemo.h"
+#include "tools/orvod-sim/robin.h"
 #include "tools/orvod-sim/script.h"
 #include "tools/orvod-sim/simulator.h"
 #include "tools/orvod-sim/wren.h"
@@ -23,7 +24,7 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: orvod-sim [--port N] [--registry-root DIR] [--script FILE]\n";
+    std::cerr << "usage: orvod-sim [--port N] [--registry-root DIR] [--script FILE] [--version N]\n";
     return 2;
 }
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     orvodsim::Options options;
     options.log = log;
     std::string scriptFile;
+    std::optional<std::uint32_t> version;
     for (int i = 1; i < argc; ++i) {
         std::string const arg = argv[i];
         if (i + 1 >= argc)
@@ -52,6 +54,14 @@ int main(int argc, char** argv) {
             options.registryRoot = value;
         } else if (arg == "--script") {
             scriptFile = value;
+        } else if (arg == "--version") {
+            // Another protocol version in the opening handshake, for clients'
+            // tests of a service they cannot speak with.
+            char* end = nullptr;
+            unsigned long const number = std::strtoul(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || number > 0xFFFFFFFFul)
+                return usage();
+            version = static_cast<std::uint32_t>(number);
         } else {
             return usage();
         }
@@ -95,6 +105,12 @@ int main(int argc, char** argv) {
     simulator.setEmulator(0, 5, orvodsim::wrenDemo);
     simulator.setEmulator(0, 3, orvodsim::dunlinDemo);
     simulator.setEmulator(0, 8, orvodsim::ibisDemo);
+    // A Robin (0, 4) with the emulator's defaults.
+    simulator.setEmulator(0, 4, [](orvodsim::Mount const&) -> std::unique_ptr<orvodsim::Device> {
+        return std::make_unique<orvodsim::RobinDevice>();
+    });
+    if (version)
+        simulator.setVersion(*version);
     try {
         simulator.start();
     } catch (std::exception const& e) {
