@@ -4,6 +4,7 @@
 #include "tools/orvod-sim/finchdemo.h"
 #include "tools/orvod-sim/herondemo.h"
 #include "tools/orvod-sim/linnetdemo.h"
+#include "tools/orvod-sim/robin.h"
 #include "tools/orvod-sim/script.h"
 #include "tools/orvod-sim/simulator.h"
 #include "tools/orvod-sim/wren.h"
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
     simulator.setEmulator(0, 0, orvodsim::pipitDemo);
     // And a Wren Mk2 (0, 5).
     simulator.setEmulator(0, 5, orvodsim::wrenDemo);
+    // And a Robin (0, 4).
+    simulator.setEmulator(0, 4, orvodsim::robinDemo);
     try {
         simulator.start();
     } catch (std::exception const& e) {

@@ -446,6 +446,7 @@ std::unique_ptr<Device> robinDemo(Mount const&) {
     person.activity = 1;
     unit->setUser(person);
     unit->setProduction(robin::production({0x52, 0x4F, 0x42, 0x31, 0x4E, 0x00, 0x07}));
+    unit->setTests(robin::packTests({{2026, 9, 1, 52}, {2026, 12, 1, 55}}, 2));
 
     robin::ClockRecord clock;
     clock.hour = 7;
@@ -503,7 +504,11 @@ std::unique_ptr<Device> robinDemo(Mount const&) {
         file.highest = 168 + 4 * n;
         file.hrmax = 191;
         file.kilocalories = 380u + 90u * static_cast<unsigned>(n);
+        file.targeted = true;
+        file.focusKind = 1; // heart rates
         file.targets = {{robin::bpmLimits(140, 160), {0, 4, 0}, {0, 20 + 5 * n, 0}, {0, 6, 15}}};
+        file.percents = {{{50, 60}, {60, 70}, {70, 80}, {80, 90}, {90, 100}}};
+        file.zones = {{{0, 2, 0}, {0, 6, 30}, {0, 12 + 5 * n, 0}, {0, 8, 45}, {0, 1, 0}}};
         robin::Lap second{{0, 30 + 10 * n, 15, 0}, false, 160, 152, 170};
         robin::Lap first{{0, 15, 0, 0}, false, 148, 142, 158};
         file.laps = {second, first};
