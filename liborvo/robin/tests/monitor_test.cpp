@@ -599,6 +599,29 @@ TEST_F(RobinMounted, TheDateTimeIsWrittenWithinTheClockLimitAndReadBack) {
     EXPECT_THROW(watch.datetime(), O::Exception::Argument<O::DateTime&>);
 }
 
+TEST_F(RobinMounted, TheClockIsMovedOnByTheAgeOfItsExchanges) {
+    O::Robin::Monitor& robin = attach();
+    O::Clock::Watch& watch = robin;
+    orvodsim::robin::ClockRecord clock;
+    clock.hour = 12;
+    clock.minute = 0;
+    clock.second = 0;
+    unit->setClock(clock);
+    O::DateTime const shown(2024, 6, 1, 12, 0, 0);
+    unit->setLatency(std::chrono::milliseconds(2000));
+    // Half the read's age: at least a second.
+    long long const read = static_cast<long long>(watch.datetime().value()) - static_cast<long long>(shown);
+    EXPECT_GE(read, 1000);
+    EXPECT_LT(read, 30000);
+    // The write carries the read's whole age.
+    O::DateTime const when(2024, 3, 4, 5, 6, 0);
+    watch.datetime(when);
+    orvodsim::robin::ClockRecord const written = unit->clock();
+    EXPECT_EQ(written.minute, 6);
+    EXPECT_GE(written.second, 2);
+    EXPECT_LT(written.second, 30);
+}
+
 TEST_F(RobinMounted, TheEventIsADayCountAndANameOfTheUnitsSet) {
     O::Robin::Monitor& robin = attach();
     O::Calendar::Monitor& calendar = robin;
