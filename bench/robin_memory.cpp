@@ -63,6 +63,11 @@ private:
     Orvo::Robin::Monitor* robin_ = nullptr;
 };
 
+double RobinMicroseconds(std::chrono::steady_clock::time_point began) {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began)
+        .count();
+}
+
 RobinBench& Bench() {
     static RobinBench bench;
     return bench;
@@ -72,27 +77,26 @@ void BM_RobinRamRead64K(benchmark::State& state) {
     Orvo::Robin::Monitor& robin = Bench().robin();
     Orvo::Memory::Ram& ram = robin;
     std::vector<unsigned char> bytes(RobinBenchBytes);
+    auto const began = std::chrono::steady_clock::now();
     for (auto _ : state) {
         Orvo::Monitor::Lock const lock(robin);
         ram.read(0, bytes);
         benchmark::DoNotOptimize(bytes.data());
     }
-    state.counters["chunk_us"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * RobinBenchChunks) * 1e-6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["chunk_us"] = RobinMicroseconds(began) /
+                                 static_cast<double>(state.iterations() * RobinBenchChunks);
     state.counters["chunks"] = static_cast<double>(RobinBenchChunks);
 }
 BENCHMARK(BM_RobinRamRead64K)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RobinEcho(benchmark::State& state) {
     Orvo::Robin::Monitor& robin = Bench().robin();
+    auto const began = std::chrono::steady_clock::now();
     for (auto _ : state) {
         Orvo::Monitor::Lock const lock(robin);
         robin.beep(0);
     }
-    state.counters["echo_us"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 1e-6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["echo_us"] = RobinMicroseconds(began) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RobinEcho)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
