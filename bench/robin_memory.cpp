@@ -83,8 +83,8 @@ void BM_RobinRamRead64K(benchmark::State& state) {
         ram.read(0, bytes);
         benchmark::DoNotOptimize(bytes.data());
     }
-    state.counters["chunk_us"] = RobinMicroseconds(began) /
-                                 static_cast<double>(state.iterations() * RobinBenchChunks);
+    state.counters["chunk_us"] =
+        RobinMicroseconds(began) / static_cast<double>(state.iterations() * RobinBenchChunks);
     state.counters["chunks"] = static_cast<double>(RobinBenchChunks);
 }
 BENCHMARK(BM_RobinRamRead64K)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -173,9 +173,8 @@ void Monitor::alarm(unsigned int index, ::Orvo::Clock::Alarm const& alarm) {
     RobinCheckIndex(index);
     ::Orvo::Clock::Alarm probe = alarm_;
     probe = Detail::Keep(alarm);
-    RobinRewrite(*this, [&](Clock::Write::Command& write, RobinClockRecord const&) {
-        write.alarm(probe);
-    });
+    RobinRewrite(
+        *this, [&](Clock::Write::Command& write, RobinClockRecord const&) { write.alarm(probe); });
 }
 
 ::Orvo::Clock::Alarm const& Monitor::alarm(unsigned int index) {
@@ -293,8 +292,7 @@ void Monitor::program(::Orvo::Varnel::Program const& program) {
         std::vector<::Orvo::Varnel::Result> log;
         for (unsigned int k = 0; k < answered.count(); ++k)
             log.push_back(answered.logged(k));
-        program_ =
-            std::make_unique<::Orvo::Varnel::Program>(target, answered.ongoing(), log);
+        program_ = std::make_unique<::Orvo::Varnel::Program>(target, answered.ongoing(), log);
     });
     return *program_;
 }

@@ -321,7 +321,8 @@ Limit<::Orvo::Heartrate::Sample> RobinVarnelLimit(unsigned char lower, unsigned 
 }
 
 Date RobinPackedDate(unsigned int packed) {
-    return Date(2000 + static_cast<int>(packed >> 9), static_cast<unsigned char>((packed >> 5) & 15),
+    return Date(2000 + static_cast<int>(packed >> 9),
+                static_cast<unsigned char>((packed >> 5) & 15),
                 static_cast<unsigned short>(packed & 31));
 }
 } // namespace

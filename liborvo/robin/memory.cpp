@@ -30,8 +30,8 @@ unsigned int RobinWriteChunk() {
 // address, 65535, is never reached, and the count's refusal is at position 2.
 void RobinMemoryCheck(unsigned int address, std::size_t length) {
     if (address >= RobinMemoryTop)
-        throw Exception::Argument<void>(
-            0, Exception::OutOfRange<unsigned int>(address, Limit<unsigned int>(0, RobinMemoryTop)));
+        throw Exception::Argument<void>(0, Exception::OutOfRange<unsigned int>(
+                                               address, Limit<unsigned int>(0, RobinMemoryTop)));
     unsigned int const room = RobinMemoryTop - address;
     if (length == 0 || length >= room)
         throw Exception::Argument<void>(

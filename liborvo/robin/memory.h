@@ -27,8 +27,7 @@ public:
     void write(unsigned int address, std::vector<unsigned char> const& bytes) override;
 };
 
-class ORVO_EXPORT Eeprom : public virtual ::Orvo::Gannet::Monitor,
-                           public ::Orvo::Memory::Eeprom {
+class ORVO_EXPORT Eeprom : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Memory::Eeprom {
 public:
     ~Eeprom() override;
     void read(unsigned int address, std::vector<unsigned char>& bytes) override;

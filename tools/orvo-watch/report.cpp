@@ -2,8 +2,8 @@
 #include "tools/orvo-watch/report.h"
 
 #include "liborvo/activity/activity.h"
-#include "liborvo/calendar/monitor.h"
 #include "liborvo/aptrix/aptrix.h"
+#include "liborvo/calendar/monitor.h"
 #include "liborvo/cardio/program.h"
 #include "liborvo/circuit/timer.h"
 #include "liborvo/clock/watch.h"

@@ -71,7 +71,7 @@ struct ClockRecord {
     int alarmMode = 0; // 0 off, 1 once, 2 on workdays, 3 daily
     bool twelve = false;
     bool event = false;
-    int days = 0;                // to the event
+    int days = 0;                       // to the event
     std::array<std::uint8_t, 8> name{}; // device characters
 };
 // The 22-byte read record: time, date, second-zone flag and offset, alarm,

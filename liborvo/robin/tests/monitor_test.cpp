@@ -8,10 +8,10 @@
 #include "liborvo/monitor/tests/connected.h"
 #include "liborvo/petrel/exception.h"
 #include "liborvo/robin/monitor.h"
+#include "liborvo/robin/tests/wire.h"
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/tests/scratch.h"
 #include "liborvo/text/morvane.h"
-#include "liborvo/robin/tests/wire.h"
 #include "tools/orvod-sim/curlew.h"
 #include "tools/orvod-sim/robin.h"
 #include "tools/orvod-sim/robinfile.h"
@@ -386,8 +386,10 @@ TEST_F(RobinMounted, RawMemoryMovesInChunksOfFiftyFiveEachAwaitedInTurn) {
     ram.write(0x1234, written);
     std::vector<orvodsim::Bytes> const writes = RobinSent(*unit, 71);
     ASSERT_EQ(writes.size(), 2u);
-    EXPECT_EQ(RobinWire::Hex(orvodsim::Bytes(writes[0].begin(), writes[0].begin() + 4)), "37 34 12 01");
-    EXPECT_EQ(RobinWire::Hex(orvodsim::Bytes(writes[1].begin(), writes[1].begin() + 4)), "2D 6B 12 01");
+    EXPECT_EQ(RobinWire::Hex(orvodsim::Bytes(writes[0].begin(), writes[0].begin() + 4)),
+              "37 34 12 01");
+    EXPECT_EQ(RobinWire::Hex(orvodsim::Bytes(writes[1].begin(), writes[1].begin() + 4)),
+              "2D 6B 12 01");
     EXPECT_EQ(unit->memory(1, 0x1234, 100), orvodsim::Bytes(written.begin(), written.end()));
     EXPECT_EQ(unit->memory(0, 0x1234, 100), orvodsim::Bytes(100, 0)) << "the EEPROM is apart";
 
@@ -421,7 +423,7 @@ TEST_F(RobinMounted, MemoryBoundsAreTheUnitsAndRefuseBeforeSending) {
         unsigned address;
         std::size_t length;
         int position; // -1: accepted
-    } const cases[] = {{65533, 1, -1}, {65534, 1, 2}, {65535, 1, 0}, {70000, 0, 0},
+    } const cases[] = {{65533, 1, -1}, {65534, 1, 2}, {65535, 1, 0},   {70000, 0, 0},
                        {0, 0, 2},      {0, 65535, 2}, {1000, 64535, 2}};
     for (Case const& c : cases) {
         unit->clearLog();
@@ -434,9 +436,11 @@ TEST_F(RobinMounted, MemoryBoundsAreTheUnitsAndRefuseBeforeSending) {
                     eeprom.read(c.address, bytes);
                 EXPECT_EQ(c.position, -1) << c.address << "/" << c.length;
             } catch (O::Exception::Argument<void> const& refused) {
-                EXPECT_EQ(static_cast<int>(refused.position()), c.position) << c.address << "/" << c.length;
+                EXPECT_EQ(static_cast<int>(refused.position()), c.position)
+                    << c.address << "/" << c.length;
                 ASSERT_NE(refused.cause(), nullptr);
-                EXPECT_STREQ(refused.cause()->name(), "class Orvo::Exception::OutOfRange<unsigned int>");
+                EXPECT_STREQ(refused.cause()->name(),
+                             "class Orvo::Exception::OutOfRange<unsigned int>");
             }
         }
         if (c.position >= 0) {
@@ -484,8 +488,10 @@ TEST_F(RobinMounted, AClockWriteReplacesOneGroupAndKeepsTheRest) {
     EXPECT_EQ(RobinWire::Hex(orvodsim::Bytes(w.begin(), w.begin() + 6)).substr(0, 8), "0A 06 18");
     EXPECT_EQ(w[5], 0x12);
     EXPECT_EQ(w[10], 0x25) << "12-hour, second zone shown, event on";
-    EXPECT_EQ(orvodsim::Bytes(w.begin() + 6, w.begin() + 10), orvodsim::Bytes(before.begin() + 7, before.begin() + 11));
-    EXPECT_EQ(orvodsim::Bytes(w.begin() + 11, w.end()), orvodsim::Bytes(before.begin() + 12, before.end()));
+    EXPECT_EQ(orvodsim::Bytes(w.begin() + 6, w.begin() + 10),
+              orvodsim::Bytes(before.begin() + 7, before.begin() + 11));
+    EXPECT_EQ(orvodsim::Bytes(w.begin() + 11, w.end()),
+              orvodsim::Bytes(before.begin() + 12, before.end()));
     // The write changed what the unit reads.
     EXPECT_EQ(watch.system().value(), O::Clock::H12);
     EXPECT_EQ(watch.mode().value(), O::Clock::Watch::Time2);
@@ -503,7 +509,8 @@ TEST_F(RobinMounted, TheSecondZoneOffsetTravelsInHalfHours) {
     struct Case {
         long long offset;
         int byte;
-    } const cases[] = {{90 * 60000LL, 0x03}, {-30 * 60000LL, 0xFF}, {-24 * 3600000LL, 0xD0}, {0, 0}};
+    } const cases[] = {
+        {90 * 60000LL, 0x03}, {-30 * 60000LL, 0xFF}, {-24 * 3600000LL, 0xD0}, {0, 0}};
     for (Case const& c : cases) {
         watch.dualtime(c.offset);
         EXPECT_EQ(RobinSent(*unit, 23).back()[6], c.byte) << c.offset;
@@ -580,8 +587,10 @@ TEST_F(RobinMounted, TheDateTimeIsWrittenWithinTheClockLimitAndReadBack) {
     EXPECT_LE(std::llabs(read - static_cast<long long>(when)), 5000);
 
     unit->clearLog();
-    EXPECT_THROW(watch.datetime(O::DateTime(2100, 1, 1, 0, 0, 0)), O::Exception::Argument<O::DateTime&>);
-    EXPECT_THROW(watch.datetime(O::DateTime(1999, 12, 31, 23, 59, 59)), O::Exception::Argument<O::DateTime&>);
+    EXPECT_THROW(watch.datetime(O::DateTime(2100, 1, 1, 0, 0, 0)),
+                 O::Exception::Argument<O::DateTime&>);
+    EXPECT_THROW(watch.datetime(O::DateTime(1999, 12, 31, 23, 59, 59)),
+                 O::Exception::Argument<O::DateTime&>);
     EXPECT_TRUE(unit->log().empty());
 
     // Showing the second zone an hour ahead at 2000-01-01 00:00:05: the first
@@ -610,7 +619,8 @@ TEST_F(RobinMounted, TheClockIsMovedOnByTheAgeOfItsExchanges) {
     O::DateTime const shown(2024, 6, 1, 12, 0, 0);
     unit->setLatency(std::chrono::milliseconds(2000));
     // Half the read's age: at least a second.
-    long long const read = static_cast<long long>(watch.datetime().value()) - static_cast<long long>(shown);
+    long long const read =
+        static_cast<long long>(watch.datetime().value()) - static_cast<long long>(shown);
     EXPECT_GE(read, 1000);
     EXPECT_LT(read, 30000);
     // The write carries the read's whole age.
@@ -660,7 +670,9 @@ TEST_F(RobinMounted, TheEventIsADayCountAndANameOfTheUnitsSet) {
     unit->clearLog();
     auto const refusedName = [&](std::u16string const& name) -> std::string {
         O::Calendar::Event named(O::Calendar::Event(
-            true, O::Limited<O::Date>(O::Date(2024, 6, 20), O::Limit<O::Date>(O::Date(2024, 6, 10), O::Date(2025, 6, 10))),
+            true,
+            O::Limited<O::Date>(O::Date(2024, 6, 20),
+                                O::Limit<O::Date>(O::Date(2024, 6, 10), O::Date(2025, 6, 10))),
             O::Limited<std::u16string>(name, 0, 20, u"ABCDEFGHIJ#")));
         try {
             calendar.event(0, named);
@@ -676,7 +688,9 @@ TEST_F(RobinMounted, TheEventIsADayCountAndANameOfTheUnitsSet) {
 
     // A date the day count cannot carry.
     O::Calendar::Event past(O::Calendar::Event(
-        true, O::Limited<O::Date>(O::Date(2024, 6, 9), O::Limit<O::Date>(O::Date(2020, 1, 1), O::Date(2030, 1, 1))),
+        true,
+        O::Limited<O::Date>(O::Date(2024, 6, 9),
+                            O::Limit<O::Date>(O::Date(2020, 1, 1), O::Date(2030, 1, 1))),
         O::Limited<std::u16string>(u"A", 0, 8, u"A")));
     EXPECT_THROW(calendar.event(0, past), O::Exception::Argument<O::Calendar::Event&>);
     past.date(O::Date(2025, 6, 10));
@@ -698,14 +712,17 @@ TEST_F(RobinMounted, TheEventIsADayCountAndANameOfTheUnitsSet) {
 O::Varnel::Target RobinTarget(std::size_t zones) {
     std::vector<O::Varnel::Zone> list;
     for (std::size_t i = 0; i < zones; ++i)
-        list.emplace_back(O::Duration(1u, static_cast<unsigned char>(30), static_cast<unsigned char>(0),
+        list.emplace_back(O::Duration(1u, static_cast<unsigned char>(30),
+                                      static_cast<unsigned char>(0),
                                       static_cast<unsigned short>(0)),
-                          O::Limit<O::Heartrate::Sample>(O::Heartrate::Sample(static_cast<unsigned char>(100 + 10 * i)),
-                                                         O::Heartrate::Sample(static_cast<unsigned char>(109 + 10 * i))));
+                          O::Limit<O::Heartrate::Sample>(
+                              O::Heartrate::Sample(static_cast<unsigned char>(100 + 10 * i)),
+                              O::Heartrate::Sample(static_cast<unsigned char>(109 + 10 * i))));
     O::Consumption::Sample energy;
     energy.calories(2500000);
     return O::Varnel::Target(0x01020304, energy,
-                             O::Duration(1u, static_cast<unsigned char>(2), static_cast<unsigned char>(3),
+                             O::Duration(1u, static_cast<unsigned char>(2),
+                                         static_cast<unsigned char>(3),
                                          static_cast<unsigned short>(0)),
                              list);
 }
@@ -729,8 +746,10 @@ TEST_F(RobinMounted, TheOwnZoneTargetIsWrittenTwiceAndReadWithItsResults) {
               "04 03 02 01 03 02 01 C4 09");
     EXPECT_EQ(writes[0][10], 100);
     EXPECT_EQ(writes[0][19], 149);
-    EXPECT_EQ(RobinWire::Hex(orvodsim::Bytes(writes[0].begin() + 20, writes[0].begin() + 22)), "30 01");
-    EXPECT_EQ(orvodsim::Bytes(writes[0].begin() + 1, writes[0].end()), orvodsim::Bytes(writes[1].begin() + 1, writes[1].end()));
+    EXPECT_EQ(RobinWire::Hex(orvodsim::Bytes(writes[0].begin() + 20, writes[0].begin() + 22)),
+              "30 01");
+    EXPECT_EQ(orvodsim::Bytes(writes[0].begin() + 1, writes[0].end()),
+              orvodsim::Bytes(writes[1].begin() + 1, writes[1].end()));
     for (orvodsim::Logged const& logged : unit->log())
         if (logged.code == 38) {
             EXPECT_EQ(logged.followers.size(), 2u);
@@ -747,7 +766,8 @@ TEST_F(RobinMounted, TheOwnZoneTargetIsWrittenTwiceAndReadWithItsResults) {
     earlier.startMonth = 12;
     earlier.startDay = 31;
     earlier.endDay = 2;
-    unit->setResults(orvodsim::robin::packResults(ongoing, {earlier, earlier, earlier, earlier}, 9));
+    unit->setResults(
+        orvodsim::robin::packResults(ongoing, {earlier, earlier, earlier, earlier}, 9));
     O::Varnel::Program const& read = trainer.program();
     ASSERT_TRUE(read.target().valid());
     O::Varnel::Target const& target = read.target().value();
