@@ -4,6 +4,7 @@
 #include "liborvo/activity/activity.h"
 #include "liborvo/aptrix/aptrix.h"
 #include "liborvo/calmur/calmur.h"
+#include "liborvo/calendar/monitor.h"
 #include "liborvo/cardio/program.h"
 #include "liborvo/circuit/timer.h"
 #include "liborvo/clock/watch.h"
@@ -11,6 +12,7 @@
 #include "liborvo/distance/odometer.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/monitor.h"
+#include "liborvo/focus/monitor.h"
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/met/met.h"
 #include "liborvo/monitor/lock.h"
@@ -20,6 +22,7 @@
 #include "liborvo/summary/summary.h"
 #include "liborvo/system/text/text.h"
 #include "liborvo/user/monitor.h"
+#include "liborvo/varnel/varnel.h"
 #include "liborvo/zone/monitor.h"
 
 #include <cstdio>
@@ -279,6 +282,47 @@ void Workouts(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines)
                     std::to_string(lift.repetitions().maximum());
         lines.push_back(line);
     }
+// The own-zone test target, what is under way and the log, with the alarm
+// and the countdown the same models keep beside their clock. Only models with
+// the test are asked, so the others' reports stay as they were.
+void ZoneTest(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* trainer = dynamic_cast<Orvo::Varnel::Trainer*>(&monitor);
+    if (!trainer)
+        return;
+    if (auto* watch = dynamic_cast<Orvo::Clock::Watch*>(&monitor)) {
+        if (watch->alarms() > 0) {
+            Orvo::Clock::Alarm const& alarm = watch->alarm(0);
+            std::string const at = alarm.moment().value();
+            lines.push_back("alarm: " + (alarm.active() ? at : std::string("off")));
+        }
+    }
+    if (auto* calendar = dynamic_cast<Orvo::Calendar::Monitor*>(&monitor)) {
+        if (calendar->events() > 0) {
+            Orvo::Calendar::Event const& event = calendar->event(0);
+            lines.push_back(event.active() ? "event: " + Utf8(event.name().value()) + " on " +
+                                                 Day(event.date().value())
+                                           : std::string("event: none"));
+        }
+    }
+    Orvo::Varnel::Program const& program = trainer->program();
+    if (!program.target().valid()) {
+        lines.push_back("zone test: no target");
+        return;
+    }
+    Orvo::Varnel::Target const& target = program.target().value();
+    std::string line = "zone test: " + Clock(target.duration()) + ", " +
+                       std::to_string(target.consumption().calories() / 1000) + " kcal, zones";
+    for (Orvo::Varnel::Zone const& zone : target.zones())
+        line += " " + std::to_string(zone.limit().minimum().bpm()) + "-" +
+                std::to_string(zone.limit().maximum().bpm());
+    lines.push_back(line);
+    if (program.ongoing().valid())
+        lines.push_back("  under way: " + Clock(program.ongoing().value().duration()) + ", " +
+                        std::to_string(program.ongoing().value().consumption().calories() / 1000) +
+                        " kcal");
+    for (Orvo::Varnel::Result const& done : program.log())
+        lines.push_back("  done " + Day(done.start()) + ": " + Clock(done.duration()) + ", " +
+                        std::to_string(done.consumption().calories() / 1000) + " kcal");
 }
 
 void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
@@ -288,6 +332,7 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
     auto* odometer = dynamic_cast<Orvo::Distance::Odometer*>(&monitor);
     auto* heart = dynamic_cast<Orvo::Heartrate::Monitor*>(&monitor);
     auto* timer = dynamic_cast<Orvo::Circuit::Timer*>(&monitor);
+    auto* focus = dynamic_cast<Orvo::Focus::Monitor*>(&monitor);
     auto* zones = dynamic_cast<Orvo::Zone::Monitor*>(&monitor);
     auto* energy = dynamic_cast<Orvo::Consumption::Monitor*>(&monitor);
     auto* activity = dynamic_cast<Orvo::Activity::Recorder*>(&monitor);
@@ -312,6 +357,8 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
             line += ", " + std::to_string(pauses->pauses(*exercise).size()) + " pauses";
         if (timer)
             line += ", " + std::to_string(timer->laps(*exercise).size()) + " laps";
+        if (focus && !focus->focuses(*exercise).empty())
+            line += ", " + std::to_string(focus->focuses(*exercise).size()) + " focus targets";
         if (activity)
             line += ", " + std::to_string(activity->steps(*exercise)) + " steps";
         if (met) {
@@ -359,6 +406,7 @@ std::vector<std::string> Report(Orvo::Monitor::Abstract& monitor) {
         Cardio(monitor, lines);
         Relaxation(monitor, lines);
         Workouts(monitor, lines);
+        ZoneTest(monitor, lines);
         Exercises(monitor, lines);
     } catch (Orvo::Exception::Abstract const& e) {
         lines.push_back("stopped: " + Reason(e));

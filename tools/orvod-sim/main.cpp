@@ -105,10 +105,8 @@ int main(int argc, char** argv) {
     simulator.setEmulator(0, 5, orvodsim::wrenDemo);
     simulator.setEmulator(0, 3, orvodsim::dunlinDemo);
     simulator.setEmulator(0, 8, orvodsim::ibisDemo);
-    // A Robin (0, 4) with the emulator's defaults.
-    simulator.setEmulator(0, 4, [](orvodsim::Mount const&) -> std::unique_ptr<orvodsim::Device> {
-        return std::make_unique<orvodsim::RobinDevice>();
-    });
+    // And a Robin (0, 4).
+    simulator.setEmulator(0, 4, orvodsim::robinDemo);
     if (version)
         simulator.setVersion(*version);
     try {
