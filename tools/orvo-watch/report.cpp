@@ -282,6 +282,8 @@ void Workouts(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines)
                     std::to_string(lift.repetitions().maximum());
         lines.push_back(line);
     }
+}
+
 // The own-zone test target, what is under way and the log, with the alarm
 // and the countdown the same models keep beside their clock. Only models with
 // the test are asked, so the others' reports stay as they were.
