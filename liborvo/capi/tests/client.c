@@ -214,19 +214,20 @@ static void testRobin(const void* robin) {
     }
 
     {
-        /* The first read asks the unit for its production record. */
+        /* The first read asks the unit for its production record (the
+           simulator's demo Robin's). */
         const void* identifier = NULL;
         char text[64];
         uint16_t wide[64];
         unsigned length = 0;
         CHECK(OrvoGetMonitorIdentifier(robin, &identifier));
         textOf(identifier, text);
-        CHECK(strcmp(text, "!=&T)z!!!") == 0);
+        CHECK(strcmp(text, "!=&U&:I6d2!!`") == 0);
         CHECK(OrvoGetStringLength(identifier, &length));
-        CHECK(length == 9);
+        CHECK(length == 13);
         memset(wide, 0xFF, sizeof wide);
         CHECK(OrvoGetStringWide(identifier, wide));
-        CHECK(wide[0] == '!' && wide[8] == '!' && wide[9] == 0);
+        CHECK(wide[0] == '!' && wide[12] == '`' && wide[13] == 0);
     }
 
     {
