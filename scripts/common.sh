@@ -40,8 +40,11 @@ configure() {
   # (~/.cache/ccache unless CCACHE_DIR or its configuration says otherwise);
   # paths below the checkout are cached relative to it. The settings go into
   # the launcher, so that a later `cmake --build` of the folder uses them too.
+  # Without the sloppiness ccache would compile every file that uses the
+  # test programs' precompiled header anew (it cannot see the macros in it);
+  # no source of the project uses __DATE__ or __TIME__.
   if command -v ccache >/dev/null 2>&1; then
-    local cached="env;CCACHE_BASEDIR=$ROOT;ccache"
+    local cached="env;CCACHE_BASEDIR=$ROOT;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache"
     launcher=("-DCMAKE_C_COMPILER_LAUNCHER=$cached" "-DCMAKE_CXX_COMPILER_LAUNCHER=$cached")
   fi
   cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
