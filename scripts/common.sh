@@ -40,8 +40,11 @@ configure() {
   # (~/.cache/ccache unless CCACHE_DIR or its configuration says otherwise);
   # paths below the checkout are cached relative to it. The settings go into
   # the launcher, so that a later `cmake --build` of the folder uses them too.
+  # Without the sloppiness ccache would compile every file that uses the
+  # test programs' precompiled header anew (it cannot see the macros in it);
+  # no source of the project uses __DATE__ or __TIME__.
   if command -v ccache >/dev/null 2>&1; then
-    local cached="env;CCACHE_BASEDIR=$ROOT;ccache"
+    local cached="env;CCACHE_BASEDIR=$ROOT;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache"
     launcher=("-DCMAKE_C_COMPILER_LAUNCHER=$cached" "-DCMAKE_CXX_COMPILER_LAUNCHER=$cached")
   fi
   cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
@@ -133,23 +136,43 @@ stage_report() {
 }
 
 # run_fuzz <dir> <seconds> [libFuzzer options...]: runs each target for the
-# given time, from its committed seeds and what earlier runs found (kept in
-# <dir>/corpus, never in the checkout); a crash is kept in <dir>/artifacts and
-# fails the call once every target has run.
+# given time, JOBS targets at a time, from its committed seeds and what earlier
+# runs found (kept in <dir>/corpus, never in the checkout); each target's
+# output goes to <dir>/<name>.log. Once every target has run, it prints how
+# long each took and the end of the log of each that failed; a crash is kept
+# in <dir>/artifacts and fails the call.
 run_fuzz() {
-  local dir="$1" seconds="$2" failed=()
+  local dir="$1" seconds="$2" failed=() names=() name folder status took
   shift 2
   for folder in "$ROOT"/fuzz/*/; do
-    local name
     name="$(basename "$folder")"
     [[ -x "$dir/fuzzers/$name" ]] || continue
+    names+=("$name")
     mkdir -p "$dir/corpus/$name" "$dir/artifacts"
+    rm -f "$dir/$name.status"
+    while (($(jobs -rp | wc -l) >= JOBS)); do wait -n || true; done
     echo "Fuzzing $name for ${seconds}s"
-    if ! "$dir/fuzzers/$name" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
-         -artifact_prefix="$dir/artifacts/$name-" "$@" \
-         "$dir/corpus/$name" "$folder/corpus" >"$dir/$name.log" 2>&1; then
+    (
+      set +e
+      began="${EPOCHREALTIME/,/.}"
+      "$dir/fuzzers/$name" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
+        -artifact_prefix="$dir/artifacts/$name-" "$@" \
+        "$dir/corpus/$name" "$folder/corpus" >"$dir/$name.log" 2>&1
+      status=$?
+      echo "$status $(awk -v a="$began" -v b="${EPOCHREALTIME/,/.}" 'BEGIN { printf "%.1f", b - a }')" \
+        >"$dir/$name.status"
+    ) &
+  done
+  wait
+  for name in "${names[@]}"; do
+    status=1 took="?"
+    [[ -f "$dir/$name.status" ]] && read -r status took <"$dir/$name.status"
+    if [[ "$status" != 0 ]]; then
+      echo "== $name failed (exit status $status) after $took s; end of $dir/$name.log:"
       tail -n 60 "$dir/$name.log"
       failed+=("$name")
+    else
+      echo "$name: $took s"
     fi
   done
   if ((${#failed[@]})); then

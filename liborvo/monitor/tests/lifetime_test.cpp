@@ -246,9 +246,10 @@ TEST_F(Lifetime, UnitsThatGoDuringAnOperationEndItWithTheLinksException) {
                                    });
                                }).share();
         }
-        if (held)
+        if (held) {
             ASSERT_TRUE(Eventually(
                 [&] { return finch->count(178) > finchAsked && heron->count(179) > heronAsked; }));
+        }
 
         switch (going) {
         case UnitGoing::Detached:

@@ -115,8 +115,9 @@ TEST(FinchEmulator, CalendarArithmeticAndStamps) {
     for (Civil const moment : {Civil{1970, 1, 1, 0, 0, 0}, Civil{2000, 2, 29, 23, 59, 59},
                                Civil{2099, 12, 31, 12, 0, 1}, Civil{1941, 1, 1, 0, 0, 0}}) {
         EXPECT_EQ(civilOf(secondsOf(moment)), moment);
-        if (moment.year < 2048) // a stamp keeps 7 bits of year
+        if (moment.year < 2048) { // a stamp keeps 7 bits of year
             EXPECT_EQ(*unpackStamp(packStamp(moment).data()), moment);
+        }
     }
     EXPECT_EQ(secondsOf({2009, 5, 1, 12, 0, 0}), 1241179200);
     EXPECT_EQ(packStamp({1941, 1, 1, 0, 0, 0}), (Bytes{0, 0, 0, 0x21, 0x2A}));

@@ -415,8 +415,9 @@ TEST(HeronLaps, KindsAndValues) {
             EXPECT_DOUBLE_EQ(distance->distance().cumulative().kilometers(), 2.0);
             EXPECT_EQ(distance->stride().valid(), c.stride);
         }
-        if (cadence)
+        if (cadence) {
             EXPECT_EQ(cadence->cadence().value(), 80);
+        }
         if (location) {
             EXPECT_NEAR(location->location().longitude(), -24.8333, 1e-4);
             EXPECT_EQ(*location->location().satellites(), 5u);
@@ -540,14 +541,18 @@ TEST(HeronPhases, ClassByRecordedQuantities) {
         EXPECT_EQ(speed != nullptr, c.speed);
         EXPECT_EQ(distance != nullptr, c.speed);
         EXPECT_EQ(cadence != nullptr, c.cadence);
-        if (hr)
+        if (hr) {
             EXPECT_EQ(hr->heartrate().value().bpm(), 150);
-        if (speed)
+        }
+        if (speed) {
             EXPECT_FLOAT_EQ(speed->speed().value().kmh(), 10.0f);
-        if (distance)
+        }
+        if (distance) {
             EXPECT_EQ(distance->stride().valid(), c.flags == 0x09);
-        if (cadence)
+        }
+        if (cadence) {
             EXPECT_EQ(cadence->cadence().value(), 85);
+        }
     }
 }
 
