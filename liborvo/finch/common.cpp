@@ -221,9 +221,12 @@ void WriteUser(::Orvo::Gannet::Monitor& monitor, ::Orvo::User::Settings& cache,
             std::uint16_t(226)));
         ::Orvo::Gannet::Transaction first(CommonSelf(monitor), items);
         Run(monitor, first);
+        // A write the unit marks failed is not done, though its reply of the
+        // code alone passes every length check.
+        Answered(items);
         Vo2::Write::Command vo2(now.vo2max().value().value());
         Vo2::Write::Reply vo2Reply(vo2);
-        Exchange(monitor, vo2, vo2Reply);
+        Answer(monitor, vo2, vo2Reply);
     });
 }
 
@@ -327,6 +330,7 @@ void WriteProduct(::Orvo::Gannet::Monitor& monitor, ProductSettings& cache,
         // every time.
         ::Orvo::Gannet::Transaction transaction(CommonSelf(monitor), writes);
         Run(monitor, transaction);
+        Answered(writes);
     });
 }
 
@@ -358,7 +362,7 @@ void SendLogo(::Orvo::Gannet::Monitor& monitor, Bitmap const& logo,
     try {
         Picture::Write::Command command(picture);
         Picture::Write::Reply reply(command);
-        Exchange(monitor, command, reply);
+        Answer(monitor, command, reply);
     } catch (Exception::Argument<::Orvo::Logo::Monochrome&> const& refused) {
         throw Exception::Argument<Bitmap&>(const_cast<Bitmap&>(logo), 0, refused);
     }
