@@ -61,7 +61,7 @@ fi
 echo "== orvod-sim listens on 127.0.0.1:$port and plays $(basename "$scenario")"
 echo "== orvo-watch: the notifications as they arrive"
 status=0
-timeout --kill-after=5 60 "$watch" --seconds 45 &
+timeout --kill-after=5 105 "$watch" --seconds 90 &
 watch_pid=$!
 wait "$watch_pid" || status=$?
 watch_pid=""

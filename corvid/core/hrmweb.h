@@ -31,6 +31,10 @@ public:
 
     const QList<Corvid::Monitor::Abstract*>& monitors() const { return m_monitors; }
     const QString& identifier() const { return m_identifier; }
+    // The web user's unit system (0 metric, otherwise imperial), carried to
+    // a retry of the run.
+    int unitSystem() const { return m_unitSystem; }
+    void setUnitSystem(int unitSystem) { m_unitSystem = unitSystem; }
 
     // The first monitor of the kind in the list, or null; still owned here.
     Corvid::User::Monitor* userMonitor() const;
@@ -40,4 +44,5 @@ public:
 private:
     QList<Corvid::Monitor::Abstract*> m_monitors;
     QString m_identifier;
+    int m_unitSystem = 0;
 };

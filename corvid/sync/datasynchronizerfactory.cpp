@@ -1,8 +1,24 @@
-// The web monitors of a synchronisation run and their element names.
+// The phase plan of a device, the web monitors of a synchronisation run
+// with their element names, and the run built from them.
 #include "corvid/sync/datasynchronizerfactory.h"
 
+#include "corvid/core/applog.h"
 #include "corvid/core/hrmlocal.h"
 #include "corvid/core/hrmweb.h"
+#include "corvid/sync/datasynchronizer.h"
+#include "corvid/sync/versionsyncphase.h"
+#include "corvid/web/soap/transformtypes.h"
+#include "liborvo/activity/activity.h"
+#include "liborvo/aptrix/aptrix.h"
+#include "liborvo/calendar/monitor.h"
+#include "liborvo/calmur/calmur.h"
+#include "liborvo/cardio/program.h"
+#include "liborvo/equipment/monitor.h"
+#include "liborvo/exercise/monitor.h"
+#include "liborvo/exercise/scheduler.h"
+#include "liborvo/sport/trainer.h"
+#include "liborvo/strength/strength.h"
+#include "liborvo/user/monitor.h"
 #include "corvid/web/monitor/activitymonitor.h"
 #include "corvid/web/monitor/cancellationmonitor.h"
 #include "corvid/web/monitor/equipmentmonitor.h"
@@ -20,6 +36,127 @@
 #include "corvid/web/monitor/versionmonitor.h"
 
 #include <QList>
+#include <QtGlobal>
+
+namespace {
+
+using Kind = DataSynchronizerFactory::PhaseKind;
+
+template <typename Interface>
+bool factoryMonitorIs(Orvo::Monitor::Abstract* monitor) {
+    return dynamic_cast<Interface*>(monitor) != nullptr;
+}
+
+// The phase of the kind, or null while its class is not part of the
+// program; later phases plug in here.
+SyncPhase* makeFactoryPhase(Kind kind, int index, CorvidGlobals::LinkType::Type linkType) {
+    const int type = DataSynchronizerFactory::phaseType(kind);
+    switch (kind) {
+    case Kind::Version:
+        return new VersionSyncPhase(index, linkType, type);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+DataSynchronizerFactory::DataSynchronizerFactory(QObject* parent) : QObject(parent) {
+    AppLog::write(0, QStringLiteral(" ------ DataSynchronizerFactory - constructor"));
+}
+
+DataSynchronizer* DataSynchronizerFactory::create(QObject* parent, HRMLocal* hrmLocal) {
+    return create(parent, hrmLocal, Common::getTransformTypes());
+}
+
+DataSynchronizer* DataSynchronizerFactory::create(QObject* parent, HRMLocal* hrmLocal,
+                                                  const Transform::Types* types) {
+    if (!types) {
+        qWarning("Transform types not created!");
+        return nullptr;
+    }
+    const QList<SyncPhase*> phases = createPhases(hrmLocal);
+    HRMWeb* web = createWebMonitors(parent, hrmLocal);
+    return new DataSynchronizer(parent, phases, hrmLocal, web, types);
+}
+
+QList<SyncPhase*> DataSynchronizerFactory::createPhases(HRMLocal* hrmLocal) {
+    QList<SyncPhase*> phases;
+    if (!hrmLocal)
+        return phases;
+    // Reserved, so that the monitor cannot go while its interfaces are
+    // looked at; an invalidated handle offers none.
+    Orvo::Monitor::Abstract* monitor = hrmLocal->reserve();
+    const QList<PhaseKind> plan = phasePlan(hrmLocal->model(), monitor);
+    hrmLocal->release();
+    for (PhaseKind kind : plan) {
+        SyncPhase* phase = makeFactoryPhase(kind, phases.size(), hrmLocal->linkType());
+        if (!phase)
+            continue;
+        AppLog::write(0, QStringLiteral(" --> creating ") + phaseClassName(kind));
+        phases.append(phase);
+    }
+    return phases;
+}
+
+QList<DataSynchronizerFactory::PhaseKind>
+DataSynchronizerFactory::phasePlan(const QString& model, Orvo::Monitor::Abstract* monitor) {
+    const bool ibis = model == QLatin1String("Ibis");
+    const bool recorder = factoryMonitorIs<Orvo::Activity::Recorder>(monitor);
+    QList<PhaseKind> plan{Kind::Version};
+    if (!ibis)
+        plan << Kind::Product;
+    if (!ibis && factoryMonitorIs<Orvo::User::Monitor>(monitor))
+        plan << Kind::User;
+    if (factoryMonitorIs<Orvo::Equipment::Monitor>(monitor))
+        plan << Kind::Equipment;
+    if (factoryMonitorIs<Orvo::Sport::Trainer>(monitor))
+        plan << Kind::Sport;
+    if (!ibis && factoryMonitorIs<Orvo::Exercise::Monitor>(monitor))
+        plan << Kind::Exercise;
+    if (factoryMonitorIs<Orvo::Aptrix::Tester>(monitor) ||
+        factoryMonitorIs<Orvo::Calmur::Tester>(monitor))
+        plan << Kind::Test;
+    if (recorder)
+        plan << Kind::Activity;
+    if (factoryMonitorIs<Orvo::Exercise::Scheduler>(monitor))
+        plan << Kind::ExerciseTarget;
+    if (factoryMonitorIs<Orvo::Cardio::Trainer>(monitor))
+        plan << Kind::Program;
+    if (factoryMonitorIs<Orvo::Strength::Trainer>(monitor))
+        plan << Kind::Strength;
+    if (ibis && recorder)
+        plan << Kind::Teaching << Kind::Cancellation << Kind::Reservation;
+    if (factoryMonitorIs<Orvo::Calendar::Monitor>(monitor))
+        plan << Kind::Event;
+    return plan;
+}
+
+QString DataSynchronizerFactory::phaseClassName(PhaseKind kind) {
+    switch (kind) {
+    case Kind::Version: return QStringLiteral("VersionSyncPhase");
+    case Kind::Product: return QStringLiteral("ProductSyncPhase");
+    case Kind::User: return QStringLiteral("UserSyncPhase");
+    case Kind::Equipment: return QStringLiteral("EquipmentSyncPhase");
+    case Kind::Sport: return QStringLiteral("SportSyncPhase");
+    case Kind::Exercise: return QStringLiteral("ExerciseSyncPhase");
+    case Kind::Test: return QStringLiteral("TestSyncPhase");
+    case Kind::Activity: return QStringLiteral("ActivitySyncPhase");
+    case Kind::ExerciseTarget: return QStringLiteral("ExerciseTargetSyncPhase");
+    case Kind::Program: return QStringLiteral("ProgramSyncPhase");
+    case Kind::Strength: return QStringLiteral("StrengthSyncPhase");
+    case Kind::Teaching: return QStringLiteral("TeachingSyncPhase");
+    case Kind::Cancellation: return QStringLiteral("CancellationSyncPhase");
+    case Kind::Reservation: return QStringLiteral("ReservationSyncPhase");
+    case Kind::Event: return QStringLiteral("EventSyncPhase");
+    }
+    return QString();
+}
+
+int DataSynchronizerFactory::phaseType(PhaseKind kind) {
+    // Version and Product share 1; the others follow in their order.
+    return kind == Kind::Version ? 1 : static_cast<int>(kind);
+}
 
 HRMWeb* DataSynchronizerFactory::createWebMonitors(QObject*, HRMLocal* hrmLocal) {
     const QString esn = hrmLocal->identifier();

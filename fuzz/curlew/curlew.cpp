@@ -7,6 +7,7 @@
 // Siskin record, Pipit record, Siskin cardio program, Pipit activity
 // records), then the reply payload.
 #include "liborvo/curlew/commands.h"
+#include "liborvo/curlew/features.h"
 #include "liborvo/curlew/production.h"
 #include "liborvo/linnet/exercise.h"
 #include "liborvo/linnet/messages.h"
@@ -65,6 +66,9 @@ void Summary(std::uint8_t const* data, std::size_t size) {
             Field([&] { reply.zone(week, zone); });
             Field([&] { reply.targetZone(week, zone); });
         }
+        // The week as the monitors build it, for each first day a unit shows.
+        for (Orvo::DayOfWeek const first : {Orvo::Monday, Orvo::Saturday, Orvo::Sunday})
+            Field([&] { C::WeekOf(reply, week, first); });
     }
 }
 

@@ -1,10 +1,12 @@
 // The Ibis's replies as the unit sends them: each reply taken over, then
-// every accessor read, and the family's exercise built from a file header.
+// every accessor read, the family's exercise built from a file header and
+// a file's body decoded into MET samples and state markers.
 //
 // Input: one byte that picks the reply (user name, identifier, label, byte,
 // clock, preferences, program, day results, user record, header-only file,
 // file with samples, production record), then the reply payload.
 #include "liborvo/ibis/commands.h"
+#include "liborvo/ibis/exercise.h"
 #include "liborvo/system/exception.h"
 
 #include <cstdint>
@@ -55,6 +57,19 @@ void IbisFile(std::uint8_t const* data, std::size_t size, bool samples) {
     if (reply.samples().size() + I::File::Header != size && samples)
         std::abort();
     IbisField([&] { Orvo::Curlew::Exercise const exercise(reply); });
+    IbisField([&] {
+        I::Exercise exercise(reply);
+        exercise.samples() = reply.decode();
+        exercise.states() = reply.states();
+        // No more values than body bytes, each within 0 to 31.875 MET;
+        // no more markers than body bytes.
+        if (exercise.samples().size() > reply.samples().size() ||
+            exercise.states().size() > reply.samples().size())
+            std::abort();
+        for (Orvo::Met::Sample const& sample : exercise.samples())
+            if (sample.met() < 0.0f || sample.met() > 31.875f)
+                std::abort();
+    });
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The Robin's replies as the unit sends them: the exercise file with the
-// exercise built from what the reply kept, and the user, logo, fitness-test
-// and production replies, each taken over and every accessor read.
+// exercise built from what the reply kept, and the user, logo, fitness-test,
+// production, clock, own-zone target and own-zone result replies, each taken
+// over and every accessor read; the clock record is also turned into the
+// write built from it.
 //
 // Input: one byte that picks the reply (file, user, logo, tests,
-// production), then the reply payload.
+// production, clock, target, results), then the reply payload.
 #include "liborvo/robin/commands.h"
 #include "liborvo/robin/exercise.h"
 #include "liborvo/system/exception.h"
@@ -61,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::uint8_t const* const payload = data + 1;
     std::size_t const length = size - 1;
     try {
-        switch (data[0] % 5) {
+        switch (data[0] % 8) {
         case 0:
             RobinFile(payload, length);
             break;
@@ -96,6 +98,38 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
                 RobinField([&] { reply.date(test); });
                 RobinField([&] { reply.index(test); });
             }
+            break;
+        }
+        case 5: {
+            R::Clock::Read::Command command;
+            R::Clock::Read::Reply reply(command);
+            TakeRobin(reply, payload, length);
+            if (reply.offset() < -127 || reply.offset() > 128)
+                std::abort();
+            RobinField([&] { reply.first(); });
+            RobinField([&] { R::Clock::Write::Command write(reply, 1000); });
+            (void)reply.days();
+            break;
+        }
+        case 6: {
+            R::Varnel::Read::Command command;
+            R::Varnel::Read::Reply reply(command);
+            TakeRobin(reply, payload, length);
+            RobinField([&] {
+                if (reply.target().zones().size() != R::Varnel::Write::Command::Zones)
+                    std::abort();
+            });
+            break;
+        }
+        case 7: {
+            R::Varnel::Result::Command command;
+            R::Varnel::Result::Reply reply(command);
+            TakeRobin(reply, payload, length);
+            if (reply.count() > R::Varnel::Result::Reply::Slots)
+                std::abort();
+            RobinField([&] { reply.ongoing(); });
+            for (unsigned int k = 0; k <= reply.count(); ++k)
+                RobinField([&] { reply.logged(k); });
             break;
         }
         default: {

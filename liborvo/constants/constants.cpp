@@ -207,6 +207,7 @@ ORVO_CONSTANT(std::set<std::u16string>, Languages,
               {u"de", u"en", u"es", u"fr", u"it", u"pt", u"fi", u"sv"})
 ORVO_CONSTANT(Limit<DateTime>, Clock,
               Bounds(DateTime(1970, 1, 1, 0, 0, 0), DateTime(2100, 1, 1, 0, 0, 0)))
+ORVO_CONSTANT(Consumption::Sample, Energy, Consumption::Sample())
 } // namespace Ibis
 
 // The Heron's autolap limit ends one step of double precision above 99.91,
@@ -264,6 +265,7 @@ bool const Built = [] {
     C::Finch::User(), C::Finch::Count(), C::Finch::Distance(), C::Finch::Energy();
     C::Finch::Duration(), C::Finch::Bytes(), C::Finch::Lengths(), C::Finch::Weight();
     C::Ibis::User(), C::Ibis::Limits(), C::Ibis::Sets(), C::Ibis::Languages(), C::Ibis::Clock();
+    C::Ibis::Energy();
     C::Heron::User(), C::Heron::Sport(), C::Heron::Bytes(), C::Heron::Start();
     C::Heron::Sets(), C::Heron::Exercise();
     C::Egret::User(), C::Egret::Sport(), C::Egret::Bytes(), C::Egret::Start();

@@ -137,6 +137,8 @@ ORVO_EXPORT std::vector<Limit<unsigned int>> const& Limits();
 ORVO_EXPORT std::vector<Set> const& Sets();
 ORVO_EXPORT std::set<std::u16string> const& Languages();
 ORVO_EXPORT Limit<DateTime> const& Clock();
+// The zero energy of an exercise file, which records none.
+ORVO_EXPORT Consumption::Sample const& Energy();
 } // namespace Ibis
 
 namespace Heron {

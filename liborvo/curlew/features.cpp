@@ -1,4 +1,5 @@
-// The family's logo write and read.
+// The family's logo write and read, the zone target read and the weeks of
+// the summary reply.
 #include "liborvo/curlew/features.h"
 
 #include "liborvo/logo/transfer.h"
@@ -36,6 +37,65 @@ Bitmap const& ReadLogo(::Orvo::Gannet::Monitor const& monitor,
                 fresh->pixel(x, y, true);
     held = std::move(fresh);
     return *held;
+}
+
+::Orvo::Consumption::Sample Kilocalories(unsigned int kilocalories) {
+    ::Orvo::Consumption::Sample energy;
+    energy.calories(kilocalories);
+    return energy;
+}
+
+::Orvo::Zone::ZoneTarget const& ReadTarget(::Orvo::Gannet::Monitor const& monitor,
+                                           std::unique_ptr<::Orvo::Zone::ZoneTarget>& held) {
+    Zones::Read::Command command;
+    Zones::Read::Reply reply(command);
+    ::Orvo::Curlew::Exchange(monitor, command, reply);
+    std::vector<::Orvo::Zone::Zone> zones;
+    for (unsigned int i = 0; i < reply.count(); ++i) {
+        Limit<unsigned char> const limit = reply.limit(i);
+        zones.emplace_back(Duration(), Limit<::Orvo::Heartrate::Sample>(
+                                           ::Orvo::Heartrate::Sample(limit.minimum()),
+                                           ::Orvo::Heartrate::Sample(limit.maximum())));
+    }
+    held = std::make_unique<::Orvo::Zone::ZoneTarget>(zones);
+    return *held;
+}
+
+namespace {
+
+long long const CurlewDayLength = 86400000LL;
+
+std::vector<Duration> CurlewWeekZones(Summary::Reply const& reply, unsigned int week, bool target) {
+    std::vector<Duration> times;
+    for (unsigned int i = 0; i < 3; ++i)
+        times.push_back(target ? reply.targetZone(week, i) : reply.zone(week, i));
+    return times;
+}
+
+} // namespace
+
+::Orvo::Summary::Week WeekOf(Summary::Reply const& reply, unsigned int week, DayOfWeek first) {
+    ::Orvo::Summary::Data const results(
+        reply.exercises(week), reply.duration(week), Kilocalories(reply.calories(week)),
+        ::Orvo::Distance::Sample(reply.kilometers(week)), CurlewWeekZones(reply, week, false));
+    Date const date = reply.date(week);
+    Optional<Date> const end = reply.end(week);
+    bool const incomplete = !end.valid();
+    long long const back = (static_cast<long long>(date.dow()) - first + 7) % 7;
+    Date const start =
+        incomplete ? Date(date - back * CurlewDayLength) : ::Orvo::Summary::FirstDay(*end);
+    Date const last = incomplete ? ::Orvo::Summary::LastDay(start) : *end;
+    if (!reply.targeted(week))
+        return ::Orvo::Summary::Week(start, last, results, incomplete);
+    ::Orvo::Summary::Data const targets(reply.targetExercises(week), reply.target(week),
+                                        Kilocalories(reply.targetCalories(week)),
+                                        CurlewWeekZones(reply, week, true));
+    return ::Orvo::Summary::Week(
+        start, last, targets, results,
+        Optional<::Orvo::Summary::Feedback>(
+            static_cast<::Orvo::Summary::Feedback>(reply.feedback(week))),
+        Optional<::Orvo::Summary::Advice>(static_cast<::Orvo::Summary::Advice>(reply.advice(week))),
+        incomplete);
 }
 
 } // namespace Curlew

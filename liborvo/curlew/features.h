@@ -1,14 +1,19 @@
 // What several Curlew-family monitors do alike with the family's commands:
-// the logo write and read, and the fitness tests read once, whose reply
-// layout the model decides.
+// the logo write and read, the fitness tests read once, whose reply layout
+// the model decides, the cardio program read, the zone target read and the
+// weeks of the summary reply.
 #pragma once
 
 #include "liborvo/aptrix/aptrix.h"
+#include "liborvo/cardio/program.h"
 #include "liborvo/curlew/commands.h"
 #include "liborvo/curlew/exchange.h"
 #include "liborvo/finch/guard.h"
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/logo/monochrome.h"
+#include "liborvo/summary/summary.h"
+#include "liborvo/system/exception_templates.h"
+#include "liborvo/zone/zone.h"
 
 #include <memory>
 #include <vector>
@@ -50,6 +55,53 @@ std::vector<::Orvo::Aptrix::Test> const& ReadTests(::Orvo::Gannet::Monitor const
     }
     return tests;
 }
+
+// Energy of `kilocalories`.
+ORVO_EXPORT ::Orvo::Consumption::Sample Kilocalories(unsigned int kilocalories);
+
+// Reads the cardio program into `held` on every call, with the model's reply
+// to the family's cardio read: the default program while none runs, else
+// its three zones, length, goal, exercise count and target energy. A reply
+// that decodes to no program leaves as the connection exception over the
+// refusal.
+template <typename Reply>
+::Orvo::Cardio::Program const& ReadCardio(::Orvo::Gannet::Monitor const& monitor,
+                                          std::unique_ptr<::Orvo::Cardio::Program>& held) {
+    Cardio::Read::Command command;
+    Reply reply(command);
+    ::Orvo::Curlew::Exchange(monitor, command, reply);
+    ::Orvo::Finch::Guarded([&] {
+        if (!reply.active()) {
+            held = std::make_unique<::Orvo::Cardio::Program>();
+            return;
+        }
+        std::vector<::Orvo::Cardio::Zone> zones;
+        for (unsigned int i = 0; i < reply.count(); ++i) {
+            Limit<unsigned char> const bounds = reply.limit(i);
+            zones.emplace_back(
+                reply.time(i),
+                Limit<::Orvo::Heartrate::Sample>(::Orvo::Heartrate::Sample(bounds.minimum()),
+                                                 ::Orvo::Heartrate::Sample(bounds.maximum())),
+                Kilocalories(reply.energy(i)));
+        }
+        held = std::make_unique<::Orvo::Cardio::Program>(
+            zones, reply.duration(), reply.goal(), reply.exercises(), Kilocalories(reply.target()));
+    });
+    return *held;
+}
+
+// Asks the unit for its zone limits and replaces `held` with a target of
+// them (no durations).
+ORVO_EXPORT ::Orvo::Zone::ZoneTarget const&
+ReadTarget(::Orvo::Gannet::Monitor const& monitor, std::unique_ptr<::Orvo::Zone::ZoneTarget>& held);
+
+// Week `week` of a summary reply. A record without a valid end is the
+// current week: it starts on the latest `first` day of the week on or
+// before its date and is incomplete; a record with one ends on it and
+// starts six days earlier. Targeted weeks carry their targets, feedback and
+// advice.
+ORVO_EXPORT ::Orvo::Summary::Week WeekOf(Summary::Reply const& reply, unsigned int week,
+                                         DayOfWeek first);
 
 } // namespace Curlew
 } // namespace Orvo

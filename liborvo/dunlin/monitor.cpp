@@ -1,14 +1,22 @@
-// The Dunlin monitor: the creator and registration, the unit, the exercise
+// The Dunlin monitors: the creator and registration, the unit, the exercise
 // list with the strength results, the per-exercise values, the samples and
-// pauses of an exercise's file, and the strength workouts.
+// pauses of an exercise's file, the strength workouts, the tests, weeks,
+// cardio program, logo, user settings, sounds, usage and production, and
+// the second generation's zone target and clock.
 #include "liborvo/dunlin/monitor.h"
 
+#include "liborvo/logo/transfer.h"
+
 #include "liborvo/connection/exception.h"
+#include "liborvo/constants/constants.h"
+#include "liborvo/curlew/commands.h"
 #include "liborvo/curlew/exchange.h"
+#include "liborvo/curlew/features.h"
 #include "liborvo/dunlin/messages.h"
 #include "liborvo/finch/guard.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/net/order.h"
+#include "liborvo/petrel/exception.h"
 #include "liborvo/system/exception_templates.h"
 
 #include <cstring>
@@ -27,6 +35,7 @@ bool const DunlinEmpties = [] {
     ::Orvo::Exercise::Empty<::Orvo::Heartrate::Series>();
     ::Orvo::Exercise::Empty<::Orvo::Distance::Collection>();
     ::Orvo::Exercise::Empty<::Orvo::Speed::Collection>();
+    ::Orvo::Exercise::Empty<std::vector<::Orvo::Summary::Day>>();
     ::Orvo::Exercise::Empty<Optional<std::vector<unsigned char>>>();
     ::Orvo::Exercise::Empty<Optional<Date>>();
     ::Orvo::Exercise::Empty<Optional<Gender>>();
@@ -41,10 +50,6 @@ class DunlinSummaryCommand : public File::Command {
 public:
     explicit DunlinSummaryCommand(unsigned char file) : File::Command(file, false) {}
 };
-
-[[noreturn]] void DunlinPending() {
-    throw Exception::Unsupported<>();
-}
 
 } // namespace
 
@@ -79,17 +84,20 @@ Distance::distance(::Orvo::Exercise::Abstract const& exercise) {
     return ::Orvo::Exercise::Empty<::Orvo::Distance::Collection>();
 }
 std::vector<::Orvo::Aptrix::Test> const& Aptrix::tests() {
-    DunlinPending();
+    return fitness();
 }
 std::vector<::Orvo::Calmur::Test> const& Calmur::tests() {
-    DunlinPending();
+    return relaxations();
 }
 } // namespace Feature
 
 Monitor::Monitor(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identity const& identity,
                  ::Orvo::Petrel::Identification const& identification)
     : identity_(identity), info_(u"Dunlin", u"Orvo Dunlin", u"", identification.release()),
-      connection_(&connection), exercises_(identification.count()), workouts_(), results_() {}
+      connection_(&connection), exercises_(identification.count()), workouts_(), results_(),
+      production_(::Orvo::Curlew::Production::Model::Dunlin), fitness_(), relaxations_(), weeks_(),
+      program_(), logo_(), counters_(), lock_(), refused_(),
+      settings_(::Orvo::Curlew::HeldSettings(Constants::Dunlin::User())), read_() {}
 
 Monitor::~Monitor() {}
 
@@ -97,7 +105,10 @@ Monitor::~Monitor() {}
                                          ::Orvo::Gannet::Identity const& identity,
                                          Optional<std::vector<unsigned char>>,
                                          ::Orvo::Gannet::Bytes const& identification) {
-    return new Monitor(connection, identity, ::Orvo::Petrel::Identification(identification));
+    ::Orvo::Petrel::Identification const record(identification);
+    if (record.release() < SecondRelease)
+        return new Monitor(connection, identity, record);
+    return new Monitor2(connection, identity, record);
 }
 
 // ---- the unit
@@ -125,7 +136,7 @@ Optional<std::vector<unsigned char>> const& Monitor::address() const {
 }
 
 Optional<std::u16string> const& Monitor::identifier() const {
-    DunlinPending();
+    return production_.identifier(*this);
 }
 
 ::Orvo::Gannet::Identity const& Monitor::identity() const {
@@ -312,58 +323,224 @@ Time const& Monitor::time(::Orvo::Exercise::Abstract const& exercise) {
     return own(exercise).end().time();
 }
 
-// ---- not built yet
+// ---- tests and weeks
 
-void Monitor::program(bool, bool, ::Orvo::Cardio::Goal) {
-    DunlinPending();
+std::vector<::Orvo::Aptrix::Test> const& Monitor::fitness() {
+    return ::Orvo::Curlew::ReadTests<::Orvo::Curlew::Aptrix::Reply>(*this, fitness_);
 }
 
-::Orvo::Cardio::Program const& Monitor::program() {
-    DunlinPending();
-}
-
-void Monitor::logo(Bitmap const&) {
-    DunlinPending();
-}
-
-Bitmap const& Monitor::logo() {
-    DunlinPending();
-}
-
-void Monitor::lock(Lock) {
-    DunlinPending();
-}
-
-Enum<::Orvo::Logo::Monitor::Lock> const& Monitor::lock() {
-    DunlinPending();
-}
-
-void Monitor::settings(::Orvo::User::Settings const&) {
-    DunlinPending();
-}
-
-::Orvo::User::Settings const& Monitor::settings() {
-    DunlinPending();
+std::vector<::Orvo::Calmur::Test> const& Monitor::relaxations() {
+    if (!relaxations_.empty())
+        return relaxations_;
+    try {
+        ::Orvo::Finch::Guarded([this] {
+            ::Orvo::Dunlin::Calmur::Command command;
+            ::Orvo::Dunlin::Calmur::Reply reply(command);
+            ::Orvo::Curlew::Exchange(*this, command, reply);
+            relaxations_.reserve(reply.count());
+            for (unsigned int i = 0; i < reply.count(); ++i)
+                relaxations_.emplace_back(reply.date(i), reply.time(i), reply.result(i),
+                                          reply.heartrate(i));
+        });
+    } catch (...) {
+        relaxations_.clear();
+        throw;
+    }
+    return relaxations_;
 }
 
 std::vector<::Orvo::Summary::Week> const& Monitor::weeks() {
-    DunlinPending();
+    if (!weeks_.empty())
+        return weeks_;
+    try {
+        ::Orvo::Curlew::Fdow::Command asked;
+        ::Orvo::Curlew::Fdow::Reply first(asked);
+        ::Orvo::Curlew::Exchange(*this, asked, first);
+        ::Orvo::Curlew::Summary::Command command;
+        ::Orvo::Curlew::Summary::Reply reply(command);
+        ::Orvo::Curlew::Exchange(*this, command, reply);
+        try {
+            DayOfWeek const day = first.day();
+            weeks_.reserve(reply.count());
+            for (unsigned int k = 0; k < reply.count(); ++k)
+                weeks_.push_back(::Orvo::Curlew::WeekOf(reply, k, day));
+        } catch (Exception::Argument<void> const&) {
+            // A record whose dates form no week: the reply is not what the
+            // unit keeps.
+            throw ::Orvo::Connection::Exception(::Orvo::Petrel::Corrupted(reply.code()));
+        } catch (::Orvo::Connection::Exception const&) {
+            throw;
+        } catch (Exception::Abstract const& failed) {
+            throw ::Orvo::Connection::Exception(failed);
+        }
+    } catch (...) {
+        weeks_.clear();
+        throw;
+    }
+    return weeks_;
 }
 
 std::vector<::Orvo::Summary::Day> const& Monitor::days() {
-    DunlinPending();
+    return ::Orvo::Exercise::Empty<std::vector<::Orvo::Summary::Day>>();
 }
 
-void Monitor::beep(unsigned char) {
-    DunlinPending();
+// ---- cardio program
+
+void Monitor::program(bool active, bool flag, ::Orvo::Cardio::Goal goal) {
+    Cardio::Write::Command command(active, flag, goal);
+    Cardio::Write::Reply reply(command);
+    ::Orvo::Curlew::Exchange(*this, command, reply);
+    program_.reset();
+}
+
+::Orvo::Cardio::Program const& Monitor::program() {
+    return ::Orvo::Curlew::ReadCardio<Cardio::Read::Reply>(*this, program_);
+}
+
+// ---- logo
+
+void Monitor::logo(Bitmap const& logo) {
+    ::Orvo::Logo::Write<Logo::Write::Command, Logo::Write::Reply>(*this, logo, logo_);
+}
+
+Bitmap const& Monitor::logo() {
+    Logo::Read::Command command;
+    Logo::Read::Reply reply(command);
+    ::Orvo::Curlew::Exchange(*this, command, reply);
+    auto fresh = std::make_unique<::Orvo::Logo::Monochrome>(Logo::Columns, Logo::Rows);
+    std::vector<bool> const pixels = reply.pixels();
+    for (unsigned int y = 0; y < Logo::Rows; ++y)
+        for (unsigned int x = 0; x < Logo::Columns; ++x)
+            if (pixels[static_cast<std::size_t>(y) * Logo::Columns + x])
+                fresh->pixel(x, y, true);
+    logo_ = std::move(fresh);
+    return *logo_;
+}
+
+void Monitor::lock(Lock lock) {
+    refused_ = lock;
+    throw Exception::Argument<Lock&>(refused_, 0);
+}
+
+Enum<::Orvo::Logo::Monitor::Lock> const& Monitor::lock() {
+    return lock_;
+}
+
+// ---- user settings
+
+::Orvo::User::Settings const& Monitor::settings() {
+    ::Orvo::Curlew::User::Read::Command command;
+    ::Orvo::Curlew::User::Read::Reply reply(command);
+    ::Orvo::Curlew::Exchange(*this, command, reply);
+    ::Orvo::Curlew::Assign(reply, read_, settings_);
+    return settings_;
+}
+
+void Monitor::settings(::Orvo::User::Settings const& settings) {
+    ::Orvo::Finch::Replace(settings_, settings, [this](::Orvo::User::Settings const&) {
+        ::Orvo::Curlew::User::Write::Command command(settings_);
+        ::Orvo::Curlew::User::Write::Reply reply(command);
+        ::Orvo::Curlew::Exchange(*this, command, reply);
+    });
+}
+
+// ---- sounds, usage and production
+
+void Monitor::beep(unsigned char sound) {
+    ::Orvo::Curlew::Sound::Command command(sound);
+    ::Orvo::Curlew::Sound::Reply reply(command);
+    ::Orvo::Curlew::Exchange(*this, command, reply);
 }
 
 ::Orvo::Usage::Counters const& Monitor::counters() {
-    DunlinPending();
+    Usage::Command command;
+    Usage::Reply reply(command);
+    ::Orvo::Curlew::Exchange(*this, command, reply);
+    counters_ = std::make_unique<::Orvo::Usage::Counters>();
+    return *counters_;
 }
 
 ::Orvo::Production::Data const& Monitor::data() {
-    DunlinPending();
+    return production_.data(*this);
+}
+
+// ---- the second generation
+
+Monitor2::Monitor2(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identity const& identity,
+                   ::Orvo::Petrel::Identification const& identification)
+    : Monitor(connection, identity, identification), target_(),
+      clock_(Constants::Dunlin::Clock(), Constants::Dunlin::TimeOffset()) {}
+
+Monitor2::~Monitor2() {}
+
+void Monitor2::target(::Orvo::Zone::ZoneTarget const& target) {
+    ::Orvo::Curlew::Zones::Write::Command command(target);
+    ::Orvo::Curlew::Zones::Write::Reply reply(command);
+    ::Orvo::Curlew::Exchange(*this, command, reply);
+}
+
+::Orvo::Zone::ZoneTarget const& Monitor2::target() {
+    return ::Orvo::Curlew::ReadTarget(*this, target_);
+}
+
+void Monitor2::mode(Mode mode) {
+    clock_.mode(mode);
+}
+
+Enum<::Orvo::Clock::Watch::Mode> const& Monitor2::mode() {
+    return clock_.mode();
+}
+
+void Monitor2::datetime(DateTime const& datetime) {
+    clock_.datetime(*this, datetime);
+}
+
+Limited<DateTime> const& Monitor2::datetime() {
+    return clock_.datetime(*this);
+}
+
+void Monitor2::dualtime(long long offset) {
+    clock_.dualtime(*this, offset);
+}
+
+Limited<long long> const& Monitor2::dualtime() {
+    return clock_.dualtime(*this);
+}
+
+void Monitor2::system(::Orvo::Clock::System system) {
+    clock_.system(system);
+}
+
+Enum<::Orvo::Clock::System> const& Monitor2::system() {
+    return clock_.system();
+}
+
+void Monitor2::firstday(DayOfWeek day) {
+    clock_.firstday(day);
+}
+
+Enum<DayOfWeek> const& Monitor2::firstday() {
+    return clock_.firstday();
+}
+
+void Monitor2::format(::Orvo::Clock::Format const& format) {
+    clock_.format(format);
+}
+
+::Orvo::Clock::Format const& Monitor2::format() {
+    return clock_.format();
+}
+
+unsigned int Monitor2::alarms() {
+    return 0;
+}
+
+void Monitor2::alarm(unsigned int index, ::Orvo::Clock::Alarm const&) {
+    ::Orvo::Curlew::Timekeeper::alarm(index);
+}
+
+::Orvo::Clock::Alarm const& Monitor2::alarm(unsigned int index) {
+    ::Orvo::Curlew::Timekeeper::alarm(index);
 }
 
 } // namespace Dunlin

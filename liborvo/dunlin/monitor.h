@@ -10,16 +10,19 @@
 // one at a time; the strength results are read with the first listing and
 // given to each exercise that holds them.
 //
-// The unit's other capabilities (tests, weeks, cardio program, logo, user
-// settings, sounds, usage, production record and identifier) refuse with
-// Exception::Unsupported<void> for now.
+// Orvo::Dunlin::Monitor2, the later firmware, adds the zone target and the
+// clock; the creator builds it from release 20683 on.
 #pragma once
 
 #include "liborvo/aptrix/aptrix.h"
 #include "liborvo/calmur/calmur.h"
 #include "liborvo/cardio/program.h"
+#include "liborvo/clock/watch.h"
 #include "liborvo/consumption/monitor.h"
 #include "liborvo/curlew/exercise.h"
+#include "liborvo/curlew/production.h"
+#include "liborvo/curlew/settings.h"
+#include "liborvo/curlew/timekeeper.h"
 #include "liborvo/distance/odometer.h"
 #include "liborvo/dunlin/exercise.h"
 #include "liborvo/exercise/monitor.h"
@@ -28,6 +31,7 @@
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/logo/monitor.h"
+#include "liborvo/logo/monochrome.h"
 #include "liborvo/pause/recorder.h"
 #include "liborvo/petrel/message.h"
 #include "liborvo/production/monitor.h"
@@ -39,9 +43,11 @@
 #include "liborvo/user/monitor.h"
 #include "liborvo/user/recorder.h"
 #include "liborvo/zone/monitor.h"
+#include "liborvo/zone/zone.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,13 +95,21 @@ public:
 protected:
     virtual ::Orvo::Dunlin::Exercise& listed(::Orvo::Exercise::Abstract const& exercise) = 0;
 };
+// The fitness and the relaxation tests: each read once while the unit
+// reports any; a failure keeps none.
 class ORVO_EXPORT Aptrix : public ::Orvo::Aptrix::Tester {
 public:
     std::vector<::Orvo::Aptrix::Test> const& tests() override;
+
+protected:
+    virtual std::vector<::Orvo::Aptrix::Test> const& fitness() = 0;
 };
 class ORVO_EXPORT Calmur : public ::Orvo::Calmur::Tester {
 public:
     std::vector<::Orvo::Calmur::Test> const& tests() override;
+
+protected:
+    virtual std::vector<::Orvo::Calmur::Test> const& relaxations() = 0;
 };
 } // namespace Feature
 
@@ -121,11 +135,14 @@ class ORVO_EXPORT Monitor : public ::Orvo::Gannet::Monitor,
 public:
     static constexpr std::uint32_t LinkType = 0;
     static constexpr std::uint32_t MonitorType = 3;
+    // The first firmware release with the zone target and the clock.
+    static constexpr std::uint16_t SecondRelease = 20683;
 
     Monitor(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identity const& identity,
             ::Orvo::Petrel::Identification const& identification);
     ~Monitor() override;
 
+    // A Monitor2 from SecondRelease on, else a Monitor.
     static ::Orvo::Gannet::Monitor* create(::Orvo::Gannet::Connection& connection,
                                            ::Orvo::Gannet::Identity const& identity,
                                            Optional<std::vector<unsigned char>> address,
@@ -186,25 +203,46 @@ public:
     Date const& date(::Orvo::Exercise::Abstract const& exercise) override;
     Time const& time(::Orvo::Exercise::Abstract const& exercise) override;
 
-    // Not built yet: each refuses with Exception::Unsupported<void>.
+    // Orvo::Cardio::Trainer: a start takes only the first three goals; the
+    // read asks the unit on every call.
     void program(bool active, bool flag, ::Orvo::Cardio::Goal goal) override;
     ::Orvo::Cardio::Program const& program() override;
+
+    // Orvo::Logo::Monitor: 62 x 22 at most, a Logo::Monochrome only; the
+    // read asks the unit on every call. The Dunlin has no lock: every
+    // value is refused.
     void logo(Bitmap const& logo) override;
     Bitmap const& logo() override;
     void lock(Lock lock) override;
     Enum<Lock> const& lock() override;
+
+    // Orvo::User::Monitor. A read that the held limits refuse leaves with
+    // that refusal, the fields before it changed; a write that fails puts
+    // the previous settings back.
     void settings(::Orvo::User::Settings const& settings) override;
     ::Orvo::User::Settings const& settings() override;
+
+    // Orvo::Summary::Logger: the weeks read once while the unit reports
+    // any, current weeks starting on the unit's first day of the week; a
+    // failure keeps none. No days.
     std::vector<::Orvo::Summary::Week> const& weeks() override;
     std::vector<::Orvo::Summary::Day> const& days() override;
+
+    // Orvo::Sound::Beeper: the two low bits of `sound`.
     void beep(unsigned char sound) override;
+
+    // Orvo::Usage::Monitor: asks the unit on every call.
     ::Orvo::Usage::Counters const& counters() override;
+
+    // Orvo::Production::Monitor: read once, then kept.
     ::Orvo::Production::Data const& data() override;
 
 protected:
     ::Orvo::Dunlin::Exercise& listed(::Orvo::Exercise::Abstract const& exercise) override;
     ::Orvo::Heartrate::Collection const&
     heartrates(::Orvo::Exercise::Abstract const& exercise) override;
+    std::vector<::Orvo::Aptrix::Test> const& fitness() override;
+    std::vector<::Orvo::Calmur::Test> const& relaxations() override;
 
 private:
     // `exercise` as one of the listed ones, and its file number.
@@ -220,6 +258,57 @@ private:
     ::Orvo::Curlew::Exercises exercises_;
     std::map<unsigned int, ::Orvo::Strength::Workout> workouts_;
     std::vector<::Orvo::Strength::Result> results_;
+    mutable ::Orvo::Curlew::Production::Keeper production_;
+    std::vector<::Orvo::Aptrix::Test> fitness_;
+    std::vector<::Orvo::Calmur::Test> relaxations_;
+    std::vector<::Orvo::Summary::Week> weeks_;
+    std::unique_ptr<::Orvo::Cardio::Program> program_;
+    std::unique_ptr<::Orvo::Logo::Monochrome> logo_;
+    std::unique_ptr<::Orvo::Usage::Counters> counters_;
+    Enum<Lock> lock_;
+    Lock refused_;
+    ::Orvo::User::Settings settings_;
+    ::Orvo::Curlew::ReadSettings read_;
+};
+
+class ORVO_EXPORT Monitor2 : public Monitor,
+                             public ::Orvo::Zone::Trainer,
+                             public ::Orvo::Clock::Watch {
+public:
+    Monitor2(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identity const& identity,
+             ::Orvo::Petrel::Identification const& identification);
+    ~Monitor2() override;
+
+    // Orvo::Zone::Trainer: three zones; the read asks the unit every call,
+    // the write leaves the last read target as it is.
+    void target(::Orvo::Zone::ZoneTarget const& target) override;
+    ::Orvo::Zone::ZoneTarget const& target() override;
+
+    // Orvo::Clock::Watch. The unit clock holds 2000-01-01 00:00:00 to
+    // 2099-01-01 23:59:59: another time is refused with
+    // Exception::Argument<DateTime &> before anything is sent. The dual time
+    // is whole half hours within a day either way, refused before sending
+    // otherwise. Mode, system and first day take no value at all; the
+    // format is kept here only; there are no alarms.
+    void mode(Mode mode) override;
+    Enum<Mode> const& mode() override;
+    void datetime(DateTime const& datetime) override;
+    Limited<DateTime> const& datetime() override;
+    void dualtime(long long offset) override;
+    Limited<long long> const& dualtime() override;
+    void system(::Orvo::Clock::System system) override;
+    Enum<::Orvo::Clock::System> const& system() override;
+    void firstday(DayOfWeek day) override;
+    Enum<DayOfWeek> const& firstday() override;
+    void format(::Orvo::Clock::Format const& format) override;
+    ::Orvo::Clock::Format const& format() override;
+    unsigned int alarms() override;
+    void alarm(unsigned int index, ::Orvo::Clock::Alarm const& alarm) override;
+    ::Orvo::Clock::Alarm const& alarm(unsigned int index) override;
+
+private:
+    std::unique_ptr<::Orvo::Zone::ZoneTarget> target_;
+    ::Orvo::Curlew::Timekeeper clock_;
 };
 
 } // namespace Dunlin

@@ -417,6 +417,56 @@ Time Reply::time() const {
 Duration Reply::duration() const {
     return ::Orvo::Curlew::BcdDuration(payload_.data() + 3);
 }
+
+namespace {
+constexpr long long IbisInterval = 30000;
+
+bool IbisMarker(unsigned char byte) {
+    return byte == 0 || byte == 255;
+}
+
+::Orvo::Activity::State IbisState(unsigned char marker) {
+    return marker == 0 ? ::Orvo::Activity::Awake : ::Orvo::Activity::Asleep;
+}
+} // namespace
+
+std::vector<::Orvo::Met::Sample> Reply::decode() {
+    std::vector<::Orvo::Met::Sample> mets;
+    states_.clear();
+    std::size_t const m = samples_.size();
+    if (!data_ || m < 2)
+        return mets;
+    mets.reserve(m);
+    Time const begins = time();
+    DateTime const start(date(), begins);
+    long long offset = 0;
+    auto const mark = [&](unsigned char marker) {
+        states_.emplace(DateTime(start + offset), IbisState(marker));
+    };
+    if (IbisMarker(samples_[1]))
+        mark(samples_[1]);
+    // A file that starts after midnight: the first value belongs to the
+    // interval before the one the markers start in.
+    if (begins > Time())
+        offset += IbisInterval;
+    mets.emplace_back(samples_[0] * 0.125f);
+    bool pending = false;
+    for (std::size_t i = 2; i < m; ++i) {
+        if (i + 1 < m && IbisMarker(samples_[i + 1])) {
+            mark(samples_[i + 1]);
+            pending = true;
+        }
+        if (IbisMarker(samples_[i]))
+            continue;
+        mets.emplace_back(samples_[i] * 0.125f);
+        if (pending) {
+            pending = false;
+            ++i;
+        }
+        offset += IbisInterval;
+    }
+    return mets;
+}
 } // namespace File
 
 // ---- production record

@@ -397,9 +397,20 @@ public:
     bool wanted() const noexcept { return data_; }
     std::vector<unsigned char> const& samples() const noexcept { return samples_; }
 
+    // The body as MET values, one byte per 30 seconds in steps of 0.125
+    // MET, with the state markers between them (a 0 marks the wearer awake,
+    // a 255 asleep) kept in states(), the first of two markers at one
+    // moment winning. Byte 1 is a marker or nothing; a marker byte later
+    // on takes the moment of the sample before it. A header-only reply or
+    // a body of fewer than two bytes gives nothing. Header fields that form
+    // no date-time throw what the calendar throws.
+    std::vector<::Orvo::Met::Sample> decode();
+    ::Orvo::Activity::Record::States const& states() const noexcept { return states_; }
+
 private:
     bool data_;
     std::vector<unsigned char> samples_;
+    ::Orvo::Activity::Record::States states_;
 };
 } // namespace File
 

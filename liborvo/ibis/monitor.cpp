@@ -1,6 +1,7 @@
 // The Ibis monitor: its creator and registration, the unit and its
 // identifier, the user data, the clock, the activity program, the product
-// settings, and what it answers for the activity store until that is read.
+// settings, the exercise files with their MET samples, the day summaries,
+// the activity records and the erase of the history.
 #include "liborvo/ibis/monitor.h"
 
 #include "liborvo/connection/exception.h"
@@ -14,6 +15,7 @@
 #include "liborvo/system/restore.h"
 #include "liborvo/system/text/text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -33,7 +35,6 @@ namespace Product = ::Orvo::Product;
 // when the library loads.
 bool const IbisEmpties = [] {
     ::Orvo::Exercise::Empty<std::vector<::Orvo::Zone::Base*>>();
-    ::Orvo::Exercise::Empty<::Orvo::Consumption::Sample>();
     ::Orvo::Exercise::Empty<Optional<float>>();
     ::Orvo::Exercise::Empty<Optional<std::vector<unsigned char>>>();
     ::Orvo::Exercise::Empty<std::vector<::Orvo::Summary::Week>>();
@@ -92,7 +93,8 @@ Monitor::Monitor(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identit
       program_(HeldProgram()),
       datetime_(Constants::Ibis::Clock().minimum(), Constants::Ibis::Clock()),
       dualtime_(0, Limit<long long>()), system_(IbisSet<::Orvo::Clock::System>(6)), firstday_(),
-      format_(), mode_(), days_(), exercises_(identification.count(), nullptr), records_(),
+      format_(), mode_(), days_(), dayList_(), exerciseDays_(),
+      exercises_(identification.count(), nullptr), retired_(), zones_(), records_(),
       samplesLoaded_(false), memory_(0), low_(0.0f), high_(1.0f), given_() {}
 
 Monitor::~Monitor() {
@@ -481,19 +483,147 @@ void Monitor::writeProduct(::Orvo::Product::Settings const& settings) {
 
 // ---- the activity store
 
+namespace {
+
+// A day of the exercise files or of the unit, with `more` added to it;
+// the zones are `zones` alone.
+::Orvo::Summary::Data IbisSum(::Orvo::Summary::Data const& day, ::Orvo::Summary::Data const& more,
+                              std::vector<Duration> const& zones) {
+    Optional<Duration> const& active = more.active();
+    Optional<unsigned int> const steps = more.steps();
+    Optional<unsigned int> const daySteps = day.steps();
+    long long const duration = static_cast<long long>(day.duration()) + more.duration();
+    long long const busy = static_cast<long long>(day.active().value()) +
+                           (active.valid() ? static_cast<long long>(active.value()) : 0);
+    return ::Orvo::Summary::Data(
+        day.exercises() + more.exercises(), Duration(duration), Duration(busy),
+        ::Orvo::Consumption::Sample(day.consumption().joules() + more.consumption().joules()),
+        (daySteps.valid() ? daySteps.value() : 0) + (steps.valid() ? steps.value() : 0), zones);
+}
+
+// The 30-second interval of the day in which `time` falls.
+std::uint32_t IbisSlot(Time const& time) {
+    return (time.hour() * 3600u + time.minute() * 60u + time.second()) / 30u;
+}
+
+// The intervals of one day.
+constexpr std::uint32_t IbisSlotsADay = 2880;
+
+} // namespace
+
+Exercise& Monitor::own(::Orvo::Exercise::Abstract const& exercise) {
+    for (::Orvo::Exercise::Abstract* mine : exercises_) {
+        if (mine && mine == &exercise) {
+            if (auto* const ibis = dynamic_cast<Exercise*>(mine))
+                return *ibis;
+            break;
+        }
+    }
+    ::Orvo::Exercise::Foreign(exercise);
+}
+
+std::vector<::Orvo::Exercise::Abstract*> const& Monitor::exercises() {
+    if (!exercises_.empty() && !exercises_.front())
+        listExercises();
+    return exercises_;
+}
+
+void Monitor::listExercises() {
+    ::Orvo::Monitor::Lock const lock(*this);
+    std::size_t const files = exercises_.size();
+    exercises_.clear();
+    exerciseDays_.clear();
+    try {
+        std::map<DateTime, std::unique_ptr<Exercise>> listed;
+        unsigned int k = 0;
+        for (std::size_t i = 0; i < files; ++i) {
+            File::Command command(static_cast<std::uint8_t>(i & 0xFF), false);
+            File::Reply reply(command);
+            RunIbis(*this, {Transaction::Item(command, reply)});
+            auto exercise = std::make_unique<Exercise>(reply);
+            Date const date = exercise->start().date();
+            ::Orvo::Summary::Data data(1, exercise->duration(), Duration(), exercise->consumption(),
+                                       exercise->steps(), {});
+            auto const same = exerciseDays_.find(date);
+            if (same != exerciseDays_.end()) {
+                // The zones of the earlier files are not carried.
+                data = IbisSum(data, same->second.results(), {});
+                exerciseDays_.erase(same);
+            }
+            exerciseDays_.emplace(
+                date, ::Orvo::Summary::Day(Optional<unsigned int>(k), date, data, false));
+            DateTime const start = exercise->start();
+            listed.emplace(start, std::move(exercise));
+            ++k;
+        }
+        for (auto& entry : listed)
+            exercises_.push_back(entry.second.release());
+    } catch (::Orvo::Exception::Abstract const& failure) {
+        // Nothing kept, but the files stay to be listed by the next call.
+        for (::Orvo::Exercise::Abstract* exercise : exercises_)
+            delete exercise;
+        exercises_.assign(files, nullptr);
+        exerciseDays_.clear();
+        if (dynamic_cast<::Orvo::Connection::Exception const*>(&failure))
+            throw;
+        throw ::Orvo::Connection::Exception(failure);
+    }
+}
+
+void Monitor::download(Exercise& exercise) {
+    File::Command command(static_cast<std::uint8_t>(exercise.index() & 0xFF), true);
+    File::Reply reply(command);
+    RunIbis(*this, {Transaction::Item(command, reply)});
+    exercise.samples() = reply.decode();
+    exercise.states() = reply.states();
+    memory_ += static_cast<std::uint32_t>(reply.samples().size()) + 19;
+}
+
+void Monitor::loadSamples() {
+    if (samplesLoaded_ || exercises_.empty())
+        return;
+    DateTime dayStart;
+    // A state for a day's start before any marker was seen: awake.
+    ::Orvo::Activity::State lastZero = ::Orvo::Activity::Awake;
+    for (std::size_t at = 0; at + 1 < exercises_.size(); ++at) {
+        auto* const first = dynamic_cast<Exercise*>(exercises_[at]);
+        auto* const second = dynamic_cast<Exercise*>(exercises_[at + 1]);
+        if (!first || !second)
+            continue;
+        bool const newDay = !(first->start().date() == second->start().date() && at != 0);
+        if (newDay)
+            dayStart = second->start();
+        for (Exercise* exercise : {first, second})
+            if (exercise->samples().empty())
+                download(*exercise);
+        std::vector<::Orvo::Met::Sample>& later = second->samples();
+        if (!later.empty() && second->start().time() == Time()) {
+            first->samples().push_back(later.front());
+            later.erase(later.begin());
+        }
+        if (!first->states().empty())
+            lastZero = first->states().rbegin()->second == ::Orvo::Activity::Awake
+                           ? ::Orvo::Activity::Asleep
+                           : ::Orvo::Activity::Awake;
+        ::Orvo::Activity::Record::States& states = second->states();
+        if (newDay && !states.empty() && states.begin()->first != dayStart)
+            states.emplace(DateTime(states.begin()->first.date(), Time()), lastZero);
+    }
+    samplesLoaded_ = true;
+}
+
 std::vector<::Orvo::Met::Sample> const&
 Monitor::samples(::Orvo::Exercise::Abstract const& exercise) {
-    ::Orvo::Exercise::Foreign(exercise);
+    exercises();
+    loadSamples();
+    Exercise& mine = own(exercise);
+    if (mine.samples().empty())
+        download(mine);
+    return mine.samples();
 }
 
 unsigned int Monitor::count(::Orvo::Exercise::Abstract const&) {
     return 0;
-}
-
-std::vector<::Orvo::Exercise::Abstract*> const& Monitor::exercises() {
-    // The held list keeps one empty entry per stored file until the files
-    // are read; none of them is handed out.
-    return ::Orvo::Exercise::Empty<std::vector<::Orvo::Exercise::Abstract*>>();
 }
 
 std::vector<::Orvo::Summary::Week> const& Monitor::weeks() {
@@ -501,7 +631,121 @@ std::vector<::Orvo::Summary::Week> const& Monitor::weeks() {
 }
 
 std::vector<::Orvo::Summary::Day> const& Monitor::days() {
-    return days_;
+    if (days_.empty())
+        buildDays();
+    return dayList_;
+}
+
+void Monitor::buildDays() {
+    ::Orvo::Monitor::Lock const lock(*this);
+    days_.clear();
+    dayList_.clear();
+    Activity::Result::Command command;
+    Activity::Result::Reply reply(command);
+    RunIbis(*this, {Transaction::Item(command, reply)});
+    try {
+        for (unsigned int i = 0; i < reply.count(); ++i) {
+            // The unit lists its zones from the highest class down.
+            std::vector<Duration> zones;
+            for (unsigned int zone = Activity::Result::Reply::Zones; zone-- > 0;)
+                zones.push_back(reply.zone(i, zone));
+            Date const date = reply.date(i);
+            ::Orvo::Summary::Data data(
+                1, reply.total(i), reply.active(i),
+                ::Orvo::Consumption::Sample(
+                    ::Orvo::Consumption::Calories2Joules(reply.kilocalories(i))),
+                reply.steps(i), zones);
+            auto const same = days_.find(date);
+            if (same != days_.end()) {
+                // The unit sent the date twice: one day of both.
+                ::Orvo::Summary::Data const& earlier = same->second.results();
+                for (std::size_t k = 0; k < zones.size() && k < earlier.zones().size(); ++k)
+                    zones[k] = Duration(static_cast<long long>(zones[k]) + earlier.zones()[k]);
+                data = IbisSum(data, earlier, zones);
+                days_.erase(same);
+            }
+            days_.emplace(date, ::Orvo::Summary::Day(Optional<unsigned int>(i), date, data, false));
+        }
+        exercises();
+        // The unit's own day wins over the one its files make.
+        for (auto const& entry : exerciseDays_)
+            if (days_.find(entry.first) == days_.end())
+                days_.emplace(entry.first, ::Orvo::Summary::Day(entry.second.index(), entry.first,
+                                                                entry.second.results(), false));
+        for (auto const& entry : days_)
+            dayList_.push_back(entry.second);
+    } catch (::Orvo::Exception::Abstract const& failure) {
+        days_.clear();
+        dayList_.clear();
+        if (dynamic_cast<::Orvo::Connection::Exception const*>(&failure))
+            throw;
+        throw ::Orvo::Connection::Exception(failure);
+    }
+}
+
+std::vector<::Orvo::Activity::Record> const& Monitor::records() {
+    if (records_.empty())
+        buildRecords();
+    return records_;
+}
+
+void Monitor::buildRecords() {
+    try {
+        days();
+        // Records copy their samples: grown in place, none is copied twice.
+        records_.reserve(days_.size());
+        unsigned int n = 0;
+        for (auto const& entry : days_) {
+            Date const& date = entry.first;
+            ::Orvo::Summary::Data const& day = entry.second.results();
+            ::Orvo::Activity::Record::Shared zones;
+            unsigned int k = 0;
+            for (Duration const& inside : day.zones())
+                zones.push_back(std::make_shared<Zone>(inside, k++));
+            zones_.insert(zones_.end(), zones.begin(), zones.end());
+            auto at = std::find_if(exercises_.begin(), exercises_.end(),
+                                   [&](::Orvo::Exercise::Abstract const* exercise) {
+                                       return exercise && exercise->start().date() == date;
+                                   });
+            if (at == exercises_.end()) {
+                records_.emplace_back(n++, date, Time(), day.duration(), day.active(),
+                                      day.consumption(), day.steps(), zones);
+                continue;
+            }
+            Time time;
+            std::vector<::Orvo::Met::Sample> mets;
+            ::Orvo::Activity::Record::States states;
+            std::uint32_t end = 0;
+            for (bool first = true; at != exercises_.end() && *at && (*at)->start().date() == date;
+                 ++at, first = false) {
+                std::uint32_t const s = IbisSlot((*at)->start().time());
+                std::vector<::Orvo::Met::Sample> const& theirs = samples(**at);
+                std::uint32_t const length = static_cast<std::uint32_t>(theirs.size());
+                if (first) {
+                    time = (*at)->start().time();
+                    // Counted from the first file's end, so the next gap
+                    // does not count its samples again.
+                    end = s + length;
+                } else if (!mets.empty()) {
+                    std::uint32_t gap = s - end;
+                    if (gap > IbisSlotsADay)
+                        gap = 0;
+                    mets.insert(mets.end(), gap, ::Orvo::Met::Sample(0.0f));
+                    end = end < s ? s + length : end + length;
+                }
+                mets.insert(mets.end(), theirs.begin(), theirs.end());
+                for (auto const& marker : this->own(**at).states())
+                    states.insert(marker);
+            }
+            records_.emplace_back(n++, date, time, day.duration(), day.active(), day.consumption(),
+                                  day.steps(), zones, mets, states);
+        }
+    } catch (::Orvo::Exception::Abstract const& failure) {
+        records_.clear();
+        if (dynamic_cast<::Orvo::Connection::Exception const*>(&failure))
+            throw;
+        throw ::Orvo::Connection::Exception(failure);
+    }
 }
 
 std::vector<::Orvo::Zone::Base*> const& Monitor::zones(::Orvo::Exercise::Abstract const&) {
@@ -509,18 +753,13 @@ std::vector<::Orvo::Zone::Base*> const& Monitor::zones(::Orvo::Exercise::Abstrac
 }
 
 ::Orvo::Consumption::Sample const& Monitor::consumption(::Orvo::Exercise::Abstract const&) {
-    return ::Orvo::Exercise::Empty<::Orvo::Consumption::Sample>();
+    return Constants::Ibis::Energy();
 }
 
 Optional<float> const& Monitor::fat(::Orvo::Exercise::Abstract const& exercise) {
-    for (::Orvo::Exercise::Abstract* listed : exercises())
-        if (listed == &exercise)
-            return ::Orvo::Exercise::Empty<Optional<float>>();
-    ::Orvo::Exercise::Foreign(exercise);
-}
-
-std::vector<::Orvo::Activity::Record> const& Monitor::records() {
-    return records_;
+    exercises();
+    own(exercise);
+    return ::Orvo::Exercise::Empty<Optional<float>>();
 }
 
 unsigned int Monitor::steps(::Orvo::Exercise::Abstract const&) {
@@ -538,14 +777,23 @@ void Monitor::reset(unsigned char value) {
 void Monitor::resetActivity() {
     records_.clear();
     days_.clear();
+    dayList_.clear();
+    exerciseDays_.clear();
+    // Callers may still hold the exercises: they go with the monitor.
     for (::Orvo::Exercise::Abstract* exercise : exercises_)
-        delete exercise;
+        if (exercise)
+            retired_.emplace_back(exercise);
     exercises_.clear();
     memory_ = 0;
     samplesLoaded_ = false;
 }
 
 void Monitor::allocation(float& low, float& high) {
+    if (!samplesLoaded_ && !exercises_.empty()) {
+        exercises();
+        if (!exercises_.empty())
+            samples(*exercises_.front());
+    }
     std::uint32_t const usage = 10 * static_cast<std::uint32_t>(exercises_.size()) + memory_;
     if (usage < Capacity) {
         low_ = static_cast<float>(static_cast<double>(usage) / Capacity);

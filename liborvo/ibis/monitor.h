@@ -1,15 +1,20 @@
 // Orvo::Ibis::Monitor: the mounted Ibis school activity monitor. The link
 // builds it through the creator registered under (link type 0, monitor type
 // 8). Constructing it sends nothing; every operation runs its exchanges in
-// the calling thread. The program read and write and the erase of the
+// the calling thread. The listing of the exercise files, the reading of
+// the day summaries, the program read and write and the erase of the
 // activity history take the monitor's Lock themselves; for the others the
 // callers hold it.
 //
 // Reads refresh the values the monitor keeps and return them; writes keep
 // the given values, send only what changed, and put the previous values
-// back when the exchange fails. The exercise files, their MET samples and
-// the day summaries are not read yet: their lists stay empty, and the
-// memory use counts 10 bytes for each stored file.
+// back when the exchange fails. The exercise files are listed from their
+// headers once; their bodies (the MET samples) are downloaded together the
+// first time any is asked for; the day summaries and activity records are
+// built once from the unit's day results and the files. All of that is kept
+// until a new birthday or gender, a new program start or an erase of the
+// history makes the monitor forget it. Exercises and zones a caller still
+// holds then stay alive until the monitor goes.
 #pragma once
 
 #include "liborvo/activity/activity.h"
@@ -21,6 +26,7 @@
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/factory.h"
 #include "liborvo/gannet/monitor.h"
+#include "liborvo/ibis/exercise.h"
 #include "liborvo/memory/memory.h"
 #include "liborvo/met/met.h"
 #include "liborvo/petrel/message.h"
@@ -31,11 +37,17 @@
 #include "liborvo/zone/monitor.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Orvo {
 namespace Ibis {
+
+namespace File {
+class Reply;
+}
 
 // The user and the product capabilities both read their settings through a
 // `settings()` of their own type: each is answered through an operation of
@@ -113,16 +125,25 @@ public:
     void writeUser(::Orvo::User::Settings const& settings) override;
     ::Orvo::User::Settings const& readUser() override;
 
-    // Orvo::Met::Monitor: no exercise is listed yet, so every exercise is
-    // refused with Exception::Argument<Exercise::Abstract &>, position 0.
+    // Orvo::Met::Monitor: the first call downloads the body of every
+    // listed file; an exercise not listed here is refused with
+    // Exception::Argument<Exercise::Abstract &>, position 0. A file at
+    // midnight gives its first value to the file before it (the unit
+    // records that interval there), and a day's first file gains a marker
+    // at midnight when its own markers begin later.
     std::vector<::Orvo::Met::Sample> const&
     samples(::Orvo::Exercise::Abstract const& exercise) override;
     unsigned int count(::Orvo::Exercise::Abstract const& exercise) override;
 
-    // Orvo::Exercise::Monitor: empty until the files are read.
+    // Orvo::Exercise::Monitor: the headers of every stored file, read once
+    // under the monitor's Lock, in ascending start; a later file with the
+    // start of an earlier one is left out. A failed listing keeps nothing,
+    // so the next call lists again.
     std::vector<::Orvo::Exercise::Abstract*> const& exercises() override;
 
-    // Orvo::Summary::Logger: no weekly summaries; the days empty until read.
+    // Orvo::Summary::Logger: no weekly summaries. The days are the unit's
+    // own day results (a date sent twice summed into one day), joined by
+    // the days that only exercise files cover; built once under the Lock.
     std::vector<::Orvo::Summary::Week> const& weeks() override;
     std::vector<::Orvo::Summary::Day> const& days() override;
 
@@ -136,9 +157,11 @@ public:
     consumption(::Orvo::Exercise::Abstract const& exercise) override;
     Optional<float> const& fat(::Orvo::Exercise::Abstract const& exercise) override;
 
-    // Orvo::Activity::Recorder: `reset` erases the activity history (a
-    // value of 0 keeps the current day, any other erases everything) and
-    // forgets what was read of it.
+    // Orvo::Activity::Recorder: one record per day, with the MET samples
+    // and markers of the day's files, the gaps between the files filled
+    // with zero values. `reset` erases the activity history (a value of 0
+    // keeps the current day, any other erases everything) and, once the
+    // unit took it, forgets what was read of it.
     std::vector<::Orvo::Activity::Record> const& records() override;
     unsigned int steps(::Orvo::Exercise::Abstract const& exercise) override;
     void reset(unsigned char value) override;
@@ -178,8 +201,17 @@ public:
     void allocation(float& low, float& high) override;
 
 private:
-    // Forgets the records, the day summaries and the exercise list.
+    // Forgets the records, the day summaries and the exercise list; the
+    // exercises move to `retired_`.
     void resetActivity();
+    void listExercises();
+    // The body of every listed file, downloaded once.
+    void loadSamples();
+    // One file's body into `exercise`.
+    void download(Exercise& exercise);
+    Exercise& own(::Orvo::Exercise::Abstract const& exercise);
+    void buildDays();
+    void buildRecords();
 
     ::Orvo::Gannet::Identity identity_;
     ::Orvo::Monitor::Info info_;
@@ -197,8 +229,14 @@ private:
     ::Orvo::Clock::Format format_;
     Enum<Mode> mode_;
 
-    std::vector<::Orvo::Summary::Day> days_;
+    std::map<Date, ::Orvo::Summary::Day> days_;
+    std::vector<::Orvo::Summary::Day> dayList_;
+    std::map<Date, ::Orvo::Summary::Day> exerciseDays_;
     std::vector<::Orvo::Exercise::Abstract*> exercises_;
+    std::vector<std::unique_ptr<::Orvo::Exercise::Abstract>> retired_;
+    // Every zone the records were given, kept past a reset for callers
+    // that still point at them.
+    ::Orvo::Activity::Record::Shared zones_;
     std::vector<::Orvo::Activity::Record> records_;
     bool samplesLoaded_;
     std::uint32_t memory_;

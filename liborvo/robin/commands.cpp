@@ -5,6 +5,7 @@
 #include "liborvo/petrel/exception.h"
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/text/ascii85.h"
+#include "liborvo/text/morvane.h"
 
 #include <cmath>
 
@@ -13,6 +14,7 @@ namespace Robin {
 
 namespace {
 constexpr std::uint32_t RobinAllOnes = 0xFFFFFFFFu;
+constexpr long long RobinHalfHour = 1800000LL;
 } // namespace
 
 Retained::Retained(std::uint16_t code, std::uint32_t length, std::uint32_t retention)
@@ -66,11 +68,73 @@ int Reply::offset() const noexcept {
     int const raw = payload_[7];
     return raw > 128 ? raw - 256 : raw;
 }
+long long Reply::first() const {
+    long long const shown = static_cast<long long>(datetime());
+    return second() ? shown - offset() * RobinHalfHour : shown;
+}
 } // namespace Read
 
 namespace Write {
 Command::Command() : Retained(23, Length, 0) {}
+Command::Command(Read::Reply const& reply, long long elapsed) : Command() {
+    datetime(DateTime(reply.first() + elapsed));
+    std::vector<unsigned char> const& read = reply.payload();
+    payload_[6] = read[7];
+    payload_[7] = read[8];
+    payload_[8] = read[9];
+    payload_[9] = read[10];
+    payload_[10] = static_cast<unsigned char>((read[11] & 0x21) | ((read[6] & 1) << 2));
+    std::copy(read.begin() + 12, read.begin() + 22, payload_.begin() + 11);
+}
 Command::~Command() {}
+void Command::datetime(DateTime const& moment) {
+    payload_[0] = static_cast<unsigned char>(moment.day());
+    payload_[1] = moment.month();
+    payload_[2] = static_cast<unsigned char>(moment.year() - 2000);
+    payload_[3] = ToBcd(moment.second());
+    payload_[4] = ToBcd(moment.minute());
+    payload_[5] = ToBcd(moment.hour());
+}
+void Command::twelve(bool on) {
+    payload_[10] = static_cast<unsigned char>((payload_[10] & ~0x01) | (on ? 0x01 : 0));
+}
+void Command::second(bool shown) {
+    payload_[10] = static_cast<unsigned char>((payload_[10] & ~0x04) | (shown ? 0x04 : 0));
+}
+void Command::offset(long long milliseconds) {
+    payload_[6] = static_cast<unsigned char>((milliseconds / RobinHalfHour) & 0xFF);
+}
+void Command::alarm(::Orvo::Clock::Alarm const& alarm) {
+    if (!alarm.active()) {
+        payload_[7] = payload_[8] = payload_[9] = 0;
+        return;
+    }
+    Time const& moment = alarm.moment().value();
+    payload_[7] = ToBcd(moment.minute());
+    payload_[8] = ToBcd(moment.hour());
+    switch (alarm.repeat().value()) {
+    case ::Orvo::Clock::Alarm::Once:
+        payload_[9] = 1;
+        break;
+    case ::Orvo::Clock::Alarm::Daily:
+        payload_[9] = 3;
+        break;
+    case ::Orvo::Clock::Alarm::Workdays:
+        payload_[9] = 2;
+        break;
+    default:
+        payload_[9] = 0;
+        break;
+    }
+}
+void Command::event(bool on, unsigned int days, std::u16string const& name) {
+    payload_[10] = static_cast<unsigned char>((payload_[10] & ~0x20) | (on ? 0x20 : 0));
+    std::fill(payload_.begin() + 11, payload_.end(), 0);
+    if (!on)
+        return;
+    put16(11, days & 0xFFFF);
+    Text::Morvane().encode(name, payload_.data() + 13, 8);
+}
 } // namespace Write
 } // namespace Clock
 
@@ -233,22 +297,108 @@ unsigned char Reply::index(unsigned int test) const {
 // ---- own-zone test programme
 
 namespace Varnel {
+namespace {
+using ::Orvo::Varnel::Zone;
+
+unsigned char RobinVarnelByte(int value) {
+    return static_cast<unsigned char>(value < 0 ? 0 : value);
+}
+
+::Orvo::Consumption::Sample RobinKilocalories(unsigned int kilocalories) {
+    ::Orvo::Consumption::Sample sample;
+    sample.calories(kilocalories * 1000u);
+    return sample;
+}
+
+Duration RobinBcdDuration(unsigned char const* bytes) {
+    return Duration(static_cast<unsigned int>(FromBcd(bytes[2])),
+                    RobinVarnelByte(FromBcd(bytes[1])), RobinVarnelByte(FromBcd(bytes[0])), 0);
+}
+
+Limit<::Orvo::Heartrate::Sample> RobinVarnelLimit(unsigned char lower, unsigned char upper) {
+    return Limit<::Orvo::Heartrate::Sample>(::Orvo::Heartrate::Sample(lower),
+                                            ::Orvo::Heartrate::Sample(upper));
+}
+
+Date RobinPackedDate(unsigned int packed) {
+    return Date(2000 + static_cast<int>(packed >> 9),
+                static_cast<unsigned char>((packed >> 5) & 15),
+                static_cast<unsigned short>(packed & 31));
+}
+} // namespace
+
 namespace Read {
 Command::Command() : ::Orvo::Finch::Command(39, 0) {}
 Command::~Command() {}
 Reply::Reply(PetrelCommand const& command) : ::Orvo::Finch::Reply(command, Length) {}
 Reply::~Reply() {}
+::Orvo::Varnel::Target Reply::target() const {
+    std::vector<Zone> zones;
+    for (unsigned int i = 0; i < Write::Command::Zones; ++i) {
+        Duration const inside(static_cast<unsigned int>(FromBcd(payload_[21 + 2 * i])),
+                              RobinVarnelByte(FromBcd(payload_[20 + 2 * i])), 0, 0);
+        zones.emplace_back(inside, RobinVarnelLimit(payload_[10 + i], payload_[15 + i]));
+    }
+    return ::Orvo::Varnel::Target(get32(1), RobinKilocalories(get16(8)),
+                                  RobinBcdDuration(payload_.data() + 5), zones);
+}
 } // namespace Read
 
 namespace Result {
+namespace {
+constexpr std::size_t RobinResultRecord = 38;
+constexpr std::size_t RobinResultCount = 38;
+} // namespace
+
 Command::Command() : ::Orvo::Finch::Command(75, 0) {}
 Command::~Command() {}
 Reply::Reply(PetrelCommand const& command) : ::Orvo::Finch::Reply(command, Length) {}
 Reply::~Reply() {}
+::Orvo::Varnel::Result Reply::record(std::size_t at) const {
+    unsigned char const* const bytes = payload_.data() + at;
+    std::vector<Zone> zones;
+    for (unsigned int i = 0; i < Write::Command::Zones; ++i)
+        zones.emplace_back(RobinBcdDuration(bytes + 9 + 3 * i),
+                           RobinVarnelLimit(bytes[24 + i], bytes[29 + i]));
+    return ::Orvo::Varnel::Result(get32(at), RobinPackedDate(get16(at + 34)),
+                                  RobinPackedDate(get16(at + 36)), RobinKilocalories(get16(at + 7)),
+                                  RobinBcdDuration(bytes + 4), zones);
+}
+::Orvo::Varnel::Result Reply::ongoing() const {
+    return record(0);
+}
+unsigned int Reply::count() const noexcept {
+    return payload_[RobinResultCount] < Slots ? payload_[RobinResultCount] : Slots;
+}
+::Orvo::Varnel::Result Reply::logged(unsigned int k) const {
+    if (k >= count())
+        throw Exception::OutOfRange<unsigned int>(k, Limit<unsigned int>(0, count()));
+    return record(RobinResultCount + 1 + RobinResultRecord * k);
+}
 } // namespace Result
 
 namespace Write {
 Command::Command() : ::Orvo::Finch::Command(38, Length) {}
+Command::Command(::Orvo::Varnel::Program const& program, int flag) : Command() {
+    if (!program.target().valid())
+        return;
+    ::Orvo::Varnel::Target const& target = program.target().value();
+    std::vector<Zone> const zones = ::Orvo::Varnel::Detail::Sent(target, Zones);
+    payload_[0] = flag != 0 ? 1 : 2;
+    put32(1, target.tag());
+    long long const total = target.duration();
+    payload_[5] = ToBcd(static_cast<unsigned char>(total / 1000 % 60));
+    payload_[6] = ToBcd(static_cast<unsigned char>(total / 60000 % 60));
+    payload_[7] = ToBcd(static_cast<unsigned char>(total / 3600000 % 100));
+    put16(8, (target.consumption().calories() / 1000) & 0xFFFF);
+    for (unsigned int i = 0; i < Zones; ++i) {
+        payload_[10 + i] = zones[i].limit().minimum().bpm();
+        payload_[15 + i] = zones[i].limit().maximum().bpm();
+        long long const inside = zones[i].inside();
+        payload_[20 + 2 * i] = ToBcd(static_cast<unsigned char>(inside / 60000 % 60));
+        payload_[21 + 2 * i] = ToBcd(static_cast<unsigned char>(inside / 3600000 % 100));
+    }
+}
 Command::~Command() {}
 Requests const& Command::followers() const {
     static Read::Command read;

@@ -9,10 +9,13 @@
 // setting as its read-back.
 #pragma once
 
+#include "liborvo/calendar/event.h"
+#include "liborvo/clock/alarm.h"
 #include "liborvo/finch/message.h"
 #include "liborvo/logo/monochrome.h"
 #include "liborvo/system/calendar.h"
 #include "liborvo/user/settings.h"
+#include "liborvo/varnel/varnel.h"
 
 #include <cstdint>
 #include <vector>
@@ -89,6 +92,10 @@ public:
     // As the unit shows it; fields that form no date or time throw what
     // the calendar throws.
     DateTime datetime() const;
+    // The first zone's instant in milliseconds: the time shown, less the
+    // second zone's offset while the second zone is shown. Unchecked: it
+    // may lie before the clock's limit.
+    long long first() const;
     // The second zone's offset in half hours: 129 to 255 stand below 0.
     int offset() const noexcept;
     bool second() const noexcept { return (payload_[6] & 1) != 0; }
@@ -105,13 +112,31 @@ public:
 
 namespace Write {
 // The 21-byte record as the unit takes it back: the date before the time,
-// the three flags gathered in byte 10; the caller fills it.
+// the three flags gathered in byte 10.
 class ORVO_EXPORT Command : public Retained {
 public:
     static constexpr std::uint32_t Length = 21;
+    // All zero.
     Command();
+    // The record read back unchanged, its first-zone clock moved on by
+    // `elapsed` milliseconds (the age of the read); the setters below
+    // replace one group each.
+    Command(Read::Reply const& reply, long long elapsed);
     ~Command() override;
     std::vector<unsigned char>& payload() noexcept { return payload_; }
+
+    // As it is: no offset removed, nothing added.
+    void datetime(DateTime const& moment);
+    void twelve(bool on);
+    void second(bool shown);
+    // In milliseconds; whole half hours, truncated toward zero.
+    void offset(long long milliseconds);
+    // The moment and the mode (repeat 0 -> 1, 1 -> 3, 2 -> 2), or three
+    // zeros when the alarm is off.
+    void alarm(::Orvo::Clock::Alarm const& alarm);
+    // Off: the flag and bytes 11 to 20 cleared. On: `days` in 16 bits and
+    // the name in device characters (at most 8, checked by the caller).
+    void event(bool on, unsigned int days, std::u16string const& name);
 };
 using Reply = Acknowledgement;
 } // namespace Write
@@ -271,11 +296,16 @@ public:
     Command();
     ~Command() override;
 };
+// The target as the unit holds it, the write's layout; byte 0 is 0 when it
+// holds none.
 class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
 public:
     static constexpr std::uint32_t Length = 30;
     explicit Reply(PetrelCommand const& command);
     ~Reply() override;
+    bool held() const noexcept { return payload_[0] != 0; }
+    // Five zones; zone times in minutes and hours, seconds 0.
+    ::Orvo::Varnel::Target target() const;
 };
 } // namespace Read
 
@@ -285,20 +315,41 @@ public:
     Command();
     ~Command() override;
 };
+// The training under way, a count, then up to four logged results, 38
+// bytes each: tag, BCD duration, kilocalories, five zone times (BCD
+// seconds, minutes, hours), five lower and five upper heart rates, packed
+// start and end dates (year less 2000 in bits 9-15, month 5-8, day 0-4).
 class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
 public:
     static constexpr std::uint32_t Length = 191;
+    static constexpr unsigned int Slots = 4;
     explicit Reply(PetrelCommand const& command);
     ~Reply() override;
+    // Bytes that form no date throw what Date throws.
+    ::Orvo::Varnel::Result ongoing() const;
+    // A count above 4 names results the reply cannot hold: it counts as 4.
+    unsigned int count() const noexcept;
+    // Logged result `k` below count(); another throws
+    // Exception::OutOfRange<unsigned int>.
+    ::Orvo::Varnel::Result logged(unsigned int k) const;
+
+private:
+    ::Orvo::Varnel::Result record(std::size_t at) const;
 };
 } // namespace Result
 
 namespace Write {
 // Read-backs: the programme read, then its result read.
+// Byte 0 is 0 without a target, else 1 when `flag` is nonzero and 2 when it
+// is 0. A target with fewer than five zones is refused with
+// Exception::OutOfRange<unsigned int> over its zone count; zones past the
+// fifth are not sent, nor are the seconds of the zone times.
 class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
 public:
     static constexpr std::uint32_t Length = 30;
+    static constexpr unsigned int Zones = 5;
     Command();
+    Command(::Orvo::Varnel::Program const& program, int flag);
     ~Command() override;
     Requests const& followers() const override;
     std::vector<unsigned char>& payload() noexcept { return payload_; }

@@ -8,6 +8,7 @@
 #include "liborvo/finch/guard.h"
 #include "liborvo/logo/transfer.h"
 #include "liborvo/net/order.h"
+#include "liborvo/robin/clock.h"
 #include "liborvo/robin/commands.h"
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/restore.h"
@@ -50,17 +51,6 @@ std::set<T> RobinChoices(std::size_t which) {
     for (unsigned int value : Constants::Robin::Sets()[which])
         choices.insert(static_cast<T>(value));
     return choices;
-}
-
-// What an operation the monitor does not speak yet throws.
-[[noreturn]] void RobinUnspoken() {
-    throw ::Orvo::Connection::Exception();
-}
-
-Limit<DateTime> const& RobinClockLimit() {
-    static Limit<DateTime> const limit(DateTime(2000, 1, 1, 0, 0, 0),
-                                       DateTime(2099, 1, 1, 23, 59, 59));
-    return limit;
 }
 
 } // namespace
@@ -117,10 +107,11 @@ Monitor::Monitor(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identit
                  ::Orvo::Petrel::Identification const& identification)
     : connection_(&connection), identity_(identity),
       info_(u"Robin", u"Orvo Robin", u"serial", identification.release()), identifier_(),
-      mode_(RobinChoices<Mode>(0)), datetime_(RobinClockLimit().minimum(), RobinClockLimit()),
+      mode_(RobinChoices<Mode>(0)), datetime_(Clock::Span().minimum(), Clock::Span()),
       dualtime_(1800000LL, Limit<long long>(-86400000LL, 86400000LL)),
       system_(::Orvo::Clock::H24, RobinChoices<::Orvo::Clock::System>(1)), firstday_(), format_(),
-      alarm_(Duration(60000u), RobinChoices<::Orvo::Clock::Alarm::Repeat>(2)),
+      alarm_(Duration(60000u), RobinChoices<::Orvo::Clock::Alarm::Repeat>(2)), event_(),
+      refusedEvent_(), program_(),
       settings_(::Orvo::User::HeldSettings(Constants::Robin::User())), read_(), logo_(),
       exercises_(identification.count()), tests_(), lock_(), refused_() {}
 
@@ -321,77 +312,6 @@ void Monitor::beep(unsigned char) {
     Beep::Command command;
     Beep::Reply reply(command);
     ::Orvo::Finch::Answer(*this, command, reply);
-}
-
-// ---- clock and calendar, own-zone tests, raw memory: not spoken yet
-
-void Monitor::mode(Mode) {
-    RobinUnspoken();
-}
-Enum<::Orvo::Clock::Watch::Mode> const& Monitor::mode() {
-    return mode_;
-}
-void Monitor::datetime(DateTime const&) {
-    RobinUnspoken();
-}
-Limited<DateTime> const& Monitor::datetime() {
-    return datetime_;
-}
-void Monitor::dualtime(long long) {
-    RobinUnspoken();
-}
-Limited<long long> const& Monitor::dualtime() {
-    return dualtime_;
-}
-void Monitor::system(::Orvo::Clock::System) {
-    RobinUnspoken();
-}
-Enum<::Orvo::Clock::System> const& Monitor::system() {
-    return system_;
-}
-void Monitor::firstday(DayOfWeek) {
-    RobinUnspoken();
-}
-Enum<DayOfWeek> const& Monitor::firstday() {
-    return firstday_;
-}
-void Monitor::format(::Orvo::Clock::Format const&) {
-    RobinUnspoken();
-}
-::Orvo::Clock::Format const& Monitor::format() {
-    return format_;
-}
-unsigned int Monitor::alarms() {
-    return 1;
-}
-void Monitor::alarm(unsigned int, ::Orvo::Clock::Alarm const&) {
-    RobinUnspoken();
-}
-::Orvo::Clock::Alarm const& Monitor::alarm(unsigned int index) {
-    if (index >= 1)
-        throw Exception::OutOfRange<unsigned int>(index, Limit<unsigned int>(0, 1));
-    return alarm_;
-}
-unsigned int Monitor::events() {
-    return 1;
-}
-void Monitor::event(unsigned int, ::Orvo::Calendar::Event const&) {
-    RobinUnspoken();
-}
-::Orvo::Calendar::Event const& Monitor::event(unsigned int) {
-    RobinUnspoken();
-}
-void Monitor::program(::Orvo::Varnel::Program const&) {
-    RobinUnspoken();
-}
-::Orvo::Varnel::Program const& Monitor::program() {
-    RobinUnspoken();
-}
-void Monitor::read(unsigned int, std::vector<unsigned char>&) {
-    RobinUnspoken();
-}
-void Monitor::write(unsigned int, std::vector<unsigned char> const&) {
-    RobinUnspoken();
 }
 
 } // namespace Robin

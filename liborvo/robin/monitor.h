@@ -5,10 +5,6 @@
 // exchanges in the calling thread, and callers hold the monitor's Lock
 // around them (it takes none itself).
 //
-// The clock and calendar, the own-zone test programme and raw memory are
-// not spoken yet: their reads answer the monitor's initial values and every
-// other of their operations throws an Orvo::Connection::Exception without
-// sending anything.
 #pragma once
 
 #include "liborvo/aptrix/aptrix.h"
@@ -30,6 +26,7 @@
 #include "liborvo/pace/counter.h"
 #include "liborvo/petrel/message.h"
 #include "liborvo/robin/exercise.h"
+#include "liborvo/robin/memory.h"
 #include "liborvo/sound/beeper.h"
 #include "liborvo/speed/velocimeter.h"
 #include "liborvo/user/held.h"
@@ -96,7 +93,7 @@ protected:
 };
 } // namespace Feature
 
-class ORVO_EXPORT Monitor : public ::Orvo::Gannet::Monitor,
+class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor,
                             public ::Orvo::Clock::Watch,
                             public ::Orvo::Exercise::Monitor,
                             public Feature::Heartrate,
@@ -114,8 +111,8 @@ class ORVO_EXPORT Monitor : public ::Orvo::Gannet::Monitor,
                             public ::Orvo::Sound::Beeper,
                             public ::Orvo::Calendar::Monitor,
                             public ::Orvo::Consumption::Monitor,
-                            public ::Orvo::Memory::Ram,
-                            public ::Orvo::Memory::Eeprom {
+                            public Memory::Ram,
+                            public Memory::Eeprom {
 public:
     static constexpr std::uint32_t LinkType = 0;
     static constexpr std::uint32_t MonitorType = 4;
@@ -196,7 +193,13 @@ public:
     // Orvo::Sound::Beeper: the unit has one sound; the byte is not sent.
     void beep(unsigned char sound) override;
 
-    // Orvo::Clock::Watch, not spoken yet (see above). One alarm.
+    // Orvo::Clock::Watch, on the unit's one clock record. Every write reads
+    // the record and writes it back whole with one group replaced and the
+    // clock moved on by the read's age, under the monitor's Lock; its value
+    // is checked before anything is sent and the stored value is left as it
+    // is (except the date-time, stored as written plus half the write's
+    // age). Reads ask the unit and replace the stored value. The first day
+    // of the week and the date format stay in the monitor. One alarm.
     void mode(Mode mode) override;
     Enum<Mode> const& mode() override;
     void datetime(DateTime const& datetime) override;
@@ -213,18 +216,23 @@ public:
     void alarm(unsigned int index, ::Orvo::Clock::Alarm const& alarm) override;
     ::Orvo::Clock::Alarm const& alarm(unsigned int index) override;
 
-    // Orvo::Calendar::Monitor, not spoken yet. One event.
+    // Orvo::Calendar::Monitor: one event, on the clock record. A name of
+    // more than 8 characters, or one outside the unit's set, and a date
+    // before the unit's day or more than 364 days after it, are refused
+    // after the read and before the write (the unit would take a wrapped
+    // day count); a write drops the stored event. A read takes an event
+    // outside that window as off, dated the unit's day, unnamed.
     unsigned int events() override;
     void event(unsigned int index, ::Orvo::Calendar::Event const& event) override;
     ::Orvo::Calendar::Event const& event(unsigned int index) override;
 
-    // Orvo::Varnel::Trainer, not spoken yet.
+    // Orvo::Varnel::Trainer: a write sends the target twice (modes 2, then
+    // 1) and drops the stored program between them; a target with fewer
+    // than five zones is refused before anything is sent. A read holds the
+    // Lock over its two exchanges and keeps the stored program when one
+    // fails.
     void program(::Orvo::Varnel::Program const& program) override;
     ::Orvo::Varnel::Program const& program() override;
-
-    // Orvo::Memory::Ram and Orvo::Memory::Eeprom, not spoken yet.
-    void read(unsigned int address, std::vector<unsigned char>& bytes) override;
-    void write(unsigned int address, std::vector<unsigned char> const& bytes) override;
 
 private:
     ::Orvo::Robin::Exercise& listed(::Orvo::Exercise::Abstract const& exercise) override;
@@ -240,6 +248,10 @@ private:
     Enum<DayOfWeek> firstday_;
     ::Orvo::Clock::Format format_;
     ::Orvo::Clock::Alarm alarm_;
+    std::unique_ptr<::Orvo::Calendar::Event> event_;
+    // The last event refused for its date, which the refusal refers to.
+    std::unique_ptr<::Orvo::Calendar::Event> refusedEvent_;
+    std::unique_ptr<::Orvo::Varnel::Program> program_;
     ::Orvo::User::Settings settings_;
     ::Orvo::User::ReadSettings read_;
     std::unique_ptr<::Orvo::Logo::Monochrome> logo_;

@@ -45,42 +45,6 @@ bool const SiskinEmpties = [] {
     return true;
 }();
 
-::Orvo::Consumption::Sample SiskinKilocalories(unsigned int kilocalories) {
-    ::Orvo::Consumption::Sample energy;
-    energy.calories(kilocalories);
-    return energy;
-}
-
-std::vector<Duration> SiskinZoneTimes(C::Summary::Reply const& reply, unsigned int week,
-                                      bool target) {
-    std::vector<Duration> times;
-    for (unsigned int i = 0; i < 3; ++i)
-        times.push_back(target ? reply.targetZone(week, i) : reply.zone(week, i));
-    return times;
-}
-
-::Orvo::Summary::Week SiskinWeek(C::Summary::Reply const& reply, unsigned int k) {
-    ::Orvo::Summary::Data const results(
-        reply.exercises(k), reply.duration(k), SiskinKilocalories(reply.calories(k)),
-        ::Orvo::Distance::Sample(reply.kilometers(k)), SiskinZoneTimes(reply, k, false));
-    Date const date = reply.date(k);
-    Optional<Date> const end = reply.end(k);
-    bool const incomplete = !end.valid();
-    Date const first = incomplete ? ::Orvo::Summary::Monday(date) : ::Orvo::Summary::FirstDay(*end);
-    Date const last = incomplete ? ::Orvo::Summary::LastDay(first) : *end;
-    if (!reply.targeted(k))
-        return ::Orvo::Summary::Week(first, last, results, incomplete);
-    ::Orvo::Summary::Data const targets(reply.targetExercises(k), reply.target(k),
-                                        SiskinKilocalories(reply.targetCalories(k)),
-                                        SiskinZoneTimes(reply, k, true));
-    return ::Orvo::Summary::Week(
-        first, last, targets, results,
-        Optional<::Orvo::Summary::Feedback>(
-            static_cast<::Orvo::Summary::Feedback>(reply.feedback(k))),
-        Optional<::Orvo::Summary::Advice>(static_cast<::Orvo::Summary::Advice>(reply.advice(k))),
-        incomplete);
-}
-
 } // namespace
 
 namespace Feature {
@@ -247,7 +211,7 @@ std::vector<::Orvo::Summary::Week> const& Monitor::weeks() {
             C::Exchange(*this, command, reply);
             weeks_.reserve(reply.count());
             for (unsigned int k = 0; k < reply.count(); ++k)
-                weeks_.push_back(SiskinWeek(reply, k));
+                weeks_.push_back(C::WeekOf(reply, k, Monday));
         });
     } catch (...) {
         weeks_.clear();
@@ -270,28 +234,7 @@ void Monitor::program(bool active, bool flag, ::Orvo::Cardio::Goal goal) {
 }
 
 ::Orvo::Cardio::Program const& Monitor::program() {
-    C::Cardio::Read::Command command;
-    Cardio::Read::Reply reply(command);
-    C::Exchange(*this, command, reply);
-    ::Orvo::Finch::Guarded([&] {
-        if (!reply.active()) {
-            program_ = std::make_unique<::Orvo::Cardio::Program>();
-            return;
-        }
-        std::vector<::Orvo::Cardio::Zone> zones;
-        for (unsigned int i = 0; i < reply.count(); ++i) {
-            Limit<unsigned char> const bounds = reply.limit(i);
-            zones.emplace_back(
-                reply.time(i),
-                Limit<::Orvo::Heartrate::Sample>(::Orvo::Heartrate::Sample(bounds.minimum()),
-                                                 ::Orvo::Heartrate::Sample(bounds.maximum())),
-                SiskinKilocalories(reply.energy(i)));
-        }
-        program_ = std::make_unique<::Orvo::Cardio::Program>(zones, reply.duration(), reply.goal(),
-                                                             reply.exercises(),
-                                                             SiskinKilocalories(reply.target()));
-    });
-    return *program_;
+    return C::ReadCardio<Cardio::Read::Reply>(*this, program_);
 }
 
 // ---- logo
@@ -351,10 +294,8 @@ void Monitor::settings(::Orvo::User::Settings const& settings) {
 
 Monitor2::Monitor2(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identity const& identity,
                    ::Orvo::Petrel::Identification const& identification)
-    : Monitor(connection, identity, identification), target_(), mode_(),
-      datetime_(Constants::Siskin::Clock().minimum(), Constants::Siskin::Clock()),
-      dualtime_(1800000LL, Constants::Siskin::TimeOffset()), system_(), firstday_(), format_(),
-      given_() {}
+    : Monitor(connection, identity, identification), target_(),
+      clock_(Constants::Siskin::Clock(), Constants::Siskin::TimeOffset()) {}
 
 Monitor2::~Monitor2() {}
 
@@ -366,99 +307,55 @@ void Monitor2::target(::Orvo::Zone::ZoneTarget const& target) {
 }
 
 ::Orvo::Zone::ZoneTarget const& Monitor2::target() {
-    C::Zones::Read::Command command;
-    C::Zones::Read::Reply reply(command);
-    C::Exchange(*this, command, reply);
-    std::vector<::Orvo::Zone::Zone> zones;
-    for (unsigned int i = 0; i < reply.count(); ++i) {
-        Limit<unsigned char> const limit = reply.limit(i);
-        zones.emplace_back(Duration(), Limit<::Orvo::Heartrate::Sample>(
-                                           ::Orvo::Heartrate::Sample(limit.minimum()),
-                                           ::Orvo::Heartrate::Sample(limit.maximum())));
-    }
-    target_ = std::make_unique<::Orvo::Zone::ZoneTarget>(zones);
-    return *target_;
+    return C::ReadTarget(*this, target_);
 }
 
-// The refusals of the kept clock settings refer to the monitor's copy of the
-// value, which outlives them.
 void Monitor2::mode(Mode mode) {
-    given_.mode = mode;
-    mode_ = given_.mode;
+    clock_.mode(mode);
 }
 
 Enum<::Orvo::Clock::Watch::Mode> const& Monitor2::mode() {
-    return mode_;
+    return clock_.mode();
 }
 
 void Monitor2::datetime(DateTime const& datetime) {
-    // The unit would wrap a year outside its clock: refuse it before sending.
-    Limit<DateTime> const& clock = Constants::Siskin::Clock();
-    if (datetime < clock.minimum() || clock.maximum() < datetime) {
-        given_.time = datetime;
-        throw Exception::Argument<DateTime&>(given_.time, 0);
-    }
-    C::TimeOfDay::Write::Command command(datetime);
-    C::TimeOfDay::Write::Reply reply(command);
-    C::Exchange(*this, command, reply);
+    clock_.datetime(*this, datetime);
 }
 
 Limited<DateTime> const& Monitor2::datetime() {
-    C::TimeOfDay::Read::Command command;
-    C::TimeOfDay::Read::Reply reply(command);
-    C::Exchange(*this, command, reply);
-    given_.unitTime = reply.time();
-    datetime_ = given_.unitTime;
-    return datetime_;
+    return clock_.datetime(*this);
 }
 
 void Monitor2::dualtime(long long offset) {
-    Limited<long long> const kept = dualtime_;
-    given_.offset = offset;
-    dualtime_ = given_.offset;
-    try {
-        C::DualTime::Write::Command command(offset);
-        C::DualTime::Write::Reply reply(command);
-        C::Exchange(*this, command, reply);
-    } catch (...) {
-        ::Orvo::Detail::Restore(dualtime_, kept);
-        throw;
-    }
+    clock_.dualtime(*this, offset);
 }
 
 Limited<long long> const& Monitor2::dualtime() {
-    C::DualTime::Read::Command command;
-    C::DualTime::Read::Reply reply(command);
-    C::Exchange(*this, command, reply);
-    given_.unitOffset = reply.offset();
-    dualtime_ = given_.unitOffset;
-    return dualtime_;
+    return clock_.dualtime(*this);
 }
 
 void Monitor2::system(::Orvo::Clock::System system) {
-    given_.system = system;
-    system_ = given_.system;
+    clock_.system(system);
 }
 
 Enum<::Orvo::Clock::System> const& Monitor2::system() {
-    return system_;
+    return clock_.system();
 }
 
 void Monitor2::firstday(DayOfWeek day) {
-    given_.day = day;
-    firstday_ = given_.day;
+    clock_.firstday(day);
 }
 
 Enum<DayOfWeek> const& Monitor2::firstday() {
-    return firstday_;
+    return clock_.firstday();
 }
 
 void Monitor2::format(::Orvo::Clock::Format const& format) {
-    format_ = format;
+    clock_.format(format);
 }
 
 ::Orvo::Clock::Format const& Monitor2::format() {
-    return format_;
+    return clock_.format();
 }
 
 unsigned int Monitor2::alarms() {
@@ -466,11 +363,11 @@ unsigned int Monitor2::alarms() {
 }
 
 void Monitor2::alarm(unsigned int index, ::Orvo::Clock::Alarm const&) {
-    throw Exception::OutOfRange<unsigned int>(index, Limit<unsigned int>(0, 0));
+    ::Orvo::Curlew::Timekeeper::alarm(index);
 }
 
 ::Orvo::Clock::Alarm const& Monitor2::alarm(unsigned int index) {
-    throw Exception::OutOfRange<unsigned int>(index, Limit<unsigned int>(0, 0));
+    ::Orvo::Curlew::Timekeeper::alarm(index);
 }
 
 } // namespace Siskin

@@ -13,6 +13,7 @@
 #include "liborvo/curlew/exercise.h"
 #include "liborvo/curlew/production.h"
 #include "liborvo/curlew/settings.h"
+#include "liborvo/curlew/timekeeper.h"
 #include "liborvo/distance/odometer.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/gannet/connection.h"
@@ -230,21 +231,7 @@ public:
 
 private:
     std::unique_ptr<::Orvo::Zone::ZoneTarget> target_;
-    Enum<Mode> mode_;
-    Limited<DateTime> datetime_;
-    Limited<long long> dualtime_;
-    Enum<::Orvo::Clock::System> system_;
-    Enum<DayOfWeek> firstday_;
-    ::Orvo::Clock::Format format_;
-    // The last values given to the clock settings, and read from the unit,
-    // which their refusals refer to.
-    struct Given {
-        Mode mode = Mode();
-        DateTime time, unitTime;
-        long long offset = 0, unitOffset = 0;
-        ::Orvo::Clock::System system = ::Orvo::Clock::System();
-        DayOfWeek day = DayOfWeek();
-    } given_;
+    ::Orvo::Curlew::Timekeeper clock_;
 };
 
 } // namespace Siskin

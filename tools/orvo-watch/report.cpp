@@ -3,6 +3,8 @@
 
 #include "liborvo/activity/activity.h"
 #include "liborvo/aptrix/aptrix.h"
+#include "liborvo/calmur/calmur.h"
+#include "liborvo/calendar/monitor.h"
 #include "liborvo/cardio/program.h"
 #include "liborvo/circuit/timer.h"
 #include "liborvo/clock/watch.h"
@@ -10,12 +12,17 @@
 #include "liborvo/distance/odometer.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/monitor.h"
+#include "liborvo/focus/monitor.h"
 #include "liborvo/heartrate/monitor.h"
+#include "liborvo/met/met.h"
 #include "liborvo/monitor/lock.h"
+#include "liborvo/pause/recorder.h"
 #include "liborvo/product/monitor.h"
+#include "liborvo/strength/strength.h"
 #include "liborvo/summary/summary.h"
 #include "liborvo/system/text/text.h"
 #include "liborvo/user/monitor.h"
+#include "liborvo/varnel/varnel.h"
 #include "liborvo/zone/monitor.h"
 
 #include <cstdio>
@@ -193,13 +200,40 @@ void Weeks(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
     }
 }
 
+// An activity monitor's day summaries.
+void Days(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* logger = dynamic_cast<Orvo::Summary::Logger*>(&monitor);
+    if (!logger)
+        return;
+    for (Orvo::Summary::Day const& day : logger->days()) {
+        Orvo::Summary::Data const& done = day.results();
+        std::string line = "day " + Day(day.date()) + ": " + std::to_string(done.exercises()) +
+                           " exercises, " + Clock(done.duration());
+        if (done.active().valid())
+            line += ", active " + Clock(done.active().value());
+        line += ", energy " + std::to_string(done.consumption().calories());
+        if (done.steps().valid())
+            line += ", " + std::to_string(done.steps().value()) + " steps";
+        if (!done.zones().empty())
+            line += ", zones " + std::to_string(done.zones().size());
+        lines.push_back(line);
+    }
+}
+
 void Activity(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
     auto* recorder = dynamic_cast<Orvo::Activity::Recorder*>(&monitor);
     if (!recorder)
         return;
-    for (Orvo::Activity::Record const& day : recorder->records())
-        lines.push_back("activity " + Day(day.date()) + ": " + Clock(day.duration()) + ", energy " +
-                        std::to_string(day.consumption().calories()));
+    for (Orvo::Activity::Record const& day : recorder->records()) {
+        std::string line = "activity " + Day(day.date()) + ": " + Clock(day.duration()) +
+                           ", energy " + std::to_string(day.consumption().calories());
+        // The MET curve and the state changes, when recordings cover the day.
+        if (day.mets().valid())
+            line += ", " + std::to_string(day.mets().value().size()) + " MET samples";
+        if (day.states().valid())
+            line += ", " + std::to_string(day.states().value().size()) + " state markers";
+        lines.push_back(line);
+    }
 }
 
 void Cardio(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
@@ -221,6 +255,78 @@ void Cardio(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
     lines.push_back(line);
 }
 
+void Relaxation(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* tester = dynamic_cast<Orvo::Calmur::Tester*>(&monitor);
+    if (!tester)
+        return;
+    for (Orvo::Calmur::Test const& test : tester->tests()) {
+        std::ostringstream when;
+        when << test.date();
+        if (test.time().valid())
+            when << " " << test.time().value();
+        lines.push_back("relaxation test: " + when.str() + ", " +
+                        std::to_string(static_cast<long long>(test.result())) + " ms at " +
+                        std::to_string(test.heartrate()) + " bpm");
+    }
+}
+
+void Workouts(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* trainer = dynamic_cast<Orvo::Strength::Trainer*>(&monitor);
+    if (!trainer)
+        return;
+    for (auto const& [place, workout] : trainer->workouts()) {
+        std::string line = "workout " + std::to_string(place + 1) + ": " + Utf8(workout.name());
+        for (Orvo::Strength::Exercise const& lift : workout.exercises())
+            line += ", " + Utf8(lift.name()) + " " + std::to_string(lift.sets()) + "x" +
+                    std::to_string(lift.repetitions().minimum()) + "-" +
+                    std::to_string(lift.repetitions().maximum());
+        lines.push_back(line);
+    }
+}
+
+// The own-zone test target, what is under way and the log, with the alarm
+// and the countdown the same models keep beside their clock. Only models with
+// the test are asked, so the others' reports stay as they were.
+void ZoneTest(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* trainer = dynamic_cast<Orvo::Varnel::Trainer*>(&monitor);
+    if (!trainer)
+        return;
+    if (auto* watch = dynamic_cast<Orvo::Clock::Watch*>(&monitor)) {
+        if (watch->alarms() > 0) {
+            Orvo::Clock::Alarm const& alarm = watch->alarm(0);
+            std::string const at = alarm.moment().value();
+            lines.push_back("alarm: " + (alarm.active() ? at : std::string("off")));
+        }
+    }
+    if (auto* calendar = dynamic_cast<Orvo::Calendar::Monitor*>(&monitor)) {
+        if (calendar->events() > 0) {
+            Orvo::Calendar::Event const& event = calendar->event(0);
+            lines.push_back(event.active() ? "event: " + Utf8(event.name().value()) + " on " +
+                                                 Day(event.date().value())
+                                           : std::string("event: none"));
+        }
+    }
+    Orvo::Varnel::Program const& program = trainer->program();
+    if (!program.target().valid()) {
+        lines.push_back("zone test: no target");
+        return;
+    }
+    Orvo::Varnel::Target const& target = program.target().value();
+    std::string line = "zone test: " + Clock(target.duration()) + ", " +
+                       std::to_string(target.consumption().calories() / 1000) + " kcal, zones";
+    for (Orvo::Varnel::Zone const& zone : target.zones())
+        line += " " + std::to_string(zone.limit().minimum().bpm()) + "-" +
+                std::to_string(zone.limit().maximum().bpm());
+    lines.push_back(line);
+    if (program.ongoing().valid())
+        lines.push_back("  under way: " + Clock(program.ongoing().value().duration()) + ", " +
+                        std::to_string(program.ongoing().value().consumption().calories() / 1000) +
+                        " kcal");
+    for (Orvo::Varnel::Result const& done : program.log())
+        lines.push_back("  done " + Day(done.start()) + ": " + Clock(done.duration()) + ", " +
+                        std::to_string(done.consumption().calories() / 1000) + " kcal");
+}
+
 void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
     auto* exercises = dynamic_cast<Orvo::Exercise::Monitor*>(&monitor);
     if (!exercises)
@@ -228,9 +334,13 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
     auto* odometer = dynamic_cast<Orvo::Distance::Odometer*>(&monitor);
     auto* heart = dynamic_cast<Orvo::Heartrate::Monitor*>(&monitor);
     auto* timer = dynamic_cast<Orvo::Circuit::Timer*>(&monitor);
+    auto* focus = dynamic_cast<Orvo::Focus::Monitor*>(&monitor);
     auto* zones = dynamic_cast<Orvo::Zone::Monitor*>(&monitor);
     auto* energy = dynamic_cast<Orvo::Consumption::Monitor*>(&monitor);
     auto* activity = dynamic_cast<Orvo::Activity::Recorder*>(&monitor);
+    auto* pauses = dynamic_cast<Orvo::Pause::Recorder*>(&monitor);
+    auto* strength = dynamic_cast<Orvo::Strength::Trainer*>(&monitor);
+    auto* met = dynamic_cast<Orvo::Met::Monitor*>(&monitor);
     std::vector<Orvo::Exercise::Abstract*> const& list = exercises->exercises();
     lines.push_back("exercises: " + std::to_string(list.size()));
     for (Orvo::Exercise::Abstract const* exercise : list) {
@@ -245,10 +355,21 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
         if (heart)
             line += ", heart rate " + Rates(heart->heartrate(*exercise)) + ", " +
                     std::to_string(heart->samples(*exercise).size()) + " samples";
+        if (pauses)
+            line += ", " + std::to_string(pauses->pauses(*exercise).size()) + " pauses";
         if (timer)
             line += ", " + std::to_string(timer->laps(*exercise).size()) + " laps";
+        if (focus && !focus->focuses(*exercise).empty())
+            line += ", " + std::to_string(focus->focuses(*exercise).size()) + " focus targets";
         if (activity)
             line += ", " + std::to_string(activity->steps(*exercise)) + " steps";
+        if (met) {
+            std::vector<Orvo::Met::Sample> const& samples = met->samples(*exercise);
+            double peak = 0;
+            for (Orvo::Met::Sample const& sample : samples)
+                peak = sample.met() > peak ? sample.met() : peak;
+            line += ", " + std::to_string(samples.size()) + " MET samples, peak " + Fixed(peak, 2);
+        }
         // A heart-rate or activity monitor's exercise: its energy and zones.
         if (zones) {
             if (energy)
@@ -257,6 +378,12 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
             line += ", zones " + Zones(zones->zones(*exercise));
         }
         lines.push_back(line);
+        if (strength)
+            for (Orvo::Strength::Result const& result : strength->results(*exercise))
+                lines.push_back("    result: workout " + std::to_string(result.wid() + 1) + ", " +
+                                Utf8(result.name()) + " " +
+                                static_cast<std::string>(result.start().time()) + " to " +
+                                static_cast<std::string>(result.end().time()));
     }
 }
 
@@ -276,8 +403,12 @@ std::vector<std::string> Report(Orvo::Monitor::Abstract& monitor) {
         Bike(monitor, lines);
         Fitness(monitor, lines);
         Weeks(monitor, lines);
+        Days(monitor, lines);
         Activity(monitor, lines);
         Cardio(monitor, lines);
+        Relaxation(monitor, lines);
+        Workouts(monitor, lines);
+        ZoneTest(monitor, lines);
         Exercises(monitor, lines);
     } catch (Orvo::Exception::Abstract const& e) {
         lines.push_back("stopped: " + Reason(e));

@@ -250,16 +250,51 @@ namespace {
 
 // The Dunlin's own command codes.
 enum : std::uint16_t {
+    kDunlinTests = 1,
+    kDunlinRelaxations = 2,
+    kDunlinCardioWrite = 3,
+    kDunlinCardioRead = 4,
     kDunlinWorkoutWrite = 5,
     kDunlinFile = 6,
     kDunlinResults = 7,
     kDunlinUsage = 8,
+    kDunlinLogoWrite = 9,
+    kDunlinLogoRead = 12,
+    kDunlinUserWrite = 13,
+    kDunlinUserRead = 14,
+    kDunlinProduction = 16,
     kDunlinWorkoutRead = 18,
+    kDunlinSummary = 20,
+    kDunlinFirstDay = 21,
+    kDunlinSound = 22,
+    kDunlinClockWrite = 27,
+    kDunlinClockRead = 28,
+    kDunlinDualWrite = 29,
+    kDunlinDualRead = 30,
+    kDunlinZonesRead = 41,
+    kDunlinZonesWrite = 42,
 };
+
+// The reply of a read without payload.
+std::optional<Bytes> dunlinHeld(Bytes const& payload, Bytes const& held) {
+    return payload.empty() ? std::optional<Bytes>(held) : std::nullopt;
+}
+
+// Takes a write of exactly `length` bytes into `held`.
+std::optional<Bytes> dunlinStore(Bytes const& payload, std::size_t length, Bytes& held) {
+    if (payload.size() != length)
+        return std::nullopt;
+    held = payload;
+    return Bytes();
+}
 
 } // namespace
 
-DunlinDevice::DunlinDevice() : results_(dunlin::packResults({})) {
+DunlinDevice::DunlinDevice()
+    : results_(dunlin::packResults({})), cardio_(dunlin::packCardio({})),
+      logo_(dunlin::kLogoLength, 0), user_(curlew::packPerson(curlew::Person{})),
+      production_(75, 0), clock_(curlew::packClock({2000, 1, 1}, {0, 0, 0})),
+      zones_(curlew::packZones({{{100, 119}, {120, 139}, {140, 160}}})) {
     for (int i = 0; i < 3; ++i)
         workouts_[static_cast<std::size_t>(i)] =
             dunlin::packWorkout(i, {"PLACE " + std::to_string(i + 1), {}});
@@ -320,6 +355,57 @@ std::optional<Bytes> DunlinDevice::respond(std::uint16_t code, Bytes const& payl
     case kDunlinUsage:
         // Counters the unit keeps; nobody reads them.
         return payload.empty() ? std::optional<Bytes>(Bytes(22, 3)) : std::nullopt;
+    case kDunlinTests:
+        return dunlinHeld(payload, tests_);
+    case kDunlinRelaxations:
+        return dunlinHeld(payload, relaxations_);
+    case kDunlinCardioRead:
+        return dunlinHeld(payload, cardio_);
+    case kDunlinCardioWrite:
+        // The running flag and the goal; the second flag is the unit's own.
+        if (payload.size() != 3)
+            return std::nullopt;
+        cardio_[0] = payload[0];
+        cardio_[5] = payload[2];
+        return Bytes();
+    case kDunlinLogoRead:
+        return dunlinHeld(payload, logo_);
+    case kDunlinLogoWrite:
+        return dunlinStore(payload, dunlin::kLogoLength, logo_);
+    case kDunlinUserRead:
+        return dunlinHeld(payload, user_);
+    case kDunlinUserWrite:
+        // The person is kept; the flags byte is not.
+        if (payload.size() != 12)
+            return std::nullopt;
+        std::copy(payload.begin(), payload.begin() + 11, user_.begin());
+        return Bytes();
+    case kDunlinProduction:
+        return dunlinHeld(payload, production_);
+    case kDunlinSummary:
+        return dunlinHeld(payload, summary_);
+    case kDunlinFirstDay:
+        return dunlinHeld(payload, Bytes{firstDay_});
+    case kDunlinSound:
+        if (payload.size() != 1)
+            return std::nullopt;
+        sounds_.push_back(payload[0]);
+        return Bytes();
+    case kDunlinClockRead:
+        return dunlinHeld(payload, clock_);
+    case kDunlinClockWrite:
+        return dunlinStore(payload, 6, clock_);
+    case kDunlinDualRead:
+        return dunlinHeld(payload, Bytes{dual_});
+    case kDunlinDualWrite:
+        if (payload.size() != 1)
+            return std::nullopt;
+        dual_ = payload[0];
+        return Bytes();
+    case kDunlinZonesRead:
+        return dunlinHeld(payload, zones_);
+    case kDunlinZonesWrite:
+        return dunlinStore(payload, 4, zones_);
     default:
         return std::nullopt;
     }
@@ -369,6 +455,105 @@ void DunlinDevice::failFile(std::uint8_t number, bool fail) {
         failingFiles_.insert(number);
     else
         failingFiles_.erase(number);
+}
+
+void DunlinDevice::setTests(std::vector<curlew::Test> const& tests) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    tests_ = Bytes{static_cast<std::uint8_t>(tests.size())};
+    for (curlew::Test const& test : tests) {
+        Bytes const record = curlew::packTest(test);
+        tests_.insert(tests_.end(), record.begin(), record.end());
+    }
+}
+
+void DunlinDevice::setRelaxations(std::vector<dunlin::Relaxation> const& tests) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    relaxations_ = dunlin::packRelaxations(tests);
+}
+
+void DunlinDevice::setRelaxationRecords(Bytes const& reply) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    relaxations_ = reply;
+}
+
+void DunlinDevice::setCardio(dunlin::Cardio const& cardio) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    cardio_ = dunlin::packCardio(cardio);
+}
+
+Bytes DunlinDevice::cardio() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return cardio_;
+}
+
+void DunlinDevice::setLogo(Bytes const& field) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    logo_ = field;
+}
+
+Bytes DunlinDevice::logo() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return logo_;
+}
+
+void DunlinDevice::setUser(curlew::Person const& person) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    user_ = curlew::packPerson(person);
+}
+
+Bytes DunlinDevice::user() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return user_;
+}
+
+void DunlinDevice::setProduction(Bytes const& record) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    production_ = record;
+}
+
+void DunlinDevice::setSummary(std::vector<curlew::Week> const& weeks) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    summary_ = curlew::packSummary(weeks);
+}
+
+void DunlinDevice::setFirstDay(std::uint8_t byte) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    firstDay_ = byte;
+}
+
+std::vector<std::uint8_t> DunlinDevice::sounds() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return sounds_;
+}
+
+void DunlinDevice::setClock(curlew::Ymd const& date, curlew::Hms const& time) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    clock_ = curlew::packClock(date, time);
+}
+
+Bytes DunlinDevice::clock() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return clock_;
+}
+
+void DunlinDevice::setDualTime(int halfHours) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    dual_ = curlew::packDualTime(halfHours);
+}
+
+std::uint8_t DunlinDevice::dualTime() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return dual_;
+}
+
+void DunlinDevice::setZones(std::array<curlew::Band, 3> const& zones) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    zones_ = curlew::packZones(zones);
+}
+
+Bytes DunlinDevice::zones() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return zones_;
 }
 
 std::vector<Logged> DunlinDevice::log() const {

@@ -143,7 +143,14 @@ Bytes packCardio(Cardio const& cardio);
 // A Dunlin: its exercise files, answered whole or as the summary record
 // alone to the two-byte file command (6); three strength workouts, read by
 // index (18) and written (5) with the read that follows the write; the
-// strength results (7); and the usage counters (8).
+// strength results (7); and the usage counters (8). Of the family's
+// commands it keeps the fitness tests (1), the relaxation tests (2), the
+// cardio program (read 4, written 3: the running flag and the goal), the
+// logo (read 12, written 9), the user (read 14, written 13), the production
+// record (16), the weekly summaries (20), the first day of the week (21),
+// the sounds it was asked to play (22), and for the later firmware the
+// clock (27, 28), the dual time (29, 30) and the zone limits (41, 42).
+// Every write changes what the matching read answers.
 class DunlinDevice : public Device {
 public:
     // Three empty workouts (named by their place), no results, no files.
@@ -165,6 +172,29 @@ public:
     // Reads of file `number` get a failed record until cleared.
     void failFile(std::uint8_t number, bool fail = true);
 
+    void setTests(std::vector<curlew::Test> const& tests);
+    void setRelaxations(std::vector<dunlin::Relaxation> const& tests);
+    // The relaxation reply as it is.
+    void setRelaxationRecords(Bytes const& reply);
+    void setCardio(dunlin::Cardio const& cardio);
+    Bytes cardio() const;
+    void setLogo(Bytes const& field);
+    Bytes logo() const;
+    void setUser(curlew::Person const& person);
+    Bytes user() const;
+    void setProduction(Bytes const& record);
+    void setSummary(std::vector<curlew::Week> const& weeks);
+    // The stored first-day byte (taken modulo 3: Monday, Saturday, Sunday).
+    void setFirstDay(std::uint8_t byte);
+    // The sound bytes asked for, in order.
+    std::vector<std::uint8_t> sounds() const;
+    void setClock(curlew::Ymd const& date, curlew::Hms const& time);
+    Bytes clock() const;
+    void setDualTime(int halfHours);
+    std::uint8_t dualTime() const;
+    void setZones(std::array<curlew::Band, 3> const& zones);
+    Bytes zones() const;
+
     std::vector<Logged> log() const;
     void clearLog();
     unsigned count(std::uint16_t code) const;
@@ -176,6 +206,18 @@ private:
     std::vector<Bytes> files_;
     std::array<Bytes, 3> workouts_;
     Bytes results_;
+    Bytes tests_{0};
+    Bytes relaxations_{0};
+    Bytes cardio_;
+    Bytes logo_;
+    Bytes user_;
+    Bytes production_;
+    Bytes summary_{0};
+    std::uint8_t firstDay_ = 0;
+    std::vector<std::uint8_t> sounds_;
+    Bytes clock_;
+    std::uint8_t dual_ = 0;
+    Bytes zones_;
     std::set<std::uint16_t> failing_;
     std::set<std::uint8_t> failingFiles_;
     std::vector<Logged> log_;

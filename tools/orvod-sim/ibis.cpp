@@ -2,6 +2,7 @@
 #include "tools/orvod-sim/ibis.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvodsim {
 namespace ibis {
@@ -106,6 +107,34 @@ Bytes production(std::array<std::uint8_t, 7> const& serial) {
     return record;
 }
 
+Bytes packHeader(File const& file) {
+    Bytes header{ibisByte(file.number), 0, 0};
+    appendIbis(header, curlew::packHms(file.duration));
+    appendIbis(header, curlew::packYmd(file.date));
+    appendIbis(header, curlew::packHms(file.start));
+    header.resize(20, 0);
+    return header;
+}
+
+Bytes packBody(std::vector<double> const& mets, int opening, std::vector<Marker> const& markers) {
+    auto const level = [](double met) {
+        long const steps = std::lround(met * 8);
+        return ibisByte(static_cast<int>(std::min(254L, std::max(1L, steps))));
+    };
+    Bytes body;
+    if (mets.empty())
+        return body;
+    body.push_back(level(mets[0]));
+    body.push_back(ibisByte(opening));
+    for (std::size_t i = 1; i < mets.size(); ++i) {
+        body.push_back(level(mets[i]));
+        for (Marker const& marker : markers)
+            if (marker.after == i)
+                body.push_back(marker.state);
+    }
+    return body;
+}
+
 } // namespace ibis
 
 namespace {
@@ -114,6 +143,7 @@ namespace {
 enum : std::uint16_t {
     kIbisUserWrite = 13,
     kIbisUserRead = 14,
+    kIbisFile = 6,
     kIbisProduction = 16,
     kIbisResults = 17,
     kIbisClockWrite = 23,
@@ -233,10 +263,29 @@ std::optional<Bytes> IbisDevice::respond(std::uint16_t code, Bytes const& payloa
             Bytes kept{1};
             kept.insert(kept.end(), results_.end() - 25, results_.end());
             results_ = kept;
+            std::vector<ibis::File> today;
+            for (ibis::File const& file : files_)
+                if (file.date.day == kept[1] && file.date.month == kept[2] &&
+                    file.date.year - 2000 == kept[3])
+                    today.push_back(file);
+            files_ = today;
         } else {
             results_ = Bytes{0};
+            files_.clear();
         }
         return Bytes();
+    case kIbisFile: {
+        // [file number, 1 for the header alone, 0 with the body].
+        if (payload.size() != 2 || payload[0] >= files_.size() || payload[1] > 1)
+            return std::nullopt;
+        ibis::File const& file = files_[payload[0]];
+        Bytes reply = ibis::packHeader(file);
+        if (payload[1] == 0)
+            reply.insert(reply.end(), file.body.begin(),
+                         file.body.begin() +
+                             static_cast<long>(std::min(file.body.size(), ibis::kLargestBody)));
+        return reply;
+    }
     case kIbisClockRead:
         return ibisRead(payload, clock_);
     case kIbisClockWrite:
@@ -357,6 +406,11 @@ void IbisDevice::setResults(Bytes const& reply) {
 void IbisDevice::setProduction(Bytes const& record) {
     std::lock_guard<std::mutex> hold(mutex_);
     production_ = record;
+}
+
+void IbisDevice::setFiles(std::vector<ibis::File> const& files) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    files_ = files;
 }
 
 std::vector<std::uint8_t> IbisDevice::erasures() const {

@@ -1,8 +1,9 @@
 // The emulated Ibis school activity monitor (link type 0, monitor type 8)
 // and the simulator's own codec of its records: the clock, the activity
-// program, the day results, the group label, the preferences and the user
-// record. Written from the unit's record layouts; it shares nothing with
-// the library, so that tests built on it catch a misread layout.
+// program, the day results, the group label, the preferences, the user
+// record and the exercise files with their MET bodies. Written from the
+// unit's record layouts; it shares nothing with the library, so that tests
+// built on it catch a misread layout.
 //
 // The unit speaks the Finch family's framing: a request is a 16-bit command
 // code (little-endian) and a payload, a reply carries the same code and the
@@ -74,6 +75,35 @@ Bytes packPerson(Person const& person);
 // A 75-byte production record with `serial` at bytes 7 to 13, the others 0.
 Bytes production(std::array<std::uint8_t, 7> const& serial = {});
 
+// One stored exercise file: the number, the recording's duration and start,
+// and the body, one byte per 30 seconds.
+struct File {
+    int number = 0;
+    curlew::Hms duration;
+    curlew::Ymd date;
+    curlew::Hms start;
+    Bytes body;
+};
+// The 20-byte header: the number, two unread bytes, the BCD duration, the
+// start date (day, month, year less 2000) and the BCD start time, then
+// eight unread bytes.
+Bytes packHeader(File const& file);
+
+// A change of state after the value at `after` (counted from 0): 0 awake,
+// 255 asleep.
+struct Marker {
+    std::size_t after = 0;
+    std::uint8_t state = 0;
+};
+// The body of `mets` (MET values in steps of 0.125, kept within 0.125 and
+// 31.75 so that none reads as a marker): the first value, then byte 1, the
+// state at the start (0 or 255) or 1 for none, then the other values, each
+// followed by the marker set after it. A marker after the first value
+// cannot be written and is left out.
+Bytes packBody(std::vector<double> const& mets, int opening, std::vector<Marker> const& markers);
+// The largest body a file reply carries.
+constexpr std::size_t kLargestBody = 65516;
+
 } // namespace ibis
 
 class IbisDevice : public Device {
@@ -107,8 +137,13 @@ public:
     // The reply as it is: a count byte, then 25 bytes a day.
     void setResults(Bytes const& reply);
     void setProduction(Bytes const& record);
-    // The values written to the erase address, in order.
+    // The values written to the erase address, in order. An erase of all
+    // empties the day results and the files; one that keeps the current
+    // day keeps the last day result and the files of its date.
     std::vector<std::uint8_t> erasures() const;
+    // The stored files; the identification record given at attach names
+    // how many the unit reports. A file number beyond them fails.
+    void setFiles(std::vector<ibis::File> const& files);
 
     void setLatency(std::chrono::milliseconds latency);
     // Every request with `code` gets a failed record until cleared.
@@ -139,6 +174,7 @@ private:
     Bytes clock_;
     Bytes program_;
     Bytes results_{0};
+    std::vector<ibis::File> files_;
     Bytes production_;
     std::vector<std::uint8_t> erasures_;
     std::chrono::milliseconds latency_{0};

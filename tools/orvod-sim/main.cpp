@@ -1,9 +1,12 @@
 // orvod-sim: the device-service simulator as a program for the demo and for
 // manual runs. Serves until SIGTERM or SIGINT, or until its script has run.
 #include "tools/orvod-sim/curlewdemo.h"
+#include "tools/orvod-sim/dunlindemo.h"
 #include "tools/orvod-sim/finchdemo.h"
 #include "tools/orvod-sim/herondemo.h"
+#include "tools/orvod-sim/ibisdemo.h"
 #include "tools/orvod-sim/linnetdemo.h"
+#include "tools/orvod-sim/robin.h"
 #include "tools/orvod-sim/script.h"
 #include "tools/orvod-sim/simulator.h"
 #include "tools/orvod-sim/wren.h"
@@ -21,7 +24,7 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: orvod-sim [--port N] [--registry-root DIR] [--script FILE]\n";
+    std::cerr << "usage: orvod-sim [--port N] [--registry-root DIR] [--script FILE] [--version N]\n";
     return 2;
 }
 
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
     orvodsim::Options options;
     options.log = log;
     std::string scriptFile;
+    std::optional<std::uint32_t> version;
     for (int i = 1; i < argc; ++i) {
         std::string const arg = argv[i];
         if (i + 1 >= argc)
@@ -50,6 +54,14 @@ int main(int argc, char** argv) {
             options.registryRoot = value;
         } else if (arg == "--script") {
             scriptFile = value;
+        } else if (arg == "--version") {
+            // Another protocol version in the opening handshake, for clients'
+            // tests of a service they cannot speak with.
+            char* end = nullptr;
+            unsigned long const number = std::strtoul(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || number > 0xFFFFFFFFul)
+                return usage();
+            version = static_cast<std::uint32_t>(number);
         } else {
             return usage();
         }
@@ -89,8 +101,14 @@ int main(int argc, char** argv) {
     // A Siskin (0, 2) and a Pipit (0, 0) too.
     simulator.setEmulator(0, 2, orvodsim::siskinDemo);
     simulator.setEmulator(0, 0, orvodsim::pipitDemo);
-    // And a Wren Mk2 (0, 5).
+    // And a Wren Mk2 (0, 5), a Dunlin (0, 3) and the Ibis (0, 8).
     simulator.setEmulator(0, 5, orvodsim::wrenDemo);
+    simulator.setEmulator(0, 3, orvodsim::dunlinDemo);
+    simulator.setEmulator(0, 8, orvodsim::ibisDemo);
+    // And a Robin (0, 4).
+    simulator.setEmulator(0, 4, orvodsim::robinDemo);
+    if (version)
+        simulator.setVersion(*version);
     try {
         simulator.start();
     } catch (std::exception const& e) {

@@ -372,24 +372,24 @@ void Simulator::refuseAuthentications(bool refuse) {
 }
 
 bool Simulator::reserved(std::string const& unit, std::string const& resource) {
-    return emit(Kind{Type::Failure, 0}, encodeReserved(unit, resource), [] {}, {});
+    return queueReport(Kind{Type::Failure, 0}, encodeReserved(unit, resource), [] {}, {});
 }
 
 bool Simulator::available(Channel const& channel) {
-    return emit(
+    return queueReport(
         controlKind(Control::Available), encodeAvailable(channel),
         [&] { channels_.insert(channel.session); },
         "channel " + std::to_string(channel.session) + " available");
 }
 
 bool Simulator::unavailable(std::uint64_t session) {
-    return emit(
+    return queueReport(
         controlKind(Control::Unavailable), encodeUnavailable(session),
         [&] { channels_.erase(session); }, "channel " + std::to_string(session) + " unavailable");
 }
 
 bool Simulator::appear(Unit const& unit) {
-    return emit(
+    return queueReport(
         controlKind(Control::Appear), encodeAppear(unit),
         [&] {
             units_.insert({unit.session, unit.address});
@@ -398,7 +398,7 @@ bool Simulator::appear(Unit const& unit) {
 }
 
 bool Simulator::disappear(Departure const& departure) {
-    return emit(
+    return queueReport(
         controlKind(Control::Disappear), encodeDisappear(departure),
         [&] {
             units_.erase({departure.session, departure.address});
@@ -417,35 +417,35 @@ bool Simulator::attach(Mount const& mount) {
             device = std::make_unique<EchoDevice>();
         mounted_[mount.identity()] = std::move(device);
     };
-    return emit(controlKind(Control::Attach), encodeAttach(mount), mountDevice,
+    return queueReport(controlKind(Control::Attach), encodeAttach(mount), mountDevice,
                 "monitor " + describe(mount.identity()) + " attached (" +
                     std::to_string(mount.linkType) + ", " + std::to_string(mount.monitorType) +
                     ")");
 }
 
 bool Simulator::detach(Identity const& identity, Bytes const& payload) {
-    return emit(
+    return queueReport(
         controlKind(Control::Detach), encodeDetach(identity, payload),
         [&] { mounted_.erase(identity); }, "monitor " + describe(identity) + " detached");
 }
 
 bool Simulator::state(Identity const& identity, std::int8_t indication,
                       std::optional<std::uint64_t> value) {
-    return emit(controlKind(Control::State), encodeState(identity, indication, value), [] {}, {});
+    return queueReport(controlKind(Control::State), encodeState(identity, indication, value), [] {}, {});
 }
 
 bool Simulator::lock(Identity const& identity, std::int8_t delta) {
-    return emit(Kind{Type::Hint, static_cast<std::uint8_t>(Hint::Lock)},
+    return queueReport(Kind{Type::Hint, static_cast<std::uint8_t>(Hint::Lock)},
                 encodeHint(Hint::Lock, identity, delta), [] {}, {});
 }
 
 bool Simulator::synchronize(Identity const& identity, std::int8_t delta) {
-    return emit(Kind{Type::Hint, static_cast<std::uint8_t>(Hint::Synchronize)},
+    return queueReport(Kind{Type::Hint, static_cast<std::uint8_t>(Hint::Synchronize)},
                 encodeHint(Hint::Synchronize, identity, delta), [] {}, {});
 }
 
 bool Simulator::handshake(std::uint32_t version) {
-    return emit(controlKind(Control::Handshake), encodeHandshake(version), [] {}, {});
+    return queueReport(controlKind(Control::Handshake), encodeHandshake(version), [] {}, {});
 }
 
 bool Simulator::raw(Bytes const& bytes) {
@@ -780,7 +780,7 @@ void Simulator::deliver(Session& session, Kind kind, Bytes bytes,
     session.queue(std::move(bytes), action, keep, delay);
 }
 
-bool Simulator::emit(Kind kind, Bytes bytes, std::function<void()> const& update,
+bool Simulator::queueReport(Kind kind, Bytes bytes, std::function<void()> const& update,
                      std::string const& line) {
     std::shared_ptr<Session> session;
     std::optional<Fault> fault;

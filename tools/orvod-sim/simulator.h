@@ -178,7 +178,7 @@ private:
                  std::chrono::milliseconds latency = std::chrono::milliseconds(0));
     // Queues a report when a client is connected; `update` changes what the
     // service holds (under mutex_), `line` is logged when not empty.
-    bool emit(Kind kind, Bytes bytes, std::function<void()> const& update, std::string const& line);
+    bool queueReport(Kind kind, Bytes bytes, std::function<void()> const& update, std::string const& line);
     std::shared_ptr<Session> current() const;
     void say(std::string const& line) const;
 

@@ -11,5 +11,13 @@ int main(int argc, char** argv) {
     CorvidTests::useTemporaryHome();
     QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // Objects that the last tests handed to deleteLater go before the
+    // application object does, which would drop them undeleted; deleting
+    // some hands on more.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return failed;
 }

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -114,8 +115,9 @@ protected:
 TEST_F(WebRun, EveryOperationOfEveryMonitorIsPostedAndAnswered) {
     CorvidTest::FakeMonitor unit(u"Plover", u"esn-42");
     HRMLocal device(&unit);
-    HRMWeb* web = DataSynchronizerFactory::createWebMonitors(nullptr, &device);
-    // The provider owns the run's web side; no device clock is touched.
+    std::unique_ptr<HRMWeb> owned(DataSynchronizerFactory::createWebMonitors(nullptr, &device));
+    HRMWeb* web = owned.get();
+    // No device clock is touched.
     DataTransferProvider provider(Common::getTransformTypes(), web, nullptr);
     QStringList errors;
     QObject::connect(&provider, &DataTransferProvider::SIGNAL_connectionError,

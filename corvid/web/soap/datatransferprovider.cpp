@@ -54,7 +54,6 @@ DataTransferProvider::DataTransferProvider(const Transform::Types* types, HRMWeb
 
 DataTransferProvider::~DataTransferProvider() {
     delete m_soapProvider;
-    delete m_hrmWeb;
 }
 
 void DataTransferProvider::executeRequest(const QString& requestName, const QString& soapAction,

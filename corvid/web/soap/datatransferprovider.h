@@ -21,8 +21,9 @@ class SoapProvider;
 class DataTransferProvider : public QObject {
     Q_OBJECT
 public:
-    // Owns `hrmWeb` (deleted with the provider); `hrmLocal` is not owned
-    // and is null in the login check.
+    // Owns neither handle: the sync run deletes its web handle, which the
+    // wizard may still read after the transport has gone; `hrmLocal` is
+    // null in the login check.
     DataTransferProvider(const Transform::Types* types, HRMWeb* hrmWeb, HRMLocal* hrmLocal,
                          QObject* parent = nullptr);
     ~DataTransferProvider() override;

@@ -69,18 +69,21 @@ void Stock(orvodsim::DunlinDevice& unit) {
     unit.setResults({{0, 0, {2011, 3, 10}, {7, 0, 0}, {2011, 3, 10}, {7, 1, 0}}});
 }
 
-TEST_F(Mounted, TheCreatorBuildsADunlin) {
-    D::Monitor& dunlin = attach(0, 20683);
-    EXPECT_EQ(dunlin.info().model(), u"Dunlin");
-    EXPECT_EQ(dunlin.info().release(), 20683u);
-    EXPECT_TRUE(dunlin.exercises().empty());
-    EXPECT_FALSE(dunlin.address().valid());
-    // What is not built yet refuses without a word to the unit.
-    unit->clearLog();
-    EXPECT_THROW(dunlin.weeks(), O::Exception::Unsupported<>);
-    EXPECT_THROW(static_cast<O::Calmur::Tester&>(dunlin).tests(), O::Exception::Unsupported<>);
-    EXPECT_THROW(dunlin.counters(), O::Exception::Unsupported<>);
-    EXPECT_TRUE(unit->log().empty());
+TEST_F(Mounted, TheReleasePicksTheGeneration) {
+    struct Case {
+        unsigned release;
+        bool second;
+    };
+    for (Case const c : {Case{20682, false}, Case{20683, true}}) {
+        D::Monitor& dunlin = attach(0, c.release, static_cast<std::uint8_t>(c.second + 1));
+        EXPECT_EQ(dynamic_cast<D::Monitor2*>(&dunlin) != nullptr, c.second) << c.release;
+        EXPECT_EQ(dynamic_cast<O::Zone::Trainer*>(&dunlin) != nullptr, c.second) << c.release;
+        EXPECT_EQ(dynamic_cast<O::Clock::Watch*>(&dunlin) != nullptr, c.second) << c.release;
+        EXPECT_EQ(dunlin.info().model(), u"Dunlin");
+        EXPECT_EQ(dunlin.info().release(), c.release);
+        EXPECT_TRUE(dunlin.exercises().empty());
+        EXPECT_FALSE(dunlin.address().valid());
+    }
 }
 
 TEST_F(Mounted, TheListingReadsEachSummaryOnceUnderItsOwnLock) {

@@ -50,17 +50,19 @@ protected:
     }
     void TearDown() override { mounter.reset(); }
 
-    // The monitor the link mounted for a unit with `files` stored.
-    O::Dunlin::Monitor& attach(std::uint8_t files = 0, unsigned release = 20682) {
+    // The monitor the link mounted for a unit with `files` stored, under
+    // its own `key`.
+    O::Dunlin::Monitor& attach(std::uint8_t files = 0, unsigned release = 20682,
+                               std::uint8_t key = 1) {
         orvodsim::Mount mount;
         mount.session = CurlewFamilyTest::Channel;
-        mount.key[7] = 1;
+        mount.key[7] = key;
         mount.linkType = 0;
         mount.monitorType = 3;
         mount.identification =
             orvodsim::CurlewDevice::identification(CurlewFamilyTest::ReleaseDigits(release), files);
         EXPECT_TRUE(sim.attach(mount));
-        auto* const monitor = dynamic_cast<O::Dunlin::Monitor*>(mounter->monitor(1));
+        auto* const monitor = dynamic_cast<O::Dunlin::Monitor*>(mounter->monitor(key));
         if (!monitor)
             throw std::runtime_error("not a Dunlin monitor");
         identity = mount.identity();

@@ -348,6 +348,98 @@ TEST(IbisFile, HeaderAndSamples) {
     EXPECT_THROW(IbisFeed(full, orvodsim::Bytes(19, 0)), O::Petrel::Underflow);
 }
 
+namespace {
+
+struct IbisBody {
+    char const* what;
+    orvodsim::Bytes body;
+    orvodsim::curlew::Hms start;
+    std::vector<float> mets;
+    // Seconds after the start, and the state there.
+    std::vector<std::pair<long long, O::Activity::State>> markers;
+};
+
+} // namespace
+
+TEST(IbisFile, BodiesDecodeIntoSamplesAndMarkers) {
+    IbisBody const cases[] = {
+        {"a marker consumed after its sample",
+         {16, 255, 24, 0, 8},
+         {10, 0, 0},
+         {2.0f, 3.0f, 1.0f},
+         {{0, O::Activity::Asleep}, {30, O::Activity::Awake}}},
+        {"marker bytes add no sample; the pending one waits for the next",
+         {16, 0, 0, 0, 8},
+         {10, 0, 0},
+         {2.0f, 1.0f},
+         {{0, O::Activity::Awake}, {30, O::Activity::Awake}}},
+        {"at midnight the second marker falls on the first, which stays",
+         {16, 255, 0, 0, 8},
+         {0, 0, 0},
+         {2.0f, 1.0f},
+         {{0, O::Activity::Asleep}}},
+        {"byte 1 neither marker nor sample; byte 0 a sample even when 0",
+         {0, 7, 255, 9},
+         {10, 0, 0},
+         {0.0f, 1.125f},
+         {}},
+        {"one byte", {16}, {10, 0, 0}, {}, {}},
+        {"no body", {}, {10, 0, 0}, {}, {}},
+    };
+    for (IbisBody const& c : cases) {
+        SCOPED_TRACE(c.what);
+        ib::File file;
+        file.date = {2012, 3, 1};
+        file.start = c.start;
+        I::File::Command command(0, true);
+        I::File::Reply reply(command);
+        orvodsim::Bytes payload = ib::packHeader(file);
+        payload.insert(payload.end(), c.body.begin(), c.body.end());
+        IbisFeed(reply, payload);
+        std::vector<float> mets;
+        for (O::Met::Sample const& sample : reply.decode())
+            mets.push_back(sample.met());
+        EXPECT_EQ(mets, c.mets);
+        O::DateTime const start(2012, 3, 1, static_cast<unsigned char>(c.start.hours),
+                                static_cast<unsigned char>(c.start.minutes),
+                                static_cast<unsigned char>(c.start.seconds));
+        std::vector<std::pair<long long, O::Activity::State>> markers;
+        for (auto const& marker : reply.states())
+            markers.emplace_back((marker.first - start) / 1000, marker.second);
+        EXPECT_EQ(markers, c.markers);
+    }
+
+    // The header alone has no body to decode.
+    ib::File file;
+    file.date = {2012, 3, 1};
+    I::File::Command headerOnly(0, false);
+    I::File::Reply header(headerOnly);
+    IbisFeed(header, ib::packHeader(file));
+    EXPECT_TRUE(header.decode().empty());
+    EXPECT_TRUE(header.states().empty());
+}
+
+TEST(IbisFile, TheSimulatorsBodyWriterAgrees) {
+    ib::File file;
+    file.date = {2012, 3, 1};
+    file.start = {8, 0, 0};
+    file.body = ib::packBody({1.5, 2.0, 4.25, 1.0}, 255, {{1, 0}, {3, 255}});
+    I::File::Command command(0, true);
+    I::File::Reply reply(command);
+    orvodsim::Bytes payload = ib::packHeader(file);
+    payload.insert(payload.end(), file.body.begin(), file.body.end());
+    IbisFeed(reply, payload);
+    std::vector<float> mets;
+    for (O::Met::Sample const& sample : reply.decode())
+        mets.push_back(sample.met());
+    EXPECT_EQ(mets, (std::vector<float>{1.5f, 2.0f, 4.25f, 1.0f}));
+    O::DateTime const start(2012, 3, 1, 8, 0, 0);
+    ASSERT_EQ(reply.states().size(), 3u);
+    EXPECT_EQ(reply.states().at(start), O::Activity::Asleep);
+    EXPECT_EQ(reply.states().at(O::DateTime(start + 30000LL)), O::Activity::Awake);
+    EXPECT_EQ(reply.states().at(O::DateTime(start + 90000LL)), O::Activity::Asleep);
+}
+
 TEST(IbisProduction, IdentifierAndLength) {
     I::Production::Read::Command command;
     I::Production::Read::Reply reply(command);

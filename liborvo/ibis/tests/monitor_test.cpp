@@ -77,8 +77,19 @@ O::Product::Monitor& Products(O::Ibis::Monitor& ibis) {
     return ibis;
 }
 
-// The memory use a unit of `files` stored files and nothing downloaded
-// reports: 10 bytes a file.
+// 100 files of two values (3 body bytes) each, a minute apart.
+std::vector<ib::File> IbisHundred() {
+    std::vector<ib::File> files(100);
+    for (int i = 0; i < 100; ++i) {
+        files[i].number = i;
+        files[i].date = {2012, 3, 1};
+        files[i].start = {i / 60, i % 60, 0};
+        files[i].body = ib::packBody({2.0, 2.0}, 1, {});
+    }
+    return files;
+}
+
+// The memory use the unit reports.
 float IbisLow(O::Ibis::Monitor& ibis) {
     float low = -1, high = -1;
     ibis.allocation(low, high);
@@ -124,11 +135,12 @@ TEST_F(Ibises, UserDataReadInOneTransaction) {
 }
 
 TEST_F(Ibises, UserWriteSendsOnlyWhatChangedAndResetsOnAPersonalChange) {
+    unit->setFiles(IbisHundred());
     auto& ibis = attach(100);
     O::User::Monitor& user = Users(ibis);
     O::User::Settings wanted = user.settings();
     float const full = IbisLow(ibis);
-    EXPECT_FLOAT_EQ(full, 1000.0f / 64200.0f);
+    EXPECT_FLOAT_EQ(full, (1000.0f + 100 * (3 + 19)) / 64200.0f);
 
     unit->clearLog();
     user.settings(wanted);
@@ -272,9 +284,11 @@ TEST_F(Ibises, SettingsTheIbisLacksAreRefused) {
 
 TEST_F(Ibises, ActivityProgram) {
     unit->setGoal(2);
+    unit->setFiles(IbisHundred());
     auto& ibis = attach(100);
     O::Activity::Trainer& trainer = ibis;
     float const full = IbisLow(ibis);
+    unit->clearLog();
 
     O::Activity::Program const& none = trainer.program();
     EXPECT_EQ(Codes(), (std::vector<unsigned>{193, 185}));
@@ -376,12 +390,313 @@ TEST_F(Ibises, ProductSettingsReadAndWritten) {
     EXPECT_EQ(unit->preferences()[2], 7);
 }
 
-TEST_F(Ibises, ErasingTheHistoryForgetsTheStore) {
-    auto& ibis = attach(100);
+namespace {
+
+// A file of `values` samples of 2.0 MET from `start` on, its duration
+// 30 seconds a sample.
+ib::File IbisStored(int number, orvodsim::curlew::Ymd date, orvodsim::curlew::Hms start,
+                    std::size_t values, std::vector<ib::Marker> const& markers = {},
+                    int opening = 1) {
+    ib::File file;
+    file.number = number;
+    file.date = date;
+    file.start = start;
+    long const seconds = static_cast<long>(values) * 30;
+    file.duration = {static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                     static_cast<int>(seconds % 60)};
+    file.body = ib::packBody(std::vector<double>(values, 2.0), opening, markers);
+    return file;
+}
+
+ib::Day IbisResult(orvodsim::curlew::Ymd date, unsigned kilocalories,
+                   std::array<orvodsim::curlew::Hms, 5> zones = {}) {
+    ib::Day day;
+    day.date = date;
+    day.kilocalories = kilocalories;
+    day.steps = 4000;
+    day.active = {1, 30, 0};
+    day.zones = zones;
+    return day;
+}
+
+// The payloads of every file request, in order.
+std::vector<orvodsim::Bytes> FileRequests(IbisDevice const& unit) {
+    std::vector<orvodsim::Bytes> sent;
+    for (orvodsim::Logged const& logged : unit.log())
+        if (logged.code == 6)
+            sent.push_back(logged.payload);
+    return sent;
+}
+
+O::Met::Monitor& Mets(O::Ibis::Monitor& ibis) {
+    return ibis;
+}
+
+} // namespace
+
+TEST_F(Ibises, ExercisesListedOnceFromTheirHeadersInStartOrder) {
+    unit->setFiles({IbisStored(0, {2012, 3, 2}, {10, 0, 0}, 40),
+                    IbisStored(1, {2012, 3, 1}, {9, 0, 0}, 20),
+                    IbisStored(2, {2012, 3, 2}, {10, 0, 0}, 60)});
+    auto& ibis = attach(3);
+    O::Exercise::Monitor& monitor = ibis;
+    std::vector<O::Exercise::Abstract*> const list = monitor.exercises();
+    EXPECT_EQ(FileRequests(*unit), (std::vector<orvodsim::Bytes>{{0, 1}, {1, 1}, {2, 1}}))
+        << "the headers alone, one file each";
+    // The later file with the same start is left out.
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->start(), O::DateTime(2012, 3, 1, 9, 0, 0));
+    EXPECT_EQ(list[0]->index(), 1u);
+    EXPECT_EQ(list[1]->index(), 0u);
+    EXPECT_EQ(list[1]->duration(), O::Duration(0u, 20, 0, 0));
+    EXPECT_NE(dynamic_cast<O::Ibis::Exercise*>(list[1]), nullptr);
+
+    unit->clearLog();
+    EXPECT_EQ(monitor.exercises(), list);
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_FALSE(ibis.fat(*list[0]).valid());
+    EXPECT_EQ(ibis.steps(*list[0]), 0u);
+}
+
+TEST_F(Ibises, AFailedListingKeepsNothingAndListsAgainLater) {
+    unit->setFiles({IbisStored(0, {2012, 3, 1}, {9, 0, 0}, 20)});
+    auto& ibis = attach(2); // the unit reports a file it cannot send
+    O::Exercise::Monitor& monitor = ibis;
+    EXPECT_THROW(monitor.exercises(), O::Connection::Exception);
+    unit->setFiles(
+        {IbisStored(0, {2012, 3, 1}, {9, 0, 0}, 20), IbisStored(1, {2012, 3, 1}, {11, 0, 0}, 20)});
+    unit->clearLog();
+    EXPECT_EQ(monitor.exercises().size(), 2u);
+    EXPECT_EQ(FileRequests(*unit).size(), 2u);
+}
+
+TEST_F(Ibises, SamplesOfEveryFileDownloadedTogetherAcrossMidnight) {
+    // 1 March ends asleep; 2 March's file starts at midnight, its first
+    // marker at 08:00 (value 961: from midnight the values after the first
+    // take the markers' moments one interval late).
+    unit->setFiles({IbisStored(0, {2012, 3, 1}, {20, 0, 0}, 100, {{50, 255}}, 0),
+                    IbisStored(1, {2012, 3, 2}, {0, 0, 0}, 1000, {{961, 0}})});
+    auto& ibis = attach(2);
+    std::vector<O::Exercise::Abstract*> const list = ibis.exercises();
+    ASSERT_EQ(list.size(), 2u);
+    unit->clearLog();
+    O::Met::Monitor& mets = Mets(ibis);
+    // The midnight file's first value belongs to the evening before.
+    EXPECT_EQ(mets.samples(*list[0]).size(), 101u);
+    EXPECT_EQ(mets.samples(*list[1]).size(), 999u);
+    EXPECT_EQ(FileRequests(*unit), (std::vector<orvodsim::Bytes>{{0, 0}, {1, 0}}));
+    EXPECT_EQ(mets.count(*list[0]), 0u);
+
+    // The day after a night asleep starts with a marker at midnight.
+    auto& states = static_cast<O::Ibis::Exercise*>(list[1])->states();
+    EXPECT_EQ(states, (O::Activity::Record::States{
+                          {O::DateTime(2012, 3, 2, 0, 0, 0), O::Activity::Awake},
+                          {O::DateTime(2012, 3, 2, 8, 0, 0), O::Activity::Awake}}));
+
+    // Each body counts with 19 bytes beside the entry's 10.
+    float low = 0, high = 0;
+    ibis.allocation(low, high);
+    EXPECT_FLOAT_EQ(low, (20.0f + 102 + 19 + 1002 + 19) / 64200.0f);
+
+    O::Curlew::Exercise const stranger(0, O::Date(2012, 3, 1), O::Time(20, 0, 0), O::Duration());
+    try {
+        mets.samples(stranger);
+        FAIL() << "an exercise of no monitor answered";
+    } catch (O::Exception::Argument<O::Exercise::Abstract&> const& refused) {
+        EXPECT_EQ(&refused.value(), &stranger);
+    }
+}
+
+class IbisMemory : public Ibises {
+protected:
+    // The low share of 100 listed files of `values` samples each.
+    float lowOf(std::size_t values) {
+        std::vector<ib::File> files;
+        for (int i = 0; i < 100; ++i)
+            files.push_back(IbisStored(i, {2012, 3, 1}, {i / 60, i % 60, 0}, values));
+        unit->setFiles(files);
+        auto& ibis = attach(100);
+        float low = 0, high = 0;
+        ibis.allocation(low, high);
+        EXPECT_EQ(high, 1.0f);
+        return low;
+    }
+};
+
+// Each body counts (its bytes + 19) beside 10 bytes a listed file: 1,000 +
+// 100 x 311 is half the store, 1,000 + 100 x 632 all of it.
+TEST_F(IbisMemory, HalfUsed) {
+    EXPECT_FLOAT_EQ(lowOf(291), 0.5f);
+}
+
+TEST_F(IbisMemory, Full) {
+    EXPECT_EQ(lowOf(612), 1.0f);
+}
+
+namespace {
+
+std::vector<long long> IbisMinutes(std::vector<O::Duration> const& zones) {
+    std::vector<long long> minutes;
+    for (O::Duration const& zone : zones)
+        minutes.push_back(static_cast<long long>(zone) / 60000);
+    return minutes;
+}
+
+} // namespace
+
+TEST_F(Ibises, DaysJoinTheUnitsResultsWithTheDaysOnlyFilesCover) {
+    using Hms = orvodsim::curlew::Hms;
+    std::array<Hms, 5> const rising{
+        {Hms{0, 1, 0}, Hms{0, 2, 0}, Hms{0, 3, 0}, Hms{0, 4, 0}, Hms{0, 5, 0}}};
+    std::array<Hms, 5> const flat{
+        {Hms{0, 1, 0}, Hms{0, 1, 0}, Hms{0, 1, 0}, Hms{0, 1, 0}, Hms{0, 1, 0}}};
+    unit->setResults(ib::packResults(
+        {IbisResult({2012, 3, 1}, 300, rising), IbisResult({2012, 3, 3}, 200, rising),
+         IbisResult({2012, 3, 4}, 300, rising), IbisResult({2012, 3, 1}, 100, flat)}));
+    unit->setFiles(
+        {IbisStored(0, {2012, 3, 2}, {9, 0, 0}, 120), IbisStored(1, {2012, 3, 3}, {9, 0, 0}, 60)});
+    auto& ibis = attach(2);
+    O::Summary::Logger& logger = ibis;
+    EXPECT_TRUE(logger.weeks().empty());
+    std::vector<O::Summary::Day> const& days = logger.days();
+    ASSERT_EQ(days.size(), 4u);
+
+    // The 4th: the record's zones from the highest down, their sum the
+    // duration, the energy of its kilocalories.
+    O::Summary::Data const& fourth = days[3].results();
+    EXPECT_EQ(days[3].date(), O::Date(2012, 3, 4));
+    EXPECT_EQ(IbisMinutes(fourth.zones()), (std::vector<long long>{5, 4, 3, 2, 1}));
+    EXPECT_EQ(fourth.duration(), O::Duration(0u, 15, 0, 0));
+    EXPECT_EQ(fourth.consumption().joules(), O::Consumption::Calories2Joules(300));
+    EXPECT_EQ(fourth.active().value(), O::Duration(1u, 30, 0, 0));
+    EXPECT_EQ(fourth.steps().value(), 4000u);
+    EXPECT_EQ(fourth.exercises(), 1u);
+    EXPECT_EQ(days[3].index().value(), 2u);
+
+    // The 1st came twice: one day of both.
+    O::Summary::Data const& first = days[0].results();
+    EXPECT_EQ(first.exercises(), 2u);
+    EXPECT_EQ(IbisMinutes(first.zones()), (std::vector<long long>{6, 5, 4, 3, 2}));
+    EXPECT_EQ(first.duration(), O::Duration(0u, 20, 0, 0));
+    EXPECT_EQ(first.consumption().joules(),
+              O::Consumption::Calories2Joules(300) + O::Consumption::Calories2Joules(100));
+    EXPECT_EQ(first.steps().value(), 8000u);
+    EXPECT_EQ(first.active().value(), O::Duration(3u, 0, 0, 0));
+
+    // The 2nd only a file covers; on the 3rd the unit's own day wins.
+    O::Summary::Data const& second = days[1].results();
+    EXPECT_EQ(second.exercises(), 1u);
+    EXPECT_EQ(second.duration(), O::Duration(1u, 0, 0, 0));
+    EXPECT_TRUE(second.zones().empty());
+    EXPECT_EQ(days[1].index().value(), 0u);
+    EXPECT_EQ(days[2].results().consumption().joules(), O::Consumption::Calories2Joules(200));
+    EXPECT_EQ(days[2].results().duration(), O::Duration(0u, 15, 0, 0));
+
+    // One record a day; the zones are MET zones numbered by position.
     O::Activity::Recorder& recorder = ibis;
-    EXPECT_GT(IbisLow(ibis), 0.0f);
+    std::vector<O::Activity::Record> const& records = recorder.records();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_FALSE(records[0].mets().valid()) << "no file on the 1st";
+    EXPECT_EQ(records[1].mets().value().size(), 120u);
+    EXPECT_EQ(records[2].mets().value().size(), 60u);
+    EXPECT_EQ(records[3].index().value(), 3u);
+    ASSERT_TRUE(records[3].zones().valid());
+    std::vector<O::Zone::Base*> const& zones = records[3].zones().value();
+    ASSERT_EQ(zones.size(), 5u);
+    for (unsigned int k = 0; k < 5; ++k) {
+        auto const* zone = dynamic_cast<O::Ibis::Zone const*>(zones[k]);
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(static_cast<unsigned int>(zone->effect().value()), k);
+        EXPECT_FALSE(zone->limit().valid());
+        EXPECT_EQ(zone->inside(), O::Duration(0u, 5 - k, 0, 0));
+    }
+}
+
+TEST_F(Ibises, ARecordFillsTheGapsBetweenItsDaysFiles) {
+    unit->setFiles(
+        {IbisStored(0, {2012, 3, 1}, {0, 0, 0}, 100, {}, 255),
+         IbisStored(1, {2012, 3, 1}, {12, 0, 0}, 50), IbisStored(2, {2012, 3, 1}, {18, 0, 0}, 20),
+         IbisStored(3, {2012, 3, 2}, {6, 0, 0}, 100), IbisStored(4, {2012, 3, 2}, {6, 10, 0}, 50)});
+    auto& ibis = attach(5);
+    O::Activity::Recorder& recorder = ibis;
+    std::vector<O::Activity::Record> const& records = recorder.records();
+    ASSERT_EQ(records.size(), 2u);
+
+    // 100 values, 1,340 zeros to noon, 50, 670 zeros to 18:00, 20.
+    std::vector<O::Met::Sample> const& day = records[0].mets().value();
+    ASSERT_EQ(day.size(), 100u + 1340 + 50 + 670 + 20);
+    auto const zeros = [&](std::size_t from, std::size_t to) {
+        return std::count_if(day.begin() + from, day.begin() + to,
+                             [](O::Met::Sample const& s) { return s.met() == 0.0f; });
+    };
+    EXPECT_EQ(zeros(0, 100), 0);
+    EXPECT_EQ(zeros(100, 1440), 1340);
+    EXPECT_EQ(zeros(1440, 1490), 0);
+    EXPECT_EQ(zeros(1490, 2160), 670);
+    EXPECT_EQ(zeros(2160, 2180), 0);
+    EXPECT_EQ(records[0].time().value(), O::Time(0, 0, 0));
+    EXPECT_EQ(
+        records[0].states().value(),
+        (O::Activity::Record::States{{O::DateTime(2012, 3, 1, 0, 0, 0), O::Activity::Asleep}}));
+
+    // A file that starts before the previous one's end adds no zeros.
+    EXPECT_EQ(records[1].mets().value().size(), 150u);
+    EXPECT_EQ(records[1].time().value(), O::Time(6, 0, 0));
+}
+
+TEST_F(Ibises, ErasingKeepsTheCurrentDayAndForgetsTheFiles) {
+    unit->setResults(
+        ib::packResults({IbisResult({2012, 3, 1}, 300), IbisResult({2012, 3, 2}, 250)}));
+    unit->setFiles(
+        {IbisStored(0, {2012, 3, 1}, {9, 0, 0}, 40), IbisStored(1, {2012, 3, 2}, {9, 0, 0}, 40)});
+    auto& ibis = attach(2);
+    O::Activity::Recorder& recorder = ibis;
+    ASSERT_EQ(recorder.records().size(), 2u);
+    O::Exercise::Abstract const* held = ibis.exercises().front();
+    std::vector<O::Zone::Base*> const heldZones = recorder.records().front().zones().value();
+
+    // A refused erase forgets nothing.
+    unit->failCode(186);
+    EXPECT_THROW(recorder.reset(0), O::Connection::Exception);
+    unit->failCode(186, false);
+    unit->clearLog();
+    EXPECT_EQ(recorder.records().size(), 2u);
+    EXPECT_TRUE(Codes().empty());
+
     recorder.reset(0);
-    EXPECT_EQ(unit->erasures(), std::vector<std::uint8_t>{0});
-    EXPECT_EQ(IbisLow(ibis), 0.0f);
+    EXPECT_EQ(unit->erasures(), std::vector<std::uint8_t>{0}) << "a refused erase counted";
+    float low = -1, high = -1;
+    ibis.allocation(low, high);
+    EXPECT_EQ(low, 0.0f);
+    std::vector<O::Activity::Record> const& left = recorder.records();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].date(), O::Date(2012, 3, 2));
+    EXPECT_FALSE(left[0].mets().valid()) << "the files are no longer listed";
+    EXPECT_TRUE(ibis.exercises().empty());
+    // What the caller held is still there.
+    EXPECT_EQ(held->start(), O::DateTime(2012, 3, 1, 9, 0, 0));
+    EXPECT_EQ(heldZones[0]->inside(), O::Duration());
+
+    recorder.reset(1);
+    EXPECT_EQ(unit->erasures(), (std::vector<std::uint8_t>{0, 1}));
     EXPECT_TRUE(recorder.records().empty());
+}
+
+TEST_F(Ibises, AFailedDayReadKeepsNothingSoTheNextCallReadsAgain) {
+    unit->setResults(ib::packResults({IbisResult({2012, 3, 1}, 300)}));
+    unit->setFiles({IbisStored(0, {2012, 3, 1}, {9, 0, 0}, 40)});
+    auto& ibis = attach(2); // the second file cannot be sent
+    O::Summary::Logger& logger = ibis;
+    O::Activity::Recorder& recorder = ibis;
+    EXPECT_THROW(logger.days(), O::Connection::Exception);
+    EXPECT_THROW(recorder.records(), O::Connection::Exception);
+
+    unit->setFiles(
+        {IbisStored(0, {2012, 3, 1}, {9, 0, 0}, 40), IbisStored(1, {2012, 3, 2}, {9, 0, 0}, 40)});
+    unit->clearLog();
+    ASSERT_EQ(recorder.records().size(), 2u);
+    EXPECT_EQ(unit->count(17), 1u);
+    unit->clearLog();
+    EXPECT_EQ(logger.days().size(), 2u);
+    EXPECT_TRUE(Codes().empty()) << "kept days read again";
 }

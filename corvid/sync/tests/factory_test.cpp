@@ -1,0 +1,176 @@
+// The synchroniser factory: which phases a device gets from its model name
+// and its monitor's interfaces (kit units, and the Finch and the Heron
+// mounted on the device-service simulator), the phases it builds with their
+// dense indices, the reservation while it looks, and a run without a type
+// model.
+#include "corvid/sync/tests/synckit.h"
+
+#include "corvid/core/hrmlocal.h"
+#include "corvid/core/hrmweb.h"
+#include "corvid/core/tests/printqstring.h"
+#include "corvid/sync/datasynchronizer.h"
+#include "corvid/sync/datasynchronizerfactory.h"
+#include "corvid/sync/syncphase.h"
+#include "corvid/web/soap/transformtypes.h"
+#include "tools/orvod-sim/finch.h"
+#include "tools/orvod-sim/finchdemo.h"
+#include "tools/orvod-sim/herondemo.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Factory = DataSynchronizerFactory;
+
+QStringList planNames(const QString& model, Orvo::Monitor::Abstract* monitor) {
+    QStringList names;
+    for (Factory::PhaseKind kind : Factory::phasePlan(model, monitor))
+        names << Factory::phaseClassName(kind).remove("SyncPhase");
+    return names;
+}
+
+TEST(PhasePlan, ByModelNameAndInterfaces) {
+    using namespace SyncKit;
+    Fake<ActivityFeature, CalendarFeature> ibis(u"Ibis");
+    Fake<ActivityFeature, CalendarFeature> ibisInOtherCase(u"IBIS");
+    Fake<UserFeature, EquipmentFeature, SportFeature, ExerciseFeature, SchedulerFeature,
+         ActivityFeature>
+        trainer(u"Plover");
+    Fake<UserFeature, EquipmentFeature, SportFeature, ExerciseFeature, SchedulerFeature,
+         ActivityFeature>
+        trainerNamedIbis(u"Ibis");
+    Fake<> bare(u"Plover");
+    Fake<> bareIbis(u"Ibis");
+    const struct {
+        const char* what;
+        Orvo::Monitor::Abstract* monitor;
+        QStringList phases;
+    } cases[] = {
+        {"Ibis recorder with calendar", &ibis,
+         {"Version", "Activity", "Teaching", "Cancellation", "Reservation", "Event"}},
+        {"the name compares exactly", &ibisInOtherCase,
+         {"Version", "Product", "Activity", "Event"}},
+        {"trainer", &trainer,
+         {"Version", "Product", "User", "Equipment", "Sport", "Exercise", "Activity",
+          "ExerciseTarget"}},
+        {"trainer named Ibis", &trainerNamedIbis,
+         {"Version", "Equipment", "Sport", "Activity", "ExerciseTarget", "Teaching",
+          "Cancellation", "Reservation"}},
+        {"no interfaces", &bare, {"Version", "Product"}},
+        {"no interfaces, named Ibis", &bareIbis, {"Version"}},
+        {"no monitor", nullptr, {"Version", "Product"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString model =
+            c.monitor ? QString::fromStdU16String(c.monitor->info().model()) : "Plover";
+        EXPECT_EQ(planNames(model, c.monitor), c.phases);
+    }
+}
+
+TEST(PhasePlan, PhaseTypesFollowTheKindsWithVersionAndProductSharingOne) {
+    const QList<int> expected{1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    QList<int> types;
+    for (int kind = 0; kind <= static_cast<int>(Factory::PhaseKind::Event); ++kind)
+        types << Factory::phaseType(static_cast<Factory::PhaseKind>(kind));
+    EXPECT_EQ(types, expected);
+}
+
+// Counts what the factory does with the handle.
+class CountingHandle : public HRMLocal {
+public:
+    using HRMLocal::HRMLocal;
+    Orvo::Monitor::Abstract* reserve() override {
+        ++reserved;
+        return HRMLocal::reserve();
+    }
+    void release() override {
+        ++released;
+        HRMLocal::release();
+    }
+    int reserved = 0;
+    int released = 0;
+};
+
+TEST(SynchronizerFactory, BuildsTheRunWithDenseIndicesUnderAReservation) {
+    SyncKit::Fake<SyncKit::ActivityFeature, SyncKit::CalendarFeature> unit(u"Ibis");
+    CountingHandle device(&unit);
+    Factory factory;
+    const QList<SyncPhase*> phases = factory.createPhases(&device);
+    EXPECT_EQ(device.reserved, 1);
+    EXPECT_EQ(device.released, 1);
+    ASSERT_FALSE(phases.isEmpty());
+    for (int i = 0; i < phases.size(); ++i)
+        EXPECT_EQ(phases.at(i)->phaseIndex(), i);
+    EXPECT_EQ(phases.first()->metaObject()->className(), QByteArray("VersionSyncPhase"));
+    EXPECT_EQ(phases.first()->phaseType(), 1);
+    qDeleteAll(phases);
+
+    std::unique_ptr<DataSynchronizer> run(factory.create(nullptr, &device));
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->hrmWeb(), nullptr);
+    EXPECT_EQ(run->hrmWeb()->monitors().size(), 15);
+    EXPECT_EQ(run->hrmWeb()->identifier(), device.identifier());
+}
+
+QStringList factoryWarnings;
+void keepFactoryWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg)
+        factoryWarnings << text;
+}
+
+TEST(SynchronizerFactory, NoTypeModelNoRun) {
+    SyncKit::Fake<> unit(u"Plover");
+    CountingHandle device(&unit);
+    Factory factory;
+    factoryWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepFactoryWarning);
+    DataSynchronizer* run = factory.create(nullptr, &device, nullptr);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(run, nullptr);
+    EXPECT_EQ(factoryWarnings, QStringList{"Transform types not created!"});
+    // Nothing was looked at or built.
+    EXPECT_EQ(device.reserved, 0);
+}
+
+TEST(SynchronizerFactory, TheFinchAndTheHeronOnTheSimulator) {
+    SyncKit::Service service;
+    service.sim().setEmulator(1, 6, [](const orvodsim::Mount&) -> std::unique_ptr<orvodsim::Device> {
+        return orvodsim::DemoFinch();
+    });
+    service.sim().setEmulator(1, 7, orvodsim::heronDemo);
+    ASSERT_TRUE(service.start());
+
+    orvodsim::Mount finch;
+    finch.session = 1;
+    finch.key[7] = 1;
+    finch.linkType = 1;
+    finch.monitorType = 6;
+    finch.address = {0x0f, 0x01};
+    finch.identification = orvodsim::FinchDevice::identification(orvodsim::DemoFinchRelease, 1);
+    orvodsim::Mount heron;
+    heron.session = 2;
+    heron.key[7] = 2;
+    heron.linkType = 1;
+    heron.monitorType = 7;
+    heron.address = {0x0e, 0x02};
+    heron.identification = orvodsim::Bytes(59, 0);
+    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 1};
+    std::copy(release.begin(), release.end(), heron.identification.begin() + 2);
+
+    HRMLocal* finchHandle = service.mount(finch);
+    ASSERT_NE(finchHandle, nullptr);
+    EXPECT_EQ(planNames(finchHandle->model(), finchHandle->monitor()),
+              (QStringList{"Version", "Product", "User", "Equipment", "Exercise"}));
+    HRMLocal* heronHandle = service.mount(heron);
+    ASSERT_NE(heronHandle, nullptr);
+    EXPECT_EQ(planNames(heronHandle->model(), heronHandle->monitor()),
+              (QStringList{"Version", "Product", "User", "Equipment", "Sport", "Exercise", "Test",
+                           "ExerciseTarget", "Event"}));
+}
+
+} // namespace

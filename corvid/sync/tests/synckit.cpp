@@ -1,0 +1,171 @@
+// The kit's mounted units, their creator, and the Mounter that makes device
+// handles of what the simulator mounts.
+#include "corvid/sync/tests/synckit.h"
+
+#include "corvid/core/hrmlocal.h"
+#include "liborvo/gannet/connection.h"
+#include "liborvo/gannet/factory.h"
+#include "liborvo/gannet/monitor.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <chrono>
+
+namespace SyncKit {
+
+namespace {
+
+template <typename... Features>
+class KitUnit : public O::Gannet::Monitor, public Features... {
+public:
+    KitUnit(O::Gannet::Connection& connection, const O::Gannet::Identity& identity,
+            const O::Optional<std::vector<unsigned char>>& address, const std::u16string& model)
+        : connection_(connection),
+          identity_(identity),
+          address_(address),
+          identifier_(u"KIT-" + model),
+          info_(model, u"Kit " + model, u"", 1) {}
+
+    O::Gannet::Connection& connection() const override { return connection_; }
+    const O::Gannet::Identity& identity() const override { return identity_; }
+    std::uint64_t session() const override { return O::Gannet::Session(identity_); }
+    const O::Monitor::Info& info() const override { return info_; }
+    const O::Optional<std::vector<unsigned char>>& address() const override { return address_; }
+    const O::Optional<std::u16string>& identifier() const override { return identifier_; }
+
+private:
+    O::Gannet::Connection& connection_;
+    const O::Gannet::Identity identity_;
+    const O::Optional<std::vector<unsigned char>> address_;
+    const O::Optional<std::u16string> identifier_;
+    const O::Monitor::Info info_;
+};
+
+template <typename Unit>
+O::Gannet::Monitor* mountKitUnit(O::Gannet::Connection& connection,
+                                 const O::Gannet::Identity& identity,
+                                 O::Optional<std::vector<unsigned char>> address,
+                                 const O::Gannet::Bytes& identification) {
+    const std::u16string model(identification.begin(), identification.end());
+    return new Unit(connection, identity, address, model);
+}
+
+const O::Gannet::Factory::Registration kitBareRegistration({KitLinkType, KitBare},
+                                                           &mountKitUnit<KitUnit<>>);
+const O::Gannet::Factory::Registration kitTrainerRegistration(
+    {KitLinkType, KitTrainer},
+    &mountKitUnit<KitUnit<UserFeature, EquipmentFeature, SportFeature, ExerciseFeature,
+                          SchedulerFeature, ActivityFeature>>);
+const O::Gannet::Factory::Registration kitRecorderRegistration(
+    {KitLinkType, KitRecorder}, &mountKitUnit<KitUnit<ActivityFeature, CalendarFeature>>);
+
+constexpr std::chrono::seconds kitPatience{30};
+
+} // namespace
+
+orvodsim::Mount kitMount(std::uint64_t session, std::uint8_t key, KitMonitorType type,
+                         const std::string& model, const orvodsim::Bytes& address) {
+    orvodsim::Mount mount;
+    mount.session = session;
+    mount.key[7] = key;
+    mount.linkType = KitLinkType;
+    mount.monitorType = type;
+    mount.address = address;
+    mount.identification = orvodsim::Bytes(model.begin(), model.end());
+    return mount;
+}
+
+// Makes the handle on the library's thread, as the program's listener does,
+// and hands it to the thread that made the service; invalidates it when
+// the unit goes, which waits for whoever holds it.
+class Service::Mounter : public O::Monitor::Mounter {
+public:
+    explicit Mounter(QThread* home) : home_(home) {}
+    ~Mounter() override {
+        close();
+        for (auto& entry : handles_) {
+            entry.second->invalidate();
+            delete entry.second;
+        }
+    }
+
+    HRMLocal* waitFor(std::uint64_t session) {
+        std::unique_lock<std::mutex> hold(mutex_);
+        changed_.wait_for(hold, kitPatience, [&] { return bySession_.count(session) > 0; });
+        auto found = bySession_.find(session);
+        return found == bySession_.end() ? nullptr : found->second;
+    }
+
+    void available(const O::Monitor::Channel*) override {}
+    void unavailable(const O::Monitor::Channel*) override {}
+    void appeared(const O::Monitor::Description*) override {}
+    void reappeared(const O::Monitor::Description*) override {}
+    void disappeared(const O::Monitor::Description*) override {}
+    void offline(O::Monitor::Abstract*) override {}
+    void online(O::Monitor::Abstract*) override {}
+    void connected(O::Monitor::Abstract* monitor) override {
+        HRMLocal* handle = nullptr;
+        try {
+            handle = new HRMLocal(monitor);
+        } catch (...) {
+            return;
+        }
+        handle->moveToThread(home_);
+        std::lock_guard<std::mutex> hold(mutex_);
+        handles_[monitor] = handle;
+        bySession_[monitor->session()] = handle;
+        changed_.notify_all();
+    }
+    void disconnected(O::Monitor::Abstract* monitor) override {
+        HRMLocal* handle = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            auto found = handles_.find(monitor);
+            if (found == handles_.end())
+                return;
+            handle = found->second;
+        }
+        handle->invalidate();
+    }
+
+private:
+    QThread* home_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<O::Monitor::Abstract*, HRMLocal*> handles_;
+    std::map<std::uint64_t, HRMLocal*> bySession_;
+};
+
+Service::Service() {
+    orvodsim::Options options;
+    options.registryRoot = registry_.path().toStdString();
+    qputenv("ORVO_REGISTRY_ROOT", registry_.path().toLocal8Bit());
+    sim_ = std::make_unique<orvodsim::Simulator>(options);
+    sim_->start();
+}
+
+Service::~Service() {
+    mounter_.reset();
+    sim_->stop();
+    qunsetenv("ORVO_REGISTRY_ROOT");
+}
+
+bool Service::start() {
+    mounter_ = std::make_unique<Mounter>(QThread::currentThread());
+    return mounter_->startup() && sim_->waitForClient(kitPatience);
+}
+
+HRMLocal* Service::mount(const orvodsim::Mount& mount) {
+    if (!sim_->available({mount.session, "Transfer", "usb:" + std::to_string(mount.session)}))
+        return nullptr;
+    orvodsim::Unit unit;
+    unit.session = mount.session;
+    unit.address = mount.address;
+    unit.identifier = "KIT";
+    if (!sim_->appear(unit) || !sim_->attach(mount))
+        return nullptr;
+    return mounter_->waitFor(O::Gannet::Session(mount.identity()));
+}
+
+} // namespace SyncKit

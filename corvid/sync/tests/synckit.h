@@ -1,0 +1,228 @@
+// What the sync engine's tests build training computers from: capability
+// features that keep their values in memory within a capacity, joined over
+// either an unmounted monitor (for what only looks at the interfaces) or a
+// link monitor that a creator under a key of its own builds when the
+// device-service simulator mounts it (for what the library refuses of an
+// unmounted monitor: the Lock and the synchronisation marks). The mounted
+// units and the simulator's Finch and Heron become device handles through a
+// small Mounter, which invalidates a handle when its unit goes.
+#pragma once
+
+// The simulator declares a member named like Qt's emit keyword: it goes
+// before any Qt header.
+#include "tools/orvod-sim/simulator.h"
+
+#include "corvid/core/tests/fakemonitor.h"
+#include "liborvo/activity/activity.h"
+#include "liborvo/calendar/monitor.h"
+#include "liborvo/equipment/monitor.h"
+#include "liborvo/exercise/monitor.h"
+#include "liborvo/exercise/scheduler.h"
+#include "liborvo/monitor/mounter.h"
+#include "liborvo/sport/trainer.h"
+#include "liborvo/system/exception_templates.h"
+#include "liborvo/system/limit.h"
+#include "liborvo/user/monitor.h"
+
+#include <QTemporaryDir>
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class HRMLocal;
+
+namespace SyncKit {
+
+namespace O = Orvo;
+
+// Slots of one kind up to a capacity; an index past the held ones is
+// refused the way the models refuse it.
+template <typename T>
+class Slots {
+public:
+    explicit Slots(unsigned int capacity, unsigned int held = 0)
+        : capacity_(capacity), items_(held) {}
+    unsigned int capacity() const { return capacity_; }
+    unsigned int held() const { return static_cast<unsigned int>(items_.size()); }
+    T& at(unsigned int index) {
+        if (index >= items_.size())
+            throw O::Exception::OutOfRange<unsigned int>(index, O::Limit<unsigned int>(0, held()));
+        return items_[index];
+    }
+    // Writes a held slot, or adds one right after the last.
+    void put(unsigned int index, const T& item) {
+        if (index == items_.size() && index < capacity_)
+            items_.push_back(item);
+        else
+            at(index) = item;
+    }
+    void erase(unsigned int index) {
+        at(index);
+        items_.erase(items_.begin() + index);
+    }
+    void clear() { items_.clear(); }
+
+private:
+    unsigned int capacity_;
+    std::vector<T> items_;
+};
+
+class UserFeature : public O::User::Monitor {
+public:
+    void settings(const O::User::Settings& settings) override { settings_ = settings; }
+    const O::User::Settings& settings() override { return settings_; }
+    O::User::Settings settings_;
+};
+
+class EquipmentFeature : public O::Equipment::Monitor {
+public:
+    unsigned int capacity() override { return profiles_.capacity(); }
+    unsigned int limit() override { return profiles_.capacity(); }
+    unsigned int profiles() override { return profiles_.held(); }
+    void profile(unsigned int index, const O::Equipment::Profile& profile) override {
+        profiles_.put(index, profile);
+    }
+    const O::Equipment::Profile& profile(unsigned int index) override {
+        return profiles_.at(index);
+    }
+    bool selectable() override { return false; }
+    unsigned int current() override { throw O::Exception::Unsupported<>(); }
+    void current(unsigned int) override { throw O::Exception::Unsupported<>(); }
+    const O::Optional<std::u16string>& equipment(const O::Exercise::Abstract&) override {
+        return none_;
+    }
+    Slots<O::Equipment::Profile> profiles_{3};
+
+private:
+    O::Optional<std::u16string> none_;
+};
+
+class SportFeature : public O::Sport::Trainer {
+public:
+    unsigned int capacity() override { return profiles_.capacity(); }
+    unsigned int profiles() override { return profiles_.held(); }
+    unsigned int presets() override { return 0; }
+    void profile(unsigned int index, const O::Sport::Profile& profile) override {
+        profiles_.put(index, profile);
+    }
+    const O::Sport::Profile& profile(unsigned int index) override { return profiles_.at(index); }
+    void erase(unsigned int index) override { profiles_.erase(index); }
+    void clear() override { profiles_.clear(); }
+    const O::Sport::Icon& icon(unsigned int index) override {
+        if (index >= capacity())
+            throw O::Exception::OutOfRange<unsigned int>(index,
+                                                         O::Limit<unsigned int>(0, capacity()));
+        return icon_;
+    }
+    Slots<O::Sport::Profile> profiles_{8};
+
+private:
+    O::Sport::Icon icon_;
+};
+
+class ExerciseFeature : public O::Exercise::Monitor {
+public:
+    std::vector<O::Exercise::Abstract*> const& exercises() override { return exercises_; }
+    std::vector<O::Exercise::Abstract*> exercises_;
+};
+
+class SchedulerFeature : public O::Exercise::Scheduler {
+public:
+    unsigned int capacity() override { return programs_.capacity(); }
+    unsigned int programs() override { return programs_.held(); }
+    const std::vector<unsigned int>& marked() override { return marked_; }
+    void program(unsigned int index, const O::Exercise::Setup& setup) override {
+        programs_.put(index, setup);
+    }
+    const O::Exercise::Setup& program(unsigned int index) override { return programs_.at(index); }
+    void erase(unsigned int index) override { programs_.erase(index); }
+    void clear() override { programs_.clear(); }
+    void link(unsigned int program, unsigned int sport) override {
+        programs_.at(program);
+        links_[program] = sport;
+    }
+    unsigned int linked(unsigned int program) override {
+        if (program >= capacity())
+            throw O::Exception::OutOfRange<unsigned int>(program,
+                                                         O::Limit<unsigned int>(0, capacity()));
+        auto found = links_.find(program);
+        return found == links_.end() ? 0 : found->second;
+    }
+    Slots<O::Exercise::Setup> programs_{5};
+    std::vector<unsigned int> marked_;
+
+private:
+    std::map<unsigned int, unsigned int> links_;
+};
+
+class ActivityFeature : public O::Activity::Recorder {
+public:
+    const std::vector<O::Activity::Record>& records() override { return records_; }
+    unsigned int steps(const O::Exercise::Abstract&) override { return 0; }
+    void reset(unsigned char value) override {
+        records_.clear();
+        lastReset_ = value;
+    }
+    std::vector<O::Activity::Record> records_;
+    int lastReset_ = -1;
+};
+
+class CalendarFeature : public O::Calendar::Monitor {
+public:
+    unsigned int events() override { return events_.capacity(); }
+    void event(unsigned int index, const O::Calendar::Event& event) override {
+        events_.put(index, event);
+    }
+    const O::Calendar::Event& event(unsigned int index) override { return events_.at(index); }
+    Slots<O::Calendar::Event> events_{4};
+};
+
+// An unmounted unit of the given model with the given features.
+template <typename... Features>
+class Fake : public CorvidTest::FakeMonitor, public Features... {
+public:
+    explicit Fake(const std::u16string& model, const std::u16string& identifier = u"KIT1")
+        : CorvidTest::FakeMonitor(model, identifier) {}
+};
+
+// The key under which the kit's creator builds mounted units: a link type
+// no model uses; the monitor type picks the features.
+constexpr std::uint32_t KitLinkType = 0x4B17;
+enum KitMonitorType : std::uint32_t {
+    KitBare = 1,     // no capability interface
+    KitTrainer = 2,  // user, equipment, sport, exercise, scheduler, activity
+    KitRecorder = 3, // activity and calendar
+};
+
+// A mount of a kit unit; the identification carries the model name.
+orvodsim::Mount kitMount(std::uint64_t session, std::uint8_t key, KitMonitorType type,
+                         const std::string& model, const orvodsim::Bytes& address);
+
+// A simulator on a free port with a registry of its own, and a Mounter that
+// turns each mounted unit into a device handle on the creating thread's
+// side. Handles live as long as the service.
+class Service {
+public:
+    Service();
+    ~Service();
+
+    orvodsim::Simulator& sim() { return *sim_; }
+    // Starts the link; false when the simulator saw no client in time.
+    bool start();
+    // Reports a channel, a unit on it and its mount; the handle, or null
+    // after the deadline.
+    HRMLocal* mount(const orvodsim::Mount& mount);
+
+private:
+    class Mounter;
+    QTemporaryDir registry_;
+    std::unique_ptr<orvodsim::Simulator> sim_;
+    std::unique_ptr<Mounter> mounter_;
+};
+
+} // namespace SyncKit

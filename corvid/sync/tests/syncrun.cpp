@@ -1,0 +1,112 @@
+// The scripted phase, the recorder of a run's signals and the wait.
+#include "corvid/sync/tests/syncrun.h"
+
+#include "corvid/web/soap/datatransferprovider.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMetaObject>
+
+#include <stdexcept>
+#include <utility>
+
+namespace SyncRunTest {
+
+Step report(int percent, Corvid::SyncPhaseState state, const QString& message) {
+    Step step;
+    step.percent = percent;
+    step.state = state;
+    step.message = message;
+    return step;
+}
+
+Step done(const QString& message) {
+    return report(100, Corvid::PHASE_DONE, message);
+}
+
+Step transportError(Corvid::CVCommand command, Corvid::SyncPhaseState state,
+                    const QString& message) {
+    Step step = report(0, state, message);
+    step.kind = Step::TransportError;
+    step.command = command;
+    return step;
+}
+
+Step throwing() {
+    Step step;
+    step.kind = Step::Throw;
+    return step;
+}
+
+Step carry(int value) {
+    Step step;
+    step.kind = Step::SetCarried;
+    step.percent = value;
+    return step;
+}
+
+ScriptedPhase::ScriptedPhase(int index, int type, std::vector<Step> script, bool deferred,
+                             int direction, const QString& result)
+    : SyncPhase(index, CorvidGlobals::LinkType::Ferrule, type),
+      _script(std::move(script)),
+      _deferred(deferred) {
+    _syncDirection = direction;
+    _resultMessage = result;
+}
+
+bool ScriptedPhase::run(HRMLocal*, HRMWeb*) {
+    ++runs;
+    ranIn = QThread::currentThread();
+    if (_deferred) {
+        QMetaObject::invokeMethod(this, [this] { play(); }, Qt::QueuedConnection);
+        return true;
+    }
+    play();
+    return false;
+}
+
+void ScriptedPhase::play() {
+    for (const Step& step : _script) {
+        switch (step.kind) {
+        case Step::Report:
+            emit SIGNAL_myState(_phaseIndex, step.percent, step.state, step.message);
+            break;
+        case Step::TransportError:
+            emit _provider->SIGNAL_connectionError(step.command, step.state, step.message,
+                                                   QStringLiteral("header"),
+                                                   QStringLiteral("detail"));
+            break;
+        case Step::Throw:
+            throw std::runtime_error("scripted failure");
+        case Step::SetCarried:
+            _carriedValue = step.percent;
+            break;
+        }
+    }
+    if (afterPlay)
+        afterPlay();
+}
+
+RunRecorder::RunRecorder(DataSynchronizer* run) {
+    connect(run, &DataSynchronizer::SIGNAL_updateSyncPercentages, this,
+            [this](int total) { totals << total; });
+    connect(run, &DataSynchronizer::SIGNAL_showDialog, this,
+            [this](bool modal, QHash<QDialogButtonBox::StandardButton, QString> buttons,
+                   QString title, QString message, QString, QString, SyncPhase* phase) {
+                dialogs << Dialog{modal, buttons, title, message, phase};
+            });
+    connect(run, &DataSynchronizer::SIGNAL_wizCommand, this,
+            [this](Corvid::CVCommand command) { commands << command; });
+    connect(run, &DataSynchronizer::SIGNAL_miniMessage, this,
+            [this](QString message) { miniMessages << message; });
+    connect(run, &QThread::finished, this, [this] { finished = true; });
+}
+
+bool waitUntil(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(60000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+} // namespace SyncRunTest

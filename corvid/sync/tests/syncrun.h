@@ -1,0 +1,88 @@
+// What the sync run's tests share: a phase that plays a script of reports
+// (at once inside run, or later from the run's event loop), a recorder of
+// what a run tells the wizard, and a wait for a condition that keeps the
+// test thread's events flowing.
+#pragma once
+
+#include "corvid/sync/datasynchronizer.h"
+#include "corvid/sync/syncphase.h"
+
+#include <QDialogButtonBox>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+namespace SyncRunTest {
+
+// One step of a scripted phase.
+struct Step {
+    enum Kind { Report, TransportError, Throw, SetCarried };
+    Kind kind = Report;
+    int percent = 0;
+    Corvid::SyncPhaseState state = Corvid::PHASE_RUNNING;
+    QString message;
+    Corvid::CVCommand command = Corvid::CMD_NONE;
+};
+
+Step report(int percent, Corvid::SyncPhaseState state, const QString& message = QString());
+Step done(const QString& message = QString());
+Step transportError(Corvid::CVCommand command, Corvid::SyncPhaseState state,
+                    const QString& message);
+Step throwing();
+Step carry(int value);
+
+class ScriptedPhase : public SyncPhase {
+    Q_OBJECT
+public:
+    // `deferred`: the script plays from the run's event loop after run has
+    // returned, as a phase waiting for a web reply does.
+    ScriptedPhase(int index, int type, std::vector<Step> script, bool deferred = false,
+                  int direction = 1, const QString& result = QString());
+
+    bool run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) override;
+    void setProvider(DataTransferProvider* provider) override { _provider = provider; }
+
+    std::atomic<int> runs{0};
+    std::atomic<QThread*> ranIn{nullptr};
+    // Called in the run's thread once the script has played: what the run
+    // did while the phase reported shows there.
+    std::function<void()> afterPlay;
+
+private:
+    void play();
+    std::vector<Step> _script;
+    bool _deferred;
+};
+
+// What the run told the wizard, received in the test's thread.
+struct Dialog {
+    bool modal = false;
+    QHash<QDialogButtonBox::StandardButton, QString> buttons;
+    QString title;
+    QString message;
+    SyncPhase* phase = nullptr;
+};
+
+class RunRecorder : public QObject {
+    Q_OBJECT
+public:
+    explicit RunRecorder(DataSynchronizer* run);
+
+    QList<int> totals;
+    QList<Dialog> dialogs;
+    QList<Corvid::CVCommand> commands;
+    QStringList miniMessages;
+    bool finished = false;
+};
+
+// Processes the test thread's events until `done` holds; false after a
+// generous deadline.
+bool waitUntil(const std::function<bool()>& done);
+
+} // namespace SyncRunTest
