@@ -1,16 +1,20 @@
 // The Egret's replies as the unit sends them: the production record with
 // the identifier formed from it, the sensor addresses, a memory read of the
-// length it asked for, and a write's acknowledgement, each taken over from
-// a received message and read back.
+// length it asked for, a write's acknowledgement, the logo record, the
+// fitness-test results and the stamped settings, each taken over from a
+// received message and read back.
 //
 // Input: one byte that picks the reply (and, for the memory read, a second
 // byte with the count asked for), then the received message: its code and
 // payload as they came.
+#include "liborvo/aptrix/aptrix.h"
 #include "liborvo/egret/commands.h"
+#include "liborvo/logo/monochrome.h"
 #include "liborvo/system/exception.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace E = Orvo::Egret;
 
@@ -30,7 +34,7 @@ bool EgretTake(Orvo::Petrel::Reply& reply, std::uint8_t const* data, std::size_t
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
     if (size < 2)
         return 0;
-    std::uint8_t const pick = data[0] % 4;
+    std::uint8_t const pick = data[0] % 8;
     std::uint8_t const count = data[1];
     data += 2;
     size -= 2;
@@ -60,6 +64,61 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         // Exactly what was asked for, or nothing.
         if (EgretTake(reply, data, size) && reply.count() != count)
             std::abort();
+        break;
+    }
+    case 4: {
+        E::Logo::Read::Command command;
+        E::Logo::Read::Reply reply(command);
+        if (EgretTake(reply, data, size)) {
+            try {
+                Orvo::Logo::Monochrome const picture = reply.picture();
+                if (picture.width() != 64 || picture.height() != 30)
+                    std::abort();
+            } catch (Orvo::Exception::Abstract const&) {
+            }
+        }
+        break;
+    }
+    case 5: {
+        E::Aptrix::Command command;
+        E::Aptrix::Reply reply(command);
+        if (EgretTake(reply, data, size)) {
+            std::vector<Orvo::Aptrix::Test> tests;
+            try {
+                reply.tests(tests);
+            } catch (Orvo::Exception::Abstract const&) {
+            }
+            if (tests.size() > reply.count())
+                std::abort();
+        }
+        break;
+    }
+    case 6: {
+        E::TimestampedByte::Read::Command command(count);
+        E::TimestampedByte::Read::Reply reply(command);
+        if (EgretTake(reply, data, size)) {
+            try {
+                (void)reply.timestamp();
+            } catch (Orvo::Exception::Abstract const&) {
+            }
+        }
+        break;
+    }
+    case 7: {
+        E::Vo2::Read::Command vo2;
+        E::Vo2::Read::Reply vo2Reply(vo2);
+        E::User::Weight::Read::Command weight;
+        E::User::Weight::Read::Reply weightReply(weight);
+        for (Orvo::Petrel::Reply* reply :
+             {static_cast<Orvo::Petrel::Reply*>(&vo2Reply), static_cast<Orvo::Petrel::Reply*>(&weightReply)})
+            EgretTake(*reply, data, size);
+        try {
+            if (vo2Reply.payload().size() == 7)
+                (void)vo2Reply.timestamp();
+            if (weightReply.payload().size() == 7)
+                (void)weightReply.timestamp();
+        } catch (Orvo::Exception::Abstract const&) {
+        }
         break;
     }
     default: {

@@ -42,17 +42,28 @@ namespace Write = ::Orvo::Finch::Memory::Write;
 
 namespace Vo2 {
 namespace Read = ::Orvo::Finch::Vo2::Read;
-namespace Write {
-using Reply = Acknowledgement;
-} // namespace Write
+namespace Write = ::Orvo::Finch::Vo2::Write;
 } // namespace Vo2
 
 namespace HRLimits {
 namespace Read = ::Orvo::Finch::HRLimits::Read;
-namespace Write {
-using Reply = Acknowledgement;
-} // namespace Write
+namespace Write = ::Orvo::Finch::HRLimits::Write;
 } // namespace HRLimits
+
+// The start-up logo, 64 x 30.
+namespace Logo {
+namespace Read = ::Orvo::Finch::Picture::Read;
+namespace Write = ::Orvo::Finch::Picture::Write;
+} // namespace Logo
+
+// The fitness-test results.
+namespace Aptrix {
+using ::Orvo::Finch::Aptrix::Command;
+using ::Orvo::Finch::Aptrix::Reply;
+} // namespace Aptrix
+
+// Ends a series of training-program (231) or sport-profile (232) changes.
+namespace Finalize = ::Orvo::Finch::Finalize;
 
 namespace User {
 namespace Weight {
@@ -108,11 +119,6 @@ namespace Write {
 using Reply = Acknowledgement;
 } // namespace Write
 } // namespace Alarm
-namespace Logo {
-namespace Write {
-using Reply = Acknowledgement;
-} // namespace Write
-} // namespace Logo
 namespace Program {
 namespace Phase {
 namespace Write {
@@ -131,9 +137,6 @@ namespace Delete {
 using Reply = Acknowledgement;
 } // namespace Delete
 } // namespace Program
-namespace Finalize {
-using Reply = Acknowledgement;
-} // namespace Finalize
 namespace Calibration {
 namespace Write {
 using Reply = Acknowledgement;

@@ -1,9 +1,11 @@
 // The Egret feature classes that the composite is built from besides its
 // exercise part and recorders, one per capability interface, each joined to
 // the link's monitor part by virtual inheritance (the equipment also to the
-// exercise part). Their operations are not served yet: each refuses with
-// Exception::Unsupported<void> and sends nothing, so that the composite has
-// its final shape and every cast to a capability reaches its feature.
+// exercise part). The user and product settings, the logo and the fitness
+// tests are served; the operations of the others are not yet: each refuses
+// with Exception::Unsupported<void> and sends nothing, so that the
+// composite has its final shape and every cast to a capability reaches its
+// feature.
 #pragma once
 
 #include "liborvo/aptrix/aptrix.h"
@@ -14,6 +16,7 @@
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/logo/monitor.h"
+#include "liborvo/logo/monochrome.h"
 #include "liborvo/memory/memory.h"
 #include "liborvo/powersave/monitor.h"
 #include "liborvo/product/monitor.h"
@@ -21,18 +24,32 @@
 #include "liborvo/sport/trainer.h"
 #include "liborvo/user/monitor.h"
 
+#include <memory>
 #include <vector>
 
 namespace Orvo {
 namespace Egret {
 
 namespace User {
+// The wearer's settings within the Egret's limits, with their change times.
 class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::User::Monitor {
 public:
     Monitor();
     ~Monitor() override;
+    // Sends the settings that differ from the cache (all of them until the
+    // cache has come from the unit or from a write), always the activity
+    // level and then, in a second exchange, the VO2max; the cache is put
+    // back when either exchange fails.
     void settings(::Orvo::User::Settings const& settings) override;
     ::Orvo::User::Settings const& settings() override;
+
+    // The Egret's limits and starting values, with no change times.
+    static ::Orvo::User::Settings const& Prototype();
+
+private:
+    ::Orvo::User::Settings settings_;
+    // Whether the cache holds what the unit holds.
+    bool filled_;
 };
 } // namespace User
 
@@ -102,25 +119,53 @@ public:
 } // namespace Clock
 
 namespace Logo {
+// The 64 x 30 start-up logo and the unit's lock against changing it (0
+// unlocked, 1 locked).
 class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Logo::Monitor {
 public:
+    static constexpr Lock Unlocked = static_cast<Lock>(0);
+    static constexpr Lock Locked = static_cast<Lock>(1);
+
     Monitor();
     ~Monitor() override;
+    // Only a Logo::Monochrome, and only to an unlocked unit: otherwise
+    // Exception::Argument<Bitmap &> on `logo`. Discards the logo read before.
     void logo(::Orvo::Bitmap const& logo) override;
+    // Valid until the next read or write of the logo.
     ::Orvo::Bitmap const& logo() override;
+    // Locked locks; any other value unlocks.
     void lock(Lock lock) override;
+    // One of two values that live as long as the process.
     Enum<Lock> const& lock() override;
+
+private:
+    std::unique_ptr<::Orvo::Logo::Monochrome> logo_;
 };
 } // namespace Logo
 
 namespace Product {
+// Face mode, key lock type, menu language, button sound and units, each a
+// settings byte with its change time, and the sensors the unit has learned.
 class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Product::Monitor {
 public:
     Monitor();
     ~Monitor() override;
+    // Reads the five bytes under the monitor's lock and writes only those
+    // that differ from the new settings; the cache is put back when either
+    // exchange fails.
     void settings(::Orvo::Product::Settings const& settings) override;
     ::Orvo::Product::Settings const& settings() override;
+    // Kinds 1, 32 and 16. A sensor once learned stays enabled with its
+    // address for the life of the monitor.
     Sensors const& sensors() override;
+
+    static ::Orvo::Product::Settings const& Prototype();
+    // The menu languages, at the index the unit stores.
+    static std::vector<std::u16string> const& Languages();
+
+private:
+    ::Orvo::Product::Settings settings_;
+    Sensors sensors_;
 };
 } // namespace Product
 
@@ -164,11 +209,15 @@ public:
 } // namespace Calendar
 
 namespace Aptrix {
+// The fitness tests the wearer ran, in the unit's order.
 class ORVO_EXPORT Tester : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Aptrix::Tester {
 public:
     Tester();
     ~Tester() override;
     std::vector<::Orvo::Aptrix::Test> const& tests() override;
+
+private:
+    std::vector<::Orvo::Aptrix::Test> tests_;
 };
 } // namespace Aptrix
 

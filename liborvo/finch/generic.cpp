@@ -232,6 +232,89 @@ Command::~Command() {}
 } // namespace Read
 } // namespace Logo
 
+namespace Picture {
+namespace Read {
+Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, PayloadSize) {}
+Reply::~Reply() {}
+
+::Orvo::Logo::Monochrome Reply::picture() const {
+    unsigned int const w = payload_[0];
+    unsigned int const h = payload_[1];
+    // Checked before any row is read: anything else would place pixels
+    // outside the picture, or rows beyond the record.
+    if (w > Width || h != Height)
+        throw ::Orvo::Petrel::Corrupted(code());
+    unsigned int const left = (Width - w) / 2;
+    unsigned int const perRow = (w + 7) / 8;
+    std::vector<bool> pixels(Width * Height, false);
+    for (unsigned int r = 0; r < Height; ++r) {
+        unsigned int const y = h - 1 - r;
+        for (unsigned int x = 0; x < w; ++x) {
+            unsigned char const byte = payload_[2 + r * perRow + x / 8];
+            pixels[y * Width + left + x] = (byte >> (7 - x % 8)) & 1;
+        }
+    }
+    return ::Orvo::Logo::Monochrome(Width, pixels);
+}
+} // namespace Read
+
+namespace Write {
+Command::Command(::Orvo::Logo::Monochrome const& picture) : ::Orvo::Finch::Command(9, PayloadSize) {
+    payload_[0] = Width;
+    payload_[1] = Height;
+    std::size_t at = 2;
+    for (unsigned int y = Height; y-- > 0;)
+        for (unsigned int c = 0; c < Width / 8; ++c, ++at)
+            for (unsigned int b = 0; b < 8; ++b)
+                if (picture.pixel(8 * c + b, y))
+                    payload_[at] |= static_cast<unsigned char>(0x80 >> b);
+}
+Command::~Command() {}
+Requests const& Command::followers() const {
+    return ReadBack<Read::Command>();
+}
+} // namespace Write
+} // namespace Picture
+
+namespace Aptrix {
+namespace {
+constexpr std::size_t TestRecordSize = 8;
+} // namespace
+
+Command::Command() : ::Orvo::Finch::Command(1, 0) {}
+Command::~Command() {}
+
+Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, 1) {}
+Reply::~Reply() {}
+// The bounds count the code's two bytes.
+std::uint32_t Reply::minimum() const {
+    return 2 + 1;
+}
+std::uint32_t Reply::maximum() const {
+    return 2 + Most;
+}
+void Reply::assign(unsigned char const* payload) {
+    payload_.assign(payload, payload + length());
+}
+
+void Reply::tests(std::vector<::Orvo::Aptrix::Test>& tests) const {
+    std::size_t const count = payload_[0];
+    if (1 + count * TestRecordSize > payload_.size())
+        throw ::Orvo::Petrel::Corrupted(code());
+    tests.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned char const* const record = payload_.data() + 1 + i * TestRecordSize;
+        unsigned const word = record[1] | (record[2] << 8);
+        DateTime const when(1920 + static_cast<int>(word >> 9),
+                            static_cast<unsigned char>((word >> 5) & 0x0F),
+                            static_cast<unsigned short>(word & 0x1F),
+                            static_cast<unsigned char>(FromBcd(record[5])),
+                            static_cast<unsigned char>(FromBcd(record[4])), 0);
+        tests.emplace_back(when, record[3]);
+    }
+}
+} // namespace Aptrix
+
 namespace Production {
 namespace Read {
 Command::Command() : ::Orvo::Finch::Command(16, 0) {}
@@ -276,6 +359,15 @@ Command::~Command() {}
 Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, 7) {}
 Reply::~Reply() {}
 } // namespace Read
+namespace Write {
+Command::Command(std::uint8_t vo2max) : ::Orvo::Finch::Command(65, 1) {
+    payload_[0] = vo2max;
+}
+Command::~Command() {}
+Requests const& Command::followers() const {
+    return ReadBack<Read::Command>();
+}
+} // namespace Write
 } // namespace Vo2
 
 namespace HRLimits {
@@ -285,7 +377,28 @@ Command::~Command() {}
 Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, 17) {}
 Reply::~Reply() {}
 } // namespace Read
+namespace Write {
+Command::Command(std::uint8_t maximum) : ::Orvo::Finch::Command(42, 12) {
+    // Whole numbers throughout: a product in floating point such as
+    // 175 x 0.7 falls just below its half and would round down.
+    for (std::uint32_t word = 0; word < 5; ++word)
+        put16(2 * word, (maximum * (5u + word) + 5u) / 10u);
+    put16(10, maximum);
+}
+Command::~Command() {}
+Requests const& Command::followers() const {
+    return ReadBack<Read::Command>();
+}
+} // namespace Write
 } // namespace HRLimits
+
+namespace Finalize {
+Command::Command(std::uint16_t code) : ::Orvo::Finch::Command(code, 0) {}
+Command::~Command() {}
+bool Command::flagged() const {
+    return true;
+}
+} // namespace Finalize
 
 namespace Memory {
 namespace Read {

@@ -5,7 +5,9 @@
 // and production record reads.
 #pragma once
 
+#include "liborvo/aptrix/aptrix.h"
 #include "liborvo/finch/message.h"
+#include "liborvo/logo/monochrome.h"
 #include "liborvo/system/calendar.h"
 
 #include <cstdint>
@@ -269,6 +271,67 @@ public:
 } // namespace Read
 } // namespace Logo
 
+// The 64 x 30 start-up logo of the models after the Finch: width, height,
+// then 30 rows of ceil(width / 8) bytes, the bottom row first, the leftmost
+// pixel of each byte in its bit 7.
+namespace Picture {
+constexpr unsigned int Width = 64;
+constexpr unsigned int Height = 30;
+constexpr unsigned int PayloadSize = 2 + Height * Width / 8;
+
+namespace Read {
+using Command = ::Orvo::Finch::Logo::Read::Command;
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
+    // The picture centred in 64 x 30; a width above 64 or a height other
+    // than 30 is refused with Petrel::Corrupted before any row is read.
+    ::Orvo::Logo::Monochrome picture() const;
+};
+} // namespace Read
+
+namespace Write {
+// Always 64 x 30: pixels beyond are left out, and a smaller picture is
+// refused by its pixel access (Exception::Argument<unsigned int>).
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    explicit Command(::Orvo::Logo::Monochrome const& picture);
+    ~Command() override;
+    Requests const& followers() const override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
+} // namespace Picture
+
+// The fitness-test results of the models after the Finch: a count byte,
+// then 8 bytes a result (unused byte, date word, fitness index, BCD minute
+// and hour, two unused bytes).
+namespace Aptrix {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    Command();
+    ~Command() override;
+};
+
+// 1 to 481 bytes, kept as they came.
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    static constexpr std::uint32_t Most = 481;
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
+    std::uint32_t minimum() const override;
+    std::uint32_t maximum() const override;
+    void assign(unsigned char const* payload) override;
+    std::uint8_t count() const { return payload_[0]; }
+    // Replaces `tests` with the results in the unit's order. A count
+    // beyond the whole results received is refused with Petrel::Corrupted
+    // before `tests` changes; a date or time that is none throws what
+    // DateTime throws, after the results before it.
+    void tests(std::vector<::Orvo::Aptrix::Test>& tests) const;
+};
+} // namespace Aptrix
+
 namespace Production {
 namespace Read {
 // The production record.
@@ -330,6 +393,15 @@ public:
     DateTime timestamp() const { return Stamp(payload_.data() + 2); }
 };
 } // namespace Read
+namespace Write {
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    explicit Command(std::uint8_t vo2max);
+    ~Command() override;
+    Requests const& followers() const override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
 } // namespace Vo2
 
 namespace HRLimits {
@@ -346,7 +418,29 @@ public:
     ~Reply() override;
 };
 } // namespace Read
+namespace Write {
+// Six words: the limits at 50, 60, 70, 80 and 90 percent of `maximum`,
+// rounded half up in whole numbers, then `maximum` itself.
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    explicit Command(std::uint8_t maximum);
+    ~Command() override;
+    Requests const& followers() const override;
+};
+using Reply = Acknowledgement;
+} // namespace Write
 } // namespace HRLimits
+
+namespace Finalize {
+// Ends a series of writes; flagged, with no payload and no read-backs.
+class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+public:
+    explicit Command(std::uint16_t code);
+    ~Command() override;
+    bool flagged() const override;
+};
+using Reply = Acknowledgement;
+} // namespace Finalize
 
 namespace Memory {
 namespace Read {

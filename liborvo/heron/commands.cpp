@@ -42,30 +42,6 @@ Reply::~Reply() {}
 } // namespace Read
 } // namespace TimestampedByte
 
-namespace Vo2 {
-namespace Write {
-Command::Command(std::uint8_t vo2max) : Base(65, 1) {
-    payload_[0] = vo2max;
-}
-Command::~Command() {}
-::Orvo::Finch::Requests const& Command::followers() const {
-    static Read::Command readBack;
-    static ::Orvo::Finch::Requests const list{&readBack};
-    return list;
-}
-} // namespace Write
-} // namespace Vo2
-
-namespace User {
-namespace Weight {
-namespace Read {
-Command::Command() : Base(49, 0) {}
-Command::~Command() {}
-Reply::Reply(PetrelCommand const& command) : Answer(command, 7) {}
-Reply::~Reply() {}
-} // namespace Read
-} // namespace Weight
-} // namespace User
 
 
 namespace PowerSave {
@@ -94,35 +70,8 @@ Command::~Command() {}
 } // namespace Write
 } // namespace PowerSave
 
-namespace HRLimits {
-namespace Write {
-Command::Command(std::uint8_t maximum) : Base(42, 12) {
-    // The factor steps in single precision, as the unit's own tables do;
-    // each limit is rounded in double precision.
-    float factor = 0.5f;
-    for (std::size_t word = 0; word < 5; ++word) {
-        put16(2 * word, static_cast<std::uint32_t>(maximum * static_cast<double>(factor) + 0.5));
-        factor = factor + 0.1f;
-    }
-    put16(10, maximum);
-}
-Command::~Command() {}
-::Orvo::Finch::Requests const& Command::followers() const {
-    static Read::Command readBack;
-    static ::Orvo::Finch::Requests const list{&readBack};
-    return list;
-}
-} // namespace Write
-} // namespace HRLimits
 
 
-namespace Finalize {
-Command::Command(std::uint16_t code) : Base(code, 0) {}
-Command::~Command() {}
-bool Command::flagged() const {
-    return true;
-}
-} // namespace Finalize
 
 namespace Sport {
 namespace Read {

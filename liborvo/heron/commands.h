@@ -47,36 +47,11 @@ public:
 } // namespace Read
 } // namespace TimestampedByte
 
-namespace Vo2 {
-namespace Read = ::Orvo::Finch::Vo2::Read;
-namespace Write {
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    explicit Command(std::uint8_t vo2max);
-    ~Command() override;
-    ::Orvo::Finch::Requests const& followers() const override;
-};
-using Reply = Acknowledgement;
-} // namespace Write
-} // namespace Vo2
+namespace Vo2 = ::Orvo::Finch::Vo2;
 
 namespace User {
 namespace Weight {
-namespace Read {
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    Command();
-    ~Command() override;
-};
-class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
-public:
-    explicit Reply(PetrelCommand const& command);
-    ~Reply() override;
-    // Whole pounds.
-    double weight() const { return get16(0); }
-    DateTime timestamp() const { return ::Orvo::Finch::Stamp(payload_.data() + 2); }
-};
-} // namespace Read
+namespace Read = ::Orvo::Finch::Weight::Read;
 } // namespace Weight
 } // namespace User
 
@@ -115,36 +90,14 @@ using Reply = Acknowledgement;
 } // namespace Write
 } // namespace PowerSave
 
-namespace HRLimits {
-namespace Read = ::Orvo::Finch::HRLimits::Read;
-namespace Write {
-// Six words: the limits at 50, 60, 70, 80 and 90 percent of `maximum`,
-// then `maximum` itself.
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    explicit Command(std::uint8_t maximum);
-    ~Command() override;
-    ::Orvo::Finch::Requests const& followers() const override;
-};
-using Reply = Acknowledgement;
-} // namespace Write
-} // namespace HRLimits
+namespace HRLimits = ::Orvo::Finch::HRLimits;
 
 namespace Memory {
 namespace Read = ::Orvo::Finch::Memory::Read;
 namespace Write = ::Orvo::Finch::Memory::Write;
 } // namespace Memory
 
-namespace Finalize {
-// Ends a series of writes; flagged, with no payload and no read-backs.
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    explicit Command(std::uint16_t code);
-    ~Command() override;
-    bool flagged() const override;
-};
-using Reply = Acknowledgement;
-} // namespace Finalize
+namespace Finalize = ::Orvo::Finch::Finalize;
 
 namespace Sport {
 namespace Read {

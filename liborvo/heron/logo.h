@@ -4,7 +4,7 @@
 // pixel of each byte in its bit 7. The Heron has no logo lock.
 #pragma once
 
-#include "liborvo/finch/message.h"
+#include "liborvo/finch/generic.h"
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/logo/monitor.h"
 #include "liborvo/logo/monochrome.h"
@@ -15,37 +15,11 @@ namespace Orvo {
 namespace Heron {
 namespace Logo {
 
-constexpr unsigned int Width = 64;
-constexpr unsigned int Height = 30;
-constexpr unsigned int PayloadSize = 2 + Height * Width / 8;
-
-namespace Read {
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    Command();
-    ~Command() override;
-};
-class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
-public:
-    explicit Reply(::Orvo::Petrel::Command const& command);
-    ~Reply() override;
-    // The picture centred in 64 x 30; a width above 64 or a height other
-    // than 30 is refused with Petrel::Corrupted.
-    ::Orvo::Logo::Monochrome picture() const;
-};
-} // namespace Read
-
-namespace Write {
-// Always 64 x 30: pixels beyond are left out, and a smaller picture is
-// refused by its pixel access (Exception::Argument<unsigned int>).
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    explicit Command(::Orvo::Logo::Monochrome const& picture);
-    ~Command() override;
-    ::Orvo::Finch::Requests const& followers() const override;
-};
-using Reply = ::Orvo::Finch::Acknowledgement;
-} // namespace Write
+using ::Orvo::Finch::Picture::Height;
+using ::Orvo::Finch::Picture::PayloadSize;
+using ::Orvo::Finch::Picture::Width;
+namespace Read = ::Orvo::Finch::Picture::Read;
+namespace Write = ::Orvo::Finch::Picture::Write;
 
 class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Logo::Monitor {
 public:

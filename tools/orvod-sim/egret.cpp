@@ -13,11 +13,61 @@ constexpr std::uint16_t EgretProduction = 16;
 constexpr std::uint16_t EgretSensors = 177;
 constexpr std::uint16_t EgretFileSize = 178;
 constexpr std::uint16_t EgretFile = 179;
+constexpr std::uint16_t EgretTests = 1;
+
+// A settings byte the unit stamps: its read, its write and where it starts.
+struct EgretByte {
+    std::uint16_t read;
+    std::uint16_t write;
+    std::uint8_t value;
+};
+
+EgretByte const EgretBytes[] = {
+    {51, 52, 180},  // height in centimetres
+    {53, 40, 190},  // maximum heart rate
+    {54, 55, 60},   // heart rate while seated
+    {58, 59, 0},    // gender, 0 male
+    {226, 227, 1},  // activity level
+    {149, 150, 0},  // face mode: 0, 1, 2 for modes 0, 3, 6
+    {176, 175, 0},  // key lock type
+    {66, 67, 2},    // menu language, an index
+    {147, 148, 1},  // button sounds
+    {47, 48, 0},    // units
+};
+
+constexpr std::uint16_t EgretLockRead = 63;
+constexpr std::uint16_t EgretLogoRead = 12;
+
+// The 242-byte logo record: width, height, then 30 rows of 8 bytes.
+Bytes EgretBlankLogo() {
+    Bytes logo(242, 0);
+    logo[0] = 64;
+    logo[1] = 30;
+    return logo;
+}
 
 } // namespace
 
 EgretDevice::EgretDevice() : production_(97, 0) {
     store_.define(EgretSensors, Bytes(10, 0), false);
+    for (EgretByte const& b : EgretBytes) {
+        store_.define(b.read, Bytes{b.value}, true);
+        store_.route(b.write, b.read);
+    }
+    store_.define(49, Bytes{160, 0}, true); // weight in whole pounds
+    store_.route(50, 49);
+    store_.define(56, Bytes{1, 1, 60}, true); // birthday: day, month, year - 1920
+    store_.route(57, 56);
+    store_.define(64, Bytes{0, 45}, true); // byte 1 the VO2max
+    store_.route(65, 64, false, 0, 1);
+    // The limits at 50 to 90 % of 190, then 190.
+    store_.define(41, Bytes{95, 0, 114, 0, 133, 0, 152, 0, 171, 0, 190, 0}, true);
+    store_.route(42, 41);
+    store_.define(EgretLockRead, Bytes{0}, false); // 1 locked
+    store_.route(60, EgretLockRead); // locking writes 1
+    store_.route(61, EgretLockRead); // unlocking writes 0
+    store_.define(EgretLogoRead, EgretBlankLogo(), false);
+    store_.route(9, EgretLogoRead);
 }
 
 Record EgretDevice::answer(Record const& request) {
@@ -71,9 +121,16 @@ std::optional<Bytes> EgretDevice::respond(std::uint16_t code, Bytes const& paylo
     case EgretFileSize:
     case EgretFile:
         return files_.answer(code, payload);
+    case EgretTests:
+        if (!payload.empty())
+            return std::nullopt;
+        return tests_;
     default:
         break;
     }
+    if (store_.writes(code))
+        return store_.write(code, payload, clock_.now()) ? std::optional<Bytes>(Bytes())
+                                                         : std::nullopt;
     if (store_.reads(code))
         return store_.read(code, payload);
     return std::nullopt;
@@ -94,6 +151,36 @@ void EgretDevice::setSensors(Bytes const& first, Bytes const& second, Bytes cons
         at += 3;
     }
     store_.set(EgretSensors, value);
+}
+
+void EgretDevice::setSetting(std::uint16_t read, Bytes const& value) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    store_.set(read, value);
+}
+
+Bytes EgretDevice::setting(std::uint16_t read) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return store_.value(read);
+}
+
+std::optional<Civil> EgretDevice::stamp(std::uint16_t read) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return store_.stamp(read);
+}
+
+void EgretDevice::restamp(std::uint16_t read, Bytes const& stamp) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    store_.restamp(read, stamp);
+}
+
+void EgretDevice::setTests(Bytes const& payload) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    tests_ = payload;
+}
+
+void EgretDevice::setClock(Civil const& now) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    clock_.set(now);
 }
 
 void EgretDevice::setFiles(std::vector<Bytes> files) {

@@ -1,6 +1,10 @@
 // The emulated Egret training computer (link type 1, monitor type 9): its
-// production record, sensor addresses and exercise files, on the
-// settings store, request framing and log of its family.
+// production record, sensor addresses and exercise files, the user and
+// product settings bytes with their change stamps, weight, birthday,
+// VO2max and heart-rate limits, the start-up logo and its lock, and the
+// fitness-test results, on the settings store, request framing and log of
+// its family. A write changes what its read returns and stamps it with the
+// unit's clock.
 //
 // A request is a 16-bit command code (little-endian) and a payload; a reply
 // carries the same code and a payload of the exact length the command
@@ -35,6 +39,20 @@ public:
     // lists.
     void setFiles(std::vector<Bytes> files);
 
+    // The value bytes the read `read` answers (the stamp follows where the
+    // setting has one); a value of another length is ignored.
+    void setSetting(std::uint16_t read, Bytes const& value);
+    Bytes setting(std::uint16_t read) const;
+    // The setting's change time; none for a date word of 0.
+    std::optional<Civil> stamp(std::uint16_t read) const;
+    // Replaces a setting's 5-byte stamp.
+    void restamp(std::uint16_t read, Bytes const& stamp);
+    // The whole reply of the fitness-test read (code 1): a count byte, then
+    // 8 bytes a test. It is sent as it is, whatever its length.
+    void setTests(Bytes const& payload);
+    // The unit's clock, which stamps the writes.
+    void setClock(Civil const& now);
+
     // Every request with `code` gets a failed record until cleared.
     void failCode(std::uint16_t code, bool fail = true);
     // The next reply to `code` is one byte long, one byte short, or carries
@@ -58,6 +76,8 @@ private:
     std::map<std::uint16_t, Fault> faults_;
     std::vector<Logged> log_;
     ExerciseFiles files_{200}; // a header is read as 200 bytes, then 188
+    Bytes tests_{0};
+    UnitClock clock_{Civil{2011, 5, 4, 9, 30, 0}};
 };
 
 } // namespace orvodsim

@@ -2,9 +2,11 @@
 // what each command puts on the wire and what each reply takes.
 #include "liborvo/egret/commands.h"
 #include "liborvo/petrel/exception.h"
+#include "liborvo/system/exception_templates.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -166,4 +168,143 @@ TEST(EgretCommands, TheAutolapDistanceIsKeptWithinItsLimits) {
     ASSERT_EQ(command.followers().size(), 1u);
     EXPECT_EQ(EgretWire(*static_cast<O::Petrel::Command const*>(command.followers()[0])),
               "CB 00 02");
+}
+
+TEST(EgretCommands, SmallSettingWritesPutTheirPayloads) {
+    struct Case {
+        char const* name;
+        std::string wire;
+        char const* expected;
+    } const cases[] = {
+        // Halves round up in whole numbers: 175 x 0.7 is 122.5, sent as 123.
+        {"limits of 175", EgretWire(E::HRLimits::Write::Command(175)),
+         "2A 00 58 00 69 00 7B 00 8C 00 9E 00 AF 00"},
+        {"limits of 185", EgretWire(E::HRLimits::Write::Command(185)),
+         "2A 00 5D 00 6F 00 82 00 94 00 A7 00 B9 00"},
+        {"limits of 200", EgretWire(E::HRLimits::Write::Command(200)),
+         "2A 00 64 00 78 00 8C 00 A0 00 B4 00 C8 00"},
+        {"limits of 0", EgretWire(E::HRLimits::Write::Command(0)),
+         "2A 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+        {"memory read", EgretWire(E::Memory::Read::Command(0x1234, 16)), "46 00 10 34 12 00 00"},
+        {"finalize programs", EgretWire(E::Finalize::Command(231)), "E7 00"},
+        {"finalize sports", EgretWire(E::Finalize::Command(232)), "E8 00"},
+        {"vo2 write", EgretWire(E::Vo2::Write::Command(52)), "41 00 34"},
+        {"logo read", EgretWire(E::Logo::Read::Command()), "0C 00"},
+        {"tests", EgretWire(E::Aptrix::Command()), "01 00"},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(c.wire, c.expected) << c.name;
+    EXPECT_TRUE(E::Finalize::Command(231).flagged());
+}
+
+TEST(EgretCommands, WritesOfDerivedValuesReadTheirSourceBack) {
+    auto const code = [](O::Petrel::Command const& command) {
+        auto const& followers = command.followers();
+        auto const* const first =
+            followers.size() == 1 ? dynamic_cast<O::Petrel::Command const*>(followers.front())
+                                  : nullptr;
+        return first ? unsigned(first->code()) : 0u;
+    };
+    EXPECT_EQ(code(E::HRLimits::Write::Command(180)), 41u);
+    EXPECT_EQ(code(E::Vo2::Write::Command(40)), 64u);
+    EXPECT_EQ(code(E::Logo::Write::Command(O::Logo::Monochrome(64, 30))), 12u);
+    EXPECT_TRUE(E::Finalize::Command(231).followers().empty());
+}
+
+TEST(EgretCommands, AWeightReplyGivesWholePounds) {
+    E::User::Weight::Read::Command const command;
+    E::User::Weight::Read::Reply reply(command);
+    reply.parse({0x31, 0x00, 0x4B, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00});
+    EXPECT_EQ(reply.weight(), 331.0);
+    EXPECT_EQ(reply.timestamp(), O::DateTime()); // date word 0: never changed
+}
+
+TEST(EgretCommands, TheLogoTravelsBottomRowFirstMostSignificantBitLeftmost) {
+    O::Logo::Monochrome picture(64, 30);
+    picture.pixel(0, 29, true);
+    picture.pixel(63, 0, true);
+    E::Logo::Write::Command const command(picture);
+    O::Gannet::Bytes bytes;
+    command.serialize(bytes);
+    ASSERT_EQ(bytes.size(), 244u);
+    EXPECT_EQ(EgretHex(O::Gannet::Bytes(bytes.begin(), bytes.begin() + 5)), "09 00 40 1E 80");
+    EXPECT_EQ(bytes[243], 0x01); // (63, 0): the last byte of the last row
+    EXPECT_EQ(std::count(bytes.begin() + 5, bytes.end() - 1, 0), 238);
+
+    // What is written reads back the same.
+    E::Logo::Read::Command const read;
+    E::Logo::Read::Reply reply(read);
+    O::Gannet::Bytes message{0x0C, 0x00};
+    message.insert(message.end(), bytes.begin() + 2, bytes.end());
+    reply.parse(message);
+    EXPECT_TRUE(reply.picture() == picture);
+
+    // A picture smaller than the unit's is refused by its pixels.
+    EXPECT_THROW(E::Logo::Write::Command(O::Logo::Monochrome(63, 30)),
+                 O::Exception::Argument<unsigned int>);
+}
+
+TEST(EgretCommands, ANarrowerLogoIsCentredAndAnImpossibleOneRefused) {
+    E::Logo::Read::Command const read;
+    struct Case {
+        unsigned width, left;
+    } const cases[] = {{48, 8}, {56, 4}, {60, 2}, {63, 0}, {64, 0}};
+    for (Case const& c : cases) {
+        E::Logo::Read::Reply reply(read);
+        O::Gannet::Bytes message(244, 0xFF);
+        message[0] = 0x0C;
+        message[1] = 0x00;
+        message[2] = static_cast<unsigned char>(c.width);
+        message[3] = 30;
+        reply.parse(message);
+        O::Logo::Monochrome const picture = reply.picture();
+        for (unsigned x = 0; x < 64; ++x) {
+            bool const inside = x >= c.left && x < c.left + c.width;
+            EXPECT_EQ(picture.pixel(x, 29), inside) << "width " << c.width << ", column " << x;
+            EXPECT_EQ(picture.pixel(x, 0), inside) << "width " << c.width << ", column " << x;
+        }
+    }
+    for (auto const size : {std::pair<int, int>{65, 30}, {64, 29}, {64, 31}, {255, 255}}) {
+        E::Logo::Read::Reply reply(read);
+        O::Gannet::Bytes message(244, 0xFF);
+        message[0] = 0x0C;
+        message[1] = 0x00;
+        message[2] = static_cast<unsigned char>(size.first);
+        message[3] = static_cast<unsigned char>(size.second);
+        reply.parse(message);
+        EXPECT_THROW(reply.picture(), O::Petrel::Corrupted) << size.first << " x " << size.second;
+    }
+}
+
+TEST(EgretCommands, FitnessTestsTakeOneToFourHundredEightyOneBytes) {
+    E::Aptrix::Command const command;
+    {
+        E::Aptrix::Reply reply(command);
+        EXPECT_THROW(reply.parse({0x01, 0x00}), O::Petrel::Underflow);
+        EXPECT_THROW(reply.parse(EgretMessage(reply, 482)), O::Petrel::Overflow);
+        ASSERT_NO_THROW(reply.parse({0x01, 0x00, 0x00}));
+        std::vector<O::Aptrix::Test> tests{O::Aptrix::Test(O::DateTime(2010, 1, 1, 0, 0, 0), 40)};
+        reply.tests(tests);
+        EXPECT_TRUE(tests.empty());
+    }
+    E::Aptrix::Reply reply(command);
+    reply.parse({0x01, 0x00, 0x02, 0x00, 0x6F, 0xB6, 0x34, 0x30, 0x07, 0x00, 0x00,
+                 0x00, 0xA4, 0x14, 0x2D, 0x30, 0x18, 0x00, 0x00});
+    std::vector<O::Aptrix::Test> tests;
+    reply.tests(tests);
+    ASSERT_EQ(tests.size(), 2u);
+    EXPECT_EQ(tests[0].date(), O::Date(2011, 3, 15));
+    EXPECT_EQ(tests[0].time().value(), O::Time(7, 30, 0));
+    EXPECT_EQ(tests[0].index(), 52);
+    EXPECT_FALSE(tests[0].hrmaxp().valid());
+    EXPECT_EQ(tests[1].date(), O::Date(1930, 5, 4));
+    EXPECT_EQ(tests[1].time().value(), O::Time(18, 30, 0));
+    EXPECT_EQ(tests[1].index(), 45);
+
+    // Two results counted, one and a half received: nothing is read past
+    // the payload and the list is left as it was.
+    E::Aptrix::Reply cut(command);
+    cut.parse({0x01, 0x00, 0x02, 0x00, 0x6F, 0xB6, 0x34, 0x30, 0x07, 0x00, 0x00, 0x00, 0xA4, 0x14});
+    EXPECT_THROW(cut.tests(tests), O::Petrel::Corrupted);
+    EXPECT_EQ(tests.size(), 2u);
 }

@@ -112,12 +112,10 @@ TEST_F(EgretMounted, FeaturesNotServedYetRefuseWithoutTraffic) {
     O::Egret::Monitor& egret = attach(0);
     O::Sound::Beeper& beeper = egret;
     O::Memory::Eeprom& eeprom = egret;
-    O::Aptrix::Tester& tester = egret;
     O::Calendar::Monitor& calendar = egret;
     std::vector<unsigned char> bytes(4);
     EXPECT_THROW(beeper.beep(1), O::Exception::Unsupported<void>);
     EXPECT_THROW(eeprom.read(0, bytes), O::Exception::Unsupported<void>);
-    EXPECT_THROW(tester.tests(), O::Exception::Unsupported<void>);
     EXPECT_THROW(calendar.events(), O::Exception::Unsupported<void>);
     EXPECT_TRUE(unit->log().empty());
 }
