@@ -237,6 +237,116 @@ ORVO_EXPORT bool OrvoGetString(const void* string, char* text);
 ORVO_EXPORT bool OrvoSetStringWide(void* string, const uint16_t* text);
 ORVO_EXPORT bool OrvoSetString(void* string, const char* text);
 
+/* ---- Optional values ----
+   An optional handle designates a library value that may be absent. Handles
+   read from other objects stay theirs; Copy gives one the caller owns and
+   releases with Delete of the same word (null copies to an empty optional).
+   Get: code 1 for a null argument, 3 for an empty optional; an object is
+   given as the address held inside the optional, so a later Set shows
+   through it. Set changes a held value only (no entry fills or empties an
+   optional): code 1 for a null optional or pointer (scalars check only the
+   optional) and for a date or time the calendar rejects, 3 for an empty
+   optional (4 for Heartrate), 4 for an enumeration beyond its last member
+   (ActivityLevel, PaceSensor, SpeedSensor above 3, WeekAdvice above 13,
+   WeekFeedback above 8, HeartrateZoneEffect above 1). DayOfWeek stores any
+   byte; Gender stores 1 for any non-zero byte. Bpm and VO2Max serve the
+   same optional byte. */
+
+ORVO_EXPORT void* OrvoCopyOptionalActivityLevel(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalActivityLevel(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalActivityLevel(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalActivityLevel(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalBpm(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalBpm(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalBpm(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalBpm(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalCount(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalCount(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalCount(const void* optional, unsigned int* out);
+ORVO_EXPORT bool OrvoSetOptionalCount(void* optional, unsigned int value);
+ORVO_EXPORT void* OrvoCopyOptionalDate(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalDate(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalDate(const void* optional, OrvoDate* out);
+ORVO_EXPORT bool OrvoSetOptionalDate(void* optional, const OrvoDate* value);
+ORVO_EXPORT void* OrvoCopyOptionalDateTime(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalDateTime(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalDateTime(const void* optional, OrvoDateTime* out);
+ORVO_EXPORT bool OrvoSetOptionalDateTime(void* optional, const OrvoDateTime* value);
+ORVO_EXPORT void* OrvoCopyOptionalDayOfWeek(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalDayOfWeek(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalDayOfWeek(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalDayOfWeek(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalDistance(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalDistance(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalDistance(const void* optional, const void** out);
+ORVO_EXPORT bool OrvoSetOptionalDistance(void* optional, const void* value);
+ORVO_EXPORT void* OrvoCopyOptionalGender(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalGender(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalGender(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalGender(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalHeartrate(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalHeartrate(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalHeartrate(const void* optional, const void** out);
+ORVO_EXPORT bool OrvoSetOptionalHeartrate(void* optional, const void* value);
+ORVO_EXPORT void* OrvoCopyOptionalHeartrateZoneEffect(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalHeartrateZoneEffect(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalHeartrateZoneEffect(const void* optional, unsigned int* out);
+ORVO_EXPORT bool OrvoSetOptionalHeartrateZoneEffect(void* optional, unsigned int value);
+ORVO_EXPORT void* OrvoCopyOptionalHeight(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalHeight(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalHeight(const void* optional, const void** out);
+ORVO_EXPORT bool OrvoSetOptionalHeight(void* optional, const void* value);
+ORVO_EXPORT void* OrvoCopyOptionalMonitorAddress(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalMonitorAddress(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalMonitorAddress(const void* optional, const void** out);
+ORVO_EXPORT bool OrvoSetOptionalMonitorAddress(void* optional, const void* value);
+ORVO_EXPORT void* OrvoCopyOptionalPace(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalPace(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalPace(const void* optional, const void** out);
+ORVO_EXPORT bool OrvoSetOptionalPace(void* optional, const void* value);
+ORVO_EXPORT void* OrvoCopyOptionalPaceSensor(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalPaceSensor(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalPaceSensor(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalPaceSensor(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalRatio(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalRatio(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalRatio(const void* optional, float* out);
+ORVO_EXPORT bool OrvoSetOptionalRatio(void* optional, float value);
+ORVO_EXPORT void* OrvoCopyOptionalSpeed(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalSpeed(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalSpeed(const void* optional, const void** out);
+ORVO_EXPORT bool OrvoSetOptionalSpeed(void* optional, const void* value);
+ORVO_EXPORT void* OrvoCopyOptionalSpeedSensor(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalSpeedSensor(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalSpeedSensor(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalSpeedSensor(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalString(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalString(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalString(const void* optional, const void** out);
+ORVO_EXPORT bool OrvoSetOptionalString(void* optional, const void* value);
+ORVO_EXPORT void* OrvoCopyOptionalTime(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalTime(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalTime(const void* optional, OrvoTime* out);
+ORVO_EXPORT bool OrvoSetOptionalTime(void* optional, const OrvoTime* value);
+ORVO_EXPORT void* OrvoCopyOptionalVO2Max(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalVO2Max(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalVO2Max(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalVO2Max(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalWeekAdvice(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalWeekAdvice(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalWeekAdvice(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalWeekAdvice(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalWeekFeedback(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalWeekFeedback(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalWeekFeedback(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalWeekFeedback(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalWeight(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalWeight(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalWeight(const void* optional, const void** out);
+ORVO_EXPORT bool OrvoSetOptionalWeight(void* optional, const void* value);
+/* Read only: a summary-data handle. */
+ORVO_EXPORT bool OrvoGetOptionalSummaryData(const void* optional, const void** out);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,107 @@
+// Library values for the C table tests to work on: optionals that hold a
+// value (the C interface can only copy one that does) and the objects that
+// Set entries take. These functions belong to the test program, not to the
+// library, so the export check never sees them.
+#include "liborvo/activity/level.h"
+#include "liborvo/distance/distance.h"
+#include "liborvo/heartrate/heartrate.h"
+#include "liborvo/height/height.h"
+#include "liborvo/pace/pace.h"
+#include "liborvo/speed/speed.h"
+#include "liborvo/summary/summary.h"
+#include "liborvo/system/calendar.h"
+#include "liborvo/system/optional.h"
+#include "liborvo/user/settings.h"
+#include "liborvo/weight/weight.h"
+
+#include "fixture.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace O = ::Orvo;
+
+template <typename T>
+void* ValuesFixtureHolding(T const& value) {
+    return new O::Optional<T>(value);
+}
+
+} // namespace
+
+extern "C" void* capi_fixture_holding(const char* word) {
+    std::string const w = word;
+    if (w == "ActivityLevel")
+        return ValuesFixtureHolding(O::Activity::Level{});
+    if (w == "Bpm" || w == "VO2Max")
+        return ValuesFixtureHolding<unsigned char>(0);
+    if (w == "Count")
+        return ValuesFixtureHolding<unsigned int>(0);
+    if (w == "Date")
+        return ValuesFixtureHolding(O::Date(2026, 12, 15));
+    if (w == "DateTime")
+        return ValuesFixtureHolding(O::DateTime(O::Date(2026, 12, 15), O::Time(8, 30, 0)));
+    if (w == "DayOfWeek")
+        return ValuesFixtureHolding(O::Monday);
+    if (w == "Distance")
+        return ValuesFixtureHolding(O::Distance::Sample());
+    if (w == "Gender")
+        return ValuesFixtureHolding(O::Male);
+    if (w == "Heartrate")
+        return ValuesFixtureHolding(O::Heartrate::Sample(60));
+    if (w == "HeartrateZoneEffect")
+        return ValuesFixtureHolding(O::Heartrate::Zone::First);
+    if (w == "Height")
+        return ValuesFixtureHolding(O::Height::Sample());
+    if (w == "MonitorAddress")
+        return ValuesFixtureHolding(std::vector<unsigned char>{1, 2, 3});
+    if (w == "Pace")
+        return ValuesFixtureHolding(O::Pace::Sample());
+    if (w == "PaceSensor")
+        return ValuesFixtureHolding(O::Pace::First);
+    if (w == "Ratio")
+        return ValuesFixtureHolding(0.0f);
+    if (w == "Speed")
+        return ValuesFixtureHolding(O::Speed::Sample());
+    if (w == "SpeedSensor")
+        return ValuesFixtureHolding(O::Speed::First);
+    if (w == "String")
+        return ValuesFixtureHolding(std::u16string(u"ab"));
+    if (w == "SummaryData")
+        return ValuesFixtureHolding(O::Summary::Data());
+    if (w == "Time")
+        return ValuesFixtureHolding(O::Time(8, 30, 0));
+    if (w == "WeekAdvice")
+        return ValuesFixtureHolding(O::Summary::Advice{});
+    if (w == "WeekFeedback")
+        return ValuesFixtureHolding(O::Summary::Feedback{});
+    if (w == "Weight")
+        return ValuesFixtureHolding(O::Weight::Sample(150.0));
+    return nullptr;
+}
+
+extern "C" void capi_fixture_delete_summary_data(void* optional) {
+    delete static_cast<O::Optional<O::Summary::Data>*>(optional);
+}
+
+extern "C" void* capi_fixture_weight(double pounds) {
+    return new O::Weight::Sample(pounds);
+}
+extern "C" void capi_fixture_delete_weight(void* weight) {
+    delete static_cast<O::Weight::Sample*>(weight);
+}
+extern "C" double capi_fixture_weight_pounds(const void* weight) {
+    return static_cast<O::Weight::Sample const*>(weight)->pounds();
+}
+
+extern "C" void* capi_fixture_heartrate(unsigned char bpm) {
+    return new O::Heartrate::Sample(bpm);
+}
+extern "C" void capi_fixture_delete_heartrate(void* heartrate) {
+    delete static_cast<O::Heartrate::Sample*>(heartrate);
+}
+extern "C" unsigned char capi_fixture_heartrate_bpm(const void* heartrate) {
+    return static_cast<O::Heartrate::Sample const*>(heartrate)->bpm();
+}
