@@ -347,6 +347,85 @@ ORVO_EXPORT bool OrvoSetOptionalWeight(void* optional, const void* value);
 /* Read only: a summary-data handle. */
 ORVO_EXPORT bool OrvoGetOptionalSummaryData(const void* optional, const void** out);
 
+/* ---- Limits and limited values ----
+   A limit is a low and a high bound, read as is: the bounds are never
+   compared with each other. A limited value holds a value and its limit (a
+   limited string also a set of allowed characters); it is usable when low is
+   below high (and, for a string, the set is not empty). Handles written point
+   into the object read and stay valid while it lives and is unchanged. Code 1
+   for a null argument; code 3 for a value read from an unusable limited
+   value (never for OrvoGetLimitedString). */
+
+ORVO_EXPORT bool OrvoGetLimitCountLow(const void* limit, unsigned int* out);
+ORVO_EXPORT bool OrvoGetLimitCountHigh(const void* limit, unsigned int* out);
+ORVO_EXPORT bool OrvoGetLimitVO2MaxLow(const void* limit, unsigned char* out);
+ORVO_EXPORT bool OrvoGetLimitVO2MaxHigh(const void* limit, unsigned char* out);
+ORVO_EXPORT bool OrvoGetLimitBpmLow(const void* limit, unsigned char* out);
+ORVO_EXPORT bool OrvoGetLimitBpmHigh(const void* limit, unsigned char* out);
+ORVO_EXPORT bool OrvoGetLimitIntervalLow(const void* limit, int64_t* out);
+ORVO_EXPORT bool OrvoGetLimitIntervalHigh(const void* limit, int64_t* out);
+ORVO_EXPORT bool OrvoGetLimitDateLow(const void* limit, OrvoDate* out);
+ORVO_EXPORT bool OrvoGetLimitDateHigh(const void* limit, OrvoDate* out);
+ORVO_EXPORT bool OrvoGetLimitHeartrateLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitHeartrateHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitSpeedLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitSpeedHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitPaceLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitPaceHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitHeightLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitHeightHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitWeightLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitWeightHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalCountLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalCountHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalDateLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalDateHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalHeartrateLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalHeartrateHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalPaceLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalPaceHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalSpeedLow(const void* limit, const void** out);
+
+/* Limits the caller owns: a copy (null gives low and high 0, or two default
+   heart rates) released with the matching delete. The setters do not keep
+   low below high; a heart-rate setter takes a pointer to a sample handle. */
+ORVO_EXPORT void* OrvoCopyLimitCount(const void* limit);
+ORVO_EXPORT void* OrvoCopyLimitHeartrate(const void* limit);
+ORVO_EXPORT void OrvoDeleteMutableLimitCount(void* limit);
+ORVO_EXPORT void OrvoDeleteMutableLimitHeartrate(void* limit);
+ORVO_EXPORT bool OrvoSetMutableLimitCountLow(void* limit, const unsigned int* value);
+ORVO_EXPORT bool OrvoSetMutableLimitCountHigh(void* limit, const unsigned int* value);
+ORVO_EXPORT bool OrvoSetMutableLimitHeartrateLow(void* limit, const void* const* value);
+ORVO_EXPORT bool OrvoSetMutableLimitHeartrateHigh(void* limit, const void* const* value);
+
+ORVO_EXPORT bool OrvoGetLimitedVO2Max(const void* limited, unsigned char* out);
+ORVO_EXPORT bool OrvoGetLimitedVO2MaxLimit(const void* limited, const void** limit);
+ORVO_EXPORT bool OrvoIsLimitedVO2MaxUsable(const void* limited, unsigned char* usable);
+ORVO_EXPORT bool OrvoGetLimitedBpm(const void* limited, unsigned char* out);
+ORVO_EXPORT bool OrvoGetLimitedBpmLimit(const void* limited, const void** limit);
+ORVO_EXPORT bool OrvoIsLimitedBpmUsable(const void* limited, unsigned char* usable);
+ORVO_EXPORT bool OrvoGetLimitedHeight(const void* limited, const void** out);
+ORVO_EXPORT bool OrvoGetLimitedHeightLimit(const void* limited, const void** limit);
+ORVO_EXPORT bool OrvoIsLimitedHeightUsable(const void* limited, unsigned char* usable);
+ORVO_EXPORT bool OrvoGetLimitedWeight(const void* limited, const void** out);
+ORVO_EXPORT bool OrvoGetLimitedWeightLimit(const void* limited, const void** limit);
+ORVO_EXPORT bool OrvoIsLimitedWeightUsable(const void* limited, unsigned char* usable);
+ORVO_EXPORT bool OrvoGetLimitedDate(const void* limited, OrvoDate* out);
+ORVO_EXPORT bool OrvoGetLimitedDateLimit(const void* limited, const void** limit);
+ORVO_EXPORT bool OrvoIsLimitedDateUsable(const void* limited, unsigned char* usable);
+ORVO_EXPORT bool OrvoGetLimitedString(const void* limited, const void** string);
+ORVO_EXPORT bool OrvoIsLimitedStringUsable(const void* limited, unsigned char* usable);
+/* By how many 16-bit units the candidate's length misses the limit: too many
+   (positive), 0 within, length - (low + 1) at or below low; 2147483647 for an
+   unusable limit. */
+ORVO_EXPORT bool OrvoLimitedStringExceedLimit(const void* limited, const void* text, int* exceed);
+ORVO_EXPORT bool OrvoLimitedStringContainsCharacter(const void* limited, unsigned short character,
+                                                    unsigned char* contained);
+/* The position of the first unit not allowed; when every unit is allowed it
+   writes nothing and still returns true, so preset the variable. */
+ORVO_EXPORT bool OrvoLimitedStringInvalidCharacter(const void* limited, const void* text,
+                                                   unsigned int* position);
+
 #ifdef __cplusplus
 }
 #endif

@@ -10,6 +10,9 @@
 #include "liborvo/speed/speed.h"
 #include "liborvo/summary/summary.h"
 #include "liborvo/system/calendar.h"
+#include "liborvo/system/limit.h"
+#include "liborvo/system/limited.h"
+#include "liborvo/system/limited_text.h"
 #include "liborvo/system/optional.h"
 #include "liborvo/user/settings.h"
 #include "liborvo/weight/weight.h"
@@ -104,4 +107,63 @@ extern "C" void capi_fixture_delete_heartrate(void* heartrate) {
 }
 extern "C" unsigned char capi_fixture_heartrate_bpm(const void* heartrate) {
     return static_cast<O::Heartrate::Sample const*>(heartrate)->bpm();
+}
+
+extern "C" void* capi_fixture_limited_byte(unsigned char low, unsigned char high,
+                                           unsigned char value) {
+    auto* limited = new O::Limited<unsigned char>(O::Limit<unsigned char>(low, high));
+    if (limited->usable())
+        limited->value(value);
+    return limited;
+}
+extern "C" void capi_fixture_delete_limited_byte(void* limited) {
+    delete static_cast<O::Limited<unsigned char>*>(limited);
+}
+
+extern "C" void* capi_fixture_limited_text(unsigned int low, unsigned int high,
+                                           const char* allowed) {
+    std::u16string chars;
+    for (const char* c = allowed; *c; ++c)
+        chars.push_back(static_cast<char16_t>(static_cast<unsigned char>(*c)));
+    return new O::Limited<std::u16string>(O::Limit<unsigned int const>(low, high), chars);
+}
+extern "C" void capi_fixture_delete_limited_text(void* limited) {
+    delete static_cast<O::Limited<std::u16string>*>(limited);
+}
+
+extern "C" void* capi_fixture_limited_date(int low, int high, int year) {
+    auto* limited = new O::Limited<O::Date>(
+        O::Limit<O::Date>(O::Date(low, 1, 1), O::Date(high, 1, 1)));
+    if (limited->usable())
+        limited->value(O::Date(year, 6, 30));
+    return limited;
+}
+extern "C" void capi_fixture_delete_limited_date(void* limited) {
+    delete static_cast<O::Limited<O::Date>*>(limited);
+}
+
+extern "C" void* capi_fixture_limited_weight(double low, double high, double value) {
+    auto* limited = new O::Limited<O::Weight::Sample>(
+        O::Limit<O::Weight::Sample>(O::Weight::Sample(low), O::Weight::Sample(high)));
+    if (limited->usable())
+        limited->value(O::Weight::Sample(value));
+    return limited;
+}
+extern "C" void capi_fixture_delete_limited_weight(void* limited) {
+    delete static_cast<O::Limited<O::Weight::Sample>*>(limited);
+}
+
+extern "C" void* capi_fixture_limit_interval(long long low, long long high) {
+    return new O::Limit<long long>(low, high);
+}
+extern "C" void capi_fixture_delete_limit_interval(void* limit) {
+    delete static_cast<O::Limit<long long>*>(limit);
+}
+
+extern "C" void* capi_fixture_limit_optional_count(unsigned int high) {
+    return new O::Limit<O::Optional<unsigned int>>(O::Optional<unsigned int>(),
+                                                    O::Optional<unsigned int>(high));
+}
+extern "C" void capi_fixture_delete_limit_optional_count(void* limit) {
+    delete static_cast<O::Limit<O::Optional<unsigned int>>*>(limit);
 }

@@ -18,6 +18,24 @@ void* capi_fixture_heartrate(unsigned char bpm);
 void capi_fixture_delete_heartrate(void* heartrate);
 unsigned char capi_fixture_heartrate_bpm(const void* heartrate);
 
+/* Limited values: a value is stored only when the limit is usable. */
+void* capi_fixture_limited_byte(unsigned char low, unsigned char high, unsigned char value);
+void capi_fixture_delete_limited_byte(void* limited);
+/* A length limit and the allowed characters as ASCII text. */
+void* capi_fixture_limited_text(unsigned int low, unsigned int high, const char* allowed);
+void capi_fixture_delete_limited_text(void* limited);
+/* Bounds on 1 January of the years, the value on 30 June of `year`. */
+void* capi_fixture_limited_date(int low, int high, int year);
+void capi_fixture_delete_limited_date(void* limited);
+void* capi_fixture_limited_weight(double low, double high, double value);
+void capi_fixture_delete_limited_weight(void* limited);
+
+void* capi_fixture_limit_interval(long long low, long long high);
+void capi_fixture_delete_limit_interval(void* limit);
+/* An empty low bound and a high bound holding `high`. */
+void* capi_fixture_limit_optional_count(unsigned int high);
+void capi_fixture_delete_limit_optional_count(void* limit);
+
 #ifdef __cplusplus
 }
 #endif

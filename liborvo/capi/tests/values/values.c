@@ -324,12 +324,224 @@ static void testOptionalObjects(void) {
     capi_fixture_delete_summary_data(data);
 }
 
+
+/* ---- Limits and limited values ---- */
+
+typedef struct LimitedByteRow {
+    const char* word;
+    bool (*get)(const void*, unsigned char*);
+    bool (*getLimit)(const void*, const void**);
+    bool (*isUsable)(const void*, unsigned char*);
+    bool (*low)(const void*, unsigned char*);
+    bool (*high)(const void*, unsigned char*);
+    unsigned char lowBound, highBound, value;
+    bool usable;
+} LimitedByteRow;
+
+#define LIMITED_BYTE_ROW(Word, low, high, value, usable)                                           \
+    { #Word, OrvoGetLimited##Word, OrvoGetLimited##Word##Limit, OrvoIsLimited##Word##Usable,        \
+      OrvoGetLimit##Word##Low, OrvoGetLimit##Word##High, low, high, value, usable }
+
+static const LimitedByteRow limitedByteRows[] = {
+    LIMITED_BYTE_ROW(Bpm, 30, 30, 30, false),   LIMITED_BYTE_ROW(Bpm, 40, 220, 61, true),
+    LIMITED_BYTE_ROW(VO2Max, 95, 20, 0, false), LIMITED_BYTE_ROW(VO2Max, 20, 95, 52, true),
+};
+
+static void testLimitedBytes(void) {
+    for (size_t i = 0; i < sizeof limitedByteRows / sizeof limitedByteRows[0]; ++i) {
+        const LimitedByteRow* row = &limitedByteRows[i];
+        void* limited = capi_fixture_limited_byte(row->lowBound, row->highBound, row->value);
+        unsigned char usable = 9, value = 0, low = 0, high = 0;
+        CHECK_ROW(row->word, row->isUsable(limited, &usable) && usable == row->usable);
+        OrvoSetLastError(0);
+        if (row->usable) {
+            CHECK_ROW(row->word, row->get(limited, &value) && value == row->value);
+        } else {
+            CHECK_ROW(row->word, !row->get(limited, &value) && OrvoGetLastError() == 3);
+        }
+        /* The bounds read as they are, whichever is larger. */
+        const void* limit = NULL;
+        CHECK_ROW(row->word, row->getLimit(limited, &limit) && row->low(limit, &low) &&
+                                 row->high(limit, &high));
+        CHECK_ROW(row->word, low == row->lowBound && high == row->highBound);
+        OrvoSetLastError(0);
+        CHECK_ROW(row->word, !row->isUsable(limited, NULL) && OrvoGetLastError() == 1);
+        OrvoSetLastError(0);
+        CHECK_ROW(row->word, !row->low(NULL, &low) && OrvoGetLastError() == 1);
+        capi_fixture_delete_limited_byte(limited);
+    }
+}
+
+static void* newText(const uint16_t* units) {
+    void* text = OrvoCopyString(NULL);
+    CHECK(OrvoSetStringWide(text, units));
+    return text;
+}
+
+typedef struct TextRow {
+    const char* what;
+    unsigned int low, high;
+    const char* allowed;
+    const uint16_t* candidate;
+    bool usable;
+    int exceed;
+    unsigned int invalid; /* 77 when every unit is allowed: the variable keeps it */
+} TextRow;
+
+static const uint16_t nine[] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 0};
+static const uint16_t eight[] = {'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 0};
+static const uint16_t none[] = {0};
+static const uint16_t sevenAndFace[] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 0xD83D, 0xDE00, 0};
+static const uint16_t abZ[] = {'a', 'b', 'Z', 0};
+static const uint16_t fourUnits[] = {'a', 'b', 'c', 'a', 0};
+
+static const TextRow textRows[] = {
+    {"nine of 0..8", 0, 8, "abc", nine, true, 1, 77},
+    {"eight of 0..8", 0, 8, "abc", eight, true, 0, 77},
+    {"empty of 0..8", 0, 8, "abc", none, true, -1, 77},
+    {"astral counts two", 0, 8, "a", sevenAndFace, true, 1, 7},
+    {"outside the set", 0, 8, "ab", abZ, true, 0, 2},
+    {"at the low bound", 4, 8, "abc", fourUnits, true, -1, 77},
+    {"empty set", 0, 8, "", fourUnits, false, 0, 0},
+    {"empty range", 8, 8, "abc", fourUnits, false, 2147483647, 77},
+};
+
+static void testLimitedStrings(void) {
+    for (size_t i = 0; i < sizeof textRows / sizeof textRows[0]; ++i) {
+        const TextRow* row = &textRows[i];
+        void* limited = capi_fixture_limited_text(row->low, row->high, row->allowed);
+        void* candidate = newText(row->candidate);
+        unsigned char usable = 9;
+        CHECK_ROW(row->what, OrvoIsLimitedStringUsable(limited, &usable) && usable == row->usable);
+        int exceed = 12345;
+        CHECK_ROW(row->what, OrvoLimitedStringExceedLimit(limited, candidate, &exceed));
+        if (row->allowed[0] != '\0')
+            CHECK_ROW(row->what, exceed == row->exceed);
+        unsigned int position = 77;
+        CHECK_ROW(row->what, OrvoLimitedStringInvalidCharacter(limited, candidate, &position));
+        if (row->allowed[0] != '\0')
+            CHECK_ROW(row->what, position == row->invalid);
+        /* The held text reads whether usable or not. */
+        const void* held = NULL;
+        unsigned int length = 9;
+        CHECK_ROW(row->what, OrvoGetLimitedString(limited, &held) &&
+                                 OrvoGetStringLength(held, &length) && length == 0);
+        OrvoSetLastError(0);
+        CHECK_ROW(row->what,
+                  !OrvoLimitedStringExceedLimit(limited, NULL, &exceed) && OrvoGetLastError() == 1);
+        OrvoSetLastError(0);
+        CHECK_ROW(row->what, !OrvoLimitedStringInvalidCharacter(limited, candidate, NULL) &&
+                                 OrvoGetLastError() == 1);
+        OrvoDeleteString(candidate);
+        capi_fixture_delete_limited_text(limited);
+    }
+
+    void* limited = capi_fixture_limited_text(0, 8, "ab");
+    unsigned char contained = 9;
+    CHECK(OrvoLimitedStringContainsCharacter(limited, 'b', &contained) && contained == 1);
+    CHECK(OrvoLimitedStringContainsCharacter(limited, 'Z', &contained) && contained == 0);
+    OrvoSetLastError(0);
+    CHECK(!OrvoLimitedStringContainsCharacter(NULL, 'a', &contained) && OrvoGetLastError() == 1);
+    capi_fixture_delete_limited_text(limited);
+}
+
+static void testLimitedObjects(void) {
+    void* date = capi_fixture_limited_date(1900, 2100, 1980);
+    OrvoDate read = {0, 0, 0};
+    const void* limit = NULL;
+    CHECK(OrvoGetLimitedDate(date, &read) && read.year == 1980 && read.month == 6 &&
+          read.day == 30);
+    CHECK(OrvoGetLimitedDateLimit(date, &limit) && OrvoGetLimitDateHigh(limit, &read) &&
+          read.year == 2100 && read.month == 1 && read.day == 1);
+    capi_fixture_delete_limited_date(date);
+    void* emptyDate = capi_fixture_limited_date(2000, 2000, 2000);
+    unsigned char usable = 9;
+    CHECK(OrvoIsLimitedDateUsable(emptyDate, &usable) && usable == 0);
+    OrvoSetLastError(0);
+    CHECK(!OrvoGetLimitedDate(emptyDate, &read) && OrvoGetLastError() == 3);
+    capi_fixture_delete_limited_date(emptyDate);
+
+    void* weight = capi_fixture_limited_weight(50.0, 500.0, 160.0);
+    const void* held = NULL;
+    const void* bound = NULL;
+    CHECK(OrvoGetLimitedWeight(weight, &held) &&
+          fabs(capi_fixture_weight_pounds(held) - 160.0) < 1e-9);
+    CHECK(OrvoGetLimitedWeightLimit(weight, &limit) && OrvoGetLimitWeightLow(limit, &bound) &&
+          fabs(capi_fixture_weight_pounds(bound) - 50.0) < 1e-9);
+    capi_fixture_delete_limited_weight(weight);
+    void* reversed = capi_fixture_limited_weight(500.0, 50.0, 160.0);
+    OrvoSetLastError(0);
+    CHECK(!OrvoGetLimitedWeight(reversed, &held) && OrvoGetLastError() == 3);
+    capi_fixture_delete_limited_weight(reversed);
+
+    /* Interval bounds are signed 64-bit and never compared. */
+    void* interval = capi_fixture_limit_interval(10, -10000000000LL);
+    int64_t low = 0, high = 0;
+    CHECK(OrvoGetLimitIntervalLow(interval, &low) && low == 10);
+    CHECK(OrvoGetLimitIntervalHigh(interval, &high) && high == -10000000000LL);
+    capi_fixture_delete_limit_interval(interval);
+
+    /* Optional bounds read through the optional entries. */
+    void* counts = capi_fixture_limit_optional_count(5);
+    const void* optional = NULL;
+    unsigned int count = 0;
+    CHECK(OrvoGetLimitOptionalCountLow(counts, &optional));
+    OrvoSetLastError(0);
+    CHECK(!OrvoGetOptionalCount(optional, &count) && OrvoGetLastError() == 3);
+    CHECK(OrvoGetLimitOptionalCountHigh(counts, &optional) &&
+          OrvoGetOptionalCount(optional, &count) && count == 5);
+    capi_fixture_delete_limit_optional_count(counts);
+}
+
+static void testMutableLimits(void) {
+    void* counts = OrvoCopyLimitCount(NULL);
+    unsigned int low = 9, high = 9;
+    CHECK(OrvoGetLimitCountLow(counts, &low) && OrvoGetLimitCountHigh(counts, &high) && low == 0 &&
+          high == 0);
+    const unsigned int top = 250;
+    CHECK(OrvoSetMutableLimitCountHigh(counts, &top));
+    CHECK(OrvoGetLimitCountLow(counts, &low) && OrvoGetLimitCountHigh(counts, &high) && low == 0 &&
+          high == 250);
+    /* No ordering is kept between the bounds. */
+    const unsigned int above = 300;
+    CHECK(OrvoSetMutableLimitCountLow(counts, &above));
+    CHECK(OrvoGetLimitCountLow(counts, &low) && low == 300);
+    void* copy = OrvoCopyLimitCount(counts);
+    CHECK(OrvoGetLimitCountHigh(copy, &high) && high == 250);
+    OrvoSetLastError(0);
+    CHECK(!OrvoSetMutableLimitCountLow(counts, NULL) && OrvoGetLastError() == 1);
+    OrvoDeleteMutableLimitCount(copy);
+    OrvoDeleteMutableLimitCount(counts);
+    OrvoDeleteMutableLimitCount(NULL);
+
+    void* rates = OrvoCopyLimitHeartrate(NULL);
+    void* fast = capi_fixture_heartrate(190);
+    const void* handle = fast;
+    const void* nothing = NULL;
+    const void* bound = NULL;
+    CHECK(OrvoSetMutableLimitHeartrateHigh(rates, &handle));
+    CHECK(OrvoGetLimitHeartrateHigh(rates, &bound) && capi_fixture_heartrate_bpm(bound) == 190);
+    /* A pointed null handle is refused and the bound stays. */
+    OrvoSetLastError(0);
+    CHECK(!OrvoSetMutableLimitHeartrateHigh(rates, &nothing) && OrvoGetLastError() == 1);
+    OrvoSetLastError(0);
+    CHECK(!OrvoSetMutableLimitHeartrateLow(rates, &nothing) && OrvoGetLastError() == 1);
+    CHECK(OrvoGetLimitHeartrateHigh(rates, &bound) && capi_fixture_heartrate_bpm(bound) == 190);
+    CHECK(OrvoGetLimitHeartrateLow(rates, &bound) && capi_fixture_heartrate_bpm(bound) == 0);
+    capi_fixture_delete_heartrate(fast);
+    OrvoDeleteMutableLimitHeartrate(rates);
+}
+
 int main(void) {
     testOptionalBytes();
     testOptionalByteCopies();
     testOptionalWords();
     testOptionalCalendar();
     testOptionalObjects();
+    testLimitedBytes();
+    testLimitedStrings();
+    testLimitedObjects();
+    testMutableLimits();
     if (failures)
         fprintf(stderr, "%d checks failed\n", failures);
     return failures ? 1 : 0;
