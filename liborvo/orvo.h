@@ -426,6 +426,77 @@ ORVO_EXPORT bool OrvoLimitedStringContainsCharacter(const void* limited, unsigne
 ORVO_EXPORT bool OrvoLimitedStringInvalidCharacter(const void* limited, const void* text,
                                                    unsigned int* position);
 
+/* ---- Ranges, essentials, timestamped values, enumerations, periods ----
+   Read only; handles point into the object read. Code 1 for a null
+   argument. A range holds a minimum, an average and a maximum; an essential
+   a value and a range of optional samples (read with the RangeOptional
+   entries). */
+
+ORVO_EXPORT bool OrvoGetRangePaceMinimum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangePaceAverage(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangePaceMaximum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeSpeedMinimum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeSpeedAverage(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeSpeedMaximum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeHeartrateMinimum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeHeartrateAverage(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeHeartrateMaximum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalPaceMinimum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalPaceAverage(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalPaceMaximum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalSpeedMinimum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalSpeedAverage(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalSpeedMaximum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalHeartrateMinimum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalHeartrateAverage(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalHeartrateMaximum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetEssentialPace(const void* essential, const void** value);
+ORVO_EXPORT bool OrvoGetEssentialPaceRange(const void* essential, const void** range);
+ORVO_EXPORT bool OrvoGetEssentialSpeed(const void* essential, const void** value);
+ORVO_EXPORT bool OrvoGetEssentialSpeedRange(const void* essential, const void** range);
+ORVO_EXPORT bool OrvoGetEssentialHeartrate(const void* essential, const void** value);
+ORVO_EXPORT bool OrvoGetEssentialHeartrateRange(const void* essential, const void** range);
+
+/* A value with the time of its last change: the Timestamp entries give code
+   2 when it was never stamped. */
+ORVO_EXPORT bool OrvoGetTimestampedEnumActivityLevel(const void* timestamped, const void** value);
+ORVO_EXPORT bool OrvoGetTimestampedEnumActivityLevelTimestamp(const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedVO2Max(const void* timestamped, const void** value);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedVO2MaxTimestamp(const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedBpm(const void* timestamped, const void** value);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedBpmTimestamp(const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedHeight(const void* timestamped, const void** value);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedHeightTimestamp(const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedWeight(const void* timestamped, const void** value);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedWeightTimestamp(const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedDate(const void* timestamped, const void** value);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedDateTimestamp(const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedOptionalGender(const void* timestamped, const void** value);
+ORVO_EXPORT bool OrvoGetTimestampedOptionalGenderTimestamp(const void* timestamped, OrvoDateTime* time);
+
+/* An enumeration with the set of values (variations) a model allows, in
+   ascending order; an activity level is usable when the set is not empty and
+   its value reads with code 3 otherwise. The walk stops at the first false
+   and counts the trues; a null enumeration gives 0 with code 1, a null
+   callback 0. */
+typedef bool (*OrvoActivityLevelVariationCallback)(int variation, void* user);
+
+ORVO_EXPORT bool OrvoGetEnumActivityLevel(const void* enumeration, unsigned char* level);
+ORVO_EXPORT bool OrvoIsEnumActivityUsable(const void* enumeration, unsigned char* usable);
+ORVO_EXPORT unsigned int OrvoGetEnumActivityLevelVariationsSize(const void* enumeration);
+ORVO_EXPORT unsigned int OrvoIterateEnumActivityLevelVariations(
+    const void* enumeration, OrvoActivityLevelVariationCallback callback, void* user);
+ORVO_EXPORT bool OrvoGetEnumClockAlarmRepeat(const void* enumeration, unsigned int* repeat);
+ORVO_EXPORT bool OrvoGetEnumClockAlarmRepeatVariationsCount(const void* enumeration,
+                                                            unsigned int* count);
+/* Room for the count above; nothing is written for an empty set. */
+ORVO_EXPORT bool OrvoGetEnumClockAlarmRepeatVariations(const void* enumeration,
+                                                       unsigned int* variations);
+
+/* A period's start, and its cumulative duration as a handle. */
+ORVO_EXPORT bool OrvoGetPeriodStart(const void* period, OrvoDateTime* start);
+ORVO_EXPORT bool OrvoGetPeriodDuration(const void* period, const void** duration);
+
 #ifdef __cplusplus
 }
 #endif

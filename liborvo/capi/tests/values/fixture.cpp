@@ -10,7 +10,12 @@
 #include "liborvo/speed/speed.h"
 #include "liborvo/summary/summary.h"
 #include "liborvo/system/calendar.h"
+#include "liborvo/clock/alarm.h"
+#include "liborvo/system/enum.h"
+#include "liborvo/system/essential.h"
 #include "liborvo/system/limit.h"
+#include "liborvo/system/period.h"
+#include "liborvo/system/timestamped.h"
 #include "liborvo/system/limited.h"
 #include "liborvo/system/limited_text.h"
 #include "liborvo/system/optional.h"
@@ -20,6 +25,8 @@
 #include "fixture.h"
 
 #include <cstring>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +37,23 @@ namespace O = ::Orvo;
 template <typename T>
 void* ValuesFixtureHolding(T const& value) {
     return new O::Optional<T>(value);
+}
+
+// What the record fixtures hand out lives until the program ends.
+template <typename T>
+void* ValuesFixtureKept(T* made) {
+    static std::vector<std::shared_ptr<void>>* const kept = new std::vector<std::shared_ptr<void>>;
+    kept->emplace_back(made, [](void* p) { delete static_cast<T*>(p); });
+    return made;
+}
+
+template <typename T>
+std::set<T> ValuesFixtureSet(unsigned mask) {
+    std::set<T> set;
+    for (unsigned bit = 0; bit < 32; ++bit)
+        if (mask & (1u << bit))
+            set.insert(static_cast<T>(bit));
+    return set;
 }
 
 } // namespace
@@ -166,4 +190,58 @@ extern "C" void* capi_fixture_limit_optional_count(unsigned int high) {
 }
 extern "C" void capi_fixture_delete_limit_optional_count(void* limit) {
     delete static_cast<O::Limit<O::Optional<unsigned int>>*>(limit);
+}
+
+extern "C" void* capi_fixture_essential_heartrate(unsigned char value, unsigned char minimum,
+                                                  unsigned char average, unsigned char maximum) {
+    using Sample = O::Heartrate::Sample;
+    O::Optional<Sample> const top = maximum ? O::Optional<Sample>(Sample(maximum))
+                                            : O::Optional<Sample>();
+    return ValuesFixtureKept(new O::Essential<Sample>(
+        Sample(value),
+        O::Range<O::Optional<Sample>>(Sample(minimum), Sample(average), top)));
+}
+
+extern "C" void* capi_fixture_range_heartrate(unsigned char minimum, unsigned char average,
+                                              unsigned char maximum) {
+    using Sample = O::Heartrate::Sample;
+    return ValuesFixtureKept(
+        new O::Range<Sample>(Sample(minimum), Sample(average), Sample(maximum)));
+}
+
+extern "C" void* capi_fixture_timestamped_weight(double pounds, int stamped) {
+    using Value = O::Limited<O::Weight::Sample>;
+    Value const weight(O::Weight::Sample(pounds),
+                       O::Limit<O::Weight::Sample>(O::Weight::Sample(50), O::Weight::Sample(500)));
+    if (stamped)
+        return ValuesFixtureKept(
+            new O::Timestamped<Value>(weight, O::DateTime(O::Date(2026, 3, 4), O::Time(5, 6, 7))));
+    return ValuesFixtureKept(new O::Timestamped<Value>(weight));
+}
+
+extern "C" void* capi_fixture_timestamped_gender(unsigned char gender) {
+    return ValuesFixtureKept(new O::Timestamped<O::Optional<O::Gender>>(
+        O::Optional<O::Gender>(static_cast<O::Gender>(gender)),
+        O::DateTime(O::Date(2025, 12, 31), O::Time(23, 59, 58))));
+}
+
+extern "C" void* capi_fixture_activity_levels(unsigned int mask, unsigned char value) {
+    auto const set = ValuesFixtureSet<O::Activity::Level>(mask);
+    if (set.empty())
+        return ValuesFixtureKept(new O::Enum<O::Activity::Level>());
+    return ValuesFixtureKept(
+        new O::Enum<O::Activity::Level>(static_cast<O::Activity::Level>(value), set));
+}
+
+extern "C" void* capi_fixture_alarm_repeats(unsigned int mask, unsigned int value) {
+    auto const set = ValuesFixtureSet<O::Clock::Alarm::Repeat>(mask);
+    if (set.empty())
+        return ValuesFixtureKept(new O::Enum<O::Clock::Alarm::Repeat>());
+    return ValuesFixtureKept(
+        new O::Enum<O::Clock::Alarm::Repeat>(static_cast<O::Clock::Alarm::Repeat>(value), set));
+}
+
+extern "C" void* capi_fixture_period(void) {
+    return ValuesFixtureKept(new O::Period(O::DateTime(O::Date(2026, 7, 1), O::Time(6, 15, 0)),
+                                           O::Cumulative<O::Duration>()));
 }

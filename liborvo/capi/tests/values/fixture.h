@@ -36,6 +36,21 @@ void capi_fixture_delete_limit_interval(void* limit);
 void* capi_fixture_limit_optional_count(unsigned int high);
 void capi_fixture_delete_limit_optional_count(void* limit);
 
+/* These live until the program ends. A maximum of 0 leaves it unrecorded. */
+void* capi_fixture_essential_heartrate(unsigned char value, unsigned char minimum,
+                                       unsigned char average, unsigned char maximum);
+void* capi_fixture_range_heartrate(unsigned char minimum, unsigned char average,
+                                   unsigned char maximum);
+/* A limited weight (50 to 500 pounds), stamped on 4 March 2026 05:06:07 or not. */
+void* capi_fixture_timestamped_weight(double pounds, int stamped);
+/* Stamped on 31 December 2025 23:59:58. */
+void* capi_fixture_timestamped_gender(unsigned char gender);
+/* Variations as a bit mask of the values; an empty mask gives an empty set. */
+void* capi_fixture_activity_levels(unsigned int mask, unsigned char value);
+void* capi_fixture_alarm_repeats(unsigned int mask, unsigned int value);
+/* Starting 1 July 2026 06:15:00. */
+void* capi_fixture_period(void);
+
 #ifdef __cplusplus
 }
 #endif

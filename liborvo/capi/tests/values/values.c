@@ -532,6 +532,136 @@ static void testMutableLimits(void) {
     OrvoDeleteMutableLimitHeartrate(rates);
 }
 
+/* ---- Ranges, essentials, timestamped values, enumerations, periods ---- */
+
+static void testRangesAndEssentials(void) {
+    /* From a lap's essential heart rate to its maximum. */
+    const void* essential = capi_fixture_essential_heartrate(150, 90, 140, 181);
+    const void* value = NULL;
+    const void* range = NULL;
+    const void* statistic = NULL;
+    const void* sample = NULL;
+    CHECK(OrvoGetEssentialHeartrate(essential, &value) && capi_fixture_heartrate_bpm(value) == 150);
+    CHECK(OrvoGetEssentialHeartrateRange(essential, &range));
+    CHECK(OrvoGetRangeOptionalHeartrateMaximum(range, &statistic) &&
+          OrvoGetOptionalHeartrate(statistic, &sample) && capi_fixture_heartrate_bpm(sample) == 181);
+    CHECK(OrvoGetRangeOptionalHeartrateMinimum(range, &statistic) &&
+          OrvoGetOptionalHeartrate(statistic, &sample) && capi_fixture_heartrate_bpm(sample) == 90);
+    CHECK(OrvoGetRangeOptionalHeartrateAverage(range, &statistic) &&
+          OrvoGetOptionalHeartrate(statistic, &sample) && capi_fixture_heartrate_bpm(sample) == 140);
+
+    const void* unrecorded = capi_fixture_essential_heartrate(150, 90, 140, 0);
+    CHECK(OrvoGetEssentialHeartrateRange(unrecorded, &range) &&
+          OrvoGetRangeOptionalHeartrateMaximum(range, &statistic));
+    OrvoSetLastError(0);
+    CHECK(!OrvoGetOptionalHeartrate(statistic, &sample) && OrvoGetLastError() == 3);
+
+    const void* plain = capi_fixture_range_heartrate(80, 120, 175);
+    CHECK(OrvoGetRangeHeartrateMinimum(plain, &sample) && capi_fixture_heartrate_bpm(sample) == 80);
+    CHECK(OrvoGetRangeHeartrateAverage(plain, &sample) && capi_fixture_heartrate_bpm(sample) == 120);
+    CHECK(OrvoGetRangeHeartrateMaximum(plain, &sample) && capi_fixture_heartrate_bpm(sample) == 175);
+    OrvoSetLastError(0);
+    CHECK(!OrvoGetRangeHeartrateMaximum(plain, NULL) && OrvoGetLastError() == 1);
+    OrvoSetLastError(0);
+    CHECK(!OrvoGetEssentialPaceRange(NULL, &range) && OrvoGetLastError() == 1);
+}
+
+static void testTimestamped(void) {
+    const void* unstamped = capi_fixture_timestamped_weight(160.0, 0);
+    OrvoDateTime when = {1, 2, 3, 4, 5, 6};
+    OrvoSetLastError(0);
+    CHECK(!OrvoGetTimestampedLimitedWeightTimestamp(unstamped, &when) && OrvoGetLastError() == 2);
+    CHECK(when.year == 1 && when.month == 2 && when.day == 3 && when.hour == 4 &&
+          when.minute == 5 && when.second == 6);
+    const void* limited = NULL;
+    const void* weight = NULL;
+    CHECK(OrvoGetTimestampedLimitedWeight(unstamped, &limited) &&
+          OrvoGetLimitedWeight(limited, &weight) &&
+          fabs(capi_fixture_weight_pounds(weight) - 160.0) < 1e-9);
+
+    const void* stamped = capi_fixture_timestamped_weight(170.0, 1);
+    CHECK(OrvoGetTimestampedLimitedWeightTimestamp(stamped, &when) && when.year == 2026 &&
+          when.month == 3 && when.day == 4 && when.hour == 5 && when.minute == 6 &&
+          when.second == 7);
+
+    const void* gender = capi_fixture_timestamped_gender(1);
+    const void* optional = NULL;
+    unsigned char read = 9;
+    CHECK(OrvoGetTimestampedOptionalGender(gender, &optional) &&
+          OrvoGetOptionalGender(optional, &read) && read == 1);
+    CHECK(OrvoGetTimestampedOptionalGenderTimestamp(gender, &when) && when.year == 2025 &&
+          when.month == 12 && when.day == 31 && when.hour == 23 && when.minute == 59 &&
+          when.second == 58);
+    OrvoSetLastError(0);
+    CHECK(!OrvoGetTimestampedOptionalGenderTimestamp(gender, NULL) && OrvoGetLastError() == 1);
+}
+
+typedef struct VariationWalk {
+    int seen[8];
+    int calls;
+    int refuseAt; /* the call (1-based) that returns false */
+} VariationWalk;
+
+static bool walkVariation(int variation, void* user) {
+    VariationWalk* walk = (VariationWalk*)user;
+    if (walk->calls < 8)
+        walk->seen[walk->calls] = variation;
+    ++walk->calls;
+    return walk->calls != walk->refuseAt;
+}
+
+static void testEnumerations(void) {
+    const void* levels = capi_fixture_activity_levels(0xF, 2);
+    unsigned char level = 9, usable = 9;
+    CHECK(OrvoGetEnumActivityLevel(levels, &level) && level == 2);
+    CHECK(OrvoIsEnumActivityUsable(levels, &usable) && usable == 1);
+    CHECK(OrvoGetEnumActivityLevelVariationsSize(levels) == 4);
+    VariationWalk all = {{0}, 0, 0};
+    CHECK(OrvoIterateEnumActivityLevelVariations(levels, walkVariation, &all) == 4);
+    CHECK(all.calls == 4 && all.seen[0] == 0 && all.seen[1] == 1 && all.seen[2] == 2 &&
+          all.seen[3] == 3);
+    VariationWalk stopped = {{0}, 0, 2};
+    CHECK(OrvoIterateEnumActivityLevelVariations(levels, walkVariation, &stopped) == 1);
+    CHECK(stopped.calls == 2);
+    CHECK(OrvoIterateEnumActivityLevelVariations(levels, NULL, NULL) == 0);
+    OrvoSetLastError(0);
+    CHECK(OrvoIterateEnumActivityLevelVariations(NULL, walkVariation, &all) == 0 &&
+          OrvoGetLastError() == 1);
+    OrvoSetLastError(0);
+    CHECK(OrvoGetEnumActivityLevelVariationsSize(NULL) == 0 && OrvoGetLastError() == 1);
+
+    const void* none = capi_fixture_activity_levels(0, 0);
+    OrvoSetLastError(0);
+    CHECK(!OrvoGetEnumActivityLevel(none, &level) && OrvoGetLastError() == 3);
+    CHECK(OrvoIsEnumActivityUsable(none, &usable) && usable == 0);
+    CHECK(OrvoGetEnumActivityLevelVariationsSize(none) == 0);
+
+    /* Alarm repeats: once, daily and Mondays (bits 0, 1 and 3). */
+    const void* repeats = capi_fixture_alarm_repeats(0xB, 3);
+    unsigned int repeat = 99, count = 99;
+    unsigned int variations[4] = {99, 99, 99, 99};
+    CHECK(OrvoGetEnumClockAlarmRepeat(repeats, &repeat) && repeat == 3);
+    CHECK(OrvoGetEnumClockAlarmRepeatVariationsCount(repeats, &count) && count == 3);
+    CHECK(OrvoGetEnumClockAlarmRepeatVariations(repeats, variations) && variations[0] == 0 &&
+          variations[1] == 1 && variations[2] == 3 && variations[3] == 99);
+    const void* noRepeats = capi_fixture_alarm_repeats(0, 0);
+    unsigned int untouched = 99;
+    CHECK(OrvoGetEnumClockAlarmRepeatVariations(noRepeats, &untouched) && untouched == 99);
+    CHECK(OrvoGetEnumClockAlarmRepeatVariationsCount(noRepeats, &count) && count == 0);
+    OrvoSetLastError(0);
+    CHECK(!OrvoGetEnumClockAlarmRepeatVariations(noRepeats, NULL) && OrvoGetLastError() == 1);
+
+    const void* period = capi_fixture_period();
+    OrvoDateTime start;
+    memset(&start, 0, sizeof start);
+    const void* duration = NULL;
+    CHECK(OrvoGetPeriodStart(period, &start) && start.year == 2026 && start.month == 7 &&
+          start.day == 1 && start.hour == 6 && start.minute == 15 && start.second == 0);
+    CHECK(OrvoGetPeriodDuration(period, &duration) && duration != NULL);
+    OrvoSetLastError(0);
+    CHECK(!OrvoGetPeriodStart(NULL, &start) && OrvoGetLastError() == 1);
+}
+
 int main(void) {
     testOptionalBytes();
     testOptionalByteCopies();
@@ -542,6 +672,9 @@ int main(void) {
     testLimitedStrings();
     testLimitedObjects();
     testMutableLimits();
+    testRangesAndEssentials();
+    testTimestamped();
+    testEnumerations();
     if (failures)
         fprintf(stderr, "%d checks failed\n", failures);
     return failures ? 1 : 0;
