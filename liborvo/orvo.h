@@ -460,19 +460,25 @@ ORVO_EXPORT bool OrvoGetEssentialHeartrateRange(const void* essential, const voi
 /* A value with the time of its last change: the Timestamp entries give code
    2 when it was never stamped. */
 ORVO_EXPORT bool OrvoGetTimestampedEnumActivityLevel(const void* timestamped, const void** value);
-ORVO_EXPORT bool OrvoGetTimestampedEnumActivityLevelTimestamp(const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedEnumActivityLevelTimestamp(
+    const void* timestamped, OrvoDateTime* time);
 ORVO_EXPORT bool OrvoGetTimestampedLimitedVO2Max(const void* timestamped, const void** value);
-ORVO_EXPORT bool OrvoGetTimestampedLimitedVO2MaxTimestamp(const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedVO2MaxTimestamp(
+    const void* timestamped, OrvoDateTime* time);
 ORVO_EXPORT bool OrvoGetTimestampedLimitedBpm(const void* timestamped, const void** value);
 ORVO_EXPORT bool OrvoGetTimestampedLimitedBpmTimestamp(const void* timestamped, OrvoDateTime* time);
 ORVO_EXPORT bool OrvoGetTimestampedLimitedHeight(const void* timestamped, const void** value);
-ORVO_EXPORT bool OrvoGetTimestampedLimitedHeightTimestamp(const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedHeightTimestamp(
+    const void* timestamped, OrvoDateTime* time);
 ORVO_EXPORT bool OrvoGetTimestampedLimitedWeight(const void* timestamped, const void** value);
-ORVO_EXPORT bool OrvoGetTimestampedLimitedWeightTimestamp(const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedWeightTimestamp(
+    const void* timestamped, OrvoDateTime* time);
 ORVO_EXPORT bool OrvoGetTimestampedLimitedDate(const void* timestamped, const void** value);
-ORVO_EXPORT bool OrvoGetTimestampedLimitedDateTimestamp(const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedDateTimestamp(
+    const void* timestamped, OrvoDateTime* time);
 ORVO_EXPORT bool OrvoGetTimestampedOptionalGender(const void* timestamped, const void** value);
-ORVO_EXPORT bool OrvoGetTimestampedOptionalGenderTimestamp(const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedOptionalGenderTimestamp(
+    const void* timestamped, OrvoDateTime* time);
 
 /* An enumeration with the set of values (variations) a model allows, in
    ascending order; an activity level is usable when the set is not empty and

@@ -2,13 +2,13 @@
 // they are, the limits of counts and heart rates a client owns, the limited
 // values with their usability, and the tests of a text against a limited
 // string. Each family is one template stamped out per type word below.
+#include "liborvo/system/limit.h"
 #include "liborvo/capi/guard.h"
 #include "liborvo/heartrate/heartrate.h"
 #include "liborvo/height/height.h"
 #include "liborvo/pace/pace.h"
 #include "liborvo/speed/speed.h"
 #include "liborvo/system/calendar.h"
-#include "liborvo/system/limit.h"
 #include "liborvo/system/limited.h"
 #include "liborvo/system/limited_text.h"
 #include "liborvo/system/optional.h"

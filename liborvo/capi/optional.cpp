@@ -1,6 +1,7 @@
 // The optional-value entries of the C interface: four per value type (copy,
 // delete, get, set), each family written once as a template and stamped out
 // per type word from the tables at the end, so no entry drifts from its kind.
+#include "liborvo/system/optional.h"
 #include "liborvo/activity/level.h"
 #include "liborvo/capi/guard.h"
 #include "liborvo/distance/distance.h"
@@ -10,7 +11,6 @@
 #include "liborvo/speed/speed.h"
 #include "liborvo/summary/summary.h"
 #include "liborvo/system/calendar.h"
-#include "liborvo/system/optional.h"
 #include "liborvo/user/settings.h"
 #include "liborvo/weight/weight.h"
 
@@ -225,8 +225,8 @@ ORVO_CAPI_OPTIONAL_NUMBER(Bpm, unsigned char, unsigned char, true, value)
 ORVO_CAPI_OPTIONAL_NUMBER(Count, unsigned int, unsigned int, true, value)
 ORVO_CAPI_OPTIONAL_NUMBER(DayOfWeek, O::DayOfWeek, unsigned char, true, value)
 ORVO_CAPI_OPTIONAL_NUMBER(Gender, O::Gender, unsigned char, true, value != 0 ? 1 : 0)
-ORVO_CAPI_OPTIONAL_NUMBER(HeartrateZoneEffect, O::Heartrate::Zone::Effect, unsigned int,
-                          value <= 1, value)
+ORVO_CAPI_OPTIONAL_NUMBER(HeartrateZoneEffect, O::Heartrate::Zone::Effect, unsigned int, value <= 1,
+                          value)
 ORVO_CAPI_OPTIONAL_NUMBER(PaceSensor, O::Pace::Sensor, unsigned char, value <= 3, value)
 ORVO_CAPI_OPTIONAL_NUMBER(Ratio, float, float, true, value)
 ORVO_CAPI_OPTIONAL_NUMBER(SpeedSensor, O::Speed::Sensor, unsigned char, value <= 3, value)

@@ -3,6 +3,7 @@
 // Set entries take. These functions belong to the test program, not to the
 // library, so the export check never sees them.
 #include "liborvo/activity/level.h"
+#include "liborvo/clock/alarm.h"
 #include "liborvo/distance/distance.h"
 #include "liborvo/heartrate/heartrate.h"
 #include "liborvo/height/height.h"
@@ -10,15 +11,14 @@
 #include "liborvo/speed/speed.h"
 #include "liborvo/summary/summary.h"
 #include "liborvo/system/calendar.h"
-#include "liborvo/clock/alarm.h"
 #include "liborvo/system/enum.h"
 #include "liborvo/system/essential.h"
 #include "liborvo/system/limit.h"
-#include "liborvo/system/period.h"
-#include "liborvo/system/timestamped.h"
 #include "liborvo/system/limited.h"
 #include "liborvo/system/limited_text.h"
 #include "liborvo/system/optional.h"
+#include "liborvo/system/period.h"
+#include "liborvo/system/timestamped.h"
 #include "liborvo/user/settings.h"
 #include "liborvo/weight/weight.h"
 
@@ -156,8 +156,8 @@ extern "C" void capi_fixture_delete_limited_text(void* limited) {
 }
 
 extern "C" void* capi_fixture_limited_date(int low, int high, int year) {
-    auto* limited = new O::Limited<O::Date>(
-        O::Limit<O::Date>(O::Date(low, 1, 1), O::Date(high, 1, 1)));
+    auto* limited =
+        new O::Limited<O::Date>(O::Limit<O::Date>(O::Date(low, 1, 1), O::Date(high, 1, 1)));
     if (limited->usable())
         limited->value(O::Date(year, 6, 30));
     return limited;
@@ -186,7 +186,7 @@ extern "C" void capi_fixture_delete_limit_interval(void* limit) {
 
 extern "C" void* capi_fixture_limit_optional_count(unsigned int high) {
     return new O::Limit<O::Optional<unsigned int>>(O::Optional<unsigned int>(),
-                                                    O::Optional<unsigned int>(high));
+                                                   O::Optional<unsigned int>(high));
 }
 extern "C" void capi_fixture_delete_limit_optional_count(void* limit) {
     delete static_cast<O::Limit<O::Optional<unsigned int>>*>(limit);
@@ -195,11 +195,10 @@ extern "C" void capi_fixture_delete_limit_optional_count(void* limit) {
 extern "C" void* capi_fixture_essential_heartrate(unsigned char value, unsigned char minimum,
                                                   unsigned char average, unsigned char maximum) {
     using Sample = O::Heartrate::Sample;
-    O::Optional<Sample> const top = maximum ? O::Optional<Sample>(Sample(maximum))
-                                            : O::Optional<Sample>();
+    O::Optional<Sample> const top =
+        maximum ? O::Optional<Sample>(Sample(maximum)) : O::Optional<Sample>();
     return ValuesFixtureKept(new O::Essential<Sample>(
-        Sample(value),
-        O::Range<O::Optional<Sample>>(Sample(minimum), Sample(average), top)));
+        Sample(value), O::Range<O::Optional<Sample>>(Sample(minimum), Sample(average), top)));
 }
 
 extern "C" void* capi_fixture_range_heartrate(unsigned char minimum, unsigned char average,

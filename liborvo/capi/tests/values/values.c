@@ -15,7 +15,7 @@ static int failures = 0;
 #define CHECK(condition)                                                                           \
     do {                                                                                           \
         if (!(condition)) {                                                                        \
-            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);         \
+            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);          \
             ++failures;                                                                            \
         }                                                                                          \
     } while (0)
@@ -23,7 +23,8 @@ static int failures = 0;
 #define CHECK_ROW(row, condition)                                                                  \
     do {                                                                                           \
         if (!(condition)) {                                                                        \
-            fprintf(stderr, "%s:%d: %s: check failed: %s\n", __FILE__, __LINE__, (row), #condition); \
+            fprintf(stderr, "%s:%d: %s: check failed: %s\n", __FILE__, __LINE__, (row),            \
+                    #condition);                                                                   \
             ++failures;                                                                            \
         }                                                                                          \
     } while (0)
@@ -42,17 +43,19 @@ typedef struct ByteRow {
 } ByteRow;
 
 #define BYTE_ROW(Word, input, accepted, read, code)                                                \
-    { #Word, OrvoGetOptional##Word, OrvoSetOptional##Word, OrvoDeleteOptional##Word, input,        \
-      accepted, read, code }
+    {                                                                                              \
+#Word, OrvoGetOptional##Word, OrvoSetOptional##Word, OrvoDeleteOptional##Word, input,      \
+            accepted, read, code                                                                   \
+    }
 
 static const ByteRow byteRows[] = {
-    BYTE_ROW(ActivityLevel, 3, true, 3, 0),   BYTE_ROW(ActivityLevel, 4, false, 0, 4),
-    BYTE_ROW(PaceSensor, 3, true, 3, 0),      BYTE_ROW(PaceSensor, 4, false, 0, 4),
-    BYTE_ROW(SpeedSensor, 3, true, 3, 0),     BYTE_ROW(SpeedSensor, 4, false, 0, 4),
-    BYTE_ROW(WeekAdvice, 13, true, 13, 0),    BYTE_ROW(WeekAdvice, 14, false, 0, 4),
-    BYTE_ROW(WeekFeedback, 8, true, 8, 0),    BYTE_ROW(WeekFeedback, 9, false, 0, 4),
-    BYTE_ROW(DayOfWeek, 200, true, 200, 0),   BYTE_ROW(Gender, 7, true, 1, 0),
-    BYTE_ROW(Gender, 0, true, 0, 0),          BYTE_ROW(Bpm, 255, true, 255, 0),
+    BYTE_ROW(ActivityLevel, 3, true, 3, 0), BYTE_ROW(ActivityLevel, 4, false, 0, 4),
+    BYTE_ROW(PaceSensor, 3, true, 3, 0),    BYTE_ROW(PaceSensor, 4, false, 0, 4),
+    BYTE_ROW(SpeedSensor, 3, true, 3, 0),   BYTE_ROW(SpeedSensor, 4, false, 0, 4),
+    BYTE_ROW(WeekAdvice, 13, true, 13, 0),  BYTE_ROW(WeekAdvice, 14, false, 0, 4),
+    BYTE_ROW(WeekFeedback, 8, true, 8, 0),  BYTE_ROW(WeekFeedback, 9, false, 0, 4),
+    BYTE_ROW(DayOfWeek, 200, true, 200, 0), BYTE_ROW(Gender, 7, true, 1, 0),
+    BYTE_ROW(Gender, 0, true, 0, 0),        BYTE_ROW(Bpm, 255, true, 255, 0),
     BYTE_ROW(VO2Max, 71, true, 71, 0),
 };
 
@@ -87,8 +90,10 @@ typedef struct ByteCopyRow {
 } ByteCopyRow;
 
 #define BYTE_COPY_ROW(Word)                                                                        \
-    { #Word, OrvoCopyOptional##Word, OrvoGetOptional##Word, OrvoSetOptional##Word,                 \
-      OrvoDeleteOptional##Word }
+    {                                                                                              \
+#Word, OrvoCopyOptional##Word, OrvoGetOptional##Word, OrvoSetOptional##Word,               \
+            OrvoDeleteOptional##Word                                                               \
+    }
 
 static const ByteCopyRow byteCopyRows[] = {
     BYTE_COPY_ROW(ActivityLevel), BYTE_COPY_ROW(Bpm),        BYTE_COPY_ROW(DayOfWeek),
@@ -133,8 +138,10 @@ typedef struct WordRow {
 } WordRow;
 
 #define WORD_ROW(Word, input, accepted, read, code)                                                \
-    { #Word, OrvoGetOptional##Word, OrvoSetOptional##Word, OrvoCopyOptional##Word,                 \
-      OrvoDeleteOptional##Word, input, accepted, read, code }
+    {                                                                                              \
+#Word, OrvoGetOptional##Word, OrvoSetOptional##Word, OrvoCopyOptional##Word,               \
+            OrvoDeleteOptional##Word, input, accepted, read, code                                  \
+    }
 
 static const WordRow wordRows[] = {
     WORD_ROW(Count, 4000000000u, true, 4000000000u, 0),
@@ -230,13 +237,15 @@ typedef struct ObjectRow {
 } ObjectRow;
 
 #define OBJECT_ROW(Word, emptySetCode)                                                             \
-    { #Word, OrvoCopyOptional##Word, OrvoDeleteOptional##Word, OrvoGetOptional##Word,              \
-      OrvoSetOptional##Word, emptySetCode }
+    {                                                                                              \
+#Word, OrvoCopyOptional##Word, OrvoDeleteOptional##Word, OrvoGetOptional##Word,            \
+            OrvoSetOptional##Word, emptySetCode                                                    \
+    }
 
 static const ObjectRow objectRows[] = {
-    OBJECT_ROW(Distance, 3), OBJECT_ROW(Heartrate, 4),      OBJECT_ROW(Height, 3),
-    OBJECT_ROW(MonitorAddress, 3), OBJECT_ROW(Pace, 3),     OBJECT_ROW(Speed, 3),
-    OBJECT_ROW(String, 3),   OBJECT_ROW(Weight, 3),
+    OBJECT_ROW(Distance, 3),       OBJECT_ROW(Heartrate, 4), OBJECT_ROW(Height, 3),
+    OBJECT_ROW(MonitorAddress, 3), OBJECT_ROW(Pace, 3),      OBJECT_ROW(Speed, 3),
+    OBJECT_ROW(String, 3),         OBJECT_ROW(Weight, 3),
 };
 
 static void testOptionalObjects(void) {
@@ -260,8 +269,7 @@ static void testOptionalObjects(void) {
         OrvoSetLastError(0);
         CHECK_ROW(row->word, !row->get(empty, &inside) && OrvoGetLastError() == 3);
         OrvoSetLastError(0);
-        CHECK_ROW(row->word,
-                  !row->set(empty, copied) && OrvoGetLastError() == row->emptySetCode);
+        CHECK_ROW(row->word, !row->set(empty, copied) && OrvoGetLastError() == row->emptySetCode);
         CHECK_ROW(row->word, !row->get(empty, &inside));
         row->release(empty);
         row->release(copy);
@@ -324,7 +332,6 @@ static void testOptionalObjects(void) {
     capi_fixture_delete_summary_data(data);
 }
 
-
 /* ---- Limits and limited values ---- */
 
 typedef struct LimitedByteRow {
@@ -339,12 +346,16 @@ typedef struct LimitedByteRow {
 } LimitedByteRow;
 
 #define LIMITED_BYTE_ROW(Word, low, high, value, usable)                                           \
-    { #Word, OrvoGetLimited##Word, OrvoGetLimited##Word##Limit, OrvoIsLimited##Word##Usable,        \
-      OrvoGetLimit##Word##Low, OrvoGetLimit##Word##High, low, high, value, usable }
+    {                                                                                              \
+#Word, OrvoGetLimited##Word, OrvoGetLimited##Word##Limit, OrvoIsLimited##Word##Usable,     \
+            OrvoGetLimit##Word##Low, OrvoGetLimit##Word##High, low, high, value, usable            \
+    }
 
 static const LimitedByteRow limitedByteRows[] = {
-    LIMITED_BYTE_ROW(Bpm, 30, 30, 30, false),   LIMITED_BYTE_ROW(Bpm, 40, 220, 61, true),
-    LIMITED_BYTE_ROW(VO2Max, 95, 20, 0, false), LIMITED_BYTE_ROW(VO2Max, 20, 95, 52, true),
+    LIMITED_BYTE_ROW(Bpm, 30, 30, 30, false),
+    LIMITED_BYTE_ROW(Bpm, 40, 220, 61, true),
+    LIMITED_BYTE_ROW(VO2Max, 95, 20, 0, false),
+    LIMITED_BYTE_ROW(VO2Max, 20, 95, 52, true),
 };
 
 static void testLimitedBytes(void) {
@@ -544,11 +555,13 @@ static void testRangesAndEssentials(void) {
     CHECK(OrvoGetEssentialHeartrate(essential, &value) && capi_fixture_heartrate_bpm(value) == 150);
     CHECK(OrvoGetEssentialHeartrateRange(essential, &range));
     CHECK(OrvoGetRangeOptionalHeartrateMaximum(range, &statistic) &&
-          OrvoGetOptionalHeartrate(statistic, &sample) && capi_fixture_heartrate_bpm(sample) == 181);
+          OrvoGetOptionalHeartrate(statistic, &sample) &&
+          capi_fixture_heartrate_bpm(sample) == 181);
     CHECK(OrvoGetRangeOptionalHeartrateMinimum(range, &statistic) &&
           OrvoGetOptionalHeartrate(statistic, &sample) && capi_fixture_heartrate_bpm(sample) == 90);
     CHECK(OrvoGetRangeOptionalHeartrateAverage(range, &statistic) &&
-          OrvoGetOptionalHeartrate(statistic, &sample) && capi_fixture_heartrate_bpm(sample) == 140);
+          OrvoGetOptionalHeartrate(statistic, &sample) &&
+          capi_fixture_heartrate_bpm(sample) == 140);
 
     const void* unrecorded = capi_fixture_essential_heartrate(150, 90, 140, 0);
     CHECK(OrvoGetEssentialHeartrateRange(unrecorded, &range) &&
@@ -558,8 +571,10 @@ static void testRangesAndEssentials(void) {
 
     const void* plain = capi_fixture_range_heartrate(80, 120, 175);
     CHECK(OrvoGetRangeHeartrateMinimum(plain, &sample) && capi_fixture_heartrate_bpm(sample) == 80);
-    CHECK(OrvoGetRangeHeartrateAverage(plain, &sample) && capi_fixture_heartrate_bpm(sample) == 120);
-    CHECK(OrvoGetRangeHeartrateMaximum(plain, &sample) && capi_fixture_heartrate_bpm(sample) == 175);
+    CHECK(OrvoGetRangeHeartrateAverage(plain, &sample) &&
+          capi_fixture_heartrate_bpm(sample) == 120);
+    CHECK(OrvoGetRangeHeartrateMaximum(plain, &sample) &&
+          capi_fixture_heartrate_bpm(sample) == 175);
     OrvoSetLastError(0);
     CHECK(!OrvoGetRangeHeartrateMaximum(plain, NULL) && OrvoGetLastError() == 1);
     OrvoSetLastError(0);
