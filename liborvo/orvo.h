@@ -237,6 +237,272 @@ ORVO_EXPORT bool OrvoGetString(const void* string, char* text);
 ORVO_EXPORT bool OrvoSetStringWide(void* string, const uint16_t* text);
 ORVO_EXPORT bool OrvoSetString(void* string, const char* text);
 
+/* ---- Optional values ----
+   An optional handle designates a library value that may be absent. Handles
+   read from other objects stay theirs; Copy gives one the caller owns and
+   releases with Delete of the same word (null copies to an empty optional).
+   Get: code 1 for a null argument, 3 for an empty optional; an object is
+   given as the address held inside the optional, so a later Set shows
+   through it. Set changes a held value only (no entry fills or empties an
+   optional): code 1 for a null optional or pointer (scalars check only the
+   optional) and for a date or time the calendar rejects, 3 for an empty
+   optional (4 for Heartrate), 4 for an enumeration beyond its last member
+   (ActivityLevel, PaceSensor, SpeedSensor above 3, WeekAdvice above 13,
+   WeekFeedback above 8, HeartrateZoneEffect above 1). DayOfWeek stores any
+   byte; Gender stores 1 for any non-zero byte. Bpm and VO2Max serve the
+   same optional byte. */
+
+ORVO_EXPORT void* OrvoCopyOptionalActivityLevel(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalActivityLevel(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalActivityLevel(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalActivityLevel(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalBpm(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalBpm(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalBpm(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalBpm(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalCount(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalCount(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalCount(const void* optional, unsigned int* out);
+ORVO_EXPORT bool OrvoSetOptionalCount(void* optional, unsigned int value);
+ORVO_EXPORT void* OrvoCopyOptionalDate(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalDate(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalDate(const void* optional, OrvoDate* out);
+ORVO_EXPORT bool OrvoSetOptionalDate(void* optional, const OrvoDate* value);
+ORVO_EXPORT void* OrvoCopyOptionalDateTime(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalDateTime(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalDateTime(const void* optional, OrvoDateTime* out);
+ORVO_EXPORT bool OrvoSetOptionalDateTime(void* optional, const OrvoDateTime* value);
+ORVO_EXPORT void* OrvoCopyOptionalDayOfWeek(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalDayOfWeek(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalDayOfWeek(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalDayOfWeek(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalDistance(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalDistance(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalDistance(const void* optional, const void** out);
+ORVO_EXPORT bool OrvoSetOptionalDistance(void* optional, const void* value);
+ORVO_EXPORT void* OrvoCopyOptionalGender(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalGender(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalGender(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalGender(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalHeartrate(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalHeartrate(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalHeartrate(const void* optional, const void** out);
+ORVO_EXPORT bool OrvoSetOptionalHeartrate(void* optional, const void* value);
+ORVO_EXPORT void* OrvoCopyOptionalHeartrateZoneEffect(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalHeartrateZoneEffect(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalHeartrateZoneEffect(const void* optional, unsigned int* out);
+ORVO_EXPORT bool OrvoSetOptionalHeartrateZoneEffect(void* optional, unsigned int value);
+ORVO_EXPORT void* OrvoCopyOptionalHeight(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalHeight(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalHeight(const void* optional, const void** out);
+ORVO_EXPORT bool OrvoSetOptionalHeight(void* optional, const void* value);
+ORVO_EXPORT void* OrvoCopyOptionalMonitorAddress(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalMonitorAddress(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalMonitorAddress(const void* optional, const void** out);
+ORVO_EXPORT bool OrvoSetOptionalMonitorAddress(void* optional, const void* value);
+ORVO_EXPORT void* OrvoCopyOptionalPace(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalPace(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalPace(const void* optional, const void** out);
+ORVO_EXPORT bool OrvoSetOptionalPace(void* optional, const void* value);
+ORVO_EXPORT void* OrvoCopyOptionalPaceSensor(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalPaceSensor(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalPaceSensor(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalPaceSensor(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalRatio(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalRatio(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalRatio(const void* optional, float* out);
+ORVO_EXPORT bool OrvoSetOptionalRatio(void* optional, float value);
+ORVO_EXPORT void* OrvoCopyOptionalSpeed(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalSpeed(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalSpeed(const void* optional, const void** out);
+ORVO_EXPORT bool OrvoSetOptionalSpeed(void* optional, const void* value);
+ORVO_EXPORT void* OrvoCopyOptionalSpeedSensor(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalSpeedSensor(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalSpeedSensor(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalSpeedSensor(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalString(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalString(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalString(const void* optional, const void** out);
+ORVO_EXPORT bool OrvoSetOptionalString(void* optional, const void* value);
+ORVO_EXPORT void* OrvoCopyOptionalTime(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalTime(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalTime(const void* optional, OrvoTime* out);
+ORVO_EXPORT bool OrvoSetOptionalTime(void* optional, const OrvoTime* value);
+ORVO_EXPORT void* OrvoCopyOptionalVO2Max(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalVO2Max(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalVO2Max(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalVO2Max(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalWeekAdvice(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalWeekAdvice(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalWeekAdvice(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalWeekAdvice(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalWeekFeedback(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalWeekFeedback(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalWeekFeedback(const void* optional, unsigned char* out);
+ORVO_EXPORT bool OrvoSetOptionalWeekFeedback(void* optional, unsigned char value);
+ORVO_EXPORT void* OrvoCopyOptionalWeight(const void* source);
+ORVO_EXPORT void OrvoDeleteOptionalWeight(void* optional);
+ORVO_EXPORT bool OrvoGetOptionalWeight(const void* optional, const void** out);
+ORVO_EXPORT bool OrvoSetOptionalWeight(void* optional, const void* value);
+/* Read only: a summary-data handle. */
+ORVO_EXPORT bool OrvoGetOptionalSummaryData(const void* optional, const void** out);
+
+/* ---- Limits and limited values ----
+   A limit is a low and a high bound, read as is: the bounds are never
+   compared with each other. A limited value holds a value and its limit (a
+   limited string also a set of allowed characters); it is usable when low is
+   below high (and, for a string, the set is not empty). Handles written point
+   into the object read and stay valid while it lives and is unchanged. Code 1
+   for a null argument; code 3 for a value read from an unusable limited
+   value (never for OrvoGetLimitedString). */
+
+ORVO_EXPORT bool OrvoGetLimitCountLow(const void* limit, unsigned int* out);
+ORVO_EXPORT bool OrvoGetLimitCountHigh(const void* limit, unsigned int* out);
+ORVO_EXPORT bool OrvoGetLimitVO2MaxLow(const void* limit, unsigned char* out);
+ORVO_EXPORT bool OrvoGetLimitVO2MaxHigh(const void* limit, unsigned char* out);
+ORVO_EXPORT bool OrvoGetLimitBpmLow(const void* limit, unsigned char* out);
+ORVO_EXPORT bool OrvoGetLimitBpmHigh(const void* limit, unsigned char* out);
+ORVO_EXPORT bool OrvoGetLimitIntervalLow(const void* limit, int64_t* out);
+ORVO_EXPORT bool OrvoGetLimitIntervalHigh(const void* limit, int64_t* out);
+ORVO_EXPORT bool OrvoGetLimitDateLow(const void* limit, OrvoDate* out);
+ORVO_EXPORT bool OrvoGetLimitDateHigh(const void* limit, OrvoDate* out);
+ORVO_EXPORT bool OrvoGetLimitHeartrateLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitHeartrateHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitSpeedLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitSpeedHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitPaceLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitPaceHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitHeightLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitHeightHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitWeightLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitWeightHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalCountLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalCountHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalDateLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalDateHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalHeartrateLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalHeartrateHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalPaceLow(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalPaceHigh(const void* limit, const void** out);
+ORVO_EXPORT bool OrvoGetLimitOptionalSpeedLow(const void* limit, const void** out);
+
+/* Limits the caller owns: a copy (null gives low and high 0, or two default
+   heart rates) released with the matching delete. The setters do not keep
+   low below high; a heart-rate setter takes a pointer to a sample handle. */
+ORVO_EXPORT void* OrvoCopyLimitCount(const void* limit);
+ORVO_EXPORT void* OrvoCopyLimitHeartrate(const void* limit);
+ORVO_EXPORT void OrvoDeleteMutableLimitCount(void* limit);
+ORVO_EXPORT void OrvoDeleteMutableLimitHeartrate(void* limit);
+ORVO_EXPORT bool OrvoSetMutableLimitCountLow(void* limit, const unsigned int* value);
+ORVO_EXPORT bool OrvoSetMutableLimitCountHigh(void* limit, const unsigned int* value);
+ORVO_EXPORT bool OrvoSetMutableLimitHeartrateLow(void* limit, const void* const* value);
+ORVO_EXPORT bool OrvoSetMutableLimitHeartrateHigh(void* limit, const void* const* value);
+
+ORVO_EXPORT bool OrvoGetLimitedVO2Max(const void* limited, unsigned char* out);
+ORVO_EXPORT bool OrvoGetLimitedVO2MaxLimit(const void* limited, const void** limit);
+ORVO_EXPORT bool OrvoIsLimitedVO2MaxUsable(const void* limited, unsigned char* usable);
+ORVO_EXPORT bool OrvoGetLimitedBpm(const void* limited, unsigned char* out);
+ORVO_EXPORT bool OrvoGetLimitedBpmLimit(const void* limited, const void** limit);
+ORVO_EXPORT bool OrvoIsLimitedBpmUsable(const void* limited, unsigned char* usable);
+ORVO_EXPORT bool OrvoGetLimitedHeight(const void* limited, const void** out);
+ORVO_EXPORT bool OrvoGetLimitedHeightLimit(const void* limited, const void** limit);
+ORVO_EXPORT bool OrvoIsLimitedHeightUsable(const void* limited, unsigned char* usable);
+ORVO_EXPORT bool OrvoGetLimitedWeight(const void* limited, const void** out);
+ORVO_EXPORT bool OrvoGetLimitedWeightLimit(const void* limited, const void** limit);
+ORVO_EXPORT bool OrvoIsLimitedWeightUsable(const void* limited, unsigned char* usable);
+ORVO_EXPORT bool OrvoGetLimitedDate(const void* limited, OrvoDate* out);
+ORVO_EXPORT bool OrvoGetLimitedDateLimit(const void* limited, const void** limit);
+ORVO_EXPORT bool OrvoIsLimitedDateUsable(const void* limited, unsigned char* usable);
+ORVO_EXPORT bool OrvoGetLimitedString(const void* limited, const void** string);
+ORVO_EXPORT bool OrvoIsLimitedStringUsable(const void* limited, unsigned char* usable);
+/* By how many 16-bit units the candidate's length misses the limit: too many
+   (positive), 0 within, length - (low + 1) at or below low; 2147483647 for an
+   unusable limit. */
+ORVO_EXPORT bool OrvoLimitedStringExceedLimit(const void* limited, const void* text, int* exceed);
+ORVO_EXPORT bool OrvoLimitedStringContainsCharacter(const void* limited, unsigned short character,
+                                                    unsigned char* contained);
+/* The position of the first unit not allowed; when every unit is allowed it
+   writes nothing and still returns true, so preset the variable. */
+ORVO_EXPORT bool OrvoLimitedStringInvalidCharacter(const void* limited, const void* text,
+                                                   unsigned int* position);
+
+/* ---- Ranges, essentials, timestamped values, enumerations, periods ----
+   Read only; handles point into the object read. Code 1 for a null
+   argument. A range holds a minimum, an average and a maximum; an essential
+   a value and a range of optional samples (read with the RangeOptional
+   entries). */
+
+ORVO_EXPORT bool OrvoGetRangePaceMinimum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangePaceAverage(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangePaceMaximum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeSpeedMinimum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeSpeedAverage(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeSpeedMaximum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeHeartrateMinimum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeHeartrateAverage(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeHeartrateMaximum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalPaceMinimum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalPaceAverage(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalPaceMaximum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalSpeedMinimum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalSpeedAverage(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalSpeedMaximum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalHeartrateMinimum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalHeartrateAverage(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetRangeOptionalHeartrateMaximum(const void* range, const void** statistic);
+ORVO_EXPORT bool OrvoGetEssentialPace(const void* essential, const void** value);
+ORVO_EXPORT bool OrvoGetEssentialPaceRange(const void* essential, const void** range);
+ORVO_EXPORT bool OrvoGetEssentialSpeed(const void* essential, const void** value);
+ORVO_EXPORT bool OrvoGetEssentialSpeedRange(const void* essential, const void** range);
+ORVO_EXPORT bool OrvoGetEssentialHeartrate(const void* essential, const void** value);
+ORVO_EXPORT bool OrvoGetEssentialHeartrateRange(const void* essential, const void** range);
+
+/* A value with the time of its last change: the Timestamp entries give code
+   2 when it was never stamped. */
+ORVO_EXPORT bool OrvoGetTimestampedEnumActivityLevel(const void* timestamped, const void** value);
+ORVO_EXPORT bool OrvoGetTimestampedEnumActivityLevelTimestamp(
+    const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedVO2Max(const void* timestamped, const void** value);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedVO2MaxTimestamp(
+    const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedBpm(const void* timestamped, const void** value);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedBpmTimestamp(const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedHeight(const void* timestamped, const void** value);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedHeightTimestamp(
+    const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedWeight(const void* timestamped, const void** value);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedWeightTimestamp(
+    const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedDate(const void* timestamped, const void** value);
+ORVO_EXPORT bool OrvoGetTimestampedLimitedDateTimestamp(
+    const void* timestamped, OrvoDateTime* time);
+ORVO_EXPORT bool OrvoGetTimestampedOptionalGender(const void* timestamped, const void** value);
+ORVO_EXPORT bool OrvoGetTimestampedOptionalGenderTimestamp(
+    const void* timestamped, OrvoDateTime* time);
+
+/* An enumeration with the set of values (variations) a model allows, in
+   ascending order; an activity level is usable when the set is not empty and
+   its value reads with code 3 otherwise. The walk stops at the first false
+   and counts the trues; a null enumeration gives 0 with code 1, a null
+   callback 0. */
+typedef bool (*OrvoActivityLevelVariationCallback)(int variation, void* user);
+
+ORVO_EXPORT bool OrvoGetEnumActivityLevel(const void* enumeration, unsigned char* level);
+ORVO_EXPORT bool OrvoIsEnumActivityUsable(const void* enumeration, unsigned char* usable);
+ORVO_EXPORT unsigned int OrvoGetEnumActivityLevelVariationsSize(const void* enumeration);
+ORVO_EXPORT unsigned int OrvoIterateEnumActivityLevelVariations(
+    const void* enumeration, OrvoActivityLevelVariationCallback callback, void* user);
+ORVO_EXPORT bool OrvoGetEnumClockAlarmRepeat(const void* enumeration, unsigned int* repeat);
+ORVO_EXPORT bool OrvoGetEnumClockAlarmRepeatVariationsCount(const void* enumeration,
+                                                            unsigned int* count);
+/* Room for the count above; nothing is written for an empty set. */
+ORVO_EXPORT bool OrvoGetEnumClockAlarmRepeatVariations(const void* enumeration,
+                                                       unsigned int* variations);
+
+/* A period's start, and its cumulative duration as a handle. */
+ORVO_EXPORT bool OrvoGetPeriodStart(const void* period, OrvoDateTime* start);
+ORVO_EXPORT bool OrvoGetPeriodDuration(const void* period, const void** duration);
+
 #ifdef __cplusplus
 }
 #endif
