@@ -321,7 +321,7 @@ void CorvidTransferWidget::SLOT_syncProcessStopped() {
     if (result == Corvid::PROCESS_DONE || result == Corvid::PROCESS_DONE_WITH_MESSAGES) {
         emit SIGNAL_imSuccessfullyComplete(m_hrmAddress, m_hrmIdentifier);
         if (trainingService && result == Corvid::PROCESS_DONE)
-            showSyncSummary();
+            showSyncSummary(m_synchronizer->phaseResults());
     }
     if (!trainingService && m_hrm && !m_hrm->label().isEmpty() && m_tcInfo)
         m_tcInfo->SLOT_tcConnected(m_hrm->model(), m_hrm->label(), QString());
@@ -341,7 +341,7 @@ QString CorvidTransferWidget::moreInfoStyleSheet(bool shown) {
              shown ? QStringLiteral("minus.png") : QStringLiteral("plus.png"));
 }
 
-void CorvidTransferWidget::showSyncSummary() {
+void CorvidTransferWidget::showSyncSummary(const QHash<int, SyncPhaseOutcome>& results) {
     SLOT_hideNote();
     m_moreInfoLabels.clear();
     auto* box = new QGroupBox(uiText(155), this);
@@ -368,7 +368,7 @@ void CorvidTransferWidget::showSyncSummary() {
     QToolButton* more = nullptr;
     int row = 3;
     QMap<int, SyncPhaseOutcome> ordered;
-    for (auto it = m_phaseResults.constBegin(); it != m_phaseResults.constEnd(); ++it)
+    for (auto it = results.constBegin(); it != results.constEnd(); ++it)
         ordered.insert(it.key(), it.value());
     for (auto it = ordered.constBegin(); it != ordered.constEnd(); ++it) {
         QLabel* icon = transferSummaryLabel(box);

@@ -51,6 +51,10 @@ public:
     void setHrmLocal(HRMLocal* hrm);
     TrainingComputerInfo* trainingComputerInfo();
 
+    // The summary of a clean run from its per-phase results (keyed by phase
+    // kind), in the note area.
+    void showSyncSummary(const QHash<int, SyncPhaseOutcome>& results);
+
     // The "pbMoreInfo" look for the shown or hidden state of the details.
     static QString moreInfoStyleSheet(bool shown);
 
@@ -61,6 +65,7 @@ public:
     QWidget* noteBox() const { return m_noteBox; }
     DataSynchronizer* synchronizer() const { return m_synchronizer; }
     int resumePhase() const { return m_resumePhase; }
+    QList<int> carriedValues() const { return m_carriedValues; }
     HRMWeb* commonSyncValues() const { return m_commonSyncValues; }
     // The state image's resource name, empty while the animation runs.
     QString stateImage() const { return m_stateImage; }
@@ -98,7 +103,6 @@ private:
     // Lets go of the current run: deleted at once when its thread has ended,
     // else handed to its own finished() for a deferred delete.
     void retireSynchronizer();
-    void showSyncSummary();
     void showInlineNote(const SyncDialogButtons& buttons, const QString& title,
                         const QString& message, const QString& detailedHeader);
     void dropNoteDialog();

@@ -322,6 +322,8 @@ TEST_F(TransferRow, TrainingRerunResumesWithResultsCarriedValuesAndUnits) {
     EXPECT_EQ(second[0].runs, 0);
     EXPECT_EQ(second[1].runs, 1);
     EXPECT_EQ(second[1].seen, 1);
+    // Phase 0's value came through the rerun, which did not run it.
+    EXPECT_EQ(row->carriedValues(), (QList<int>{40, 41}));
     EXPECT_EQ(states, (StateSpy{0, 4, 0, 2}));
     // The first run's result of phase 0 (type 1) reaches the summary.
     ASSERT_NE(noteBox(*row), nullptr);
