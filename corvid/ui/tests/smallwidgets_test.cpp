@@ -62,8 +62,9 @@ TEST(TrainingComputerInfoStrip, FullLookConnectAndDisconnect) {
     EXPECT_EQ(strip.identifierLabel()->text(), QStringLiteral("00A1"));
     EXPECT_TRUE(strip.modelLabel()->isEnabled());
     EXPECT_FALSE(strip.identifierLabel()->isEnabled());
-    ASSERT_NE(strip.iconLabel()->pixmap(), nullptr);
-    EXPECT_EQ(strip.iconLabel()->pixmap()->height(), 15);
+    const QPixmap icon = strip.iconLabel()->pixmap(Qt::ReturnByValue);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.height(), 15);
     EXPECT_EQ(strip.toolTip(), QStringLiteral("Connected"));
 
     strip.SLOT_tcDisconnected();
