@@ -49,7 +49,8 @@ public:
 
     // A new run for the device with its phases and web side, owned by the
     // caller; null, with nothing built, when there is no type model.
-    DataSynchronizer* create(QObject* parent, HRMLocal* hrmLocal);
+    // Virtual so that a stand-in can hand out runs of its own making.
+    virtual DataSynchronizer* create(QObject* parent, HRMLocal* hrmLocal);
     DataSynchronizer* create(QObject* parent, HRMLocal* hrmLocal, const Transform::Types* types);
 
     // The phases of the device in run order, indexed by their position.

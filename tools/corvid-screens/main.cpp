@@ -4,11 +4,14 @@
 // on the offscreen platform the window pictures are still written.
 #include "corvid/ui/bottomframe.h"
 #include "corvid/ui/corvidadopteddialog.h"
+#include "corvid/ui/corvidtransferwidget.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/messagebox.h"
+#include "corvid/ui/progressbarframe.h"
 #include "corvid/ui/resources.h"
 #include "corvid/ui/textframe.h"
 #include "corvid/ui/tools.h"
+#include "corvid/ui/trainingcomputerinfo.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -21,6 +24,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -103,6 +107,70 @@ void screensMessageBox(QWidget* window, bool withProgress) {
     box.exec();
 }
 
+// A stand-in for the transfer page: a strip over one transfer row, driven
+// through its slots as a run would drive it.
+void screensTransferRow(const QString& name, const std::function<void(CorvidTransferWidget&)>& state) {
+    QWidget page;
+    page.setWindowTitle(QStringLiteral("Transfer"));
+    page.setGeometry(100, 100, 440, 340);
+    auto* row = new CorvidTransferWidget(&page, nullptr, nullptr);
+    row->setGeometry(20, 60, 400, 270);
+    auto* strip = new TrainingComputerInfo(0, &page, 158);
+    strip->SLOT_tcConnected(QStringLiteral("Finch"), QStringLiteral("Mine"), QStringLiteral("00A1C3"));
+    page.show();
+    strip->SLOT_show(true);
+    state(*row);
+    const QDeadlineTimer slide(2000);
+    while (!slide.hasExpired() && strip->y() != TrainingComputerInfo::kRestY)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    screensSave(&page, name);
+}
+
+void screensTransferRows() {
+    screensTransferRow(QStringLiteral("transfer-row-running"), [](CorvidTransferWidget& row) {
+        row.SLOT_startSyncLoadIcon();
+        row.SLOT_updateSyncPercentages(45);
+        row.SLOT_updateMiniMessage(QStringLiteral("Sending exercises..."));
+    });
+    screensTransferRow(QStringLiteral("transfer-row-failed"), [](CorvidTransferWidget& row) {
+        row.SLOT_updateSyncPercentages(30);
+        row.SLOT_stopSyncLoadIcon();
+        row.SLOT_updateMiniMessage(QString());
+        row.SLOT_showDialog(false, {{QDialogButtonBox::Retry, QStringLiteral("Synchronize again")}},
+                            QStringLiteral("Synchronization message"),
+                            QStringLiteral("Exercises could not be sent. Press %0 to try again."),
+                            QString(), QString(), nullptr);
+    });
+    screensTransferRow(QStringLiteral("transfer-row-summary"), [](CorvidTransferWidget& row) {
+        row.SLOT_updateSyncPercentages(100);
+        row.SLOT_stopSyncLoadIcon();
+        row.SLOT_updateMiniMessage(QString());
+        row.showSyncSummary({{1, {1, QStringLiteral("Training computer software is up to date")}},
+                             {5, {3, QStringLiteral("3 exercises sent")}},
+                             {8, {2, QStringLiteral("2 exercise targets received")}}});
+    });
+}
+
+void screensProgressAndCheckBox() {
+    CorvidDialog dialog(QStringLiteral("Update"), {{2097152, QStringLiteral("Close")}}, true, nullptr, 0,
+                        QString(), true);
+    auto* progress = new ProgressBarFrame(QStringLiteral("Downloading the new version..."), 0, 100, 0, &dialog);
+    dialog.setContent(progress);
+    progress->SLOT_valueChanged(5000, 20000);
+    Tools::placeNearParent(&dialog, nullptr);
+    dialog.show();
+    screensSave(&dialog, QStringLiteral("progress-frame"));
+    progress->SLOT_printMessage(QStringLiteral("Download complete"),
+                                QStringLiteral("The new version is installed the next time the program starts."));
+    screensSave(&dialog, QStringLiteral("progress-frame-message"));
+
+    CorvidCheckBox box(QStringLiteral("Open the web service automatically after synchronization, each time "
+                                      "this training computer is synchronised"),
+                       nullptr, 300);
+    box.show();
+    screensSave(&box, QStringLiteral("check-box"));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +196,8 @@ int main(int argc, char** argv) {
     screensQuestion(&window);
     screensMessageBox(&window, false);
     screensMessageBox(&window, true);
+    screensTransferRows();
+    screensProgressAndCheckBox();
 
     // The whole screen with the settings stand-in and the text message.
     text->show();

@@ -1,0 +1,92 @@
+#include "corvid/ui/trainingcomputerinfo.h"
+
+#include "corvid/ui/tools.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPropertyAnimation>
+
+TrainingComputerInfo::TrainingComputerInfo(int look, QWidget* parent, int width)
+    : QFrame(parent), m_look(look) {
+    setObjectName(QStringLiteral("TrainingComputerInfo"));
+    m_layout = new QGridLayout(this);
+    m_layout->setVerticalSpacing(0);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_model = new QLabel(this);
+    m_model->setObjectName(QStringLiteral("lblTrainingCompModel"));
+    m_model->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_model->setFont(Tools::textFont(1));
+    if (compact()) {
+        m_layout->setHorizontalSpacing(2);
+        m_layout->addWidget(m_model, 0, 0, -1, -1);
+        return;
+    }
+    m_layout->setContentsMargins(10, 0, 0, 0);
+    m_layout->setHorizontalSpacing(8);
+    m_icon = new QLabel(this);
+    m_icon->setFixedSize(15, 15);
+    m_identifier = new QLabel(this);
+    m_identifier->setObjectName(QStringLiteral("lblTrainingCompIdentifier"));
+    m_layout->addWidget(m_icon, 0, 0);
+    m_layout->addWidget(m_model, 0, 1);
+    m_layout->addWidget(m_identifier, 0, 2);
+
+    const int stripWidth = width == 0 ? kDefaultWidth : width;
+    setFixedSize(stripWidth, kHeight);
+    // Out of sight above the parent until the first show slides it down.
+    move(kRestX, kRestY - kHeight);
+    auto* separator = new QLabel(this);
+    separator->resize(stripWidth, 1);
+    separator->setStyleSheet(QStringLiteral("background-color: #eee;"));
+    separator->raise();
+    separator->move(0, 5);
+    separator->show();
+}
+
+void TrainingComputerInfo::setIcon(const QString& path) {
+    if (!m_icon)
+        return;
+    const QPixmap picture(path);
+    if (picture.isNull()) {
+        m_icon->clear();
+        return;
+    }
+    m_icon->setPixmap(picture.scaledToHeight(m_icon->height(), Qt::SmoothTransformation));
+}
+
+void TrainingComputerInfo::SLOT_tcConnected(QString model, QString label, QString identifier) {
+    if (compact()) {
+        m_model->setText(QStringLiteral("%0, %1").arg(model, label));
+        m_model->setFixedSize(m_model->sizeHint());
+        setFixedSize(m_model->sizeHint());
+    } else {
+        m_model->setText(model);
+        m_identifier->setText(identifier);
+        setIcon(QStringLiteral(":/images/wrist_unit_connected.png"));
+        m_model->setEnabled(true);
+        m_identifier->setEnabled(false);
+    }
+    setToolTip(tr("Connected"));
+}
+
+void TrainingComputerInfo::SLOT_tcDisconnected() {
+    setIcon(QStringLiteral(":/images/wrist_unit_disconnected.png"));
+    m_model->setEnabled(false);
+    if (m_identifier)
+        m_identifier->setEnabled(false);
+    setToolTip(tr("Disconnected"));
+}
+
+void TrainingComputerInfo::SLOT_show(bool show) {
+    setVisible(show);
+    if (!show || compact())
+        return;
+    // Owned by the parent and kept: a later show animates in place.
+    auto* slide = new QPropertyAnimation(this, "geometry", parentWidget());
+    slide->setDuration(300);
+    slide->setEasingCurve(QEasingCurve::InOutQuad);
+    slide->setStartValue(geometry());
+    slide->setEndValue(QRect(QPoint(kRestX, kRestY), size()));
+    slide->start();
+}
