@@ -50,7 +50,7 @@ TEST_F(ExchangeTest, AsManyRecordsAsALibrarySendsAreAnsweredInOneFrame) {
         records.push_back(record(0, 0xFFFFFFFF, 0, 2, 9,
                                  {0xB3, 0x00, static_cast<std::uint8_t>(i),
                                   static_cast<std::uint8_t>(i >> 8)}));
-    Bytes const request = exchange(kId, kSampleSession, kSampleKey, records);
+    Bytes const request = exchange(kExchangeId, kSampleSession, kSampleKey, records);
     client_->send(request);
     // The echo device answers each record with itself.
     EXPECT_EQ(client_->readFrame(), request);
