@@ -14,8 +14,8 @@ public:
     static constexpr std::int64_t kDayMs = 86400000;
     static constexpr std::int64_t kYearMs = 31556952000LL;
 
-    TimeSpan() = default;
-    explicit TimeSpan(std::int64_t milliseconds) : m_ms(milliseconds) {}
+    constexpr TimeSpan() = default;
+    constexpr explicit TimeSpan(std::int64_t milliseconds) : m_ms(milliseconds) {}
     // Components outside their usual ranges are simply added in; nothing
     // is checked, not even overflow of the count.
     TimeSpan(std::int32_t years, std::int32_t days, std::int32_t hours, std::int32_t minutes,

@@ -1,3 +1,4 @@
+#include "corvid/core/constants.h"
 #include "corvid/settings/framework/timespan.h"
 #include "corvid/settings/framework/tools.h"
 
@@ -65,6 +66,13 @@ TEST(TimeSpanValues, BuildingAddsEveryPartIn64Bits) {
     EXPECT_TRUE(less < three);
     EXPECT_TRUE(three >= three);
     EXPECT_NE(less, three);
+}
+
+TEST(TimeSpanValues, EditorBoundsReadAsTheyAreShown) {
+    const QString format = CorvidConstants::durationFormat;
+    EXPECT_EQ(CorvidConstants::shortestTimeSpan.toString(format), QStringLiteral("0:00:10"));
+    EXPECT_EQ(CorvidConstants::longestTimeSpan.toString(format), QStringLiteral("99:59:59"));
+    EXPECT_EQ(CorvidConstants::longestTimeSpan, TimeSpan(0, 0, 99, 59, 59, 0));
 }
 
 TEST(TimeSpanValues, LoneTokensGiveTotals) {
