@@ -41,12 +41,12 @@ protected:
 SyncKit::Service* SettingsModel::service = nullptr;
 HRMLocal* SettingsModel::unit = nullptr;
 
-const TestPageData& workingOf(const Model& model) {
+const TestPageData& settingsWorkingOf(const Model& model) {
     return *qobject_cast<const TestPageData*>(model.data());
 }
 
 TestPageData settingsEdited(const Model& model, int number) {
-    TestPageData edit(workingOf(model));
+    TestPageData edit(settingsWorkingOf(model));
     edit.number = number;
     return edit;
 }
@@ -60,8 +60,8 @@ TEST_F(SettingsModel, FirstLoadTakesTheDeviceOverEarlierEdits) {
     QSignalSpy changed(&model, &Model::dataChanged);
     const SettingsLogWatch log;
     EXPECT_EQ(model.load(), 0);
-    EXPECT_EQ(workingOf(model).number, 7);
-    EXPECT_EQ(workingOf(model).text, QStringLiteral("read"));
+    EXPECT_EQ(settingsWorkingOf(model).number, 7);
+    EXPECT_EQ(settingsWorkingOf(model).text, QStringLiteral("read"));
     EXPECT_FALSE(model.isModified());
     EXPECT_FALSE(model.isFirstLoad());
     ASSERT_EQ(changed.count(), 1);
@@ -77,21 +77,21 @@ TEST_F(SettingsModel, ReloadKeepsEditsUnlessTheDeviceChanged) {
 
     // Unchanged device: the edit survives and the page stays modified.
     EXPECT_EQ(model.load(), 0);
-    EXPECT_EQ(workingOf(model).number, 2);
+    EXPECT_EQ(settingsWorkingOf(model).number, 2);
     EXPECT_TRUE(model.isModified());
 
     // Changed device: its values replace the edit.
     store.number = 3;
     EXPECT_EQ(model.load(), 0);
-    EXPECT_EQ(workingOf(model).number, 3);
+    EXPECT_EQ(settingsWorkingOf(model).number, 3);
     EXPECT_FALSE(model.isModified());
 
     // After a reset the device values are taken again whatever they are.
     model.reset();
     EXPECT_TRUE(model.isFirstLoad());
-    EXPECT_EQ(workingOf(model).number, 0);
+    EXPECT_EQ(settingsWorkingOf(model).number, 0);
     EXPECT_EQ(model.load(), 0);
-    EXPECT_EQ(workingOf(model).number, 3);
+    EXPECT_EQ(settingsWorkingOf(model).number, 3);
 }
 
 TEST_F(SettingsModel, SaveWritesOnlyWhenModified) {
@@ -136,7 +136,7 @@ TEST_F(SettingsModel, EveryFailureKindLeavesTheCopiesAlone) {
         EXPECT_EQ(model.save(), -1);
         store.hook = nullptr;
         EXPECT_EQ(changed.count(), 0);
-        EXPECT_EQ(workingOf(model).number, 8);
+        EXPECT_EQ(settingsWorkingOf(model).number, 8);
         EXPECT_EQ(model.deviceCopy()->number, 4);
         EXPECT_TRUE(model.isModified());
         EXPECT_TRUE(log.added().contains(QStringLiteral("[TC] TestPageModel loading") + kind.ending))
@@ -171,7 +171,7 @@ TEST_F(SettingsModel, WithoutAMountedMonitor) {
 TEST_F(SettingsModel, EqualDataAndCleanRevertEmitNothing) {
     ASSERT_EQ(model.load(), 0);
     QSignalSpy changed(&model, &Model::dataChanged);
-    const TestPageData same(workingOf(model));
+    const TestPageData same(settingsWorkingOf(model));
     model.setData(&same);
     const OtherPageData foreign;
     model.setData(&foreign);
@@ -181,7 +181,7 @@ TEST_F(SettingsModel, EqualDataAndCleanRevertEmitNothing) {
     const TestPageData edit = settingsEdited(model, 11);
     model.setData(&edit);
     EXPECT_EQ(model.revert(), 0);
-    EXPECT_EQ(workingOf(model).number, 0);
+    EXPECT_EQ(settingsWorkingOf(model).number, 0);
     EXPECT_FALSE(model.isModified());
     EXPECT_EQ(changed.count(), 2);
 }
@@ -211,7 +211,7 @@ TEST(SettingsController, ButtonsFollowTheModifiedFlag) {
     events.clear();
     view.edit(4);
     EXPECT_TRUE(controller.isModified());
-    EXPECT_EQ(workingOf(model).number, 4);
+    EXPECT_EQ(settingsWorkingOf(model).number, 4);
     EXPECT_EQ(events, (QList<QString>{QStringLiteral("progress -1"), QStringLiteral("buttons 3 3")}));
 
     events.clear();
