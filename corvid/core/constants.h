@@ -7,6 +7,8 @@
 // their owners keep them behind their own locks.
 #pragma once
 
+#include "corvid/settings/framework/timespan.h"
+
 #include <QLatin1String>
 #include <QMutex>
 #include <QSize>
@@ -59,6 +61,10 @@ constexpr QLatin1String timeSectionNames[] = {constantText("ss"), constantText("
                                               constantText("s"), constantText("m"),
                                               constantText("h")};
 constexpr QLatin1String timeSeparator = constantText(":");
+// The range of the time-span editor: 0:00:10 to 99:59:59.
+constexpr TimeSpan shortestTimeSpan{10 * TimeSpan::kSecondMs};
+constexpr TimeSpan longestTimeSpan{99 * TimeSpan::kHourMs + 59 * TimeSpan::kMinuteMs +
+                                   59 * TimeSpan::kSecondMs};
 
 // Unit flags of the web duration: year 1, month 2, day 4, hour 8, minute 16,
 // second 32, millisecond 64. A month counts as 30 days and a year as 12 such

@@ -1,0 +1,98 @@
+// The controller of a settings page: connects its model to its view and
+// talks to the settings window only through signals (buttons, progress,
+// icon, title).
+#pragma once
+
+#include "corvid/settings/framework/tools.h"
+
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+
+class Data;
+class Model;
+class View;
+
+class Controller : public QObject, public Tools::Translated {
+    Q_OBJECT
+public:
+    enum Button { None = 0, Save = 1, Cancel = 2 };
+    Q_DECLARE_FLAGS(Buttons, Button)
+
+    explicit Controller(QObject* parent = nullptr);
+
+    virtual bool isModified() const { return false; }
+    const QPixmap& icon() const { return m_icon; }
+    const QString& title() const { return m_title; }
+
+protected slots:
+    virtual void onModelDataChanged(const Data* data, bool isModified) = 0;
+
+public slots:
+    virtual void viewActivated();
+    virtual bool validate() { return true; }
+    virtual bool closeApplication() { return true; }
+    void updateDataFromModel(const Model* model);
+
+protected slots:
+    virtual void buttonClickedSaveSlot() { emit buttonClickedSave(); }
+    virtual void buttonClickedCancelSlot() { emit buttonClickedCancel(); }
+
+signals:
+    void setupButtonState(Controller::Buttons visible, Controller::Buttons enabled);
+    void setupProgressValue(double value = -1.0);
+    void setupProgressMessage(QString message = QString());
+    void setupIcon(QPixmap icon);
+    void setupTitle(QString title);
+    void buttonClickedSave();
+    void buttonClickedCancel();
+    void readyForClosing();
+
+protected:
+    void setIcon(const QPixmap& icon) { m_icon = icon; }
+    void setTitle(const QString& title) { m_title = title; }
+
+private:
+    QPixmap m_icon;
+    QString m_title;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Controller::Buttons)
+
+// The standard page controller: Save writes the model in the calling
+// thread, Cancel reverts it, and the buttons follow the modified flag.
+// The model and the view are not owned.
+class PageController : public Controller {
+    Q_OBJECT
+public:
+    // Subclasses call retranslate() at the end of their own constructor.
+    explicit PageController(Model* model, QObject* parent = nullptr);
+
+    bool isModified() const override;
+    Model* model() const { return m_model; }
+    View* boundView() const { return m_view; }
+
+    // Sets the title (from the subclass) and shows the model again.
+    void retranslate() override;
+
+public slots:
+    void bindView(View* view);
+    void viewActivated() override;
+
+protected slots:
+    void onModelDataChanged(const Data* data, bool isModified) override;
+    void onViewDataChanged(const Data* data);
+    void buttonClickedSaveSlot() override;
+    void buttonClickedCancelSlot() override;
+
+protected:
+    // The page's title in the current language, and the refresh of the
+    // model's display texts where the page has them.
+    virtual QString pageTitle() const = 0;
+    virtual void refreshModelTexts() {}
+
+private:
+    Model* m_model;
+    QPointer<View> m_view;
+};
