@@ -1,0 +1,347 @@
+// The user values, samples, laps and strength moves of a downloaded exercise
+// as web objects.
+#include "corvid/sync/exercisefill.h"
+
+#include "corvid/core/common.h"
+#include "corvid/sync/exesyncphaseconverter.h"
+#include "corvid/sync/unitconverters.h"
+#include "corvid/web/objects/sports.h"
+
+#include "liborvo/altitude/altimeter.h"
+#include "liborvo/cadence/monitor.h"
+#include "liborvo/circuit/timer.h"
+#include "liborvo/distance/odometer.h"
+#include "liborvo/exercise/monitor.h"
+#include "liborvo/heartrate/monitor.h"
+#include "liborvo/pace/pace.h"
+#include "liborvo/pause/recorder.h"
+#include "liborvo/power/monitor.h"
+#include "liborvo/speed/velocimeter.h"
+#include "liborvo/temperature/thermometer.h"
+#include "liborvo/user/recorder.h"
+
+#include <QObject>
+#include <QVariant>
+
+#include <iterator>
+
+namespace Common {
+
+Corvid::Object::UserSettings* userSettingsFromRecorder(Orvo::User::Recorder& recorder,
+                                                       const Orvo::Exercise::Abstract& exercise,
+                                                       const QString& model, int unitSystem) {
+    auto* settings = new Corvid::Object::UserSettings();
+    Converters::UnitConverters::UnitConverter* converter =
+        Converters::UnitConverters::UnitConverterRegistry::converterFor(model);
+    converter->imperial = unitSystem;
+    // Exercise-time values are what the device recorded: unlike the user
+    // conversion, no capability of the model filters them.
+    if (const auto& height = recorder.height(exercise); height.valid()) {
+        const double value = converter->toRemoteHeightValue(height.value());
+        settings->setHeight(Corvid::Nullable<double>(&value));
+    }
+    if (const auto& weight = recorder.weight(exercise); weight.valid()) {
+        const double value = converter->toRemoteWeightValue(weight.value());
+        settings->setWeight(Corvid::Nullable<double>(&value));
+    }
+    if (const auto& birthday = recorder.birthday(exercise); birthday.valid())
+        settings->setBirthday(Common::toQDate(birthday.value()));
+    if (const auto& hrmax = recorder.hrmax(exercise); hrmax.valid()) {
+        const int value = static_cast<int>(hrmax.value());
+        settings->setHrMax(Corvid::Nullable<int>(&value));
+    }
+    if (const auto& hrsit = recorder.hrsit(exercise); hrsit.valid()) {
+        const int value = static_cast<int>(hrsit.value());
+        settings->setHrRest(Corvid::Nullable<int>(&value));
+    }
+    if (const auto& gender = recorder.gender(exercise); gender.valid())
+        settings->setProperty("gender", static_cast<int>(gender.value()));
+    if (const auto& vo2max = recorder.vo2max(exercise); vo2max.valid()) {
+        const int value = static_cast<int>(vo2max.value());
+        settings->setVo2max(Corvid::Nullable<int>(&value));
+    }
+    return settings;
+}
+
+} // namespace Common
+
+namespace ExeSyncPhaseConverter {
+
+namespace Web = Corvid::Object;
+
+namespace {
+
+template <typename T>
+Corvid::Nullable<T> fillValue(T value) {
+    return Corvid::Nullable<T>(&value);
+}
+
+// Offsets are read as a time of day: the day part of an offset takes no
+// part in the gap.
+long long fillTimeOfDayMs(const Orvo::Duration& offset) {
+    return offset.hours() * 3600000LL + offset.minutes() * 60000LL + offset.seconds() * 1000LL +
+           offset.milliseconds();
+}
+
+// Reads one kind's collection into a new list; updates the rate and the
+// lone-sample flag as every kind does.
+template <typename Interface, typename Value, typename Take>
+QList<Value>* fillSampleList(Orvo::Exercise::Monitor& monitor,
+                             const Orvo::Exercise::Abstract& exercise, bool rateFromThis,
+                             int& rate, bool& lone, Take take) {
+    auto* source = dynamic_cast<Interface*>(&monitor);
+    if (!source)
+        return nullptr;
+    const auto& collection = source->samples(exercise);
+    if (collection.size() > 1) {
+        auto second = std::next(collection.begin());
+        const long long gap =
+            (fillTimeOfDayMs(second->first) - fillTimeOfDayMs(collection.begin()->first)) / 1000;
+        const int seconds = gap <= 0 ? 0 : static_cast<int>(gap);
+        if (rateFromThis || rate < 1)
+            rate = seconds;
+    } else if (collection.size() == 1) {
+        lone = true;
+    }
+    if (collection.empty())
+        return nullptr;
+    auto* list = new QList<Value>();
+    list->reserve(static_cast<qsizetype>(collection.size()));
+    for (const auto& entry : collection)
+        list->append(take(entry.second));
+    return list;
+}
+
+Web::Duration fillLapDuration(const Orvo::Duration& duration) {
+    return Web::Duration(duration);
+}
+
+Web::Lap convertOneLap(const Orvo::Circuit::Lap& lap, const UnitConverter& converter,
+                       int speedType) {
+    Web::Lap web;
+    web.setProperty("index", lap.index());
+    web.setStartTime(Common::toQDateTime(lap.start()));
+    web.setDurations(fillLapDuration(lap.duration().value()),
+                     fillLapDuration(lap.duration().cumulative()));
+    if (const auto* distance = dynamic_cast<const Orvo::Distance::Lap*>(&lap)) {
+        web.setDistances(fillValue(distance->distance().value().kilometers() * 1000.0),
+                         fillValue(distance->distance().cumulative().kilometers() * 1000.0));
+        if (distance->stride().valid())
+            web.setStrideLengthAvg(
+                fillValue(converter.toRemoteLengthValue(distance->stride().value())));
+    }
+    if (const auto* heart = dynamic_cast<const Orvo::Heartrate::Lap*>(&lap)) {
+        Web::HeartRateRange range;
+        range.setMinimum(converter.toRemoteHeartrate(heart->heartrate().range().minimum()));
+        range.setAverage(converter.toRemoteHeartrate(heart->heartrate().range().average()));
+        range.setMaximum(converter.toRemoteHeartrate(heart->heartrate().range().maximum()));
+        web.setHeartRate(fillValue(static_cast<int>(heart->heartrate().value().bpm())), range);
+    }
+    if (const auto* speed = dynamic_cast<const Orvo::Speed::Lap*>(&lap)) {
+        Web::SpeedRange range;
+        range.setMinimum(converter.toRemoteSpeed(speed->speed().range().minimum()));
+        range.setAverage(converter.toRemoteSpeed(speed->speed().range().average()));
+        range.setMaximum(converter.toRemoteSpeed(speed->speed().range().maximum()));
+        range.setType(static_cast<Web::SpeedRange::Type>(speedType));
+        const Orvo::Speed::Sample atEnd(speed->speed().value().kmh());
+        web.setSpeed(fillValue(converter.toRemoteSpeedValue(atEnd)), range);
+    }
+    if (const auto* cadence = dynamic_cast<const Orvo::Cadence::Lap*>(&lap)) {
+        Web::CadenceRange range;
+        range.setMinimum(converter.toRemoteByte(cadence->cadence().range().minimum()));
+        range.setAverage(converter.toRemoteByte(cadence->cadence().range().average()));
+        range.setMaximum(converter.toRemoteByte(cadence->cadence().range().maximum()));
+        web.setCadence(fillValue(static_cast<int>(cadence->cadence().value())), range);
+    }
+    if (const auto* power = dynamic_cast<const Orvo::Power::Lap*>(&lap)) {
+        // The device's statistics are unsigned; the converter takes them as
+        // the 32-bit integers the web side holds.
+        auto asInteger = [](const Orvo::Optional<unsigned int>& value) {
+            if (!value.valid())
+                return Orvo::Optional<std::int32_t>();
+            return Orvo::Optional<std::int32_t>(static_cast<std::int32_t>(value.value()));
+        };
+        Web::PowerRange range;
+        range.setMinimum(converter.toRemoteInteger(asInteger(power->power().range().minimum())));
+        range.setAverage(converter.toRemoteInteger(asInteger(power->power().range().average())));
+        range.setMaximum(converter.toRemoteInteger(asInteger(power->power().range().maximum())));
+        web.setPower(fillValue(static_cast<int>(power->power().value())), range);
+    }
+    if (const auto* temperature = dynamic_cast<const Orvo::Temperature::Lap*>(&lap))
+        web.setTemperature(
+            fillValue(converter.toRemoteTemperatureValue(temperature->temperature().value())));
+    if (const auto* altitude = dynamic_cast<const Orvo::Altitude::Lap*>(&lap)) {
+        const double ascent = altitude->ascent().valid() ? altitude->ascent().value().meter() : 0.0;
+        const double descent =
+            altitude->descent().valid() ? altitude->descent().value().meter() : 0.0;
+        web.setAltitude(fillValue(ascent), fillValue(descent),
+                        fillValue(static_cast<int>(
+                            converter.toRemoteAltitudeValue(altitude->altitude().value()))));
+    }
+    if (const auto* pace = dynamic_cast<const Orvo::Pace::Lap*>(&lap))
+        web.setPace(fillValue(converter.toRemotePaceValue(pace->pace().value())));
+    return web;
+}
+
+template <typename Laps>
+void fillLapList(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                 Orvo::Exercise::Monitor& monitor, const UnitConverter& converter, Laps laps,
+                 bool automatic) {
+    auto* timer = dynamic_cast<Orvo::Circuit::Timer*>(&monitor);
+    if (!timer)
+        return;
+    auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target);
+    auto* sportResult = qobject_cast<Web::Sports::SportResult*>(target);
+    if (!webExercise && !sportResult)
+        return;
+    const QList<Web::Lap> converted =
+        convertLaps((timer->*laps)(exercise), converter, exercise, monitor);
+    if (webExercise)
+        automatic ? webExercise->setAutolaps(converted) : webExercise->setLaps(converted);
+    else
+        automatic ? sportResult->setAutolaps(converted) : sportResult->setLaps(converted);
+}
+
+// Calendar-exact milliseconds from one recorded wall-clock time to another:
+// both are read as UTC so that neither a month end nor a daylight-saving
+// change in the local zone bends the difference.
+qint64 fillWallClockMs(const QDateTime& from, const QDateTime& to) {
+    const QDateTime a(from.date(), from.time(), Qt::UTC);
+    const QDateTime b(to.date(), to.time(), Qt::UTC);
+    return a.msecsTo(b);
+}
+
+Web::Duration fillMoveDuration(qint64 milliseconds) {
+    return Web::Duration(static_cast<int>(milliseconds));
+}
+
+} // namespace
+
+int fillSamples(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                Orvo::Exercise::Monitor& monitor, const UnitConverter&) {
+    Web::Samples samples;
+    int rate = 0;
+    bool lone = false;
+    if (auto* list = fillSampleList<Orvo::Heartrate::Monitor, quint8>(
+            monitor, exercise, true, rate, lone,
+            [](const Orvo::Heartrate::Sample& sample) { return quint8(sample.bpm()); }))
+        samples.setHeartRate(list);
+    if (auto* list = fillSampleList<Orvo::Speed::Velocimeter, double>(
+            monitor, exercise, false, rate, lone,
+            [](const Orvo::Speed::Sample& sample) { return double(sample.kmh()); }))
+        samples.setSpeed(list);
+    if (auto* list = fillSampleList<Orvo::Cadence::Monitor, quint8>(
+            monitor, exercise, false, rate, lone, [](unsigned char value) { return value; }))
+        samples.setCadence(list);
+    if (auto* list = fillSampleList<Orvo::Power::Monitor, quint16>(
+            monitor, exercise, false, rate, lone, [](unsigned short value) { return value; }))
+        samples.setPower(list);
+    if (auto* list = fillSampleList<Orvo::Altitude::Altimeter, double>(
+            monitor, exercise, false, rate, lone,
+            [](const Orvo::Altitude::Sample& sample) { return sample.meter(); }))
+        samples.setAltitude(list);
+    if (auto* list = fillSampleList<Orvo::Temperature::Thermometer, double>(
+            monitor, exercise, false, rate, lone,
+            [](const Orvo::Temperature::Sample& sample) { return sample.celsius(); }))
+        samples.setTemperature(list);
+    if (auto* list = fillSampleList<Orvo::Distance::Odometer, double>(
+            monitor, exercise, false, rate, lone,
+            [](const Orvo::Distance::Sample& sample) { return sample.kilometers() * 1000.0; }))
+        samples.setDistance(list);
+
+    if (auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target))
+        webExercise->setSamples(Web::SamplesInfo(samples));
+    else if (auto* sportResult = qobject_cast<Web::Sports::SportResult*>(target))
+        sportResult->setSamples(new Web::SamplesInfo(samples));
+    return rate < 1 && lone ? 5 : rate;
+}
+
+QList<Web::Lap> convertLaps(const Orvo::Circuit::Collection& laps, const UnitConverter& converter,
+                            const Orvo::Exercise::Abstract& exercise,
+                            Orvo::Exercise::Monitor& monitor) {
+    QList<Web::Lap> converted;
+    if (laps.empty())
+        return converted;
+    const int speedType = speedRangeType(exercise, monitor, converter);
+    for (const Orvo::Circuit::Lap* lap : laps)
+        converted.append(convertOneLap(*lap, converter, speedType));
+    return converted;
+}
+
+void fillLaps(QObject* target, const Orvo::Exercise::Abstract& exercise,
+              Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    fillLapList(target, exercise, monitor, converter, &Orvo::Circuit::Timer::laps, false);
+}
+
+void fillAutolaps(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                  Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    fillLapList(target, exercise, monitor, converter, &Orvo::Circuit::Timer::autolaps, true);
+}
+
+QList<Web::Strength::StrengthResult*>
+convertStrengthResults(const std::vector<Orvo::Strength::Result>& results,
+                       const UnitConverter& converter) {
+    QList<Web::Strength::StrengthResult*> converted;
+    for (auto it = results.rbegin(); it != results.rend(); ++it) {
+        const Web::Strength::StrengthExercise strengthExercise(
+            QString::fromStdU16String(it->name()), static_cast<int>(it->sets()),
+            converter.toRemoteWeightValue(it->weight()),
+            Web::Strength::RepetitionsLimit(static_cast<int>(it->repetitions().minimum()),
+                                            static_cast<int>(it->repetitions().maximum())));
+        converted.append(new Web::Strength::StrengthResult(
+            strengthExercise, Common::toQDateTime(it->start()), Common::toQDateTime(it->end()),
+            static_cast<int>(it->wid()), static_cast<int>(it->index())));
+    }
+    return converted;
+}
+
+void fillMoves(QObject* target, const Orvo::Exercise::Abstract& exercise,
+               Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    auto* trainer = dynamic_cast<Orvo::Strength::Trainer*>(&monitor);
+    auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target);
+    if (!trainer || !webExercise)
+        return;
+    const QList<Web::Strength::StrengthResult*> results =
+        convertStrengthResults(trainer->results(exercise), converter);
+    auto* recorder = dynamic_cast<Orvo::Pause::Recorder*>(&monitor);
+    const QDateTime exerciseStart = Common::toQDateTime(exercise.start());
+    QList<Web::Move> moves;
+    for (Web::Strength::StrengthResult* result : results) {
+        if (!recorder)
+            continue;
+        const Orvo::Pause::Collection& pauses = recorder->pauses(exercise);
+        qint64 pausedBefore = 0;
+        for (const auto& entry : pauses) {
+            const QDateTime pauseStart = Common::toQDateTime(entry.second.start());
+            if (pauseStart > result->start())
+                break;
+            pausedBefore += fillWallClockMs(pauseStart, Common::toQDateTime(entry.second.end()));
+        }
+        qint64 pausedWithin = 0;
+        for (const auto& entry : pauses) {
+            const QDateTime pauseStart = Common::toQDateTime(entry.second.start());
+            const QDateTime pauseEnd = Common::toQDateTime(entry.second.end());
+            if (pauseStart < result->start())
+                continue;
+            if (pauseEnd > result->end())
+                break;
+            pausedWithin += fillWallClockMs(pauseStart, pauseEnd);
+        }
+        result->setTimestamp(fillMoveDuration(
+            fillWallClockMs(exerciseStart, result->start()) - pausedBefore));
+        result->setDuration(
+            fillMoveDuration(fillWallClockMs(result->start(), result->end()) - pausedWithin));
+        Web::Move move;
+        move.setActivity(result->activity());
+        move.setWeight(result->weight());
+        move.setSets(result->sets());
+        move.setRepetitions(result->repetitions());
+        move.setTimestamp(result->timestamp());
+        move.setDuration(result->duration());
+        moves.append(move);
+    }
+    qDeleteAll(results);
+    webExercise->setMoves(moves);
+}
+
+} // namespace ExeSyncPhaseConverter

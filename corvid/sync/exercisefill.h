@@ -1,0 +1,85 @@
+// The fill steps that carry the time-bound parts of a downloaded exercise
+// into a web exercise or a sport result: the user values in force when it
+// was recorded, the sample lists with the recording rate, the manual and
+// automatic laps, and the strength moves. Device exceptions pass to the
+// caller.
+#pragma once
+
+#include "corvid/web/objects/exercisedata.h"
+#include "corvid/web/objects/strength.h"
+#include "corvid/web/objects/usertype.h"
+
+#include "liborvo/circuit/lap.h"
+#include "liborvo/strength/strength.h"
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+class QObject;
+
+namespace Orvo {
+namespace Exercise {
+class Abstract;
+class Monitor;
+} // namespace Exercise
+namespace User {
+class Recorder;
+}
+} // namespace Orvo
+
+namespace Converters {
+namespace UnitConverters {
+class UnitConverter;
+}
+} // namespace Converters
+
+namespace Common {
+
+// The user values recorded with the exercise, converted with the model's
+// unit converter in the given unit system (0 metric, else imperial). The
+// birthday and the "gender" (a dynamic property) travel with the object but
+// are not among its declared properties. The caller owns the result.
+Corvid::Object::UserSettings* userSettingsFromRecorder(Orvo::User::Recorder& recorder,
+                                                       const Orvo::Exercise::Abstract& exercise,
+                                                       const QString& model, int unitSystem);
+
+} // namespace Common
+
+namespace ExeSyncPhaseConverter {
+
+using Converters::UnitConverters::UnitConverter;
+
+// Every recorded sample list of the exercise (as the device gives it,
+// metric, distance in metres) on an exercise or a sport result (any other
+// target is left alone). Returns the recording rate in seconds: the gap of
+// the first two heart-rate samples, else of the first later kind that has
+// one; 5 for a lone sample; 0 when nothing tells.
+int fillSamples(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+
+// One web lap per device lap, in order, with the values of every lap kind
+// the device lap is.
+QList<Corvid::Object::Lap> convertLaps(const Orvo::Circuit::Collection& laps,
+                                       const UnitConverter& converter,
+                                       const Orvo::Exercise::Abstract& exercise,
+                                       Orvo::Exercise::Monitor& monitor);
+// The manual (automatic) laps on an exercise or a sport result, when the
+// monitor records laps.
+void fillLaps(QObject* target, const Orvo::Exercise::Abstract& exercise,
+              Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+void fillAutolaps(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                  Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+
+// The device's strength results, last first. The caller owns the results.
+QList<Corvid::Object::Strength::StrengthResult*>
+convertStrengthResults(const std::vector<Orvo::Strength::Result>& results,
+                       const UnitConverter& converter);
+// The moves of an exercise (not a sport result) whose monitor records
+// strength results; each move's offset and length leave out the pauses
+// before and within it. Without recorded pauses no move is made.
+void fillMoves(QObject* target, const Orvo::Exercise::Abstract& exercise,
+               Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+
+} // namespace ExeSyncPhaseConverter

@@ -1,0 +1,423 @@
+// The time-bound parts of a downloaded exercise as web objects: the user
+// values recorded with it, its sample lists and recording rate, its laps and
+// its strength moves with the pauses taken out.
+#include "corvid/sync/exercisefill.h"
+#include "corvid/sync/tests/exercisekit.h"
+#include "corvid/sync/unitconverters.h"
+#include "corvid/web/objects/exercise.h"
+#include "corvid/web/objects/sports.h"
+
+#include "liborvo/altitude/altitude.h"
+#include "liborvo/circuit/timer.h"
+#include "liborvo/distance/odometer.h"
+#include "liborvo/heartrate/monitor.h"
+#include "liborvo/pause/recorder.h"
+#include "liborvo/user/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+namespace Web = Corvid::Object;
+using Converters::UnitConverters::UnitConverter;
+using Converters::UnitConverters::UnitConverterRegistry;
+
+const UnitConverter& fillMetric() {
+    UnitConverter* converter = UnitConverterRegistry::converterFor(QStringLiteral("Heron"));
+    converter->imperial = 0;
+    return *converter;
+}
+
+// Records nothing, or every value of one recorded exercise (an empty
+// Optional takes no value later).
+class FillUserRecorder : public CorvidTest::FakeMonitor, public Orvo::User::Recorder {
+public:
+    FillUserRecorder() = default;
+    explicit FillUserRecorder(bool)
+        : birth(Orvo::Date(1980, 4, 12)), sex(Orvo::Female),
+          mass(Orvo::Weight::Sample(154.0)), // 69.85 kg
+          tall(Orvo::Height::Sample(Orvo::Height::Metric(180), Orvo::Height::Imperial(71))),
+          max(190u), sit(55u), vo2(48u) {}
+
+    Orvo::Optional<Orvo::Date> const& birthday(Orvo::Exercise::Abstract const&) override {
+        return birth;
+    }
+    Orvo::Optional<Orvo::Gender> const& gender(Orvo::Exercise::Abstract const&) override {
+        return sex;
+    }
+    Orvo::Optional<Orvo::Weight::Sample> const& weight(Orvo::Exercise::Abstract const&) override {
+        return mass;
+    }
+    Orvo::Optional<Orvo::Height::Sample> const& height(Orvo::Exercise::Abstract const&) override {
+        return tall;
+    }
+    Orvo::Optional<unsigned int> const& hrmax(Orvo::Exercise::Abstract const&) override {
+        return max;
+    }
+    Orvo::Optional<unsigned int> const& hrsit(Orvo::Exercise::Abstract const&) override {
+        return sit;
+    }
+    Orvo::Optional<unsigned int> const& vo2max(Orvo::Exercise::Abstract const&) override {
+        return vo2;
+    }
+
+    Orvo::Optional<Orvo::Date> birth;
+    Orvo::Optional<Orvo::Gender> sex;
+    Orvo::Optional<Orvo::Weight::Sample> mass;
+    Orvo::Optional<Orvo::Height::Sample> tall;
+    Orvo::Optional<unsigned int> max;
+    Orvo::Optional<unsigned int> sit;
+    Orvo::Optional<unsigned int> vo2;
+};
+
+TEST(ExerciseUserSettings, NothingRecordedLeavesEveryValueAbsent) {
+    FillUserRecorder recorder;
+    const SyncTest::KitExercise exercise;
+    std::unique_ptr<Web::UserSettings> settings(
+        Common::userSettingsFromRecorder(recorder, exercise, QStringLiteral("Heron"), 0));
+    EXPECT_TRUE(settings->hrMax().isNull());
+    EXPECT_TRUE(settings->hrRest().isNull());
+    EXPECT_TRUE(settings->vo2max().isNull());
+    EXPECT_TRUE(settings->weight().isNull());
+    EXPECT_TRUE(settings->height().isNull());
+    EXPECT_FALSE(settings->property("gender").isValid());
+    EXPECT_FALSE(settings->userType().birthday().isValid());
+}
+
+TEST(ExerciseUserSettings, RecordedValuesWithoutCapabilityChecks) {
+    FillUserRecorder recorder(true);
+    const SyncTest::KitExercise exercise;
+    // A model whose converter takes no sitting heart rate or VO2max in the
+    // user conversion still gets the exercise's values.
+    for (const char* model : {"Heron", "Finch"}) {
+        SCOPED_TRACE(model);
+        std::unique_ptr<Web::UserSettings> settings(Common::userSettingsFromRecorder(
+            recorder, exercise, QString::fromLatin1(model), 0));
+        EXPECT_EQ(settings->hrMax().value(), 190);
+        EXPECT_EQ(settings->hrRest().value(), 55);
+        EXPECT_EQ(settings->vo2max().value(), 48);
+        EXPECT_DOUBLE_EQ(settings->height().value(), 180.0);
+        EXPECT_FALSE(settings->weight().isNull());
+        EXPECT_NEAR(settings->weight().value(), 69.85, 0.2);
+        EXPECT_EQ(settings->property("gender").toInt(), 1);
+        EXPECT_EQ(settings->userType().birthday(), QDate(1980, 4, 12));
+    }
+}
+
+// The heart-rate monitor and the odometer both name their list `samples`
+// (as the kit's locations and speeds do): each is a part of its own.
+class FillHearts : public virtual Orvo::Heartrate::Monitor {
+public:
+    Orvo::Range<Orvo::Optional<Orvo::Heartrate::Sample>> const&
+    heartrate(Orvo::Exercise::Abstract const&) override {
+        return m_heartRange;
+    }
+    Orvo::Heartrate::Collection const& samples(Orvo::Exercise::Abstract const&) override {
+        return hearts;
+    }
+    Orvo::Heartrate::Series const& series(Orvo::Exercise::Abstract const&) override {
+        return m_series;
+    }
+
+    Orvo::Heartrate::Collection hearts;
+
+private:
+    Orvo::Range<Orvo::Optional<Orvo::Heartrate::Sample>> m_heartRange;
+    Orvo::Heartrate::Series m_series;
+};
+
+class FillDistances : public virtual Orvo::Distance::Odometer {
+public:
+    Orvo::Optional<Orvo::Distance::Sample> const& distance(Orvo::Exercise::Abstract const&) override {
+        return m_distance;
+    }
+    Orvo::Distance::Collection const& samples(Orvo::Exercise::Abstract const&) override {
+        return distances;
+    }
+
+    Orvo::Distance::Collection distances;
+
+private:
+    Orvo::Optional<Orvo::Distance::Sample> m_distance;
+};
+
+// Heart rate, speed and distance samples, laps and strength results as a
+// test puts them in.
+class FillMonitor : public SyncTest::KitExerciseMonitor,
+                    public FillHearts,
+                    public FillDistances,
+                    public Orvo::Circuit::Timer,
+                    public Orvo::Strength::Trainer {
+public:
+    Orvo::Circuit::Collection const& laps(Orvo::Exercise::Abstract const&) override {
+        return manual;
+    }
+    Orvo::Circuit::Collection const& autolaps(Orvo::Exercise::Abstract const&) override {
+        return automatic;
+    }
+    std::map<unsigned int, Orvo::Strength::Workout> const& workouts() override {
+        return m_workouts;
+    }
+    void workout(int, Orvo::Strength::Workout const&) override {}
+    std::vector<Orvo::Strength::Result> const& results(Orvo::Exercise::Abstract const&) override {
+        return strength;
+    }
+    Orvo::Date const& date(Orvo::Exercise::Abstract const&) override { return m_date; }
+    Orvo::Time const& time(Orvo::Exercise::Abstract const&) override { return m_time; }
+
+    Orvo::Circuit::Collection manual;
+    Orvo::Circuit::Collection automatic;
+    std::vector<Orvo::Strength::Result> strength;
+
+private:
+    std::map<unsigned int, Orvo::Strength::Workout> m_workouts;
+    Orvo::Date m_date;
+    Orvo::Time m_time;
+};
+
+class FillPausingMonitor : public FillMonitor, public Orvo::Pause::Recorder {
+public:
+    Orvo::Pause::Collection const& pauses(Orvo::Exercise::Abstract const&) override {
+        return paused;
+    }
+
+    Orvo::Pause::Collection paused;
+};
+
+Orvo::Duration fillMs(unsigned int milliseconds) {
+    return Orvo::Duration(milliseconds);
+}
+
+TEST(ExerciseSamples, RecordingRateFromTheFirstTwoOffsets) {
+    using Offsets = std::vector<unsigned int>;
+    struct Case {
+        const char* name;
+        Offsets hearts;
+        Offsets speeds;
+        int rate;
+    };
+    const Case cases[] = {
+        {"heart rate decides whatever the speed gives", {0, 5000, 10000}, {0, 1000}, 5},
+        {"no heart rate: the speed's gap", {}, {0, 1000, 2000}, 1},
+        {"a sub-second heart-rate gap leaves it to the speed", {0, 500}, {0, 2000}, 2},
+        {"a single sample anywhere gives five", {}, {3000}, 5},
+        {"a single sample does not beat a real gap", {0, 2000}, {4000}, 2},
+        {"nothing recorded", {}, {}, 0},
+        {"offsets a day apart count as a time of day", {0, 86400000 + 3000}, {}, 3},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        FillMonitor monitor;
+        for (unsigned int offset : test.hearts)
+            monitor.hearts[fillMs(offset)] = Orvo::Heartrate::Sample(120);
+        for (unsigned int offset : test.speeds)
+            monitor.speeds[fillMs(offset)] = Orvo::Speed::Sample(10.5f);
+        const SyncTest::KitExercise exercise;
+        Web::Exercises::Exercise target;
+        EXPECT_EQ(ExeSyncPhaseConverter::fillSamples(&target, exercise, monitor, fillMetric()),
+                  test.rate);
+        const Web::Samples& samples = target.samples().samples();
+        EXPECT_EQ(samples.heartRate()->size(), qsizetype(test.hearts.size()));
+        EXPECT_EQ(samples.speed()->size(), qsizetype(test.speeds.size()));
+    }
+}
+
+TEST(ExerciseSamples, ValuesAsRecordedDistanceInMetresOnBothTargets) {
+    FillMonitor monitor;
+    monitor.hearts[fillMs(0)] = Orvo::Heartrate::Sample(101);
+    monitor.hearts[fillMs(1000)] = Orvo::Heartrate::Sample(102);
+    monitor.speeds[fillMs(0)] = Orvo::Speed::Sample(12.5f);
+    monitor.distances[fillMs(0)] = Orvo::Distance::Sample(0.25);
+    monitor.distances[fillMs(1000)] = Orvo::Distance::Sample(1.5);
+    UnitConverter* imperial = UnitConverterRegistry::converterFor(QStringLiteral("Heron"));
+    imperial->imperial = 1; // samples never go through the converter
+    const SyncTest::KitExercise exercise;
+    Web::Exercises::Exercise webExercise;
+    Web::Sports::SportResult sportResult;
+    EXPECT_EQ(ExeSyncPhaseConverter::fillSamples(&webExercise, exercise, monitor, *imperial), 1);
+    EXPECT_EQ(ExeSyncPhaseConverter::fillSamples(&sportResult, exercise, monitor, *imperial), 1);
+    imperial->imperial = 0;
+    ASSERT_NE(sportResult.samples(), nullptr);
+    for (const Web::Samples* samples :
+         {&webExercise.samples().samples(), &sportResult.samples()->samples()}) {
+        EXPECT_EQ(*samples->heartRate(), (QList<quint8>{101, 102}));
+        EXPECT_EQ(*samples->speed(), (QList<double>{12.5}));
+        EXPECT_EQ(*samples->distance(), (QList<double>{250.0, 1500.0}));
+        EXPECT_TRUE(samples->cadence()->isEmpty());
+    }
+}
+
+// A lap that is only a heart-rate lap, one of several kinds, and one that
+// started in 1970.
+class FillRichLap : public Orvo::Heartrate::Lap,
+                    public Orvo::Distance::Lap,
+                    public Orvo::Altitude::Lap {
+public:
+    FillRichLap(const Orvo::DateTime& start, const Orvo::Cumulative<Orvo::Duration>& duration)
+        : Orvo::Circuit::Lap(2, start, duration),
+          Orvo::Heartrate::Lap(Orvo::Essential<Orvo::Heartrate::Sample>(
+              Orvo::Heartrate::Sample(150),
+              Orvo::Range<Orvo::Optional<Orvo::Heartrate::Sample>>())),
+          Orvo::Distance::Lap(Orvo::Cumulative<Orvo::Distance::Sample>(
+              Orvo::Distance::Sample(1.2), Orvo::Distance::Sample(3.4))),
+          Orvo::Altitude::Lap(Orvo::Essential<Orvo::Altitude::Sample>(
+                                  Orvo::Altitude::Sample(123.9, 406.5),
+                                  Orvo::Range<Orvo::Optional<Orvo::Altitude::Sample>>()),
+                              Orvo::Altitude::Sample(42.0, 137.8), Orvo::Optional<Orvo::Altitude::Sample>()) {}
+};
+
+TEST(ExerciseLaps, EachKindOfALapAndOnlyThose) {
+    const Orvo::Cumulative<Orvo::Duration> fiveMinutes(fillMs(300000), fillMs(600000));
+    Orvo::Heartrate::Lap heartOnly(
+        1, Orvo::DateTime(2026, 12, 14, 10, 0, 0), fiveMinutes,
+        Orvo::Essential<Orvo::Heartrate::Sample>(
+            Orvo::Heartrate::Sample(140),
+            Orvo::Range<Orvo::Optional<Orvo::Heartrate::Sample>>(
+                Orvo::Heartrate::Sample(100), Orvo::Heartrate::Sample(130),
+                Orvo::Optional<Orvo::Heartrate::Sample>())));
+    FillRichLap rich(Orvo::DateTime(1970, 1, 1, 0, 10, 0), fiveMinutes);
+    FillMonitor monitor;
+    monitor.manual = {&heartOnly, &rich};
+    monitor.automatic = {&rich};
+    const SyncTest::KitExercise exercise;
+    Web::Exercises::Exercise target;
+    ExeSyncPhaseConverter::fillLaps(&target, exercise, monitor, fillMetric());
+    ExeSyncPhaseConverter::fillAutolaps(&target, exercise, monitor, fillMetric());
+    const QList<Web::Lap> laps = target.lapList();
+    ASSERT_EQ(laps.size(), 2);
+    EXPECT_EQ(target.autolapList().size(), 1);
+
+    const Web::Lap& first = laps[0];
+    EXPECT_EQ(first.startTime(), QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    EXPECT_EQ(first.duration().toMilliseconds(), 300000u);
+    EXPECT_EQ(first.heartRate().minimum().value(), 100);
+    EXPECT_EQ(first.heartRate().average().value(), 130);
+    EXPECT_TRUE(first.heartRate().maximum().isNull());
+    EXPECT_EQ(first.end().heartRate().value(), 140);
+    EXPECT_TRUE(first.end().speed().isNull());
+    EXPECT_TRUE(first.end().altitude().isNull());
+    EXPECT_TRUE(first.distance().isNull());
+    EXPECT_TRUE(first.ascent().isNull());
+    EXPECT_TRUE(first.speed().average().isNull());
+
+    const Web::Lap& second = laps[1];
+    EXPECT_FALSE(second.startTime().isValid());
+    EXPECT_EQ(second.end().heartRate().value(), 150);
+    EXPECT_DOUBLE_EQ(second.distance().value(), 1200.0);
+    // Truncated after the model's conversion.
+    EXPECT_EQ(second.end().altitude().value(),
+              static_cast<int>(fillMetric().toRemoteAltitudeValue(
+                  Orvo::Altitude::Sample(123.9, 406.5))));
+    EXPECT_DOUBLE_EQ(second.ascent().value(), 42.0);
+    EXPECT_DOUBLE_EQ(second.descent().value(), 0.0);
+}
+
+TEST(ExerciseLaps, MonitorWithoutLapsLeavesTheTargetAlone) {
+    SyncTest::KitExerciseMonitor monitor;
+    const SyncTest::KitExercise exercise;
+    Web::Exercises::Exercise target;
+    ExeSyncPhaseConverter::fillLaps(&target, exercise, monitor, fillMetric());
+    EXPECT_TRUE(target.lapList().isEmpty());
+}
+
+Orvo::Strength::Result fillResult(const char16_t* name, unsigned int index,
+                                  const Orvo::DateTime& start, const Orvo::DateTime& end) {
+    return Orvo::Strength::Result(
+        Orvo::Strength::Exercise(name, Orvo::Limit<unsigned int>(8, 12), 3,
+                                 Orvo::Weight::Sample(44.0925)),
+        7, index, start, end);
+}
+
+Orvo::DateTime fillAt(int day, int hour, int minute) {
+    return Orvo::DateTime(2026, 11, static_cast<unsigned short>(day),
+                          static_cast<unsigned char>(hour), static_cast<unsigned char>(minute), 0);
+}
+
+TEST(ExerciseMoves, PausesBeforeAndWithinAMoveAreTakenOut) {
+    struct Pause {
+        int startMinute;
+        int endMinute;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Pause> pauses;
+        qint64 timestampMinutes;
+        qint64 durationMinutes;
+    };
+    // The move runs from minute 10 to minute 15 after a start at minute 0.
+    const Case cases[] = {
+        {"no pauses", {}, 10, 5},
+        {"a pause before", {{3, 5}}, 8, 5},
+        {"a pause within", {{11, 12}}, 10, 4},
+        {"a pause ending after the move stops the count", {{11, 12}, {14, 16}, {14, 14}}, 10, 4},
+        {"a pause starting with the move counts both ways", {{10, 11}}, 9, 4},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        FillPausingMonitor monitor;
+        monitor.strength = {fillResult(u"Squat", 1, fillAt(14, 9, 10), fillAt(14, 9, 15))};
+        unsigned int position = 0;
+        for (const Pause& pause : test.pauses) {
+            monitor.paused[fillMs(position * 1000u)] = Orvo::Pause::Sample(
+                position, fillAt(14, 9, pause.startMinute), fillAt(14, 9, pause.endMinute));
+            ++position;
+        }
+        const SyncTest::KitExercise exercise(fillAt(14, 9, 0));
+        Web::Exercises::Exercise target;
+        ExeSyncPhaseConverter::fillMoves(&target, exercise, monitor, fillMetric());
+        const QList<Web::Move> moves = target.moveList();
+        ASSERT_EQ(moves.size(), 1);
+        EXPECT_EQ(moves[0].activity(), QStringLiteral("Squat"));
+        EXPECT_EQ(moves[0].sets(), 3);
+        EXPECT_EQ(moves[0].repetitions().minimum(), 8);
+        EXPECT_EQ(moves[0].repetitions().maximum(), 12);
+        EXPECT_DOUBLE_EQ(moves[0].weight(), 20.0);
+        EXPECT_EQ(moves[0].timestamp().toMilliseconds(), quint64(test.timestampMinutes * 60000));
+        EXPECT_EQ(moves[0].duration().toMilliseconds(), quint64(test.durationMinutes * 60000));
+    }
+}
+
+TEST(ExerciseMoves, LastResultFirstAndExactAcrossAMonthEnd) {
+    FillPausingMonitor monitor;
+    // The exercise starts on 30 November; the moves lie on 1 December.
+    const Orvo::DateTime start(2026, 11, 30, 23, 50, 0);
+    monitor.strength = {
+        fillResult(u"Press", 1, Orvo::DateTime(2026, 12, 1, 0, 5, 0),
+                   Orvo::DateTime(2026, 12, 1, 0, 7, 0)),
+        fillResult(u"Row", 2, Orvo::DateTime(2026, 12, 1, 0, 10, 0),
+                   Orvo::DateTime(2026, 12, 1, 0, 12, 0)),
+        fillResult(u"Curl", 3, Orvo::DateTime(2026, 12, 1, 0, 20, 0),
+                   Orvo::DateTime(2026, 12, 1, 0, 21, 0)),
+    };
+    const SyncTest::KitExercise exercise(start);
+    Web::Exercises::Exercise target;
+    ExeSyncPhaseConverter::fillMoves(&target, exercise, monitor, fillMetric());
+    const QList<Web::Move> moves = target.moveList();
+    ASSERT_EQ(moves.size(), 3);
+    EXPECT_EQ(moves[0].activity(), QStringLiteral("Curl"));
+    EXPECT_EQ(moves[1].activity(), QStringLiteral("Row"));
+    EXPECT_EQ(moves[2].activity(), QStringLiteral("Press"));
+    EXPECT_TRUE(moves[0].timestamp().isPositive());
+    EXPECT_EQ(moves[0].timestamp().toMilliseconds(), 30u * 60000u);
+    EXPECT_EQ(moves[2].timestamp().toMilliseconds(), 15u * 60000u);
+    EXPECT_EQ(moves[1].duration().toMilliseconds(), 2u * 60000u);
+}
+
+TEST(ExerciseMoves, WithoutPauseRecordsNoMovesButTheListIsSet) {
+    FillMonitor monitor;
+    monitor.strength = {fillResult(u"Squat", 1, fillAt(14, 9, 10), fillAt(14, 9, 15))};
+    const SyncTest::KitExercise exercise(fillAt(14, 9, 0));
+    Web::Exercises::Exercise target;
+    ExeSyncPhaseConverter::fillMoves(&target, exercise, monitor, fillMetric());
+    EXPECT_TRUE(target.moveList().isEmpty());
+
+    // A sport result never gets moves.
+    FillPausingMonitor pausing;
+    pausing.strength = monitor.strength;
+    Web::Sports::SportResult sportResult;
+    ExeSyncPhaseConverter::fillMoves(&sportResult, exercise, pausing, fillMetric());
+}
+
+} // namespace
