@@ -10,6 +10,7 @@
 #include "liborvo/altitude/altimeter.h"
 #include "liborvo/cadence/monitor.h"
 #include "liborvo/circuit/timer.h"
+#include "liborvo/consumption/monitor.h"
 #include "liborvo/distance/odometer.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/heartrate/monitor.h"
@@ -23,7 +24,9 @@
 #include <QObject>
 #include <QVariant>
 
+#include <deque>
 #include <iterator>
+#include <memory>
 
 namespace Common {
 
@@ -216,6 +219,179 @@ Web::Duration fillMoveDuration(qint64 milliseconds) {
 }
 
 } // namespace
+
+void fillHash(QObject* target, const Orvo::Exercise::Abstract& exercise) {
+    auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target);
+    const std::vector<unsigned char>& identifier = exercise.identifier();
+    if (!webExercise || identifier.empty())
+        return;
+    const std::deque<unsigned char> bytes(identifier.begin(), identifier.end());
+    webExercise->setHash(fillValue(static_cast<int>(Common::wordFromBytes(bytes))));
+}
+
+void fillUserSettings(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                      Orvo::Monitor::Abstract& deviceMonitor, const QString& model,
+                      int unitSystem) {
+    auto* recorder = dynamic_cast<Orvo::User::Recorder*>(&deviceMonitor);
+    if (!recorder)
+        return;
+    auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target);
+    auto* sportResult = qobject_cast<Web::Sports::SportResult*>(target);
+    if (!webExercise && !sportResult)
+        return;
+    std::unique_ptr<Web::UserSettings> settings(
+        Common::userSettingsFromRecorder(*recorder, exercise, model, unitSystem));
+    if (webExercise)
+        webExercise->setUserSettings(*settings);
+    else
+        sportResult->setUserSettings(settings.release());
+}
+
+void fillHeartrate(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                   Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    auto* heart = dynamic_cast<Orvo::Heartrate::Monitor*>(&monitor);
+    if (!heart)
+        return;
+    const auto& range = heart->heartrate(exercise);
+    if (auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target)) {
+        Web::HeartRateRange web;
+        web.setMinimum(converter.toRemoteHeartrate(range.minimum()));
+        web.setAverage(converter.toRemoteHeartrate(range.average()));
+        web.setMaximum(converter.toRemoteHeartrate(range.maximum()));
+        webExercise->setHeartRate(web);
+    } else if (auto* sportResult = qobject_cast<Web::Sports::SportResult*>(target)) {
+        sportResult->setHrMin(converter.toRemoteHeartrate(range.minimum()));
+        sportResult->setHrAvg(converter.toRemoteHeartrate(range.average()));
+        sportResult->setHrMax(converter.toRemoteHeartrate(range.maximum()));
+    }
+}
+
+void fillSpeed(QObject* target, const Orvo::Exercise::Abstract& exercise,
+               Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    auto* velocimeter = dynamic_cast<Orvo::Speed::Velocimeter*>(&monitor);
+    if (!velocimeter)
+        return;
+    auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target);
+    auto* sportResult = qobject_cast<Web::Sports::SportResult*>(target);
+    if (!webExercise && !sportResult)
+        return;
+    const auto& range = velocimeter->speed(exercise);
+    Web::SpeedRange web;
+    web.setMinimum(converter.toRemoteSpeed(range.minimum()));
+    web.setAverage(converter.toRemoteSpeed(range.average()));
+    web.setMaximum(converter.toRemoteSpeed(range.maximum()));
+    web.setType(
+        static_cast<Web::SpeedRange::Type>(speedRangeType(exercise, monitor, converter)));
+    webExercise ? webExercise->setSpeed(web) : sportResult->setSpeed(web);
+}
+
+void fillCadence(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                 Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    auto* cadence = dynamic_cast<Orvo::Cadence::Monitor*>(&monitor);
+    if (!cadence)
+        return;
+    auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target);
+    auto* sportResult = qobject_cast<Web::Sports::SportResult*>(target);
+    if (!webExercise && !sportResult)
+        return;
+    const auto& range = cadence->cadence(exercise);
+    Web::CadenceRange web;
+    web.setMinimum(converter.toRemoteByte(range.minimum()));
+    web.setAverage(converter.toRemoteByte(range.average()));
+    web.setMaximum(converter.toRemoteByte(range.maximum()));
+    webExercise ? webExercise->setCadence(web) : sportResult->setCadence(web);
+}
+
+void fillPower(QObject* target, const Orvo::Exercise::Abstract& exercise,
+               Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    auto* power = dynamic_cast<Orvo::Power::Monitor*>(&monitor);
+    auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target);
+    if (!power || !webExercise)
+        return;
+    const auto& range = power->power(exercise);
+    auto asInteger = [](const Orvo::Optional<unsigned int>& value) {
+        if (!value.valid())
+            return Orvo::Optional<std::int32_t>();
+        return Orvo::Optional<std::int32_t>(static_cast<std::int32_t>(value.value()));
+    };
+    Web::PowerRange web;
+    web.setMinimum(converter.toRemoteInteger(asInteger(range.minimum())));
+    web.setAverage(converter.toRemoteInteger(asInteger(range.average())));
+    web.setMaximum(converter.toRemoteInteger(asInteger(range.maximum())));
+    webExercise->setPower(web);
+}
+
+void fillAltitude(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                  Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    auto* altimeter = dynamic_cast<Orvo::Altitude::Altimeter*>(&monitor);
+    if (!altimeter)
+        return;
+    auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target);
+    auto* sportResult = qobject_cast<Web::Sports::SportResult*>(target);
+    if (!webExercise && !sportResult)
+        return;
+    const auto& range = altimeter->altitude(exercise);
+    Web::AltitudeRange web;
+    web.setMinimum(converter.toRemoteAltitude(range.minimum()));
+    web.setAverage(converter.toRemoteAltitude(range.average()));
+    web.setMaximum(converter.toRemoteAltitude(range.maximum()));
+    web.setInclineMax(converter.toRemoteInclinePercent(altimeter->incline(exercise)));
+    web.setDeclineMax(converter.toRemoteDeclinePercent(altimeter->decline(exercise)));
+    if (sportResult) {
+        sportResult->setAltitude(new Web::AltitudeRange(web));
+        return;
+    }
+    webExercise->setAltitude(web);
+    const auto& ascent = altimeter->ascent(exercise);
+    const auto& descent = altimeter->descent(exercise);
+    webExercise->setAscent(fillValue(ascent.valid() ? ascent.value().meter() : 0.0));
+    webExercise->setDescent(fillValue(descent.valid() ? descent.value().meter() : 0.0));
+}
+
+void fillTemperature(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                     Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    auto* thermometer = dynamic_cast<Orvo::Temperature::Thermometer*>(&monitor);
+    auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target);
+    if (!thermometer || !webExercise)
+        return;
+    const auto& range = thermometer->temperature(exercise);
+    Web::TemperatureRange web;
+    web.setMinimum(converter.toRemoteTemperature(range.minimum()));
+    web.setAverage(converter.toRemoteTemperature(range.average()));
+    web.setMaximum(converter.toRemoteTemperature(range.maximum()));
+    webExercise->setTemperature(web);
+}
+
+void fillDistance(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                  Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    auto* odometer = dynamic_cast<Orvo::Distance::Odometer*>(&monitor);
+    if (!odometer)
+        return;
+    const auto& distance = odometer->distance(exercise);
+    if (!distance.valid())
+        return;
+    const auto metres = fillValue(converter.toRemoteDistanceValue(distance.value()) * 1000.0);
+    if (auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target))
+        webExercise->setDistance(metres);
+    else if (auto* sportResult = qobject_cast<Web::Sports::SportResult*>(target))
+        sportResult->setDistance(metres);
+}
+
+void fillConsumption(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                     Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    auto* consumption = dynamic_cast<Orvo::Consumption::Monitor*>(&monitor);
+    if (!consumption)
+        return;
+    const Orvo::Consumption::Sample& energy = consumption->consumption(exercise);
+    const auto fat = converter.toRemotePercent(consumption->fat(exercise));
+    if (auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target)) {
+        webExercise->setFatConsumption(fat);
+        webExercise->setCalories(static_cast<int>(energy.calories() / 1000u));
+    } else if (auto* sportResult = qobject_cast<Web::Sports::SportResult*>(target)) {
+        sportResult->setFatConsumption(fat);
+        sportResult->setCalories(converter.toRemoteKilocalories(energy));
+    }
+}
 
 int fillSamples(QObject* target, const Orvo::Exercise::Abstract& exercise,
                 Orvo::Exercise::Monitor& monitor, const UnitConverter&) {

@@ -24,6 +24,9 @@ namespace Exercise {
 class Abstract;
 class Monitor;
 } // namespace Exercise
+namespace Monitor {
+class Abstract;
+}
 namespace User {
 class Recorder;
 }
@@ -50,6 +53,40 @@ Corvid::Object::UserSettings* userSettingsFromRecorder(Orvo::User::Recorder& rec
 namespace ExeSyncPhaseConverter {
 
 using Converters::UnitConverters::UnitConverter;
+
+// The summary fill steps: each sets its values on an exercise or a sport
+// result (any other target is left alone) when the monitor records that
+// kind, converted with the model's converter.
+// The first four identifier bytes, little-endian; a shorter identifier as
+// if padded with zero bytes, an empty one gives no hash. Exercises only.
+void fillHash(QObject* target, const Orvo::Exercise::Abstract& exercise);
+// The user values recorded with the exercise, when the device monitor
+// records them; a sport result gets its own object.
+void fillUserSettings(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                      Orvo::Monitor::Abstract& deviceMonitor, const QString& model,
+                      int unitSystem);
+void fillHeartrate(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                   Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+void fillSpeed(QObject* target, const Orvo::Exercise::Abstract& exercise,
+               Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+void fillCadence(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                 Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+// Exercises only.
+void fillPower(QObject* target, const Orvo::Exercise::Abstract& exercise,
+               Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+// The range on both; ascent and descent (0.0 when not recorded) on an
+// exercise only.
+void fillAltitude(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                  Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+// Exercises only.
+void fillTemperature(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                     Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+// Metres, when recorded.
+void fillDistance(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                  Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+// Kilocalories and the fat share in percent.
+void fillConsumption(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                     Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
 
 // Every recorded sample list of the exercise (as the device gives it,
 // metric, distance in metres) on an exercise or a sport result (any other

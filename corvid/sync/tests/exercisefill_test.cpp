@@ -7,8 +7,11 @@
 #include "corvid/web/objects/exercise.h"
 #include "corvid/web/objects/sports.h"
 
+#include "liborvo/altitude/altimeter.h"
 #include "liborvo/altitude/altitude.h"
 #include "liborvo/circuit/timer.h"
+#include "liborvo/consumption/monitor.h"
+#include "liborvo/power/monitor.h"
 #include "liborvo/distance/odometer.h"
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/pause/recorder.h"
@@ -418,6 +421,153 @@ TEST(ExerciseMoves, WithoutPauseRecordsNoMovesButTheListIsSet) {
     pausing.strength = monitor.strength;
     Web::Sports::SportResult sportResult;
     ExeSyncPhaseConverter::fillMoves(&sportResult, exercise, pausing, fillMetric());
+}
+
+class FillIdentified : public SyncTest::KitExercise {
+public:
+    explicit FillIdentified(std::vector<unsigned char> bytes) : m_bytes(std::move(bytes)) {}
+    const std::vector<unsigned char>& identifier() const override { return m_bytes; }
+
+private:
+    std::vector<unsigned char> m_bytes;
+};
+
+TEST(ExerciseSummary, HashOfTheFirstFourIdentifierBytes) {
+    struct Case {
+        std::vector<unsigned char> bytes;
+        bool set;
+        int hash;
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 4}, true, 67305985},
+        {{1, 2, 3, 4, 9, 9}, true, 67305985},
+        // Short identifiers read as padded with zero bytes instead of
+        // reading past their end.
+        {{1, 2}, true, 513},
+        {{7}, true, 7},
+        {{}, false, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.bytes.size());
+        const FillIdentified exercise(test.bytes);
+        Web::Exercises::Exercise target;
+        ExeSyncPhaseConverter::fillHash(&target, exercise);
+        EXPECT_EQ(!target.hash().isNull(), test.set);
+        if (test.set)
+            EXPECT_EQ(target.hash().value(), test.hash);
+    }
+}
+
+// Altimeter and power meter as parts of their own (their lists share the
+// name `samples`); the lists are not read here.
+class FillAltitudes : public virtual Orvo::Altitude::Altimeter {
+public:
+    Orvo::Range<Orvo::Optional<Orvo::Altitude::Sample>> const&
+    altitude(Orvo::Exercise::Abstract const&) override {
+        return m_altitudes;
+    }
+    Orvo::Altitude::Collection const& samples(Orvo::Exercise::Abstract const&) override {
+        return m_altitudeSamples;
+    }
+    Orvo::Optional<Orvo::Altitude::Sample> const& ascent(Orvo::Exercise::Abstract const&) override {
+        return m_ascent;
+    }
+    Orvo::Optional<Orvo::Altitude::Sample> const&
+    descent(Orvo::Exercise::Abstract const&) override {
+        return m_descent;
+    }
+    Orvo::Optional<float> const& incline(Orvo::Exercise::Abstract const&) override {
+        return m_noFraction;
+    }
+    Orvo::Optional<float> const& decline(Orvo::Exercise::Abstract const&) override {
+        return m_noFraction;
+    }
+
+private:
+    Orvo::Range<Orvo::Optional<Orvo::Altitude::Sample>> m_altitudes{
+        Orvo::Altitude::Sample(10.0, 32.8), Orvo::Optional<Orvo::Altitude::Sample>(),
+        Orvo::Altitude::Sample(90.0, 295.3)};
+    Orvo::Altitude::Collection m_altitudeSamples;
+    Orvo::Optional<Orvo::Altitude::Sample> m_ascent{Orvo::Altitude::Sample(80.0, 262.5)};
+    Orvo::Optional<Orvo::Altitude::Sample> m_descent;
+    Orvo::Optional<float> m_noFraction;
+};
+
+class FillPowers : public virtual Orvo::Power::Monitor {
+public:
+    Orvo::Range<Orvo::Optional<unsigned int>> const&
+    power(Orvo::Exercise::Abstract const&) override {
+        return m_power;
+    }
+    Orvo::Power::Collection const& samples(Orvo::Exercise::Abstract const&) override {
+        return m_powerSamples;
+    }
+
+private:
+    Orvo::Range<Orvo::Optional<unsigned int>> m_power{120u, 180u, 400u};
+    Orvo::Power::Collection m_powerSamples;
+};
+
+class FillSummaryMonitor : public FillMonitor,
+                           public FillAltitudes,
+                           public FillPowers,
+                           public Orvo::Consumption::Monitor {
+public:
+    Orvo::Consumption::Sample const& consumption(Orvo::Exercise::Abstract const&) override {
+        return m_energy;
+    }
+    Orvo::Optional<float> const& fat(Orvo::Exercise::Abstract const&) override { return m_fat; }
+
+private:
+    Orvo::Consumption::Sample m_energy{2092000u};
+    Orvo::Optional<float> m_fat{0.25f};
+};
+
+TEST(ExerciseSummary, ExerciseAndSportResultGetTheirOwnShare) {
+    FillSummaryMonitor monitor;
+    const SyncTest::KitExercise exercise;
+    Web::Exercises::Exercise webExercise;
+    Web::Sports::SportResult sportResult;
+    for (QObject* target : {static_cast<QObject*>(&webExercise), static_cast<QObject*>(&sportResult)}) {
+        ExeSyncPhaseConverter::fillAltitude(target, exercise, monitor, fillMetric());
+        ExeSyncPhaseConverter::fillConsumption(target, exercise, monitor, fillMetric());
+        ExeSyncPhaseConverter::fillPower(target, exercise, monitor, fillMetric());
+        ExeSyncPhaseConverter::fillHeartrate(target, exercise, monitor, fillMetric());
+    }
+    // An ascent without a descent: both set, the missing one 0.0.
+    EXPECT_DOUBLE_EQ(webExercise.ascent().value(), 80.0);
+    ASSERT_FALSE(webExercise.descent().isNull());
+    EXPECT_DOUBLE_EQ(webExercise.descent().value(), 0.0);
+    EXPECT_FALSE(webExercise.altitude().minimum().isNull());
+    EXPECT_TRUE(webExercise.altitude().average().isNull());
+    ASSERT_NE(sportResult.altitude(), nullptr);
+    EXPECT_EQ(sportResult.altitude()->maximum().value(), webExercise.altitude().maximum().value());
+
+    const int kilocalories = static_cast<int>(
+        Orvo::Consumption::Sample(2092000u).calories() / 1000u);
+    EXPECT_EQ(webExercise.calories(), kilocalories);
+    EXPECT_EQ(sportResult.calories().value(), kilocalories);
+    EXPECT_EQ(webExercise.fatConsumption().value(), 25);
+    EXPECT_EQ(sportResult.fatConsumption().value(), 25);
+
+    EXPECT_EQ(webExercise.power().maximum().value(), 400);
+    // Nothing of the heart rate was recorded: empty values, not zeros.
+    EXPECT_TRUE(webExercise.heartRate().average().isNull());
+    EXPECT_TRUE(sportResult.hrAvg().isNull());
+}
+
+TEST(ExerciseSummary, UserSettingsOnBothTargets) {
+    FillUserRecorder recorder(true);
+    const SyncTest::KitExercise exercise;
+    Web::Exercises::Exercise webExercise;
+    Web::Sports::SportResult sportResult;
+    ExeSyncPhaseConverter::fillUserSettings(&webExercise, exercise, recorder,
+                                            QStringLiteral("Heron"), 0);
+    ExeSyncPhaseConverter::fillUserSettings(&sportResult, exercise, recorder,
+                                            QStringLiteral("Heron"), 0);
+    EXPECT_EQ(webExercise.userSettings().hrRest().value(), 55);
+    ASSERT_NE(sportResult.userSettings(), nullptr);
+    EXPECT_EQ(sportResult.userSettings()->vo2max().value(), 48);
 }
 
 } // namespace
