@@ -12,6 +12,11 @@
 #include "liborvo/circuit/timer.h"
 #include "liborvo/consumption/monitor.h"
 #include "liborvo/distance/odometer.h"
+#include "liborvo/feedback/recorder.h"
+#include "liborvo/focus/monitor.h"
+#include "liborvo/phase/recorder.h"
+#include "liborvo/racepace/recorder.h"
+#include "liborvo/sport/monitor.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/pace/pace.h"
@@ -391,6 +396,85 @@ void fillConsumption(QObject* target, const Orvo::Exercise::Abstract& exercise,
         sportResult->setFatConsumption(fat);
         sportResult->setCalories(converter.toRemoteKilocalories(energy));
     }
+}
+
+void fillSport(QObject* target, const Orvo::Exercise::Abstract& exercise,
+               Orvo::Exercise::Monitor& monitor, const UnitConverter&) {
+    auto* sports = dynamic_cast<Orvo::Sport::Monitor*>(&monitor);
+    if (!sports)
+        return;
+    if (auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target))
+        webExercise->setSport(new Web::Sports::Sport(convertSportResultToSport(sports->sport(exercise))));
+    else if (auto* sportResult = qobject_cast<Web::Sports::SportResult*>(target))
+        sportResult->setSport(new Web::Sports::Sport(convertSportResultToSport(sports->sport(exercise))));
+}
+
+void fillSingleSportShortName(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                              Orvo::Exercise::Monitor& monitor, const UnitConverter&) {
+    auto* sports = dynamic_cast<Orvo::Sport::Monitor*>(&monitor);
+    auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target);
+    if (!sports || !webExercise)
+        return;
+    const std::u16string& name = sports->sport(exercise).sport();
+    if (!name.empty())
+        webExercise->setSingleSportShortName(QString::fromStdU16String(name));
+}
+
+void fillLimits(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    auto* focus = dynamic_cast<Orvo::Focus::Monitor*>(&monitor);
+    if (!focus)
+        return;
+    auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target);
+    auto* sportResult = qobject_cast<Web::Sports::SportResult*>(target);
+    if (!webExercise && !sportResult)
+        return;
+    auto add = [&](const Web::Zones::Focus* limit) {
+        if (!limit)
+            return;
+        webExercise ? webExercise->addLimit(limit) : sportResult->addLimit(limit);
+    };
+    for (const Orvo::Focus::Base* entry : focus->focuses(exercise)) {
+        add(convertHeartrateLimit(entry).get());
+        add(convertSpeedLimit(entry, converter).get());
+    }
+}
+
+void fillPhaseResults(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                      Orvo::Exercise::Monitor& monitor, Orvo::Monitor::Abstract& deviceMonitor,
+                      const UnitConverter& converter) {
+    auto* recorder = dynamic_cast<Orvo::Phase::Recorder*>(&deviceMonitor);
+    if (!recorder)
+        return;
+    auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target);
+    auto* sportResult = qobject_cast<Web::Sports::SportResult*>(target);
+    if (!webExercise && !sportResult)
+        return;
+    const QList<Web::Phases::PhaseResult> results =
+        convertPhaseResults(exercise, monitor, *recorder, converter);
+    webExercise ? webExercise->setPhaseResults(results) : sportResult->setPhaseResults(results);
+}
+
+void fillRacePace(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                  Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    auto* recorder = dynamic_cast<Orvo::RacePace::Recorder*>(&monitor);
+    auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target);
+    if (!recorder || !webExercise)
+        return;
+    const auto& result = recorder->racepace(exercise);
+    if (result.valid())
+        webExercise->setRacePace(
+            new Web::RacePace::RacePaceInfo(convertRacePace(result.value(), converter)));
+}
+
+void fillFeedback(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                  Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    auto* recorder = dynamic_cast<Orvo::Feedback::Recorder*>(&monitor);
+    auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target);
+    if (!recorder || !webExercise)
+        return;
+    webExercise->setExerciseFeedback(new Web::Exercises::ExerciseFeedback(
+        convertOrvoFeedbackToExerciseFeedback(exercise, monitor, recorder, converter)));
 }
 
 int fillSamples(QObject* target, const Orvo::Exercise::Abstract& exercise,

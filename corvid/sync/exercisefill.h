@@ -88,6 +88,26 @@ void fillDistance(QObject* target, const Orvo::Exercise::Abstract& exercise,
 void fillConsumption(QObject* target, const Orvo::Exercise::Abstract& exercise,
                      Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
 
+// The sport of the exercise as a web sport, on both targets (each its own).
+void fillSport(QObject* target, const Orvo::Exercise::Abstract& exercise,
+               Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+// The sport's name, when not empty. Exercises only.
+void fillSingleSportShortName(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                              Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+// Every heart-rate and speed limit of the exercise's focus list, appended.
+void fillLimits(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+// The phase results of the device monitor, also when there are none.
+void fillPhaseResults(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                      Orvo::Exercise::Monitor& monitor, Orvo::Monitor::Abstract& deviceMonitor,
+                      const UnitConverter& converter);
+// The race pace when recorded. Exercises only.
+void fillRacePace(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                  Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+// The feedback whenever the monitor records it. Exercises only.
+void fillFeedback(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                  Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+
 // Every recorded sample list of the exercise (as the device gives it,
 // metric, distance in metres) on an exercise or a sport result (any other
 // target is left alone). Returns the recording rate in seconds: the gap of

@@ -570,4 +570,36 @@ TEST(ExerciseSummary, UserSettingsOnBothTargets) {
     EXPECT_EQ(sportResult.userSettings()->vo2max().value(), 48);
 }
 
+TEST(ExerciseSummary, SportNameAndFeedbackOnlyWhereRecorded) {
+    const SyncTest::KitExercise exercise;
+    SyncTest::KitSportExerciseMonitor sporting;
+    sporting.result =
+        Orvo::Sport::Result(false, u"Bike", Orvo::Sport::Cycling, Orvo::Sport::Speed::AsSpeed);
+    SyncTest::KitSportExerciseMonitor unnamed;
+    unnamed.result =
+        Orvo::Sport::Result(false, u"", Orvo::Sport::Running, Orvo::Sport::Speed::AsSpeed);
+    SyncTest::KitPlainMonitor plain;
+
+    Web::Exercises::Exercise named;
+    Web::Sports::SportResult sportResult;
+    ExeSyncPhaseConverter::fillSport(&named, exercise, sporting, fillMetric());
+    ExeSyncPhaseConverter::fillSport(&sportResult, exercise, sporting, fillMetric());
+    ExeSyncPhaseConverter::fillSingleSportShortName(&named, exercise, sporting, fillMetric());
+    ExeSyncPhaseConverter::fillFeedback(&named, exercise, sporting, fillMetric());
+    ASSERT_NE(named.sport(), nullptr);
+    ASSERT_NE(sportResult.sport(), nullptr);
+    EXPECT_NE(named.sport(), sportResult.sport());
+    EXPECT_EQ(named.singleSportShortName(), QStringLiteral("Bike"));
+    // The recorder exists, so the feedback is set even with nothing chosen.
+    EXPECT_NE(named.exerciseFeedback(), nullptr);
+
+    Web::Exercises::Exercise bare;
+    ExeSyncPhaseConverter::fillSingleSportShortName(&bare, exercise, unnamed, fillMetric());
+    EXPECT_TRUE(bare.singleSportShortName().isEmpty());
+    ExeSyncPhaseConverter::fillSport(&bare, exercise, plain, fillMetric());
+    ExeSyncPhaseConverter::fillFeedback(&bare, exercise, plain, fillMetric());
+    EXPECT_EQ(bare.sport(), nullptr);
+    EXPECT_EQ(bare.exerciseFeedback(), nullptr);
+}
+
 } // namespace
