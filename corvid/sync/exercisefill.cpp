@@ -11,7 +11,11 @@
 #include "liborvo/cadence/monitor.h"
 #include "liborvo/circuit/timer.h"
 #include "liborvo/consumption/monitor.h"
+#include "liborvo/cycling/monitor.h"
 #include "liborvo/distance/odometer.h"
+#include "liborvo/equipment/monitor.h"
+#include "liborvo/pace/counter.h"
+#include "liborvo/running/monitor.h"
 #include "liborvo/feedback/recorder.h"
 #include "liborvo/focus/monitor.h"
 #include "liborvo/phase/recorder.h"
@@ -118,6 +122,15 @@ QList<Value>* fillSampleList(Orvo::Exercise::Monitor& monitor,
     for (const auto& entry : collection)
         list->append(take(entry.second));
     return list;
+}
+
+// Hands the value to whichever of the two targets it is.
+template <typename Set>
+void fillEither(QObject* target, Set set) {
+    if (auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target))
+        set(*webExercise);
+    else if (auto* sportResult = qobject_cast<Web::Sports::SportResult*>(target))
+        set(*sportResult);
 }
 
 Web::Duration fillLapDuration(const Orvo::Duration& duration) {
@@ -475,6 +488,67 @@ void fillFeedback(QObject* target, const Orvo::Exercise::Abstract& exercise,
         return;
     webExercise->setExerciseFeedback(new Web::Exercises::ExerciseFeedback(
         convertOrvoFeedbackToExerciseFeedback(exercise, monitor, recorder, converter)));
+}
+
+void fillEquipment(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                   Orvo::Monitor::Abstract& deviceMonitor) {
+    auto* equipment = dynamic_cast<Orvo::Equipment::Monitor*>(&deviceMonitor);
+    if (!equipment)
+        return;
+    const auto& name = equipment->equipment(exercise);
+    if (!name.valid())
+        return;
+    const QString text = QString::fromStdU16String(name.value());
+    fillEither(target, [&](auto& web) { web.setEquipmentShortName(text); });
+}
+
+void fillRunningIndex(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                      Orvo::Exercise::Monitor& monitor, const UnitConverter&) {
+    auto* running = dynamic_cast<Orvo::Running::Monitor*>(&monitor);
+    if (!running)
+        return;
+    const auto& index = running->index(exercise);
+    if (!index.valid())
+        return;
+    const auto value = fillValue(static_cast<int>(index.value()));
+    fillEither(target, [&](auto& web) { web.setRunningIndex(value); });
+}
+
+void fillStrideLength(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                      Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    auto* running = dynamic_cast<Orvo::Running::Monitor*>(&monitor);
+    if (!running)
+        return;
+    const auto& stride = running->stride(exercise);
+    if (!stride.valid())
+        return;
+    const auto value = fillValue(converter.toRemoteLengthValue(stride.value()));
+    fillEither(target, [&](auto& web) { web.setStrideLengthAvg(value); });
+}
+
+void fillRidingTime(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                    Orvo::Exercise::Monitor& monitor, const UnitConverter&) {
+    auto* cycling = dynamic_cast<Orvo::Cycling::Monitor*>(&monitor);
+    if (!cycling)
+        return;
+    const auto& riding = cycling->riding(exercise);
+    if (!riding.valid())
+        return;
+    const Web::Duration time(riding.value());
+    fillEither(target, [&](auto& web) { web.setRidingTime(time); });
+}
+
+void fillPace(QObject* target, const Orvo::Exercise::Abstract& exercise,
+              Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    auto* counter = dynamic_cast<Orvo::Pace::Counter*>(&monitor);
+    if (!counter)
+        return;
+    const auto& range = counter->pace(exercise);
+    Web::PaceRange web;
+    web.setMinimum(converter.toRemotePace(range.minimum()));
+    web.setAverage(converter.toRemotePace(range.average()));
+    web.setMaximum(converter.toRemotePace(range.maximum()));
+    fillEither(target, [&](auto& result) { result.setPace(web); });
 }
 
 int fillSamples(QObject* target, const Orvo::Exercise::Abstract& exercise,

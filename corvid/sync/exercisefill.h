@@ -108,6 +108,20 @@ void fillRacePace(QObject* target, const Orvo::Exercise::Abstract& exercise,
 void fillFeedback(QObject* target, const Orvo::Exercise::Abstract& exercise,
                   Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
 
+// Each only when recorded, on both targets: the equipment's name (from the
+// device monitor), the running index, the average stride length (cm), the
+// riding time and the pace statistics.
+void fillEquipment(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                   Orvo::Monitor::Abstract& deviceMonitor);
+void fillRunningIndex(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                      Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+void fillStrideLength(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                      Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+void fillRidingTime(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                    Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+void fillPace(QObject* target, const Orvo::Exercise::Abstract& exercise,
+              Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+
 // Every recorded sample list of the exercise (as the device gives it,
 // metric, distance in metres) on an exercise or a sport result (any other
 // target is left alone). Returns the recording rate in seconds: the gap of

@@ -11,6 +11,8 @@
 #include "liborvo/altitude/altitude.h"
 #include "liborvo/circuit/timer.h"
 #include "liborvo/consumption/monitor.h"
+#include "liborvo/cycling/monitor.h"
+#include "liborvo/running/monitor.h"
 #include "liborvo/power/monitor.h"
 #include "liborvo/distance/odometer.h"
 #include "liborvo/heartrate/monitor.h"
@@ -600,6 +602,58 @@ TEST(ExerciseSummary, SportNameAndFeedbackOnlyWhereRecorded) {
     ExeSyncPhaseConverter::fillFeedback(&bare, exercise, plain, fillMetric());
     EXPECT_EQ(bare.sport(), nullptr);
     EXPECT_EQ(bare.exerciseFeedback(), nullptr);
+}
+
+// Running index, stride and riding time, recorded or not.
+class FillAthleteMonitor : public SyncTest::KitPlainMonitor,
+                           public Orvo::Running::Monitor,
+                           public Orvo::Cycling::Monitor {
+public:
+    explicit FillAthleteMonitor(bool recorded)
+        : m_index(recorded ? Orvo::Optional<unsigned int>(61u) : Orvo::Optional<unsigned int>()),
+          m_stride(recorded ? Orvo::Optional<Orvo::Length::Sample>(Orvo::Length::Sample(112.4))
+                            : Orvo::Optional<Orvo::Length::Sample>()),
+          m_riding(recorded ? Orvo::Optional<Orvo::Duration>(fillMs(3723000))
+                            : Orvo::Optional<Orvo::Duration>()) {}
+    Orvo::Optional<unsigned int> const& index(Orvo::Exercise::Abstract const&) override {
+        return m_index;
+    }
+    Orvo::Optional<Orvo::Length::Sample> const& stride(Orvo::Exercise::Abstract const&) override {
+        return m_stride;
+    }
+    Orvo::Optional<Orvo::Duration> const& riding(Orvo::Exercise::Abstract const&) override {
+        return m_riding;
+    }
+
+private:
+    Orvo::Optional<unsigned int> m_index;
+    Orvo::Optional<Orvo::Length::Sample> m_stride;
+    Orvo::Optional<Orvo::Duration> m_riding;
+};
+
+TEST(ExerciseSummary, RunningAndRidingValuesOnlyWhenRecorded) {
+    const SyncTest::KitExercise exercise;
+    for (bool recorded : {true, false}) {
+        SCOPED_TRACE(recorded);
+        FillAthleteMonitor monitor(recorded);
+        Web::Exercises::Exercise webExercise;
+        Web::Sports::SportResult sportResult;
+        for (QObject* target :
+             {static_cast<QObject*>(&webExercise), static_cast<QObject*>(&sportResult)}) {
+            ExeSyncPhaseConverter::fillRunningIndex(target, exercise, monitor, fillMetric());
+            ExeSyncPhaseConverter::fillStrideLength(target, exercise, monitor, fillMetric());
+            ExeSyncPhaseConverter::fillRidingTime(target, exercise, monitor, fillMetric());
+        }
+        EXPECT_EQ(webExercise.runningIndex().isNull(), !recorded);
+        EXPECT_EQ(sportResult.strideLengthAvg().isNull(), !recorded);
+        EXPECT_EQ(webExercise.ridingTime().flags() == 0, !recorded);
+        if (recorded) {
+            EXPECT_EQ(sportResult.runningIndex().value(), 61);
+            EXPECT_DOUBLE_EQ(webExercise.strideLengthAvg().value(),
+                             fillMetric().toRemoteLengthValue(Orvo::Length::Sample(112.4)));
+            EXPECT_EQ(sportResult.ridingTime().toMilliseconds(), 3723000u);
+        }
+    }
 }
 
 } // namespace
