@@ -23,6 +23,7 @@
 #include "liborvo/sport/monitor.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/heartrate/monitor.h"
+#include "liborvo/multisport/monitor.h"
 #include "liborvo/pace/pace.h"
 #include "liborvo/pause/recorder.h"
 #include "liborvo/power/monitor.h"
@@ -676,6 +677,121 @@ void fillMoves(QObject* target, const Orvo::Exercise::Abstract& exercise,
     }
     qDeleteAll(results);
     webExercise->setMoves(moves);
+}
+
+namespace {
+
+void fillProgress(const ExerciseConversion& conversion, const char* dots) {
+    if (conversion.miniMessage)
+        conversion.miniMessage(conversion.readingText + QLatin1String(dots));
+}
+
+Corvid::Nullable<int> fillRate(int rate) {
+    return rate > 0 ? fillValue(rate) : Corvid::Nullable<int>();
+}
+
+} // namespace
+
+void createSportResult(const ExerciseConversion& conversion, QObject* target,
+                       const Orvo::Exercise::Abstract& exercise,
+                       Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+    auto* result = qobject_cast<Web::Sports::SportResult*>(target);
+    if (!result)
+        return;
+    result->setStartTime(Common::toQDateTime(exercise.start()));
+    fillRoute(target, exercise, monitor, converter);
+    fillSport(target, exercise, monitor, converter);
+    fillUserSettings(target, exercise, conversion.deviceMonitor, conversion.model,
+                     conversion.unitSystem);
+    result->setDuration(Web::Duration(exercise.duration()));
+    fillRidingTime(target, exercise, monitor, converter);
+    fillProgress(conversion, ".");
+    fillDistance(target, exercise, monitor, converter);
+    fillHeartrate(target, exercise, monitor, converter);
+    result->setRecordingRate(fillRate(fillSamples(target, exercise, monitor, converter)));
+    fillConsumption(target, exercise, monitor, converter);
+    fillProgress(conversion, "..");
+    fillRunningIndex(target, exercise, monitor, converter);
+    fillSpeed(target, exercise, monitor, converter);
+    fillCadence(target, exercise, monitor, converter);
+    fillPace(target, exercise, monitor, converter);
+    fillAltitude(target, exercise, monitor, converter);
+    fillProgress(conversion, "...");
+    fillLimits(target, exercise, monitor, converter);
+    fillLaps(target, exercise, monitor, converter);
+    fillAutolaps(target, exercise, monitor, converter);
+    fillEquipment(target, exercise, conversion.deviceMonitor);
+    fillPhaseResults(target, exercise, monitor, conversion.deviceMonitor, converter);
+    fillStrideLength(target, exercise, monitor, converter);
+}
+
+std::unique_ptr<Web::Exercises::Exercise>
+createCorvidExerciseFromOrvoExMonitor(const ExerciseConversion& conversion,
+                                      Orvo::Exercise::Monitor& monitor,
+                                      const Orvo::Exercise::Abstract& exercise,
+                                      const UnitConverter& converter) {
+    fillProgress(conversion, "");
+    auto web = std::make_unique<Web::Exercises::Exercise>();
+    QObject* target = web.get();
+    Web::Exercises::ExerciseHeader header = web->exerciseHeader();
+    header.setName(exercise.name().valid() ? QString::fromStdU16String(exercise.name().value())
+                                           : QString());
+    header.setTimestamp(Common::toQDateTime(exercise.start()));
+    header.setDuration(Web::Duration(exercise.duration()));
+    header.setWristUnit(QString::fromStdU16String(conversion.deviceMonitor.info().model()));
+    web->setExerciseHeader(header);
+
+    fillHash(target, exercise);
+    fillUserSettings(target, exercise, conversion.deviceMonitor, conversion.model,
+                     conversion.unitSystem);
+    fillHeartrate(target, exercise, monitor, converter);
+    fillSpeed(target, exercise, monitor, converter);
+    fillCadence(target, exercise, monitor, converter);
+    fillPower(target, exercise, monitor, converter);
+    fillAltitude(target, exercise, monitor, converter);
+    fillTemperature(target, exercise, monitor, converter);
+    fillDistance(target, exercise, monitor, converter);
+    fillConsumption(target, exercise, monitor, converter);
+    fillProgress(conversion, ".");
+    fillProgress(conversion, "..");
+    fillLimits(target, exercise, monitor, converter);
+    const int rate = fillSamples(target, exercise, monitor, converter);
+    fillProgress(conversion, "...");
+    web->setRecordingRate(fillRate(rate));
+    fillMoves(target, exercise, monitor, converter);
+    fillLaps(target, exercise, monitor, converter);
+    fillAutolaps(target, exercise, monitor, converter);
+    fillEquipment(target, exercise, conversion.deviceMonitor);
+    fillSingleSportShortName(target, exercise, monitor, converter);
+    fillRunningIndex(target, exercise, monitor, converter);
+    fillPhaseResults(target, exercise, monitor, conversion.deviceMonitor, converter);
+    fillRacePace(target, exercise, monitor, converter);
+    fillProgress(conversion, "....");
+    fillStrideLength(target, exercise, monitor, converter);
+    fillFeedback(target, exercise, monitor, converter);
+
+    if (auto* multisport = dynamic_cast<Orvo::Multisport::Monitor*>(&conversion.deviceMonitor)) {
+        const std::vector<Orvo::Exercise::Abstract*>& sports = multisport->sports(exercise);
+        QList<Web::Sports::SportResult> results;
+        if (sports.empty()) {
+            fillProgress(conversion, "");
+            Web::Sports::SportResult result;
+            createSportResult(conversion, &result, exercise, monitor, converter);
+            results.append(result);
+        }
+        for (const Orvo::Exercise::Abstract* sport : sports) {
+            Web::Sports::SportResult result;
+            createSportResult(conversion, &result, *sport, monitor, converter);
+            results.append(result);
+        }
+        web->setSportResults(results);
+    } else {
+        fillRoute(target, exercise, monitor, converter);
+        fillSport(target, exercise, monitor, converter);
+        fillRidingTime(target, exercise, monitor, converter);
+        fillPace(target, exercise, monitor, converter);
+    }
+    return web;
 }
 
 } // namespace ExeSyncPhaseConverter

@@ -5,6 +5,7 @@
 // caller.
 #pragma once
 
+#include "corvid/web/objects/exercise.h"
 #include "corvid/web/objects/exercisedata.h"
 #include "corvid/web/objects/strength.h"
 #include "corvid/web/objects/usertype.h"
@@ -14,6 +15,9 @@
 
 #include <QList>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 #include <vector>
 
@@ -152,5 +156,31 @@ convertStrengthResults(const std::vector<Orvo::Strength::Result>& results,
 // before and within it. Without recorded pauses no move is made.
 void fillMoves(QObject* target, const Orvo::Exercise::Abstract& exercise,
                Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+
+// What one exercise conversion needs of its sync run besides the exercise:
+// the device monitor (the user, equipment, phase and multisport values come
+// from it), the model's name and the web side's unit system for the user
+// values, the "Reading training" text and where its progress goes.
+struct ExerciseConversion {
+    Orvo::Monitor::Abstract& deviceMonitor;
+    QString model;
+    int unitSystem = 0;
+    QString readingText;
+    std::function<void(const QString&)> miniMessage;
+};
+
+// The whole web exercise, its summary steps in order with the progress
+// texts between them; a device that splits exercises into sports gives it
+// one sport result per sport (one from the exercise itself when it has no
+// sports), which then carry the route, sport, riding time and pace.
+std::unique_ptr<Corvid::Object::Exercises::Exercise>
+createCorvidExerciseFromOrvoExMonitor(const ExerciseConversion& conversion,
+                                      Orvo::Exercise::Monitor& monitor,
+                                      const Orvo::Exercise::Abstract& exercise,
+                                      const UnitConverter& converter);
+// Fills one sport result from the exercise or one of its sports.
+void createSportResult(const ExerciseConversion& conversion, QObject* target,
+                       const Orvo::Exercise::Abstract& exercise,
+                       Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
 
 } // namespace ExeSyncPhaseConverter

@@ -16,6 +16,7 @@
 #include "liborvo/power/monitor.h"
 #include "liborvo/distance/odometer.h"
 #include "liborvo/heartrate/monitor.h"
+#include "liborvo/multisport/monitor.h"
 #include "liborvo/pause/recorder.h"
 #include "liborvo/user/recorder.h"
 
@@ -653,6 +654,71 @@ TEST(ExerciseSummary, RunningAndRidingValuesOnlyWhenRecorded) {
                              fillMetric().toRemoteLengthValue(Orvo::Length::Sample(112.4)));
             EXPECT_EQ(sportResult.ridingTime().toMilliseconds(), 3723000u);
         }
+    }
+}
+
+// A device that splits exercises into sports: the sports a test lists.
+class FillMultisportMonitor : public FillMonitor, public Orvo::Multisport::Monitor {
+public:
+    // The multisport interface brings an exercise monitor of its own.
+    std::vector<Orvo::Exercise::Abstract*> const& exercises() override {
+        return FillMonitor::exercises();
+    }
+    std::vector<Orvo::Exercise::Abstract*> const& sports(Orvo::Exercise::Abstract const&) override {
+        return parts;
+    }
+
+    std::vector<Orvo::Exercise::Abstract*> parts;
+};
+
+TEST(ExerciseConversion, ProgressTextsAndTheSportResultsOfEachShape) {
+    const SyncTest::KitExercise first(fillAt(14, 9, 0));
+    const SyncTest::KitExercise second(fillAt(14, 10, 0));
+    struct Case {
+        const char* name;
+        bool multisport;
+        std::vector<const Orvo::Exercise::Abstract*> parts;
+        int sportResults;
+    };
+    const Case cases[] = {
+        {"a single-sport device", false, {}, 0},
+        {"a multisport device, exercise without sports", true, {}, 1},
+        {"a multisport device, two sports", true, {&first, &second}, 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        FillMultisportMonitor multisport;
+        FillMonitor single;
+        for (const auto* part : test.parts)
+            multisport.parts.push_back(const_cast<Orvo::Exercise::Abstract*>(part));
+        FillMonitor& monitor = test.multisport ? static_cast<FillMonitor&>(multisport) : single;
+        monitor.hearts[fillMs(0)] = Orvo::Heartrate::Sample(100);
+        monitor.hearts[fillMs(2000)] = Orvo::Heartrate::Sample(101);
+        QStringList messages;
+        const ExeSyncPhaseConverter::ExerciseConversion conversion{
+            monitor, QStringLiteral("Heron"), 0, QStringLiteral("Reading training 1/1."),
+            [&messages](const QString& text) { messages << text; }};
+        const SyncTest::KitExercise exercise(fillAt(14, 8, 0));
+        const std::unique_ptr<Web::Exercises::Exercise> web =
+            ExeSyncPhaseConverter::createCorvidExerciseFromOrvoExMonitor(conversion, monitor,
+                                                                         exercise, fillMetric());
+        EXPECT_EQ(web->exerciseHeader().wristUnit(), QStringLiteral("Heron"));
+        EXPECT_EQ(web->exerciseHeader().timestamp(), QDateTime(QDate(2026, 11, 14), QTime(8, 0)));
+        EXPECT_EQ(web->recordingRate().value(), 2);
+        const QList<Web::Sports::SportResult>& results = web->sportResultList();
+        ASSERT_EQ(results.size(), test.sportResults);
+        const QString reading = QStringLiteral("Reading training 1/1.");
+        QStringList expected{reading, reading + ".", reading + "..", reading + "...",
+                             reading + "...."};
+        if (test.multisport && test.parts.empty())
+            expected << reading;
+        for (int i = 0; i < test.sportResults; ++i)
+            expected << reading + "." << reading + ".." << reading + "...";
+        EXPECT_EQ(messages, expected);
+        if (test.sportResults == 2)
+            EXPECT_EQ(results[1].startTime(), QDateTime(QDate(2026, 11, 14), QTime(10, 0)));
+        for (const auto& result : results)
+            EXPECT_EQ(result.recordingRate().value(), 2);
     }
 }
 
