@@ -7,6 +7,7 @@
 #include "corvid/sync/unitconverters.h"
 #include "corvid/web/objects/sports.h"
 
+#include "liborvo/activity/activity.h"
 #include "liborvo/altitude/altimeter.h"
 #include "liborvo/cadence/monitor.h"
 #include "liborvo/circuit/timer.h"
@@ -14,22 +15,24 @@
 #include "liborvo/cycling/monitor.h"
 #include "liborvo/distance/odometer.h"
 #include "liborvo/equipment/monitor.h"
-#include "liborvo/pace/counter.h"
-#include "liborvo/running/monitor.h"
+#include "liborvo/exercise/monitor.h"
 #include "liborvo/feedback/recorder.h"
 #include "liborvo/focus/monitor.h"
-#include "liborvo/phase/recorder.h"
-#include "liborvo/racepace/recorder.h"
-#include "liborvo/sport/monitor.h"
-#include "liborvo/exercise/monitor.h"
 #include "liborvo/heartrate/monitor.h"
+#include "liborvo/met/met.h"
 #include "liborvo/multisport/monitor.h"
+#include "liborvo/pace/counter.h"
 #include "liborvo/pace/pace.h"
 #include "liborvo/pause/recorder.h"
+#include "liborvo/phase/recorder.h"
 #include "liborvo/power/monitor.h"
+#include "liborvo/racepace/recorder.h"
+#include "liborvo/running/monitor.h"
 #include "liborvo/speed/velocimeter.h"
+#include "liborvo/sport/monitor.h"
 #include "liborvo/temperature/thermometer.h"
 #include "liborvo/user/recorder.h"
+#include "liborvo/zone/monitor.h"
 
 #include <QObject>
 #include <QVariant>
@@ -100,8 +103,8 @@ long long fillTimeOfDayMs(const Orvo::Duration& offset) {
 // lone-sample flag as every kind does.
 template <typename Interface, typename Value, typename Take>
 QList<Value>* fillSampleList(Orvo::Exercise::Monitor& monitor,
-                             const Orvo::Exercise::Abstract& exercise, bool rateFromThis,
-                             int& rate, bool& lone, Take take) {
+                             const Orvo::Exercise::Abstract& exercise, bool rateFromThis, int& rate,
+                             bool& lone, Take take) {
     auto* source = dynamic_cast<Interface*>(&monitor);
     if (!source)
         return nullptr;
@@ -299,8 +302,7 @@ void fillSpeed(QObject* target, const Orvo::Exercise::Abstract& exercise,
     web.setMinimum(converter.toRemoteSpeed(range.minimum()));
     web.setAverage(converter.toRemoteSpeed(range.average()));
     web.setMaximum(converter.toRemoteSpeed(range.maximum()));
-    web.setType(
-        static_cast<Web::SpeedRange::Type>(speedRangeType(exercise, monitor, converter)));
+    web.setType(static_cast<Web::SpeedRange::Type>(speedRangeType(exercise, monitor, converter)));
     webExercise ? webExercise->setSpeed(web) : sportResult->setSpeed(web);
 }
 
@@ -418,9 +420,11 @@ void fillSport(QObject* target, const Orvo::Exercise::Abstract& exercise,
     if (!sports)
         return;
     if (auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target))
-        webExercise->setSport(new Web::Sports::Sport(convertSportResultToSport(sports->sport(exercise))));
+        webExercise->setSport(
+            new Web::Sports::Sport(convertSportResultToSport(sports->sport(exercise))));
     else if (auto* sportResult = qobject_cast<Web::Sports::SportResult*>(target))
-        sportResult->setSport(new Web::Sports::Sport(convertSportResultToSport(sports->sport(exercise))));
+        sportResult->setSport(
+            new Web::Sports::Sport(convertSportResultToSport(sports->sport(exercise))));
 }
 
 void fillSingleSportShortName(QObject* target, const Orvo::Exercise::Abstract& exercise,
@@ -552,6 +556,59 @@ void fillPace(QObject* target, const Orvo::Exercise::Abstract& exercise,
     fillEither(target, [&](auto& result) { result.setPace(web); });
 }
 
+void fillZones(QObject* target, const Orvo::Exercise::Abstract& exercise,
+               Orvo::Exercise::Monitor& monitor, const UnitConverter&) {
+    auto* zones = dynamic_cast<Orvo::Zone::Monitor*>(&monitor);
+    if (!zones)
+        return;
+    auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target);
+    auto* sportResult = qobject_cast<Web::Sports::SportResult*>(target);
+    if (!webExercise && !sportResult)
+        return;
+    for (const Orvo::Zone::Base* zone : zones->zones(exercise)) {
+        if (const auto* heart = dynamic_cast<const Orvo::Heartrate::Zone*>(zone)) {
+            const Web::Zones::Zone web(Web::Duration(zone->inside()),
+                                       heart->limit().minimum().bpm(),
+                                       heart->limit().maximum().bpm());
+            webExercise ? webExercise->addZone(&web) : sportResult->addZone(&web);
+            if (heart->base().valid()) {
+                Web::Zones::Zone base;
+                base.setLimits(heart->base().value().minimum().bpm(),
+                               heart->base().value().maximum().bpm());
+                webExercise ? webExercise->addBaseZone(&base) : sportResult->addBaseZone(&base);
+            }
+        } else if (dynamic_cast<const Orvo::Met::Zone*>(zone)) {
+            const Web::Zones::Zone web{Web::Duration(zone->inside())};
+            webExercise ? webExercise->addZone(&web) : sportResult->addZone(&web);
+        }
+    }
+}
+
+void fillActivityInfo(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                      Orvo::Exercise::Monitor& monitor, const UnitConverter&) {
+    auto* zones = dynamic_cast<Orvo::Zone::Monitor*>(&monitor);
+    auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target);
+    if (!zones || !webExercise)
+        return;
+    std::unique_ptr<Web::Zones::Activity::ActivityInfo> info;
+    for (const Orvo::Zone::Base* zone : zones->zones(exercise)) {
+        const auto* activity = dynamic_cast<const Orvo::Activity::Zone*>(zone);
+        if (!activity)
+            continue;
+        if (!info)
+            info = std::make_unique<Web::Zones::Activity::ActivityInfo>();
+        if (activity->effect() == Orvo::Activity::Zone::Fitness)
+            info->setInFitnessZone(Web::Duration(zone->inside()));
+        else if (activity->effect() == Orvo::Activity::Zone::Health)
+            info->setInHealthZone(Web::Duration(zone->inside()));
+    }
+    if (!info)
+        return;
+    if (auto* recorder = dynamic_cast<Orvo::Activity::Recorder*>(&monitor))
+        info->setSteps(static_cast<int>(recorder->steps(exercise)));
+    webExercise->setActivityInfo(info.release());
+}
+
 int fillSamples(QObject* target, const Orvo::Exercise::Abstract& exercise,
                 Orvo::Exercise::Monitor& monitor, const UnitConverter&) {
     Web::Samples samples;
@@ -662,8 +719,8 @@ void fillMoves(QObject* target, const Orvo::Exercise::Abstract& exercise,
                 break;
             pausedWithin += fillWallClockMs(pauseStart, pauseEnd);
         }
-        result->setTimestamp(fillMoveDuration(
-            fillWallClockMs(exerciseStart, result->start()) - pausedBefore));
+        result->setTimestamp(
+            fillMoveDuration(fillWallClockMs(exerciseStart, result->start()) - pausedBefore));
         result->setDuration(
             fillMoveDuration(fillWallClockMs(result->start(), result->end()) - pausedWithin));
         Web::Move move;
@@ -693,8 +750,8 @@ Corvid::Nullable<int> fillRate(int rate) {
 } // namespace
 
 void createSportResult(const ExerciseConversion& conversion, QObject* target,
-                       const Orvo::Exercise::Abstract& exercise,
-                       Orvo::Exercise::Monitor& monitor, const UnitConverter& converter) {
+                       const Orvo::Exercise::Abstract& exercise, Orvo::Exercise::Monitor& monitor,
+                       const UnitConverter& converter) {
     auto* result = qobject_cast<Web::Sports::SportResult*>(target);
     if (!result)
         return;
@@ -715,6 +772,7 @@ void createSportResult(const ExerciseConversion& conversion, QObject* target,
     fillSpeed(target, exercise, monitor, converter);
     fillCadence(target, exercise, monitor, converter);
     fillPace(target, exercise, monitor, converter);
+    fillZones(target, exercise, monitor, converter);
     fillAltitude(target, exercise, monitor, converter);
     fillProgress(conversion, "...");
     fillLimits(target, exercise, monitor, converter);
@@ -725,11 +783,9 @@ void createSportResult(const ExerciseConversion& conversion, QObject* target,
     fillStrideLength(target, exercise, monitor, converter);
 }
 
-std::unique_ptr<Web::Exercises::Exercise>
-createCorvidExerciseFromOrvoExMonitor(const ExerciseConversion& conversion,
-                                      Orvo::Exercise::Monitor& monitor,
-                                      const Orvo::Exercise::Abstract& exercise,
-                                      const UnitConverter& converter) {
+std::unique_ptr<Web::Exercises::Exercise> createCorvidExerciseFromOrvoExMonitor(
+    const ExerciseConversion& conversion, Orvo::Exercise::Monitor& monitor,
+    const Orvo::Exercise::Abstract& exercise, const UnitConverter& converter) {
     fillProgress(conversion, "");
     auto web = std::make_unique<Web::Exercises::Exercise>();
     QObject* target = web.get();
@@ -753,6 +809,8 @@ createCorvidExerciseFromOrvoExMonitor(const ExerciseConversion& conversion,
     fillDistance(target, exercise, monitor, converter);
     fillConsumption(target, exercise, monitor, converter);
     fillProgress(conversion, ".");
+    fillActivityInfo(target, exercise, monitor, converter);
+    fillZones(target, exercise, monitor, converter);
     fillProgress(conversion, "..");
     fillLimits(target, exercise, monitor, converter);
     const int rate = fillSamples(target, exercise, monitor, converter);

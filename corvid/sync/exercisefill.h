@@ -67,8 +67,7 @@ void fillHash(QObject* target, const Orvo::Exercise::Abstract& exercise);
 // The user values recorded with the exercise, when the device monitor
 // records them; a sport result gets its own object.
 void fillUserSettings(QObject* target, const Orvo::Exercise::Abstract& exercise,
-                      Orvo::Monitor::Abstract& deviceMonitor, const QString& model,
-                      int unitSystem);
+                      Orvo::Monitor::Abstract& deviceMonitor, const QString& model, int unitSystem);
 void fillHeartrate(QObject* target, const Orvo::Exercise::Abstract& exercise,
                    Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
 void fillSpeed(QObject* target, const Orvo::Exercise::Abstract& exercise,
@@ -126,6 +125,15 @@ void fillRidingTime(QObject* target, const Orvo::Exercise::Abstract& exercise,
 void fillPace(QObject* target, const Orvo::Exercise::Abstract& exercise,
               Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
 
+// A web zone per heart-rate zone (its base limits, when it has them, as a
+// zone of `baseZones`) and per MET zone, appended in the device's order.
+void fillZones(QObject* target, const Orvo::Exercise::Abstract& exercise,
+               Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+// The fitness and health zone times and the steps, only when the exercise
+// has an activity zone. Exercises only.
+void fillActivityInfo(QObject* target, const Orvo::Exercise::Abstract& exercise,
+                      Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+
 // Every recorded sample list of the exercise (as the device gives it,
 // metric, distance in metres) on an exercise or a sport result (any other
 // target is left alone). Returns the recording rate in seconds: the gap of
@@ -173,14 +181,12 @@ struct ExerciseConversion {
 // texts between them; a device that splits exercises into sports gives it
 // one sport result per sport (one from the exercise itself when it has no
 // sports), which then carry the route, sport, riding time and pace.
-std::unique_ptr<Corvid::Object::Exercises::Exercise>
-createCorvidExerciseFromOrvoExMonitor(const ExerciseConversion& conversion,
-                                      Orvo::Exercise::Monitor& monitor,
-                                      const Orvo::Exercise::Abstract& exercise,
-                                      const UnitConverter& converter);
+std::unique_ptr<Corvid::Object::Exercises::Exercise> createCorvidExerciseFromOrvoExMonitor(
+    const ExerciseConversion& conversion, Orvo::Exercise::Monitor& monitor,
+    const Orvo::Exercise::Abstract& exercise, const UnitConverter& converter);
 // Fills one sport result from the exercise or one of its sports.
 void createSportResult(const ExerciseConversion& conversion, QObject* target,
-                       const Orvo::Exercise::Abstract& exercise,
-                       Orvo::Exercise::Monitor& monitor, const UnitConverter& converter);
+                       const Orvo::Exercise::Abstract& exercise, Orvo::Exercise::Monitor& monitor,
+                       const UnitConverter& converter);
 
 } // namespace ExeSyncPhaseConverter

@@ -7,18 +7,21 @@
 #include "corvid/web/objects/exercise.h"
 #include "corvid/web/objects/sports.h"
 
+#include "liborvo/activity/activity.h"
 #include "liborvo/altitude/altimeter.h"
 #include "liborvo/altitude/altitude.h"
 #include "liborvo/circuit/timer.h"
 #include "liborvo/consumption/monitor.h"
 #include "liborvo/cycling/monitor.h"
-#include "liborvo/running/monitor.h"
-#include "liborvo/power/monitor.h"
 #include "liborvo/distance/odometer.h"
 #include "liborvo/heartrate/monitor.h"
+#include "liborvo/met/met.h"
 #include "liborvo/multisport/monitor.h"
 #include "liborvo/pause/recorder.h"
+#include "liborvo/power/monitor.h"
+#include "liborvo/running/monitor.h"
 #include "liborvo/user/recorder.h"
+#include "liborvo/zone/monitor.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +102,8 @@ TEST(ExerciseUserSettings, RecordedValuesWithoutCapabilityChecks) {
     // user conversion still gets the exercise's values.
     for (const char* model : {"Heron", "Finch"}) {
         SCOPED_TRACE(model);
-        std::unique_ptr<Web::UserSettings> settings(Common::userSettingsFromRecorder(
-            recorder, exercise, QString::fromLatin1(model), 0));
+        std::unique_ptr<Web::UserSettings> settings(
+            Common::userSettingsFromRecorder(recorder, exercise, QString::fromLatin1(model), 0));
         EXPECT_EQ(settings->hrMax().value(), 190);
         EXPECT_EQ(settings->hrRest().value(), 55);
         EXPECT_EQ(settings->vo2max().value(), 48);
@@ -136,7 +139,8 @@ private:
 
 class FillDistances : public virtual Orvo::Distance::Odometer {
 public:
-    Orvo::Optional<Orvo::Distance::Sample> const& distance(Orvo::Exercise::Abstract const&) override {
+    Orvo::Optional<Orvo::Distance::Sample> const&
+    distance(Orvo::Exercise::Abstract const&) override {
         return m_distance;
     }
     Orvo::Distance::Collection const& samples(Orvo::Exercise::Abstract const&) override {
@@ -271,7 +275,8 @@ public:
           Orvo::Altitude::Lap(Orvo::Essential<Orvo::Altitude::Sample>(
                                   Orvo::Altitude::Sample(123.9, 406.5),
                                   Orvo::Range<Orvo::Optional<Orvo::Altitude::Sample>>()),
-                              Orvo::Altitude::Sample(42.0, 137.8), Orvo::Optional<Orvo::Altitude::Sample>()) {}
+                              Orvo::Altitude::Sample(42.0, 137.8),
+                              Orvo::Optional<Orvo::Altitude::Sample>()) {}
 };
 
 TEST(ExerciseLaps, EachKindOfALapAndOnlyThose) {
@@ -313,9 +318,8 @@ TEST(ExerciseLaps, EachKindOfALapAndOnlyThose) {
     EXPECT_EQ(second.end().heartRate().value(), 150);
     EXPECT_DOUBLE_EQ(second.distance().value(), 1200.0);
     // Truncated after the model's conversion.
-    EXPECT_EQ(second.end().altitude().value(),
-              static_cast<int>(fillMetric().toRemoteAltitudeValue(
-                  Orvo::Altitude::Sample(123.9, 406.5))));
+    EXPECT_EQ(second.end().altitude().value(), static_cast<int>(fillMetric().toRemoteAltitudeValue(
+                                                   Orvo::Altitude::Sample(123.9, 406.5))));
     EXPECT_DOUBLE_EQ(second.ascent().value(), 42.0);
     EXPECT_DOUBLE_EQ(second.descent().value(), 0.0);
 }
@@ -330,10 +334,9 @@ TEST(ExerciseLaps, MonitorWithoutLapsLeavesTheTargetAlone) {
 
 Orvo::Strength::Result fillResult(const char16_t* name, unsigned int index,
                                   const Orvo::DateTime& start, const Orvo::DateTime& end) {
-    return Orvo::Strength::Result(
-        Orvo::Strength::Exercise(name, Orvo::Limit<unsigned int>(8, 12), 3,
-                                 Orvo::Weight::Sample(44.0925)),
-        7, index, start, end);
+    return Orvo::Strength::Result(Orvo::Strength::Exercise(name, Orvo::Limit<unsigned int>(8, 12),
+                                                           3, Orvo::Weight::Sample(44.0925)),
+                                  7, index, start, end);
 }
 
 Orvo::DateTime fillAt(int day, int hour, int minute) {
@@ -531,7 +534,8 @@ TEST(ExerciseSummary, ExerciseAndSportResultGetTheirOwnShare) {
     const SyncTest::KitExercise exercise;
     Web::Exercises::Exercise webExercise;
     Web::Sports::SportResult sportResult;
-    for (QObject* target : {static_cast<QObject*>(&webExercise), static_cast<QObject*>(&sportResult)}) {
+    for (QObject* target :
+         {static_cast<QObject*>(&webExercise), static_cast<QObject*>(&sportResult)}) {
         ExeSyncPhaseConverter::fillAltitude(target, exercise, monitor, fillMetric());
         ExeSyncPhaseConverter::fillConsumption(target, exercise, monitor, fillMetric());
         ExeSyncPhaseConverter::fillPower(target, exercise, monitor, fillMetric());
@@ -546,8 +550,8 @@ TEST(ExerciseSummary, ExerciseAndSportResultGetTheirOwnShare) {
     ASSERT_NE(sportResult.altitude(), nullptr);
     EXPECT_EQ(sportResult.altitude()->maximum().value(), webExercise.altitude().maximum().value());
 
-    const int kilocalories = static_cast<int>(
-        Orvo::Consumption::Sample(2092000u).calories() / 1000u);
+    const int kilocalories =
+        static_cast<int>(Orvo::Consumption::Sample(2092000u).calories() / 1000u);
     EXPECT_EQ(webExercise.calories(), kilocalories);
     EXPECT_EQ(sportResult.calories().value(), kilocalories);
     EXPECT_EQ(webExercise.fatConsumption().value(), 25);
@@ -720,6 +724,65 @@ TEST(ExerciseConversion, ProgressTextsAndTheSportResultsOfEachShape) {
         for (const auto& result : results)
             EXPECT_EQ(result.recordingRate().value(), 2);
     }
+}
+
+// The zones of an exercise, with or without the step count.
+class FillZoneMonitor : public SyncTest::KitPlainMonitor, public Orvo::Zone::Monitor {
+public:
+    std::vector<Orvo::Zone::Base*> const& zones(Orvo::Exercise::Abstract const&) override {
+        return list;
+    }
+
+    std::vector<Orvo::Zone::Base*> list;
+};
+
+class FillStepMonitor : public FillZoneMonitor, public Orvo::Activity::Recorder {
+public:
+    std::vector<Orvo::Activity::Record> const& records() override { return m_records; }
+    unsigned int steps(Orvo::Exercise::Abstract const&) override { return 4321; }
+    void reset(unsigned char) override {}
+
+private:
+    std::vector<Orvo::Activity::Record> m_records;
+};
+
+TEST(ExerciseZones, HeartRateBaseAndMetZonesInOrderActivityOnlyWithAnActivityZone) {
+    using HeartLimit = Orvo::Limit<Orvo::Heartrate::Sample>;
+    Orvo::Heartrate::Zone withBase(
+        HeartLimit(Orvo::Heartrate::Sample(90), Orvo::Heartrate::Sample(110)),
+        HeartLimit(Orvo::Heartrate::Sample(120), Orvo::Heartrate::Sample(140)));
+    withBase.inside(fillMs(60000));
+    Orvo::Heartrate::Zone plain{
+        HeartLimit(Orvo::Heartrate::Sample(140), Orvo::Heartrate::Sample(160))};
+    plain.inside(fillMs(30000));
+    Orvo::Met::Zone met;
+    met.inside(fillMs(5000));
+    Orvo::Activity::Zone health(Orvo::Activity::Zone::Health);
+    health.inside(fillMs(7000));
+
+    FillStepMonitor monitor;
+    monitor.list = {&withBase, &met, &plain};
+    const SyncTest::KitExercise exercise;
+    Web::Exercises::Exercise target;
+    ExeSyncPhaseConverter::fillActivityInfo(&target, exercise, monitor, fillMetric());
+    ExeSyncPhaseConverter::fillZones(&target, exercise, monitor, fillMetric());
+    // Steps exist, but no activity zone: no activity info.
+    EXPECT_EQ(target.activityInfo(), nullptr);
+    ASSERT_EQ(target.zoneList().size(), 3);
+    EXPECT_EQ(target.zoneList()[0]->lower(), 120);
+    EXPECT_EQ(target.zoneList()[0]->upper(), 140);
+    EXPECT_EQ(target.zoneList()[0]->inZone().toMilliseconds(), 60000u);
+    EXPECT_EQ(target.zoneList()[1]->inZone().toMilliseconds(), 5000u);
+    EXPECT_EQ(target.zoneList()[2]->lower(), 140);
+    ASSERT_EQ(target.baseZoneList().size(), 1);
+    EXPECT_EQ(target.baseZoneList()[0]->lower(), 90);
+    EXPECT_EQ(target.baseZoneList()[0]->upper(), 110);
+
+    monitor.list = {&health};
+    ExeSyncPhaseConverter::fillActivityInfo(&target, exercise, monitor, fillMetric());
+    ASSERT_NE(target.activityInfo(), nullptr);
+    EXPECT_EQ(target.activityInfo()->steps(), 4321);
+    EXPECT_EQ(target.activityInfo()->inHealthZone().toMilliseconds(), 7000u);
 }
 
 } // namespace
