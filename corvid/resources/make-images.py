@@ -71,6 +71,14 @@ def painter(look, width, height, colours, step=0, steps=1):
             return line if 0 <= along <= radius and across < max(1.0, side / 12.0) or \
                 abs(d - radius) < 0.8 else fill
         return spoke
+    if look in ("plus", "minus"):
+        def sign(x, y):
+            u, v = x - ox, y - oy
+            inside = side * 0.2 <= u < side * 0.8 and side * 0.2 <= v < side * 0.8
+            mid = (side - 1) / 2.0
+            bar = abs(v - mid) < 1.2 or (look == "plus" and abs(u - mid) < 1.2)
+            return line if inside and bar else fill
+        return sign
     raise SystemExit("unknown look " + look)
 
 
