@@ -128,6 +128,25 @@ QList<Value>* fillSampleList(Orvo::Exercise::Monitor& monitor,
     return list;
 }
 
+// A web range of a device range's minimum, average and maximum, each taken
+// through `convert`.
+template <typename WebRange, typename DeviceRange, typename Convert>
+WebRange fillRange(const DeviceRange& range, Convert convert) {
+    WebRange web;
+    web.setMinimum(convert(range.minimum()));
+    web.setAverage(convert(range.average()));
+    web.setMaximum(convert(range.maximum()));
+    return web;
+}
+
+// The device's power statistics are unsigned; the converter takes them as the
+// 32-bit integers the web side holds.
+Orvo::Optional<std::int32_t> fillAsInteger(const Orvo::Optional<unsigned int>& value) {
+    if (!value.valid())
+        return Orvo::Optional<std::int32_t>();
+    return Orvo::Optional<std::int32_t>(static_cast<std::int32_t>(value.value()));
+}
+
 // Hands the value to whichever of the two targets it is.
 template <typename Set>
 void fillEither(QObject* target, Set set) {
@@ -156,40 +175,33 @@ Web::Lap convertOneLap(const Orvo::Circuit::Lap& lap, const UnitConverter& conve
                 fillValue(converter.toRemoteLengthValue(distance->stride().value())));
     }
     if (const auto* heart = dynamic_cast<const Orvo::Heartrate::Lap*>(&lap)) {
-        Web::HeartRateRange range;
-        range.setMinimum(converter.toRemoteHeartrate(heart->heartrate().range().minimum()));
-        range.setAverage(converter.toRemoteHeartrate(heart->heartrate().range().average()));
-        range.setMaximum(converter.toRemoteHeartrate(heart->heartrate().range().maximum()));
+        Web::HeartRateRange range =
+            fillRange<Web::HeartRateRange>(heart->heartrate().range(), [&](const auto& value) {
+                return converter.toRemoteHeartrate(value);
+            });
         web.setHeartRate(fillValue(static_cast<int>(heart->heartrate().value().bpm())), range);
     }
     if (const auto* speed = dynamic_cast<const Orvo::Speed::Lap*>(&lap)) {
-        Web::SpeedRange range;
-        range.setMinimum(converter.toRemoteSpeed(speed->speed().range().minimum()));
-        range.setAverage(converter.toRemoteSpeed(speed->speed().range().average()));
-        range.setMaximum(converter.toRemoteSpeed(speed->speed().range().maximum()));
+        Web::SpeedRange range =
+            fillRange<Web::SpeedRange>(speed->speed().range(), [&](const auto& value) {
+                return converter.toRemoteSpeed(value);
+            });
         range.setType(static_cast<Web::SpeedRange::Type>(speedType));
         const Orvo::Speed::Sample atEnd(speed->speed().value().kmh());
         web.setSpeed(fillValue(converter.toRemoteSpeedValue(atEnd)), range);
     }
     if (const auto* cadence = dynamic_cast<const Orvo::Cadence::Lap*>(&lap)) {
-        Web::CadenceRange range;
-        range.setMinimum(converter.toRemoteByte(cadence->cadence().range().minimum()));
-        range.setAverage(converter.toRemoteByte(cadence->cadence().range().average()));
-        range.setMaximum(converter.toRemoteByte(cadence->cadence().range().maximum()));
+        Web::CadenceRange range =
+            fillRange<Web::CadenceRange>(cadence->cadence().range(), [&](const auto& value) {
+                return converter.toRemoteByte(value);
+            });
         web.setCadence(fillValue(static_cast<int>(cadence->cadence().value())), range);
     }
     if (const auto* power = dynamic_cast<const Orvo::Power::Lap*>(&lap)) {
-        // The device's statistics are unsigned; the converter takes them as
-        // the 32-bit integers the web side holds.
-        auto asInteger = [](const Orvo::Optional<unsigned int>& value) {
-            if (!value.valid())
-                return Orvo::Optional<std::int32_t>();
-            return Orvo::Optional<std::int32_t>(static_cast<std::int32_t>(value.value()));
-        };
-        Web::PowerRange range;
-        range.setMinimum(converter.toRemoteInteger(asInteger(power->power().range().minimum())));
-        range.setAverage(converter.toRemoteInteger(asInteger(power->power().range().average())));
-        range.setMaximum(converter.toRemoteInteger(asInteger(power->power().range().maximum())));
+        Web::PowerRange range =
+            fillRange<Web::PowerRange>(power->power().range(), [&](const auto& value) {
+                return converter.toRemoteInteger(fillAsInteger(value));
+            });
         web.setPower(fillValue(static_cast<int>(power->power().value())), range);
     }
     if (const auto* temperature = dynamic_cast<const Orvo::Temperature::Lap*>(&lap))
@@ -276,10 +288,8 @@ void fillHeartrate(QObject* target, const Orvo::Exercise::Abstract& exercise,
         return;
     const auto& range = heart->heartrate(exercise);
     if (auto* webExercise = qobject_cast<Web::Exercises::Exercise*>(target)) {
-        Web::HeartRateRange web;
-        web.setMinimum(converter.toRemoteHeartrate(range.minimum()));
-        web.setAverage(converter.toRemoteHeartrate(range.average()));
-        web.setMaximum(converter.toRemoteHeartrate(range.maximum()));
+        Web::HeartRateRange web = fillRange<Web::HeartRateRange>(
+            range, [&](const auto& value) { return converter.toRemoteHeartrate(value); });
         webExercise->setHeartRate(web);
     } else if (auto* sportResult = qobject_cast<Web::Sports::SportResult*>(target)) {
         sportResult->setHrMin(converter.toRemoteHeartrate(range.minimum()));
@@ -298,10 +308,8 @@ void fillSpeed(QObject* target, const Orvo::Exercise::Abstract& exercise,
     if (!webExercise && !sportResult)
         return;
     const auto& range = velocimeter->speed(exercise);
-    Web::SpeedRange web;
-    web.setMinimum(converter.toRemoteSpeed(range.minimum()));
-    web.setAverage(converter.toRemoteSpeed(range.average()));
-    web.setMaximum(converter.toRemoteSpeed(range.maximum()));
+    Web::SpeedRange web = fillRange<Web::SpeedRange>(
+        range, [&](const auto& value) { return converter.toRemoteSpeed(value); });
     web.setType(static_cast<Web::SpeedRange::Type>(speedRangeType(exercise, monitor, converter)));
     webExercise ? webExercise->setSpeed(web) : sportResult->setSpeed(web);
 }
@@ -316,10 +324,8 @@ void fillCadence(QObject* target, const Orvo::Exercise::Abstract& exercise,
     if (!webExercise && !sportResult)
         return;
     const auto& range = cadence->cadence(exercise);
-    Web::CadenceRange web;
-    web.setMinimum(converter.toRemoteByte(range.minimum()));
-    web.setAverage(converter.toRemoteByte(range.average()));
-    web.setMaximum(converter.toRemoteByte(range.maximum()));
+    Web::CadenceRange web = fillRange<Web::CadenceRange>(
+        range, [&](const auto& value) { return converter.toRemoteByte(value); });
     webExercise ? webExercise->setCadence(web) : sportResult->setCadence(web);
 }
 
@@ -330,15 +336,8 @@ void fillPower(QObject* target, const Orvo::Exercise::Abstract& exercise,
     if (!power || !webExercise)
         return;
     const auto& range = power->power(exercise);
-    auto asInteger = [](const Orvo::Optional<unsigned int>& value) {
-        if (!value.valid())
-            return Orvo::Optional<std::int32_t>();
-        return Orvo::Optional<std::int32_t>(static_cast<std::int32_t>(value.value()));
-    };
-    Web::PowerRange web;
-    web.setMinimum(converter.toRemoteInteger(asInteger(range.minimum())));
-    web.setAverage(converter.toRemoteInteger(asInteger(range.average())));
-    web.setMaximum(converter.toRemoteInteger(asInteger(range.maximum())));
+    Web::PowerRange web = fillRange<Web::PowerRange>(
+        range, [&](const auto& value) { return converter.toRemoteInteger(fillAsInteger(value)); });
     webExercise->setPower(web);
 }
 
@@ -352,10 +351,8 @@ void fillAltitude(QObject* target, const Orvo::Exercise::Abstract& exercise,
     if (!webExercise && !sportResult)
         return;
     const auto& range = altimeter->altitude(exercise);
-    Web::AltitudeRange web;
-    web.setMinimum(converter.toRemoteAltitude(range.minimum()));
-    web.setAverage(converter.toRemoteAltitude(range.average()));
-    web.setMaximum(converter.toRemoteAltitude(range.maximum()));
+    Web::AltitudeRange web = fillRange<Web::AltitudeRange>(
+        range, [&](const auto& value) { return converter.toRemoteAltitude(value); });
     web.setInclineMax(converter.toRemoteInclinePercent(altimeter->incline(exercise)));
     web.setDeclineMax(converter.toRemoteDeclinePercent(altimeter->decline(exercise)));
     if (sportResult) {
@@ -376,10 +373,8 @@ void fillTemperature(QObject* target, const Orvo::Exercise::Abstract& exercise,
     if (!thermometer || !webExercise)
         return;
     const auto& range = thermometer->temperature(exercise);
-    Web::TemperatureRange web;
-    web.setMinimum(converter.toRemoteTemperature(range.minimum()));
-    web.setAverage(converter.toRemoteTemperature(range.average()));
-    web.setMaximum(converter.toRemoteTemperature(range.maximum()));
+    Web::TemperatureRange web = fillRange<Web::TemperatureRange>(
+        range, [&](const auto& value) { return converter.toRemoteTemperature(value); });
     webExercise->setTemperature(web);
 }
 
@@ -549,10 +544,8 @@ void fillPace(QObject* target, const Orvo::Exercise::Abstract& exercise,
     if (!counter)
         return;
     const auto& range = counter->pace(exercise);
-    Web::PaceRange web;
-    web.setMinimum(converter.toRemotePace(range.minimum()));
-    web.setAverage(converter.toRemotePace(range.average()));
-    web.setMaximum(converter.toRemotePace(range.maximum()));
+    Web::PaceRange web = fillRange<Web::PaceRange>(
+        range, [&](const auto& value) { return converter.toRemotePace(value); });
     fillEither(target, [&](auto& result) { result.setPace(web); });
 }
 
