@@ -111,6 +111,9 @@ void UserSettings::settings(::Orvo::User::Settings const& settings) {
             Add<Byte::Write::Command>(items, SeatedWrite, next.hrsit().value().value(),
                                       SeatedRead);
         Run(*this, items);
+        // A write the unit marks failed is not done, though its reply of the
+        // code alone passes every length check.
+        Answered(items);
     });
 }
 

@@ -98,3 +98,17 @@ TEST_F(Mounted, EveryReadRefusesAReplyTheUnitMarksFailed) {
         EXPECT_NO_THROW(c.read(finch));
     }
 }
+
+TEST_F(Mounted, ARiderWriteTheUnitMarksFailedIsNotTakenAsDone) {
+    O::Finch::Monitor& finch = attach();
+    O::User::Monitor& rider = finch;
+    O::User::Settings changed = rider.settings();
+    changed.hrmax(175);
+    unit->failRequest(1);
+    EXPECT_THROW(rider.settings(changed), O::Connection::Exception);
+    EXPECT_EQ(unit->store().value(53), orvodsim::Bytes{190});
+    EXPECT_EQ(rider.settings().hrmax().value().value(), 190);
+
+    rider.settings(changed);
+    EXPECT_EQ(unit->store().value(53), orvodsim::Bytes{175});
+}
