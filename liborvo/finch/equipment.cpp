@@ -377,7 +377,11 @@ void Monitor::profile(unsigned int index, Profile const& given) {
                 static_cast<std::uint16_t>(static_cast<long long>(v.value * v.scale + 0.5)),
                 v.read);
     }
-    Guarded([&] { Run(*this, items); });
+    Guarded([&] {
+        Run(*this, items);
+        // As for the rider: a write the unit marks failed is not done.
+        Answered(items);
+    });
     cache_[index] = working;
 }
 

@@ -121,6 +121,9 @@ void ProductSettings::settings(Settings const& settings) {
             Add<Byte::Write::Command>(items, UnitsWrite,
                                       static_cast<std::uint8_t>(units.value()));
         Run(*this, items);
+        // A write the unit marks failed is not done, though its reply of the
+        // code alone passes every length check.
+        Answered(items);
     });
 }
 

@@ -192,3 +192,21 @@ TEST_F(Bikes, TheBikeInUseAndTheBikeOfAnExercise) {
     O::Exercise::Abstract const& ride = *finch.exercises()[0];
     EXPECT_EQ(*equipment.equipment(ride), u"Bike 2");
 }
+
+TEST_F(Bikes, ABikeWriteTheUnitMarksFailedIsNotTakenAsDone) {
+    O::Finch::Monitor& finch = attach();
+    O::Equipment::Profile profile = bikes(finch).profile(0);
+    O::Equipment::Bike bike = profile.bike().value();
+    O::Equipment::Wheel wheel = bike.wheel();
+    wheel.perimeter(O::Length::Sample(212.0));
+    bike.wheel(wheel);
+    profile.bike(bike);
+    orvodsim::Bytes const held = unit->store().value(131, Bike1);
+    // The reads go through; the wheel write after them is marked failed.
+    unit->failRequest(static_cast<unsigned>(Reads.size()) + 1);
+    EXPECT_THROW(bikes(finch).profile(0, profile), O::Connection::Exception);
+    EXPECT_EQ(unit->store().value(131, Bike1), held);
+
+    bikes(finch).profile(0, profile);
+    EXPECT_EQ(unit->store().value(131, Bike1), Word(2120));
+}

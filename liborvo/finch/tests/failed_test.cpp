@@ -112,3 +112,20 @@ TEST_F(Mounted, ARiderWriteTheUnitMarksFailedIsNotTakenAsDone) {
     rider.settings(changed);
     EXPECT_EQ(unit->store().value(53), orvodsim::Bytes{175});
 }
+
+TEST_F(Mounted, AProductWriteTheUnitMarksFailedIsNotTakenAsDone) {
+    O::Finch::Monitor& finch = attach();
+    O::Product::Monitor& product = finch;
+    O::Product::Settings changed = product.settings();
+    unsigned const before = changed.volume().value().value();
+    unsigned const wanted = before == 3 ? 2 : 3;
+    changed.volume(wanted);
+    orvodsim::Bytes const held = unit->store().value(145);
+    unit->failRequest(1);
+    EXPECT_THROW(product.settings(changed), O::Connection::Exception);
+    EXPECT_EQ(unit->store().value(145), held);
+    EXPECT_EQ(product.settings().volume().value().value(), before);
+
+    product.settings(changed);
+    EXPECT_EQ(unit->store().value(145), (orvodsim::Bytes{static_cast<std::uint8_t>(wanted)}));
+}
