@@ -459,8 +459,9 @@ TEST(ExerciseSummary, HashOfTheFirstFourIdentifierBytes) {
         Web::Exercises::Exercise target;
         ExeSyncPhaseConverter::fillHash(&target, exercise);
         EXPECT_EQ(!target.hash().isNull(), test.set);
-        if (test.set)
+        if (test.set) {
             EXPECT_EQ(target.hash().value(), test.hash);
+        }
     }
 }
 
@@ -719,8 +720,9 @@ TEST(ExerciseConversion, ProgressTextsAndTheSportResultsOfEachShape) {
         for (int i = 0; i < test.sportResults; ++i)
             expected << reading + "." << reading + ".." << reading + "...";
         EXPECT_EQ(messages, expected);
-        if (test.sportResults == 2)
+        if (test.sportResults == 2) {
             EXPECT_EQ(results[1].startTime(), QDateTime(QDate(2026, 11, 14), QTime(10, 0)));
+        }
         for (const auto& result : results)
             EXPECT_EQ(result.recordingRate().value(), 2);
     }
