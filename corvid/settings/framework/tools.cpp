@@ -195,15 +195,12 @@ QString exceptionMessage(const Orvo::Exception::Abstract& e) {
 View::~View() = default;
 
 void View::beginUpdate() {
-    if (m_updates == 0)
+    if (m_updates.begin())
         onBeginUpdate();
-    ++m_updates;
 }
 
 void View::endUpdate() {
-    if (m_updates <= 0)
-        return;
-    if (--m_updates == 0)
+    if (m_updates.end())
         onEndUpdate();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "corvid/settings/framework/timespan.h"
+#include "corvid/settings/framework/updatenesting.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -79,14 +80,14 @@ public:
     virtual ~View();
     void beginUpdate();
     void endUpdate();
-    bool isUpdating() const { return m_updates > 0; }
+    bool isUpdating() const { return m_updates.active(); }
 
 protected:
     virtual void onBeginUpdate() {}
     virtual void onEndUpdate() {}
 
 private:
-    int m_updates = 0;
+    UpdateNesting m_updates;
 };
 
 class Translated {

@@ -3,15 +3,12 @@
 View::View(QWidget* parent) : QWidget(parent, Qt::WindowFlags()) {}
 
 void View::beginUpdate() {
-    if (m_updates == 0)
+    if (m_updates.begin())
         onBeginUpdate();
-    ++m_updates;
 }
 
 void View::endUpdate() {
-    if (m_updates <= 0)
-        return;
-    if (--m_updates == 0)
+    if (m_updates.end())
         onEndUpdate();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "corvid/settings/framework/data.h"
+#include "corvid/settings/framework/updatenesting.h"
 
 #include <QWidget>
 
@@ -16,7 +17,7 @@ public:
 
     void beginUpdate();
     void endUpdate();
-    bool isUpdating() const { return m_updates > 0; }
+    bool isUpdating() const { return m_updates.active(); }
 
 public slots:
     // A Data of another page class is ignored.
@@ -36,5 +37,5 @@ signals:
     void action(View::Action action);
 
 private:
-    int m_updates = 0;
+    UpdateNesting m_updates;
 };
