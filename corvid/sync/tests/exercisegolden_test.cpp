@@ -185,6 +185,10 @@ protected:
             throw std::runtime_error("no unit mounted");
         return *monitor;
     }
+    // As the program does before any sync run: a web object's list views
+    // find their item types when the object is made, so an exercise made
+    // before the type model exists would render its laps empty.
+    void SetUp() override { ASSERT_NE(Common::getTransformTypes(), nullptr); }
     void TearDown() override { mounter.reset(); }
 
     // The first exercise of the unit, converted as a sync run converts it,
@@ -238,21 +242,17 @@ void expectGolden(const QString& rendered, const char* name) {
     EXPECT_EQ(goldenCanonical(rendered).toStdString(), goldenCanonical(committed).toStdString());
 }
 
-// The first conversion after the ride is read fetches the file; the one
-// compared is the next.
+// The first conversion, which fetches and decodes the file.
 TEST_F(GoldenExercise, FinchRideAsTheCommittedXml) {
     auto unit = std::make_shared<orvodsim::FinchDevice>();
     unit->addFile(goldenFinchRide());
     Orvo::Monitor::Abstract& finch =
         mount(unit, 6, "Finch", unit->attachment(goldenFinchRelease));
-    convertFirst(finch, QStringLiteral("Finch"));
     expectGolden(convertFirst(finch, QStringLiteral("Finch")), "finch-ride.xml");
 }
 
-// Known fault, left open: the first conversion of a Finch ride, which
-// fetches its file, renders its manual lap with no values at all (no start,
-// duration, distance or heart rate); the next conversion has them.
-TEST_F(GoldenExercise, DISABLED_FinchRideConvertsWholeTheFirstTime) {
+// The next conversion reads what the first decoded and must give the same.
+TEST_F(GoldenExercise, FinchRideConvertsWholeTheFirstTime) {
     auto unit = std::make_shared<orvodsim::FinchDevice>();
     unit->addFile(goldenFinchRide());
     Orvo::Monitor::Abstract& finch =
