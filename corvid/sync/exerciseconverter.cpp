@@ -52,10 +52,10 @@ qint64 routeMilliseconds(const QDateTime& time) {
 }
 
 QDateTime routeUtc(const Orvo::Location::Sample& location) {
+    // Made in UTC from the start: a local time first costs a time-zone
+    // lookup for every point of a route.
     const Orvo::DateTime& utc = location.utc().value();
-    QDateTime time = Common::toQDateTime(utc);
-    time.setTimeSpec(Qt::UTC);
-    return time;
+    return QDateTime(Common::toQDate(utc.date()), Common::toQTime(utc.time()), Qt::UTC);
 }
 
 } // namespace
