@@ -143,6 +143,14 @@ TEST_F(UserSettingsPage, FieldsTheUnitCannotHoldAreUnusable) {
                                       s.identifier());
          },
          [](const UserSettingsData& d) { return d.sex.usable; }},
+        {"a gender the page does not offer",
+         [] {
+             O::User::Settings s = userPageSettings();
+             return O::User::Settings(s.birthday(), O::Optional<O::Gender>(static_cast<O::Gender>(2)),
+                                      s.weight(), s.height(), s.hrmax(), s.hrsit(), s.vo2max(),
+                                      s.activity(), s.name(), s.identifier());
+         },
+         [](const UserSettingsData& d) { return d.sex.usable; }},
         {"no activity levels",
          [] {
              O::User::Settings s = userPageSettings();
@@ -432,7 +440,7 @@ UserSettingsData userBoundedData() {
     d.birthdayLower = QDate(1920, 1, 1);
     d.birthdayUpper = QDate(2100, 1, 1);
     d.birthday = QDate(1980, 1, 1);
-    d.kilograms.take(70.0, 20.0, 199.0);
+    d.kilograms.take(70.0, 44.0 * 0.45359237, 439.1 * 0.45359237);
     d.pounds.take(154.0, 44.0, 439.1);
     d.centimeters.take(180.0, 90.0, 212.0);
     d.inches.take(71.0, 36.0, 84.0);
@@ -466,10 +474,10 @@ TEST(UserSettingsValues, NormalizeClampsIntoTheBoundsAndConverts) {
         {"birthday before the lower bound", [](UserSettingsData& d) { d.birthday = QDate(1900, 6, 1); },
          1.0, true, [](const UserSettingsData& d) { EXPECT_EQ(d.birthday, QDate(1920, 1, 1)); }},
         {"metric weight at the bound, whole kilograms",
-         [](UserSettingsData& d) { d.kilograms.value = 199.0; }, 1.0, true,
+         [](UserSettingsData& d) { d.kilograms.value = d.kilograms.upper; }, 1.0, true,
          [](const UserSettingsData& d) {
-             EXPECT_DOUBLE_EQ(d.kilograms.value, 198.0);
-             EXPECT_DOUBLE_EQ(d.pounds.value, 198.0 * 2.20462262);
+             EXPECT_DOUBLE_EQ(d.kilograms.value, d.kilograms.upper - 1.0);
+             EXPECT_DOUBLE_EQ(d.pounds.value, (d.kilograms.upper - 1.0) * 2.20462262);
          }},
         {"imperial weight at the bound, tenths",
          [](UserSettingsData& d) {
@@ -493,6 +501,24 @@ TEST(UserSettingsValues, NormalizeClampsIntoTheBoundsAndConverts) {
              EXPECT_EQ(d.centimeters.value, 211.0);
              EXPECT_DOUBLE_EQ(d.inches.value, 211.0 * 0.3937);
          }},
+        // 211 cm are 83.07 in, past the exclusive 83 in here.
+        {"the computed unit kept inside its own bounds",
+         [](UserSettingsData& d) {
+             d.inches.upper = 83.0;
+             d.centimeters.value = 211.0;
+         },
+         1.0, false,
+         [](const UserSettingsData& d) {
+             EXPECT_EQ(d.centimeters.value, 211.0);
+             EXPECT_EQ(d.inches.value, 82.0);
+         }},
+        {"the computed unit at its lower bound",
+         [](UserSettingsData& d) {
+             d.unitSystem = UserSettingsData::Imperial;
+             d.kilograms.lower = 25.0;
+             d.pounds.value = 50.0;
+         },
+         1.0, false, [](const UserSettingsData& d) { EXPECT_EQ(d.kilograms.value, 25.0); }},
     };
     for (const UserNormalizeCase& c : cases) {
         SCOPED_TRACE(c.what);

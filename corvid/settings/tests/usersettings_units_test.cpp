@@ -108,6 +108,24 @@ TEST_F(UserPageOnUnit, ImperialFinchWritesFeetAndInchesAndABoundWeight) {
     EXPECT_FALSE(page.model.isModified());
 }
 
+// The Finch's tallest height, 211 cm, is 83.07 in: past its inch bound
+// (83, exclusive), which must not keep the height from the unit.
+TEST_F(UserPageOnUnit, MetricFinchWritesItsTallestHeight) {
+    auto finch = std::make_shared<orvodsim::FinchDevice>();
+    const std::uint8_t release[4] = {0x01, 0x02, 0x03, 0x04};
+    mountUnit(finch, 6, finch->attachment(release), QStringLiteral("Finch"));
+    ASSERT_EQ(page.working().unitSystem, 0);
+    auto* centimeters = unitPagePart<QSpinBox>(page, "spHeightLargeUnits");
+    EXPECT_EQ(centimeters->maximum(), 211);
+    centimeters->setValue(211);
+
+    const QList<double> progress = page.commit();
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), -2.0);
+    EXPECT_EQ(unitWrites(finch->log(), 52), std::vector<orvodsim::Bytes>{{211}});
+    EXPECT_EQ(finch->store().value(51), orvodsim::Bytes{211});
+}
+
 TEST_F(UserPageOnUnit, MetricHeronWritesWhatThePageShows) {
     auto heron = std::make_shared<orvodsim::HeronDevice>();
     orvodsim::Bytes identification(59, 0);

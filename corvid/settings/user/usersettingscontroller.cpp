@@ -26,6 +26,16 @@ bool clampUserEntry(UserRange<T>& range, T step) {
     return false;
 }
 
+// The unit form computed from the shown one, kept inside its own range:
+// the two bounds of a unit are not exact conversions of each other (the
+// Finch's 212 cm against 83 in), and the writer skips a pair with either
+// value outside. Not shown, so not counted as a change.
+template <typename T>
+void keepUserPairInside(UserRange<T>& range, T step) {
+    if (range.usable)
+        clampUserEntry(range, step);
+}
+
 } // namespace
 
 UserSettingsController::UserSettingsController(UserSettingsModel* model, Model* configModel,
@@ -52,9 +62,11 @@ bool UserSettingsController::normalize(UserSettingsData& data, double weightStep
         if (data.imperial()) {
             changed |= clampUserEntry(data.pounds, weightStep);
             data.kilograms.value = weights.kilograms(data.pounds.value);
+            keepUserPairInside(data.kilograms, weightStep);
         } else {
             changed |= clampUserEntry(data.kilograms, weightStep);
             data.pounds.value = weights.pounds(data.kilograms.value);
+            keepUserPairInside(data.pounds, weightStep);
         }
     }
     const Orvo::Length::Converter lengths;
@@ -62,9 +74,11 @@ bool UserSettingsController::normalize(UserSettingsData& data, double weightStep
         if (data.imperial()) {
             changed |= clampUserEntry(data.inches, 1.0);
             data.centimeters.value = lengths.inches(data.inches.value);
+            keepUserPairInside(data.centimeters, 1.0);
         } else {
             changed |= clampUserEntry(data.centimeters, 1.0);
             data.inches.value = lengths.centimeters(data.centimeters.value);
+            keepUserPairInside(data.inches, 1.0);
         }
     }
     for (IntegerRange* range : {&data.hrMax, &data.hrSit, &data.vo2Max}) {

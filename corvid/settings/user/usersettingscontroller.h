@@ -23,7 +23,8 @@ public:
     // not shown from the one shown; true when anything was clamped. A
     // weight or height at or above its upper bound becomes the bound less
     // one step of its entry (`weightStep` for the weight, 1 for the
-    // height), so that every value the form shows can be written.
+    // height), so that every value the form shows can be written; the
+    // computed form is kept inside its own bounds the same way.
     static bool normalize(UserSettingsData& data, double weightStep);
 
 public slots:

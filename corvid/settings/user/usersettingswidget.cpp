@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -227,17 +228,14 @@ void UserSettingsWidget::data(const Data* data) {
     m_lblWeightUnit->setText(d.imperial() ? tr("lb") : tr("kg"));
     m_weightOffset = d.imperial() ? 0.0 : d.kilograms.value - m_spWeight->value();
 
-    const struct {
-        const IntegerRange& range;
-        QSpinBox* box;
-        std::initializer_list<QWidget*> group;
-    } counts[] = {{d.hrMax, m_spHrMax, {m_lblHrMax, m_spHrMax, m_lblHeartRateUnit}},
-                  {d.hrSit, m_spHrSit, {m_lblHrSit, m_spHrSit, m_lblHeartRateSitUnit}},
-                  {d.vo2Max, m_spVo2Max, {m_lblVo2Max, m_spVo2Max}}};
+    showUserGroup({m_lblHrMax, m_spHrMax, m_lblHeartRateUnit}, d.hrMax.usable);
+    showUserGroup({m_lblHrSit, m_spHrSit, m_lblHeartRateSitUnit}, d.hrSit.usable);
+    showUserGroup({m_lblVo2Max, m_spVo2Max}, d.vo2Max.usable);
+    const std::pair<const IntegerRange*, QSpinBox*> counts[] = {
+        {&d.hrMax, m_spHrMax}, {&d.hrSit, m_spHrSit}, {&d.vo2Max, m_spVo2Max}};
     for (const auto& count : counts) {
-        showUserGroup(count.group, count.range.usable);
-        count.box->setRange(count.range.lower, count.range.upper);
-        count.box->setValue(count.range.value);
+        count.second->setRange(count.first->lower, count.first->upper);
+        count.second->setValue(count.first->value);
     }
 
     showUserGroup({m_lblActivityLevel, m_cbActivityLevel}, d.activity.usable);
