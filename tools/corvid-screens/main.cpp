@@ -2,6 +2,11 @@
 // a PNG of each, plus one of the whole screen, into the folder given as the
 // only argument (default "screens"). Run it on a real or virtual display;
 // on the offscreen platform the window pictures are still written.
+#include "corvid/settings/system/systemsettingscontroller.h"
+#include "corvid/settings/system/systemsettingsmodel.h"
+#include "corvid/settings/system/systemsettingswidget.h"
+#include "corvid/settings/user/usersettingsdata.h"
+#include "corvid/settings/user/usersettingswidget.h"
 #include "corvid/ui/bottomframe.h"
 #include "corvid/ui/corvidadopteddialog.h"
 #include "corvid/ui/corvidtransferwidget.h"
@@ -171,6 +176,51 @@ void screensProgressAndCheckBox() {
     screensSave(&box, QStringLiteral("check-box"));
 }
 
+// The user settings page with every field the unit keeps, in one unit
+// system.
+void screensUserSettings(bool imperial) {
+    UserSettingsWidget page;
+    page.setWindowTitle(QStringLiteral("User Settings"));
+    UserSettingsData user;
+    user.nameUsable = true;
+    user.name = QStringLiteral("ANNA B");
+    user.birthdayUsable = true;
+    user.birthday = QDate(1980, 5, 17);
+    user.birthdayLower = QDate(1920, 1, 1);
+    user.birthdayUpper = QDate(2100, 1, 1);
+    user.kilograms.take(70.4, 44.0 * 0.45359237, 439.1 * 0.45359237);
+    user.pounds.take(70.4 * 2.20462262, 44.0, 439.1);
+    user.centimeters.take(180.0, 90.0, 212.0);
+    user.inches.take(180.0 * 0.3937, 36.0, 84.0);
+    user.hrMax.take(190, 100, 241);
+    user.hrSit.take(60, 15, 91);
+    user.vo2Max.take(45, 10, 96);
+    user.sex = Choice{true, 1, {0, 1}, {QStringLiteral("Male"), QStringLiteral("Female")}};
+    user.activity = Choice{true, 1, {0, 1, 2, 3},
+                           {QStringLiteral("Low"), QStringLiteral("Moderate"), QStringLiteral("High"),
+                            QStringLiteral("Top")}};
+    user.unitSystem = imperial ? UserSettingsData::Imperial : UserSettingsData::Metric;
+    page.data(&user);
+    page.resize(440, page.sizeHint().height());
+    page.show();
+    screensSave(&page, imperial ? QStringLiteral("user-settings-imperial") : QStringLiteral("user-settings-metric"));
+}
+
+void screensLanguagePage() {
+    SystemSettingsModel model;
+    SystemSettingsWidget page;
+    SystemSettingsController controller(&model);
+    controller.setView(&page);
+    page.setWindowTitle(QStringLiteral("Application Settings"));
+    page.show();
+    // As the page opens (no language chosen yet), and with one chosen.
+    screensSave(&page, QStringLiteral("language-settings"));
+    SystemSettingsData chosen(*qobject_cast<const SystemSettingsData*>(model.data()));
+    chosen.language = QStringLiteral("Dutch");
+    model.setData(&chosen);
+    screensSave(&page, QStringLiteral("language-settings-chosen"));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -198,6 +248,9 @@ int main(int argc, char** argv) {
     screensMessageBox(&window, true);
     screensTransferRows();
     screensProgressAndCheckBox();
+    screensUserSettings(false);
+    screensUserSettings(true);
+    screensLanguagePage();
 
     // The whole screen with the settings stand-in and the text message.
     text->show();

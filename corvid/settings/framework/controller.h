@@ -82,7 +82,7 @@ public slots:
 
 protected slots:
     void onModelDataChanged(const Data* data, bool isModified) override;
-    void onViewDataChanged(const Data* data);
+    virtual void onViewDataChanged(const Data* data);
     void buttonClickedSaveSlot() override;
     void buttonClickedCancelSlot() override;
 

@@ -129,6 +129,11 @@ public:
     const D* deviceCopy() const { return m_device.get(); }
 
 protected:
+    // Both copies, for a page that changes them together outside a load
+    // and a save (in the GUI thread, as setData).
+    D& working() { return *m_working; }
+    D& device() { return *m_device; }
+
     virtual void readDevice(Orvo::Monitor::Abstract& monitor, D& data) = 0;
     virtual void writeDevice(Orvo::Monitor::Abstract& monitor, const D& working,
                              const D& device) = 0;

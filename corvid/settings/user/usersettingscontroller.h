@@ -1,0 +1,50 @@
+// The controller of the user settings page: keeps every entry inside the
+// device's bounds and both unit forms of weight and height current, saves
+// in a worker thread, and follows the general page's unit system and the
+// connected model's weight entry.
+#pragma once
+
+#include "corvid/settings/framework/controller.h"
+#include "corvid/settings/framework/view.h"
+
+#include <QLocale>
+
+class UserSettingsData;
+class UserSettingsModel;
+class UserSettingsWidget;
+
+class UserSettingsController : public PageController {
+    Q_OBJECT
+public:
+    // `configModel` publishes the connected unit's identity; none is owned.
+    UserSettingsController(UserSettingsModel* model, Model* configModel, QObject* parent = nullptr);
+
+    // Clamps each usable entry into its bounds and recomputes the unit form
+    // not shown from the one shown; true when anything was clamped. A
+    // weight or height at or above its upper bound becomes the bound less
+    // one step of its entry (`weightStep` for the weight, 1 for the
+    // height), so that every value the form shows can be written; the
+    // computed form is kept inside its own bounds the same way.
+    static bool normalize(UserSettingsData& data, double weightStep);
+
+public slots:
+    void view(UserSettingsWidget* widget);
+    void buttonClickedSaveSlot() override;
+
+protected slots:
+    void onModelDataChanged(const Data* data, bool isModified) override;
+    void onViewDataChanged(const Data* data) override;
+    void setupProgressValueCommitSuccessed();
+    void setupProgressValueCommitFailed();
+
+private slots:
+    void onMeasurementSystemChanged(QLocale::MeasurementSystem system);
+
+protected:
+    QString pageTitle() const override { return tr("User Settings"); }
+
+private:
+    UserSettingsModel* m_userModel;
+    // The weight entry's step: 0.1 on models with the second weight entry.
+    double m_weightStep = 1.0;
+};
