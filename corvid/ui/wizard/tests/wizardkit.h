@@ -15,6 +15,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QWizard>
 
 #include <memory>
@@ -44,6 +45,15 @@ public slots:
     }
     void SLOT_focusButton(QWizard::WizardButton button) { calls << QStringLiteral("focus %0").arg(button); }
     void stopAndRemoveSyncProcess(QString identifier) { calls << QStringLiteral("stop ") + identifier; }
+};
+
+// Catches what would go to the browser.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
 };
 
 // Sets the service mode for a test and puts the training service back.
