@@ -26,6 +26,9 @@
 #include <cstdio>
 #include <functional>
 
+// The wizard's pages (wizardscreens.cpp).
+void screensWizard(const std::function<void(QWidget*, const QString&)>& save);
+
 namespace {
 
 QString screensFolder;
@@ -198,6 +201,7 @@ int main(int argc, char** argv) {
     screensMessageBox(&window, true);
     screensTransferRows();
     screensProgressAndCheckBox();
+    screensWizard(screensSave);
 
     // The whole screen with the settings stand-in and the text message.
     text->show();
