@@ -18,7 +18,6 @@ QToolButton* WelcomePage::makeChoiceButton(const QString& caption, const QString
     button->setText(caption);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setMaximumWidth(200);
     const QPixmap picture = QPixmap(icon).scaledToHeight(iconHeight, Qt::SmoothTransformation);
     button->setIcon(QIcon(picture));
     button->setIconSize(picture.size());
@@ -45,6 +44,7 @@ void WelcomePage::initializePage() {
         m_syncButton = activity
                            ? makeChoiceButton(uiText(177), QStringLiteral(":/images/synchronize_hrm_stridewell.png"), 140)
                            : makeChoiceButton(uiText(177), QStringLiteral(":/images/synchronize_hrm_cmrk.png"), 120);
+        m_syncButton->setMaximumWidth(200);
         connect(m_syncButton, &QToolButton::clicked, this, &WelcomePage::SLOT_syncSelected);
         gridLayout()->addWidget(m_syncButton, 2, 0, 1, activity ? -1 : 1);
     }
