@@ -31,6 +31,9 @@
 #include <cstdio>
 #include <functional>
 
+// The wizard's pages (wizardscreens.cpp).
+void screensWizard(const std::function<void(QWidget*, const QString&)>& save);
+
 namespace {
 
 QString screensFolder;
@@ -251,6 +254,7 @@ int main(int argc, char** argv) {
     screensUserSettings(false);
     screensUserSettings(true);
     screensLanguagePage();
+    screensWizard(screensSave);
 
     // The whole screen with the settings stand-in and the text message.
     text->show();

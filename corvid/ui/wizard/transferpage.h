@@ -1,0 +1,89 @@
+// Page 6, the wizard's last: one transfer row per training computer being
+// synchronised, in three pools (running, failed, completed) as their runs
+// report; a header that sums up all rows once none runs, and the counts
+// for the wizard. In the training service one training computer is
+// synchronised at a time; in the activity service rows gather, newest on
+// top.
+#pragma once
+
+#include "corvid/ui/wizard/wizardpage.h"
+
+#include <QPointer>
+
+class CorvidTransferWidget;
+class DataSynchronizerFactory;
+class HRMLocal;
+class QGridLayout;
+class QScrollArea;
+class SyncPool;
+class TrainingComputerInfo;
+
+class TransferPage : public WizardPage {
+    Q_OBJECT
+public:
+    TransferPage(QWizard* parent, int runMode, DataSynchronizerFactory* syncFactory, int linkType,
+                 int topOffset);
+    ~TransferPage() override;
+
+    void initializePage() override;
+    void cleanupPage() override;
+    // Finish stays off until the wizard turns it on.
+    bool isComplete() const override { return false; }
+    int nextId() const override { return -1; }
+
+    void runAllSyncProcesses();
+    // For every training computer to be synchronised: its row, a failed
+    // one taken back, or a new one.
+    void resetErrorProcesses(HRMLocal* hrm);
+    void removeSyncProcess(const QString& identifier);
+    // A row for the training computer runs or has failed.
+    bool holdsProcess(const QString& identifier) const;
+    void trainingComputerDisconnected(const QString& identifier);
+    void trainingComputerOnline(HRMLocal* hrm);
+    void trainingComputerOffline(const QString& identifier);
+    int runningCount() const;
+
+    SyncPool* running() const { return m_running; }
+    SyncPool* errors() const { return m_errors; }
+    SyncPool* completed() const { return m_completed; }
+    QScrollArea* scrollArea() const { return m_scrollArea; }
+    QWidget* rowsWidget() const { return m_rowsWidget; }
+    QGridLayout* rowsLayout() const { return m_rowsLayout; }
+    TrainingComputerInfo* trainingComputerInfo() const { return m_tcInfo; }
+
+signals:
+    void SIGNAL_processesOnGoing(int processCount, int errorCount, int completeCount,
+                                 bool completedSuccessfully);
+    void SIGNAL_syncCompletedSuccessfully(QString hrmAddress, QString hrmID);
+    void SIGNAL_tryToReestablishConnection(QString wristUnitAddress);
+    void SIGNAL_reEstablishingConnectionFailed(QString wristUnitAddress);
+
+public slots:
+    void SLOT_manageSyncProcesses(CorvidTransferWidget* sync, Corvid::SyncProcessState state);
+    void SLOT_wizCommand(Corvid::CVCommand command);
+    void SLOT_tryToReestablishConnection(QString wristUnitAddress);
+    void SLOT_reEstablishingConnectionFailed(QString wristUnitAddress);
+
+private slots:
+    void SLOT_syncCompletedSuccessfully(QString hrmAddress, QString hrmID);
+
+private:
+    void setUpPage();
+    void createSyncPools();
+    void deleteSyncPools();
+    void deleteTrainingComputerInfo();
+    void addSyncProcess(HRMLocal* hrm);
+    void updateHeader();
+
+    QWizard* m_wizard;
+    QScrollArea* m_scrollArea = nullptr;
+    QWidget* m_rowsWidget = nullptr;
+    QGridLayout* m_rowsLayout = nullptr;
+    // The strip goes with its row in the activity service and with the
+    // wizard's children otherwise, so it is watched rather than trusted.
+    QPointer<TrainingComputerInfo> m_tcInfo;
+    SyncPool* m_running = nullptr;
+    SyncPool* m_errors = nullptr;
+    SyncPool* m_completed = nullptr;
+    DataSynchronizerFactory* m_syncFactory;
+};

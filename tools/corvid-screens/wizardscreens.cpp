@@ -1,0 +1,209 @@
+// The wizard's pages in a stand-in for the program's main window: a header
+// over a wizard of the program's size holding the pages and the step list,
+// each page shown in its states on made-up training computers.
+#include "corvid/core/appsettings.h"
+#include "corvid/core/devicemodels.h"
+#include "corvid/core/hrmlocal.h"
+#include "corvid/core/tests/fakemonitor.h"
+#include "corvid/ui/corviddialog.h"
+#include "corvid/ui/corvidtransferwidget.h"
+#include "corvid/ui/dockframe.h"
+#include "corvid/ui/tools.h"
+#include "corvid/ui/trainingcomputerinfo.h"
+#include "corvid/ui/wizard/activatetrainingcomputerpage.h"
+#include "corvid/ui/wizard/connectdatatransferunitpage.h"
+#include "corvid/ui/wizard/syncpool.h"
+#include "corvid/ui/wizard/transferpage.h"
+#include "corvid/ui/wizard/welcomepage.h"
+#include "corvid/ui/wizard/wiziconwidget.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialogButtonBox>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using WizardScreensSave = std::function<void(QWidget*, const QString&)>;
+
+// A training computer that talks to nobody.
+struct WizardScreensUnit {
+    WizardScreensUnit(const std::u16string& identifier, const std::u16string& model)
+        : monitor(model, identifier), hrm(HRMLocal::create(&monitor)) {}
+    ~WizardScreensUnit() { hrm.reset(); }
+    CorvidTest::FakeMonitor monitor;
+    QSharedPointer<HRMLocal> hrm;
+};
+
+// The main window's look: 600 x 440 with the 50-pixel header, the wizard
+// below it.
+struct WizardScreensWindow {
+    explicit WizardScreensWindow(int linkType) {
+        window.setObjectName(QStringLiteral("CorvidMain"));
+        window.setWindowTitle(QStringLiteral("Orvo Corvid"));
+        window.setGeometry(120, 120, 600, 440);
+        header = new DockFrame(&window, QStringLiteral("Orvo Corvid"));
+        header->setFrameGeometry(1, 1, 598, 50);
+        wizard = new QWizard(&window);
+        wizard->setObjectName(QStringLiteral("CorvidWizard"));
+        wizard->setWindowFlags(Qt::FramelessWindowHint);
+        wizard->setWizardStyle(QWizard::ModernStyle);
+        wizard->setGeometry(1, 51, 598, 387);
+        wizard->setOptions(QWizard::IndependentPages | QWizard::IgnoreSubTitles |
+                           QWizard::NoBackButtonOnStartPage | QWizard::NoBackButtonOnLastPage);
+        wizard->setButtonText(QWizard::BackButton, QStringLiteral("< Back"));
+        wizard->setButtonText(QWizard::NextButton, QStringLiteral("Next >"));
+        wizard->setButtonText(QWizard::CancelButton, QStringLiteral("Cancel"));
+        wizard->setButtonText(QWizard::FinishButton, QStringLiteral("Close"));
+        welcome = new WelcomePage(wizard, linkType, 51);
+        connect = new ConnectDataTransferUnitPage(wizard, linkType, 51);
+        activate = new ActivateTrainingComputerPage(wizard, linkType, 51, &available, &connected);
+        transfer = new TransferPage(wizard, 0, nullptr, linkType, 51);
+        wizard->setPage(Corvid::PAGE_WELCOME, welcome);
+        wizard->setPage(Corvid::PAGE_CONNECT_DTU, connect);
+        wizard->setPage(Corvid::PAGE_ACTIVATE, activate);
+        wizard->setPage(Corvid::PAGE_TRANSFER, transfer);
+        steps = new WizIconWidget(wizard, 10, 60, 20);
+    }
+
+    // Shows the page as the wizard would, with the step list at rest.
+    void show(int pageId, int stepState) {
+        wizard->setStartId(pageId);
+        wizard->restart();
+        const bool start = pageId == Corvid::PAGE_WELCOME;
+        wizard->button(QWizard::BackButton)->setVisible(!start && pageId != Corvid::PAGE_TRANSFER);
+        wizard->button(QWizard::NextButton)->setVisible(false);
+        window.show();
+        steps->SLOT_changeState(static_cast<Corvid::WizardPageIDs>(stepState));
+        steps->raise();
+        const QDeadlineTimer slide(5000);
+        while (stepState > 0 && !steps->slideDone() && !slide.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    DescriptionModel available;
+    ConnectionModel connected;
+    QWidget window;
+    DockFrame* header = nullptr;
+    QWizard* wizard = nullptr;
+    WelcomePage* welcome = nullptr;
+    ConnectDataTransferUnitPage* connect = nullptr;
+    ActivateTrainingComputerPage* activate = nullptr;
+    TransferPage* transfer = nullptr;
+    WizIconWidget* steps = nullptr;
+};
+
+void wizardScreensLook(int serviceMode) {
+    AppSettings::setServiceMode(serviceMode);
+    qApp->setStyleSheet(QString::fromLatin1(Tools::loadStyleSheet(QStringLiteral("corvid_styles"))));
+}
+
+void wizardScreensWelcome(const WizardScreensSave& save, int serviceMode, const QString& name) {
+    wizardScreensLook(serviceMode);
+    WizardScreensWindow screen(0);
+    screen.show(Corvid::PAGE_WELCOME, Corvid::PAGE_WELCOME);
+    save(&screen.window, name);
+}
+
+void wizardScreensActivate(const WizardScreensSave& save) {
+    wizardScreensLook(0);
+    WizardScreensWindow screen(2);
+    screen.activate->setSelectedAction(Corvid::CVSelectedAction::SELECTED_SYNCHRONIZE);
+    screen.steps->setSelectedAction(Corvid::CVSelectedAction::SELECTED_SYNCHRONIZE);
+    screen.show(Corvid::PAGE_ACTIVATE, Corvid::PAGE_ACTIVATE);
+    save(&screen.window, QStringLiteral("wizard-activate"));
+
+    // The step list alone, further on and for the settings.
+    screen.steps->SLOT_changeState(Corvid::PAGE_PAIRING);
+    save(screen.steps, QStringLiteral("wizard-step-list"));
+    screen.steps->setSelectedAction(Corvid::CVSelectedAction::SELECTED_TC_SETTINGS);
+    screen.steps->SLOT_changeState(Corvid::PAGE_ACTIVATE);
+    save(screen.steps, QStringLiteral("wizard-step-list-settings"));
+}
+
+void wizardScreensRunning(CorvidTransferWidget* row, int percent, const QString& message) {
+    row->SLOT_startSyncLoadIcon();
+    row->SLOT_updateSyncPercentages(percent);
+    row->SLOT_updateMiniMessage(message);
+}
+
+// Rows gather one per monitor in the activity service: one runs, one has
+// failed, one is done.
+void wizardScreensTransferRows(const WizardScreensSave& save) {
+    wizardScreensLook(1);
+    std::vector<std::unique_ptr<WizardScreensUnit>> units;
+    WizardScreensWindow screen(1);
+    screen.show(Corvid::PAGE_TRANSFER, Corvid::PAGE_TRANSFER);
+    const char16_t* names[] = {u"0A11", u"0B22", u"0C33"};
+    QList<CorvidTransferWidget*> rows;
+    for (const char16_t* name : names) {
+        units.push_back(std::make_unique<WizardScreensUnit>(name, u"Ibis"));
+        units.back()->hrm->setLabel(QStringLiteral("Pupil ") + QString::fromStdU16String(name).right(2));
+        screen.transfer->resetErrorProcesses(units.back()->hrm.data());
+        rows << screen.transfer->running()->findByHrm(units.back()->hrm.data());
+    }
+    rows.at(0)->SLOT_updateSyncPercentages(100);
+    rows.at(0)->SLOT_stopSyncLoadIcon();
+    rows.at(0)->SLOT_updateMiniMessage(QString());
+    screen.transfer->SLOT_manageSyncProcesses(rows.at(0), Corvid::PROCESS_DONE);
+    rows.at(1)->SLOT_updateSyncPercentages(30);
+    rows.at(1)->SLOT_stopSyncLoadIcon();
+    rows.at(1)->SLOT_updateMiniMessage(QString());
+    rows.at(1)->SLOT_showDialog(false, {{QDialogButtonBox::Retry, QStringLiteral("Synchronize again")}},
+                                QStringLiteral("Synchronization message"),
+                                QStringLiteral("The monitor did not answer. Press %0 to try again."), QString(),
+                                QString(), nullptr);
+    screen.transfer->SLOT_manageSyncProcesses(rows.at(1), Corvid::PROCESS_FAILED);
+    wizardScreensRunning(rows.at(2), 45, QStringLiteral("Sending activity data..."));
+    save(&screen.window, QStringLiteral("wizard-transfer-rows"));
+
+    // The last one done too: the header sums them up.
+    rows.at(2)->SLOT_updateSyncPercentages(100);
+    rows.at(2)->SLOT_stopSyncLoadIcon();
+    rows.at(2)->SLOT_updateMiniMessage(QString());
+    screen.transfer->SLOT_manageSyncProcesses(rows.at(2), Corvid::PROCESS_DONE);
+    save(&screen.window, QStringLiteral("wizard-transfer-rows-done"));
+    wizardScreensLook(0);
+}
+
+// The training service: one training computer, its strip under the header,
+// running and then done with its summary.
+void wizardScreensTransferOne(const WizardScreensSave& save) {
+    wizardScreensLook(0);
+    WizardScreensUnit unit(u"00A1C3", u"Heron");
+    WizardScreensWindow screen(1);
+    screen.show(Corvid::PAGE_TRANSFER, Corvid::PAGE_TRANSFER);
+    screen.transfer->resetErrorProcesses(unit.hrm.data());
+    CorvidTransferWidget* row = screen.transfer->running()->findByHrm(unit.hrm.data());
+    wizardScreensRunning(row, 60, QStringLiteral("Sending exercises..."));
+    const QDeadlineTimer slide(2000);
+    TrainingComputerInfo* strip = screen.transfer->trainingComputerInfo();
+    while (strip && strip->y() != TrainingComputerInfo::kRestY && !slide.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    save(&screen.window, QStringLiteral("wizard-transfer-running"));
+
+    row->SLOT_updateSyncPercentages(100);
+    row->SLOT_stopSyncLoadIcon();
+    row->SLOT_updateMiniMessage(QString());
+    row->showSyncSummary({{1, {1, QStringLiteral("Training computer software is up to date")}},
+                          {5, {3, QStringLiteral("2 exercises sent")}}});
+    screen.transfer->SLOT_manageSyncProcesses(row, Corvid::PROCESS_DONE);
+    screen.steps->SLOT_changeState(Corvid::PAGE_ALL_DONE);
+    save(&screen.window, QStringLiteral("wizard-transfer-done"));
+}
+
+} // namespace
+
+void screensWizard(const WizardScreensSave& save) {
+    wizardScreensWelcome(save, 0, QStringLiteral("wizard-welcome"));
+    wizardScreensWelcome(save, 1, QStringLiteral("wizard-welcome-activity"));
+    wizardScreensLook(0);
+    wizardScreensActivate(save);
+    wizardScreensTransferRows(save);
+    wizardScreensTransferOne(save);
+}
