@@ -554,7 +554,8 @@ ORVO_EXPORT unsigned int OrvoIterateZoneZones(const void* zones, OrvoZoneCallbac
 
 /* A new zone target zone: a copy of one, or a default one for null. */
 ORVO_EXPORT void* OrvoCopyZone(const void* zone);
-/* Deletes a zone target zone; any other zone (and null) is left alone. */
+/* Deletes a zone target zone made by OrvoCopyZone; a zone of any other kind
+   (and null) is left alone. */
 ORVO_EXPORT void OrvoDeleteMutableZone(void* zone);
 /* A copy, or an empty target for null. */
 ORVO_EXPORT void* OrvoCopyZoneTarget(const void* target);
@@ -692,7 +693,8 @@ ORVO_EXPORT unsigned int OrvoIterateVarnelZones(const void* zones, OrvoZoneCallb
 ORVO_EXPORT bool OrvoAddVarnelZone(void* zones, const void* const* zone);
 /* A new Varnel zone: a copy of one, or a default one for null. */
 ORVO_EXPORT void* OrvoCopyVarnelZone(const void* zone);
-/* Deletes a Varnel zone; any other zone (and null) is left alone. */
+/* Deletes a Varnel zone made by OrvoCopyVarnelZone; a zone of any other
+   kind (and null) is left alone. */
 ORVO_EXPORT void OrvoDeleteMutableVarnelZone(void* zone);
 
 /* ---- User settings, weights and heights ----

@@ -591,6 +591,7 @@ static void testVarnelBuilding(void) {
         CHECK(OrvoSetVarnelTargetTag(target, &seven));
         CHECK(!OrvoSetVarnelTargetZones(target, &none) && failedWith(1));
         CHECK(!OrvoSetVarnelTargetConsumption(target, NULL) && failedWith(1));
+        CHECK(!OrvoSetVarnelTargetConsumption(target, &none) && failedWith(1));
         CHECK(!OrvoSetVarnelTargetTag(target, NULL) && failedWith(1));
         CHECK(!OrvoSetVarnelTargetDuration(NULL, &hour) && failedWith(1));
         CHECK(OrvoGetVarnelTargetZones(target, &heldZones));
@@ -625,6 +626,8 @@ static void testVarnelBuilding(void) {
         OrvoSetLastError(0);
         CHECK(!OrvoSetVarnelProgramOngoing(program, &none) && failedWith(1));
         CHECK(!OrvoSetVarnelProgramTarget(program, NULL) && failedWith(1));
+        CHECK(!OrvoSetVarnelProgramTarget(program, &none) && failedWith(1));
+        CHECK(!OrvoSetVarnelProgramOngoing(NULL, &resultHandle) && failedWith(1));
         CHECK(!OrvoSetVarnelProgramTarget(NULL, &targetHandle) && failedWith(1));
     }
 
