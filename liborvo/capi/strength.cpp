@@ -2,10 +2,10 @@
 // client builds, the checks of what a unit can store (sets, repetitions, a
 // load in 16-bit pounds), the results an exercise recorded, and the write of
 // a workout to a unit.
+#include "liborvo/strength/strength.h"
 #include "liborvo/capi/guard.h"
 #include "liborvo/capi/values.h"
 #include "liborvo/monitor/abstract.h"
-#include "liborvo/strength/strength.h"
 #include "liborvo/system/limit.h"
 
 #include <climits>

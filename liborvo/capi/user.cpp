@@ -117,9 +117,8 @@ ORVO_CAPI_USER_FIELD(Birthday, birthday)
 bool OrvoSetUserActivityLevel(void* settings, unsigned char level) {
     if (!settings || level > 3)
         return Cap::Fail(Cap::NullOrRefused, false);
-    return ChangeUserSetting([&] {
-        UserSettingsAt(settings)->activity(static_cast<O::Activity::Level>(level));
-    });
+    return ChangeUserSetting(
+        [&] { UserSettingsAt(settings)->activity(static_cast<O::Activity::Level>(level)); });
 }
 
 // 0 is no fitness index at all, whatever the field's limit says.

@@ -3,13 +3,13 @@
 // zone has exactly once; its features are found by dynamic cast from there,
 // so one handle serves heart-rate, energy, activity, cardio and Varnel zones
 // alike.
+#include "liborvo/zone/zone.h"
 #include "liborvo/activity/activity.h"
 #include "liborvo/capi/guard.h"
 #include "liborvo/capi/values.h"
 #include "liborvo/consumption/consumption.h"
 #include "liborvo/heartrate/heartrate.h"
 #include "liborvo/zone/base.h"
-#include "liborvo/zone/zone.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // Cardio and Varnel programs: what the constructors make, the optional
-// members' assignment and the Varnel program's own way to fill them, the goal check of a cardio start against a fake
-// trainer that records what it sends, and the zones a Varnel target sends.
+// members' assignment and the Varnel program's own way to fill them, the goal check of a cardio
+// start against a fake trainer that records what it sends, and the zones a Varnel target sends.
 #include "liborvo/cardio/program.h"
 #include "liborvo/monitor/tests/standin.h"
 #include "liborvo/system/tests/thrown.h"

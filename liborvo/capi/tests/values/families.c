@@ -183,7 +183,8 @@ static void testZoneFeatures(void) {
                 present[row->features[f]] = true;
             OrvoSetLastError(0);
             CHECK_ROW(row->kind, OrvoGetZoneFeatures(row->zone, written) == row->count);
-            CHECK_ROW(row->kind, memcmp(written, row->features, row->count * sizeof(unsigned)) == 0);
+            CHECK_ROW(row->kind,
+                      memcmp(written, row->features, row->count * sizeof(unsigned)) == 0);
             CHECK_ROW(row->kind, OrvoGetZoneFeatureCount(row->zone) == row->count);
             CHECK_ROW(row->kind, OrvoZoneHasHeartrateFeature(row->zone) == present[0]);
             CHECK_ROW(row->kind, OrvoZoneHasConsumptionFeature(row->zone) == present[1]);
@@ -200,7 +201,7 @@ static void testZoneFeatures(void) {
     {
         /* Up to and including the first absent feature, for a cardio zone. */
         const HasFeaturesRow rows[] = {
-            {{0, 2, 1}, 3, 2, 0}, {{0, 1}, 2, 2, 0}, {{1, 0, 1, 0}, 4, 4, 0},
+            {{0, 2, 1}, 3, 2, 0}, {{0, 1}, 2, 2, 0},    {{1, 0, 1, 0}, 4, 4, 0},
             {{2}, 1, 1, 0},       {{0, 7, 1}, 3, 2, 1}, {{0}, 0, 0, 0},
         };
         for (size_t i = 0; i < COUNT_OF(rows); ++i) {
@@ -279,7 +280,7 @@ typedef struct InsideRow {
 
 static void testMutableZones(void) {
     static const InsideRow rows[] = {
-        {{2, 23, 59, 59, 999}, true}, {{0, 24, 0, 0, 0}, false}, {{0, 1, 60, 0, 0}, false},
+        {{2, 23, 59, 59, 999}, true}, {{0, 24, 0, 0, 0}, false},   {{0, 1, 60, 0, 0}, false},
         {{0, 1, 0, 60, 0}, false},    {{0, 1, 0, 0, 1000}, false},
     };
     void* zone = OrvoCopyZone(NULL);
@@ -615,7 +616,8 @@ static void testVarnelBuilding(void) {
         CHECK(held != target);
         CHECK(OrvoSetVarnelTargetTag(target, &eight));
         CHECK(OrvoGetVarnelTargetTag(held, &tag) && tag == 7);
-        CHECK(OrvoGetVarnelTargetZones(held, &heldZones) && OrvoGetVarnelZonesCount(heldZones) == 3);
+        CHECK(OrvoGetVarnelTargetZones(held, &heldZones) &&
+              OrvoGetVarnelZonesCount(heldZones) == 3);
         /* A second target replaces the first. */
         CHECK(OrvoSetVarnelProgramTarget(program, &targetHandle));
         CHECK(OrvoGetVarnelProgramTarget(program, &held));
@@ -707,8 +709,7 @@ static void testStrengthExercises(void) {
 
     for (size_t i = 0; i < COUNT_OF(weights); ++i) {
         OrvoSetLastError(0);
-        CHECK(OrvoSetStrengthExerciseWeight(exercise, weights[i].kilograms) ==
-              weights[i].accepted);
+        CHECK(OrvoSetStrengthExerciseWeight(exercise, weights[i].kilograms) == weights[i].accepted);
         CHECK(failedWith(weights[i].accepted ? 0 : 1));
         CHECK(OrvoGetStrengthExerciseWeight(exercise, &weight));
         CHECK(OrvoGetWeightKilograms(weight, &kilograms));
@@ -749,8 +750,7 @@ static bool setExerciseName(void* o, const char* n) {
 static void testStrengthNames(void) {
     static const NameRow rows[] = {
         {"workout", setWorkoutName, OrvoSetStrengthWorkoutNameWide, OrvoGetStrengthWorkoutName},
-        {"exercise", setExerciseName, OrvoSetStrengthExerciseNameWide,
-         OrvoGetStrengthExerciseName},
+        {"exercise", setExerciseName, OrvoSetStrengthExerciseNameWide, OrvoGetStrengthExerciseName},
     };
     char seventy[71];
     uint16_t wideSeventy[71];
@@ -869,8 +869,8 @@ static void testStrengthResults(void) {
     CHECK(OrvoGetStrengthResultWid(walk.seen[1], &value) && value == 1);
     CHECK(OrvoGetStrengthResultIndex(walk.seen[1], &value) && value == 1);
     CHECK(OrvoGetStrengthResultIndex(walk.seen[0], &value) && value == 0);
-    CHECK(OrvoGetStrengthResultStart(walk.seen[0], &when) && when.year == 2026 &&
-          when.month == 6 && when.day == 6 && when.hour == 7 && when.minute == 0);
+    CHECK(OrvoGetStrengthResultStart(walk.seen[0], &when) && when.year == 2026 && when.month == 6 &&
+          when.day == 6 && when.hour == 7 && when.minute == 0);
     CHECK(OrvoGetStrengthResultEnd(walk.seen[0], &when) && when.minute == 10 && when.second == 30);
     /* A result is an exercise too. */
     CHECK(OrvoGetStrengthExerciseSets(walk.seen[0], &value) && value == 3);
@@ -1157,8 +1157,8 @@ static void testHeights(void) {
         CHECK_ROW(row->what, OrvoGetHeightImperial(height, &imperial));
         CHECK_ROW(row->what, metric.centimeters == row->metric.centimeters &&
                                  metric.meters == row->metric.meters);
-        CHECK_ROW(row->what, imperial.inches == row->imperial.inches &&
-                                 imperial.feet == row->imperial.feet);
+        CHECK_ROW(row->what,
+                  imperial.inches == row->imperial.inches && imperial.feet == row->imperial.feet);
     }
     {
         OrvoHeightImperial const sixTwo = {2, 6};

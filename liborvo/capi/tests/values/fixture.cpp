@@ -339,9 +339,8 @@ extern "C" void* capi_fixture_user_settings(int withGender) {
                                        O::Limit<O::Date>(O::Date(1900, 1, 1), O::Date(2030, 1, 1)));
     O::Optional<O::Gender> const gender =
         withGender ? O::Optional<O::Gender>(O::Male) : O::Optional<O::Gender>();
-    O::Enum<O::Activity::Level> const activity(
-        static_cast<O::Activity::Level>(1),
-        ValuesFixtureSet<O::Activity::Level>(0x7));
+    O::Enum<O::Activity::Level> const activity(static_cast<O::Activity::Level>(1),
+                                               ValuesFixtureSet<O::Activity::Level>(0x7));
     return new O::User::Settings(
         O::Timestamped<O::Limited<O::Date>>(birthday, FixtureStamp),
         O::Timestamped<O::Optional<O::Gender>>(gender, FixtureStamp),
@@ -364,9 +363,8 @@ extern "C" const void* capi_fixture_calmur_tests(void) {
 }
 
 extern "C" const void* capi_fixture_varnel_program(void) {
-    std::vector<O::Varnel::Zone> const zones = {
-        {O::Duration(0u, 20, 0, 0), FixtureBand(120, 140)},
-        {O::Duration(0u, 40, 0, 0), FixtureBand(140, 160)}};
+    std::vector<O::Varnel::Zone> const zones = {{O::Duration(0u, 20, 0, 0), FixtureBand(120, 140)},
+                                                {O::Duration(0u, 40, 0, 0), FixtureBand(140, 160)}};
     O::Varnel::Target const target(7, FixtureCalories(500), O::Duration(1u, 0, 0, 0), zones);
     auto const result = [&](unsigned int tag, unsigned short first) {
         return O::Varnel::Result(tag, O::Date(2026, 5, first), O::Date(2026, 5, first + 2),
