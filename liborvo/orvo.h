@@ -503,6 +503,285 @@ ORVO_EXPORT bool OrvoGetEnumClockAlarmRepeatVariations(const void* enumeration,
 ORVO_EXPORT bool OrvoGetPeriodStart(const void* period, OrvoDateTime* start);
 ORVO_EXPORT bool OrvoGetPeriodDuration(const void* period, const void** duration);
 
+/* ---- Zones and zone targets ----
+   A zone handle designates the common part of a zone of any kind; features
+   are 0 heart rate, 1 consumption, 2 activity (a cardio zone has 0 and 1).
+   A zone collection is a list of zone handles the library keeps (an
+   exercise's); a list of zones holds its zones by value (a zone target's).
+   Walks stop at the first false and count the trues; a null list or
+   callback gives 0 without a call or a code. Copies belong to the caller;
+   a copy of a zone of the wrong kind is refused with code 1 and gives null. */
+
+typedef bool (*OrvoZoneCallback)(const void* zone, void* user);
+
+/* False for a null zone, without a code. */
+ORVO_EXPORT bool OrvoZoneHasHeartrateFeature(const void* zone);
+ORVO_EXPORT bool OrvoZoneHasConsumptionFeature(const void* zone);
+ORVO_EXPORT bool OrvoZoneHasActivityFeature(const void* zone);
+/* Code 1 and false for a number above 2. */
+ORVO_EXPORT bool OrvoZoneHasFeature(const void* zone, unsigned int feature);
+/* count when all are present, i + 1 when entry i is the first absent (a
+   number above 2 is absent and sets code 1); 0 for a null list. */
+ORVO_EXPORT unsigned int OrvoZoneHasFeatures(const void* zone, const unsigned int* features,
+                                             unsigned int count);
+/* Writes the present numbers ascending (room for 3) and returns their count. */
+ORVO_EXPORT unsigned int OrvoGetZoneFeatures(const void* zone, unsigned int* features);
+ORVO_EXPORT unsigned int OrvoGetZoneFeatureCount(const void* zone);
+/* 3. */
+ORVO_EXPORT unsigned int OrvoGetZoneFeaturesCount(void);
+
+ORVO_EXPORT bool OrvoGetZoneInside(const void* zone, OrvoDuration* inside);
+/* Code 1 for fields a duration cannot hold (hours 24 and up, ...). */
+ORVO_EXPORT bool OrvoSetZoneInside(void* zone, const OrvoDuration* inside);
+/* A heart-rate limit handle; code 3 for a zone without heart rate. */
+ORVO_EXPORT bool OrvoGetZoneHeartrateLimit(const void* zone, const void** limit);
+/* Assigns the limit the pointed handle designates; code 1 for a zone
+   without heart rate. */
+ORVO_EXPORT bool OrvoSetZoneHeartrateLimit(void* zone, const void* const* limit);
+/* An optional heart-rate zone effect; code 3 for a zone without heart rate. */
+ORVO_EXPORT bool OrvoGetHeartrateZoneEffect(const void* zone, const void** effect);
+/* A consumption handle; code 3 for a zone without consumption. */
+ORVO_EXPORT bool OrvoGetZoneConsumption(const void* zone, const void** consumption);
+/* 0 or 1; code 3 for a zone without activity or another effect. */
+ORVO_EXPORT bool OrvoGetActivityZoneEffect(const void* zone, unsigned int* effect);
+
+ORVO_EXPORT unsigned int OrvoGetZoneCollectionSize(const void* collection);
+ORVO_EXPORT unsigned int OrvoIterateZoneCollection(const void* collection,
+                                                   OrvoZoneCallback callback, void* user);
+ORVO_EXPORT unsigned int OrvoGetZoneZonesCount(const void* zones);
+ORVO_EXPORT unsigned int OrvoIterateZoneZones(const void* zones, OrvoZoneCallback callback,
+                                              void* user);
+
+/* A new zone target zone: a copy of one, or a default one for null. */
+ORVO_EXPORT void* OrvoCopyZone(const void* zone);
+/* Deletes a zone target zone made by OrvoCopyZone; a zone of any other kind
+   (and null) is left alone. */
+ORVO_EXPORT void OrvoDeleteMutableZone(void* zone);
+/* A copy, or an empty target for null. */
+ORVO_EXPORT void* OrvoCopyZoneTarget(const void* target);
+ORVO_EXPORT void OrvoDeleteZoneTarget(void* target);
+ORVO_EXPORT bool OrvoGetTargetZones(const void* target, const void** zones);
+ORVO_EXPORT bool OrvoGetTargetZoneHeartrateMinimum(const void* target, const void** minimum);
+
+/* ---- Strength workouts ----
+   Workouts and exercises made here belong to the caller. Multibyte names are
+   converted under the current locale and cut to their first 64 units; text
+   that cannot be converted is refused with code 1. Collections: a monitor's
+   workouts by ascending number, a workout's exercises and an exercise's
+   results in order. */
+
+typedef bool (*OrvoStrengthCallback)(const void* item, void* user);
+
+/* Copies of the exercises up to the first null handle, at most 20; none for
+   a null array. */
+ORVO_EXPORT void* OrvoCreateStrengthWorkout(const void* const* exercises);
+ORVO_EXPORT void OrvoDeleteStrengthWorkout(void* workout);
+ORVO_EXPORT bool OrvoGetStrengthWorkoutName(const void* workout, const void** name);
+ORVO_EXPORT bool OrvoSetStrengthWorkoutName(void* workout, const char* name);
+ORVO_EXPORT bool OrvoSetStrengthWorkoutNameWide(void* workout, const uint16_t* name);
+ORVO_EXPORT bool OrvoGetStrengthWorkoutExerciseCollection(const void* workout,
+                                                          const void** exercises);
+ORVO_EXPORT unsigned int OrvoGetStrengthWorkoutCollectionSize(const void* collection);
+ORVO_EXPORT unsigned int OrvoIterateStrengthWorkoutCollection(const void* collection,
+                                                              OrvoStrengthCallback callback,
+                                                              void* user);
+/* Writes the workout to the unit under `number` in the calling thread: code
+   1 for a monitor without strength workouts, 4 for a number the unit has no
+   place for, the link's codes for a failed write, 65535 for a workout the
+   unit cannot hold. */
+ORVO_EXPORT bool OrvoSetStrengthWorkout(const void* monitor, const void* workout,
+                                        unsigned int number);
+
+ORVO_EXPORT void* OrvoCreateStrengthExercise(void);
+ORVO_EXPORT void OrvoDeleteStrengthExercise(void* exercise);
+ORVO_EXPORT bool OrvoGetStrengthExerciseName(const void* exercise, const void** name);
+ORVO_EXPORT bool OrvoSetStrengthExerciseName(void* exercise, const char* name);
+ORVO_EXPORT bool OrvoSetStrengthExerciseNameWide(void* exercise, const uint16_t* name);
+/* A limit of counts: the fewest and the most repetitions. */
+ORVO_EXPORT bool OrvoGetStrengthExerciseRepetitions(const void* exercise, const void** limit);
+/* Code 1 unless low <= high < 255. */
+ORVO_EXPORT bool OrvoSetStrengthExerciseRepetitions(void* exercise, const void* limit);
+ORVO_EXPORT bool OrvoGetStrengthExerciseSets(const void* exercise, unsigned int* sets);
+/* Code 1 above 254. */
+ORVO_EXPORT bool OrvoSetStrengthExerciseSets(void* exercise, unsigned int sets);
+/* A weight-sample handle. */
+ORVO_EXPORT bool OrvoGetStrengthExerciseWeight(const void* exercise, const void** weight);
+/* Code 1 below 0, for a value that is no number, and from 65535 pounds
+   (kilograms x 2.20462262) on. */
+ORVO_EXPORT bool OrvoSetStrengthExerciseWeight(void* exercise, double kilograms);
+ORVO_EXPORT unsigned int OrvoGetStrengthExerciseCollectionSize(const void* collection);
+ORVO_EXPORT unsigned int OrvoIterateStrengthExerciseCollection(const void* collection,
+                                                               OrvoStrengthCallback callback,
+                                                               void* user);
+
+ORVO_EXPORT bool OrvoGetStrengthResultIndex(const void* result, unsigned int* index);
+ORVO_EXPORT bool OrvoGetStrengthResultWid(const void* result, unsigned int* wid);
+ORVO_EXPORT bool OrvoGetStrengthResultStart(const void* result, OrvoDateTime* start);
+ORVO_EXPORT bool OrvoGetStrengthResultEnd(const void* result, OrvoDateTime* end);
+ORVO_EXPORT unsigned int OrvoGetStrengthResultCollectionSize(const void* collection);
+ORVO_EXPORT unsigned int OrvoIterateStrengthResultCollection(const void* collection,
+                                                             OrvoStrengthCallback callback,
+                                                             void* user);
+
+/* ---- Fitness tests, relaxation tests and Varnel programs ----
+   The Set entries that take a pointer to a handle copy the object it
+   designates; a null pointer or pointed handle is refused with code 1.
+   Programs, targets, results, zone lists and zones made here belong to the
+   caller. */
+
+typedef bool (*OrvoTestCallback)(const void* test, void* user);
+
+ORVO_EXPORT unsigned int OrvoGetAptrixCollectionSize(const void* collection);
+ORVO_EXPORT unsigned int OrvoIterateAptrixCollection(const void* collection,
+                                                     OrvoTestCallback callback, void* user);
+ORVO_EXPORT bool OrvoGetAptrixDate(const void* test, OrvoDate* date);
+/* An optional time. */
+ORVO_EXPORT bool OrvoGetAptrixTime(const void* test, const void** time);
+ORVO_EXPORT bool OrvoGetAptrixVO2Max(const void* test, unsigned char* index);
+/* An optional byte (read with OrvoGetOptionalBpm). */
+ORVO_EXPORT bool OrvoGetAptrixHrMaxp(const void* test, const void** hrmaxp);
+ORVO_EXPORT unsigned int OrvoGetCalmurCollectionSize(const void* collection);
+ORVO_EXPORT unsigned int OrvoIterateCalmurCollection(const void* collection,
+                                                     OrvoTestCallback callback, void* user);
+ORVO_EXPORT bool OrvoGetCalmurDate(const void* test, OrvoDate* date);
+ORVO_EXPORT bool OrvoGetCalmurTime(const void* test, const void** time);
+ORVO_EXPORT bool OrvoGetCalmurHeartrate(const void* test, unsigned char* heartrate);
+ORVO_EXPORT bool OrvoGetCalmurResult(const void* test, OrvoDuration* result);
+
+/* A copy, or an empty program for null. */
+ORVO_EXPORT void* OrvoCopyVarnelProgram(const void* program);
+ORVO_EXPORT void OrvoDeleteVarnelProgram(void* program);
+ORVO_EXPORT bool OrvoGetVarnelLog(const void* program, const void** log);
+ORVO_EXPORT unsigned int OrvoGetVarnelLogSize(const void* log);
+ORVO_EXPORT unsigned int OrvoIterateVarnelLog(const void* log, OrvoTestCallback callback,
+                                              void* user);
+/* Code 3 when the program has none. */
+ORVO_EXPORT bool OrvoGetVarnelProgramOngoing(const void* program, const void** result);
+/* The program holds a copy afterwards, whether it held one before or not. */
+ORVO_EXPORT bool OrvoSetVarnelProgramOngoing(void* program, const void* const* result);
+ORVO_EXPORT bool OrvoGetVarnelProgramTarget(const void* program, const void** target);
+ORVO_EXPORT bool OrvoSetVarnelProgramTarget(void* program, const void* const* target);
+
+/* Copies, or default objects for null. */
+ORVO_EXPORT void* OrvoCopyVarnelTarget(const void* target);
+ORVO_EXPORT void* OrvoCopyVarnelResult(const void* result);
+ORVO_EXPORT void OrvoDeleteVarnelTarget(void* target);
+ORVO_EXPORT void OrvoDeleteVarnelResult(void* result);
+ORVO_EXPORT bool OrvoGetVarnelTargetZones(const void* target, const void** zones);
+ORVO_EXPORT bool OrvoGetVarnelResultZones(const void* result, const void** zones);
+ORVO_EXPORT bool OrvoSetVarnelTargetZones(void* target, const void* const* zones);
+ORVO_EXPORT bool OrvoGetVarnelTargetDuration(const void* target, OrvoDuration* duration);
+ORVO_EXPORT bool OrvoGetVarnelResultDuration(const void* result, OrvoDuration* duration);
+/* Code 1 for fields a duration cannot hold; the target is unchanged. */
+ORVO_EXPORT bool OrvoSetVarnelTargetDuration(void* target, const OrvoDuration* duration);
+ORVO_EXPORT bool OrvoGetVarnelTargetConsumption(const void* target, const void** consumption);
+ORVO_EXPORT bool OrvoGetVarnelResultConsumption(const void* result, const void** consumption);
+ORVO_EXPORT bool OrvoSetVarnelTargetConsumption(void* target, const void* const* consumption);
+ORVO_EXPORT bool OrvoGetVarnelTargetTag(const void* target, unsigned int* tag);
+ORVO_EXPORT bool OrvoGetVarnelResultTag(const void* result, unsigned int* tag);
+ORVO_EXPORT bool OrvoSetVarnelTargetTag(void* target, const unsigned int* tag);
+ORVO_EXPORT bool OrvoGetVarnelResultStartDate(const void* result, OrvoDate* start);
+ORVO_EXPORT bool OrvoGetVarnelResultEndDate(const void* result, OrvoDate* end);
+
+/* A copy, or an empty list for null. */
+ORVO_EXPORT void* OrvoCopyVarnelZones(const void* zones);
+ORVO_EXPORT void OrvoDeleteVarnelZones(void* zones);
+ORVO_EXPORT unsigned int OrvoGetVarnelZonesCount(const void* zones);
+ORVO_EXPORT unsigned int OrvoIterateVarnelZones(const void* zones, OrvoZoneCallback callback,
+                                                void* user);
+/* Appends a copy of the designated zone; code 1 for a zone of another kind. */
+ORVO_EXPORT bool OrvoAddVarnelZone(void* zones, const void* const* zone);
+/* A new Varnel zone: a copy of one, or a default one for null. */
+ORVO_EXPORT void* OrvoCopyVarnelZone(const void* zone);
+/* Deletes a Varnel zone made by OrvoCopyVarnelZone; a zone of any other
+   kind (and null) is left alone. */
+ORVO_EXPORT void OrvoDeleteMutableVarnelZone(void* zone);
+
+/* ---- User settings, weights and heights ----
+   The Get entries give the field's timestamped value. The setters change
+   the value only, never its time: code 1 for null arguments and the values
+   named below, 4 for a value outside the field's limit or allowed set (the
+   field unchanged), 3 for a gender the settings do not keep. */
+
+typedef struct OrvoHeightMetric {
+    unsigned int centimeters;
+    unsigned int meters;
+} OrvoHeightMetric;
+
+typedef struct OrvoHeightImperial {
+    unsigned int inches;
+    unsigned int feet;
+} OrvoHeightImperial;
+
+#ifdef __cplusplus
+static_assert(sizeof(OrvoHeightMetric) == 8, "OrvoHeightMetric is 8 bytes");
+static_assert(sizeof(OrvoHeightImperial) == 8, "OrvoHeightImperial is 8 bytes");
+#else
+_Static_assert(sizeof(OrvoHeightMetric) == 8, "OrvoHeightMetric is 8 bytes");
+_Static_assert(sizeof(OrvoHeightImperial) == 8, "OrvoHeightImperial is 8 bytes");
+#endif
+
+/* A copy, or default settings for null. */
+ORVO_EXPORT void* OrvoCopyUser(const void* settings);
+ORVO_EXPORT void OrvoDeleteUser(void* settings);
+ORVO_EXPORT bool OrvoGetUserActivityLevel(const void* settings, const void** timestamped);
+ORVO_EXPORT bool OrvoGetUserVO2Max(const void* settings, const void** timestamped);
+ORVO_EXPORT bool OrvoGetUserHrSit(const void* settings, const void** timestamped);
+ORVO_EXPORT bool OrvoGetUserHrMax(const void* settings, const void** timestamped);
+ORVO_EXPORT bool OrvoGetUserHeight(const void* settings, const void** timestamped);
+ORVO_EXPORT bool OrvoGetUserWeight(const void* settings, const void** timestamped);
+ORVO_EXPORT bool OrvoGetUserGender(const void* settings, const void** timestamped);
+ORVO_EXPORT bool OrvoGetUserBirthday(const void* settings, const void** timestamped);
+/* Code 1 above 3. */
+ORVO_EXPORT bool OrvoSetUserActivityLevel(void* settings, unsigned char level);
+/* Code 1 for 0. */
+ORVO_EXPORT bool OrvoSetUserVO2Max(void* settings, unsigned char vo2max);
+ORVO_EXPORT bool OrvoSetUserHrSit(void* settings, unsigned char bpm);
+ORVO_EXPORT bool OrvoSetUserHrMax(void* settings, unsigned char bpm);
+/* Both measures from the centimetres (whole inches, truncated). */
+ORVO_EXPORT bool OrvoSetUserHeight(void* settings, unsigned int centimeters);
+/* In pounds; code 1 for a value that is no finite number or below 0. */
+ORVO_EXPORT bool OrvoSetUserWeight(void* settings, double pounds);
+/* Any non-zero byte is 1. */
+ORVO_EXPORT bool OrvoSetUserGender(void* settings, unsigned char gender);
+/* Code 1 for a date the calendar rejects. */
+ORVO_EXPORT bool OrvoSetUserBirthday(void* settings, const OrvoDate* birthday);
+
+ORVO_EXPORT void* OrvoCreateWeight(void);
+ORVO_EXPORT void OrvoDeleteWeight(void* weight);
+ORVO_EXPORT bool OrvoGetWeightKilograms(const void* weight, double* kilograms);
+ORVO_EXPORT bool OrvoGetWeightPounds(const void* weight, double* pounds);
+/* Each stores its unit and then the other's through the conversion, which
+   recomputes the first: 70 kg ends at 154.3235834 lb and 69.99999994 kg.
+   Code 1 for a value that is no finite number or below 0. */
+ORVO_EXPORT bool OrvoSetWeightKilograms(void* weight, const double* kilograms);
+ORVO_EXPORT bool OrvoSetWeightPounds(void* weight, const double* pounds);
+
+ORVO_EXPORT void* OrvoCreateHeight(void);
+ORVO_EXPORT void OrvoDeleteHeight(void* height);
+ORVO_EXPORT bool OrvoGetHeightMetric(const void* height, OrvoHeightMetric* metric);
+ORVO_EXPORT bool OrvoGetHeightImperial(const void* height, OrvoHeightImperial* imperial);
+/* Both measures from one, the smaller unit carried over and the other
+   measure in whole units (truncated); code 1 for a height whose larger unit
+   or converted total does not fit 32 bits. */
+ORVO_EXPORT bool OrvoSetHeightMetric(void* height, const OrvoHeightMetric* metric);
+ORVO_EXPORT bool OrvoSetHeightImperial(void* height, const OrvoHeightImperial* imperial);
+ORVO_EXPORT bool OrvoHeightMetric2Centimeters(const OrvoHeightMetric* metric, double* centimeters);
+ORVO_EXPORT bool OrvoHeightImperial2Inches(const OrvoHeightImperial* imperial, double* inches);
+
+/* ---- Cardio programs ---- */
+
+ORVO_EXPORT bool OrvoGetCardioProgramZones(const void* program, const void** zones);
+ORVO_EXPORT unsigned int OrvoGetCardioZonesCount(const void* zones);
+ORVO_EXPORT unsigned int OrvoIterateCardioZones(const void* zones, OrvoZoneCallback callback,
+                                                void* user);
+ORVO_EXPORT bool OrvoGetCardioProgramDuration(const void* program, OrvoDuration* duration);
+ORVO_EXPORT bool OrvoGetCardioProgramGoal(const void* program, unsigned int* goal);
+ORVO_EXPORT bool OrvoGetCardioProgramExerciseCount(const void* program, unsigned int* count);
+ORVO_EXPORT bool OrvoGetCardioProgramConsumption(const void* program, const void** consumption);
+/* 1 when the program is switched on, else 0. */
+ORVO_EXPORT bool OrvoGetCardioProgramStatus(const void* program, unsigned char* status);
+
 #ifdef __cplusplus
 }
 #endif

@@ -3,6 +3,7 @@
 // current locale. Linux's wchar_t is 32 bits wide, so multibyte text goes
 // through char32_t and surrogate pairs rather than through wide characters.
 #include "liborvo/capi/guard.h"
+#include "liborvo/capi/values.h"
 
 #include <cstring>
 #include <cwchar>
@@ -54,9 +55,13 @@ bool MultibyteOf(std::u16string const& text, std::size_t room, std::string& out)
     return true;
 }
 
-// Multibyte text of the locale as UTF-16; false for a sequence the locale
-// cannot read.
-bool WideOf(const char* text, std::u16string& out) {
+} // namespace
+
+namespace Orvo {
+namespace CAPI {
+
+// Declared in values.h: the strength entries read their names with it too.
+bool Utf16OfMultibyte(const char* text, std::u16string& out) {
     std::mbstate_t state{};
     std::size_t left = std::strlen(text);
     while (left > 0) {
@@ -82,7 +87,8 @@ bool WideOf(const char* text, std::u16string& out) {
     return true;
 }
 
-} // namespace
+} // namespace CAPI
+} // namespace Orvo
 
 extern "C" {
 
@@ -147,7 +153,7 @@ bool OrvoSetString(void* string, const char* text) {
         return ::Orvo::CAPI::Fail(::Orvo::CAPI::NullOrRefused, false);
     try {
         std::u16string converted;
-        if (!WideOf(text, converted))
+        if (!::Orvo::CAPI::Utf16OfMultibyte(text, converted))
             return ::Orvo::CAPI::Fail(::Orvo::CAPI::NullOrRefused, false);
         TextOf(string)->swap(converted);
         return true;

@@ -48,6 +48,14 @@ public:
     // Exception::Argument<Optional &> over Exception::Access).
     Optional& operator=(Optional const& other);
 
+    // Exchanges the two optionals whole, presence included: for an owner
+    // that must make a value present or absent without a step that can fail.
+    void swap(Optional& other) noexcept {
+        T* const held = held_;
+        held_ = other.held_;
+        other.held_ = held;
+    }
+
 private:
     T* held_;
 };

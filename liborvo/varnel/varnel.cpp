@@ -54,6 +54,16 @@ void Program::ongoing(Optional<Result> const& ongoing) {
     ongoing_ = ongoing;
 }
 
+void Program::present(Target const& target) {
+    Optional<Target> copied(target);
+    target_.swap(copied);
+}
+
+void Program::present(Result const& ongoing) {
+    Optional<Result> copied(ongoing);
+    ongoing_.swap(copied);
+}
+
 namespace Detail {
 
 std::vector<Zone> Sent(Target const& target, std::size_t count) {

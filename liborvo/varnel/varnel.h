@@ -117,6 +117,10 @@ public:
     void target(Optional<Target> const& target);
     void ongoing(Optional<Result> const& ongoing);
     void log(std::vector<Result> const& log) { log_ = log; }
+    // Unlike the two above, these give the program a target or a training
+    // under way whether it had one or not; a failed copy changes nothing.
+    void present(Target const& target);
+    void present(Result const& ongoing);
 
 private:
     Optional<Target> target_;

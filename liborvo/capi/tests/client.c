@@ -245,6 +245,16 @@ static void testRobin(const void* robin) {
     OrvoSetLastError(0);
     CHECK(OrvoMonitorBeep(robin, 1));
     CHECK(OrvoGetLastError() == 0);
+
+    {
+        /* A Robin keeps no strength workouts: nothing is sent. */
+        void* workout = OrvoCreateStrengthWorkout(NULL);
+        CHECK(workout != NULL);
+        OrvoSetLastError(0);
+        CHECK(!OrvoSetStrengthWorkout(robin, workout, 0));
+        CHECK(OrvoGetLastError() == 1);
+        OrvoDeleteStrengthWorkout(workout);
+    }
 }
 
 static void testMounters(uint16_t servicePort) {

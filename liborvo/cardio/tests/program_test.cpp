@@ -1,6 +1,6 @@
 // Cardio and Varnel programs: what the constructors make, the optional
-// members' assignment, the goal check of a cardio start against a fake
-// trainer that records what it sends, and the zones a Varnel target sends.
+// members' assignment and the Varnel program's own way to fill them, the goal check of a cardio
+// start against a fake trainer that records what it sends, and the zones a Varnel target sends.
 #include "liborvo/cardio/program.h"
 #include "liborvo/monitor/tests/standin.h"
 #include "liborvo/system/tests/thrown.h"
@@ -148,6 +148,31 @@ TEST(VarnelProgram, AnEmptyOptionalCannotTakeAValue) {
     holding = O::Varnel::Program();
     ASSERT_TRUE(holding.target().valid());
     EXPECT_TRUE((*holding.target()).zones().empty());
+}
+
+TEST(VarnelProgram, PresentGivesATargetOrATrainingWhetherHeldOrNot) {
+    O::Varnel::Result const ongoing(3, O::Date(2024, 3, 4), O::Date(2024, 3, 10),
+                                    O::Consumption::Sample(500), Duration(1800000LL), {});
+    // Nothing under way, but a log: a training appears, the log stays.
+    O::Varnel::Program program;
+    program.log({ongoing, ongoing});
+    program.present(ongoing);
+    ASSERT_TRUE(program.ongoing().valid());
+    EXPECT_EQ((*program.ongoing()).tag(), 3u);
+    EXPECT_FALSE(program.target().valid());
+    EXPECT_EQ(program.log().size(), 2u);
+
+    program.present(TargetOf(5));
+    ASSERT_TRUE(program.target().valid());
+    EXPECT_EQ((*program.target()).zones().size(), 5u);
+    // A held target is replaced by a copy; the source stays the caller's.
+    O::Varnel::Target other = TargetOf(6);
+    other.tag(9);
+    program.present(other);
+    other.tag(10);
+    EXPECT_EQ((*program.target()).tag(), 9u);
+    EXPECT_EQ((*program.target()).zones().size(), 6u);
+    EXPECT_EQ((*program.ongoing()).tag(), 3u);
 }
 
 TEST(VarnelTrainer, ATargetSendsItsFirstFiveZonesAndFewerAreRefused) {

@@ -1,4 +1,5 @@
-// Optional values: fixed presence, the assignment table, the shared default.
+// Optional values: fixed presence, the assignment table, the shared default,
+// and the swap that exchanges two optionals whole.
 #include "liborvo/system/optional.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,22 @@ TEST(Optional, CopiesAreIndependent) {
     EXPECT_EQ(*copy, u"Easy");
     Optional<std::u16string> empty;
     EXPECT_FALSE(Optional<std::u16string>(empty).valid());
+}
+
+TEST(Optional, SwapExchangesPresenceAndValues) {
+    Optional<std::u16string> held(std::u16string(u"Tempo"));
+    Optional<std::u16string> empty;
+    std::u16string const* const address = &*held;
+    held.swap(empty);
+    EXPECT_FALSE(held.valid());
+    ASSERT_TRUE(empty.valid());
+    // The value moved without a copy.
+    EXPECT_EQ(&*empty, address);
+    EXPECT_EQ(*empty, u"Tempo");
+    Optional<std::u16string> other(std::u16string(u"Easy"));
+    empty.swap(other);
+    EXPECT_EQ(*empty, u"Easy");
+    EXPECT_EQ(*other, u"Tempo");
 }
 
 TEST(Optional, AssignmentTable) {

@@ -2,13 +2,18 @@
 // value (the C interface can only copy one that does) and the objects that
 // Set entries take. These functions belong to the test program, not to the
 // library, so the export check never sees them.
+#include "liborvo/activity/activity.h"
 #include "liborvo/activity/level.h"
+#include "liborvo/aptrix/aptrix.h"
+#include "liborvo/calmur/calmur.h"
+#include "liborvo/cardio/program.h"
 #include "liborvo/clock/alarm.h"
 #include "liborvo/distance/distance.h"
 #include "liborvo/heartrate/heartrate.h"
 #include "liborvo/height/height.h"
 #include "liborvo/pace/pace.h"
 #include "liborvo/speed/speed.h"
+#include "liborvo/strength/strength.h"
 #include "liborvo/summary/summary.h"
 #include "liborvo/system/calendar.h"
 #include "liborvo/system/enum.h"
@@ -20,11 +25,14 @@
 #include "liborvo/system/period.h"
 #include "liborvo/system/timestamped.h"
 #include "liborvo/user/settings.h"
+#include "liborvo/varnel/varnel.h"
 #include "liborvo/weight/weight.h"
+#include "liborvo/zone/zone.h"
 
 #include "fixture.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -243,4 +251,143 @@ extern "C" void* capi_fixture_alarm_repeats(unsigned int mask, unsigned int valu
 extern "C" void* capi_fixture_period(void) {
     return ValuesFixtureKept(new O::Period(O::DateTime(O::Date(2026, 7, 1), O::Time(6, 15, 0)),
                                            O::Cumulative<O::Duration>()));
+}
+
+// The families of zones, settings, workouts, tests and programs.
+
+namespace {
+
+using FixtureHeartrateLimit = O::Limit<O::Heartrate::Sample>;
+
+FixtureHeartrateLimit FixtureBand(unsigned char low, unsigned char high) {
+    return FixtureHeartrateLimit(O::Heartrate::Sample(low), O::Heartrate::Sample(high));
+}
+
+O::Consumption::Sample FixtureCalories(unsigned int calories) {
+    O::Consumption::Sample sample;
+    sample.calories(calories);
+    return sample;
+}
+
+O::DateTime const FixtureStamp(O::Date(2026, 3, 4), O::Time(5, 6, 7));
+
+} // namespace
+
+extern "C" const void* capi_fixture_cardio_program(int active) {
+    std::vector<O::Cardio::Zone> const zones = {
+        {O::Duration(0u, 10, 0, 0), FixtureBand(110, 130), FixtureCalories(200)},
+        {O::Duration(0u, 20, 0, 0), FixtureBand(130, 150), FixtureCalories(400)}};
+    auto* program = new O::Cardio::Program(zones, O::Duration(0u, 45, 0, 0), O::Cardio::Third, 5,
+                                           FixtureCalories(1200));
+    program->active(active != 0);
+    return ValuesFixtureKept(program);
+}
+
+extern "C" const void* capi_fixture_activity_zone(int effect) {
+    O::Activity::Zone* zone = new O::Activity::Zone(static_cast<O::Activity::Zone::Effect>(effect));
+    ValuesFixtureKept(zone);
+    return static_cast<O::Zone::Base const*>(zone);
+}
+
+extern "C" const void* capi_fixture_zone_collection(void) {
+    auto* heartrate = new O::Heartrate::Zone(FixtureBand(100, 120), O::Heartrate::Zone::Second);
+    heartrate->inside(O::Duration(0u, 5, 0, 0));
+    auto* energy = new O::Consumption::Zone(FixtureCalories(300));
+    auto* activity = new O::Activity::Zone(O::Activity::Zone::Health);
+    ValuesFixtureKept(heartrate);
+    ValuesFixtureKept(energy);
+    ValuesFixtureKept(activity);
+    return ValuesFixtureKept(new std::vector<O::Zone::Base*>{heartrate, energy, activity});
+}
+
+extern "C" const void* capi_fixture_zone_target(void) {
+    std::vector<O::Zone::Zone> const zones = {{O::Duration(), FixtureBand(100, 120)},
+                                              {O::Duration(), FixtureBand(120, 140)},
+                                              {O::Duration(), FixtureBand(140, 160)}};
+    return ValuesFixtureKept(
+        new O::Zone::ZoneTarget(O::Heartrate::Sample(90), O::Heartrate::Sample(180), zones));
+}
+
+extern "C" const void* capi_fixture_heartrate_limit(unsigned char low, unsigned char high) {
+    return ValuesFixtureKept(new FixtureHeartrateLimit(FixtureBand(low, high)));
+}
+
+extern "C" const void* capi_fixture_consumption(unsigned int calories) {
+    return ValuesFixtureKept(new O::Consumption::Sample(FixtureCalories(calories)));
+}
+
+extern "C" unsigned int capi_fixture_consumption_calories(const void* consumption) {
+    return static_cast<O::Consumption::Sample const*>(consumption)->calories();
+}
+
+extern "C" void* capi_fixture_user_settings(int withGender) {
+    using Byte = O::Limited<unsigned char>;
+    auto const limitedByte = [](unsigned char value, unsigned char low, unsigned char high) {
+        return O::Timestamped<Byte>(Byte(value, O::Limit<unsigned char>(low, high)), FixtureStamp);
+    };
+    using O::Height::Imperial;
+    using O::Height::Metric;
+    using HeightSample = O::Height::Sample;
+    O::Limited<HeightSample> const height(
+        HeightSample(Metric(170), Imperial(67)),
+        O::Limit<HeightSample>(HeightSample(Metric(100), Imperial(39)),
+                               HeightSample(Metric(250), Imperial(98))));
+    O::Limited<O::Weight::Sample> const weight(
+        O::Weight::Sample(150.0),
+        O::Limit<O::Weight::Sample>(O::Weight::Sample(50.0), O::Weight::Sample(500.0)));
+    O::Limited<O::Date> const birthday(O::Date(1980, 6, 30),
+                                       O::Limit<O::Date>(O::Date(1900, 1, 1), O::Date(2030, 1, 1)));
+    O::Optional<O::Gender> const gender =
+        withGender ? O::Optional<O::Gender>(O::Male) : O::Optional<O::Gender>();
+    O::Enum<O::Activity::Level> const activity(static_cast<O::Activity::Level>(1),
+                                               ValuesFixtureSet<O::Activity::Level>(0x7));
+    return new O::User::Settings(
+        O::Timestamped<O::Limited<O::Date>>(birthday, FixtureStamp),
+        O::Timestamped<O::Optional<O::Gender>>(gender, FixtureStamp),
+        O::Timestamped<O::Limited<O::Weight::Sample>>(weight, FixtureStamp),
+        O::Timestamped<O::Limited<HeightSample>>(height, FixtureStamp), limitedByte(190, 30, 240),
+        limitedByte(60, 30, 240), limitedByte(45, 20, 95),
+        O::Timestamped<O::Enum<O::Activity::Level>>(activity, FixtureStamp));
+}
+
+extern "C" const void* capi_fixture_aptrix_tests(void) {
+    return ValuesFixtureKept(new std::vector<O::Aptrix::Test>{
+        O::Aptrix::Test(O::DateTime(O::Date(2026, 5, 1), O::Time(7, 30, 0)), 48, 188),
+        O::Aptrix::Test(O::Date(2026, 5, 2), 50)});
+}
+
+extern "C" const void* capi_fixture_calmur_tests(void) {
+    return ValuesFixtureKept(new std::vector<O::Calmur::Test>{
+        O::Calmur::Test(O::Date(2026, 5, 3), O::Time(22, 15, 0), O::Duration(0u, 4, 30, 250), 65),
+        O::Calmur::Test(O::Date(2026, 5, 4), O::Time(21, 0, 0), O::Duration(0u, 5, 0, 0), 58)});
+}
+
+extern "C" const void* capi_fixture_varnel_program(void) {
+    std::vector<O::Varnel::Zone> const zones = {{O::Duration(0u, 20, 0, 0), FixtureBand(120, 140)},
+                                                {O::Duration(0u, 40, 0, 0), FixtureBand(140, 160)}};
+    O::Varnel::Target const target(7, FixtureCalories(500), O::Duration(1u, 0, 0, 0), zones);
+    auto const result = [&](unsigned int tag, unsigned short first) {
+        return O::Varnel::Result(tag, O::Date(2026, 5, first), O::Date(2026, 5, first + 2),
+                                 FixtureCalories(100 * tag), O::Duration(0u, 30, 0, 0), zones);
+    };
+    return ValuesFixtureKept(
+        new O::Varnel::Program(target, result(7, 10), {result(5, 1), result(6, 4)}));
+}
+
+extern "C" const void* capi_fixture_strength_results(void) {
+    O::Strength::Exercise const squat(u"SQUAT", O::Limit<unsigned int>(8, 12), 3,
+                                      O::Weight::Sample(135.0));
+    O::Date const day(2026, 6, 6);
+    return ValuesFixtureKept(new std::vector<O::Strength::Result>{
+        O::Strength::Result(squat, 1, 0, O::DateTime(day, O::Time(7, 0, 0)),
+                            O::DateTime(day, O::Time(7, 10, 30))),
+        O::Strength::Result(squat, 1, 1, O::DateTime(day, O::Time(7, 12, 0)),
+                            O::DateTime(day, O::Time(7, 20, 0)))});
+}
+
+extern "C" const void* capi_fixture_strength_workouts(void) {
+    auto* workouts = new std::map<unsigned int, O::Strength::Workout>;
+    workouts->emplace(2u, O::Strength::Workout(u"ARMS", {}));
+    workouts->emplace(0u, O::Strength::Workout(u"LEGS", {}));
+    return ValuesFixtureKept(workouts);
 }

@@ -54,3 +54,55 @@ void* capi_fixture_period(void);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The families of zones, settings, workouts, tests and programs. What these
+   hand out lives until the program ends unless a release is named. */
+
+/* A cardio program with two zones (limits 110-130 and 130-150 bpm, 10 and
+   20 minutes inside, 200 and 400 kcal), 45 minutes, goal 2, 5 exercises,
+   a target of 1200 kcal; switched on or off. */
+const void* capi_fixture_cardio_program(int active);
+/* An activity zone whose effect is the device's number `effect`. */
+const void* capi_fixture_activity_zone(int effect);
+/* An exercise's zones as the library keeps them: a heart-rate zone (limit
+   100-120, effect 1, 5 minutes inside), an energy zone (300 kcal) and an
+   activity zone (health). */
+const void* capi_fixture_zone_collection(void);
+/* A zone target from 90 to 180 bpm with three zones (100-120, 120-140,
+   140-160). */
+const void* capi_fixture_zone_target(void);
+/* A limit of heart rates. */
+const void* capi_fixture_heartrate_limit(unsigned char low, unsigned char high);
+const void* capi_fixture_consumption(unsigned int calories);
+unsigned int capi_fixture_consumption_calories(const void* consumption);
+
+/* Settings of a model that keeps every field, each stamped on 4 March 2026
+   05:06:07: activity 1 of {0, 1, 2}, vo2max 45 (20 to 95), hrsit 60 and
+   hrmax 190 (30 to 240), height 170 cm / 5 ft 7 in (100 to 250 cm), weight
+   150 lb (50 to 500), birthday 30 June 1980 (1900 to 2030), gender male or
+   absent. Released with OrvoDeleteUser. */
+void* capi_fixture_user_settings(int withGender);
+
+/* Two fitness tests: 1 May 2026 07:30 index 48 hrmaxp 188; 2 May 2026
+   without time index 50 and no hrmaxp. */
+const void* capi_fixture_aptrix_tests(void);
+/* Two relaxation tests: 3 May 2026 22:15:00, 65 bpm, 00:04:30.250; 4 May
+   2026 21:00:00, 58 bpm, 00:05:00. */
+const void* capi_fixture_calmur_tests(void);
+/* A program with a target (tag 7, 500 kcal, 1 h, zones 120-140 and 140-160),
+   an ongoing result (tag 7, 10 to 12 May 2026) and two logged results (tags
+   5 and 6). */
+const void* capi_fixture_varnel_program(void);
+/* Two recorded strength results: wid 1 index 0 and wid 1 index 1, 6 June
+   2026 from 07:00:00 to 07:10:30 and from 07:12:00 to 07:20:00. */
+const void* capi_fixture_strength_results(void);
+/* Workouts under places 2 ("ARMS") and 0 ("LEGS"). */
+const void* capi_fixture_strength_workouts(void);
+
+#ifdef __cplusplus
+}
+#endif
