@@ -78,11 +78,10 @@ TimeSpanEdit::TimeSpanEdit(QWidget* parent)
 
 QString TimeSpanEdit::textFromTimeSpan(const TimeSpan& value) {
     const qint64 hours = static_cast<qint64>(value.totalHours());
-    return QStringLiteral("%0%3%1%3%2")
-        .arg(hours, 2, 10, QLatin1Char('0'))
-        .arg(value.minutes(), 2, 10, QLatin1Char('0'))
-        .arg(value.seconds(), 2, 10, QLatin1Char('0'))
-        .arg(timeSpanEditSeparator());
+    const QChar zero = QLatin1Char('0');
+    return QString::number(hours).rightJustified(2, zero) + timeSpanEditSeparator() +
+           QString::number(value.minutes()).rightJustified(2, zero) + timeSpanEditSeparator() +
+           QString::number(value.seconds()).rightJustified(2, zero);
 }
 
 void TimeSpanEdit::setRange(const TimeSpan& minimum, const TimeSpan& maximum) {

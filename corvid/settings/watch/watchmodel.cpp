@@ -29,10 +29,8 @@ QString WatchModel::time2Name(qint64 offset) {
     const qint64 magnitude = offset < 0 ? -offset : offset;
     const qint64 hours = magnitude / 3600000;
     const qint64 minutes = (magnitude - hours * 3600000) / 60000;
-    return QStringLiteral("%0%1:%2")
-        .arg(offset < 0 ? QStringLiteral("-") : QString())
-        .arg(hours)
-        .arg(minutes, 2, 10, QLatin1Char('0'));
+    return (offset < 0 ? QStringLiteral("-") : QString()) + QString::number(hours) + QLatin1Char(':') +
+           QString::number(minutes).rightJustified(2, QLatin1Char('0'));
 }
 
 void WatchModel::retranslate(WatchData* data) {
