@@ -59,18 +59,24 @@ void WriteLog::note(const std::string& name) {
     writes.push_back(name);
 }
 
-ClockFeature::ClockFeature()
-    : mode_(Time1, {Time1, Time2}),
-      datetime_(O::DateTime(2010, 3, 1, 12, 0, 0), watchLogoKitYears()),
-      dualtime_(1800000, O::Limit<long long>(-86400000, 84600000)),
-      system_(O::Clock::H24, {O::Clock::H12, O::Clock::H24}),
-      firstday_(O::Monday, {O::Monday, O::Saturday, O::Sunday}),
-      format_(O::Enum<std::u16string>(u"ddmmyy", {u"ddmmyy", u"mmddyy", u"yymmdd"}),
-              O::Enum<unsigned short>(u'.', {u'.', u'/', u'-'})),
-      alarm_(true, O::Clock::Alarm::Moment(O::Time(7, 30, 0), O::Duration(60000u)),
-             O::Enum<O::Clock::Alarm::Repeat>(O::Clock::Alarm::Daily, {O::Clock::Alarm::Once, O::Clock::Alarm::Daily,
-                                                                       O::Clock::Alarm::Workdays})) {
+ClockFeature::ClockFeature() {
+    reset();
+}
+
+void ClockFeature::reset() {
+    replace(mode_, O::Enum<Mode>(Time1, {Time1, Time2}));
+    replace(datetime_, O::Limited<O::DateTime>(O::DateTime(2010, 3, 1, 12, 0, 0), watchLogoKitYears()));
+    replace(dualtime_, O::Limited<long long>(1800000, O::Limit<long long>(-86400000, 84600000)));
     dualtime_.value(3600000);
+    replace(system_, O::Enum<O::Clock::System>(O::Clock::H24, {O::Clock::H12, O::Clock::H24}));
+    replace(firstday_, O::Enum<O::DayOfWeek>(O::Monday, {O::Monday, O::Saturday, O::Sunday}));
+    replace(format_, O::Clock::Format(O::Enum<std::u16string>(u"ddmmyy", {u"ddmmyy", u"mmddyy", u"yymmdd"}),
+                                      O::Enum<unsigned short>(u'.', {u'.', u'/', u'-'})));
+    alarms_ = 1;
+    replace(alarm_, O::Clock::Alarm(true, O::Clock::Alarm::Moment(O::Time(7, 30, 0), O::Duration(60000u)),
+                                    O::Enum<O::Clock::Alarm::Repeat>(
+                                        O::Clock::Alarm::Daily,
+                                        {O::Clock::Alarm::Once, O::Clock::Alarm::Daily, O::Clock::Alarm::Workdays})));
 }
 
 void ClockFeature::mode(Mode mode) {

@@ -13,6 +13,7 @@
 #include "liborvo/logo/monochrome.h"
 #include "liborvo/product/monitor.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,22 @@ struct WriteLog {
     void note(const std::string& name);
 };
 
+// Puts another value with other choices or limits in place: the library's
+// holders check an assignment against their own choices, which a test that
+// changes the choices cannot use.
+template <typename T>
+void replace(T& slot, const T& value) {
+    T copy(value);
+    slot.~T();
+    new (&slot) T(copy);
+}
+
 class ClockFeature : public O::Clock::Watch {
 public:
     ClockFeature();
+    // Back to the choices below, set to 2010-03-01 12:00:00, the second
+    // time at +1 h, the alarm on at 07:30 daily; the write log kept.
+    void reset();
 
     void mode(Mode mode) override;
     const O::Enum<Mode>& mode() override { return mode_; }
@@ -57,7 +71,7 @@ public:
     // Sunday, three date orders and separators, one alarm.
     O::Enum<Mode> mode_;
     O::Limited<O::DateTime> datetime_;
-    O::Limited<long long> dualtime_;
+    O::Limited<long long> dualtime_{1, O::Limit<long long>(0, 0)};
     O::Enum<O::Clock::System> system_;
     O::Enum<O::DayOfWeek> firstday_;
     O::Clock::Format format_;
