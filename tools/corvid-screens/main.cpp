@@ -12,6 +12,7 @@
 #include "corvid/ui/textframe.h"
 #include "corvid/ui/tools.h"
 #include "corvid/ui/trainingcomputerinfo.h"
+#include "tools/corvid-screens/watchlogopages.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -198,6 +199,7 @@ int main(int argc, char** argv) {
     screensMessageBox(&window, true);
     screensTransferRows();
     screensProgressAndCheckBox();
+    screensWatchAndLogoPages(screensSave);
 
     // The whole screen with the settings stand-in and the text message.
     text->show();

@@ -1,8 +1,12 @@
 #include "corvid/settings/editors/timespanedit.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 namespace {
 
@@ -82,6 +86,21 @@ QString TimeSpanEdit::textFromTimeSpan(const TimeSpan& value) {
     return QString::number(hours).rightJustified(2, zero) + timeSpanEditSeparator() +
            QString::number(value.minutes()).rightJustified(2, zero) + timeSpanEditSeparator() +
            QString::number(value.seconds()).rightJustified(2, zero);
+}
+
+QSize TimeSpanEdit::sizeHint() const {
+    ensurePolished();
+    const QFontMetrics metrics(fontMetrics());
+    // A space more, as the spin boxes of Qt leave room for the cursor.
+    const int width = metrics.horizontalAdvance(textFromTimeSpan(m_maximum) + QLatin1Char(' ')) + 2;
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QSize content(width, lineEdit()->sizeHint().height());
+    return style()->sizeFromContents(QStyle::CT_SpinBox, &option, content, this).expandedTo(QApplication::globalStrut());
+}
+
+QSize TimeSpanEdit::minimumSizeHint() const {
+    return sizeHint();
 }
 
 void TimeSpanEdit::setRange(const TimeSpan& minimum, const TimeSpan& maximum) {

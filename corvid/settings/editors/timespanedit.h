@@ -23,6 +23,10 @@ public:
     // Total hours, minutes and seconds, each at least two digits.
     static QString textFromTimeSpan(const TimeSpan& value);
 
+    // Room for the longest text the limits allow.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     QValidator::State validate(QString& text, int& position) const override;
     void fixup(QString& text) const override;
     void stepBy(int steps) override;
