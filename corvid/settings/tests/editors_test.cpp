@@ -93,6 +93,8 @@ TEST(TimeSpanEditor, StartsAtItsMinimumAndStepsWithinTheLimits) {
     EXPECT_EQ(line->text(), QStringLiteral("00:00:10"));
     EXPECT_EQ(edit.value(), editorsSpan(0, 0, 10));
     EXPECT_EQ(TimeSpanEdit::textFromTimeSpan(editorsSpan(123, 4, 5)), QStringLiteral("123:04:05"));
+    // Room for the longest text.
+    EXPECT_GT(edit.sizeHint().width(), edit.fontMetrics().horizontalAdvance(QStringLiteral("99:59:59")));
 
     TimeSpanAnnounced changed(&edit);
     edit.timeSpan(editorsSpan(0, 59, 30));

@@ -512,7 +512,17 @@ TEST(LogoPageWidget, ShowsTheDataAndEnablesWhatTheDeviceHas) {
 
     data.faceSupported = false;
     data.logoPresent = true;
+    QImage picture(64, 30, QImage::Format_Mono);
+    picture.fill(1);
+    picture.setPixel(2, 3, 0);
+    data.image = picture;
     widget.data(&data);
+    // The preview shows the logo in its own colours.
+    const QImage shown = preview->pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(64, 30));
+    EXPECT_EQ(shown.pixel(2, 3), picture.pixel(2, 3));
+    EXPECT_EQ(shown.pixel(3, 3), picture.pixel(3, 3));
+    EXPECT_NE(shown.pixel(2, 3), shown.pixel(3, 3));
     EXPECT_FALSE(combo->isEnabled());
     EXPECT_TRUE(browse->isEnabled());
 
