@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -528,6 +529,16 @@ TEST(LogoPageWidget, ShowsTheDataAndEnablesWhatTheDeviceHas) {
 
     widget.modelName(QStringLiteral("Heron"));
     EXPECT_EQ(widget.modelName(), QStringLiteral("Heron"));
+
+    // A change of language writes the form's texts again.
+    auto* label = widget.findChild<QLabel*>(QStringLiteral("labelWatchFace"));
+    ASSERT_NE(label, nullptr);
+    label->setText(QStringLiteral("stale"));
+    browse->setText(QStringLiteral("stale"));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&widget, &change);
+    EXPECT_EQ(label->text(), QStringLiteral("Watch face"));
+    EXPECT_EQ(browse->text(), QStringLiteral("Browse..."));
 }
 
 TEST(LogoPreview, AsksForTheZoomedSizeAndDrawsOnePixelOffCentre) {

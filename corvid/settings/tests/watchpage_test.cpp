@@ -463,6 +463,16 @@ TEST(WatchPageWidget, ShowsTheDataAndHidesWhatTheDeviceLacks) {
         EXPECT_TRUE(watchPageChild<QWidget>(widget, name)->isHidden()) << name;
     EXPECT_EQ(dateEdit->displayFormat(), QStringLiteral("MM-dd-yy"));
     EXPECT_EQ(watchPageChild<QComboBox>(widget, "comboBoxDateFormat")->currentText(), QStringLiteral("mmddyyyy"));
+
+    // A change of language writes the form's texts again.
+    auto* group = watchPageChild<QGroupBox>(widget, "timeGroupBox");
+    auto* label = watchPageChild<QLabel>(widget, "weekStartDayLabel");
+    group->setTitle(QStringLiteral("stale"));
+    label->setText(QStringLiteral("stale"));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&widget, &change);
+    EXPECT_EQ(group->title(), QStringLiteral("Time"));
+    EXPECT_EQ(label->text(), QStringLiteral("First Day of Week"));
 }
 
 TEST(WatchPageWidget, DisplayFormatOfTheDateEditor) {
