@@ -17,6 +17,7 @@
 #include "corvid/ui/textframe.h"
 #include "corvid/ui/tools.h"
 #include "corvid/ui/trainingcomputerinfo.h"
+#include "tools/corvid-screens/watchlogopages.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -255,6 +256,7 @@ int main(int argc, char** argv) {
     screensUserSettings(true);
     screensLanguagePage();
     screensWizard(screensSave);
+    screensWatchAndLogoPages(screensSave);
 
     // The whole screen with the settings stand-in and the text message.
     text->show();
