@@ -31,7 +31,7 @@ constexpr int kRunServiceDialogWidth = 400;
 
 // The four corners, clockwise from the top-left: a corner picture drawn for
 // the top-left mirrored into the others.
-QImage mirroredCorner(const QImage& topLeft, int corner) {
+QImage decorationMirroredCorner(const QImage& topLeft, int corner) {
     switch (corner) {
     case 1: return topLeft.mirrored(true, false);
     case 2: return topLeft.mirrored(true, true);
@@ -40,7 +40,7 @@ QImage mirroredCorner(const QImage& topLeft, int corner) {
     }
 }
 
-QPoint cornerPosition(const QSize& widget, const QSize& corner, int index) {
+QPoint decorationCornerPosition(const QSize& widget, const QSize& corner, int index) {
     switch (index) {
     case 1: return QPoint(widget.width() - corner.width(), 0);
     case 2: return QPoint(widget.width() - corner.width(), widget.height() - corner.height());
@@ -61,7 +61,7 @@ public:
             m_borders[i] = new QLabel(widget);
             m_borders[i]->setObjectName(QStringLiteral("lblDialogCorner%1").arg(i));
             m_borders[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
-            m_borders[i]->setPixmap(QPixmap::fromImage(mirroredCorner(border, i)));
+            m_borders[i]->setPixmap(QPixmap::fromImage(decorationMirroredCorner(border, i)));
         }
         widget->installEventFilter(this);
     }
@@ -83,12 +83,12 @@ public:
             painter.drawImage(0, 0, back);
             painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
             for (int i = 0; i < 4; ++i)
-                painter.drawImage(cornerPosition(size, corner.size(), i), mirroredCorner(corner, i));
+                painter.drawImage(decorationCornerPosition(size, corner.size(), i), decorationMirroredCorner(corner, i));
         }
         widget->setMask(QBitmap::fromImage(shape.createAlphaMask()));
         for (int i = 0; i < 4; ++i) {
             const QSize picture = m_borders[i]->pixmap(Qt::ReturnByValue).size();
-            m_borders[i]->setGeometry(QRect(cornerPosition(size, picture, i), picture));
+            m_borders[i]->setGeometry(QRect(decorationCornerPosition(size, picture, i), picture));
             m_borders[i]->raise();
         }
         m_applied = size;
