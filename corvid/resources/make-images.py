@@ -54,6 +54,22 @@ def painter(look, width, height, colours, step=0, steps=1):
             inside = 0 <= u < side and 0 <= v < side and min(u, v, side - 1 - u, side - 1 - v) >= side * 0.2
             return line if near and inside else fill
         return cross
+    if look in ("corner", "cornerline"):
+        # The top-left corner of a rounded frame, as large as the picture:
+        # "corner" is opaque inside the rounding and clear outside it, so
+        # that it cuts a window's corner; "cornerline" is the rounding's
+        # edge alone.
+        rounding = float(side)
+        edge = line if look == "cornerline" else fill
+
+        def corner(x, y):
+            d = math.hypot(width - (x + 0.5), height - (y + 0.5))
+            if look == "corner":
+                cover = min(1.0, max(0.0, rounding - d + 0.5))
+            else:
+                cover = min(1.0, max(0.0, 1.0 - abs(d - (rounding - 1.0))))
+            return edge[:3] + (int(round(edge[3] * cover)),)
+        return corner
     radius = side / 2.0 - 1
     if look == "ring":
         def ring(x, y):

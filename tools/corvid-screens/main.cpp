@@ -7,10 +7,15 @@
 #include "corvid/settings/system/systemsettingswidget.h"
 #include "corvid/settings/user/usersettingsdata.h"
 #include "corvid/settings/user/usersettingswidget.h"
+#include "corvid/core/appsettings.h"
+#include "corvid/core/programinfo.h"
+#include "corvid/core/uitext.h"
 #include "corvid/ui/bottomframe.h"
 #include "corvid/ui/corvidadopteddialog.h"
 #include "corvid/ui/corvidtransferwidget.h"
 #include "corvid/ui/corviddialog.h"
+#include "corvid/ui/corvidupdatedialog.h"
+#include "corvid/ui/maindialogs.h"
 #include "corvid/ui/messagebox.h"
 #include "corvid/ui/progressbarframe.h"
 #include "corvid/ui/resources.h"
@@ -31,6 +36,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 // The wizard's pages (wizardscreens.cpp).
 void screensWizard(const std::function<void(QWidget*, const QString&)>& save);
@@ -223,6 +229,48 @@ void screensLanguagePage() {
     chosen.language = QStringLiteral("Dutch");
     model.setData(&chosen);
     screensSave(&page, QStringLiteral("language-settings-chosen"));
+// The about dialog in both looks, the pairing note inside the settings
+// window and the run-service notice.
+void screensMainDialogs(QWidget* window) {
+    storeProgramInfo(QStringLiteral("en_GB"));
+    for (const int mode : {0, 1}) {
+        AppSettings::setServiceMode(mode);
+        std::unique_ptr<CorvidDialog> about(createAboutDialog());
+        about->show();
+        screensSave(about.get(), mode == 1 ? QStringLiteral("about-activity") : QStringLiteral("about"));
+    }
+    AppSettings::setServiceMode(0);
+
+    std::unique_ptr<CorvidDialog> pairing(createPairingDialog(window, QStringLiteral("4711"), QStringLiteral("A1B2C3")));
+    pairing->move(40, 50);
+    pairing->show();
+    screensSave(window, QStringLiteral("pairing"));
+    pairing.reset();
+
+    std::unique_ptr<CorvidDialog> service(createRunServiceDialog(false));
+    service->show();
+    screensSave(service.get(), QStringLiteral("run-service"));
+}
+
+// The update dialog while it downloads and after a failed download, driven
+// through its frame as the download would drive it.
+void screensUpdate(QWidget* window) {
+    AppSettings::setUpdateUrl(QStringLiteral("https://www.corvid.example/downloads/"));
+    AppSettings::setUpdateFile(QStringLiteral("corvid-setup-2.9.0.sh"));
+    const QString address = AppSettings::updateUrl() + AppSettings::updateFile();
+    CorvidUpdateDialog update(window);
+    ProgressBarFrame* progress = update.progressFrame();
+    progress->SLOT_printMessage(uiText(197),
+                                QStringLiteral("<p style='color: #555; text-decoration: none;' >%0</p>").arg(address));
+    progress->SLOT_valueChanged(1200000, 3100000);
+    screensSave(update.dialog(), QStringLiteral("update-downloading"));
+    update.dialog()->SLOT_enableClose();
+    progress->SLOT_printMessage(uiText(198), uiText(201).arg(QStringLiteral("<a href='%1'>%1</a>").arg(address)) +
+                                                 QStringLiteral("<p>%0: %1</p>").arg(uiText(195),
+                                                                                     QStringLiteral("404 - Not Found")));
+    screensSave(update.dialog(), QStringLiteral("update-failed"));
+    AppSettings::setUpdateUrl(QString());
+    AppSettings::setUpdateFile(QString());
 }
 
 } // namespace
@@ -257,6 +305,8 @@ int main(int argc, char** argv) {
     screensLanguagePage();
     screensWizard(screensSave);
     screensWatchAndLogoPages(screensSave);
+    screensMainDialogs(&window);
+    screensUpdate(&window);
 
     // The whole screen with the settings stand-in and the text message.
     text->show();

@@ -40,6 +40,13 @@ const char* const operationWords[] = {
     "CancellationSaveTask", "ExerciseTargetReadTask", "ExerciseTargetSaveTask", "EventReadTask",
     "EventSaveTask"};
 
+// A reply with the head fields that only fetched files need.
+struct ServedReply {
+    Reply reply;
+    QByteArray contentType = "text/xml; charset=utf-8";
+    QByteArray location;
+};
+
 struct Account {
     QString password;
     QString serverData;
@@ -51,6 +58,8 @@ struct Account {
 QByteArray reason(int status) {
     switch (status) {
     case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
@@ -85,6 +94,7 @@ struct Server::State {
     mutable QWaitCondition arrived;
     QHash<QString, Account> accounts;
     QList<Reply> queue;
+    QHash<QByteArray, ServedReply> files;
     QList<Request> requests;
     std::function<void(const Request&)> observer;
     Certificates certificates;
@@ -178,8 +188,11 @@ private:
             if (colon > 0)
                 request.headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
         }
-        bool ok = false;
-        const qint64 length = request.header("Content-Length").toLongLong(&ok);
+        // A fetch has no body; a post has to say how long its body is.
+        const QByteArray declared = request.header("Content-Length");
+        const bool fetch = request.method() == "GET";
+        bool ok = fetch && declared.isEmpty();
+        const qint64 length = ok ? 0 : declared.toLongLong(&ok);
         if (!ok || length < 0 || length > maxBodyBytes) {
             socket->abort();
             return;
@@ -189,13 +202,23 @@ private:
         request.body = buffer.mid(end + 4, static_cast<int>(length));
         m_buffers.remove(socket);
 
-        Reply reply;
+        ServedReply served;
+        Reply& reply = served.reply;
         bool scripted = false;
         std::function<void(const Request&)> observer;
         {
             QMutexLocker lock(&m_state->mutex);
             m_state->requests.append(request);
-            if (!m_state->queue.isEmpty()) {
+            if (fetch) {
+                const auto file = m_state->files.constFind(request.path());
+                if (file != m_state->files.constEnd()) {
+                    served = *file;
+                } else {
+                    reply = Reply{404, Server::notFoundPage(), false, 0};
+                    served.contentType = "text/html";
+                }
+                scripted = true;
+            } else if (!m_state->queue.isEmpty()) {
                 reply = m_state->queue.takeFirst();
                 scripted = true;
             }
@@ -210,19 +233,22 @@ private:
             m_state->arrived.wakeAll();
         }
         if (reply.held) {
-            m_held.append({socket, reply});
+            m_held.append({socket, served});
             QMutexLocker lock(&m_state->mutex);
             m_state->held = m_held.size();
             return;
         }
-        send(socket, reply);
+        send(socket, served);
     }
 
-    void send(QSslSocket* socket, const Reply& reply) {
+    void send(QSslSocket* socket, const ServedReply& served) {
+        const Reply& reply = served.reply;
         const qint64 length = reply.declaredLength ? reply.declaredLength : reply.body.size();
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
                           reason(reply.status) + "\r\n";
-        head += "Content-Type: text/xml; charset=utf-8\r\n";
+        head += "Content-Type: " + served.contentType + "\r\n";
+        if (!served.location.isEmpty())
+            head += "Location: " + served.location + "\r\n";
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         head += "Connection: close\r\n\r\n";
         // One write: head and body in one record, sent at once.
@@ -282,7 +308,7 @@ private:
     QSslConfiguration m_tls;
     QHash<QSslSocket*, QByteArray> m_buffers;
     QSet<QSslSocket*> m_open;
-    QList<QPair<QSslSocket*, Reply>> m_held;
+    QList<QPair<QSslSocket*, ServedReply>> m_held;
 };
 
 struct Server::Runner {
@@ -301,6 +327,17 @@ QByteArray Request::header(const QByteArray& name) const {
             return entry.second;
     }
     return QByteArray();
+}
+
+QByteArray Request::method() const {
+    return requestLine.left(requestLine.indexOf(' '));
+}
+
+QByteArray Request::path() const {
+    const QList<QByteArray> parts = requestLine.split(' ');
+    const QByteArray target = parts.value(1);
+    const int query = target.indexOf('?');
+    return query < 0 ? target : target.left(query);
 }
 
 QString Request::word() const {
@@ -387,6 +424,11 @@ void Server::setStoredReply(const QString& email, const QString& word, const QBy
     m_state->accounts[email].stored.insert(word, xml);
 }
 
+void Server::setFile(const QByteArray& path, const Reply& reply, const QByteArray& location) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->files.insert(path, ServedReply{reply, "application/octet-stream", location});
+}
+
 void Server::enqueue(const Reply& reply) {
     QMutexLocker lock(&m_state->mutex);
     m_state->queue.append(reply);
@@ -446,6 +488,12 @@ QByteArray Server::unavailablePage() {
            "<title>503 Service Temporarily Unavailable</title></head><body>"
            "<h1>Service Temporarily Unavailable</h1><p>The server is temporarily unable to "
            "service your request.</p></body></html>\n";
+}
+
+QByteArray Server::notFoundPage() {
+    return "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML 2.0//EN\">\n<html><head>"
+           "<title>404 Not Found</title></head><body><h1>Not Found</h1><p>The requested URL was "
+           "not found on this server.</p></body></html>\n";
 }
 
 } // namespace SoapServer

@@ -18,6 +18,11 @@
 // time format when set) followed by the account's stored XML for that word.
 // A request whose e-mail and password match no account gets the fault
 // "user not found". enqueue() overrides the next replies one by one.
+//
+// GET requests fetch files instead (a program update, say): setFile() gives
+// the reply for one path, query not included; any other path gets a 404
+// page. A file's reply may be held, may declare more than it sends (a slow
+// download that stays open) or may redirect elsewhere (`location`).
 #pragma once
 
 #include <QByteArray>
@@ -36,6 +41,8 @@ struct Request {
     QByteArray body;
     QByteArray header(const QByteArray& name) const; // first of that name, case-insensitive
     QString word() const;                          // the SOAPAction's last word
+    QByteArray method() const;                     // "POST", "GET", ...
+    QByteArray path() const;                       // the target as sent, without the query
 };
 
 struct Reply {
@@ -72,6 +79,12 @@ public:
     // XML placed in the response element after "corvid-params".
     void setStoredReply(const QString& email, const QString& word, const QByteArray& xml);
 
+    // The reply to every GET of the path (as sent, percent-encoded), as
+    // "application/octet-stream"; a location is sent as "Location" (with a
+    // 3xx status: a redirect).
+    void setFile(const QByteArray& path, const Reply& reply, const QByteArray& location = QByteArray());
+
+    // The next replies to posts; GETs are answered from the files.
     void enqueue(const Reply& reply);
     // Sends every held reply whose connection is still open.
     void release();
@@ -89,6 +102,8 @@ public:
                                bool declaration = true);
     static QByteArray fault(const QByteArray& faultString, bool prefixed = true);
     static QByteArray unavailablePage();
+    // What a GET of an unknown path gets, with status 404.
+    static QByteArray notFoundPage();
 
     struct State;
     struct Runner;
