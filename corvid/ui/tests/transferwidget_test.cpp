@@ -461,6 +461,9 @@ TEST_F(TransferRow, SummaryShowsExercisesAndHidesTheRestBehindMoreInfo) {
         ASSERT_TRUE(row->runSyncProcess());
         ASSERT_TRUE(ended(*row));
         ASSERT_NE(noteBox(*row), nullptr);
+        // A box added to the layout of a shown row is shown from the event
+        // loop.
+        ASSERT_TRUE(waitUntil([&] { return noteBox(*row)->isVisibleTo(row.get()); }));
         auto* more = row->findChild<QToolButton*>(QStringLiteral("pbMoreInfo"));
         EXPECT_EQ(more != nullptr, c.button);
         QList<QLabel*> texts;
