@@ -390,14 +390,12 @@ void ReadPowerSave(::Orvo::Gannet::Monitor& monitor, ::Orvo::PowerSave::Settings
         ::Orvo::Finch::PowerSave::Read::Reply reply(command);
         Exchange(monitor, command, reply);
         Answered(reply);
-        // Through the setters, but from the starting value: checked against
-        // the cached times, a schedule held the other way round could never
-        // be read.
-        ::Orvo::PowerSave::Settings fresh;
-        fresh.lcd_off_time(reply.lcd_off_time());
-        fresh.lcd_on_time(reply.lcd_on_time());
-        fresh.lcd_onoff_enabled(reply.enabled());
-        cache = fresh;
+        // Built whole: set one by one, each time would be checked against
+        // the other one still cached, and a unit holding them the other way
+        // round than the cache could never be read. Only switching on with
+        // equal times is refused.
+        cache = ::Orvo::PowerSave::Settings(reply.enabled(), reply.lcd_off_time(),
+                                            reply.lcd_on_time());
     });
 }
 

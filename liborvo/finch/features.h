@@ -117,8 +117,8 @@ private:
 // Reads the power-save schedule and replaces `cache` with it. It is decoded
 // into a fresh value, so that the times are not checked against the cached
 // ones: a schedule the unit holds the other way round than the cache reads
-// as well. A value the settings refuse leaves as a connection exception
-// over the refusal, and the cache as it was.
+// as well. A time that is none, or switching on with equal times, leaves as
+// a connection exception over the refusal, and the cache as it was.
 ORVO_EXPORT void ReadPowerSave(::Orvo::Gannet::Monitor& monitor,
                                ::Orvo::PowerSave::Settings& cache);
 
