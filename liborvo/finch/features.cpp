@@ -249,7 +249,9 @@ Enum<DayOfWeek> const& Watch::firstday() {
 
 void Watch::format(::Orvo::Clock::Format const& format) {
     ::Orvo::Clock::Format const previous(format_);
-    format_ = format;
+    // Kept copies here and below: a refusal must not refer to a temporary
+    // of the caller's.
+    format_ = Detail::Keep(format);
     readThenWrite(format_, previous, [&](bool& wrote) {
         WatchFormatBytes held;
         held.read(*this);
@@ -290,7 +292,7 @@ unsigned int Watch::alarms() {
 void Watch::alarm(unsigned int index, ::Orvo::Clock::Alarm const& alarm) {
     WatchCheckIndex(Detail::Keep(index), alarms());
     ::Orvo::Clock::Alarm const previous(alarm_);
-    alarm_ = alarm;
+    alarm_ = Detail::Keep(alarm);
     try {
         ::Orvo::Monitor::Lock const lock(*this);
         // The alarm is read before it is written, as the unit expects.
@@ -353,7 +355,7 @@ unsigned int Events::events() {
 void Events::event(unsigned int index, ::Orvo::Calendar::Event const& event) {
     WatchCheckIndex(Detail::Keep(index), events());
     ::Orvo::Calendar::Event const previous(event_);
-    event_ = event;
+    event_ = Detail::Keep(event);
     try {
         Guarded([&] {
             ::Orvo::Finch::Calendar::Write::Command command(event_);
