@@ -17,7 +17,6 @@
 #include "tools/orvod-sim/unitrecords.h"
 
 #include <chrono>
-
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -47,7 +46,8 @@ public:
     void setFiles(std::vector<Bytes> files);
 
     // The value bytes the read `read` answers (the stamp follows where the
-    // setting has one); a value of another length is ignored.
+    // setting has one), the alarm (68), calendar (174) and power-save (201)
+    // records among them; a value of another length is ignored.
     void setSetting(std::uint16_t read, Bytes const& value);
     Bytes setting(std::uint16_t read) const;
     // The setting's change time; none for a date word of 0.
