@@ -79,12 +79,19 @@ TEST_F(EgretClock, TheModeIsWrittenWithItsReadBackAndAModeOutsideTheSetIsRefused
     EXPECT_EQ(writes[0].payload, Bytes{1});
     EXPECT_EQ(writes[0].followers, std::vector<Bytes>{Bytes({151, 0})});
     EXPECT_EQ(unit->setting(151), Bytes{1});
-    EXPECT_EQ(watch.mode().value(), O::Clock::Watch::Time2);
+    O::Enum<O::Clock::Watch::Mode> const& held = watch.mode();
+    EXPECT_EQ(held.value(), O::Clock::Watch::Time2);
 
     unit->clearLog();
     EXPECT_THROW(watch.mode(static_cast<O::Clock::Watch::Mode>(2)),
                  O::Exception::Argument<O::Clock::Watch::Mode&>);
     EXPECT_TRUE(unit->log().empty());
+    EXPECT_EQ(held.value(), O::Clock::Watch::Time2);
+    // A write the unit refuses puts the previous mode back.
+    unit->failCode(152);
+    EXPECT_THROW(watch.mode(O::Clock::Watch::Time1), O::Connection::Exception);
+    EXPECT_EQ(held.value(), O::Clock::Watch::Time2);
+    unit->failCode(152, false);
     unit->setSetting(151, {0});
     unit->failCode(151);
     EXPECT_THROW(watch.mode(), O::Connection::Exception);
