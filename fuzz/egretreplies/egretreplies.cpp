@@ -1,8 +1,9 @@
 // The Egret's replies as the unit sends them: the production record with
 // the identifier formed from it, the sensor addresses, a memory read of the
 // length it asked for, a write's acknowledgement, the logo record, the
-// fitness-test results and the stamped settings, each taken over from a
-// received message and read back.
+// fitness-test results, the stamped settings, the alarm, the power-save
+// schedule and the calendar event, each taken over from a received message
+// and read back.
 //
 // Input: one byte that picks the reply (and, for the memory read, a second
 // byte with the count asked for), then the received message: its code and
@@ -10,10 +11,12 @@
 #include "liborvo/aptrix/aptrix.h"
 #include "liborvo/egret/commands.h"
 #include "liborvo/logo/monochrome.h"
+#include "liborvo/powersave/settings.h"
 #include "liborvo/system/exception.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace E = Orvo::Egret;
@@ -34,7 +37,7 @@ bool EgretTake(Orvo::Petrel::Reply& reply, std::uint8_t const* data, std::size_t
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
     if (size < 2)
         return 0;
-    std::uint8_t const pick = data[0] % 8;
+    std::uint8_t const pick = data[0] % 11;
     std::uint8_t const count = data[1];
     data += 2;
     size -= 2;
@@ -118,6 +121,51 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             if (weightReply.payload().size() == 7)
                 (void)weightReply.timestamp();
         } catch (Orvo::Exception::Abstract const&) {
+        }
+        break;
+    }
+    case 8: {
+        E::Alarm::Read::Command command;
+        E::Alarm::Read::Reply reply(command);
+        if (EgretTake(reply, data, size)) {
+            (void)reply.code();
+            try {
+                Orvo::Time const at = reply.time();
+                if (at.hour() > 23 || at.minute() > 59 || at.second() != 0)
+                    std::abort();
+            } catch (Orvo::Exception::Abstract const&) {
+            }
+        }
+        break;
+    }
+    case 9: {
+        E::PowerSave::Read::Command command;
+        E::PowerSave::Read::Reply reply(command);
+        if (EgretTake(reply, data, size)) {
+            try {
+                // Built whole, as the power-save read does.
+                Orvo::PowerSave::Settings const settings(reply.enabled(), reply.lcd_off_time(),
+                                                         reply.lcd_on_time());
+                if (settings.lcd_onoff_enabled() &&
+                    settings.lcd_off_time() == settings.lcd_on_time())
+                    std::abort();
+            } catch (Orvo::Exception::Abstract const&) {
+            }
+        }
+        break;
+    }
+    case 10: {
+        E::Calendar::Read::Command command;
+        E::Calendar::Read::Reply reply(command);
+        if (EgretTake(reply, data, size)) {
+            (void)reply.enabled();
+            std::u16string const name = reply.name();
+            if (!reply.defined() && !name.empty())
+                std::abort();
+            try {
+                (void)reply.date();
+            } catch (Orvo::Exception::Abstract const&) {
+            }
         }
         break;
     }

@@ -190,6 +190,7 @@ ORVO_CONSTANT(std::vector<Limit<Length::Sample>>, Lengths,
               {Centimeters(100.0, 400.0), Centimeters(30.0, 60.0), Centimeters(100.0, 200.0)})
 ORVO_CONSTANT(Limit<::Orvo::Weight::Sample>, Weight,
               Pounds(::Orvo::Weight::Kilograms2Pounds(0.2), ::Orvo::Weight::Kilograms2Pounds(0.4)))
+ORVO_CONSTANT(Limit<Date>, EventDates, Date(1920, 1, 1), Date(2100, 1, 1))
 } // namespace Finch
 
 // The Ibis's imperial height bounds are its metric ones in inches, cut to
@@ -264,6 +265,7 @@ bool const Built = [] {
     C::Wren::User(), C::Wren::Colors();
     C::Finch::User(), C::Finch::Count(), C::Finch::Distance(), C::Finch::Energy();
     C::Finch::Duration(), C::Finch::Bytes(), C::Finch::Lengths(), C::Finch::Weight();
+    C::Finch::EventDates();
     C::Ibis::User(), C::Ibis::Limits(), C::Ibis::Sets(), C::Ibis::Languages(), C::Ibis::Clock();
     C::Ibis::Energy();
     C::Heron::User(), C::Heron::Sport(), C::Heron::Bytes(), C::Heron::Start();

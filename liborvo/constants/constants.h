@@ -127,6 +127,9 @@ ORVO_EXPORT std::vector<Limit<unsigned char>> const& Bytes();
 ORVO_EXPORT std::vector<Limit<Length::Sample>> const& Lengths();
 // Built from 0.2 and 0.4 kg, as pounds.
 ORVO_EXPORT Limit<Weight::Sample> const& Weight();
+// The calendar event dates of the models after the Finch: 1920-01-01 up to,
+// not including, 2100-01-01.
+ORVO_EXPORT Limit<Date> const& EventDates();
 } // namespace Finch
 
 namespace Ibis {

@@ -11,6 +11,14 @@ Reply::~Reply() {}
 } // namespace Read
 } // namespace Production
 
+namespace Calendar {
+namespace Read {
+Reply::Reply(::Orvo::Petrel::Command const& command)
+    : ::Orvo::Finch::Calendar::Read::Reply(command, Presence) {}
+Reply::~Reply() {}
+} // namespace Read
+} // namespace Calendar
+
 namespace TimestampedByte {
 namespace Read {
 Command::Command(std::uint16_t address) : ::Orvo::Finch::TimestampedByte::Read::Command(address, 0) {}

@@ -7,6 +7,7 @@
 #include "liborvo/distance/distance.h"
 #include "liborvo/finch/generic.h"
 #include "liborvo/finch/message.h"
+#include "liborvo/finch/records.h"
 
 #include <cstdint>
 #include <string>
@@ -39,6 +40,32 @@ namespace Memory {
 namespace Read = ::Orvo::Finch::Memory::Read;
 namespace Write = ::Orvo::Finch::Memory::Write;
 } // namespace Memory
+
+// The alarm (68, 69) and the display power save (201, 202), as the Heron
+// speaks them.
+namespace Alarm {
+namespace Read = ::Orvo::Finch::Alarm::Read;
+namespace Write = ::Orvo::Finch::Alarm::Write;
+} // namespace Alarm
+namespace PowerSave {
+namespace Read = ::Orvo::Finch::PowerSave::Read;
+namespace Write = ::Orvo::Finch::PowerSave::Write;
+} // namespace PowerSave
+
+// The calendar event (174, 173). The record counts as holding an event
+// unless all its 19 bytes are zero.
+namespace Calendar {
+namespace Read {
+using Command = ::Orvo::Finch::Calendar::Read::Command;
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Calendar::Read::Reply {
+public:
+    static constexpr std::size_t Presence = 19;
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
+};
+} // namespace Read
+namespace Write = ::Orvo::Finch::Calendar::Write;
+} // namespace Calendar
 
 namespace Vo2 {
 namespace Read = ::Orvo::Finch::Vo2::Read;
@@ -114,11 +141,6 @@ using Reply = Acknowledgement;
 } // namespace Autolap
 
 // The other writes: each is answered by its code alone.
-namespace Alarm {
-namespace Write {
-using Reply = Acknowledgement;
-} // namespace Write
-} // namespace Alarm
 namespace Program {
 namespace Phase {
 namespace Write {
@@ -142,11 +164,6 @@ namespace Write {
 using Reply = Acknowledgement;
 } // namespace Write
 } // namespace Calibration
-namespace Calendar {
-namespace Write {
-using Reply = Acknowledgement;
-} // namespace Write
-} // namespace Calendar
 namespace SportByte {
 namespace Write {
 using Reply = Acknowledgement;

@@ -1,8 +1,12 @@
-// The Egret features: the user and product settings, the logo and the
-// fitness tests, and those not served yet, whose operations refuse.
+// The Egret features: the user and product settings, the clock, calendar,
+// power save, beeper and raw memory, the logo and the fitness tests, and
+// those not served yet, whose operations refuse.
 #include "liborvo/egret/features.h"
 
+#include "liborvo/constants/constants.h"
+#include "liborvo/egret/commands.h"
 #include "liborvo/finch/common.h"
+#include "liborvo/finch/features.h"
 #include "liborvo/finch/generic.h"
 #include "liborvo/finch/guard.h"
 #include "liborvo/system/exception.h"
@@ -66,8 +70,8 @@ void Sport::Trainer::clear() {
 
 Sound::Beeper::Beeper() {}
 Sound::Beeper::~Beeper() {}
-void Sound::Beeper::beep(unsigned char) {
-    EgretNotYet();
+void Sound::Beeper::beep(unsigned char sound) {
+    ::Orvo::Finch::Common::Beep(*this, sound);
 }
 
 Equipment::Monitor::Monitor() {}
@@ -100,53 +104,13 @@ Optional<std::u16string> const& Equipment::Monitor::equipment(Exercise::Exercise
     EgretNotYet();
 }
 
-Clock::Watch::Watch() {}
+namespace {
+constexpr long long EgretDay = 86400000;
+} // namespace
+
+Clock::Watch::Watch()
+    : ::Orvo::Finch::Common::Watch(Profile{Limit<long long>(-EgretDay, EgretDay), true}) {}
 Clock::Watch::~Watch() {}
-void Clock::Watch::mode(Mode) {
-    EgretNotYet();
-}
-Enum<Clock::Watch::Mode> const& Clock::Watch::mode() {
-    EgretNotYet();
-}
-void Clock::Watch::datetime(DateTime const&) {
-    EgretNotYet();
-}
-Limited<DateTime> const& Clock::Watch::datetime() {
-    EgretNotYet();
-}
-void Clock::Watch::dualtime(long long) {
-    EgretNotYet();
-}
-Limited<long long> const& Clock::Watch::dualtime() {
-    EgretNotYet();
-}
-void Clock::Watch::system(::Orvo::Clock::System) {
-    EgretNotYet();
-}
-Enum<::Orvo::Clock::System> const& Clock::Watch::system() {
-    EgretNotYet();
-}
-void Clock::Watch::firstday(DayOfWeek) {
-    EgretNotYet();
-}
-Enum<DayOfWeek> const& Clock::Watch::firstday() {
-    EgretNotYet();
-}
-void Clock::Watch::format(::Orvo::Clock::Format const&) {
-    EgretNotYet();
-}
-::Orvo::Clock::Format const& Clock::Watch::format() {
-    EgretNotYet();
-}
-unsigned int Clock::Watch::alarms() {
-    EgretNotYet();
-}
-void Clock::Watch::alarm(unsigned int, ::Orvo::Clock::Alarm const&) {
-    EgretNotYet();
-}
-::Orvo::Clock::Alarm const& Clock::Watch::alarm(unsigned int) {
-    EgretNotYet();
-}
 
 namespace {
 constexpr std::uint16_t EgretLockRead = 63;
@@ -235,11 +199,14 @@ Product::Monitor::Sensors const& Product::Monitor::sensors() {
 
 Memory::Eeprom::Eeprom() {}
 Memory::Eeprom::~Eeprom() {}
-void Memory::Eeprom::read(unsigned int, std::vector<unsigned char>&) {
-    EgretNotYet();
+// The upper bounds of the Egret's byte limits are the chunk lengths.
+void Memory::Eeprom::read(unsigned int address, std::vector<unsigned char>& bytes) {
+    ::Orvo::Finch::Common::ReadMemory(*this, address, bytes,
+                                      ::Orvo::Constants::Egret::Bytes()[1].maximum());
 }
-void Memory::Eeprom::write(unsigned int, std::vector<unsigned char> const&) {
-    EgretNotYet();
+void Memory::Eeprom::write(unsigned int address, std::vector<unsigned char> const& bytes) {
+    ::Orvo::Finch::Common::WriteMemory(*this, address, bytes,
+                                       ::Orvo::Constants::Egret::Bytes()[0].maximum());
 }
 
 Exercise::Scheduler::Scheduler() {}
@@ -272,17 +239,8 @@ unsigned int Exercise::Scheduler::linked(unsigned int) {
     EgretNotYet();
 }
 
-Calendar::Monitor::Monitor() {}
+Calendar::Monitor::Monitor() : ::Orvo::Finch::Common::Events(Egret::Calendar::Read::Reply::Presence) {}
 Calendar::Monitor::~Monitor() {}
-unsigned int Calendar::Monitor::events() {
-    EgretNotYet();
-}
-void Calendar::Monitor::event(unsigned int, ::Orvo::Calendar::Event const&) {
-    EgretNotYet();
-}
-::Orvo::Calendar::Event const& Calendar::Monitor::event(unsigned int) {
-    EgretNotYet();
-}
 
 Aptrix::Tester::Tester() : tests_() {}
 Aptrix::Tester::~Tester() {}
@@ -291,13 +249,21 @@ std::vector<::Orvo::Aptrix::Test> const& Aptrix::Tester::tests() {
     return tests_;
 }
 
-PowerSave::Monitor::Monitor() {}
+PowerSave::Monitor::Monitor() : settings_() {}
 PowerSave::Monitor::~Monitor() {}
-void PowerSave::Monitor::settings(::Orvo::PowerSave::Settings const&) {
-    EgretNotYet();
+
+void PowerSave::Monitor::settings(::Orvo::PowerSave::Settings const& given) {
+    ::Orvo::PowerSave::Settings copy(settings_);
+    copy = given;
+    Egret::PowerSave::Write::Command command(copy);
+    Egret::PowerSave::Write::Reply reply(command);
+    ::Orvo::Finch::Answer(*this, command, reply);
+    settings_ = copy;
 }
+
 ::Orvo::PowerSave::Settings const& PowerSave::Monitor::settings() {
-    EgretNotYet();
+    ::Orvo::Finch::Common::ReadPowerSave(*this, settings_);
+    return settings_;
 }
 
 } // namespace Egret

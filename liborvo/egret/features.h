@@ -1,9 +1,10 @@
 // The Egret feature classes that the composite is built from besides its
 // exercise part and recorders, one per capability interface, each joined to
 // the link's monitor part by virtual inheritance (the equipment also to the
-// exercise part). The user and product settings, the logo and the fitness
-// tests are served; the operations of the others are not yet: each refuses
-// with Exception::Unsupported<void> and sends nothing, so that the
+// exercise part). The user and product settings, the clock and alarm, the
+// calendar, the power save, the beeper, the raw memory, the logo and the
+// fitness tests are served; the operations of the others are not yet: each
+// refuses with Exception::Unsupported<void> and sends nothing, so that the
 // composite has its final shape and every cast to a capability reaches its
 // feature.
 #pragma once
@@ -14,6 +15,7 @@
 #include "liborvo/egret/exercises.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/scheduler.h"
+#include "liborvo/finch/features.h"
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/logo/monitor.h"
 #include "liborvo/logo/monochrome.h"
@@ -70,6 +72,7 @@ public:
 } // namespace Sport
 
 namespace Sound {
+// One beep: the sound is sent as it is.
 class ORVO_EXPORT Beeper : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Sound::Beeper {
 public:
     Beeper();
@@ -96,25 +99,13 @@ public:
 } // namespace Equipment
 
 namespace Clock {
-class ORVO_EXPORT Watch : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Clock::Watch {
+// The second time from -24 h to +24 h, both included; a first-day or format
+// write whose read fails keeps the new value, only a failed write puts the
+// previous one back.
+class ORVO_EXPORT Watch : public ::Orvo::Finch::Common::Watch {
 public:
     Watch();
     ~Watch() override;
-    void mode(Mode mode) override;
-    Enum<Mode> const& mode() override;
-    void datetime(DateTime const& datetime) override;
-    Limited<DateTime> const& datetime() override;
-    void dualtime(long long offset) override;
-    Limited<long long> const& dualtime() override;
-    void system(::Orvo::Clock::System system) override;
-    Enum<::Orvo::Clock::System> const& system() override;
-    void firstday(DayOfWeek day) override;
-    Enum<DayOfWeek> const& firstday() override;
-    void format(::Orvo::Clock::Format const& format) override;
-    ::Orvo::Clock::Format const& format() override;
-    unsigned int alarms() override;
-    void alarm(unsigned int index, ::Orvo::Clock::Alarm const& alarm) override;
-    ::Orvo::Clock::Alarm const& alarm(unsigned int index) override;
 };
 } // namespace Clock
 
@@ -170,10 +161,14 @@ private:
 } // namespace Product
 
 namespace Memory {
+// The 64 KiB the 16-bit address of the memory commands reaches, read in
+// chunks of 110 bytes and written in chunks of 63, all of one request in one
+// exchange.
 class ORVO_EXPORT Eeprom : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Memory::Eeprom {
 public:
     Eeprom();
     ~Eeprom() override;
+    // A failed read leaves `bytes` as it was.
     void read(unsigned int address, std::vector<unsigned char>& bytes) override;
     void write(unsigned int address, std::vector<unsigned char> const& bytes) override;
 };
@@ -198,13 +193,11 @@ public:
 } // namespace Exercise
 
 namespace Calendar {
-class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Calendar::Monitor {
+// The one event; a record counts as holding it unless all 19 bytes are zero.
+class ORVO_EXPORT Monitor : public ::Orvo::Finch::Common::Events {
 public:
     Monitor();
     ~Monitor() override;
-    unsigned int events() override;
-    void event(unsigned int index, ::Orvo::Calendar::Event const& event) override;
-    ::Orvo::Calendar::Event const& event(unsigned int index) override;
 };
 } // namespace Calendar
 
@@ -227,8 +220,13 @@ class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor,
 public:
     Monitor();
     ~Monitor() override;
+    // The cache takes the new schedule once the unit has; a failed write
+    // leaves it as it was.
     void settings(::Orvo::PowerSave::Settings const& settings) override;
     ::Orvo::PowerSave::Settings const& settings() override;
+
+private:
+    ::Orvo::PowerSave::Settings settings_;
 };
 } // namespace PowerSave
 

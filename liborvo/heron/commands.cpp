@@ -1,7 +1,6 @@
 // The Heron commands and replies.
 #include "liborvo/heron/commands.h"
 
-#include "liborvo/exercise/bcd.h"
 #include "liborvo/petrel/exception.h"
 #include "liborvo/system/exception_templates.h"
 
@@ -13,15 +12,6 @@ namespace Heron {
 namespace {
 using Base = ::Orvo::Finch::Command;
 using Answer = ::Orvo::Finch::Reply;
-
-unsigned char Bcd(unsigned int value) {
-    return ToBcd(static_cast<unsigned char>(value));
-}
-
-Time BcdTime(unsigned char hour, unsigned char minute) {
-    return Time(static_cast<unsigned char>(FromBcd(hour)), static_cast<unsigned char>(FromBcd(minute)),
-                0);
-}
 
 std::uint32_t Thousandths(float factor) {
     return static_cast<std::uint32_t>(static_cast<double>(factor) * 1000.0 + 0.5);
@@ -41,37 +31,6 @@ Reply::Reply(PetrelCommand const& command) : Answer(command, 6) {}
 Reply::~Reply() {}
 } // namespace Read
 } // namespace TimestampedByte
-
-
-
-namespace PowerSave {
-namespace Read {
-Command::Command() : Base(201, 0) {}
-Command::~Command() {}
-Reply::Reply(PetrelCommand const& command) : Answer(command, 7) {}
-Reply::~Reply() {}
-Time Reply::off() const {
-    return BcdTime(payload_[4], payload_[3]);
-}
-Time Reply::on() const {
-    return BcdTime(payload_[6], payload_[5]);
-}
-} // namespace Read
-namespace Write {
-Command::Command(::Orvo::PowerSave::Settings const& settings) : Followed(202, 7) {
-    payload_[2] = settings.lcd_onoff_enabled() ? 1 : 0;
-    payload_[3] = Bcd(settings.lcd_off_time().minute());
-    payload_[4] = Bcd(settings.lcd_off_time().hour());
-    payload_[5] = Bcd(settings.lcd_on_time().minute());
-    payload_[6] = Bcd(settings.lcd_on_time().hour());
-    followers_.push_back(new Read::Command());
-}
-Command::~Command() {}
-} // namespace Write
-} // namespace PowerSave
-
-
-
 
 namespace Sport {
 namespace Read {

@@ -9,6 +9,7 @@
 #include "liborvo/distance/distance.h"
 #include "liborvo/finch/generic.h"
 #include "liborvo/finch/message.h"
+#include "liborvo/finch/records.h"
 #include "liborvo/powersave/settings.h"
 
 #include <cstdint>
@@ -63,31 +64,8 @@ using Reply = ::Orvo::Finch::Production::Read::Full;
 } // namespace Production
 
 namespace PowerSave {
-namespace Read {
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
-public:
-    Command();
-    ~Command() override;
-};
-// Bytes 0-1 unused, 2 the switch, 3-4 off minute and hour, 5-6 on minute
-// and hour (BCD). A time that is none throws what Time throws.
-class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
-public:
-    explicit Reply(PetrelCommand const& command);
-    ~Reply() override;
-    bool enabled() const { return payload_[2] != 0; }
-    Time off() const;
-    Time on() const;
-};
-} // namespace Read
-namespace Write {
-class ORVO_EXPORT Command : public Followed {
-public:
-    explicit Command(::Orvo::PowerSave::Settings const& settings);
-    ~Command() override;
-};
-using Reply = Acknowledgement;
-} // namespace Write
+namespace Read = ::Orvo::Finch::PowerSave::Read;
+namespace Write = ::Orvo::Finch::PowerSave::Write;
 } // namespace PowerSave
 
 namespace HRLimits = ::Orvo::Finch::HRLimits;

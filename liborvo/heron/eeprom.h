@@ -3,6 +3,7 @@
 // carries, and all chunks of a request travel in one transaction.
 #pragma once
 
+#include "liborvo/finch/features.h"
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/memory/memory.h"
 
@@ -13,7 +14,7 @@ namespace Heron {
 namespace Memory {
 
 // The bytes the commands can address: their address field is 16 bits wide.
-constexpr unsigned int Size = 0x10000;
+constexpr unsigned int Size = ::Orvo::Finch::Common::MemorySize;
 
 class ORVO_EXPORT Eeprom : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Memory::Eeprom {
 public:

@@ -4,6 +4,7 @@
 
 #include "liborvo/connection/exception.h"
 #include "liborvo/finch/common.h"
+#include "liborvo/finch/features.h"
 #include "liborvo/finch/generic.h"
 #include "liborvo/heron/commands.h"
 #include "liborvo/heron/exchange.h"
@@ -82,16 +83,7 @@ Monitor::Monitor() : settings_() {}
 Monitor::~Monitor() {}
 
 ::Orvo::PowerSave::Settings const& Monitor::settings() {
-    Read::Command command;
-    Read::Reply reply(command);
-    Guarded([&] {
-        Run(*this, command, reply);
-        ::Orvo::Gannet::Answered(reply);
-        // Built whole: set one by one, each time would be checked against the
-        // other one still cached, and a unit holding them the other way round
-        // could never be read.
-        settings_ = ::Orvo::PowerSave::Settings(reply.enabled(), reply.off(), reply.on());
-    });
+    ::Orvo::Finch::Common::ReadPowerSave(*this, settings_);
     return settings_;
 }
 
@@ -121,9 +113,7 @@ void Monitor::settings(::Orvo::PowerSave::Settings const& given) {
 namespace Sound {
 Beeper::~Beeper() {}
 void Beeper::beep(unsigned char sound) {
-    ::Orvo::Finch::Byte::Write::Command command(22, sound);
-    ::Orvo::Finch::Byte::Write::Reply reply(command);
-    Run(*this, command, reply);
+    ::Orvo::Finch::Common::Beep(*this, sound);
 }
 } // namespace Sound
 

@@ -1,5 +1,5 @@
 // The emulated Egret: production record, sensor addresses, exercise files,
-// request log and faults.
+// settings, clock, records, beeper, raw memory, request log and faults.
 #include "tools/orvod-sim/egret.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@ constexpr std::uint16_t EgretSensors = 177;
 constexpr std::uint16_t EgretFileSize = 178;
 constexpr std::uint16_t EgretFile = 179;
 constexpr std::uint16_t EgretTests = 1;
+constexpr std::uint16_t EgretBeep = 22;
 
 // A settings byte the unit stamps: its read, its write and where it starts.
 struct EgretByte {
@@ -68,6 +69,7 @@ EgretDevice::EgretDevice() : production_(97, 0) {
     store_.route(61, EgretLockRead); // unlocking writes 0
     store_.define(EgretLogoRead, EgretBlankLogo(), false);
     store_.route(9, EgretLogoRead);
+    defineWatch(store_);
 }
 
 Record EgretDevice::answer(Record const& request) {
@@ -113,7 +115,16 @@ Record EgretDevice::answer(Record const& request) {
 }
 
 std::optional<Bytes> EgretDevice::respond(std::uint16_t code, Bytes const& payload) {
+    std::optional<Bytes> served;
+    if (serveClock(clock_, code, payload, served) || memory_.serve(code, payload, served) ||
+        patchWatch(store_, code, payload, served))
+        return served;
     switch (code) {
+    case EgretBeep:
+        if (payload.size() != 1)
+            return std::nullopt;
+        beeps_.push_back(payload[0]);
+        return Bytes();
     case EgretProduction:
         if (!payload.empty())
             return std::nullopt;
@@ -178,9 +189,40 @@ void EgretDevice::setTests(Bytes const& payload) {
     tests_ = payload;
 }
 
-void EgretDevice::setClock(Civil const& now) {
+void EgretDevice::setClock(Civil const& now, bool frozen) {
     std::lock_guard<std::mutex> hold(mutex_);
     clock_.set(now);
+    clock_.freeze(frozen);
+}
+
+Civil EgretDevice::clock() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return clock_.now();
+}
+
+std::chrono::milliseconds EgretDevice::latency() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return latency_;
+}
+
+void EgretDevice::setLatency(std::chrono::milliseconds latency) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    latency_ = latency;
+}
+
+std::vector<std::uint8_t> EgretDevice::beeps() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return beeps_;
+}
+
+Bytes EgretDevice::memory(std::size_t address, std::size_t length) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return memory_.read(address, length);
+}
+
+void EgretDevice::setMemory(std::size_t address, Bytes const& bytes) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    memory_.write(address, bytes);
 }
 
 void EgretDevice::setFiles(std::vector<Bytes> files) {

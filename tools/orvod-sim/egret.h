@@ -2,9 +2,10 @@
 // production record, sensor addresses and exercise files, the user and
 // product settings bytes with their change stamps, weight, birthday,
 // VO2max and heart-rate limits, the start-up logo and its lock, and the
-// fitness-test results, on the settings store, request framing and log of
-// its family. A write changes what its read returns and stamps it with the
-// unit's clock.
+// fitness-test results, the watch bytes, clock, alarm, calendar event and
+// power save, the beeper and the 64 KiB raw memory, on the settings store,
+// request framing and log of its family. A write changes what its read
+// returns and stamps it with the unit's clock.
 //
 // A request is a 16-bit command code (little-endian) and a payload; a reply
 // carries the same code and a payload of the exact length the command
@@ -13,7 +14,9 @@
 #pragma once
 
 #include "tools/orvod-sim/finch.h"
+#include "tools/orvod-sim/unitrecords.h"
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -29,6 +32,9 @@ public:
     EgretDevice();
 
     Record answer(Record const& request) override;
+    // How long the unit takes to answer an exchange.
+    std::chrono::milliseconds latency() const override;
+    void setLatency(std::chrono::milliseconds latency);
 
     // The 97-byte production record; bytes 7-13 name the unit.
     void setProduction(Bytes const& record);
@@ -40,7 +46,8 @@ public:
     void setFiles(std::vector<Bytes> files);
 
     // The value bytes the read `read` answers (the stamp follows where the
-    // setting has one); a value of another length is ignored.
+    // setting has one), the alarm (68), calendar (174) and power-save (201)
+    // records among them; a value of another length is ignored.
     void setSetting(std::uint16_t read, Bytes const& value);
     Bytes setting(std::uint16_t read) const;
     // The setting's change time; none for a date word of 0.
@@ -50,8 +57,15 @@ public:
     // The whole reply of the fitness-test read (code 1): a count byte, then
     // 8 bytes a test. It is sent as it is, whatever its length.
     void setTests(Bytes const& payload);
-    // The unit's clock, which stamps the writes.
-    void setClock(Civil const& now);
+    // The unit's clock, which stamps the writes: it runs from `now` on, or
+    // stands at it when `frozen`.
+    void setClock(Civil const& now, bool frozen = false);
+    Civil clock() const;
+    // The sounds the unit was asked to beep, in order.
+    std::vector<std::uint8_t> beeps() const;
+    // The raw memory behind codes 70 and 71.
+    Bytes memory(std::size_t address, std::size_t length) const;
+    void setMemory(std::size_t address, Bytes const& bytes);
 
     // Every request with `code` gets a failed record until cleared.
     void failCode(std::uint16_t code, bool fail = true);
@@ -78,6 +92,9 @@ private:
     ExerciseFiles files_{200}; // a header is read as 200 bytes, then 188
     Bytes tests_{0};
     UnitClock clock_{Civil{2011, 5, 4, 9, 30, 0}};
+    std::chrono::milliseconds latency_{0};
+    std::vector<std::uint8_t> beeps_;
+    UnitMemory memory_;
 };
 
 } // namespace orvodsim

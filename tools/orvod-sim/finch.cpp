@@ -1,6 +1,7 @@
 // The emulated Finch: settings store, clock, production record, request log
 // and faults.
 #include "tools/orvod-sim/finch.h"
+#include "tools/orvod-sim/unitrecords.h"
 
 #include <algorithm>
 
@@ -396,21 +397,10 @@ Record FinchDevice::answer(Record const& request) {
 
 std::optional<Bytes> FinchDevice::respond(std::uint16_t code, Bytes const& payload) {
     Civil const now = clock_.now();
+    std::optional<Bytes> clocked;
+    if (serveClock(clock_, code, payload, clocked))
+        return clocked;
     switch (code) {
-    case 28: // unit clock: BCD time, then plain day, month, year - 1920
-        if (!payload.empty())
-            return std::nullopt;
-        return Bytes{bcd(now.second), bcd(now.minute), bcd(now.hour),
-                     static_cast<std::uint8_t>(now.day), static_cast<std::uint8_t>(now.month),
-                     static_cast<std::uint8_t>(now.year - 1920)};
-    case 27: { // set the clock
-        if (payload.size() != 6)
-            return std::nullopt;
-        Civil const set{1920 + payload[5], payload[4], payload[3],
-                        unbcd(payload[2]), unbcd(payload[1]), unbcd(payload[0])};
-        clock_.set(set);
-        return Bytes();
-    }
     case 16: // production record
         if (!payload.empty())
             return std::nullopt;

@@ -13,7 +13,7 @@ constexpr std::uint16_t Beep = 22;
 
 } // namespace
 
-HeronDevice::HeronDevice() : production_(97, 0), eeprom_(0x10000, 0), bikes_(3, Bytes(62, 0)) {
+HeronDevice::HeronDevice() : production_(97, 0), bikes_(3, Bytes(62, 0)) {
     // Stamped one-byte settings: read code, write code, value.
     struct Single {
         std::uint16_t read, write;
@@ -33,8 +33,6 @@ HeronDevice::HeronDevice() : production_(97, 0), eeprom_(0x10000, 0), bikes_(3, 
     store_.route(50, 49);
     store_.define(56, Bytes{1, 1, 60}, true); // birthday: day, month, year - 1920
     store_.route(57, 56);
-    store_.define(201, Bytes{0, 0, 0, 0x00, 0x00, 0x00, 0x06}, false); // power save
-    store_.route(202, 201);
     // The heart-rate zone limits (six words: five limits, then the maximum),
     // which the program writes read.
     store_.define(41, Bytes{93, 0, 111, 0, 130, 0, 148, 0, 167, 0, 185, 0}, true);
@@ -85,21 +83,11 @@ Record HeronDevice::answer(Record const& request) {
 
 std::optional<Bytes> HeronDevice::respond(std::uint16_t code, Bytes const& payload) {
     Civil const moment = now();
+    std::optional<Bytes> served;
+    if (serveClock(clock_, code, payload, served) || memory_.serve(code, payload, served) ||
+        patchWatch(store_, code, payload, served))
+        return served;
     switch (code) {
-    case 28: // unit clock: BCD second, minute, hour, then day, month, year - 1920
-        if (!payload.empty())
-            return std::nullopt;
-        return Bytes{bcd(moment.second), bcd(moment.minute), bcd(moment.hour),
-                     static_cast<std::uint8_t>(moment.day), static_cast<std::uint8_t>(moment.month),
-                     static_cast<std::uint8_t>(moment.year - 1920)};
-    case 27: { // set the clock
-        if (payload.size() != 6)
-            return std::nullopt;
-        Civil const set{1920 + payload[5], payload[4], payload[3],
-                        unbcd(payload[2]), unbcd(payload[1]), unbcd(payload[0])};
-        clock_.set(set);
-        return Bytes();
-    }
     case 16: // production record
         if (!payload.empty())
             return std::nullopt;
@@ -122,9 +110,6 @@ std::optional<Bytes> HeronDevice::respond(std::uint16_t code, Bytes const& paylo
     // The distance unit is the sports' only while no settings store keeps it.
     if (sports_.handles(code) && !store_.reads(code))
         return sports_.respond(code, payload);
-    std::optional<Bytes> patched;
-    if (patch(code, payload, patched))
-        return patched;
     if (store_.writes(code))
         return store_.write(code, payload, moment) ? std::optional<Bytes>(Bytes()) : std::nullopt;
     if (store_.reads(code))
@@ -180,7 +165,7 @@ void HeronDevice::failCode(std::uint16_t code, bool fail) {
 bool HeronDevice::change(std::uint16_t write, Bytes const& payload, Civil const& when) {
     std::lock_guard<std::mutex> hold(mutex_);
     std::optional<Bytes> patched;
-    if (patch(write, payload, patched))
+    if (patchWatch(store_, write, payload, patched))
         return patched.has_value();
     return store_.write(write, payload, when);
 }

@@ -14,6 +14,7 @@
 
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron_sports.h"
+#include "tools/orvod-sim/unitrecords.h"
 
 #include <chrono>
 #include <cstdint>
@@ -96,7 +97,7 @@ public:
     void failHeaderRead(unsigned n);
 
 private:
-    // What a code of the EEPROM, the bikes or the program store answers;
+    // What a code of the bikes or the program store answers;
     // none when the code is not theirs (heron_equipment.cpp and
     // heron_programs.cpp).
     using Kept = std::optional<std::optional<Bytes>>;
@@ -106,10 +107,6 @@ private:
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
     // The watch, product and event records and their writes, in the store.
     void defineSettings();
-    // The writes that change part of a record (the alarm, the calendar
-    // event): false when `code` is none of them, else `answer` is the
-    // reply, none when the payload does not fit.
-    bool patch(std::uint16_t code, Bytes const& payload, std::optional<Bytes>& answer);
     Civil now() const;
     // Puts `key` into `set` or takes it out, under the lock.
     template <typename Key>
@@ -133,7 +130,7 @@ private:
     bool blank_ = false; // set by a handler: this answer is a failed blank one
     std::vector<Logged> log_;
     std::vector<std::uint8_t> beeps_;
-    Bytes eeprom_;
+    UnitMemory memory_;
     std::vector<Bytes> bikes_;
     std::set<std::size_t> failingBikes_;
     std::vector<HeronProgram> programs_;

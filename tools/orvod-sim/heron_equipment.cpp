@@ -1,5 +1,5 @@
-// The emulated Heron's EEPROM (64 KiB behind the read 70 and the write 71)
-// and its three bike records: the record read 208, the name and sensor
+// The emulated Heron's EEPROM (served by the family's UnitMemory) and its
+// three bike records: the record read 208, the name and sensor
 // address write 211, the wheel write 132 and the sensor switches 134, 138
 // and 140. Bikes count from 0 in every command.
 #include "tools/orvod-sim/heron.h"
@@ -12,11 +12,6 @@ namespace {
 
 constexpr std::size_t Bikes = 3;
 constexpr std::size_t RecordLength = 62;
-
-std::size_t addressOf(Bytes const& payload) {
-    return payload[1] | (payload[2] << 8) | (payload[3] << 16) |
-           (static_cast<std::size_t>(payload[4]) << 24);
-}
 
 // The byte that a switch code sets in a bike record; its change stamp
 // follows it.
@@ -42,23 +37,6 @@ HeronDevice::Kept HeronDevice::keepEquipment(std::uint16_t code, Bytes const& pa
                                              Civil const& moment) {
     Kept const refused{std::in_place}; // a failed record
     switch (code) {
-    case 70: { // EEPROM read: length, 32-bit address
-        if (payload.size() != 5)
-            return refused;
-        std::size_t const length = payload[0], address = addressOf(payload);
-        if (length == 0 || address >= eeprom_.size() || length > eeprom_.size() - address)
-            return refused;
-        return Kept(Bytes(eeprom_.begin() + address, eeprom_.begin() + address + length));
-    }
-    case 71: { // EEPROM write: length, 32-bit address, the bytes
-        if (payload.size() < 5 || payload.size() != 5u + payload[0])
-            return refused;
-        std::size_t const length = payload[0], address = addressOf(payload);
-        if (length == 0 || address >= eeprom_.size() || length > eeprom_.size() - address)
-            return refused;
-        std::copy(payload.begin() + 5, payload.end(), eeprom_.begin() + address);
-        return Kept(Bytes());
-    }
     case 208: // bike record
         if (payload.size() != 1 || payload[0] >= Bikes)
             return refused;
@@ -99,12 +77,12 @@ HeronDevice::Kept HeronDevice::keepEquipment(std::uint16_t code, Bytes const& pa
 
 Bytes HeronDevice::eeprom(std::size_t address, std::size_t length) const {
     std::lock_guard<std::mutex> hold(mutex_);
-    return Bytes(eeprom_.begin() + address, eeprom_.begin() + address + length);
+    return memory_.read(address, length);
 }
 
 void HeronDevice::setEeprom(std::size_t address, Bytes const& bytes) {
     std::lock_guard<std::mutex> hold(mutex_);
-    std::copy(bytes.begin(), bytes.end(), eeprom_.begin() + address);
+    memory_.write(address, bytes);
 }
 
 Bytes HeronDevice::bike(std::size_t index) const {

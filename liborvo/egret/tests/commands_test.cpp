@@ -74,6 +74,12 @@ TEST(EgretCommands, ReadsAskWithTheirCodesAndReplyLengths) {
          EgretMaker<E::User::Weight::Read::Reply>(), "31 00", 7},
         {"stamped byte", std::make_unique<E::TimestampedByte::Read::Command>(0x0135),
          EgretMaker<E::TimestampedByte::Read::Reply>(), "35 01", 6},
+        {"alarm", std::make_unique<E::Alarm::Read::Command>(), EgretMaker<E::Alarm::Read::Reply>(),
+         "44 00", 13},
+        {"power save", std::make_unique<E::PowerSave::Read::Command>(),
+         EgretMaker<E::PowerSave::Read::Reply>(), "C9 00", 7},
+        {"calendar", std::make_unique<E::Calendar::Read::Command>(),
+         EgretMaker<E::Calendar::Read::Reply>(), "AE 00", 19},
     };
     for (Case& c : cases) {
         EXPECT_EQ(EgretWire(*c.command), c.wire) << c.name;

@@ -110,12 +110,11 @@ TEST_F(EgretMounted, TheIdentifierNamesTheProductionBytes) {
 
 TEST_F(EgretMounted, FeaturesNotServedYetRefuseWithoutTraffic) {
     O::Egret::Monitor& egret = attach(0);
-    O::Sound::Beeper& beeper = egret;
-    O::Memory::Eeprom& eeprom = egret;
-    O::Calendar::Monitor& calendar = egret;
-    std::vector<unsigned char> bytes(4);
-    EXPECT_THROW(beeper.beep(1), O::Exception::Unsupported<void>);
-    EXPECT_THROW(eeprom.read(0, bytes), O::Exception::Unsupported<void>);
-    EXPECT_THROW(calendar.events(), O::Exception::Unsupported<void>);
+    O::Sport::Trainer& trainer = egret;
+    O::Equipment::Monitor& equipment = egret;
+    O::Exercise::Scheduler& scheduler = egret;
+    EXPECT_THROW(trainer.profiles(), O::Exception::Unsupported<void>);
+    EXPECT_THROW(equipment.capacity(), O::Exception::Unsupported<void>);
+    EXPECT_THROW(scheduler.programs(), O::Exception::Unsupported<void>);
     EXPECT_TRUE(unit->log().empty());
 }

@@ -182,8 +182,8 @@ TEST(HeronMessages, RepliesDecodeTheirStampsAndValues) {
     H::PowerSave::Read::Reply saveReply(save);
     CommandsFeed(saveReply, {0x00, 0x00, 0x01, 0x30, 0x22, 0x00, 0x07});
     EXPECT_TRUE(saveReply.enabled());
-    EXPECT_EQ(saveReply.off(), O::Time(22, 30, 0));
-    EXPECT_EQ(saveReply.on(), O::Time(7, 0, 0));
+    EXPECT_EQ(saveReply.lcd_off_time(), O::Time(22, 30, 0));
+    EXPECT_EQ(saveReply.lcd_on_time(), O::Time(7, 0, 0));
 
     // Too short, and a production record of the wrong length.
     EXPECT_THROW(CommandsFeed(vo2Reply, {0, 52}), O::Petrel::Exception);
