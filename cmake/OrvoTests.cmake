@@ -66,14 +66,34 @@ endfunction()
 
 find_package(Threads REQUIRED)
 
-# Every test program parses GoogleTest and GoogleMock first, which took a few
-# seconds of each of its unity batches; in the unity builds with GCC (the test
-# build) one precompiled header of both serves all test programs instead.
+# Every test program parses GoogleTest and GoogleMock first, and every file
+# of the program and of its test programs parses the Qt headers, which took a
+# good part of each unity batch. In the unity builds with GCC (the test
+# build) precompiled headers made once serve them all instead:
+# - the test programs that do not use Qt share one of GoogleTest and
+#   GoogleMock, made by the first of them;
+# - the test programs that use Qt share one of GoogleTest, GoogleMock and the
+#   Qt headers most files include, made by a target of its own;
+# - the program's libraries and executables (and the stand-ins) that use Qt
+#   share one of those Qt headers alone.
 # GCC takes a precompiled header only where it was made with the same
-# -fPIC/-fPIE, and Qt has its users compile with -fPIC, so the programs that
-# use Qt share one and the others another. A program that cannot use it gets
-# an "invalid-pch" warning and parses the headers as before. Clang, stricter
-# about macros defined on the command line, parses them as before.
+# -fPIC/-fPIE, and Qt has its users compile with -fPIC, hence the groups. A
+# target that cannot use one gets an "invalid-pch" warning and parses the
+# headers as before. Clang, stricter about macros defined on the command
+# line, parses them as before.
+set(_ORVO_QT_PCH_HEADERS
+    <QObject> <QString> <QStringList> <QList> <QVector> <QHash> <QMap> <QSet>
+    <QByteArray> <QVariant> <QDateTime> <QTimer> <QPointer> <QSharedPointer>
+    <QFile> <QFileInfo> <QDir> <QCoreApplication> <QMetaType> <QMetaObject>
+    <QThread> <QMutex> <QRegularExpression> <QDebug> <QUrl> <QSettings>
+    <QTemporaryDir> <QDeadlineTimer> <QTextStream>
+    <QImage> <QPixmap> <QMouseEvent>
+    <QWidget> <QApplication> <QDialog> <QFrame> <QLabel> <QPushButton>
+    <QDialogButtonBox> <QProgressBar> <QGridLayout> <QBoxLayout> <QLineEdit>
+    <QCheckBox> <QComboBox>
+    <QDomDocument> <QDomElement>
+    <QNetworkReply> <QSslCertificate>)
+
 function(_orvo_uses_qt out target)
   get_target_property(_todo ${target} LINK_LIBRARIES)
   set(_seen "")
@@ -98,23 +118,79 @@ function(_orvo_uses_qt out target)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
+# Every library and executable target below <dir>.
+function(_orvo_build_targets out dir)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_sub ${_subdirs})
+    _orvo_build_targets(_more ${_sub})
+    list(APPEND _targets ${_more})
+  endforeach()
+  set(${out} ${_targets} PARENT_SCOPE)
+endfunction()
+
+# A target of its own that makes a precompiled header for the others.
+function(_orvo_pch_owner name)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;HEADERS" ${ARGN})
+  set(_source ${CMAKE_BINARY_DIR}/orvo_pch/${name}.cpp)
+  if(NOT EXISTS ${_source})
+    file(WRITE ${_source} "// Only makes the precompiled header.\n")
+  endif()
+  add_library(${name} OBJECT ${_source})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF POSITION_INDEPENDENT_CODE ON)
+  # The libraries' headers and options, but not the macros that name the Qt
+  # modules a target links (QT_GUI_LIB...): GCC refuses a precompiled header
+  # made with a macro that the target using it lacks.
+  foreach(_library ${ARG_LIBRARIES})
+    target_include_directories(${name} SYSTEM PRIVATE
+                               $<TARGET_PROPERTY:${_library},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_options(${name} PRIVATE
+                           $<TARGET_PROPERTY:${_library},INTERFACE_COMPILE_OPTIONS>)
+  endforeach()
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+
 function(_orvo_share_test_pch)
+  find_package(Qt5 5.15 QUIET COMPONENTS Core Gui Widgets Xml Network)
+  set(_qt_libraries Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Xml Qt5::Network)
+  set(_have_qt ${Qt5_FOUND})
   get_property(_programs GLOBAL PROPERTY ORVO_TEST_PROGRAMS)
-  set(_owner_qt "")
   set(_owner_plain "")
   foreach(_target ${_programs})
     _orvo_uses_qt(_qt ${_target})
-    if(_qt)
-      set(_group _owner_qt)
-    else()
-      set(_group _owner_plain)
-    endif()
-    if(${_group})
-      target_precompile_headers(${_target} REUSE_FROM ${${_group}})
-    else()
+    if(_qt AND _have_qt)
+      if(NOT TARGET orvo_pch_qt_tests)
+        _orvo_pch_owner(orvo_pch_qt_tests
+                        LIBRARIES ${_qt_libraries} GTest::gmock GTest::gtest
+                        HEADERS <gmock/gmock.h> <gtest/gtest.h> ${_ORVO_QT_PCH_HEADERS})
+      endif()
+      target_precompile_headers(${_target} REUSE_FROM orvo_pch_qt_tests)
+    elseif(_owner_plain)
+      target_precompile_headers(${_target} REUSE_FROM ${_owner_plain})
+    elseif(NOT _qt)
       target_precompile_headers(${_target} PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
-      set(${_group} ${_target})
+      set(_owner_plain ${_target})
     endif()
+  endforeach()
+  if(NOT _have_qt)
+    return()
+  endif()
+  _orvo_build_targets(_targets ${PROJECT_SOURCE_DIR})
+  foreach(_target ${_targets})
+    get_target_property(_type ${_target} TYPE)
+    if(_target IN_LIST _programs OR _target MATCHES "^orvo_pch_"
+       OR NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(_unity ${_target} UNITY_BUILD)
+    _orvo_uses_qt(_qt ${_target})
+    if(NOT _qt OR NOT _unity)
+      continue()
+    endif()
+    if(NOT TARGET orvo_pch_qt)
+      _orvo_pch_owner(orvo_pch_qt LIBRARIES ${_qt_libraries} HEADERS ${_ORVO_QT_PCH_HEADERS})
+    endif()
+    target_precompile_headers(${_target} REUSE_FROM orvo_pch_qt)
   endforeach()
 endfunction()
 

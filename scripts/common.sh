@@ -63,15 +63,16 @@ CLANG=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 # fuzzing): each target's sources compile in batches (README.md, "Builds").
 UNITY=(-DCMAKE_UNITY_BUILD=ON)
 
-# configure_fuzz <dir>, then build_fuzz <dir>: the fuzz targets of every
-# folder under fuzz/, and only what they link.
+# configure_fuzz <dir> [optimisation], then build_fuzz <dir> [optimisation]:
+# the fuzz targets of every folder under fuzz/, and only what they link;
+# -O1 unless told otherwise (the test command's short runs take -O0).
 configure_fuzz() {
   configure "$1" "${CLANG[@]}" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug -DORVO_FUZZ=ON \
-    -DORVO_TESTS=OFF
+    -DORVO_TESTS=OFF "-DORVO_FUZZ_OPTIMIZE=${2:--O1}"
 }
 
 build_fuzz() {
-  configure_fuzz "$1"
+  configure_fuzz "$@"
   cmake --build "$1" -j "$JOBS" --target fuzzers
 }
 

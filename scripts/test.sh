@@ -72,6 +72,6 @@ run_tsan() {
 stage "tsan: run" run_tsan
 
 FUZZ="$ROOT/build/fuzz"
-stage "fuzz: configure" configure_fuzz "$FUZZ"
+stage "fuzz: configure" configure_fuzz "$FUZZ" -O0
 stage "fuzz: build" cmake --build "$FUZZ" -j "$JOBS" --target fuzzers
 stage "fuzz: run" run_fuzz "$FUZZ" "${FUZZ_SECONDS:-5}"
