@@ -18,10 +18,19 @@
 // time format when set) followed by the account's stored XML for that word.
 // A request whose e-mail and password match no account gets the fault
 // "user not found". enqueue() overrides the next replies one by one.
+//
+// Without stored XML for their word, four operations answer from what the
+// account holds and keep what a save sends: "ExerciseHeadersCheckTask"
+// answers the held exercise headers whose timestamps the request names;
+// "ExercisesSaveTask" holds the header of each exercise sent under a new id
+// and answers those headers (or none, see dropSavedHeaders);
+// "UserReadTask" answers the held user fields, and "UserSaveTask" holds the
+// fields of the user sent (its last-change too) and answers them.
 #pragma once
 
 #include <QByteArray>
 #include <QList>
+#include <QDateTime>
 #include <QPair>
 #include <QString>
 
@@ -36,6 +45,13 @@ struct Request {
     QByteArray body;
     QByteArray header(const QByteArray& name) const; // first of that name, case-insensitive
     QString word() const;                          // the SOAPAction's last word
+};
+
+// An exercise header the account holds.
+struct StoredExercise {
+    int id = 0;
+    QDateTime timestamp;
+    QString name;
 };
 
 struct Reply {
@@ -71,6 +87,17 @@ public:
     void setTimeFormat(const QString& email, const QString& format);
     // XML placed in the response element after "corvid-params".
     void setStoredReply(const QString& email, const QString& word, const QByteArray& xml);
+
+    // An exercise the account holds already, under the next id.
+    void addExercise(const QString& email, const QDateTime& timestamp,
+                     const QString& name = QString());
+    QList<StoredExercise> exercises(const QString& email) const;
+    // Save replies leave out the headers of what was saved (which is still
+    // held): a faulty service.
+    void dropSavedHeaders(const QString& email, bool drop = true);
+    // The user fields (the elements under "user-type") the account holds.
+    void setUser(const QString& email, const QByteArray& fields);
+    QByteArray user(const QString& email) const;
 
     void enqueue(const Reply& reply);
     // Sends every held reply whose connection is still open.

@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,14 @@ private:
     std::vector<T> items_;
 };
 
+// Writes as a unit does, into the copy whose ranges and change times are
+// the unit's; hold() puts other settings in its place.
 class UserFeature : public O::User::Monitor {
 public:
-    void settings(const O::User::Settings& settings) override { settings_ = settings; }
-    const O::User::Settings& settings() override { return settings_; }
-    O::User::Settings settings_;
+    void settings(const O::User::Settings& settings) override { *settings_ = settings; }
+    const O::User::Settings& settings() override { return *settings_; }
+    void hold(const O::User::Settings& settings) { settings_.emplace(settings); }
+    std::optional<O::User::Settings> settings_{std::in_place};
 };
 
 class EquipmentFeature : public O::Equipment::Monitor {
