@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -77,10 +78,18 @@ private:
 // the unit's; hold() puts other settings in its place.
 class UserFeature : public O::User::Monitor {
 public:
-    void settings(const O::User::Settings& settings) override { *settings_ = settings; }
+    void settings(const O::User::Settings& settings) override {
+        ++writes_;
+        if (failWrite_)
+            failWrite_();
+        *settings_ = settings;
+    }
     const O::User::Settings& settings() override { return *settings_; }
     void hold(const O::User::Settings& settings) { settings_.emplace(settings); }
     std::optional<O::User::Settings> settings_{std::in_place};
+    int writes_ = 0;
+    // Throws in place of a write while set.
+    std::function<void()> failWrite_;
 };
 
 class EquipmentFeature : public O::Equipment::Monitor {
@@ -131,8 +140,16 @@ private:
 
 class ExerciseFeature : public O::Exercise::Monitor {
 public:
-    std::vector<O::Exercise::Abstract*> const& exercises() override { return exercises_; }
+    std::vector<O::Exercise::Abstract*> const& exercises() override {
+        ++reads_;
+        if (failRead_)
+            failRead_(reads_);
+        return exercises_;
+    }
     std::vector<O::Exercise::Abstract*> exercises_;
+    int reads_ = 0;
+    // Called with the count of reads so far; throws to fail that read.
+    std::function<void(int)> failRead_;
 };
 
 class SchedulerFeature : public O::Exercise::Scheduler {
