@@ -100,7 +100,9 @@ HeldExercise heldExercise(int id, const QDateTime& timestamp, const QString& nam
     if (header.isNull()) {
         header = document.createElement(QStringLiteral("exercise-header"));
         QDomElement stamp = document.createElement(QStringLiteral("timestamp"));
-        stamp.appendChild(document.createTextNode(timestamp.toString(Qt::ISODate)));
+        // As the client writes them: UTC with milliseconds.
+        stamp.appendChild(document.createTextNode(
+            timestamp.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))));
         header.appendChild(stamp);
         QDomElement named = document.createElement(QStringLiteral("name"));
         named.appendChild(document.createTextNode(name));
