@@ -4,6 +4,7 @@
 #include "tools/soap-server/certificates.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDomDocument>
 #include <QHash>
 #include <QMutex>
@@ -165,6 +166,7 @@ struct Server::State {
     Certificates certificates;
     quint16 port = 0;
     int held = 0;
+    qint64 busy = 0; // nanoseconds
 };
 
 // Lives in the server's thread; every socket is its child.
@@ -263,6 +265,12 @@ private:
             return;
         request.body = buffer.mid(end + 4, static_cast<int>(length));
         m_buffers.remove(socket);
+        QElapsedTimer answering;
+        answering.start();
+        const auto countBusy = [this, &answering] {
+            QMutexLocker lock(&m_state->mutex);
+            m_state->busy += answering.nsecsElapsed();
+        };
 
         Reply reply;
         bool scripted = false;
@@ -286,11 +294,13 @@ private:
         }
         if (reply.held) {
             m_held.append({socket, reply});
+            countBusy();
             QMutexLocker lock(&m_state->mutex);
             m_state->held = m_held.size();
             return;
         }
         send(socket, reply);
+        countBusy();
     }
 
     void send(QSslSocket* socket, const Reply& reply) {
@@ -550,6 +560,11 @@ int Server::heldCount() const {
 QList<Request> Server::requests() const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->requests;
+}
+
+qint64 Server::busyNanoseconds() const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->busy;
 }
 
 bool Server::waitForRequests(int count, int timeoutMs) const {

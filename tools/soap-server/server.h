@@ -105,6 +105,9 @@ public:
     int heldCount() const;
 
     QList<Request> requests() const;
+    // The time the service has spent answering, from a request read whole
+    // to its reply written: its own share of a client's wall time.
+    qint64 busyNanoseconds() const;
     // Waits (without sleeping) until `count` requests arrived; false at the
     // deadline.
     bool waitForRequests(int count, int timeoutMs) const;
