@@ -43,24 +43,24 @@ namespace O = Orvo;
 
 const char* const exerciseAccount = "ann@example.com";
 
-struct PhaseReport {
+struct ExercisePhaseReport {
     int percent;
     Corvid::SyncPhaseState state;
     QString message;
 };
 
 // What one request to the service carried.
-struct Posted {
+struct ExercisePosted {
     QString word;
     QList<QDateTime> headers; // the timestamps of its exercise headers
 };
 
 // The requests of one account, or of all.
-QList<Posted> exercisePosted(const SoapServer::Server& server,
+QList<ExercisePosted> exercisePosted(const SoapServer::Server& server,
                              const QString& account = QString()) {
-    QList<Posted> out;
+    QList<ExercisePosted> out;
     for (const SoapServer::Request& request : server.requests()) {
-        Posted posted{request.word(), {}};
+        ExercisePosted posted{request.word(), {}};
         QDomDocument body;
         body.setContent(request.body);
         if (!account.isEmpty() && body.elementsByTagName("email").item(0).toElement().text() !=
@@ -111,13 +111,13 @@ public:
         return waitUntil([this] { return recorder->finished; });
     }
     // Waits for a report that is not a running one.
-    PhaseReport last() {
+    ExercisePhaseReport last() {
         waitUntil([this] {
             std::lock_guard<std::mutex> hold(mutex);
             return !reports.empty() && reports.back().state != Corvid::PHASE_RUNNING;
         });
         std::lock_guard<std::mutex> hold(mutex);
-        return reports.empty() ? PhaseReport{-1, Corvid::PHASE_RUNNING, QString()} : reports.back();
+        return reports.empty() ? ExercisePhaseReport{-1, Corvid::PHASE_RUNNING, QString()} : reports.back();
     }
     QString result() const { return run->phaseResults().value(5).second; }
 
@@ -126,7 +126,7 @@ public:
     std::unique_ptr<DataSynchronizer> run;
     std::unique_ptr<RunRecorder> recorder;
     std::mutex mutex;
-    std::vector<PhaseReport> reports;
+    std::vector<ExercisePhaseReport> reports;
 };
 
 class ExercisePhaseRun : public ::testing::Test {
@@ -207,7 +207,7 @@ TEST_F(ExercisePhaseRun, OneCheckThenOneSaveForEachNewExercise) {
     EXPECT_EQ(runner.run->processState(), Corvid::PROCESS_DONE);
     EXPECT_EQ(runner.next->runs, 1);
 
-    const QList<Posted> posted = exercisePosted(server);
+    const QList<ExercisePosted> posted = exercisePosted(server);
     ASSERT_EQ(posted.size(), 4);
     EXPECT_EQ(posted.at(0).word, "ExerciseHeadersCheckTask");
     EXPECT_EQ(posted.at(0).headers, (QList<QDateTime>{at(9), at(10), at(11), at(12), at(13)}));
@@ -230,7 +230,7 @@ TEST_F(ExercisePhaseRun, OneCheckThenOneSaveForEachNewExercise) {
         EXPECT_TRUE(messages.contains(reading)) << reading;
     EXPECT_FALSE(messages.contains("Reading training 2/5."));
     std::vector<int> percents;
-    for (const PhaseReport& report : runner.reports)
+    for (const ExercisePhaseReport& report : runner.reports)
         percents.push_back(report.percent);
     EXPECT_EQ(percents, (std::vector<int>{0, 20, 40, 40, 40, 40, 100}));
 }
@@ -259,7 +259,7 @@ TEST_F(ExercisePhaseRun, NothingNewSendsOnlyTheCheckAndKeepsTheCarriedCount) {
         ExerciseRunner runner(trainer, c.carried);
         ASSERT_TRUE(runner.finish());
         EXPECT_EQ(runner.run->processState(), Corvid::PROCESS_DONE);
-        const QList<Posted> posted = exercisePosted(server, account);
+        const QList<ExercisePosted> posted = exercisePosted(server, account);
         ASSERT_EQ(posted.size(), 1);
         EXPECT_EQ(posted.first().headers.size(), c.checked);
         EXPECT_EQ(runner.result(), c.result);
@@ -282,7 +282,7 @@ TEST_F(ExercisePhaseRun, ASaveReplyWithoutTheSavedHeaderSendsEachExerciseOnce) {
     ExerciseRunner runner(trainer, 0);
     ASSERT_TRUE(runner.finish());
     EXPECT_EQ(runner.run->processState(), Corvid::PROCESS_DONE);
-    const QList<Posted> posted = exercisePosted(server);
+    const QList<ExercisePosted> posted = exercisePosted(server);
     ASSERT_EQ(posted.size(), 4);
     EXPECT_EQ(posted.at(1).headers, QList<QDateTime>{at(9)});
     EXPECT_EQ(posted.at(2).headers, QList<QDateTime>{at(10)});
@@ -328,7 +328,7 @@ TEST_F(ExercisePhaseRun, DeviceFailuresEndThePhaseWithTheirReport) {
                 fail();
         };
         ExerciseRunner runner(trainer, 0);
-        const PhaseReport report = runner.last();
+        const ExercisePhaseReport report = runner.last();
         EXPECT_EQ(report.percent, c.percent);
         EXPECT_EQ(report.state, c.state);
         EXPECT_EQ(report.message, c.message);
@@ -342,7 +342,7 @@ TEST_F(ExercisePhaseRun, WithoutTheWebMonitorOrTheCapability) {
         SCOPED_TRACE("no exercise web monitor");
         holdExercises({9});
         ExerciseRunner runner(trainer, 0, new HRMWeb({}, nullptr, "KIT"));
-        const PhaseReport report = runner.last();
+        const ExercisePhaseReport report = runner.last();
         EXPECT_EQ(report.percent, 100);
         EXPECT_EQ(report.state, Corvid::PHASE_ERROR);
         EXPECT_EQ(report.message, uiText(9));
@@ -453,7 +453,7 @@ protected:
         ExerciseRunner runner(unit, 0);
         ASSERT_TRUE(runner.finish());
         EXPECT_EQ(runner.run->processState(), Corvid::PROCESS_DONE);
-        const QList<Posted> posted = exercisePosted(server);
+        const QList<ExercisePosted> posted = exercisePosted(server);
         ASSERT_EQ(posted.size(), 1 + starts.size() - held.size());
         EXPECT_EQ(posted.first().word, "ExerciseHeadersCheckTask");
         EXPECT_EQ(posted.first().headers, starts);

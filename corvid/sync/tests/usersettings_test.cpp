@@ -47,7 +47,7 @@ unsigned int usersCentimetres(const Settings& s) {
     return h.metric().meters() * 100 + h.metric().centimeters();
 }
 
-struct UserLimits {
+struct UserMergeLimits {
     unsigned int heightFrom = 90, heightTo = 250;
     double weightFrom = 20, weightTo = 250;
     unsigned int identifierTo = 16;
@@ -57,7 +57,7 @@ struct UserLimits {
 
 // Device settings of every kind with the given limits; each value stamped
 // with `touched` when it is valid.
-Settings usersDevice(const UserLimits& l = UserLimits(),
+Settings usersDevice(const UserMergeLimits& l = UserMergeLimits(),
                      const O::Optional<O::DateTime>& touched = O::Optional<O::DateTime>()) {
     const auto stamp = [&](auto value) {
         using V = decltype(value);
@@ -220,7 +220,7 @@ TEST(UserSettingsFromWeb, ValuesArePulledInsideTheDeviceLimitsWithNotes) {
 }
 
 TEST(UserSettingsFromWeb, WhatTheDeviceLacksOrRefusesKeepsTheDevicesValue) {
-    UserLimits limits;
+    UserMergeLimits limits;
     limits.heightTo = limits.heightFrom; // not a range
     limits.identifierTo = 8;             // too short for 16 bytes
     const Settings device = usersDevice(limits);
@@ -293,9 +293,9 @@ TEST(FilterUserName, KeepsOnlyTheAllowedCharacters) {
 }
 
 // A unit's user settings that count what is written and can fail a write.
-class UserUnit : public SyncKit::Fake<SyncKit::UserFeature> {
+class UserMergeUnit : public SyncKit::Fake<SyncKit::UserFeature> {
 public:
-    explicit UserUnit(const Settings& settings) : Fake(u"Heron") { hold(settings); }
+    explicit UserMergeUnit(const Settings& settings) : Fake(u"Heron") { hold(settings); }
     void settings(const Settings& settings) override {
         ++writes;
         if (failWrite)
@@ -344,7 +344,7 @@ TEST(WriteUserSettings, TheNewerSideWins) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        UserUnit unit(usersDevice(UserLimits(), c.touched));
+        UserMergeUnit unit(usersDevice(UserMergeLimits(), c.touched));
         HRMLocal handle(&unit);
         UserType web;
         web.setHeight(usersSome(181.0));
@@ -364,10 +364,10 @@ TEST(WriteUserSettings, TheNewerSideWins) {
 }
 
 TEST(WriteUserSettings, ARefusedValueIsNotedAndTheRestIsWritten) {
-    UserUnit unit(usersDevice());
+    UserMergeUnit unit(usersDevice());
     HRMLocal handle(&unit);
     // Settings from elsewhere whose ranges are wider than the device's.
-    UserLimits wide;
+    UserMergeLimits wide;
     wide.heightTo = 300;
     Settings remote = usersDevice(wide);
     remote.height(usersCm(280));
@@ -390,7 +390,7 @@ TEST(WriteUserSettings, ARefusedValueIsNotedAndTheRestIsWritten) {
 
     // A birthday the device refuses leaves it different from what was asked.
     remote = usersDevice(wide);
-    UserUnit second(usersDevice());
+    UserMergeUnit second(usersDevice());
     HRMLocal secondHandle(&second);
     O::Limited<O::Date> wideBirthday(O::Limit<O::Date>(O::Date(1800, 1, 1), O::Date(2100, 1, 1)));
     wideBirthday.value(O::Date(1850, 1, 1));
@@ -416,7 +416,7 @@ TEST(WriteUserSettings, AFailedWriteReportsAndReadsTheDeviceAgain) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        UserUnit unit(usersDevice());
+        UserMergeUnit unit(usersDevice());
         HRMLocal handle(&unit);
         unit.failWrite = c.fail;
         int state = Corvid::PHASE_DONE;
@@ -433,9 +433,9 @@ TEST(WriteUserSettings, AFailedWriteReportsAndReadsTheDeviceAgain) {
 }
 
 TEST(DefaultUserSettings, TheActivityMonitorGetsFixedDefaults) {
-    UserLimits limits;
+    UserMergeLimits limits;
     limits.weightTo = limits.weightFrom; // the weight is not a range
-    UserUnit unit(usersDevice(limits));
+    UserMergeUnit unit(usersDevice(limits));
     const Settings ibis = Common::defaultUserSettings("Ibis", &unit);
     EXPECT_EQ(usersCentimetres(ibis), 115u);
     const auto& imperial = ibis.height().value().value().imperial();
@@ -450,7 +450,7 @@ TEST(DefaultUserSettings, TheActivityMonitorGetsFixedDefaults) {
     EXPECT_EQ(usersCentimetres(Common::defaultUserSettings("Heron", &unit)), 175u);
     EXPECT_FALSE(Common::defaultUserSettings("Ibis", nullptr).height().value().usable());
     // 40 kg where the weight is a range.
-    UserUnit ranged(usersDevice());
+    UserMergeUnit ranged(usersDevice());
     EXPECT_DOUBLE_EQ(Common::activityMonitorUserDefaults(*ranged.settings_)
                          .weight()
                          .value()
