@@ -3,8 +3,8 @@
 // device's values go back to the web; a newer device only sends; a failed
 // write ends the phase before anything is sent; the web user's unit
 // system reaches the web handle whatever follows; a unit without user
-// settings is passed by. Then the same against the simulator's Finch,
-// whose writes show in the unit's log.
+// settings is passed by. Then the same against the simulator's Finch and
+// Heron, whose writes show in what the units hold.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/core/appsettings.h"
@@ -19,6 +19,7 @@
 #include "corvid/sync/usersyncphase.h"
 #include "corvid/web/soap/transformtypes.h"
 #include "tools/orvod-sim/finch.h"
+#include "tools/orvod-sim/heron.h"
 #include "tools/soap-server/server.h"
 
 #include "liborvo/connection/exception.h"
@@ -222,28 +223,11 @@ TEST_F(UserPhaseRun, AUnitWithoutUserSettingsIsPassedBy) {
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-// The simulator's Finch: its rider settings were changed on 1 May 2009.
-class UserPhaseFinch : public ::testing::Test {
+// Units of the simulator whose settings were changed on 1 May 2009, in a
+// run of the user phase alone.
+class UserPhaseUnit : public ::testing::Test {
 protected:
     void SetUp() override {
-        const orvodsim::Civil may1{2009, 5, 1, 12, 0, 0};
-        for (std::uint16_t code : {56, 49, 51, 53, 54, 58})
-            finch->set(code, finch->store().value(code), orvodsim::SettingsStore::Whole, may1);
-        service.sim().setEmulator(1, 6, [this](const orvodsim::Mount&) {
-            return std::make_unique<orvodsim::SharedDevice>(finch);
-        });
-        ASSERT_TRUE(service.start());
-        orvodsim::Mount mount;
-        mount.session = 1;
-        mount.key[7] = 1;
-        mount.linkType = 1;
-        mount.monitorType = 6;
-        mount.address = {0x0f, 0x21};
-        const std::uint8_t release[4] = {0x01, 0x02, 0x03, 0x04};
-        mount.identification = finch->attachment(release);
-        unit = service.mount(mount);
-        ASSERT_NE(unit, nullptr);
-        ASSERT_EQ(unit->model(), QStringLiteral("Finch"));
         server.start();
         server.addAccount(userAccount, "secret");
         AppSettings::setSessionCredentials(QString::fromLatin1(userAccount),
@@ -258,26 +242,67 @@ protected:
         AppSettings::clearSessionCredentials();
     }
 
-    std::shared_ptr<orvodsim::FinchDevice> finch = std::make_shared<orvodsim::FinchDevice>();
+    template <typename Unit>
+    void restamp(Unit& unit, std::initializer_list<std::uint16_t> codes) {
+        const orvodsim::Civil may1{2009, 5, 1, 12, 0, 0};
+        for (std::uint16_t code : codes)
+            unit.set(code, unit.store().value(code), orvodsim::SettingsStore::Whole, may1);
+    }
+
+    template <typename Unit>
+    HRMLocal* mount(std::shared_ptr<Unit> unit, std::uint8_t monitorType,
+                    const orvodsim::Bytes& identification) {
+        service.sim().setEmulator(1, monitorType, [unit](const orvodsim::Mount&) {
+            return std::make_unique<orvodsim::SharedDevice>(unit);
+        });
+        if (!service.start())
+            return nullptr;
+        orvodsim::Mount mount;
+        mount.session = 1;
+        mount.key[7] = 1;
+        mount.linkType = 1;
+        mount.monitorType = monitorType;
+        mount.address = {0x0f, 0x21};
+        mount.identification = identification;
+        return service.mount(mount);
+    }
+
+    void runUserPhase(HRMLocal* unit, const QByteArray& webUser) {
+        ASSERT_NE(unit, nullptr);
+        server.setUser(userAccount, webUser);
+        QList<SyncPhase*> phases{new UserSyncPhase(0, unit->linkType())};
+        DataSynchronizer run(nullptr, phases, unit,
+                             DataSynchronizerFactory::createWebMonitors(nullptr, unit),
+                             Common::getTransformTypes());
+        RunRecorder recorder(&run);
+        run.resetProgress();
+        run.start(0);
+        ASSERT_TRUE(waitUntil([&recorder] { return recorder.finished; }));
+        EXPECT_EQ(run.processState(), Corvid::PROCESS_DONE);
+        EXPECT_EQ(words(), (QStringList{"UserReadTask", "UserSaveTask"}));
+    }
+    QStringList words() const {
+        QStringList out;
+        for (const SoapServer::Request& request : server.requests())
+            out << request.word();
+        return out;
+    }
+
     SyncKit::Service service;
-    HRMLocal* unit = nullptr;
     SoapServer::Server server;
 };
 
-TEST_F(UserPhaseFinch, TheWebsNewerValuesReachTheUnitInsideItsLimits) {
-    server.setUser(userAccount, QByteArray("<units>METRIC</units><gender>MALE</gender>"
-                                           "<hr-max>250</hr-max><hr-sit>0</hr-sit>"
-                                           "<hr-rest>55</hr-rest><height>260</height>"
-                                           "<last-change>2012-06-01T08:00:00.000Z</last-change>"));
-    QList<SyncPhase*> phases{new UserSyncPhase(0, unit->linkType())};
-    DataSynchronizer run(nullptr, phases, unit,
-                         DataSynchronizerFactory::createWebMonitors(nullptr, unit),
-                         Common::getTransformTypes());
-    RunRecorder recorder(&run);
-    run.resetProgress();
-    run.start(0);
-    ASSERT_TRUE(waitUntil([&recorder] { return recorder.finished; }));
-    EXPECT_EQ(run.processState(), Corvid::PROCESS_DONE);
+TEST_F(UserPhaseUnit, TheWebsNewerValuesReachTheFinchInsideItsLimits) {
+    auto finch = std::make_shared<orvodsim::FinchDevice>();
+    restamp(*finch, {56, 49, 51, 53, 54, 58});
+    const std::uint8_t release[4] = {0x01, 0x02, 0x03, 0x04};
+    HRMLocal* unit = mount(finch, 6, finch->attachment(release));
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(unit->model(), QStringLiteral("Finch"));
+    runUserPhase(unit, QByteArray("<units>METRIC</units><gender>MALE</gender>"
+                                  "<hr-max>250</hr-max><hr-sit>0</hr-sit>"
+                                  "<hr-rest>55</hr-rest><height>260</height>"
+                                  "<last-change>2012-06-01T08:00:00.000Z</last-change>"));
 
     // The unit takes 90 to 212 cm and a maximum heart rate of 100 to 241:
     // the largest of each, and the resting rate for the sitting one.
@@ -294,4 +319,32 @@ TEST_F(UserPhaseFinch, TheWebsNewerValuesReachTheUnitInsideItsLimits) {
     EXPECT_EQ(userPhaseWebField(server, "hr-sit"), "55");
 }
 
+TEST_F(UserPhaseUnit, TheHeronTakesVo2maxAndActivityLevelFromTheWeb) {
+    auto heron = std::make_shared<orvodsim::HeronDevice>();
+    // Changed on the unit: each read code with its write code.
+    const orvodsim::Civil may1{2009, 5, 1, 12, 0, 0};
+    const std::pair<std::uint16_t, std::uint16_t> settings[] = {
+        {51, 52}, {53, 40}, {54, 55}, {58, 59}, {226, 227}, {49, 50}, {56, 57}};
+    for (const auto& setting : settings)
+        ASSERT_TRUE(heron->change(setting.second, heron->store().value(setting.first), may1));
+    ASSERT_TRUE(heron->change(65, {heron->store().value(64).at(1)}, may1));
+    orvodsim::Bytes identification(59, 0);
+    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 0x00};
+    std::copy(release.begin(), release.end(), identification.begin() + 2);
+    HRMLocal* unit = mount(heron, 7, identification);
+    ASSERT_NE(unit, nullptr);
+    runUserPhase(unit, QByteArray("<units>METRIC</units><gender>FEMALE</gender>"
+                                  "<activity-level>HIGH</activity-level><vo2max>99</vo2max>"
+                                  "<height>182</height>"
+                                  "<last-change>2012-06-01T08:00:00.000Z</last-change>"));
+    // VO2max 10 to 96: the largest it takes.
+    EXPECT_EQ(heron->store().value(64).at(1), 95);
+    EXPECT_EQ(heron->store().value(226), orvodsim::Bytes{2});
+    EXPECT_EQ(heron->store().value(51), orvodsim::Bytes{182});
+    EXPECT_EQ(heron->store().value(58), orvodsim::Bytes{1});
+    EXPECT_GT(heron->count(65), 0u);
+    EXPECT_EQ(userPhaseWebField(server, "vo2max"), "95");
+    EXPECT_EQ(userPhaseWebField(server, "activity-level"), "HIGH");
+    EXPECT_EQ(userPhaseWebField(server, "gender"), "FEMALE");
+}
 } // namespace
