@@ -156,12 +156,13 @@ void BM_ExercisePhase200Rides20New(benchmark::State& state) {
         const auto begin = std::chrono::steady_clock::now();
         auto* phase = new ExerciseSyncPhase(0, unit.handle->linkType());
         int totals = 0;
-        QObject::connect(phase, &SyncPhase::SIGNAL_miniMessage, phase,
-                         [&totals](const QString& text) {
-                             if (text.startsWith(QLatin1String("Total count of trainings")))
-                                 ++totals;
-                         },
-                         Qt::DirectConnection);
+        QObject::connect(
+            phase, &SyncPhase::SIGNAL_miniMessage, phase,
+            [&totals](const QString& text) {
+                if (text.startsWith(QLatin1String("Total count of trainings")))
+                    ++totals;
+            },
+            Qt::DirectConnection);
         DataSynchronizer run(nullptr, QList<SyncPhase*>{phase}, unit.handle.get(),
                              DataSynchronizerFactory::createWebMonitors(nullptr, unit.handle.get()),
                              Common::getTransformTypes());
@@ -198,8 +199,10 @@ void BM_ExercisePhase200Rides20New(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ExercisePhase200Rides20New)->UseManualTime()->Iterations(3)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_ExercisePhase200Rides20New)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     CorvidTests::useTemporaryHome();

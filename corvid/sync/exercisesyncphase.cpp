@@ -118,44 +118,41 @@ bool ExerciseSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
 
     bool sent = false;
     bool noMonitor = false;
-    const ExerciseFailure failure =
-        exerciseGuarded(ExerciseStage::Headers, _linkType, [&] {
-            const std::vector<Orvo::Exercise::Abstract*>& collection = exercises->exercises();
-            emit SIGNAL_miniMessage(QCoreApplication::translate("ExerciseSyncPhase",
-                                                                "Total count of trainings: %0.")
-                                        .arg(collection.size()));
-            _hrmLocal->setExerciseHeaders(buildLocalExerciseHeaders(&collection));
-            report(20, Corvid::PHASE_RUNNING);
+    const ExerciseFailure failure = exerciseGuarded(ExerciseStage::Headers, _linkType, [&] {
+        const std::vector<Orvo::Exercise::Abstract*>& collection = exercises->exercises();
+        emit SIGNAL_miniMessage(
+            QCoreApplication::translate("ExerciseSyncPhase", "Total count of trainings: %0.")
+                .arg(collection.size()));
+        _hrmLocal->setExerciseHeaders(buildLocalExerciseHeaders(&collection));
+        report(20, Corvid::PHASE_RUNNING);
 
-            _exerciseMonitor = findWebMonitor<Corvid::Exercise::Monitor>(_hrmWeb);
-            if (!_exerciseMonitor) {
-                noMonitor = true;
-                return;
-            }
-            disconnect(_exerciseMonitor,
-                       SIGNAL(SIGNAL_loadExerciseHeadersReady(
-                           QList<Corvid::Object::Exercises::ExerciseHeader>)),
-                       nullptr, nullptr);
-            disconnect(_exerciseMonitor,
-                       SIGNAL(SIGNAL_saveExercisesReady(
-                           QList<Corvid::Object::Exercises::ExerciseHeader>)),
-                       nullptr, nullptr);
-            connect(_exerciseMonitor,
-                    SIGNAL(SIGNAL_loadExerciseHeadersReady(
-                        QList<Corvid::Object::Exercises::ExerciseHeader>)),
-                    this,
-                    SLOT(SLOT_loadExerciseHeadersReady(
-                        QList<Corvid::Object::Exercises::ExerciseHeader>)));
-            connect(_exerciseMonitor,
-                    SIGNAL(SIGNAL_saveExercisesReady(
-                        QList<Corvid::Object::Exercises::ExerciseHeader>)),
-                    this,
-                    SLOT(SLOT_saveExercisesReady(
-                        QList<Corvid::Object::Exercises::ExerciseHeader>)));
-            _exerciseMonitor->setProvider(_provider);
-            _exerciseMonitor->load(_hrmLocal->exerciseHeaders());
-            sent = true;
-        });
+        _exerciseMonitor = findWebMonitor<Corvid::Exercise::Monitor>(_hrmWeb);
+        if (!_exerciseMonitor) {
+            noMonitor = true;
+            return;
+        }
+        disconnect(_exerciseMonitor,
+                   SIGNAL(SIGNAL_loadExerciseHeadersReady(
+                       QList<Corvid::Object::Exercises::ExerciseHeader>)),
+                   nullptr, nullptr);
+        disconnect(
+            _exerciseMonitor,
+            SIGNAL(SIGNAL_saveExercisesReady(QList<Corvid::Object::Exercises::ExerciseHeader>)),
+            nullptr, nullptr);
+        connect(
+            _exerciseMonitor,
+            SIGNAL(
+                SIGNAL_loadExerciseHeadersReady(QList<Corvid::Object::Exercises::ExerciseHeader>)),
+            this,
+            SLOT(SLOT_loadExerciseHeadersReady(QList<Corvid::Object::Exercises::ExerciseHeader>)));
+        connect(_exerciseMonitor,
+                SIGNAL(SIGNAL_saveExercisesReady(QList<Corvid::Object::Exercises::ExerciseHeader>)),
+                this,
+                SLOT(SLOT_saveExercisesReady(QList<Corvid::Object::Exercises::ExerciseHeader>)));
+        _exerciseMonitor->setProvider(_provider);
+        _exerciseMonitor->load(_hrmLocal->exerciseHeaders());
+        sent = true;
+    });
     if (failure.failed) {
         report(failure.percent, failure.state, failure.message);
         return false;
@@ -238,8 +235,8 @@ bool ExerciseSyncPhase::synchronize() {
     _hrmWeb->setExercises(toSend);
 
     using Converters::UnitConverters::UnitConverterRegistry;
-    Converters::UnitConverters::UnitConverter* converter = UnitConverterRegistry::converterFor(
-        QString::fromStdU16String(device->info().model()));
+    Converters::UnitConverters::UnitConverter* converter =
+        UnitConverterRegistry::converterFor(QString::fromStdU16String(device->info().model()));
     converter->imperial = _hrmWeb->unitSystem();
 
     _trainingCount = static_cast<int>(exercises.size());
@@ -263,9 +260,10 @@ bool ExerciseSyncPhase::synchronize() {
         if (_exerciseRead) {
             AppLog::write(2, QStringLiteral("Exercise result %0 is not stored.")
                                  .arg(start.toString(Qt::ISODate)));
-            _readingText = QCoreApplication::translate("ExerciseSyncPhase", "Reading training %0/%1.")
-                               .arg(position)
-                               .arg(_trainingCount);
+            _readingText =
+                QCoreApplication::translate("ExerciseSyncPhase", "Reading training %0/%1.")
+                    .arg(position)
+                    .arg(_trainingCount);
             emit SIGNAL_miniMessage(_readingText);
             const ExeSyncPhaseConverter::ExerciseConversion conversion{
                 *device, _hrmLocal->model(), _hrmWeb->unitSystem(), _readingText,
@@ -275,8 +273,8 @@ bool ExerciseSyncPhase::synchronize() {
                                                                              *exercise, *converter);
             toSend.append(*web);
         }
-        AppLog::write(0, QStringLiteral("ExerciseSyncPhase. After insert exe count = %0")
-                             .arg(toSend.size()));
+        AppLog::write(
+            0, QStringLiteral("ExerciseSyncPhase. After insert exe count = %0").arg(toSend.size()));
         _hrmWeb->setExercises(toSend);
         ++position;
         if (_exerciseRead)

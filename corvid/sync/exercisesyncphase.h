@@ -34,8 +34,8 @@ public:
 public slots:
     void SLOT_loadExerciseHeadersReady(
         QList<Corvid::Object::Exercises::ExerciseHeader> localExerciseHeaders);
-    void SLOT_saveExercisesReady(
-        QList<Corvid::Object::Exercises::ExerciseHeader> localExerciseHeaders);
+    void
+    SLOT_saveExercisesReady(QList<Corvid::Object::Exercises::ExerciseHeader> localExerciseHeaders);
 
 private:
     // One pass: the first device exercise that no stored header matches

@@ -18,14 +18,14 @@
 #include <cmath>
 #include <functional>
 #include <set>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
-using Orvo::User::Settings;
 using Corvid::Object::UserType;
+using Orvo::User::Settings;
 
 QString userNumberText(double value) {
     return QString::number(value, 'g', 6);
@@ -67,9 +67,10 @@ T userClamped(T value, T lower, T upper, const char* what) {
             return QString::number(v);
     };
     if (value > upper) {
-        AppLog::write(2, QStringLiteral("! NOTE: Remote %0 value lowered inside maximum value %1 -> "
-                                        "%2.")
-                             .arg(QString::fromLatin1(what), text(value), text(upper)));
+        AppLog::write(2,
+                      QStringLiteral("! NOTE: Remote %0 value lowered inside maximum value %1 -> "
+                                     "%2.")
+                          .arg(QString::fromLatin1(what), text(value), text(upper)));
         return upper;
     }
     if (value < lower) {
@@ -87,8 +88,7 @@ int userCentimetres(const Orvo::Height::Sample& sample) {
 
 // A byte value of the web side inside a device limit.
 unsigned char userByteValue(int value, const Orvo::Limit<unsigned char>& limit, const char* what) {
-    const int clamped =
-        userClamped(value, int(limit.minimum()), int(limit.maximum()) - 1, what);
+    const int clamped = userClamped(value, int(limit.minimum()), int(limit.maximum()) - 1, what);
     return static_cast<unsigned char>(clamped);
 }
 
@@ -223,9 +223,8 @@ Settings userSettingsFromWeb(const Settings& device, const UserType& web, const 
     const int level = web.activityLevel().isNull() ? -1 : int(web.activityLevel().value());
     if (device.activity().value().usable() && level >= UserType::LOW && level <= UserType::TOP &&
         converter->supportsActivityLevel()) {
-        userValueGuarded("ERROR: activity level exception. Value not changed. Message: %0", [&] {
-            result.activity(static_cast<Orvo::Activity::Level>(level));
-        });
+        userValueGuarded("ERROR: activity level exception. Value not changed. Message: %0",
+                         [&] { result.activity(static_cast<Orvo::Activity::Level>(level)); });
     }
     if (device.identifier().value().usable() && !web.userId().isEmpty()) {
         userValueGuarded("ERROR: user id exception. Value not changed. Message: %0",
@@ -275,7 +274,7 @@ UserType userTypeFromSettings(const Settings& settings, const QString& model, in
     }
     if (settings.gender().value().valid())
         web.setGender(settings.gender().value().value() == Orvo::Male ? UserType::MALE
-                                                                       : UserType::FEMALE);
+                                                                      : UserType::FEMALE);
     if (settings.vo2max().value().usable() && converter->supportsVo2max()) {
         const int vo2max = settings.vo2max().value().value();
         web.setVo2max(Corvid::Nullable<int>(&vo2max));
@@ -304,8 +303,9 @@ QString filterUserName(const QString& name, const QString& allowedChars) {
         if (allowedChars.contains(c) || (c.isSpace() && spaceAllowed))
             result.append(c);
     AppLog::write(0, QStringLiteral("AllowedChars = %0").arg(allowedChars));
-    AppLog::write(0, QStringLiteral("Writing username to hrm: original = %0, trimmed = %1")
-                         .arg(name, result));
+    AppLog::write(
+        0,
+        QStringLiteral("Writing username to hrm: original = %0, trimmed = %1").arg(name, result));
     return result;
 }
 
@@ -333,8 +333,7 @@ bool writeUserSettings(HRMLocal* hrmLocal, Orvo::User::Monitor* device, const Se
             QDateTime remoteTime = toQDateTime(toOrvoDateTime(time));
             remoteTime.setTimeSpec(Qt::UTC);
             AppLog::write(0, QStringLiteral(" localdur %0").arg(localTime.toString(Qt::ISODate)));
-            AppLog::write(0,
-                          QStringLiteral(" remotedur %1").arg(remoteTime.toString(Qt::ISODate)));
+            AppLog::write(0, QStringLiteral(" remotedur %1").arg(remoteTime.toString(Qt::ISODate)));
             deviceNewer = localTime > remoteTime;
         }
     }
@@ -518,8 +517,9 @@ Settings activityMonitorUserDefaults(const Settings& settings) {
     }
     if (result.identifier().value().usable()) {
         result.identifier(userIdentifierBytes(QStringLiteral("0")));
-        AppLog::write(0, QStringLiteral("identifier=%0")
-                             .arg(bytesToText(result.identifier().value().value())));
+        AppLog::write(
+            0,
+            QStringLiteral("identifier=%0").arg(bytesToText(result.identifier().value().value())));
     }
     if (result.name().value().usable()) {
         result.name(std::u16string());

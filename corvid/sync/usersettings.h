@@ -26,8 +26,7 @@ namespace Common {
 // the maximum less one) with a logged note. A value the device refuses
 // keeps the device's value; nothing is thrown.
 Orvo::User::Settings userSettingsFromWeb(const Orvo::User::Settings& device,
-                                         const Corvid::Object::UserType& web,
-                                         const QString& model);
+                                         const Corvid::Object::UserType& web, const QString& model);
 
 // The web user to save from the device's settings, in the given unit
 // system (0 metric, else imperial); language and last change stay empty.

@@ -12,8 +12,7 @@
 
 #include <QCoreApplication>
 
-UserSyncPhase::UserSyncPhase(int phaseIndex, CorvidGlobals::LinkType::Type linkType,
-                             int phaseType)
+UserSyncPhase::UserSyncPhase(int phaseIndex, CorvidGlobals::LinkType::Type linkType, int phaseType)
     : SyncPhase(phaseIndex, linkType, phaseType) {
     AppLog::write(0, QStringLiteral(" ------ UserSyncPhase - constructor"));
     _resultMessage = uiText(140);
@@ -26,8 +25,7 @@ bool UserSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
     AppLog::write(0, QStringLiteral("UserSyncPhase::run"));
     _hrmLocal = hrmLocal;
     _hrmWeb = hrmWeb;
-    _userMonitor =
-        hrmLocal ? dynamic_cast<Orvo::User::Monitor*>(hrmLocal->monitor()) : nullptr;
+    _userMonitor = hrmLocal ? dynamic_cast<Orvo::User::Monitor*>(hrmLocal->monitor()) : nullptr;
     _webUserMonitor = hrmWeb ? hrmWeb->userMonitor() : nullptr;
     _model = hrmLocal ? hrmLocal->model() : QString();
     if (!_userMonitor || !_webUserMonitor) {

@@ -57,14 +57,14 @@ struct ExercisePosted {
 
 // The requests of one account, or of all.
 QList<ExercisePosted> exercisePosted(const SoapServer::Server& server,
-                             const QString& account = QString()) {
+                                     const QString& account = QString()) {
     QList<ExercisePosted> out;
     for (const SoapServer::Request& request : server.requests()) {
         ExercisePosted posted{request.word(), {}};
         QDomDocument body;
         body.setContent(request.body);
-        if (!account.isEmpty() && body.elementsByTagName("email").item(0).toElement().text() !=
-                                      account)
+        if (!account.isEmpty() &&
+            body.elementsByTagName("email").item(0).toElement().text() != account)
             continue;
         const QDomNodeList headers = body.elementsByTagName("exercise-header");
         for (int i = 0; i < headers.size(); ++i)
@@ -86,12 +86,13 @@ public:
     ExerciseRunner(HRMLocal* unit, int carried, HRMWeb* web = nullptr) {
         next = new ScriptedPhase(1, 6, {done()});
         phase = new ExerciseSyncPhase(0, unit->linkType());
-        QObject::connect(phase, &SyncPhase::SIGNAL_myState, phase,
-                         [this](int, int percent, Corvid::SyncPhaseState state, QString message) {
-                             std::lock_guard<std::mutex> hold(mutex);
-                             reports.push_back({percent, state, message});
-                         },
-                         Qt::DirectConnection);
+        QObject::connect(
+            phase, &SyncPhase::SIGNAL_myState, phase,
+            [this](int, int percent, Corvid::SyncPhaseState state, QString message) {
+                std::lock_guard<std::mutex> hold(mutex);
+                reports.push_back({percent, state, message});
+            },
+            Qt::DirectConnection);
         run = std::make_unique<DataSynchronizer>(
             nullptr, QList<SyncPhase*>{phase, next}, unit,
             web ? web : DataSynchronizerFactory::createWebMonitors(nullptr, unit),
@@ -117,7 +118,8 @@ public:
             return !reports.empty() && reports.back().state != Corvid::PHASE_RUNNING;
         });
         std::lock_guard<std::mutex> hold(mutex);
-        return reports.empty() ? ExercisePhaseReport{-1, Corvid::PHASE_RUNNING, QString()} : reports.back();
+        return reports.empty() ? ExercisePhaseReport{-1, Corvid::PHASE_RUNNING, QString()}
+                               : reports.back();
     }
     QString result() const { return run->phaseResults().value(5).second; }
 
@@ -134,8 +136,8 @@ protected:
     static void SetUpTestSuite() {
         service = new SyncKit::Service;
         ASSERT_TRUE(service->start());
-        trainer = service->mount(SyncKit::kitMount(1, 1, SyncKit::KitTrainer, "Plover",
-                                                   orvodsim::Bytes{0x7e, 0x21}));
+        trainer = service->mount(
+            SyncKit::kitMount(1, 1, SyncKit::KitTrainer, "Plover", orvodsim::Bytes{0x7e, 0x21}));
         bare = service->mount(
             SyncKit::kitMount(2, 2, SyncKit::KitBare, "Plover", orvodsim::Bytes{0x7e, 0x22}));
     }
@@ -225,8 +227,8 @@ TEST_F(ExercisePhaseRun, OneCheckThenOneSaveForEachNewExercise) {
     const QStringList& messages = runner.recorder->miniMessages;
     EXPECT_TRUE(messages.contains("Checking new trainings 0/5."));
     EXPECT_FALSE(messages.contains("Checking new trainings 5/5."));
-    for (const char* reading : {"Reading training 1/5.", "Reading training 3/5.",
-                                "Reading training 5/5."})
+    for (const char* reading :
+         {"Reading training 1/5.", "Reading training 3/5.", "Reading training 5/5."})
         EXPECT_TRUE(messages.contains(reading)) << reading;
     EXPECT_FALSE(messages.contains("Reading training 2/5."));
     std::vector<int> percents;
@@ -301,8 +303,8 @@ TEST_F(ExercisePhaseRun, DeviceFailuresEndThePhaseWithTheirReport) {
         QString message;
         int requests;
     } cases[] = {
-        {"offline, headers", 1, [] { throw O::Connection::Offline(); }, 0,
-         Corvid::PHASE_OFFLINE, uiText(10) + guidance, 0},
+        {"offline, headers", 1, [] { throw O::Connection::Offline(); }, 0, Corvid::PHASE_OFFLINE,
+         uiText(10) + guidance, 0},
         {"link, headers", 1, [] { throw O::Connection::Disconnected(); }, 0, Corvid::PHASE_ERROR,
          uiText(11) + guidance, 0},
         {"other, headers", 1, [] { throw O::Exception::Access(); }, 0, Corvid::PHASE_ERROR,
@@ -311,8 +313,8 @@ TEST_F(ExercisePhaseRun, DeviceFailuresEndThePhaseWithTheirReport) {
          uiText(10) + guidance, 1},
         {"link, pass", 2, [] { throw O::Connection::Disconnected(); }, 40, Corvid::PHASE_ERROR,
          uiText(11) + guidance, 1},
-        {"other, pass", 2, [] { throw O::Exception::Access(); }, 40, Corvid::PHASE_ERROR,
-         uiText(9), 1},
+        {"other, pass", 2, [] { throw O::Exception::Access(); }, 40, Corvid::PHASE_ERROR, uiText(9),
+         1},
         {"not a device exception, pass", 2, [] { throw std::runtime_error("odd"); }, 40,
          Corvid::PHASE_ERROR, uiText(9), 1},
     };
@@ -494,10 +496,10 @@ TEST_F(ExercisePhaseUnit, HeronExercisesAllNew) {
     const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 0x02};
     std::copy(release.begin(), release.end(), identification.begin() + 2);
     HRMLocal* unit = mount(heron, 7, identification);
-    expectUploads(unit,
-                  {QDateTime(QDate(2026, 5, 10), QTime(7, 15)),
-                   QDateTime(QDate(2026, 5, 11), QTime(18, 15))},
-                  {});
+    expectUploads(
+        unit,
+        {QDateTime(QDate(2026, 5, 10), QTime(7, 15)), QDateTime(QDate(2026, 5, 11), QTime(18, 15))},
+        {});
 }
 
 } // namespace

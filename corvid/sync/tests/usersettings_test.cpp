@@ -31,9 +31,9 @@ using O::User::Settings;
 using Bytes = std::vector<unsigned char>;
 
 O::Height::Sample usersCm(unsigned int centimetres) {
-    return O::Height::Sample(O::Height::Metric(centimetres),
-                             O::Height::Imperial(static_cast<unsigned int>(
-                                 O::Height::Centimeters2Inches(centimetres))));
+    return O::Height::Sample(
+        O::Height::Metric(centimetres),
+        O::Height::Imperial(static_cast<unsigned int>(O::Height::Centimeters2Inches(centimetres))));
 }
 
 O::Weight::Sample usersKg(double kilograms) {
@@ -61,7 +61,8 @@ Settings usersDevice(const UserMergeLimits& l = UserMergeLimits(),
                      const O::Optional<O::DateTime>& touched = O::Optional<O::DateTime>()) {
     const auto stamp = [&](auto value) {
         using V = decltype(value);
-        return touched.valid() ? O::Timestamped<V>(value, touched.value()) : O::Timestamped<V>(value);
+        return touched.valid() ? O::Timestamped<V>(value, touched.value())
+                               : O::Timestamped<V>(value);
     };
     using O::Limit;
     using O::Limited;
@@ -73,18 +74,17 @@ Settings usersDevice(const UserMergeLimits& l = UserMergeLimits(),
         stamp(Limited<O::Date>(O::Date(1980, 6, 15),
                                Limit<O::Date>(O::Date(1920, 1, 1), O::Date(2020, 1, 1)))),
         stamp(O::Optional<O::Gender>(O::Male)),
-        stamp(l.weightFrom < l.weightTo
-                  ? Limited<O::Weight::Sample>(usersKg(70), weightLimit)
-                  : Limited<O::Weight::Sample>(weightLimit)),
+        stamp(l.weightFrom < l.weightTo ? Limited<O::Weight::Sample>(usersKg(70), weightLimit)
+                                        : Limited<O::Weight::Sample>(weightLimit)),
         stamp(l.heightFrom < l.heightTo ? Limited<O::Height::Sample>(usersCm(175), heightLimit)
                                         : Limited<O::Height::Sample>(heightLimit)),
         stamp(Limited<unsigned char>(190, Limit<unsigned char>(100, 241))),
         stamp(Limited<unsigned char>(60, Limit<unsigned char>(15, 91))),
         stamp(Limited<unsigned char>(45, Limit<unsigned char>(10, 95))),
-        stamp(O::Enum<O::Activity::Level>(O::Activity::Low, {O::Activity::Low, O::Activity::Moderate,
-                                                             O::Activity::High, O::Activity::Top})),
-        stamp(Limited<std::u16string>(u"Abc", Limit<unsigned int const>(0, l.nameTo),
-                                      l.nameChars)),
+        stamp(
+            O::Enum<O::Activity::Level>(O::Activity::Low, {O::Activity::Low, O::Activity::Moderate,
+                                                           O::Activity::High, O::Activity::Top})),
+        stamp(Limited<std::u16string>(u"Abc", Limit<unsigned int const>(0, l.nameTo), l.nameChars)),
         stamp(l.identifierTo >= 16 ? Limited<Bytes>(identifierLimit, Bytes(16, 7))
                                    : Limited<Bytes>(identifierLimit)));
 }
@@ -125,28 +125,26 @@ TEST(UserSettingsFromWeb, ValuesArePulledInsideTheDeviceLimitsWithNotes) {
         std::function<void(const Settings&)> check;
         const char* note; // expected in the log, or null
     } cases[] = {
-        {"height above the range",
-         [](UserType& w) { w.setHeight(usersSome(260.0)); }, "Heron",
+        {"height above the range", [](UserType& w) { w.setHeight(usersSome(260.0)); }, "Heron",
          [](const Settings& s) { EXPECT_EQ(usersCentimetres(s), 249u); },
          "! NOTE: Remote height value lowered inside maximum value 260 -> 249."},
-        {"height below the range",
-         [](UserType& w) { w.setHeight(usersSome(85.5)); }, "Heron",
+        {"height below the range", [](UserType& w) { w.setHeight(usersSome(85.5)); }, "Heron",
          [](const Settings& s) { EXPECT_EQ(usersCentimetres(s), 90u); },
          "! NOTE: Remote height value raised inside minimum value 85.5 -> 90."},
-        {"height inside, both measures",
-         [](UserType& w) { w.setHeight(usersSome(180.6)); }, "Heron",
+        {"height inside, both measures", [](UserType& w) { w.setHeight(usersSome(180.6)); },
+         "Heron",
          [](const Settings& s) {
              EXPECT_EQ(usersCentimetres(s), 180u);
              const auto& imperial = s.height().value().value().imperial();
              EXPECT_EQ(imperial.feet() * 12 + imperial.inches(), 71u);
          },
          nullptr},
-        {"weight above the range",
-         [](UserType& w) { w.setWeight(usersSome(300.0)); }, "Heron",
-         [](const Settings& s) { EXPECT_NEAR(s.weight().value().value().kilograms(), 249.0, 0.05); },
+        {"weight above the range", [](UserType& w) { w.setWeight(usersSome(300.0)); }, "Heron",
+         [](const Settings& s) {
+             EXPECT_NEAR(s.weight().value().value().kilograms(), 249.0, 0.05);
+         },
          "! NOTE: Remote weight value lowered inside maximum value 300 -> 249."},
-        {"heart rate max above the range",
-         [](UserType& w) { w.setHrMax(usersSome(250)); }, "Heron",
+        {"heart rate max above the range", [](UserType& w) { w.setHrMax(usersSome(250)); }, "Heron",
          [](const Settings& s) { EXPECT_EQ(s.hrmax().value().value(), 240); },
          "! NOTE: Remote heart rate max value lowered inside maximum value 250 -> 240."},
         {"sitting rate 0 takes the resting rate",
@@ -168,9 +166,8 @@ TEST(UserSettingsFromWeb, ValuesArePulledInsideTheDeviceLimitsWithNotes) {
         {"sitting rate 0 without a resting rate changes nothing",
          [](UserType& w) { w.setHrSit(usersSome(0)); }, "Heron",
          [](const Settings& s) { EXPECT_EQ(s.hrsit().value().value(), 60); }, nullptr},
-        {"VO2max only where the model keeps it",
-         [](UserType& w) { w.setVo2max(usersSome(70)); }, "Finch",
-         [](const Settings& s) { EXPECT_EQ(s.vo2max().value().value(), 45); }, nullptr},
+        {"VO2max only where the model keeps it", [](UserType& w) { w.setVo2max(usersSome(70)); },
+         "Finch", [](const Settings& s) { EXPECT_EQ(s.vo2max().value().value(), 45); }, nullptr},
         {"VO2max and activity level on a model that keeps them",
          [](UserType& w) {
              w.setVo2max(usersSome(70));
@@ -193,8 +190,7 @@ TEST(UserSettingsFromWeb, ValuesArePulledInsideTheDeviceLimitsWithNotes) {
              EXPECT_EQ(Common::toQDate(s.birthday().value().value()), QDate(1990, 2, 3));
          },
          nullptr},
-        {"identifier text as hexadecimal digits",
-         [](UserType& w) { w.setUserId("1a"); }, "Heron",
+        {"identifier text as hexadecimal digits", [](UserType& w) { w.setUserId("1a"); }, "Heron",
          [](const Settings& s) {
              Bytes expected(14, 0);
              expected.push_back(1);
@@ -215,7 +211,8 @@ TEST(UserSettingsFromWeb, ValuesArePulledInsideTheDeviceLimitsWithNotes) {
         const Settings converted = Common::userSettingsFromWeb(usersDevice(), web, c.model);
         c.check(converted);
         if (c.note)
-            EXPECT_TRUE(log.added().contains(QString::fromLatin1(c.note))) << log.added().toStdString();
+            EXPECT_TRUE(log.added().contains(QString::fromLatin1(c.note)))
+                << log.added().toStdString();
     }
 }
 
@@ -287,8 +284,9 @@ TEST(FilterUserName, KeepsOnlyTheAllowedCharacters) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Common::filterUserName(QString::fromLatin1(c.name), QString::fromLatin1(c.allowed)),
-                  QString::fromLatin1(c.expected));
+        EXPECT_EQ(
+            Common::filterUserName(QString::fromLatin1(c.name), QString::fromLatin1(c.allowed)),
+            QString::fromLatin1(c.expected));
     }
 }
 
@@ -352,8 +350,8 @@ TEST(WriteUserSettings, TheNewerSideWins) {
         const Settings converted = Common::userSettingsFromWeb(*unit.settings_, web, "Heron");
         int state = Corvid::PHASE_DONE;
         QString message;
-        EXPECT_TRUE(Common::writeUserSettings(&handle, &unit, converted, c.web, &state, &message,
-                                              1, c.force));
+        EXPECT_TRUE(Common::writeUserSettings(&handle, &unit, converted, c.web, &state, &message, 1,
+                                              c.force));
         EXPECT_EQ(state, Corvid::PHASE_DONE);
         EXPECT_TRUE(message.isEmpty());
         EXPECT_EQ(unit.writes, c.copied ? 1 : 0);
@@ -376,8 +374,8 @@ TEST(WriteUserSettings, ARefusedValueIsNotedAndTheRestIsWritten) {
     int state = Corvid::PHASE_DONE;
     QString message;
     const UserLogWatch log;
-    EXPECT_TRUE(Common::writeUserSettings(&handle, &unit, remote, QDateTime(), &state, &message, 1,
-                                          true));
+    EXPECT_TRUE(
+        Common::writeUserSettings(&handle, &unit, remote, QDateTime(), &state, &message, 1, true));
     EXPECT_EQ(state, Corvid::PHASE_DONE_WITH_ERROR);
     EXPECT_EQ(message, uiText(98) + "<p>" + uiText(132) + "</p>");
     EXPECT_EQ(unit.writes, 1);
@@ -451,12 +449,9 @@ TEST(DefaultUserSettings, TheActivityMonitorGetsFixedDefaults) {
     EXPECT_FALSE(Common::defaultUserSettings("Ibis", nullptr).height().value().usable());
     // 40 kg where the weight is a range.
     UserMergeUnit ranged(usersDevice());
-    EXPECT_DOUBLE_EQ(Common::activityMonitorUserDefaults(*ranged.settings_)
-                         .weight()
-                         .value()
-                         .value()
-                         .kilograms(),
-                     40.0);
+    EXPECT_DOUBLE_EQ(
+        Common::activityMonitorUserDefaults(*ranged.settings_).weight().value().value().kilograms(),
+        40.0);
 }
 
 } // namespace

@@ -40,9 +40,9 @@ using O::User::Settings;
 const char* const userAccount = "ann@example.com";
 
 O::Height::Sample userPhaseCm(unsigned int centimetres) {
-    return O::Height::Sample(O::Height::Metric(centimetres),
-                             O::Height::Imperial(static_cast<unsigned int>(
-                                 O::Height::Centimeters2Inches(centimetres))));
+    return O::Height::Sample(
+        O::Height::Metric(centimetres),
+        O::Height::Imperial(static_cast<unsigned int>(O::Height::Centimeters2Inches(centimetres))));
 }
 
 // A unit's settings changed on 1 May 2010, or never.
@@ -88,8 +88,8 @@ protected:
     static void SetUpTestSuite() {
         service = new SyncKit::Service;
         ASSERT_TRUE(service->start());
-        trainer = service->mount(SyncKit::kitMount(1, 1, SyncKit::KitTrainer, "Heron",
-                                                   orvodsim::Bytes{0x7e, 0x11}));
+        trainer = service->mount(
+            SyncKit::kitMount(1, 1, SyncKit::KitTrainer, "Heron", orvodsim::Bytes{0x7e, 0x11}));
         bare = service->mount(
             SyncKit::kitMount(2, 2, SyncKit::KitBare, "Heron", orvodsim::Bytes{0x7e, 0x12}));
     }
