@@ -5,8 +5,10 @@
 
 #include "corvid/core/connection.h"
 #include "corvid/core/corvidglobals.h"
+#include "corvid/web/objects/records.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
@@ -61,6 +63,15 @@ public:
     // The per-run flags of the sync phases; nothing else.
     void clearSyncFlags();
 
+    // The headers of every exercise on the device, as the exercise phase
+    // last built them.
+    const QList<Corvid::Object::Exercises::ExerciseHeader>& exerciseHeaders() const {
+        return _exerciseHeaders;
+    }
+    void setExerciseHeaders(const QList<Corvid::Object::Exercises::ExerciseHeader>& headers) {
+        _exerciseHeaders = headers;
+    }
+
 private:
     QString _identifier;
     QString _unitIdentifier;
@@ -74,4 +85,5 @@ private:
     QDateTime _touched;
     CorvidGlobals::LinkType::Type _linkType = CorvidGlobals::LinkType::Undefined;
     bool _online = true;
+    QList<Corvid::Object::Exercises::ExerciseHeader> _exerciseHeaders;
 };

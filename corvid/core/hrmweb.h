@@ -2,6 +2,9 @@
 // monitors of the run, which it owns, and the computer's identifier.
 #pragma once
 
+#include "corvid/web/objects/exercise.h"
+#include "corvid/web/objects/records.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -36,6 +39,19 @@ public:
     int unitSystem() const { return m_unitSystem; }
     void setUnitSystem(int unitSystem) { m_unitSystem = unitSystem; }
 
+    // The exercise headers the web service stores, and the exercises of the
+    // next save request, kept between the passes of the exercise phase.
+    const QList<Corvid::Object::Exercises::ExerciseHeader>& exerciseHeaders() const {
+        return m_exerciseHeaders;
+    }
+    void setExerciseHeaders(const QList<Corvid::Object::Exercises::ExerciseHeader>& headers) {
+        m_exerciseHeaders = headers;
+    }
+    const QList<Corvid::Object::Exercises::Exercise>& exercises() const { return m_exercises; }
+    void setExercises(const QList<Corvid::Object::Exercises::Exercise>& exercises) {
+        m_exercises = exercises;
+    }
+
     // The first monitor of the kind in the list, or null; still owned here.
     Corvid::User::Monitor* userMonitor() const;
     Corvid::Program::Monitor* programMonitor() const;
@@ -45,4 +61,6 @@ private:
     QList<Corvid::Monitor::Abstract*> m_monitors;
     QString m_identifier;
     int m_unitSystem = 0;
+    QList<Corvid::Object::Exercises::ExerciseHeader> m_exerciseHeaders;
+    QList<Corvid::Object::Exercises::Exercise> m_exercises;
 };

@@ -6,6 +6,8 @@
 #include "corvid/core/hrmlocal.h"
 #include "corvid/core/hrmweb.h"
 #include "corvid/sync/datasynchronizer.h"
+#include "corvid/sync/exercisesyncphase.h"
+#include "corvid/sync/usersyncphase.h"
 #include "corvid/sync/versionsyncphase.h"
 #include "corvid/web/soap/transformtypes.h"
 #include "liborvo/activity/activity.h"
@@ -54,6 +56,10 @@ SyncPhase* makeFactoryPhase(Kind kind, int index, CorvidGlobals::LinkType::Type 
     switch (kind) {
     case Kind::Version:
         return new VersionSyncPhase(index, linkType, type);
+    case Kind::User:
+        return new UserSyncPhase(index, linkType, type);
+    case Kind::Exercise:
+        return new ExerciseSyncPhase(index, linkType, type);
     default:
         return nullptr;
     }

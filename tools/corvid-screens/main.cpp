@@ -229,6 +229,8 @@ void screensLanguagePage() {
     chosen.language = QStringLiteral("Dutch");
     model.setData(&chosen);
     screensSave(&page, QStringLiteral("language-settings-chosen"));
+}
+
 // The about dialog in both looks, the pairing note inside the settings
 // window and the run-service notice.
 void screensMainDialogs(QWidget* window) {

@@ -171,6 +171,11 @@ public:
     // None for a request that names no file or has the wrong length.
     std::optional<Bytes> answer(std::uint16_t code, Bytes const& payload);
     void set(std::vector<Bytes> files) { files_ = std::move(files); }
+    // Appends a file; gives its number.
+    std::size_t add(Bytes file) {
+        files_.push_back(std::move(file));
+        return files_.size() - 1;
+    }
     // Fails the n-th header read from now on (counted from 1); 0 fails none.
     void failHeader(unsigned n);
 

@@ -92,6 +92,8 @@ public:
     // number i (heronfile writes them). The mount's identification byte 6
     // says how many the library lists.
     void setFiles(std::vector<Bytes> files);
+    // Appends a file; gives its number.
+    std::size_t addFile(Bytes file);
     // Fails the n-th header read from now on (a File read of 344 bytes at
     // offset 0, counted from 1); 0 fails none.
     void failHeaderRead(unsigned n);

@@ -10,6 +10,11 @@ void HeronDevice::setFiles(std::vector<Bytes> files) {
     files_.set(std::move(files));
 }
 
+std::size_t HeronDevice::addFile(Bytes file) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return files_.add(std::move(file));
+}
+
 void HeronDevice::failHeaderRead(unsigned n) {
     std::lock_guard<std::mutex> hold(mutex_);
     files_.failHeader(n);

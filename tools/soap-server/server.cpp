@@ -4,6 +4,7 @@
 #include "tools/soap-server/certificates.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDomDocument>
 #include <QHash>
 #include <QMutex>
@@ -14,6 +15,7 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTextStream>
 #include <QThread>
 #include <QWaitCondition>
 
@@ -47,13 +49,87 @@ struct ServedReply {
     QByteArray location;
 };
 
+struct HeldExercise {
+    StoredExercise info;
+    QByteArray header; // the "exercise-header" element with its id
+};
+
 struct Account {
     QString password;
     QString serverData;
     QString watchTime;
     QString timeFormat;
     QHash<QString, QByteArray> stored;
+    QList<HeldExercise> exercises;
+    int nextExerciseId = 1;
+    bool dropSavedHeaders = false;
+    QByteArray user;
 };
+
+QByteArray elementText(const QDomNode& node) {
+    QByteArray text;
+    QTextStream stream(&text);
+    node.save(stream, -1);
+    stream.flush();
+    return text;
+}
+
+QByteArray childrenText(const QDomElement& element) {
+    QByteArray text;
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+        text += elementText(child);
+    return text;
+}
+
+QDateTime timestampOf(const QDomElement& header) {
+    return QDateTime::fromString(header.firstChildElement(QStringLiteral("timestamp")).text(),
+                                 Qt::ISODate);
+}
+
+QByteArray headerList(const QList<QByteArray>& headers) {
+    QByteArray xml = "<exercise-headers>";
+    for (int i = 0; i < headers.size(); ++i) {
+        QByteArray header = headers.at(i);
+        // The list's position, as the service numbers its items.
+        header.replace(0, int(sizeof("<exercise-header") - 1),
+                       "<exercise-header index=\"" + QByteArray::number(i) + "\"");
+        xml += header;
+    }
+    return xml + "</exercise-headers>";
+}
+
+HeldExercise heldExercise(int id, const QDateTime& timestamp, const QString& name,
+                          QDomElement header) {
+    HeldExercise held;
+    held.info.id = id;
+    held.info.timestamp = timestamp;
+    held.info.name = name;
+    QDomDocument document;
+    if (header.isNull()) {
+        header = document.createElement(QStringLiteral("exercise-header"));
+        QDomElement stamp = document.createElement(QStringLiteral("timestamp"));
+        // As the client writes them: UTC with milliseconds.
+        stamp.appendChild(document.createTextNode(
+            timestamp.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))));
+        header.appendChild(stamp);
+        QDomElement named = document.createElement(QStringLiteral("name"));
+        named.appendChild(document.createTextNode(name));
+        header.appendChild(named);
+    } else {
+        header = document.importNode(header, true).toElement();
+        header.removeAttribute(QStringLiteral("index"));
+    }
+    QDomElement idElement = header.firstChildElement(QStringLiteral("id"));
+    if (idElement.isNull()) {
+        idElement = document.createElement(QStringLiteral("id"));
+        header.insertBefore(idElement, QDomNode());
+    }
+    while (idElement.hasChildNodes())
+        idElement.removeChild(idElement.firstChild());
+    idElement.appendChild(document.createTextNode(QString::number(id)));
+    held.header = elementText(header);
+    return held;
+}
 
 QByteArray reason(int status) {
     switch (status) {
@@ -100,6 +176,7 @@ struct Server::State {
     Certificates certificates;
     quint16 port = 0;
     int held = 0;
+    qint64 busy = 0; // nanoseconds
 };
 
 // Lives in the server's thread; every socket is its child.
@@ -201,6 +278,12 @@ private:
             return;
         request.body = buffer.mid(end + 4, static_cast<int>(length));
         m_buffers.remove(socket);
+        QElapsedTimer answering;
+        answering.start();
+        const auto countBusy = [this, &answering] {
+            QMutexLocker lock(&m_state->mutex);
+            m_state->busy += answering.nsecsElapsed();
+        };
 
         ServedReply served;
         Reply& reply = served.reply;
@@ -234,11 +317,13 @@ private:
         }
         if (reply.held) {
             m_held.append({socket, served});
+            countBusy();
             QMutexLocker lock(&m_state->mutex);
             m_state->held = m_held.size();
             return;
         }
         send(socket, served);
+        countBusy();
     }
 
     void send(QSslSocket* socket, const ServedReply& served) {
@@ -299,9 +384,50 @@ private:
         if (!account.serverData.isEmpty())
             content += "<server-data>" + escaped(account.serverData) + "</server-data>";
         content += "</corvid-params>";
-        content += account.stored.value(word);
+        if (account.stored.contains(word))
+            content += account.stored.value(word);
+        else
+            content += answerFromState(email, word, root);
         content += "</" + name.toUtf8() + ">";
         return Reply{200, Server::envelope(content), false, 0};
+    }
+
+    // What the account holds answers the request, and a save changes it.
+    QByteArray answerFromState(const QString& email, const QString& word,
+                               const QDomElement& root) {
+        QMutexLocker lock(&m_state->mutex);
+        Account& account = m_state->accounts[email];
+        if (word == QLatin1String("ExerciseHeadersCheckTask")) {
+            QList<QDateTime> asked;
+            const QDomNodeList headers = root.firstChildElement(QStringLiteral("exercise-headers"))
+                                             .elementsByTagName(QStringLiteral("exercise-header"));
+            for (int i = 0; i < headers.size(); ++i)
+                asked << timestampOf(headers.item(i).toElement());
+            QList<QByteArray> known;
+            for (const HeldExercise& held : account.exercises)
+                if (asked.contains(held.info.timestamp))
+                    known << held.header;
+            return headerList(known);
+        }
+        if (word == QLatin1String("ExercisesSaveTask")) {
+            QList<QByteArray> saved;
+            const QDomNodeList exercises = root.elementsByTagName(QStringLiteral("exercise"));
+            for (int i = 0; i < exercises.size(); ++i) {
+                const QDomElement header =
+                    exercises.item(i).toElement().firstChildElement(QStringLiteral("exercise-header"));
+                const HeldExercise held = heldExercise(
+                    account.nextExerciseId++, timestampOf(header),
+                    header.firstChildElement(QStringLiteral("name")).text(), header);
+                account.exercises << held;
+                saved << held.header;
+            }
+            return headerList(account.dropSavedHeaders ? QList<QByteArray>() : saved);
+        }
+        if (word == QLatin1String("UserSaveTask"))
+            account.user = childrenText(root.firstChildElement(QStringLiteral("user-type")));
+        if (word == QLatin1String("UserReadTask") || word == QLatin1String("UserSaveTask"))
+            return account.user;
+        return QByteArray();
     }
 
     std::shared_ptr<Server::State> m_state;
@@ -429,6 +555,35 @@ void Server::setFile(const QByteArray& path, const Reply& reply, const QByteArra
     m_state->files.insert(path, ServedReply{reply, "application/octet-stream", location});
 }
 
+void Server::addExercise(const QString& email, const QDateTime& timestamp, const QString& name) {
+    QMutexLocker lock(&m_state->mutex);
+    Account& account = m_state->accounts[email];
+    account.exercises << heldExercise(account.nextExerciseId++, timestamp, name, QDomElement());
+}
+
+QList<StoredExercise> Server::exercises(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    QList<StoredExercise> out;
+    for (const HeldExercise& held : m_state->accounts.value(email).exercises)
+        out << held.info;
+    return out;
+}
+
+void Server::dropSavedHeaders(const QString& email, bool drop) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->accounts[email].dropSavedHeaders = drop;
+}
+
+void Server::setUser(const QString& email, const QByteArray& fields) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->accounts[email].user = fields;
+}
+
+QByteArray Server::user(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).user;
+}
+
 void Server::enqueue(const Reply& reply) {
     QMutexLocker lock(&m_state->mutex);
     m_state->queue.append(reply);
@@ -447,6 +602,11 @@ int Server::heldCount() const {
 QList<Request> Server::requests() const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->requests;
+}
+
+qint64 Server::busyNanoseconds() const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->busy;
 }
 
 bool Server::waitForRequests(int count, int timeoutMs) const {

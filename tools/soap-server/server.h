@@ -23,10 +23,19 @@
 // the reply for one path, query not included; any other path gets a 404
 // page. A file's reply may be held, may declare more than it sends (a slow
 // download that stays open) or may redirect elsewhere (`location`).
+//
+// Without stored XML for their word, four operations answer from what the
+// account holds and keep what a save sends: "ExerciseHeadersCheckTask"
+// answers the held exercise headers whose timestamps the request names;
+// "ExercisesSaveTask" holds the header of each exercise sent under a new id
+// and answers those headers (or none, see dropSavedHeaders);
+// "UserReadTask" answers the held user fields, and "UserSaveTask" holds the
+// fields of the user sent (its last-change too) and answers them.
 #pragma once
 
 #include <QByteArray>
 #include <QList>
+#include <QDateTime>
 #include <QPair>
 #include <QString>
 
@@ -43,6 +52,13 @@ struct Request {
     QString word() const;                          // the SOAPAction's last word
     QByteArray method() const;                     // "POST", "GET", ...
     QByteArray path() const;                       // the target as sent, without the query
+};
+
+// An exercise header the account holds.
+struct StoredExercise {
+    int id = 0;
+    QDateTime timestamp;
+    QString name;
 };
 
 struct Reply {
@@ -84,6 +100,17 @@ public:
     // 3xx status: a redirect).
     void setFile(const QByteArray& path, const Reply& reply, const QByteArray& location = QByteArray());
 
+    // An exercise the account holds already, under the next id.
+    void addExercise(const QString& email, const QDateTime& timestamp,
+                     const QString& name = QString());
+    QList<StoredExercise> exercises(const QString& email) const;
+    // Save replies leave out the headers of what was saved (which is still
+    // held): a faulty service.
+    void dropSavedHeaders(const QString& email, bool drop = true);
+    // The user fields (the elements under "user-type") the account holds.
+    void setUser(const QString& email, const QByteArray& fields);
+    QByteArray user(const QString& email) const;
+
     // The next replies to posts; GETs are answered from the files.
     void enqueue(const Reply& reply);
     // Sends every held reply whose connection is still open.
@@ -91,6 +118,9 @@ public:
     int heldCount() const;
 
     QList<Request> requests() const;
+    // The time the service has spent answering, from a request read whole
+    // to its reply written: its own share of a client's wall time.
+    qint64 busyNanoseconds() const;
     // Waits (without sleeping) until `count` requests arrived; false at the
     // deadline.
     bool waitForRequests(int count, int timeoutMs) const;

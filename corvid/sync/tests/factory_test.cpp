@@ -117,6 +117,28 @@ TEST(SynchronizerFactory, BuildsTheRunWithDenseIndicesUnderAReservation) {
     EXPECT_EQ(run->hrmWeb()->identifier(), device.identifier());
 }
 
+// The phases built so far come out in plan order with their types and
+// directions; kinds not built yet are left out.
+TEST(SynchronizerFactory, BuildsTheUserAndExercisePhasesOfATrainer) {
+    SyncKit::Fake<SyncKit::UserFeature, SyncKit::ExerciseFeature> unit(u"Plover");
+    CountingHandle device(&unit);
+    Factory factory;
+    const QList<SyncPhase*> phases = factory.createPhases(&device);
+    QStringList classes;
+    QList<int> types, directions;
+    for (SyncPhase* phase : phases) {
+        classes << phase->metaObject()->className();
+        types << phase->phaseType();
+        directions << phase->syncDirection();
+    }
+    EXPECT_EQ(classes, (QStringList{"VersionSyncPhase", "UserSyncPhase", "ExerciseSyncPhase"}));
+    EXPECT_EQ(types, (QList<int>{1, 2, 5}));
+    EXPECT_EQ(directions, (QList<int>{1, 1, 3}));
+    EXPECT_EQ(phases.at(1)->resultMessage(), "User data synchronized");
+    EXPECT_EQ(phases.at(2)->resultMessage(), "0 trainings synchronized");
+    qDeleteAll(phases);
+}
+
 QStringList factoryWarnings;
 void keepFactoryWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type == QtWarningMsg)

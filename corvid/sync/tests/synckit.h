@@ -27,10 +27,12 @@
 #include <QTemporaryDir>
 
 #include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,11 +74,22 @@ private:
     std::vector<T> items_;
 };
 
+// Writes as a unit does, into the copy whose ranges and change times are
+// the unit's; hold() puts other settings in its place.
 class UserFeature : public O::User::Monitor {
 public:
-    void settings(const O::User::Settings& settings) override { settings_ = settings; }
-    const O::User::Settings& settings() override { return settings_; }
-    O::User::Settings settings_;
+    void settings(const O::User::Settings& settings) override {
+        ++writes_;
+        if (failWrite_)
+            failWrite_();
+        *settings_ = settings;
+    }
+    const O::User::Settings& settings() override { return *settings_; }
+    void hold(const O::User::Settings& settings) { settings_.emplace(settings); }
+    std::optional<O::User::Settings> settings_{std::in_place};
+    int writes_ = 0;
+    // Throws in place of a write while set.
+    std::function<void()> failWrite_;
 };
 
 class EquipmentFeature : public O::Equipment::Monitor {
@@ -127,8 +140,16 @@ private:
 
 class ExerciseFeature : public O::Exercise::Monitor {
 public:
-    std::vector<O::Exercise::Abstract*> const& exercises() override { return exercises_; }
+    std::vector<O::Exercise::Abstract*> const& exercises() override {
+        ++reads_;
+        if (failRead_)
+            failRead_(reads_);
+        return exercises_;
+    }
     std::vector<O::Exercise::Abstract*> exercises_;
+    int reads_ = 0;
+    // Called with the count of reads so far; throws to fail that read.
+    std::function<void(int)> failRead_;
 };
 
 class SchedulerFeature : public O::Exercise::Scheduler {

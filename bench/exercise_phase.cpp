@@ -1,0 +1,219 @@
+// The exercise phase of one sync run over the simulator's Finch holding 200
+// rides, of which the test web service holds 180: one header check and 20
+// saves of one ride each. Counters: the requests posted, the passes over
+// the unit's rides, the run's wall time and, beside it, the time the web
+// service spent answering and the exchanges the device service answered.
+#include "corvid/core/appsettings.h"
+#include "corvid/core/common.h"
+#include "corvid/core/hrmlocal.h"
+#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/sync/datasynchronizer.h"
+#include "corvid/sync/datasynchronizerfactory.h"
+#include "corvid/sync/exercisesyncphase.h"
+#include "corvid/web/soap/transformtypes.h"
+#include "liborvo/monitor/tests/connected.h"
+#include "tools/orvod-sim/finch.h"
+#include "tools/orvod-sim/finchfile.h"
+#include "tools/orvod-sim/simulator.h"
+#include "tools/soap-server/server.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QSslCertificate>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kRides = 200;
+constexpr int kNew = 20;
+
+QDateTime benchRideStart(int index) {
+    return QDateTime(QDate(2025, 1, 1).addDays(index), QTime(7, 45));
+}
+
+// A ride of a minute's heart rate, one sample a second.
+orvodsim::Bytes benchRide(int index) {
+    namespace Finch = orvodsim::finch;
+    const QDateTime start = benchRideStart(index);
+    Finch::Header h;
+    h.flags = Finch::kHeartrate;
+    h.year = start.date().year();
+    h.month = static_cast<unsigned>(start.date().month());
+    h.day = static_cast<unsigned>(start.date().day());
+    h.hour = 7;
+    h.minute = 45;
+    h.duration = Finch::Clock{0, 1, 0, 0};
+    h.heartrateMinimum = 100;
+    h.heartrateAverage = 120;
+    h.heartrateMaximum = 140;
+    Finch::Samples samples(h.flags, 4030201);
+    Finch::Values v;
+    for (unsigned i = 0; i < 60; ++i) {
+        v.heartrate = 100 + (i % 40);
+        samples.add(v);
+    }
+    Finch::File file(h);
+    file.samples(samples.bytes());
+    return file.build();
+}
+
+// The Finch on the device service and its handle, made once.
+struct BenchUnit {
+    QTemporaryDir registry;
+    std::unique_ptr<orvodsim::Simulator> sim;
+    std::unique_ptr<MountTest::Connected> mounter;
+    std::unique_ptr<HRMLocal> handle;
+
+    ~BenchUnit() { close(); }
+    // The handle goes before the link that holds its unit.
+    void close() {
+        if (handle)
+            handle->invalidate();
+        handle.reset();
+        mounter.reset();
+    }
+
+    bool open() {
+        qputenv("ORVO_REGISTRY_ROOT", registry.path().toLocal8Bit());
+        orvodsim::Options options;
+        options.registryRoot = registry.path().toStdString();
+        sim = std::make_unique<orvodsim::Simulator>(options);
+        auto finch = std::make_shared<orvodsim::FinchDevice>();
+        for (int i = 0; i < kRides; ++i)
+            finch->addFile(benchRide(i));
+        sim->setEmulator(1, 6, [finch](const orvodsim::Mount&) {
+            return std::make_unique<orvodsim::SharedDevice>(finch);
+        });
+        sim->start();
+        mounter = std::make_unique<MountTest::Connected>(std::chrono::seconds(30));
+        if (!mounter->startup() || !sim->waitForClient(std::chrono::seconds(30)))
+            return false;
+        if (!sim->available({1, "Transfer", "usb:1"}))
+            return false;
+        orvodsim::Unit unit;
+        unit.session = 1;
+        unit.address = {0x0b, 0x01};
+        unit.identifier = "Finch";
+        orvodsim::Mount mount;
+        mount.session = 1;
+        mount.key[7] = 1;
+        mount.linkType = 1;
+        mount.monitorType = 6;
+        mount.address = unit.address;
+        const std::uint8_t release[4] = {0x01, 0x02, 0x03, 0x04};
+        mount.identification = finch->attachment(release);
+        if (!sim->appear(unit) || !sim->attach(mount))
+            return false;
+        Orvo::Monitor::Abstract* monitor = mounter->monitor(1);
+        if (!monitor)
+            return false;
+        handle = std::make_unique<HRMLocal>(monitor);
+        return true;
+    }
+};
+
+BenchUnit& benchUnit() {
+    static BenchUnit unit;
+    static const bool opened = unit.open();
+    if (!opened)
+        unit.handle.reset();
+    return unit;
+}
+
+void BM_ExercisePhase200Rides20New(benchmark::State& state) {
+    BenchUnit& unit = benchUnit();
+    if (!unit.handle) {
+        state.SkipWithError("the Finch was not mounted");
+        return;
+    }
+    SoapServer::Server server;
+    server.start();
+    AppSettings::resetOverrides();
+    AppSettings::setSoapHost(server.url());
+    AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
+
+    int round = 0;
+    double requests = 0, passes = 0, serverSeconds = 0;
+    const std::uint64_t framesBefore = unit.sim->framesReceived();
+    for (auto _ : state) {
+        // An account of its own per round, holding all but every tenth ride.
+        const QString account = QStringLiteral("bench%0@example.com").arg(++round);
+        server.addAccount(account, "secret");
+        for (int i = 0; i < kRides; ++i)
+            if (i % (kRides / kNew) != 0)
+                server.addExercise(account, benchRideStart(i));
+        AppSettings::setSessionCredentials(account, QStringLiteral("secret"));
+        const int before = server.requests().size();
+        const qint64 busyBefore = server.busyNanoseconds();
+
+        const auto begin = std::chrono::steady_clock::now();
+        auto* phase = new ExerciseSyncPhase(0, unit.handle->linkType());
+        int totals = 0;
+        QObject::connect(
+            phase, &SyncPhase::SIGNAL_miniMessage, phase,
+            [&totals](const QString& text) {
+                if (text.startsWith(QLatin1String("Total count of trainings")))
+                    ++totals;
+            },
+            Qt::DirectConnection);
+        DataSynchronizer run(nullptr, QList<SyncPhase*>{phase}, unit.handle.get(),
+                             DataSynchronizerFactory::createWebMonitors(nullptr, unit.handle.get()),
+                             Common::getTransformTypes());
+        bool finished = false;
+        QObject::connect(&run, &QThread::finished, [&finished] { finished = true; });
+        run.resetProgress();
+        run.start(0);
+        QDeadlineTimer deadline(600000);
+        while (!finished && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        state.SetIterationTime(seconds);
+        if (!finished || run.processState() != Corvid::PROCESS_DONE ||
+            server.requests().size() - before != 1 + kNew) {
+            state.SkipWithError("the run did not upload exactly the new rides");
+            return;
+        }
+        requests += server.requests().size() - before;
+        // One count as the headers are read, one at every pass.
+        passes += totals - 1;
+        serverSeconds += (server.busyNanoseconds() - busyBefore) / 1e9;
+    }
+    const double rounds = state.iterations();
+    state.counters["requests"] = requests / rounds;
+    state.counters["passes"] = passes / rounds;
+    state.counters["web_service_ms"] = serverSeconds / rounds * 1000;
+    state.counters["device_exchanges"] =
+        static_cast<double>(unit.sim->framesReceived() - framesBefore) / rounds;
+    AppSettings::resetOverrides();
+    AppSettings::setExtraCaCertificates({});
+    AppSettings::clearSessionCredentials();
+}
+
+} // namespace
+
+BENCHMARK(BM_ExercisePhase200Rides20New)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    CorvidTests::useTemporaryHome();
+    QCoreApplication app(argc, argv);
+    if (!Common::getTransformTypes()) {
+        std::fprintf(stderr, "no type model\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    benchUnit().close();
+    return 0;
+}

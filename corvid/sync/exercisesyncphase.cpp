@@ -1,0 +1,310 @@
+// The exercise phase.
+#include "corvid/sync/exercisesyncphase.h"
+
+#include "corvid/core/applog.h"
+#include "corvid/core/common.h"
+#include "corvid/core/hrmlocal.h"
+#include "corvid/core/hrmweb.h"
+#include "corvid/core/uitext.h"
+#include "corvid/sync/exercisefill.h"
+#include "corvid/sync/unitconverters.h"
+#include "corvid/web/monitor/exercisemonitor.h"
+#include "corvid/web/objects/exercise.h"
+
+#include "liborvo/connection/exception.h"
+#include "liborvo/exercise/monitor.h"
+#include "liborvo/monitor/lock.h"
+#include "liborvo/system/exception.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Corvid::Object::Exercises::ExerciseHeader;
+
+// Where a failure of the phase's device work was met: in run, while the
+// headers are read, or in a pass, while an exercise is read and converted.
+enum class ExerciseStage { Headers, Exercises };
+
+struct ExerciseFailure {
+    bool failed = false;
+    int percent = 0;
+    Corvid::SyncPhaseState state = Corvid::PHASE_ERROR;
+    QString message;
+};
+
+QString exerciseLostText(int textId, int linkType) {
+    return uiText(textId) + QLatin1Char(' ') + uiConnectionGuidance(linkType);
+}
+
+// Runs the work and turns what it throws into the report to make once the
+// handler has ended.
+ExerciseFailure exerciseGuarded(ExerciseStage stage, int linkType,
+                                const std::function<void()>& work) {
+    const bool headers = stage == ExerciseStage::Headers;
+    // A connection or other error of a pass keeps the progress of the
+    // replies that came before it.
+    const int passPercent = headers ? 0 : 40;
+    ExerciseFailure failure;
+    failure.failed = true;
+    try {
+        work();
+        failure.failed = false;
+    } catch (const Orvo::Connection::Offline& e) {
+        AppLog::write(1, (headers ? QStringLiteral("Offline error in reading exercise headers. "
+                                                   "Message: %0")
+                                  : QStringLiteral("Offline error in reading exercises. Message: "
+                                                   "%0"))
+                             .arg(QString::fromLatin1(e.name())));
+        failure.percent = 0;
+        failure.state = Corvid::PHASE_OFFLINE;
+        failure.message = exerciseLostText(10, linkType);
+    } catch (const Orvo::Connection::Exception& e) {
+        AppLog::write(1, (headers ? QStringLiteral("Connection error in reading exercise headers. "
+                                                   "Message: %0")
+                                  : QStringLiteral("Connection error in reading exercises. "
+                                                   "Message: %0"))
+                             .arg(QString::fromLatin1(e.name())));
+        failure.percent = passPercent;
+        failure.message = exerciseLostText(11, linkType);
+    } catch (const Orvo::Exception::Abstract& e) {
+        AppLog::write(1, (headers ? QStringLiteral("Error in reading exercise headers. Message: "
+                                                   "%0")
+                                  : QStringLiteral("Error in synchronizing exercises. Message: "
+                                                   "%0"))
+                             .arg(QString::fromLatin1(e.name())));
+        failure.percent = passPercent;
+        failure.message = uiText(9);
+    } catch (...) {
+        // Nothing may leave a slot into the run's event loop.
+        AppLog::write(0, QStringLiteral("... Exception"));
+        failure.percent = passPercent;
+        failure.message = uiText(9);
+    }
+    return failure;
+}
+
+} // namespace
+
+ExerciseSyncPhase::ExerciseSyncPhase(int phaseIndex, CorvidGlobals::LinkType::Type linkType,
+                                     int phaseType)
+    : SyncPhase(phaseIndex, linkType, phaseType) {
+    AppLog::write(0, QStringLiteral(" ------ ExerciseSyncPhase - constructor"));
+    _resultMessage = uiText(143).arg(_carriedValue);
+    _syncDirection = 3;
+}
+
+bool ExerciseSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
+    emit SIGNAL_miniMessage(
+        QCoreApplication::translate("ExerciseSyncPhase", "Checking training data..."));
+    AppLog::write(1, QStringLiteral("Synching exercise data..."));
+    AppLog::write(0, QStringLiteral("ExerciseSyncPhase::run"));
+    _hrmLocal = hrmLocal;
+    _hrmWeb = hrmWeb;
+    report(0, Corvid::PHASE_RUNNING);
+
+    auto* exercises =
+        hrmLocal ? dynamic_cast<Orvo::Exercise::Monitor*>(hrmLocal->monitor()) : nullptr;
+    if (!exercises || !hrmWeb) {
+        // The phase list gives the phase only to devices that have the
+        // capability; anything else has nothing to upload.
+        report(100, Corvid::PHASE_DONE);
+        return false;
+    }
+
+    bool sent = false;
+    bool noMonitor = false;
+    const ExerciseFailure failure = exerciseGuarded(ExerciseStage::Headers, _linkType, [&] {
+        const std::vector<Orvo::Exercise::Abstract*>& collection = exercises->exercises();
+        emit SIGNAL_miniMessage(
+            QCoreApplication::translate("ExerciseSyncPhase", "Total count of trainings: %0.")
+                .arg(collection.size()));
+        _hrmLocal->setExerciseHeaders(buildLocalExerciseHeaders(&collection));
+        report(20, Corvid::PHASE_RUNNING);
+
+        _exerciseMonitor = findWebMonitor<Corvid::Exercise::Monitor>(_hrmWeb);
+        if (!_exerciseMonitor) {
+            noMonitor = true;
+            return;
+        }
+        disconnect(_exerciseMonitor,
+                   SIGNAL(SIGNAL_loadExerciseHeadersReady(
+                       QList<Corvid::Object::Exercises::ExerciseHeader>)),
+                   nullptr, nullptr);
+        disconnect(
+            _exerciseMonitor,
+            SIGNAL(SIGNAL_saveExercisesReady(QList<Corvid::Object::Exercises::ExerciseHeader>)),
+            nullptr, nullptr);
+        connect(
+            _exerciseMonitor,
+            SIGNAL(
+                SIGNAL_loadExerciseHeadersReady(QList<Corvid::Object::Exercises::ExerciseHeader>)),
+            this,
+            SLOT(SLOT_loadExerciseHeadersReady(QList<Corvid::Object::Exercises::ExerciseHeader>)));
+        connect(_exerciseMonitor,
+                SIGNAL(SIGNAL_saveExercisesReady(QList<Corvid::Object::Exercises::ExerciseHeader>)),
+                this,
+                SLOT(SLOT_saveExercisesReady(QList<Corvid::Object::Exercises::ExerciseHeader>)));
+        _exerciseMonitor->setProvider(_provider);
+        _exerciseMonitor->load(_hrmLocal->exerciseHeaders());
+        sent = true;
+    });
+    if (failure.failed) {
+        report(failure.percent, failure.state, failure.message);
+        return false;
+    }
+    if (noMonitor) {
+        report(100, Corvid::PHASE_ERROR, uiText(9));
+        return false;
+    }
+    return sent;
+}
+
+QList<ExerciseHeader> ExerciseSyncPhase::buildLocalExerciseHeaders(
+    const std::vector<Orvo::Exercise::Abstract*>* exercises) {
+    const Orvo::Monitor::Lock lock(*_hrmLocal->monitor());
+    QList<ExerciseHeader> headers;
+    if (!exercises)
+        return headers;
+    const int count = static_cast<int>(exercises->size());
+    const QString progress =
+        QCoreApplication::translate("ExerciseSyncPhase", "Checking new trainings %0/%1.");
+    QCoreApplication::processEvents();
+    for (int i = 0; i < count; ++i) {
+        emit SIGNAL_miniMessage(progress.arg(i).arg(count));
+        QCoreApplication::processEvents();
+        const Orvo::Exercise::Abstract& exercise = *exercises->at(static_cast<std::size_t>(i));
+        ExerciseHeader header;
+        header.setName(exercise.name().valid() ? QString::fromStdU16String(exercise.name().value())
+                                               : QString());
+        header.setTimestamp(Common::toQDateTime(exercise.start()));
+        header.setDuration(Corvid::Object::Duration(exercise.duration()));
+        headers.append(header);
+    }
+    return headers;
+}
+
+void ExerciseSyncPhase::SLOT_loadExerciseHeadersReady(QList<ExerciseHeader> localExerciseHeaders) {
+    AppLog::write(0, QStringLiteral("ExerciseSyncPhase::SLOT_loadExerciseHeadersReady, %0 stored")
+                         .arg(localExerciseHeaders.size()));
+    _hrmWeb->setExerciseHeaders(localExerciseHeaders);
+    report(40, Corvid::PHASE_RUNNING);
+
+    enum { Waiting, Done, Minor } outcome = Minor;
+    const ExerciseFailure failure = exerciseGuarded(ExerciseStage::Exercises, _linkType, [&] {
+        if (!synchronize() || !_exerciseMonitor)
+            return;
+        if (!_hrmWeb->exercises().isEmpty()) {
+            emit SIGNAL_miniMessage(
+                QCoreApplication::translate("ExerciseSyncPhase", "Sending trainings to server..."));
+            _exerciseMonitor->save(_hrmWeb->exercises());
+            outcome = Waiting;
+            return;
+        }
+        outcome = Done;
+    });
+    if (failure.failed) {
+        report(failure.percent, failure.state, failure.message);
+        return;
+    }
+    if (outcome == Done) {
+        _resultMessage = uiText(143).arg(_carriedValue);
+        report(100, Corvid::PHASE_DONE);
+    } else if (outcome == Minor) {
+        report(100, Corvid::PHASE_DONE_WITH_ERROR, uiText(17));
+    }
+}
+
+bool ExerciseSyncPhase::synchronize() {
+    AppLog::write(0, QStringLiteral("ExerciseSyncPhase::synchronize"));
+    Orvo::Monitor::Abstract* device = _hrmLocal->monitor();
+    auto* monitor = dynamic_cast<Orvo::Exercise::Monitor*>(device);
+    if (!monitor)
+        return false;
+    const Orvo::Monitor::Lock lock(*device);
+
+    const std::vector<Orvo::Exercise::Abstract*>& exercises = monitor->exercises();
+    const QList<ExerciseHeader> stored = _hrmWeb->exerciseHeaders();
+    QList<Corvid::Object::Exercises::Exercise> toSend;
+    // Also when the device holds nothing: an earlier pass's exercise must
+    // not be sent again.
+    _hrmWeb->setExercises(toSend);
+
+    using Converters::UnitConverters::UnitConverterRegistry;
+    Converters::UnitConverters::UnitConverter* converter =
+        UnitConverterRegistry::converterFor(QString::fromStdU16String(device->info().model()));
+    converter->imperial = _hrmWeb->unitSystem();
+
+    _trainingCount = static_cast<int>(exercises.size());
+    emit SIGNAL_miniMessage(
+        QCoreApplication::translate("ExerciseSyncPhase", "Total count of trainings: %0.")
+            .arg(_trainingCount));
+
+    int position = 1;
+    for (const Orvo::Exercise::Abstract* exercise : exercises) {
+        _exerciseRead = true;
+        const QDateTime start = Common::toQDateTime(exercise->start());
+        for (const ExerciseHeader& header : stored) {
+            if (header.timestamp() == start) {
+                _exerciseRead = false;
+                AppLog::write(2, QStringLiteral("Exercise result %0 already stored with id %1.")
+                                     .arg(header.timestamp().toString(Qt::ISODate))
+                                     .arg(header.id()));
+                break;
+            }
+        }
+        if (_exerciseRead) {
+            AppLog::write(2, QStringLiteral("Exercise result %0 is not stored.")
+                                 .arg(start.toString(Qt::ISODate)));
+            _readingText =
+                QCoreApplication::translate("ExerciseSyncPhase", "Reading training %0/%1.")
+                    .arg(position)
+                    .arg(_trainingCount);
+            emit SIGNAL_miniMessage(_readingText);
+            const ExeSyncPhaseConverter::ExerciseConversion conversion{
+                *device, _hrmLocal->model(), _hrmWeb->unitSystem(), _readingText,
+                [this](const QString& text) { emit SIGNAL_miniMessage(text); }};
+            const std::unique_ptr<Corvid::Object::Exercises::Exercise> web =
+                ExeSyncPhaseConverter::createCorvidExerciseFromOrvoExMonitor(conversion, *monitor,
+                                                                             *exercise, *converter);
+            toSend.append(*web);
+        }
+        AppLog::write(
+            0, QStringLiteral("ExerciseSyncPhase. After insert exe count = %0").arg(toSend.size()));
+        _hrmWeb->setExercises(toSend);
+        ++position;
+        if (_exerciseRead)
+            break;
+    }
+    return true;
+}
+
+void ExerciseSyncPhase::SLOT_saveExercisesReady(QList<ExerciseHeader> localExerciseHeaders) {
+    AppLog::write(0, QStringLiteral("ExerciseSyncPhase::SLOT_saveExercisesReady"));
+    QList<ExerciseHeader> merged = _hrmWeb->exerciseHeaders();
+    merged.append(localExerciseHeaders);
+    ++_carriedValue;
+    // Kept current, so that a run that fails later still tells what went.
+    _resultMessage = uiText(143).arg(_carriedValue);
+    // A reply that leaves out the exercise just sent would have every
+    // later pass send it again: it counts as stored for the rest of the
+    // run.
+    for (const Corvid::Object::Exercises::Exercise& sent : _hrmWeb->exercises()) {
+        const ExerciseHeader header = sent.exerciseHeader();
+        bool answered = false;
+        for (const ExerciseHeader& saved : localExerciseHeaders)
+            answered = answered || saved.timestamp() == header.timestamp();
+        if (!answered) {
+            AppLog::write(1, QStringLiteral("Save reply holds no header for exercise %0; it is "
+                                            "not sent again in this run.")
+                                 .arg(header.timestamp().toString(Qt::ISODate)));
+            merged.append(header);
+        }
+    }
+    if (_exerciseRead)
+        SLOT_loadExerciseHeadersReady(merged);
+}

@@ -1,0 +1,53 @@
+// The exercise phase: uploads the training computer's exercises that the
+// web service does not hold yet, one exercise per save request, after one
+// check of the headers of all of them.
+#pragma once
+
+#include "corvid/sync/syncphase.h"
+#include "corvid/web/objects/records.h"
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace Corvid {
+namespace Exercise {
+class Monitor;
+}
+} // namespace Corvid
+
+namespace Orvo {
+namespace Exercise {
+class Abstract;
+}
+} // namespace Orvo
+
+class ExerciseSyncPhase : public SyncPhase {
+    Q_OBJECT
+public:
+    ExerciseSyncPhase(int phaseIndex, CorvidGlobals::LinkType::Type linkType, int phaseType = 5);
+
+    bool run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) override;
+    void setProvider(DataTransferProvider* provider) override { _provider = provider; }
+
+public slots:
+    void SLOT_loadExerciseHeadersReady(
+        QList<Corvid::Object::Exercises::ExerciseHeader> localExerciseHeaders);
+    void
+    SLOT_saveExercisesReady(QList<Corvid::Object::Exercises::ExerciseHeader> localExerciseHeaders);
+
+private:
+    // One pass: the first device exercise that no stored header matches
+    // becomes the next save request. False only without the capability.
+    bool synchronize();
+    QList<Corvid::Object::Exercises::ExerciseHeader>
+    buildLocalExerciseHeaders(const std::vector<Orvo::Exercise::Abstract*>* exercises);
+
+    HRMLocal* _hrmLocal = nullptr;
+    HRMWeb* _hrmWeb = nullptr;
+    Corvid::Exercise::Monitor* _exerciseMonitor = nullptr;
+    int _trainingCount = 0;
+    QString _readingText;
+    bool _exerciseRead = false;
+};

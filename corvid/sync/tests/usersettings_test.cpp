@@ -1,0 +1,457 @@
+// The user settings between device and web: the web-to-device conversion
+// with its limits, support gates and notes, the device-to-web conversion,
+// the name filter, the merge by change time with its refusals and failed
+// writes, and the defaults of a reset device.
+#include "corvid/sync/tests/synckit.h"
+
+#include "corvid/core/applog.h"
+#include "corvid/core/common.h"
+#include "corvid/core/hrmlocal.h"
+#include "corvid/core/tests/printqstring.h"
+#include "corvid/core/uitext.h"
+#include "corvid/sync/states.h"
+#include "corvid/sync/usersettings.h"
+
+#include "liborvo/connection/exception.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace O = Orvo;
+using Corvid::Object::UserType;
+using O::User::Settings;
+using Bytes = std::vector<unsigned char>;
+
+O::Height::Sample usersCm(unsigned int centimetres) {
+    return O::Height::Sample(
+        O::Height::Metric(centimetres),
+        O::Height::Imperial(static_cast<unsigned int>(O::Height::Centimeters2Inches(centimetres))));
+}
+
+O::Weight::Sample usersKg(double kilograms) {
+    O::Weight::Sample sample;
+    sample.kilograms(kilograms);
+    return sample;
+}
+
+unsigned int usersCentimetres(const Settings& s) {
+    const auto& h = s.height().value().value();
+    return h.metric().meters() * 100 + h.metric().centimeters();
+}
+
+struct UserMergeLimits {
+    unsigned int heightFrom = 90, heightTo = 250;
+    double weightFrom = 20, weightTo = 250;
+    unsigned int identifierTo = 16;
+    std::u16string nameChars = u"ABCabc ";
+    unsigned int nameTo = 8;
+};
+
+// Device settings of every kind with the given limits; each value stamped
+// with `touched` when it is valid.
+Settings usersDevice(const UserMergeLimits& l = UserMergeLimits(),
+                     const O::Optional<O::DateTime>& touched = O::Optional<O::DateTime>()) {
+    const auto stamp = [&](auto value) {
+        using V = decltype(value);
+        return touched.valid() ? O::Timestamped<V>(value, touched.value())
+                               : O::Timestamped<V>(value);
+    };
+    using O::Limit;
+    using O::Limited;
+    // A limit that is not a range takes no value.
+    const Limit<O::Weight::Sample> weightLimit(usersKg(l.weightFrom), usersKg(l.weightTo));
+    const Limit<O::Height::Sample> heightLimit(usersCm(l.heightFrom), usersCm(l.heightTo));
+    const Limit<unsigned int> identifierLimit(0, l.identifierTo);
+    return Settings(
+        stamp(Limited<O::Date>(O::Date(1980, 6, 15),
+                               Limit<O::Date>(O::Date(1920, 1, 1), O::Date(2020, 1, 1)))),
+        stamp(O::Optional<O::Gender>(O::Male)),
+        stamp(l.weightFrom < l.weightTo ? Limited<O::Weight::Sample>(usersKg(70), weightLimit)
+                                        : Limited<O::Weight::Sample>(weightLimit)),
+        stamp(l.heightFrom < l.heightTo ? Limited<O::Height::Sample>(usersCm(175), heightLimit)
+                                        : Limited<O::Height::Sample>(heightLimit)),
+        stamp(Limited<unsigned char>(190, Limit<unsigned char>(100, 241))),
+        stamp(Limited<unsigned char>(60, Limit<unsigned char>(15, 91))),
+        stamp(Limited<unsigned char>(45, Limit<unsigned char>(10, 95))),
+        stamp(
+            O::Enum<O::Activity::Level>(O::Activity::Low, {O::Activity::Low, O::Activity::Moderate,
+                                                           O::Activity::High, O::Activity::Top})),
+        stamp(Limited<std::u16string>(u"Abc", Limit<unsigned int const>(0, l.nameTo), l.nameChars)),
+        stamp(l.identifierTo >= 16 ? Limited<Bytes>(identifierLimit, Bytes(16, 7))
+                                   : Limited<Bytes>(identifierLimit)));
+}
+
+template <typename T>
+Corvid::Nullable<T> usersSome(T value) {
+    return Corvid::Nullable<T>(&value);
+}
+
+// The lines the application log got while it lived.
+class UserLogWatch {
+public:
+    UserLogWatch() {
+        static const QString path = AppLog::open(QStringLiteral("_usersettingslog.txt"),
+                                                 QStringLiteral("test"), QStringLiteral("1"));
+        path_ = path;
+        QFile file(path_);
+        start_ = file.size();
+    }
+    QString added() const {
+        QFile file(path_);
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        file.seek(start_);
+        return QString::fromUtf8(file.readAll());
+    }
+
+private:
+    QString path_;
+    qint64 start_ = 0;
+};
+
+TEST(UserSettingsFromWeb, ValuesArePulledInsideTheDeviceLimitsWithNotes) {
+    const struct {
+        const char* what;
+        std::function<void(UserType&)> web;
+        const char* model;
+        std::function<void(const Settings&)> check;
+        const char* note; // expected in the log, or null
+    } cases[] = {
+        {"height above the range", [](UserType& w) { w.setHeight(usersSome(260.0)); }, "Heron",
+         [](const Settings& s) { EXPECT_EQ(usersCentimetres(s), 249u); },
+         "! NOTE: Remote height value lowered inside maximum value 260 -> 249."},
+        {"height below the range", [](UserType& w) { w.setHeight(usersSome(85.5)); }, "Heron",
+         [](const Settings& s) { EXPECT_EQ(usersCentimetres(s), 90u); },
+         "! NOTE: Remote height value raised inside minimum value 85.5 -> 90."},
+        {"height inside, both measures", [](UserType& w) { w.setHeight(usersSome(180.6)); },
+         "Heron",
+         [](const Settings& s) {
+             EXPECT_EQ(usersCentimetres(s), 180u);
+             const auto& imperial = s.height().value().value().imperial();
+             EXPECT_EQ(imperial.feet() * 12 + imperial.inches(), 71u);
+         },
+         nullptr},
+        {"weight above the range", [](UserType& w) { w.setWeight(usersSome(300.0)); }, "Heron",
+         [](const Settings& s) {
+             EXPECT_NEAR(s.weight().value().value().kilograms(), 249.0, 0.05);
+         },
+         "! NOTE: Remote weight value lowered inside maximum value 300 -> 249."},
+        {"heart rate max above the range", [](UserType& w) { w.setHrMax(usersSome(250)); }, "Heron",
+         [](const Settings& s) { EXPECT_EQ(s.hrmax().value().value(), 240); },
+         "! NOTE: Remote heart rate max value lowered inside maximum value 250 -> 240."},
+        {"sitting rate 0 takes the resting rate",
+         [](UserType& w) {
+             w.setHrSit(usersSome(0));
+             w.setHrRest(usersSome(55));
+         },
+         "Heron", [](const Settings& s) { EXPECT_EQ(s.hrsit().value().value(), 55); }, nullptr},
+        {"sitting rate before the resting rate",
+         [](UserType& w) {
+             w.setHrSit(usersSome(62));
+             w.setHrRest(usersSome(55));
+         },
+         "Heron", [](const Settings& s) { EXPECT_EQ(s.hrsit().value().value(), 62); }, nullptr},
+        {"sitting rate noted but not written by a model without it",
+         [](UserType& w) { w.setHrSit(usersSome(5)); }, "Siskin",
+         [](const Settings& s) { EXPECT_EQ(s.hrsit().value().value(), 60); },
+         "! NOTE: Remote heart rate sit value raised inside minimum value 5 -> 15."},
+        {"sitting rate 0 without a resting rate changes nothing",
+         [](UserType& w) { w.setHrSit(usersSome(0)); }, "Heron",
+         [](const Settings& s) { EXPECT_EQ(s.hrsit().value().value(), 60); }, nullptr},
+        {"VO2max only where the model keeps it", [](UserType& w) { w.setVo2max(usersSome(70)); },
+         "Finch", [](const Settings& s) { EXPECT_EQ(s.vo2max().value().value(), 45); }, nullptr},
+        {"VO2max and activity level on a model that keeps them",
+         [](UserType& w) {
+             w.setVo2max(usersSome(70));
+             w.setActivityLevel(usersSome(UserType::HIGH));
+         },
+         "Heron",
+         [](const Settings& s) {
+             EXPECT_EQ(s.vo2max().value().value(), 70);
+             EXPECT_EQ(s.activity().value().value(), O::Activity::High);
+         },
+         nullptr},
+        {"gender and birthday",
+         [](UserType& w) {
+             w.setGender(UserType::FEMALE);
+             w.setBirthday(QDate(1990, 2, 3));
+         },
+         "Heron",
+         [](const Settings& s) {
+             EXPECT_EQ(s.gender().value().value(), O::Female);
+             EXPECT_EQ(Common::toQDate(s.birthday().value().value()), QDate(1990, 2, 3));
+         },
+         nullptr},
+        {"identifier text as hexadecimal digits", [](UserType& w) { w.setUserId("1a"); }, "Heron",
+         [](const Settings& s) {
+             Bytes expected(14, 0);
+             expected.push_back(1);
+             expected.push_back(10);
+             EXPECT_EQ(s.identifier().value().value(), expected);
+         },
+         nullptr},
+        {"a name cut to the longest the device takes, then filtered",
+         [](UserType& w) { w.setUserName("AbcdAbcAb"); }, "Heron",
+         [](const Settings& s) { EXPECT_EQ(s.name().value().value(), u"AbcAbc"); },
+         "! NOTE: Remote name value lowered inside maximum value AbcdAbcAb -> AbcdAbc."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UserLogWatch log;
+        UserType web;
+        c.web(web);
+        const Settings converted = Common::userSettingsFromWeb(usersDevice(), web, c.model);
+        c.check(converted);
+        if (c.note)
+            EXPECT_TRUE(log.added().contains(QString::fromLatin1(c.note)))
+                << log.added().toStdString();
+    }
+}
+
+TEST(UserSettingsFromWeb, WhatTheDeviceLacksOrRefusesKeepsTheDevicesValue) {
+    UserMergeLimits limits;
+    limits.heightTo = limits.heightFrom; // not a range
+    limits.identifierTo = 8;             // too short for 16 bytes
+    const Settings device = usersDevice(limits);
+    UserType web;
+    web.setHeight(usersSome(180.0));
+    web.setUserId("ff");
+    web.setWeight(usersSome(80.0));
+    const UserLogWatch log;
+    const Settings converted = Common::userSettingsFromWeb(device, web, "Heron");
+    EXPECT_EQ(usersCentimetres(converted), usersCentimetres(device));
+    EXPECT_EQ(converted.identifier().value().value(), device.identifier().value().value());
+    // The rest still went through, in the device's whole pounds.
+    EXPECT_NEAR(converted.weight().value().value().kilograms(), 80.0, 0.25);
+    EXPECT_TRUE(log.added().contains("ERROR: user id exception. Value not changed. Message: "))
+        << log.added().toStdString();
+}
+
+TEST(UserTypeFromSettings, DeviceValuesAsTheWebUserWithTheModelsGates) {
+    const Settings device = usersDevice();
+    const UserType heron = Common::userTypeFromSettings(device, "Heron", 1);
+    EXPECT_EQ(heron.units(), UserType::IMPERIAL);
+    EXPECT_DOUBLE_EQ(heron.height().value(), 175.0);
+    EXPECT_DOUBLE_EQ(heron.weight().value(), 70.0);
+    EXPECT_EQ(heron.birthday(), QDate(1980, 6, 15));
+    EXPECT_EQ(heron.hrMax().value(), 190);
+    EXPECT_EQ(heron.hrSit().value(), 60);
+    EXPECT_EQ(heron.hrRest().value(), 60);
+    EXPECT_EQ(heron.vo2max().value(), 45);
+    EXPECT_EQ(heron.activityLevel().value(), UserType::LOW);
+    EXPECT_EQ(heron.userId(), QString(16, QLatin1Char('7')));
+    EXPECT_EQ(heron.userName(), "Abc");
+    EXPECT_TRUE(heron.lastChange().isNull());
+
+    // The Finch's converter does not carry VO2max; the activity level goes
+    // wherever the device keeps one.
+    const UserType finch = Common::userTypeFromSettings(device, "Finch", 0);
+    EXPECT_EQ(finch.units(), UserType::METRIC);
+    EXPECT_TRUE(finch.vo2max().isNull());
+    EXPECT_EQ(finch.activityLevel().value(), UserType::LOW);
+    EXPECT_EQ(finch.hrSit().value(), 60);
+
+    // No gender on the device: the web user keeps its default.
+    const Settings genderless(device.birthday(), O::Timestamped<O::Optional<O::Gender>>(),
+                              device.weight(), device.height(), device.hrmax(), device.hrsit());
+    UserType female;
+    female.setGender(UserType::FEMALE);
+    EXPECT_EQ(Common::userTypeFromSettings(genderless, "Heron", 0).gender(), UserType::MALE);
+    EXPECT_TRUE(Common::userTypeFromSettings(genderless, "Siskin", 0).hrSit().isNull());
+}
+
+TEST(FilterUserName, KeepsOnlyTheAllowedCharacters) {
+    const struct {
+        const char* name;
+        const char* allowed;
+        const char* expected;
+    } cases[] = {
+        {"  Ab   cD  ", "ABCabc ", "Ab c"},
+        {"Ab\tc", "ABCabc ", "Ab c"},
+        {"Ab c", "ABCabc", "Abc"},
+        // Syntax of a bracket expression is no more than a character here.
+        {"a-cb", "a-c", "a-c"},
+        {"x]y\\z^", "]\\^", "]\\^"},
+        {"", "abc", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            Common::filterUserName(QString::fromLatin1(c.name), QString::fromLatin1(c.allowed)),
+            QString::fromLatin1(c.expected));
+    }
+}
+
+// A unit's user settings that count what is written and can fail a write.
+class UserMergeUnit : public SyncKit::Fake<SyncKit::UserFeature> {
+public:
+    explicit UserMergeUnit(const Settings& settings) : Fake(u"Heron") { hold(settings); }
+    void settings(const Settings& settings) override {
+        ++writes;
+        if (failWrite)
+            failWrite();
+        SyncKit::UserFeature::settings(settings);
+    }
+    const Settings& settings() override {
+        ++reads;
+        return SyncKit::UserFeature::settings();
+    }
+    int writes = 0;
+    int reads = 0;
+    std::function<void()> failWrite;
+};
+
+O::DateTime usersAt(int year, int month, int day, int hour) {
+    return O::DateTime(year, static_cast<unsigned char>(month), static_cast<unsigned short>(day),
+                       static_cast<unsigned char>(hour), 0, 0);
+}
+
+// The web time of the same moment as the device's local `at`, moved.
+QDateTime usersWebTime(const O::DateTime& at, qint64 seconds) {
+    return Common::toQDateTime(at).toUTC().addSecs(seconds);
+}
+
+TEST(WriteUserSettings, TheNewerSideWins) {
+    const O::DateTime may2 = usersAt(2010, 5, 2, 12);
+    const struct {
+        const char* what;
+        O::Optional<O::DateTime> touched;
+        QDateTime web;
+        bool force;
+        bool copied;
+    } cases[] = {
+        {"no change time on the device", {}, usersWebTime(may2, 0), false, false},
+        {"device changed a day later", may2, usersWebTime(may2, -86400), false, false},
+        {"web changed a day later", may2, usersWebTime(may2, 86400), false, true},
+        {"same moment", may2, usersWebTime(may2, 0), false, true},
+        // Calendar months count as they are: 1 February is after 31 January.
+        {"web changed the next morning at a month's end", usersAt(2010, 1, 31, 12),
+         usersWebTime(usersAt(2010, 2, 1, 10), 0), false, true},
+        {"web changed the next morning at a year's end", usersAt(2010, 12, 31, 12),
+         usersWebTime(usersAt(2011, 1, 1, 10), 0), false, true},
+        {"forced", may2, usersWebTime(may2, -86400), true, true},
+        {"web never changed", may2, QDateTime(), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserMergeUnit unit(usersDevice(UserMergeLimits(), c.touched));
+        HRMLocal handle(&unit);
+        UserType web;
+        web.setHeight(usersSome(181.0));
+        web.setHrMax(usersSome(180));
+        const Settings converted = Common::userSettingsFromWeb(*unit.settings_, web, "Heron");
+        int state = Corvid::PHASE_DONE;
+        QString message;
+        EXPECT_TRUE(Common::writeUserSettings(&handle, &unit, converted, c.web, &state, &message, 1,
+                                              c.force));
+        EXPECT_EQ(state, Corvid::PHASE_DONE);
+        EXPECT_TRUE(message.isEmpty());
+        EXPECT_EQ(unit.writes, c.copied ? 1 : 0);
+        EXPECT_EQ(usersCentimetres(*unit.settings_), c.copied ? 181u : 175u);
+        EXPECT_EQ(unit.settings_->hrmax().value().value(), c.copied ? 180 : 190);
+        EXPECT_FALSE(handle.defaultsWritten());
+    }
+}
+
+TEST(WriteUserSettings, ARefusedValueIsNotedAndTheRestIsWritten) {
+    UserMergeUnit unit(usersDevice());
+    HRMLocal handle(&unit);
+    // Settings from elsewhere whose ranges are wider than the device's.
+    UserMergeLimits wide;
+    wide.heightTo = 300;
+    Settings remote = usersDevice(wide);
+    remote.height(usersCm(280));
+    remote.hrmax(200);
+    remote.birthday(O::Date(1975, 1, 1));
+    int state = Corvid::PHASE_DONE;
+    QString message;
+    const UserLogWatch log;
+    EXPECT_TRUE(
+        Common::writeUserSettings(&handle, &unit, remote, QDateTime(), &state, &message, 1, true));
+    EXPECT_EQ(state, Corvid::PHASE_DONE_WITH_ERROR);
+    EXPECT_EQ(message, uiText(98) + "<p>" + uiText(132) + "</p>");
+    EXPECT_EQ(unit.writes, 1);
+    EXPECT_EQ(usersCentimetres(*unit.settings_), 175u);
+    EXPECT_EQ(unit.settings_->hrmax().value().value(), 200);
+    EXPECT_TRUE(log.added().contains("Error in synchronizing user height. Value is out of range."))
+        << log.added().toStdString();
+    // The birthday went, so no reset defaults are noted.
+    EXPECT_FALSE(handle.defaultsWritten());
+
+    // A birthday the device refuses leaves it different from what was asked.
+    remote = usersDevice(wide);
+    UserMergeUnit second(usersDevice());
+    HRMLocal secondHandle(&second);
+    O::Limited<O::Date> wideBirthday(O::Limit<O::Date>(O::Date(1800, 1, 1), O::Date(2100, 1, 1)));
+    wideBirthday.value(O::Date(1850, 1, 1));
+    const Settings oldBirthday(O::Timestamped<O::Limited<O::Date>>(wideBirthday), remote.gender(),
+                               remote.weight(), remote.height(), remote.hrmax(), remote.hrsit());
+    state = Corvid::PHASE_DONE;
+    EXPECT_TRUE(Common::writeUserSettings(&secondHandle, &second, oldBirthday, QDateTime(), &state,
+                                          &message, 1, true));
+    EXPECT_EQ(state, Corvid::PHASE_DONE_WITH_ERROR);
+    EXPECT_TRUE(secondHandle.defaultsWritten());
+}
+
+TEST(WriteUserSettings, AFailedWriteReportsAndReadsTheDeviceAgain) {
+    const struct {
+        const char* what;
+        std::function<void()> fail;
+        Corvid::SyncPhaseState state;
+        QString message;
+    } cases[] = {
+        {"connection", [] { throw O::Connection::Offline(); }, Corvid::PHASE_ERROR,
+         uiText(11) + " " + uiConnectionGuidance(1)},
+        {"other", [] { throw O::Exception::Access(); }, Corvid::PHASE_ERROR, uiText(9)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserMergeUnit unit(usersDevice());
+        HRMLocal handle(&unit);
+        unit.failWrite = c.fail;
+        int state = Corvid::PHASE_DONE;
+        QString message;
+        const UserLogWatch log;
+        EXPECT_FALSE(Common::writeUserSettings(&handle, &unit, usersDevice(), QDateTime(), &state,
+                                               &message, 1, true));
+        EXPECT_EQ(state, c.state);
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(unit.reads, 2);
+        EXPECT_TRUE(log.added().contains("Reading saved user settings from wrist unit"))
+            << log.added().toStdString();
+    }
+}
+
+TEST(DefaultUserSettings, TheActivityMonitorGetsFixedDefaults) {
+    UserMergeLimits limits;
+    limits.weightTo = limits.weightFrom; // the weight is not a range
+    UserMergeUnit unit(usersDevice(limits));
+    const Settings ibis = Common::defaultUserSettings("Ibis", &unit);
+    EXPECT_EQ(usersCentimetres(ibis), 115u);
+    const auto& imperial = ibis.height().value().value().imperial();
+    EXPECT_EQ(imperial.feet() * 12 + imperial.inches(), 45u);
+    EXPECT_FALSE(ibis.weight().value().usable());
+    EXPECT_EQ(Common::toQDate(ibis.birthday().value().value()), QDate(2004, 1, 1));
+    EXPECT_EQ(ibis.identifier().value().value(), Bytes(16, 0));
+    EXPECT_TRUE(ibis.name().value().value().empty());
+    EXPECT_EQ(ibis.hrmax().value().value(), 190);
+
+    // Other models keep their own; without a device nothing is usable.
+    EXPECT_EQ(usersCentimetres(Common::defaultUserSettings("Heron", &unit)), 175u);
+    EXPECT_FALSE(Common::defaultUserSettings("Ibis", nullptr).height().value().usable());
+    // 40 kg where the weight is a range.
+    UserMergeUnit ranged(usersDevice());
+    EXPECT_DOUBLE_EQ(
+        Common::activityMonitorUserDefaults(*ranged.settings_).weight().value().value().kilograms(),
+        40.0);
+}
+
+} // namespace
