@@ -22,7 +22,6 @@
 
 #include <cmath>
 #include <functional>
-#include <new>
 
 namespace {
 
@@ -31,8 +30,7 @@ namespace O = Orvo;
 // Puts what the fake unit holds, with its own ranges: the unit's
 // assignment would refuse values outside its present ones.
 void userFakeHolds(SyncKit::UserFeature& unit, const O::User::Settings& settings) {
-    unit.settings_.~Settings();
-    new (&unit.settings_) O::User::Settings(settings);
+    unit.hold(settings);
 }
 
 template <typename W>
@@ -72,7 +70,7 @@ protected:
         ASSERT_EQ(page.model.load(), 0);
         QCoreApplication::processEvents();
     }
-    const O::User::Settings& held() const { return user->settings_; }
+    const O::User::Settings& held() const { return *user->settings_; }
 
     static SyncKit::Service* service;
     static HRMLocal* unit;
