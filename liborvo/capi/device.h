@@ -11,8 +11,8 @@ namespace CAPI {
 // Null when the monitor does not implement `I`.
 template <typename I>
 I* CapabilityOf(const void* monitor) {
-    auto* const held =
-        const_cast<::Orvo::Monitor::Abstract*>(static_cast<::Orvo::Monitor::Abstract const*>(monitor));
+    auto* const held = const_cast<::Orvo::Monitor::Abstract*>(
+        static_cast<::Orvo::Monitor::Abstract const*>(monitor));
     return dynamic_cast<I*>(held);
 }
 

@@ -64,7 +64,7 @@ bool ReadOfExercise(const void* monitor, const void* exercise, Out* out, Foreign
         return store(read(*capability, *ExerciseAt(exercise)), out);
     } catch (O::Exception::Argument<CapiExercise&> const&) {
         return Cap::Fail(foreign == ForeignExercise::Refused ? std::uint16_t{Cap::NullOrRefused}
-                                                     : std::uint16_t{Cap::Unknown},
+                                                             : std::uint16_t{Cap::Unknown},
                          false);
     } catch (...) {
         return Cap::Fail(Cap::CurrentCode(Cap::ConnectionOnly), false);
@@ -129,19 +129,19 @@ bool OrvoGetExerciseDuration(const void* exercise, OrvoDuration* duration) {
 bool OrvoGetExercisePaceSensor(const void* monitor, const void* exercise, const void** sensor) {
     return HandleOfExercise<O::Pace::Counter>(
         monitor, exercise, sensor, ForeignExercise::Refused,
-        [](O::Pace::Counter& m, CapiExercise const& e) -> auto const& { return m.sensor(e); });
+        [](O::Pace::Counter & m, CapiExercise const& e) -> auto const& { return m.sensor(e); });
 }
 
 bool OrvoGetExerciseSpeedSensor(const void* monitor, const void* exercise, const void** sensor) {
     return HandleOfExercise<O::Speed::Velocimeter>(
-        monitor, exercise, sensor, ForeignExercise::Refused,
-        [](O::Speed::Velocimeter& m, CapiExercise const& e) -> auto const& { return m.sensor(e); });
+        monitor, exercise, sensor, ForeignExercise::Refused, [
+        ](O::Speed::Velocimeter & m, CapiExercise const& e) -> auto const& { return m.sensor(e); });
 }
 
 bool OrvoGetExerciseUserHrMax(const void* monitor, const void* exercise, const void** hrmax) {
     return HandleOfExercise<O::User::Recorder>(
         monitor, exercise, hrmax, ForeignExercise::Refused,
-        [](O::User::Recorder& m, CapiExercise const& e) -> auto const& { return m.hrmax(e); });
+        [](O::User::Recorder & m, CapiExercise const& e) -> auto const& { return m.hrmax(e); });
 }
 
 bool OrvoGetExerciseSteps(const void* monitor, const void* exercise, unsigned int* steps) {
@@ -158,7 +158,7 @@ bool OrvoGetExerciseConsumption(const void* monitor, const void* exercise,
                                 const void** consumption) {
     return HandleOfExercise<O::Consumption::Monitor>(
         monitor, exercise, consumption, ForeignExercise::Refused,
-        [](O::Consumption::Monitor& m, CapiExercise const& e) -> auto const& {
+        [](O::Consumption::Monitor & m, CapiExercise const& e) -> auto const& {
             return m.consumption(e);
         });
 }
@@ -166,13 +166,15 @@ bool OrvoGetExerciseConsumption(const void* monitor, const void* exercise,
 bool OrvoGetExerciseDistance(const void* monitor, const void* exercise, const void** distance) {
     return HandleOfExercise<O::Distance::Odometer>(
         monitor, exercise, distance, ForeignExercise::Refused,
-        [](O::Distance::Odometer& m, CapiExercise const& e) -> auto const& { return m.distance(e); });
+        [](O::Distance::Odometer & m, CapiExercise const& e) -> auto const& {
+            return m.distance(e);
+        });
 }
 
 bool OrvoGetExerciseMainFocus(const void* monitor, const void* exercise, const void** focus) {
     return ReadOfExercise<O::Focus::Monitor>(
         monitor, exercise, focus, ForeignExercise::Refused,
-        [](O::Focus::Monitor& m, CapiExercise const& e) -> auto const& { return m.focus(e); },
+        [](O::Focus::Monitor & m, CapiExercise const& e) -> auto const& { return m.focus(e); },
         [](O::Focus::Base const& main, const void** to) {
             // A model that marks no main focus answers with the shared empty
             // one: nothing to read.
@@ -186,19 +188,19 @@ bool OrvoGetExerciseMainFocus(const void* monitor, const void* exercise, const v
 bool OrvoGetExercisePace(const void* monitor, const void* exercise, const void** pace) {
     return HandleOfExercise<O::Pace::Counter>(
         monitor, exercise, pace, ForeignExercise::Refused,
-        [](O::Pace::Counter& m, CapiExercise const& e) -> auto const& { return m.pace(e); });
+        [](O::Pace::Counter & m, CapiExercise const& e) -> auto const& { return m.pace(e); });
 }
 
 bool OrvoGetExerciseSpeed(const void* monitor, const void* exercise, const void** speed) {
     return HandleOfExercise<O::Speed::Velocimeter>(
         monitor, exercise, speed, ForeignExercise::Refused,
-        [](O::Speed::Velocimeter& m, CapiExercise const& e) -> auto const& { return m.speed(e); });
+        [](O::Speed::Velocimeter & m, CapiExercise const& e) -> auto const& { return m.speed(e); });
 }
 
 bool OrvoGetExerciseHeartrate(const void* monitor, const void* exercise, const void** heartrate) {
     return HandleOfExercise<O::Heartrate::Monitor>(
         monitor, exercise, heartrate, ForeignExercise::Refused,
-        [](O::Heartrate::Monitor& m, CapiExercise const& e) -> auto const& {
+        [](O::Heartrate::Monitor & m, CapiExercise const& e) -> auto const& {
             return m.heartrate(e);
         });
 }
@@ -208,62 +210,66 @@ bool OrvoGetExerciseHeartrate(const void* monitor, const void* exercise, const v
 bool OrvoGetExerciseLapCollection(const void* monitor, const void* exercise, const void** laps) {
     return HandleOfExercise<O::Circuit::Timer>(
         monitor, exercise, laps, ForeignExercise::Unknown,
-        [](O::Circuit::Timer& m, CapiExercise const& e) -> auto const& { return m.laps(e); });
+        [](O::Circuit::Timer & m, CapiExercise const& e) -> auto const& { return m.laps(e); });
 }
 
 bool OrvoGetExerciseAutoLapCollection(const void* monitor, const void* exercise,
                                       const void** laps) {
     return HandleOfExercise<O::Circuit::Timer>(
         monitor, exercise, laps, ForeignExercise::Unknown,
-        [](O::Circuit::Timer& m, CapiExercise const& e) -> auto const& { return m.autolaps(e); });
+        [](O::Circuit::Timer & m, CapiExercise const& e) -> auto const& { return m.autolaps(e); });
 }
 
 bool OrvoGetExercisePauseCollection(const void* monitor, const void* exercise,
                                     const void** pauses) {
     return HandleOfExercise<O::Pause::Recorder>(
         monitor, exercise, pauses, ForeignExercise::Unknown,
-        [](O::Pause::Recorder& m, CapiExercise const& e) -> auto const& { return m.pauses(e); });
+        [](O::Pause::Recorder & m, CapiExercise const& e) -> auto const& { return m.pauses(e); });
 }
 
 bool OrvoGetExerciseStrengtResultCollection(const void* monitor, const void* exercise,
                                             const void** results) {
     return HandleOfExercise<O::Strength::Trainer>(
-        monitor, exercise, results, ForeignExercise::Unknown,
-        [](O::Strength::Trainer& m, CapiExercise const& e) -> auto const& { return m.results(e); });
+        monitor, exercise, results, ForeignExercise::Unknown, [
+        ](O::Strength::Trainer & m, CapiExercise const& e) -> auto const& { return m.results(e); });
 }
 
 bool OrvoGetExerciseFocusCollection(const void* monitor, const void* exercise,
                                     const void** focuses) {
     return HandleOfExercise<O::Focus::Monitor>(
         monitor, exercise, focuses, ForeignExercise::Unknown,
-        [](O::Focus::Monitor& m, CapiExercise const& e) -> auto const& { return m.focuses(e); });
+        [](O::Focus::Monitor & m, CapiExercise const& e) -> auto const& { return m.focuses(e); });
 }
 
 bool OrvoGetExerciseZoneCollection(const void* monitor, const void* exercise, const void** zones) {
     return HandleOfExercise<O::Zone::Monitor>(
         monitor, exercise, zones, ForeignExercise::Unknown,
-        [](O::Zone::Monitor& m, CapiExercise const& e) -> auto const& { return m.zones(e); });
+        [](O::Zone::Monitor & m, CapiExercise const& e) -> auto const& { return m.zones(e); });
 }
 
 bool OrvoGetExercisePaceCollection(const void* monitor, const void* exercise,
                                    const void** samples) {
     return HandleOfExercise<O::Pace::Counter>(
         monitor, exercise, samples, ForeignExercise::Unknown,
-        [](O::Pace::Counter& m, CapiExercise const& e) -> auto const& { return m.samples(e); });
+        [](O::Pace::Counter & m, CapiExercise const& e) -> auto const& { return m.samples(e); });
 }
 
 bool OrvoGetExerciseSpeedCollection(const void* monitor, const void* exercise,
                                     const void** samples) {
     return HandleOfExercise<O::Speed::Velocimeter>(
         monitor, exercise, samples, ForeignExercise::Unknown,
-        [](O::Speed::Velocimeter& m, CapiExercise const& e) -> auto const& { return m.samples(e); });
+        [](O::Speed::Velocimeter & m, CapiExercise const& e) -> auto const& {
+            return m.samples(e);
+        });
 }
 
 bool OrvoGetExerciseHeartrateCollection(const void* monitor, const void* exercise,
                                         const void** samples) {
     return HandleOfExercise<O::Heartrate::Monitor>(
         monitor, exercise, samples, ForeignExercise::Unknown,
-        [](O::Heartrate::Monitor& m, CapiExercise const& e) -> auto const& { return m.samples(e); });
+        [](O::Heartrate::Monitor & m, CapiExercise const& e) -> auto const& {
+            return m.samples(e);
+        });
 }
 
 } // extern "C"

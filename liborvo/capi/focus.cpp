@@ -107,15 +107,18 @@ unsigned int OrvoFocusHasFeatures(const void* focus, const unsigned int* feature
 }
 
 bool OrvoGetFocusBelow(const void* focus, OrvoDuration* below) {
-    return FocusTimeOf(focus, below, [](FocusBase const& f) -> auto const& { return f.below(); });
+    return FocusTimeOf(
+        focus, below, [](FocusBase const& f) -> auto const& { return f.below(); });
 }
 
 bool OrvoGetFocusInside(const void* focus, OrvoDuration* inside) {
-    return FocusTimeOf(focus, inside, [](FocusBase const& f) -> auto const& { return f.inside(); });
+    return FocusTimeOf(
+        focus, inside, [](FocusBase const& f) -> auto const& { return f.inside(); });
 }
 
 bool OrvoGetFocusAbove(const void* focus, OrvoDuration* above) {
-    return FocusTimeOf(focus, above, [](FocusBase const& f) -> auto const& { return f.above(); });
+    return FocusTimeOf(
+        focus, above, [](FocusBase const& f) -> auto const& { return f.above(); });
 }
 
 // Clients of the heart-rate limit have always seen 1 for another kind; the

@@ -2,10 +2,10 @@
 // automatic laps, the tests of a lap's kinds (a model's lap may be several at
 // once) and the reads of its values. Every handle written points into the
 // lap, which the exercise keeps.
+#include "liborvo/circuit/lap.h"
 #include "liborvo/capi/features.h"
 #include "liborvo/capi/guard.h"
 #include "liborvo/capi/values.h"
-#include "liborvo/circuit/lap.h"
 #include "liborvo/distance/distance.h"
 #include "liborvo/heartrate/heartrate.h"
 #include "liborvo/pace/pace.h"
@@ -125,13 +125,13 @@ bool OrvoGetLapDistance(const void* lap, const void** distance) {
 }
 
 bool OrvoGetLapPace(const void* lap, const void** pace) {
-    return LapPartOf<O::Pace::Lap>(lap, pace,
-                                   [](O::Pace::Lap const& l) -> auto const& { return l.pace(); });
+    return LapPartOf<O::Pace::Lap>(
+        lap, pace, [](O::Pace::Lap const& l) -> auto const& { return l.pace(); });
 }
 
 bool OrvoGetLapSpeed(const void* lap, const void** speed) {
-    return LapPartOf<O::Speed::Lap>(lap, speed,
-                                    [](O::Speed::Lap const& l) -> auto const& { return l.speed(); });
+    return LapPartOf<O::Speed::Lap>(
+        lap, speed, [](O::Speed::Lap const& l) -> auto const& { return l.speed(); });
 }
 
 bool OrvoGetLapHeartrate(const void* lap, const void** heartrate) {

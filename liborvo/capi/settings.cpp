@@ -3,11 +3,12 @@
 // what it recorded as collections. Each runs its exchanges in the calling
 // thread; what a read returns stays the monitor's until its next read of the
 // same kind.
+#include "liborvo/user/settings.h"
 #include "liborvo/activity/activity.h"
 #include "liborvo/aptrix/aptrix.h"
 #include "liborvo/calmur/calmur.h"
-#include "liborvo/capi/guard.h"
 #include "liborvo/capi/device.h"
+#include "liborvo/capi/guard.h"
 #include "liborvo/cardio/program.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/logo/monitor.h"
@@ -15,7 +16,6 @@
 #include "liborvo/summary/summary.h"
 #include "liborvo/system/bitmap.h"
 #include "liborvo/user/monitor.h"
-#include "liborvo/user/settings.h"
 #include "liborvo/varnel/varnel.h"
 #include "liborvo/zone/monitor.h"
 #include "liborvo/zone/zone.h"
@@ -67,8 +67,9 @@ struct NoRefusal {};
 extern "C" {
 
 bool OrvoGetMonitorLogo(const void* monitor, const void** logo) {
-    return ReadKept<O::Logo::Monitor>(monitor, logo, Cap::WrongKind,
-                                      [](O::Logo::Monitor& m) -> auto const& { return m.logo(); });
+    return ReadKept<O::Logo::Monitor>(
+        monitor, logo, Cap::WrongKind,
+        [](O::Logo::Monitor & m) -> auto const& { return m.logo(); });
 }
 
 bool OrvoSetMonitorLogo(const void* monitor, const void* logo) {
@@ -82,7 +83,7 @@ bool OrvoSetMonitorLogo(const void* monitor, const void* logo) {
 bool OrvoGetMonitorUser(const void* monitor, const void** settings) {
     return ReadKept<O::User::Monitor>(
         monitor, settings, Cap::WrongKind,
-        [](O::User::Monitor& m) -> auto const& { return m.settings(); });
+        [](O::User::Monitor & m) -> auto const& { return m.settings(); });
 }
 
 bool OrvoSetMonitorUser(const void* monitor, const void* settings) {
@@ -97,7 +98,7 @@ bool OrvoSetMonitorUser(const void* monitor, const void* settings) {
 bool OrvoGetMonitorZoneTarget(const void* monitor, const void** target) {
     return ReadKept<O::Zone::Trainer>(
         monitor, target, Cap::NullOrRefused,
-        [](O::Zone::Trainer& m) -> auto const& { return m.target(); });
+        [](O::Zone::Trainer & m) -> auto const& { return m.target(); });
 }
 
 bool OrvoSetMonitorZoneTarget(const void* monitor, const void* target) {
@@ -112,7 +113,7 @@ bool OrvoSetMonitorZoneTarget(const void* monitor, const void* target) {
 bool OrvoGetMonitorCardioProgram(const void* monitor, const void** program) {
     return ReadKept<O::Cardio::Trainer>(
         monitor, program, Cap::WrongKind,
-        [](O::Cardio::Trainer& m) -> auto const& { return m.program(); });
+        [](O::Cardio::Trainer & m) -> auto const& { return m.program(); });
 }
 
 bool OrvoSetMonitorCardioProgram(const void* monitor, bool active, bool flag, uint8_t goal) {
@@ -131,7 +132,7 @@ bool OrvoSetMonitorCardioProgram(const void* monitor, bool active, bool flag, ui
 bool OrvoGetMonitorVarnelProgram(const void* monitor, const void** program) {
     return ReadKept<O::Varnel::Trainer>(
         monitor, program, Cap::WrongKind,
-        [](O::Varnel::Trainer& m) -> auto const& { return m.program(); });
+        [](O::Varnel::Trainer & m) -> auto const& { return m.program(); });
 }
 
 bool OrvoSetMonitorVarnelProgram(const void* monitor, const void* const* program) {
@@ -145,37 +146,37 @@ bool OrvoSetMonitorVarnelProgram(const void* monitor, const void* const* program
 bool OrvoGetMonitorExerciseCollection(const void* monitor, const void** exercises) {
     return ReadKept<O::Exercise::Monitor>(
         monitor, exercises, Cap::WrongKind,
-        [](O::Exercise::Monitor& m) -> auto const& { return m.exercises(); });
+        [](O::Exercise::Monitor & m) -> auto const& { return m.exercises(); });
 }
 
 bool OrvoGetMonitorStrengthWorkoutCollection(const void* monitor, const void** workouts) {
     return ReadKept<O::Strength::Trainer>(
         monitor, workouts, Cap::NullOrRefused,
-        [](O::Strength::Trainer& m) -> auto const& { return m.workouts(); });
+        [](O::Strength::Trainer & m) -> auto const& { return m.workouts(); });
 }
 
 bool OrvoGetMonitorWeekSummaryCollection(const void* monitor, const void** weeks) {
     return ReadKept<O::Summary::Logger>(
         monitor, weeks, Cap::WrongKind,
-        [](O::Summary::Logger& m) -> auto const& { return m.weeks(); });
+        [](O::Summary::Logger & m) -> auto const& { return m.weeks(); });
 }
 
 bool OrvoGetMonitorActivityCollection(const void* monitor, const void** records) {
     return ReadKept<O::Activity::Recorder>(
         monitor, records, Cap::WrongKind,
-        [](O::Activity::Recorder& m) -> auto const& { return m.records(); });
+        [](O::Activity::Recorder & m) -> auto const& { return m.records(); });
 }
 
 bool OrvoGetMonitorCalmurCollection(const void* monitor, const void** tests) {
     return ReadKept<O::Calmur::Tester>(
         monitor, tests, Cap::WrongKind,
-        [](O::Calmur::Tester& m) -> auto const& { return m.tests(); });
+        [](O::Calmur::Tester & m) -> auto const& { return m.tests(); });
 }
 
 bool OrvoGetMonitorAptrixCollection(const void* monitor, const void** tests) {
     return ReadKept<O::Aptrix::Tester>(
         monitor, tests, Cap::WrongKind,
-        [](O::Aptrix::Tester& m) -> auto const& { return m.tests(); });
+        [](O::Aptrix::Tester & m) -> auto const& { return m.tests(); });
 }
 
 } // extern "C"

@@ -56,8 +56,8 @@ TEST_F(CapiDunlinDevice, CardioGoalsOutsideTheSetOrRefusedByTheModelSendNothing)
     };
     // 3 to 254 never reach the model; 255 does, and the Dunlin starts with
     // goals 0 to 2 only.
-    Refusal const refusals[] = {{true, 3}, {false, 3}, {true, 4}, {false, 128},
-                                {true, 254}, {true, 255}};
+    Refusal const refusals[] = {{true, 3},    {false, 3},  {true, 4},
+                                {false, 128}, {true, 254}, {true, 255}};
     for (Refusal const& refusal : refusals) {
         SCOPED_TRACE(static_cast<int>(refusal.goal));
         unit->clearLog();

@@ -23,7 +23,7 @@ static int failures = 0;
 #define CHECK(condition)                                                                           \
     do {                                                                                           \
         if (!(condition)) {                                                                        \
-            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);         \
+            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);          \
             ++failures;                                                                            \
         }                                                                                          \
     } while (0)
@@ -34,8 +34,8 @@ static int failures = 0;
         long long const actual_ = (long long)(actual);                                             \
         long long const expected_ = (long long)(expected);                                         \
         if (actual_ != expected_) {                                                                \
-            fprintf(stderr, "%s:%d: %s is %lld, not %lld\n", __FILE__, __LINE__, #actual,         \
-                    actual_, expected_);                                                           \
+            fprintf(stderr, "%s:%d: %s is %lld, not %lld\n", __FILE__, __LINE__, #actual, actual_, \
+                    expected_);                                                                    \
             ++failures;                                                                            \
         }                                                                                          \
     } while (0)
@@ -380,8 +380,8 @@ static void testCollections(const void* robin, const void* dunlin, const void* s
         for (i = 0; i < sizeof missing / sizeof missing[0]; ++i) {
             const void* out = &missing[i];
             OrvoSetLastError(0);
-            if (missing[i].read(missing[i].monitor, &out) || OrvoGetLastError() != missing[i].code ||
-                out != &missing[i]) {
+            if (missing[i].read(missing[i].monitor, &out) ||
+                OrvoGetLastError() != missing[i].code || out != &missing[i]) {
                 fprintf(stderr, "%s: code %u, not %u\n", missing[i].what, OrvoGetLastError(),
                         missing[i].code);
                 ++failures;
