@@ -813,8 +813,11 @@ static void testDunlinExercises(const void* dunlin) {
 
 typedef bool (*ExerciseRead)(const void*, const void*, const void**);
 
+/* The step count in the table's shape: a count, when there is one, lands in
+   a variable of its own and the handle is left alone. */
 static bool readSteps(const void* monitor, const void* exercise, const void** out) {
-    return OrvoGetExerciseSteps(monitor, exercise, (unsigned int*)(void*)out);
+    unsigned int steps = 0;
+    return OrvoGetExerciseSteps(monitor, exercise, out ? &steps : NULL);
 }
 
 static void testForeignExercises(const void* robin, const void* dunlin) {
