@@ -782,6 +782,251 @@ ORVO_EXPORT bool OrvoGetCardioProgramConsumption(const void* program, const void
 /* 1 when the program is switched on, else 0. */
 ORVO_EXPORT bool OrvoGetCardioProgramStatus(const void* program, unsigned char* status);
 
+/* ---- Monitor settings and collections ----
+   Device entries: each runs its exchanges in the calling thread and takes no
+   lock of the monitor. Code 1 for a null argument; for a monitor without the
+   capability code 3, or 1 where said; the link's codes when the unit fails;
+   65535 for other failures. A read writes the handle of what the monitor
+   keeps, valid until its next read of the same kind or its disconnected
+   callback: copy a setting (its family's Copy entry) to keep it longer. */
+
+/* A logo bitmap. */
+ORVO_EXPORT bool OrvoGetMonitorLogo(const void* monitor, const void** logo);
+/* Code 1 for a bitmap the unit cannot show. */
+ORVO_EXPORT bool OrvoSetMonitorLogo(const void* monitor, const void* logo);
+ORVO_EXPORT bool OrvoGetMonitorUser(const void* monitor, const void** settings);
+/* Code 1 for settings the unit refuses. */
+ORVO_EXPORT bool OrvoSetMonitorUser(const void* monitor, const void* settings);
+/* Code 1 for a monitor without a zone trainer. */
+ORVO_EXPORT bool OrvoGetMonitorZoneTarget(const void* monitor, const void** target);
+ORVO_EXPORT bool OrvoSetMonitorZoneTarget(const void* monitor, const void* target);
+ORVO_EXPORT bool OrvoGetMonitorCardioProgram(const void* monitor, const void** program);
+/* Starts (active) or stops the program. Code 1, nothing sent, for a goal
+   other than 0, 1, 2 and 255, for a monitor without cardio programs, and for
+   a goal the model refuses for a start. */
+ORVO_EXPORT bool OrvoSetMonitorCardioProgram(const void* monitor, bool active, bool flag,
+                                             uint8_t goal);
+ORVO_EXPORT bool OrvoGetMonitorVarnelProgram(const void* monitor, const void** program);
+/* Takes the address of a variable holding the program handle; a null
+   pointer or handle is code 1. A target with fewer zones than the unit
+   keeps is refused with 65535, nothing sent. */
+ORVO_EXPORT bool OrvoSetMonitorVarnelProgram(const void* monitor, const void* const* program);
+/* The exercise list; may download the unit's exercises first. */
+ORVO_EXPORT bool OrvoGetMonitorExerciseCollection(const void* monitor, const void** exercises);
+/* Code 1 for a monitor without strength workouts. */
+ORVO_EXPORT bool OrvoGetMonitorStrengthWorkoutCollection(const void* monitor,
+                                                         const void** workouts);
+ORVO_EXPORT bool OrvoGetMonitorWeekSummaryCollection(const void* monitor, const void** weeks);
+ORVO_EXPORT bool OrvoGetMonitorActivityCollection(const void* monitor, const void** records);
+ORVO_EXPORT bool OrvoGetMonitorCalmurCollection(const void* monitor, const void** tests);
+ORVO_EXPORT bool OrvoGetMonitorAptrixCollection(const void* monitor, const void** tests);
+
+/* ---- Exercises ----
+   An exercise handle is an element of a monitor's exercise list, valid as
+   long as the monitor. The per-exercise entries take the monitor and one of
+   its exercises: code 1 for a null argument, 3 for a monitor without the
+   capability, the link's codes when the exercise must first be downloaded
+   and that fails. An exercise of another monitor is code 1 for the value
+   entries and 65535 for the collection entries. What they write belongs to
+   the exercise (or is a shared empty value for data the model does not
+   record). Walks stop at the first callback that returns 0 and count the
+   others; a null list or callback gives 0 without a call. */
+
+typedef int (*OrvoExerciseCallback)(const void* exercise, void* user);
+
+ORVO_EXPORT unsigned int OrvoGetExerciseCollectionSize(const void* exercises);
+ORVO_EXPORT unsigned int OrvoIterateExerciseCollection(const void* exercises,
+                                                       OrvoExerciseCallback callback, void* user);
+ORVO_EXPORT bool OrvoGetExerciseIndex(const void* exercise, unsigned int* index);
+/* A string handle; an empty string for an exercise without a name. */
+ORVO_EXPORT bool OrvoGetExerciseName(const void* exercise, const void** name);
+ORVO_EXPORT bool OrvoGetExerciseStart(const void* exercise, OrvoDateTime* start);
+ORVO_EXPORT bool OrvoGetExerciseDuration(const void* exercise, OrvoDuration* duration);
+
+/* Optional sensors (OrvoGetOptionalPaceSensor, OrvoGetOptionalSpeedSensor). */
+ORVO_EXPORT bool OrvoGetExercisePaceSensor(const void* monitor, const void* exercise,
+                                           const void** sensor);
+ORVO_EXPORT bool OrvoGetExerciseSpeedSensor(const void* monitor, const void* exercise,
+                                            const void** sensor);
+/* An optional whole number of beats (read with OrvoGetOptionalCount). */
+ORVO_EXPORT bool OrvoGetExerciseUserHrMax(const void* monitor, const void* exercise,
+                                          const void** hrmax);
+ORVO_EXPORT bool OrvoGetExerciseSteps(const void* monitor, const void* exercise,
+                                      unsigned int* steps);
+/* An energy sample. */
+ORVO_EXPORT bool OrvoGetExerciseConsumption(const void* monitor, const void* exercise,
+                                            const void** consumption);
+/* An optional distance. */
+ORVO_EXPORT bool OrvoGetExerciseDistance(const void* monitor, const void* exercise,
+                                         const void** distance);
+/* A focus; code 3 for an exercise without a main focus. */
+ORVO_EXPORT bool OrvoGetExerciseMainFocus(const void* monitor, const void* exercise,
+                                          const void** focus);
+/* The exercise's minimum, average and maximum: a range of optional samples
+   (the RangeOptional entries). */
+ORVO_EXPORT bool OrvoGetExercisePace(const void* monitor, const void* exercise,
+                                     const void** range);
+ORVO_EXPORT bool OrvoGetExerciseSpeed(const void* monitor, const void* exercise,
+                                      const void** range);
+ORVO_EXPORT bool OrvoGetExerciseHeartrate(const void* monitor, const void* exercise,
+                                          const void** range);
+/* Lap lists: the laps taken by hand and by the autolap function. */
+ORVO_EXPORT bool OrvoGetExerciseLapCollection(const void* monitor, const void* exercise,
+                                              const void** laps);
+ORVO_EXPORT bool OrvoGetExerciseAutoLapCollection(const void* monitor, const void* exercise,
+                                                  const void** laps);
+ORVO_EXPORT bool OrvoGetExercisePauseCollection(const void* monitor, const void* exercise,
+                                                const void** pauses);
+/* Spelled so for the clients that know it. */
+ORVO_EXPORT bool OrvoGetExerciseStrengtResultCollection(const void* monitor, const void* exercise,
+                                                        const void** results);
+ORVO_EXPORT bool OrvoGetExerciseFocusCollection(const void* monitor, const void* exercise,
+                                                const void** focuses);
+/* A zone collection. */
+ORVO_EXPORT bool OrvoGetExerciseZoneCollection(const void* monitor, const void* exercise,
+                                               const void** zones);
+ORVO_EXPORT bool OrvoGetExercisePaceCollection(const void* monitor, const void* exercise,
+                                               const void** samples);
+ORVO_EXPORT bool OrvoGetExerciseSpeedCollection(const void* monitor, const void* exercise,
+                                                const void** samples);
+ORVO_EXPORT bool OrvoGetExerciseHeartrateCollection(const void* monitor, const void* exercise,
+                                                    const void** samples);
+
+/* ---- Laps ----
+   A lap is a period with a number (from 0) and a duration (a cumulative
+   duration: the lap's own and the total to its end). Features: 0 heart
+   rate, 1 speed, 2 pace, 3 distance; a lap may have several. The kind's
+   value entries give code 3 for a lap without that kind. Handles point into
+   the lap. */
+
+typedef int (*OrvoLapCallback)(const void* lap, void* user);
+
+ORVO_EXPORT unsigned int OrvoGetLapCollectionSize(const void* laps);
+ORVO_EXPORT unsigned int OrvoIterateLapCollection(const void* laps, OrvoLapCallback callback,
+                                                  void* user);
+/* False for a null lap, without a code. */
+ORVO_EXPORT bool OrvoLapHasHeartrateFeature(const void* lap);
+ORVO_EXPORT bool OrvoLapHasSpeedFeature(const void* lap);
+ORVO_EXPORT bool OrvoLapHasPaceFeature(const void* lap);
+ORVO_EXPORT bool OrvoLapHasDistanceFeature(const void* lap);
+/* Code 1 and false for a number above 3. */
+ORVO_EXPORT bool OrvoLapHasFeature(const void* lap, unsigned int feature);
+/* Writes the present numbers ascending (room for 4) and returns their count. */
+ORVO_EXPORT unsigned int OrvoGetLapFeatures(const void* lap, unsigned int* features);
+ORVO_EXPORT unsigned int OrvoGetLapFeatureCount(const void* lap);
+/* 4. */
+ORVO_EXPORT unsigned int OrvoGetLapFeaturesCount(void);
+/* count when all are present, i + 1 when entry i is the first absent (a
+   number above 3 is absent and sets code 1); 0 for a null list. */
+ORVO_EXPORT unsigned int OrvoLapHasFeatures(const void* lap, const unsigned int* features,
+                                            unsigned int count);
+ORVO_EXPORT bool OrvoGetLapIndex(const void* lap, unsigned int* index);
+ORVO_EXPORT bool OrvoGetLapStart(const void* lap, OrvoDateTime* start);
+/* A cumulative duration. */
+ORVO_EXPORT bool OrvoGetLapDuration(const void* lap, const void** duration);
+/* A cumulative distance. */
+ORVO_EXPORT bool OrvoGetLapDistance(const void* lap, const void** distance);
+/* Essentials (the Essential entries). */
+ORVO_EXPORT bool OrvoGetLapPace(const void* lap, const void** pace);
+ORVO_EXPORT bool OrvoGetLapSpeed(const void* lap, const void** speed);
+ORVO_EXPORT bool OrvoGetLapHeartrate(const void* lap, const void** heartrate);
+
+/* ---- Samples ----
+   The heart-rate, speed, pace and pause series of an exercise are keyed by
+   the offset from its start and walked in ascending offset: the callback
+   gets the offset (a structure valid during the call only), the sample and
+   the user pointer, and 0 stops the walk; the result counts the others. A
+   null series or callback gives 0 without a call. Code 1 for a null
+   argument. The setters take their value through a pointer. */
+
+typedef int (*OrvoSampleCallback)(const OrvoDuration* offset, const void* sample, void* user);
+
+ORVO_EXPORT unsigned int OrvoGetHeartrateCollectionSize(const void* series);
+ORVO_EXPORT unsigned int OrvoGetSpeedCollectionSize(const void* series);
+ORVO_EXPORT unsigned int OrvoGetPaceCollectionSize(const void* series);
+ORVO_EXPORT unsigned int OrvoGetPauseCollectionSize(const void* series);
+ORVO_EXPORT unsigned int OrvoIterateHeartrateCollection(const void* series,
+                                                        OrvoSampleCallback callback, void* user);
+ORVO_EXPORT unsigned int OrvoIterateSpeedCollection(const void* series,
+                                                    OrvoSampleCallback callback, void* user);
+ORVO_EXPORT unsigned int OrvoIteratePaceCollection(const void* series, OrvoSampleCallback callback,
+                                                   void* user);
+ORVO_EXPORT unsigned int OrvoIteratePauseCollection(const void* series,
+                                                    OrvoSampleCallback callback, void* user);
+
+/* A heart rate of 0 beats that the caller owns. */
+ORVO_EXPORT void* OrvoCreateHeartrate(void);
+ORVO_EXPORT void OrvoDeleteHeartrate(void* sample);
+ORVO_EXPORT bool OrvoGetHeartrateBpm(const void* sample, uint8_t* bpm);
+ORVO_EXPORT bool OrvoSetHeartrateBpm(void* sample, const uint8_t* bpm);
+/* Optional fractions (OrvoGetOptionalRatio). */
+ORVO_EXPORT bool OrvoGetHeartrateReserve(const void* sample, const void** reserve);
+ORVO_EXPORT bool OrvoGetHeartratePercent(const void* sample, const void** percent);
+ORVO_EXPORT bool OrvoGetSpeedKmh(const void* sample, float* kmh);
+ORVO_EXPORT bool OrvoGetSpeedMph(const void* sample, float* mph);
+ORVO_EXPORT bool OrvoGetPacePerKilometer(const void* sample, OrvoDuration* pace);
+ORVO_EXPORT bool OrvoGetPacePerMile(const void* sample, OrvoDuration* pace);
+ORVO_EXPORT bool OrvoGetPauseStart(const void* sample, OrvoDateTime* start);
+ORVO_EXPORT bool OrvoGetPauseEnd(const void* sample, OrvoDateTime* end);
+/* The pause's number within the exercise. */
+ORVO_EXPORT bool OrvoGetPausePosition(const void* sample, unsigned int* position);
+ORVO_EXPORT bool OrvoGetDistanceKilometers(const void* sample, double* kilometers);
+ORVO_EXPORT bool OrvoGetDistanceMiles(const void* sample, double* miles);
+/* An energy sample the caller owns: a copy, or 0 joules for null. */
+ORVO_EXPORT void* OrvoCopyConsumption(const void* sample);
+ORVO_EXPORT void OrvoDeleteConsumption(void* sample);
+ORVO_EXPORT bool OrvoGetConsumptionJoules(const void* sample, unsigned int* joules);
+ORVO_EXPORT bool OrvoGetConsumptionCalories(const void* sample, unsigned int* calories);
+/* Each stores its unit and derives the other, rounded to whole units. */
+ORVO_EXPORT bool OrvoSetConsumptionJoules(void* sample, const unsigned int* joules);
+ORVO_EXPORT bool OrvoSetConsumptionCalories(void* sample, const unsigned int* calories);
+/* A lap's own share (part) and the total to the lap's end (split). */
+ORVO_EXPORT bool OrvoGetCumulativeDurationPart(const void* cumulative, OrvoDuration* part);
+ORVO_EXPORT bool OrvoGetCumulativeDurationSplit(const void* cumulative, OrvoDuration* split);
+/* Distance-sample handles. */
+ORVO_EXPORT bool OrvoGetCumulativeDistancePart(const void* cumulative, const void** part);
+ORVO_EXPORT bool OrvoGetCumulativeDistanceSplit(const void* cumulative, const void** split);
+
+/* ---- Focus periods ----
+   A focus is the band an exercise was trained in, with the time spent
+   below, inside and above it and the periods in which it was changed
+   (swaps, read with the period entries). Features: 0 heart rate, 1 speed,
+   2 pace; a pace band is a speed band too. A limit of another kind is code
+   1 for the heart-rate limit and 3 for speed and pace. */
+
+typedef int (*OrvoFocusCallback)(const void* focus, void* user);
+typedef int (*OrvoPeriodCallback)(const void* period, void* user);
+
+ORVO_EXPORT unsigned int OrvoGetFocusCollectionSize(const void* focuses);
+ORVO_EXPORT unsigned int OrvoIterateFocusCollection(const void* focuses,
+                                                    OrvoFocusCallback callback, void* user);
+/* False for a null focus, without a code. */
+ORVO_EXPORT bool OrvoFocusHasHeartrateFeature(const void* focus);
+ORVO_EXPORT bool OrvoFocusHasSpeedFeature(const void* focus);
+ORVO_EXPORT bool OrvoFocusHasPaceFeature(const void* focus);
+/* Code 1 and false for a number above 2. */
+ORVO_EXPORT bool OrvoFocusHasFeature(const void* focus, unsigned int feature);
+/* Writes the present numbers ascending (room for 3) and returns their count. */
+ORVO_EXPORT unsigned int OrvoGetFocusFeatures(const void* focus, unsigned int* features);
+ORVO_EXPORT unsigned int OrvoGetFocusFeatureCount(const void* focus);
+/* 3. */
+ORVO_EXPORT unsigned int OrvoGetFocusFeaturesCount(void);
+/* count when all are present, i + 1 when entry i is the first absent (a
+   number above 2 is absent and sets code 1); 0 for a null list. */
+ORVO_EXPORT unsigned int OrvoFocusHasFeatures(const void* focus, const unsigned int* features,
+                                              unsigned int count);
+ORVO_EXPORT bool OrvoGetFocusBelow(const void* focus, OrvoDuration* below);
+ORVO_EXPORT bool OrvoGetFocusInside(const void* focus, OrvoDuration* inside);
+ORVO_EXPORT bool OrvoGetFocusAbove(const void* focus, OrvoDuration* above);
+/* Limit handles (the Limit entries of the same word). */
+ORVO_EXPORT bool OrvoGetFocusHeartrateLimit(const void* focus, const void** limit);
+ORVO_EXPORT bool OrvoGetFocusSpeedLimit(const void* focus, const void** limit);
+ORVO_EXPORT bool OrvoGetFocusPaceLimit(const void* focus, const void** limit);
+ORVO_EXPORT bool OrvoGetFocusSwapCollection(const void* focus, const void** swaps);
+ORVO_EXPORT unsigned int OrvoGetFocusSwapCollectionSize(const void* swaps);
+ORVO_EXPORT unsigned int OrvoIterateFocusSwapCollection(const void* swaps,
+                                                        OrvoPeriodCallback callback, void* user);
+
 #ifdef __cplusplus
 }
 #endif

@@ -512,6 +512,22 @@ std::unique_ptr<Device> robinDemo(Mount const&) {
         robin::Lap second{{0, 30 + 10 * n, 15, 0}, false, 160, 152, 170};
         robin::Lap first{{0, 15, 0, 0}, false, 148, 142, 158};
         file.laps = {second, first};
+        if (n == 2) {
+            // The last run is timed with pace data against a pace band
+            // (5:00 to 5:30 a kilometre): three laps by hand, the last
+            // first in the file, and one the autolap took.
+            file.speed = true;
+            file.focusKind = 3;
+            file.targets = {{robin::paceLimits(3000, 3300), {0, 3, 0}, {0, 41, 15}, {0, 6, 0}}};
+            file.distance = 1010;
+            file.highestPace = 2850;
+            file.averagePace = 2985;
+            robin::Lap const a{{0, 15, 0, 0}, false, 148, 142, 158, 3000, 300, 3000};
+            robin::Lap const b{{0, 32, 0, 0}, false, 160, 152, 170, 2900, 640, 3000};
+            robin::Lap const c{{0, 50, 15, 0}, false, 171, 165, 180, 2850, 1010, 2985};
+            robin::Lap const automatic{{0, 16, 40, 5}, true, 150, 145, 160, 3000, 333, 3000};
+            file.laps = {automatic, c, b, a};
+        }
         files.push_back(robin::pack(file));
     }
     unit->setFiles(files);

@@ -163,7 +163,8 @@ private:
 
 // The demo's Robin: a user, the clock showing 2026-12-14 with a daily alarm
 // and a race counted down to, an own-zone target with its results, and
-// three runs with laps and focus targets.
+// three runs with laps and focus targets: two against heart-rate bands, the
+// last with pace data against a pace band.
 std::unique_ptr<Device> robinDemo(Mount const& mount);
 
 } // namespace orvodsim
