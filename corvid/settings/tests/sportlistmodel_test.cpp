@@ -641,6 +641,19 @@ TEST_F(SportListOnKit, EditsSurviveTheReloadOfAnUnchangedUnitButNotAReset) {
     EXPECT_EQ(working().profiles.at(1).volume, 1);
     EXPECT_TRUE(model.isModified());
 
+    // Another icon on the unit is a change of the unit.
+    ProfileSpec repainted;
+    O::Logo::Monochrome picture(61, 43);
+    picture.pixel(30, 20, true);
+    repainted.icon.bitmap(picture);
+    unit.trainer->hold({ProfileSpec().build(), repainted.build()}, 0, 8);
+    ASSERT_EQ(model.load(), 0);
+    EXPECT_EQ(working().profiles.at(1).volume, 2);
+    EXPECT_EQ(working().profiles.at(1).icon.pixel(30, 20), 0xFF000000u);
+    EXPECT_FALSE(model.isModified());
+    model.setData(&edited);
+    EXPECT_TRUE(model.isModified());
+
     // The unit changed meanwhile: its data wins.
     ProfileSpec louder;
     louder.volume.value(3);
