@@ -6,6 +6,7 @@
 static void corvidRegisterResourceFiles() {
     Q_INIT_RESOURCE(corvid);
     Q_INIT_RESOURCE(corvid_translations);
+    Q_INIT_RESOURCE(sports);
 }
 
 void initCorvidResources() {
