@@ -133,7 +133,7 @@ void AuthorizationPage::showWaitOverlay() {
     if (!m_waitOverlay) {
         m_waitOverlay = new QLabel(this);
         m_waitOverlay->setGeometry(0, 0, width(), height());
-        m_waitOverlay->setStyleSheet(QStringLiteral("background-color: rgb(250, 250, 250, 200 );"));
+        m_waitOverlay->setStyleSheet(QStringLiteral("background-color: rgba(250, 250, 250, 200);"));
         m_waitOverlay->setAlignment(Qt::AlignCenter);
         auto* animation = new QLabel(m_waitOverlay);
         animation->setAlignment(Qt::AlignCenter);

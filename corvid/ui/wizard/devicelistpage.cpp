@@ -123,7 +123,7 @@ void DeviceListPage::SLOT_nextClicked() {
     if (!m_listVeil) {
         m_listVeil = new QLabel(m_deviceList);
         m_listVeil->setGeometry(m_deviceList->rect());
-        m_listVeil->setStyleSheet(QStringLiteral("background-color: rgb(250, 250, 250, 180 );"));
+        m_listVeil->setStyleSheet(QStringLiteral("background-color: rgba(250, 250, 250, 180);"));
     }
     m_listVeil->show();
     m_listVeil->raise();
