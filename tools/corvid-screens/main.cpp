@@ -40,6 +40,8 @@
 
 // The wizard's pages (wizardscreens.cpp).
 void screensWizard(const std::function<void(QWidget*, const QString&)>& save);
+// The wizard frame with its own pages and buttons (wizardframescreens.cpp).
+void screensWizardFrame(const std::function<void(QWidget*, const QString&)>& save);
 
 namespace {
 
@@ -229,6 +231,8 @@ void screensLanguagePage() {
     chosen.language = QStringLiteral("Dutch");
     model.setData(&chosen);
     screensSave(&page, QStringLiteral("language-settings-chosen"));
+}
+
 // The about dialog in both looks, the pairing note inside the settings
 // window and the run-service notice.
 void screensMainDialogs(QWidget* window) {
@@ -304,6 +308,7 @@ int main(int argc, char** argv) {
     screensUserSettings(true);
     screensLanguagePage();
     screensWizard(screensSave);
+    screensWizardFrame(screensSave);
     screensWatchAndLogoPages(screensSave);
     screensMainDialogs(&window);
     screensUpdate(&window);
