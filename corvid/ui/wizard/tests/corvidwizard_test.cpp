@@ -28,10 +28,13 @@
 #include "corvid/ui/wizard/welcomepage.h"
 #include "corvid/ui/wizard/wiziconwidget.h"
 
+#include "liborvo/monitor/description.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -208,6 +211,44 @@ TEST(CorvidWizardTest, BackButtonsLeadWhereEachPageSays) {
         EXPECT_EQ(f.recorder.of(QStringLiteral("title")).last(),
                   QStringLiteral("title %0 > %1").arg(uiApplicationName(), uiText(177)));
     }
+}
+
+TEST(CorvidWizardTest, DeviceListPicksReachTheControllerAndAReturnLiftsTheVeil) {
+    WizardFixture f(2);
+    Orvo::Monitor::Description inRange(Orvo::Monitor::Description::Schema{}, std::u16string(u"Heron"),
+                                       std::vector<unsigned char>{0, 26, 255, 3}, 1, u"00A1",
+                                       Orvo::Limit<unsigned int>(0, 8), {}, u"",
+                                       Orvo::Optional<Orvo::DateTime>(Orvo::DateTime(2026, 3, 4, 5, 6, 7)), 0.f);
+    // A training computer reported while the activate page shows leads to
+    // the list; elsewhere it moves nothing.
+    f.showPage(0);
+    f.available.SLOT_appeared(&inRange);
+    f.wizard->SLOT_deviceAppeared();
+    EXPECT_EQ(f.wizard->currentId(), 0);
+    f.available.SLOT_disappeared(&inRange);
+    f.showPage(2);
+    ASSERT_EQ(f.wizard->currentId(), 2);
+    f.available.SLOT_appeared(&inRange);
+    f.wizard->SLOT_deviceAppeared();
+    ASSERT_EQ(f.wizard->currentId(), 3);
+
+    DeviceListPage* page = f.wizard->deviceListPage();
+    page->deviceList()->setCurrentIndex(f.available.index(0, 1));
+    f.button(QWizard::NextButton)->setEnabled(true);
+    QTest::mouseClick(f.button(QWizard::NextButton), Qt::LeftButton);
+    EXPECT_EQ(f.recorder.of(QStringLiteral("authenticate")), QStringList({QStringLiteral("authenticate 0")}));
+    EXPECT_NE(page->listVeil(), nullptr);
+    // The controller starts the pairing and moves on; the pairing's Back
+    // returns to the list, without the veil.
+    f.wizard->setPairingInfo(QStringLiteral("12"), QStringLiteral("00A1"), QStringLiteral("00:1a:ff:03"),
+                             QStringLiteral("Heron"));
+    f.wizard->moveToPage(4);
+    ASSERT_EQ(f.wizard->currentId(), 4);
+    f.button(QWizard::BackButton)->setEnabled(true);
+    QTest::mouseClick(f.button(QWizard::BackButton), Qt::LeftButton);
+    EXPECT_EQ(f.wizard->currentId(), 3);
+    EXPECT_EQ(page->listVeil(), nullptr);
+    f.available.SLOT_disappeared(&inRange);
 }
 
 TEST(CorvidWizardTest, CanAcceptDeviceMatrix) {
