@@ -40,6 +40,8 @@
 
 // The wizard's pages (wizardscreens.cpp).
 void screensWizard(const std::function<void(QWidget*, const QString&)>& save);
+// The wizard frame with its own pages and buttons (wizardframescreens.cpp).
+void screensWizardFrame(const std::function<void(QWidget*, const QString&)>& save);
 
 namespace {
 
@@ -306,6 +308,7 @@ int main(int argc, char** argv) {
     screensUserSettings(true);
     screensLanguagePage();
     screensWizard(screensSave);
+    screensWizardFrame(screensSave);
     screensWatchAndLogoPages(screensSave);
     screensMainDialogs(&window);
     screensUpdate(&window);
