@@ -3,7 +3,7 @@
 //
 // Input: one byte that picks the record (sport, icon, program header,
 // program phase), then the reply payload.
-#include "liborvo/heron/programcodec.h"
+#include "liborvo/heron/programs.h"
 #include "liborvo/heron/sportcodec.h"
 #include "liborvo/system/exception.h"
 

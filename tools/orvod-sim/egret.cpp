@@ -113,6 +113,8 @@ Record EgretDevice::answer(Record const& request) {
 }
 
 std::optional<Bytes> EgretDevice::respond(std::uint16_t code, Bytes const& payload) {
+    if (std::optional<std::optional<Bytes>> kept = programs_.answer(code, payload))
+        return *kept;
     switch (code) {
     case EgretProduction:
         if (!payload.empty())

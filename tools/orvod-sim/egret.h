@@ -13,6 +13,7 @@
 #pragma once
 
 #include "tools/orvod-sim/finch.h"
+#include "tools/orvod-sim/programstore.h"
 
 #include <cstdint>
 #include <mutex>
@@ -62,6 +63,10 @@ public:
     // offset 0, counted from 1); 0 fails none.
     void failHeaderRead(unsigned n);
 
+    // The stored training programs, in slot order (egret_programs.cpp).
+    std::vector<StoredProgram> programs() const;
+    void setPrograms(std::vector<StoredProgram> const& programs);
+
     std::vector<Logged> log() const;
     void clearLog();
     unsigned count(std::uint16_t code) const;
@@ -77,6 +82,7 @@ private:
     std::vector<Logged> log_;
     ExerciseFiles files_{200}; // a header is read as 200 bytes, then 188
     Bytes tests_{0};
+    ProgramStore programs_;
     UnitClock clock_{Civil{2011, 5, 4, 9, 30, 0}};
 };
 
