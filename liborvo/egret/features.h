@@ -189,8 +189,7 @@ public:
     Scheduler();
     ~Scheduler() override;
 
-    // The setup an unread slot holds: the Egret's limits, no program, no
-    // race-pace flag.
+    // The setup an unread slot holds: the Egret's limits, no program.
     static ::Orvo::Exercise::Setup const& Default();
 
 protected:

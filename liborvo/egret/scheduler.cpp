@@ -16,11 +16,11 @@ constexpr std::uint32_t EgretSportRecord = 256;
 } // namespace
 
 ::Orvo::Exercise::Setup const& Scheduler::Default() {
-    static ::Orvo::Exercise::Setup const setup = ::Orvo::Finch::Program::Prototype(Optional<bool>());
+    static ::Orvo::Exercise::Setup const setup = ::Orvo::Finch::Program::Prototype();
     return setup;
 }
 
-Scheduler::Scheduler() : ::Orvo::Finch::Program::Scheduler(Default(), true, true) {}
+Scheduler::Scheduler() : ::Orvo::Finch::Program::Scheduler(Default(), true) {}
 
 Scheduler::~Scheduler() {}
 

@@ -479,8 +479,9 @@ void group(::Orvo::Gannet::Monitor& monitor, std::vector<std::vector<unsigned in
     });
     for (auto& list : lists)
         list.clear();
+    // A header the service marks failed holds zeros, not sport 0.
     for (unsigned int k = 0; k < headers.size(); ++k)
-        if (headers[k]->sport() < lists.size())
+        if (!headers[k]->failed() && headers[k]->sport() < lists.size())
             lists[headers[k]->sport()].push_back(k);
 }
 

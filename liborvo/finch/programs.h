@@ -174,7 +174,8 @@ ORVO_EXPORT void Load(::Orvo::Gannet::Monitor const& monitor, std::uint8_t progr
 
 // Lists each stored program's index under the sport it is linked to, in
 // the order the unit keeps them: `lists` holds one list a sport and is
-// emptied first; a program linked to a sport past its end is in none. Reads
+// emptied first; a program linked to a sport past its end, or whose header
+// the service marks failed, is in none. Reads
 // the amount and then every header, holding the monitor's lock for both; a
 // failed exchange leaves as a connection exception, the lists untouched.
 ORVO_EXPORT void group(::Orvo::Gannet::Monitor& monitor,

@@ -10,7 +10,6 @@
 #include "liborvo/monitor/lock.h"
 #include "liborvo/sport/trainer.h"
 #include "liborvo/system/error.h"
-#include "liborvo/system/kept.h"
 #include "liborvo/text/con7.h"
 
 #include <algorithm>
@@ -96,7 +95,7 @@ SchedulerItem ProgramWrite(A const&... arguments) {
 
 } // namespace
 
-SchedulerSetup Prototype(Optional<bool> const& racepace) {
+SchedulerSetup Prototype() {
     static ::Orvo::Phase::Target const target = ProgramTarget();
     std::set<char16_t> const& characters = ::Orvo::Text::Con7().characters();
     // The identifier's limit admits no empty value: three zero bytes, which
@@ -112,11 +111,11 @@ SchedulerSetup Prototype(Optional<bool> const& racepace) {
         Limited<Duration>(Limit<Duration>(Duration(), Duration(99u, 59, 59, 1))),
         Limited<::Orvo::Distance::Sample>(Limit<::Orvo::Distance::Sample>(
             ::Orvo::Distance::Sample(0.0), ::Orvo::Distance::Sample(999.91))),
-        racepace, ::Orvo::Phase::Program(Limit<unsigned int>(0, 5), 99, target));
+        Optional<bool>(false), ::Orvo::Phase::Program(Limit<unsigned int>(0, 5), 99, target));
 }
 
-Scheduler::Scheduler(SchedulerSetup const& prototype, bool pulse, bool adopt)
-    : prototype_(prototype), pulse_(pulse), adopt_(adopt), programs_(ProgramSlots, prototype) {}
+Scheduler::Scheduler(SchedulerSetup const& prototype, bool pulse)
+    : prototype_(prototype), pulse_(pulse), programs_(ProgramSlots, prototype) {}
 
 Scheduler::~Scheduler() {}
 
@@ -217,22 +216,11 @@ void Scheduler::program(unsigned int index, SchedulerSetup const& setup) {
         }
         RefuseFailedProgramReply(header);
         sport = header.sport();
-        switch (adopt_ ? header.type() : SchedulerSetup::None) {
-        case SchedulerSetup::Standard:
-            entry.standard(Detail::Keep(header.duration()));
-            break;
-        case SchedulerSetup::RacePace:
-            entry.racepace(Detail::Keep(header.duration()), Detail::Keep(header.distance()));
-            break;
-        case SchedulerSetup::Interval:
-            entry.interval(prototype_.interval().value(), Detail::Keep(header.duration()),
-                           Detail::Keep(header.distance()));
-            break;
-        default:
-            break;
-        }
     }
 
+    // An unread entry takes no kind from the header here: a setup of no
+    // program would then leave it a program of the default name and
+    // identifier, which the write below would put over the stored one.
     std::uint8_t maximum = 0;
     bool miles = false;
     limits(maximum, miles);

@@ -9,7 +9,6 @@
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/exercise/setup.h"
 #include "liborvo/gannet/monitor.h"
-#include "liborvo/system/optional.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,8 +19,10 @@ namespace Program {
 
 // A setup within the family's limits and of no program: 3 to 4 identifier
 // bytes (three zero bytes at first), names of 14 Con7 characters, 5 lines of
-// 14, dated 2000-01-01, up to five phases looping up to 99 times.
-ORVO_EXPORT ::Orvo::Exercise::Setup Prototype(Optional<bool> const& racepace);
+// 14, dated 2000-01-01, race pace allowed (a race-pace flag without value
+// would refuse every race-pace program), up to five phases looping up to 99
+// times.
+ORVO_EXPORT ::Orvo::Exercise::Setup Prototype();
 
 class ORVO_EXPORT Scheduler : public virtual ::Orvo::Gannet::Monitor,
                               public ::Orvo::Exercise::Scheduler {
@@ -54,11 +55,8 @@ protected:
     // `prototype` is what an unread slot holds and must outlive this
     // object. With `pulse` the operations take the monitor's lock and let it
     // go at once before they send, a hint to the service alone; without,
-    // they hold it for their whole run. With `adopt` a stored program's
-    // replacement first takes the kind of program the unit holds into the
-    // entry, so that a setup of no program leaves the entry as the unit has
-    // it.
-    Scheduler(::Orvo::Exercise::Setup const& prototype, bool pulse, bool adopt);
+    // they hold it for their whole run.
+    Scheduler(::Orvo::Exercise::Setup const& prototype, bool pulse);
 
     // The unit's maximum heart rate and whether it shows miles, read in one
     // exchange (with whatever else the model reads beside them) under the
@@ -73,7 +71,6 @@ private:
 
     ::Orvo::Exercise::Setup const& prototype_;
     bool pulse_;
-    bool adopt_;
     std::vector<::Orvo::Exercise::Setup> programs_;
     std::vector<unsigned int> marked_;
 };

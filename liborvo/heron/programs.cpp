@@ -15,11 +15,11 @@ constexpr std::uint16_t HeronUnits = 47;
 } // namespace
 
 ::Orvo::Exercise::Setup const& Scheduler::Default() {
-    static ::Orvo::Exercise::Setup const setup = ::Orvo::Finch::Program::Prototype(Optional<bool>(false));
+    static ::Orvo::Exercise::Setup const setup = ::Orvo::Finch::Program::Prototype();
     return setup;
 }
 
-Scheduler::Scheduler() : ::Orvo::Finch::Program::Scheduler(Default(), false, false) {}
+Scheduler::Scheduler() : ::Orvo::Finch::Program::Scheduler(Default(), false) {}
 
 Scheduler::~Scheduler() {}
 

@@ -85,6 +85,10 @@ Record EgretDevice::answer(Record const& request) {
         return reply;
     }
     reply.message = withCode(code, *answered);
+    if (blanking_.count(code) != 0) {
+        reply.secondary = 1;
+        std::fill(reply.message.begin() + 2, reply.message.end(), 0);
+    }
     auto const fault = faults_.find(code);
     if (fault != faults_.end()) {
         switch (fault->second) {
@@ -113,7 +117,7 @@ Record EgretDevice::answer(Record const& request) {
 }
 
 std::optional<Bytes> EgretDevice::respond(std::uint16_t code, Bytes const& payload) {
-    if (std::optional<std::optional<Bytes>> kept = programs_.answer(code, payload))
+    if (std::optional<std::optional<Bytes>> kept = keepPrograms(code, payload))
         return *kept;
     switch (code) {
     case EgretProduction:

@@ -66,6 +66,9 @@ public:
     // The stored training programs, in slot order (egret_programs.cpp).
     std::vector<StoredProgram> programs() const;
     void setPrograms(std::vector<StoredProgram> const& programs);
+    // Every reply to `code` is marked failed but keeps its length, all
+    // zero, until cleared.
+    void blankCode(std::uint16_t code, bool blank = true);
 
     std::vector<Logged> log() const;
     void clearLog();
@@ -73,6 +76,9 @@ public:
 
 private:
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
+    // What the program store, or the sport record read beside the program
+    // writes, answers; none when the code is neither's.
+    std::optional<std::optional<Bytes>> keepPrograms(std::uint16_t code, Bytes const& payload);
 
     mutable std::mutex mutex_;
     SettingsStore store_;
@@ -83,6 +89,7 @@ private:
     ExerciseFiles files_{200}; // a header is read as 200 bytes, then 188
     Bytes tests_{0};
     ProgramStore programs_;
+    std::set<std::uint16_t> blanking_;
     UnitClock clock_{Civil{2011, 5, 4, 9, 30, 0}};
 };
 
