@@ -1,9 +1,11 @@
 // The Heron's sport, icon and training-program records as the unit sends
-// them: each reply taken over and every decoder run on what it kept.
+// them: each reply taken over and every decoder run on what it kept; a
+// phase also goes into a program as a read of the unit puts it there. The
+// program records are those of the whole family, the Egret's too.
 //
 // Input: one byte that picks the record (sport, icon, program header,
 // program phase), then the reply payload.
-#include "liborvo/heron/programcodec.h"
+#include "liborvo/heron/programs.h"
 #include "liborvo/heron/sportcodec.h"
 #include "liborvo/system/exception.h"
 
@@ -81,6 +83,12 @@ void Phase(std::uint8_t const* data, std::size_t size) {
     (void)reply.distance();
     try {
         (void)reply.duration();
+    } catch (Orvo::Exception::Abstract const&) {
+    }
+    Orvo::Phase::Program program(*H::Exercise::Scheduler::Default().interval());
+    program.targets(2);
+    try {
+        H::Program::Apply(reply, 1, program);
     } catch (Orvo::Exception::Abstract const&) {
     }
 }

@@ -8,6 +8,7 @@
 #include "liborvo/finch/generic.h"
 #include "liborvo/finch/message.h"
 #include "liborvo/finch/records.h"
+#include "liborvo/finch/programs.h"
 
 #include <cstdint>
 #include <string>
@@ -141,23 +142,15 @@ using Reply = Acknowledgement;
 } // namespace Autolap
 
 // The other writes: each is answered by its code alone.
+// The training programs' messages and their grouping by sport are the
+// family's (liborvo/finch/programs.h).
 namespace Program {
-namespace Phase {
-namespace Write {
-using Reply = Acknowledgement;
-} // namespace Write
-} // namespace Phase
-namespace Link {
-using Reply = Acknowledgement;
-} // namespace Link
-namespace Header {
-namespace Write {
-using Reply = Acknowledgement;
-} // namespace Write
-} // namespace Header
-namespace Delete {
-using Reply = Acknowledgement;
-} // namespace Delete
+namespace Amount = ::Orvo::Finch::Program::Amount;
+namespace Header = ::Orvo::Finch::Program::Header;
+namespace Phase = ::Orvo::Finch::Program::Phase;
+namespace Link = ::Orvo::Finch::Program::Link;
+namespace Delete = ::Orvo::Finch::Program::Delete;
+using ::Orvo::Finch::Program::group;
 } // namespace Program
 namespace Calibration {
 namespace Write {

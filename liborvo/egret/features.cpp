@@ -209,36 +209,6 @@ void Memory::Eeprom::write(unsigned int address, std::vector<unsigned char> cons
                                        ::Orvo::Constants::Egret::Bytes()[0].maximum());
 }
 
-Exercise::Scheduler::Scheduler() {}
-Exercise::Scheduler::~Scheduler() {}
-unsigned int Exercise::Scheduler::capacity() {
-    EgretNotYet();
-}
-unsigned int Exercise::Scheduler::programs() {
-    EgretNotYet();
-}
-std::vector<unsigned int> const& Exercise::Scheduler::marked() {
-    EgretNotYet();
-}
-void Exercise::Scheduler::program(unsigned int, ::Orvo::Exercise::Setup const&) {
-    EgretNotYet();
-}
-::Orvo::Exercise::Setup const& Exercise::Scheduler::program(unsigned int) {
-    EgretNotYet();
-}
-void Exercise::Scheduler::erase(unsigned int) {
-    EgretNotYet();
-}
-void Exercise::Scheduler::clear() {
-    EgretNotYet();
-}
-void Exercise::Scheduler::link(unsigned int, unsigned int) {
-    EgretNotYet();
-}
-unsigned int Exercise::Scheduler::linked(unsigned int) {
-    EgretNotYet();
-}
-
 Calendar::Monitor::Monitor() : ::Orvo::Finch::Common::Events(Egret::Calendar::Read::Reply::Presence) {}
 Calendar::Monitor::~Monitor() {}
 

@@ -16,6 +16,7 @@
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/finch/features.h"
+#include "liborvo/finch/scheduler.h"
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/logo/monitor.h"
 #include "liborvo/logo/monochrome.h"
@@ -175,20 +176,21 @@ public:
 } // namespace Memory
 
 namespace Exercise {
-class ORVO_EXPORT Scheduler : public virtual ::Orvo::Gannet::Monitor,
-                              public ::Orvo::Exercise::Scheduler {
+// The training programs as the family keeps them (liborvo/egret/scheduler.cpp).
+// Each operation only signals the monitor's lock to the service before it
+// sends; the callers hold the lock around it.
+class ORVO_EXPORT Scheduler : public ::Orvo::Finch::Program::Scheduler {
 public:
     Scheduler();
     ~Scheduler() override;
-    unsigned int capacity() override;
-    unsigned int programs() override;
-    std::vector<unsigned int> const& marked() override;
-    void program(unsigned int index, ::Orvo::Exercise::Setup const& setup) override;
-    ::Orvo::Exercise::Setup const& program(unsigned int index) override;
-    void erase(unsigned int index) override;
-    void clear() override;
-    void link(unsigned int program, unsigned int sport) override;
-    unsigned int linked(unsigned int program) override;
+
+    // The setup an unread slot holds: the Egret's limits, no program.
+    static ::Orvo::Exercise::Setup const& Default();
+
+protected:
+    // The maximum heart rate (53) and the units (47), with the record of
+    // sport 0 beside them.
+    void limits(std::uint8_t& maximum, bool& imperial) override;
 };
 } // namespace Exercise
 

@@ -52,6 +52,11 @@ void Command::put32(std::size_t at, std::uint32_t value) {
     put16(at + 2, value >> 16);
 }
 
+Marked::~Marked() {}
+std::uint32_t Marked::secondary() const {
+    return 0xFFFFFFFFu;
+}
+
 Followed::~Followed() {
     for (::Orvo::Gannet::Request* follower : followers_)
         delete follower;

@@ -44,6 +44,14 @@ protected:
     std::vector<unsigned char> payload_;
 };
 
+// A read whose secondary word is all ones.
+class ORVO_EXPORT Marked : public Command {
+public:
+    using Command::Command;
+    ~Marked() override;
+    std::uint32_t secondary() const override;
+};
+
 // A write that owns the read-backs it carries and deletes them with itself.
 class ORVO_EXPORT Followed : public Command {
 public:

@@ -18,11 +18,6 @@ std::uint32_t Thousandths(float factor) {
 }
 } // namespace
 
-Marked::~Marked() {}
-std::uint32_t Marked::secondary() const {
-    return 0xFFFFFFFFu;
-}
-
 namespace TimestampedByte {
 namespace Read {
 Command::Command(std::uint16_t address) : Base(address, 0) {}

@@ -22,13 +22,7 @@ using ::Orvo::Finch::Acknowledgement;
 using ::Orvo::Finch::Followed;
 using PetrelCommand = ::Orvo::Petrel::Command;
 
-// A read whose secondary word is all ones.
-class ORVO_EXPORT Marked : public ::Orvo::Finch::Command {
-public:
-    using ::Orvo::Finch::Command::Command;
-    ~Marked() override;
-    std::uint32_t secondary() const override;
-};
+using ::Orvo::Finch::Marked;
 
 namespace TimestampedByte {
 namespace Read {

@@ -1,58 +1,30 @@
-// Orvo::Heron::Exercise::Scheduler: the Heron's training programs, up to 35
-// stored from slot 0 on without gaps, each a header and up to five phases
-// on the unit, and each slot's setup cached here. A program can be linked
-// to one of the unit's sports; 4 stands for none.
+// Orvo::Heron::Exercise::Scheduler: the Heron's training programs, kept as
+// the family keeps them; the program records are the family's too.
 #pragma once
 
-#include "liborvo/exercise/scheduler.h"
-#include "liborvo/exercise/setup.h"
-#include "liborvo/gannet/monitor.h"
-
-#include <vector>
+#include "liborvo/finch/programs.h"
+#include "liborvo/finch/scheduler.h"
 
 namespace Orvo {
 namespace Heron {
+
+namespace Program = ::Orvo::Finch::Program;
+
 namespace Exercise {
 
-class ORVO_EXPORT Scheduler : public virtual ::Orvo::Gannet::Monitor,
-                              public ::Orvo::Exercise::Scheduler {
+// Holds the monitor's lock through each operation.
+class ORVO_EXPORT Scheduler : public ::Orvo::Finch::Program::Scheduler {
 public:
     Scheduler();
     ~Scheduler() override;
-    // 35, without a word to the unit.
-    unsigned int capacity() override;
-    // Also reads the headers and phases of the stored programs whose slots
-    // were neither read nor written here yet, and uses nothing of them. An
-    // amount the service marks as failed counts as 0.
-    unsigned int programs() override;
-    std::vector<unsigned int> const& marked() override;
-    // Index `programs()` appends a program linked to no sport; a stored
-    // program's replacement keeps its sport. Rewrites the unit's heart-rate
-    // zone limits from its maximum heart rate. The cache holds the setup
-    // from the settings read on, even when the write then fails.
-    void program(unsigned int index, ::Orvo::Exercise::Setup const& setup) override;
-    // A slot beyond the stored programs gives its cache entry unread.
-    ::Orvo::Exercise::Setup const& program(unsigned int index) override;
-    // The later programs move down, on the unit and in the cache.
-    void erase(unsigned int index) override;
-    // The last program first.
-    void clear() override;
-    // Checked against the sports of the same monitor's sport trainer.
-    void link(unsigned int program, unsigned int sport) override;
-    // 4 for a program linked to no sport and for a slot holding none.
-    unsigned int linked(unsigned int program) override;
 
     // The setup an unread slot holds: the Heron's limits, no program.
     static ::Orvo::Exercise::Setup const& Default();
 
-private:
-    // The stored amount. `refuse` turns an amount (or header) the service
-    // marks as failed into a connection exception instead of 0; `headers`
-    // also reads the unread slots' headers and phases as programs() does.
-    unsigned int stored(bool refuse, bool headers);
-
-    std::vector<::Orvo::Exercise::Setup> programs_;
-    std::vector<unsigned int> marked_;
+protected:
+    // The maximum heart rate (53) and the units (47), with the record of
+    // sport 0 beside them.
+    void limits(std::uint8_t& maximum, bool& imperial) override;
 };
 
 } // namespace Exercise

@@ -5,7 +5,7 @@
 #include "liborvo/connection/exception.h"
 #include "liborvo/finch/generic.h"
 #include "liborvo/heron/features.h"
-#include "liborvo/heron/programcodec.h"
+#include "liborvo/heron/programs.h"
 #include "liborvo/heron/sportcodec.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/system/kept.h"
@@ -476,29 +476,7 @@ std::vector<unsigned int> const& Trainer::programs(unsigned int slot) {
 }
 
 void Trainer::links() {
-    ::Orvo::Monitor::Lock const lock(*this);
-    Program::Amount::Read::Command amountCommand;
-    Program::Amount::Read::Reply amount(amountCommand);
-    Guarded([&] { Run(*this, amountCommand, amount); });
-    std::vector<std::unique_ptr<Program::Header::Read::Command>> commands;
-    std::vector<std::unique_ptr<Program::Header::Read::Reply>> headers;
-    std::vector<Item> items;
-    for (unsigned int k = 0; k < amount.amount(); ++k) {
-        commands.push_back(
-            std::make_unique<Program::Header::Read::Command>(static_cast<std::uint8_t>(k)));
-        headers.push_back(std::make_unique<Program::Header::Read::Reply>(*commands.back()));
-        items.emplace_back(*commands.back(), *headers.back());
-    }
-    if (!items.empty())
-        Guarded([&] {
-            ::Orvo::Gannet::Transaction transaction(this, items);
-            Run(*this, transaction);
-        });
-    for (auto& list : links_)
-        list.clear();
-    for (unsigned int k = 0; k < headers.size(); ++k)
-        if (headers[k]->sport() < Slots)
-            links_[headers[k]->sport()].push_back(k);
+    Program::group(*this, links_);
 }
 
 } // namespace Sport

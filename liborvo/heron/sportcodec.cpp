@@ -3,7 +3,7 @@
 
 #include "liborvo/exercise/bcd.h"
 #include "liborvo/finch/generic.h"
-#include "liborvo/heron/programcodec.h"
+#include "liborvo/heron/programs.h"
 #include "liborvo/petrel/exception.h"
 #include "liborvo/system/measure.h"
 #include "liborvo/system/text/text.h"

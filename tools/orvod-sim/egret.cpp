@@ -87,6 +87,10 @@ Record EgretDevice::answer(Record const& request) {
         return reply;
     }
     reply.message = withCode(code, *answered);
+    if (blanking_.count(code) != 0) {
+        reply.secondary = 1;
+        std::fill(reply.message.begin() + 2, reply.message.end(), 0);
+    }
     auto const fault = faults_.find(code);
     if (fault != faults_.end()) {
         switch (fault->second) {
@@ -115,6 +119,8 @@ Record EgretDevice::answer(Record const& request) {
 }
 
 std::optional<Bytes> EgretDevice::respond(std::uint16_t code, Bytes const& payload) {
+    if (std::optional<std::optional<Bytes>> kept = keepPrograms(code, payload))
+        return *kept;
     std::optional<Bytes> served;
     if (serveClock(clock_, code, payload, served) || memory_.serve(code, payload, served) ||
         patchWatch(store_, code, payload, served))

@@ -15,6 +15,7 @@
 
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/unitrecords.h"
+#include "tools/orvod-sim/programstore.h"
 
 #include <chrono>
 #include <cstdint>
@@ -76,12 +77,22 @@ public:
     // offset 0, counted from 1); 0 fails none.
     void failHeaderRead(unsigned n);
 
+    // The stored training programs, in slot order (egret_programs.cpp).
+    std::vector<StoredProgram> programs() const;
+    void setPrograms(std::vector<StoredProgram> const& programs);
+    // Every reply to `code` is marked failed but keeps its length, all
+    // zero, until cleared.
+    void blankCode(std::uint16_t code, bool blank = true);
+
     std::vector<Logged> log() const;
     void clearLog();
     unsigned count(std::uint16_t code) const;
 
 private:
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
+    // What the program store, or the sport record read beside the program
+    // writes, answers; none when the code is neither's.
+    std::optional<std::optional<Bytes>> keepPrograms(std::uint16_t code, Bytes const& payload);
 
     mutable std::mutex mutex_;
     SettingsStore store_;
@@ -91,6 +102,8 @@ private:
     std::vector<Logged> log_;
     ExerciseFiles files_{200}; // a header is read as 200 bytes, then 188
     Bytes tests_{0};
+    ProgramStore programs_;
+    std::set<std::uint16_t> blanking_;
     UnitClock clock_{Civil{2011, 5, 4, 9, 30, 0}};
     std::chrono::milliseconds latency_{0};
     std::vector<std::uint8_t> beeps_;

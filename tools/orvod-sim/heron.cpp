@@ -105,7 +105,7 @@ std::optional<Bytes> HeronDevice::respond(std::uint16_t code, Bytes const& paylo
     }
     if (Kept kept = keepEquipment(code, payload, moment))
         return *kept;
-    if (Kept kept = keepPrograms(code, payload))
+    if (Kept kept = programs_.answer(code, payload))
         return *kept;
     // The distance unit is the sports' only while no settings store keeps it.
     if (sports_.handles(code) && !store_.reads(code))
@@ -168,6 +168,16 @@ bool HeronDevice::change(std::uint16_t write, Bytes const& payload, Civil const&
     if (patchWatch(store_, write, payload, patched))
         return patched.has_value();
     return store_.write(write, payload, when);
+}
+
+std::vector<HeronProgram> HeronDevice::programs() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return programs_.programs();
+}
+
+void HeronDevice::setPrograms(std::vector<HeronProgram> const& programs) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    programs_.set(programs);
 }
 
 std::vector<Logged> HeronDevice::log() const {

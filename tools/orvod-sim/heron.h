@@ -15,6 +15,7 @@
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron_sports.h"
 #include "tools/orvod-sim/unitrecords.h"
+#include "tools/orvod-sim/programstore.h"
 
 #include <chrono>
 #include <cstdint>
@@ -25,15 +26,7 @@
 
 namespace orvodsim {
 
-// One stored training program: its 112-byte header and five 44-byte phase
-// records (those beyond the header's phase count unused).
-struct HeronProgram {
-    static constexpr std::size_t HeaderLength = 112;
-    static constexpr std::size_t PhaseLength = 44;
-    static constexpr std::size_t Phases = 5;
-    Bytes header = Bytes(HeaderLength, 0);
-    std::vector<Bytes> phases = std::vector<Bytes>(Phases, Bytes(PhaseLength, 0));
-};
+using HeronProgram = StoredProgram;
 
 class HeronDevice : public Device {
 public:
@@ -99,12 +92,10 @@ public:
     void failHeaderRead(unsigned n);
 
 private:
-    // What a code of the bikes or the program store answers;
-    // none when the code is not theirs (heron_equipment.cpp and
-    // heron_programs.cpp).
+    // What a code of the bikes answers; none when the code is not theirs
+    // (heron_equipment.cpp).
     using Kept = std::optional<std::optional<Bytes>>;
     Kept keepEquipment(std::uint16_t code, Bytes const& payload, Civil const& moment);
-    Kept keepPrograms(std::uint16_t code, Bytes const& payload);
 
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
     // The watch, product and event records and their writes, in the store.
@@ -135,7 +126,7 @@ private:
     UnitMemory memory_;
     std::vector<Bytes> bikes_;
     std::set<std::size_t> failingBikes_;
-    std::vector<HeronProgram> programs_;
+    ProgramStore programs_;
     HeronSports sports_;
     ExerciseFiles files_{344};
 };

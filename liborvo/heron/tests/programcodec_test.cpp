@@ -1,7 +1,7 @@
 // The training-program records byte for byte: header and phase writes with
 // their read-backs, the decoders of both records, and phases read back into
 // a phase program.
-#include "liborvo/heron/programcodec.h"
+#include "liborvo/heron/programs.h"
 #include "liborvo/phase/tests/phases.h"
 #include "liborvo/system/measure.h"
 #include "liborvo/system/tests/thrown.h"

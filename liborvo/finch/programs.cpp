@@ -1,8 +1,9 @@
-// The Heron training-program records and their conversions.
-#include "liborvo/heron/programcodec.h"
+// The family's training-program records and their conversions.
+#include "liborvo/finch/programs.h"
 
 #include "liborvo/exercise/bcd.h"
-#include "liborvo/heron/features.h"
+#include "liborvo/finch/guard.h"
+#include "liborvo/monitor/lock.h"
 #include "liborvo/system/kept.h"
 #include "liborvo/system/text/text.h"
 #include "liborvo/text/con7.h"
@@ -11,50 +12,51 @@
 #include <memory>
 
 namespace Orvo {
-namespace Heron {
+namespace Finch {
 namespace Program {
 
 namespace {
 
-constexpr unsigned int None = 0xFFFFFFFFu;
+constexpr unsigned int ProgramNoLoop = 0xFFFFFFFFu;
 // The single-precision value of the mile in kilometres, which the unit uses.
-constexpr double Mile = 1.6093440055847168;
+constexpr double ProgramMile = 1.6093440055847168;
 // Record offsets of the header's description.
-constexpr std::size_t DescriptionAt = 31;
-constexpr std::size_t DescriptionEnd = 107;
-constexpr std::size_t LineWidth = 14;
+constexpr std::size_t ProgramDescriptionAt = 31;
+constexpr std::size_t ProgramDescriptionEnd = 107;
+constexpr std::size_t ProgramLineWidth = 14;
+constexpr std::size_t ProgramLines = 5;
 
-unsigned char Bcd(unsigned int value) {
+unsigned char ProgramBcd(unsigned int value) {
     return ToBcd(static_cast<unsigned char>(value));
 }
 
 // Fraction (in hundredths), seconds, minutes, hours at `bytes`.
-Duration BcdDuration(unsigned char const* bytes) {
+Duration ProgramDuration(unsigned char const* bytes) {
     return Duration(static_cast<unsigned int>(FromBcd(bytes[3])),
                     static_cast<unsigned char>(FromBcd(bytes[2])),
                     static_cast<unsigned char>(FromBcd(bytes[1])),
                     static_cast<unsigned short>(FromBcd(bytes[0]) * 10));
 }
 
-// The inverse of BcdDuration; both read the first byte as hundredths.
-void PutBcdDuration(Duration const& duration, unsigned char* bytes) {
-    bytes[0] = Bcd(duration.milliseconds() / 10u);
-    bytes[1] = Bcd(duration.seconds());
-    bytes[2] = Bcd(duration.minutes());
-    bytes[3] = Bcd(duration.days() * 24u + duration.hours());
+// The inverse of ProgramDuration; both read the first byte as hundredths.
+void PutProgramDuration(Duration const& duration, unsigned char* bytes) {
+    bytes[0] = ProgramBcd(duration.milliseconds() / 10u);
+    bytes[1] = ProgramBcd(duration.seconds());
+    bytes[2] = ProgramBcd(duration.minutes());
+    bytes[3] = ProgramBcd(duration.days() * 24u + duration.hours());
 }
 
-::Orvo::Distance::Sample FromSixteenths(std::uint32_t sixteenths) {
+::Orvo::Distance::Sample ProgramDistance(std::uint32_t sixteenths) {
     return ::Orvo::Distance::Sample(sixteenths / 16000.0);
 }
 
-std::uint16_t Scaled(::Orvo::Speed::Sample const& speed, bool rounded) {
+std::uint16_t ProgramSpeed(::Orvo::Speed::Sample const& speed, bool rounded) {
     double const scaled = static_cast<double>(speed.kmh()) * 128.0 + (rounded ? 0.5 : 0.0);
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(scaled));
 }
 
 // Con7 text of `count` bytes at `bytes`, and its capitals in Con5Plus.
-void PutNames(std::u16string const& name, unsigned char* con7, unsigned char* con5) {
+void PutProgramNames(std::u16string const& name, unsigned char* con7, unsigned char* con5) {
     Text::Con7().encode(name, con7, 15);
     std::u16string capitals(name);
     Text::Capitalize(capitals);
@@ -67,14 +69,14 @@ std::uint32_t Sixteenths(::Orvo::Distance::Sample const& distance, bool imperial
     if (!imperial)
         return static_cast<std::uint32_t>(distance.kilometers() * 16000.0);
     std::uint32_t const hundredths = static_cast<std::uint32_t>(distance.miles() * 100.0 + 0.5);
-    return static_cast<std::uint32_t>(hundredths / 100.0 * Mile * 16000.0);
+    return static_cast<std::uint32_t>(hundredths / 100.0 * ProgramMile * 16000.0);
 }
 
 namespace Amount {
 namespace Read {
 Command::Command() : Marked(200, 0) {}
 Command::~Command() {}
-Reply::Reply(PetrelCommand const& command) : ::Orvo::Finch::Reply(command, 2) {}
+Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, 2) {}
 Reply::~Reply() {}
 } // namespace Read
 } // namespace Amount
@@ -86,7 +88,7 @@ Command::Command(std::uint8_t program) : Marked(234, 1) {
 }
 Command::~Command() {}
 
-Reply::Reply(PetrelCommand const& command) : ::Orvo::Finch::Reply(command, Length) {}
+Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, Length) {}
 Reply::~Reply() {}
 
 std::vector<unsigned char> Reply::identifier() const {
@@ -94,11 +96,11 @@ std::vector<unsigned char> Reply::identifier() const {
 }
 
 ::Orvo::Distance::Sample Reply::distance() const {
-    return FromSixteenths(get32(4));
+    return ProgramDistance(get32(4));
 }
 
 Duration Reply::duration() const {
-    return BcdDuration(payload_.data() + 8);
+    return ProgramDuration(payload_.data() + 8);
 }
 
 Date Reply::date() const {
@@ -110,8 +112,8 @@ std::u16string Reply::name() const {
 }
 
 std::u16string Reply::description() const {
-    auto const begin = payload_.begin() + DescriptionAt;
-    auto end = payload_.begin() + DescriptionEnd;
+    auto const begin = payload_.begin() + ProgramDescriptionAt;
+    auto end = payload_.begin() + ProgramDescriptionEnd;
     end = std::find(begin, end, Text::Con7::Terminator());
     std::u16string text;
     auto piece = begin;
@@ -119,8 +121,8 @@ std::u16string Reply::description() const {
         auto const stop = std::find(piece, end, Text::Con7::Linefeed());
         std::u16string line =
             Text::Con7().decode(&*piece, static_cast<unsigned int>(stop - piece));
-        if (line.size() > LineWidth)
-            line.resize(LineWidth);
+        if (line.size() > ProgramLineWidth)
+            line.resize(ProgramLineWidth);
         text += line;
         if (stop == end)
             break;
@@ -143,14 +145,27 @@ Command::Command(std::uint8_t program, std::uint32_t amount, std::uint8_t sport,
                  std::uint8_t phases, std::uint32_t readBacks,
                  ::Orvo::Exercise::Setup const& setup, bool imperial)
     : Followed(199, 113) {
+    // An identifier past four bytes would run into the distance, and more
+    // than five lines of fourteen past the description's room: the setup
+    // is refused before anything is written.
+    std::vector<unsigned char> const& identifier = setup.identifier().value();
+    Text::Paragraph const& description = setup.description();
+    std::vector<std::u16string> lines;
+    description.get(lines);
+    bool const roomy = std::all_of(lines.begin(), lines.end(), [](std::u16string const& line) {
+        return line.size() <= ProgramLineWidth;
+    });
+    if (identifier.size() > 4 || lines.size() > ProgramLines || !roomy)
+        throw Exception::Argument<::Orvo::Exercise::Setup&>(
+            const_cast<::Orvo::Exercise::Setup&>(setup), 5);
+
     // Write offsets are record offsets + 1: byte 0 names the program.
     unsigned char* const record = payload_.data() + 1;
     payload_[0] = program;
     record[30] = sport;
     record[107] = phases;
 
-    std::vector<unsigned char> const& identifier = setup.identifier().value();
-    std::copy_n(identifier.begin(), std::min<std::size_t>(identifier.size(), 4), record);
+    std::copy(identifier.begin(), identifier.end(), record);
 
     Date const& date = setup.date().value();
     record[12] = static_cast<unsigned char>(date.day());
@@ -161,24 +176,12 @@ Command::Command(std::uint8_t program, std::uint32_t amount, std::uint8_t sport,
 
     // Each line with its own length as room, so no terminator of its own;
     // a linefeed between lines, the terminator after the last.
-    Text::Paragraph const& description = setup.description();
-    std::vector<std::u16string> lines;
-    description.get(lines);
-    std::size_t at = DescriptionAt;
+    std::size_t at = ProgramDescriptionAt;
     record[at] = Text::Con7::Terminator();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        // A box wider than the unit's never writes past the description.
-        std::size_t const room = DescriptionEnd - 1 - at;
-        std::size_t const length = std::min(lines[i].size(), room);
-        Text::Con7().encode(lines[i].substr(0, length), record + at,
-                            static_cast<unsigned int>(length));
-        at += length;
-        record[at] = i + 1 < lines.size() ? Text::Con7::Linefeed() : Text::Con7::Terminator();
-        if (at + 1 >= DescriptionEnd) {
-            record[at] = Text::Con7::Terminator();
-            break;
-        }
-        ++at;
+        Text::Con7().encode(lines[i], record + at, static_cast<unsigned int>(lines[i].size()));
+        at += lines[i].size();
+        record[at++] = i + 1 < lines.size() ? Text::Con7::Linefeed() : Text::Con7::Terminator();
     }
     if (!description.empty())
         record[108] |= 0x04;
@@ -191,7 +194,7 @@ Command::Command(std::uint8_t program, std::uint32_t amount, std::uint8_t sport,
         put32(5, Sixteenths(setup.distance().value(), imperial));
     }
     if (type != ::Orvo::Exercise::Setup::None)
-        PutBcdDuration(setup.duration().value(), record + 8);
+        PutProgramDuration(setup.duration().value(), record + 8);
 
     followers_.push_back(new Read::Command(program));
     for (std::uint32_t q = 0; q < readBacks; ++q)
@@ -211,15 +214,15 @@ Command::Command(std::uint8_t program, std::uint32_t index) : Marked(235, 2) {
 }
 Command::~Command() {}
 
-Reply::Reply(PetrelCommand const& command) : ::Orvo::Finch::Reply(command, Length) {}
+Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, Length) {}
 Reply::~Reply() {}
 
 Duration Reply::duration() const {
-    return BcdDuration(payload_.data());
+    return ProgramDuration(payload_.data());
 }
 
 ::Orvo::Distance::Sample Reply::distance() const {
-    return FromSixteenths(get32(0));
+    return ProgramDistance(get32(0));
 }
 
 unsigned int Reply::kind() const {
@@ -255,7 +258,7 @@ unsigned int Reply::repeat() const {
 
 unsigned int Reply::destination() const {
     unsigned char const next = payload_[12];
-    return next == 0 || next == 255 ? None : next - 1u;
+    return next == 0 || next == 255 ? ProgramNoLoop : next - 1u;
 }
 
 std::u16string Reply::name() const {
@@ -288,7 +291,7 @@ Command::Command(std::uint8_t program, std::uint32_t phases, std::uint32_t index
     case Target::AfterDuration:
         limit = 1;
         if (target.duration().usable())
-            PutBcdDuration(target.duration().value(), record);
+            PutProgramDuration(target.duration().value(), record);
         break;
     case Target::AfterDistance:
         limit = 2;
@@ -314,15 +317,15 @@ Command::Command(std::uint8_t program, std::uint32_t phases, std::uint32_t index
     case Target::BySpeed:
         // Pace is kept a little longer on the unit: it rounds, speed cuts.
         guidance = speedUnit != 0 ? 4 : 3;
-        put16(6, Scaled(target.velocity().limit().maximum(), speedUnit != 0));
-        put16(8, Scaled(target.velocity().limit().minimum(), speedUnit != 0));
+        put16(6, ProgramSpeed(target.velocity().limit().maximum(), speedUnit != 0));
+        put16(8, ProgramSpeed(target.velocity().limit().minimum(), speedUnit != 0));
         break;
     default:
         break;
     }
     record[10] = static_cast<unsigned char>(limit + 4 * guidance + 32);
     put16(10, visits);
-    PutNames(target.name().value(), record + 28, record + 13);
+    PutProgramNames(target.name().value(), record + 28, record + 13);
 
     followers_.push_back(new Read::Command(program, index));
 }
@@ -457,6 +460,31 @@ void Load(::Orvo::Gannet::Monitor const& monitor, std::uint8_t program,
     }
 }
 
+void group(::Orvo::Gannet::Monitor& monitor, std::vector<std::vector<unsigned int>>& lists) {
+    ::Orvo::Monitor::Lock const lock(monitor);
+    Amount::Read::Command amountCommand;
+    Amount::Read::Reply amount(amountCommand);
+    Guarded([&] { Exchange(monitor, amountCommand, amount); });
+    std::vector<std::unique_ptr<Header::Read::Command>> commands;
+    std::vector<std::unique_ptr<Header::Read::Reply>> headers;
+    std::vector<::Orvo::Gannet::Transaction::Item> items;
+    for (unsigned int k = 0; k < amount.amount(); ++k) {
+        commands.push_back(std::make_unique<Header::Read::Command>(static_cast<std::uint8_t>(k)));
+        headers.push_back(std::make_unique<Header::Read::Reply>(*commands.back()));
+        items.emplace_back(*commands.back(), *headers.back());
+    }
+    Guarded([&] {
+        ::Orvo::Gannet::Transaction transaction(&monitor, items);
+        Run(monitor, transaction);
+    });
+    for (auto& list : lists)
+        list.clear();
+    // A header the service marks failed holds zeros, not sport 0.
+    for (unsigned int k = 0; k < headers.size(); ++k)
+        if (!headers[k]->failed() && headers[k]->sport() < lists.size())
+            lists[headers[k]->sport()].push_back(k);
+}
+
 } // namespace Program
-} // namespace Heron
+} // namespace Finch
 } // namespace Orvo

@@ -1,22 +1,17 @@
-// The emulated Heron's store of training programs: up to 35 programs packed
-// from slot 0 on, each a header and up to five phase records. Amount 200,
-// header read 234 and write 199, phase read 235 and write 206, delete 233
-// (the later programs move down), link 256 (the header's sport byte) and the
-// finishing command 231. Programs count from 0, phases from 1.
-#include "tools/orvod-sim/heron.h"
+// The packed program store: each code checks its payload's length and the
+// slot and phase it names before it reads or changes anything.
+#include "tools/orvod-sim/programstore.h"
 
 #include <algorithm>
 
 namespace orvodsim {
 
 namespace {
-
-constexpr std::size_t Slots = 35;
-constexpr std::size_t SportAt = 30; // in the header
-
+constexpr std::size_t StoredSportAt = 30; // in the header
 } // namespace
 
-HeronDevice::Kept HeronDevice::keepPrograms(std::uint16_t code, Bytes const& payload) {
+std::optional<std::optional<Bytes>> ProgramStore::answer(std::uint16_t code, Bytes const& payload) {
+    using Kept = std::optional<std::optional<Bytes>>;
     Kept const refused{std::in_place}; // a failed record
     std::size_t const stored = programs_.size();
     switch (code) {
@@ -28,16 +23,16 @@ HeronDevice::Kept HeronDevice::keepPrograms(std::uint16_t code, Bytes const& pay
         if (payload.size() != 1 || payload[0] >= Slots)
             return refused;
         return Kept(payload[0] < stored ? programs_[payload[0]].header
-                                        : Bytes(HeronProgram::HeaderLength, 0));
+                                        : Bytes(StoredProgram::HeaderLength, 0));
     case 235: // phase record
         if (payload.size() != 2 || payload[0] >= Slots || payload[1] == 0 ||
-            payload[1] > HeronProgram::Phases)
+            payload[1] > StoredProgram::Phases)
             return refused;
         return Kept(payload[0] < stored ? programs_[payload[0]].phases[payload[1] - 1]
-                                        : Bytes(HeronProgram::PhaseLength, 0));
+                                        : Bytes(StoredProgram::PhaseLength, 0));
     case 199: { // header write: the slot, then the header; the slot after the
                 // last stored program appends one
-        if (payload.size() != 1 + HeronProgram::HeaderLength || payload[0] > stored ||
+        if (payload.size() != 1 + StoredProgram::HeaderLength || payload[0] > stored ||
             payload[0] >= Slots)
             return refused;
         if (payload[0] == stored)
@@ -47,8 +42,8 @@ HeronDevice::Kept HeronDevice::keepPrograms(std::uint16_t code, Bytes const& pay
         return Kept(Bytes());
     }
     case 206: // phase write: the slot, the phase, then the record
-        if (payload.size() != 2 + HeronProgram::PhaseLength || payload[0] >= stored ||
-            payload[1] == 0 || payload[1] > HeronProgram::Phases)
+        if (payload.size() != 2 + StoredProgram::PhaseLength || payload[0] >= stored ||
+            payload[1] == 0 || payload[1] > StoredProgram::Phases)
             return refused;
         std::copy(payload.begin() + 2, payload.end(),
                   programs_[payload[0]].phases[payload[1] - 1].begin());
@@ -61,7 +56,7 @@ HeronDevice::Kept HeronDevice::keepPrograms(std::uint16_t code, Bytes const& pay
     case 256: // link: the slot, then the sport
         if (payload.size() != 2 || payload[0] >= stored)
             return refused;
-        programs_[payload[0]].header[SportAt] = payload[1];
+        programs_[payload[0]].header[StoredSportAt] = payload[1];
         return Kept(Bytes());
     case 231: // ends a series of program changes
         if (!payload.empty())
@@ -72,13 +67,7 @@ HeronDevice::Kept HeronDevice::keepPrograms(std::uint16_t code, Bytes const& pay
     }
 }
 
-std::vector<HeronProgram> HeronDevice::programs() const {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return programs_;
-}
-
-void HeronDevice::setPrograms(std::vector<HeronProgram> const& programs) {
-    std::lock_guard<std::mutex> hold(mutex_);
+void ProgramStore::set(std::vector<StoredProgram> const& programs) {
     programs_ = programs;
     if (programs_.size() > Slots)
         programs_.resize(Slots);

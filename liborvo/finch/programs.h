@@ -1,4 +1,4 @@
-// The Heron training-program records: the commands that read, write, delete
+// The training-program records of the models after the Finch: the commands that read, write, delete
 // and link a stored program's header and phases, their replies with the
 // decoders of both records, and the conversions between those records and
 // an Orvo::Exercise::Setup with its interval phases.
@@ -10,7 +10,7 @@
 
 #include "liborvo/exercise/setup.h"
 #include "liborvo/gannet/monitor.h"
-#include "liborvo/heron/commands.h"
+#include "liborvo/finch/message.h"
 #include "liborvo/phase/program.h"
 #include "liborvo/phase/target.h"
 
@@ -19,7 +19,7 @@
 #include <vector>
 
 namespace Orvo {
-namespace Heron {
+namespace Finch {
 namespace Program {
 
 // The header record's sport byte for a program linked to no sport.
@@ -38,7 +38,7 @@ public:
 };
 class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
 public:
-    explicit Reply(PetrelCommand const& command);
+    explicit Reply(::Orvo::Petrel::Command const& command);
     ~Reply() override;
     // How many programs the unit holds.
     std::uint8_t amount() const { return payload_[0]; }
@@ -57,7 +57,7 @@ public:
 class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
 public:
     static constexpr std::uint32_t Length = 112;
-    explicit Reply(PetrelCommand const& command);
+    explicit Reply(::Orvo::Petrel::Command const& command);
     ~Reply() override;
     std::vector<unsigned char> identifier() const;
     ::Orvo::Distance::Sample distance() const;
@@ -103,7 +103,7 @@ public:
 class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
 public:
     static constexpr std::uint32_t Length = 44;
-    explicit Reply(PetrelCommand const& command);
+    explicit Reply(::Orvo::Petrel::Command const& command);
     ~Reply() override;
     Duration duration() const;
     ::Orvo::Distance::Sample distance() const;
@@ -172,6 +172,15 @@ ORVO_EXPORT void Apply(Phase::Read::Reply const& phase, unsigned int index,
 ORVO_EXPORT void Load(::Orvo::Gannet::Monitor const& monitor, std::uint8_t program,
                       Header::Read::Reply const& header, ::Orvo::Exercise::Setup& setup);
 
+// Lists each stored program's index under the sport it is linked to, in
+// the order the unit keeps them: `lists` holds one list a sport and is
+// emptied first; a program linked to a sport past its end, or whose header
+// the service marks failed, is in none. Reads
+// the amount and then every header, holding the monitor's lock for both; a
+// failed exchange leaves as a connection exception, the lists untouched.
+ORVO_EXPORT void group(::Orvo::Gannet::Monitor& monitor,
+                       std::vector<std::vector<unsigned int>>& lists);
+
 } // namespace Program
-} // namespace Heron
+} // namespace Finch
 } // namespace Orvo
