@@ -23,6 +23,7 @@
 #include "corvid/ui/tools.h"
 #include "corvid/ui/trainingcomputerinfo.h"
 #include "tools/corvid-screens/watchlogopages.h"
+#include "tools/corvid-screens/generaltrainingpages.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -229,6 +230,8 @@ void screensLanguagePage() {
     chosen.language = QStringLiteral("Dutch");
     model.setData(&chosen);
     screensSave(&page, QStringLiteral("language-settings-chosen"));
+}
+
 // The about dialog in both looks, the pairing note inside the settings
 // window and the run-service notice.
 void screensMainDialogs(QWidget* window) {
@@ -305,6 +308,7 @@ int main(int argc, char** argv) {
     screensLanguagePage();
     screensWizard(screensSave);
     screensWatchAndLogoPages(screensSave);
+    screensGeneralAndTrainingPages(screensSave);
     screensMainDialogs(&window);
     screensUpdate(&window);
 
