@@ -6,7 +6,7 @@
 #pragma once
 
 #include "corvid/settings/framework/data.h"
-#include "corvid/settings/training/trainingsettingswidget.h"
+#include "corvid/settings/training/trainingvalues.h"
 
 #include <QList>
 #include <QString>
