@@ -23,6 +23,7 @@
 #include "corvid/ui/tools.h"
 #include "corvid/ui/trainingcomputerinfo.h"
 #include "tools/corvid-screens/watchlogopages.h"
+#include "tools/corvid-screens/generaltrainingpages.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -310,6 +311,7 @@ int main(int argc, char** argv) {
     screensWizard(screensSave);
     screensWizardFrame(screensSave);
     screensWatchAndLogoPages(screensSave);
+    screensGeneralAndTrainingPages(screensSave);
     screensMainDialogs(&window);
     screensUpdate(&window);
 

@@ -1,0 +1,12 @@
+// The general and training pages of the device settings and a message of
+// the training page's checks, on made-up data, for corvid-screens.
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+class QWidget;
+
+// `save` settles a shown widget and writes its picture under the name.
+void screensGeneralAndTrainingPages(const std::function<void(QWidget*, const QString&)>& save);
