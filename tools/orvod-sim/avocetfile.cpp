@@ -132,5 +132,29 @@ Bytes write(Header const& header, std::vector<Lap> const& laps, std::vector<Phas
     return f;
 }
 
+namespace {
+
+int const AvocetDeltaWidths[filefields::FieldCount] = {4, 9, 9, 3, 9, 9, 3, 2, 4};
+int const AvocetAbsoluteWidths[filefields::FieldCount] = {10, 19, 30, 9, 28, 28, 7, 17, 15};
+
+std::vector<filefields::Field> AvocetFields(std::uint8_t flags) {
+    std::vector<filefields::Field> fields = filefields::present(flags);
+    if (flags & 0x10)
+        fields.push_back(filefields::Altitude);
+    return fields;
+}
+
+} // namespace
+
+Stream::Stream(std::uint8_t flags)
+    : SampleStream(AvocetFields(flags), AvocetDeltaWidths, AvocetAbsoluteWidths) {}
+
+Bytes withStream(Header const& header, Bytes const& stream) {
+    Bytes f = write(header);
+    f.resize(400, 0);
+    f.insert(f.end(), stream.begin(), stream.end());
+    return f;
+}
+
 } // namespace avocetfile
 } // namespace orvodsim
