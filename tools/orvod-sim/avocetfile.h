@@ -115,5 +115,11 @@ public:
 // without records.
 Bytes withStream(Header const& header, Bytes const& stream);
 
+// A plausible exercise: `samples` seconds recording heart rate, speed,
+// distance, cadence, a satellite track with its fix from the first second
+// and the altitude; `laps` manual lap records ahead of the samples; a
+// duration that ends the stream after its last sample.
+Bytes example(int samples, int laps);
+
 } // namespace avocetfile
 } // namespace orvodsim

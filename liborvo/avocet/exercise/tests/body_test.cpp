@@ -329,3 +329,21 @@ TEST(AvocetBody, FailuresLeaveNothingDecoded) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AvocetBody, ExampleFileDecodesEverySecond) {
+    std::vector<unsigned char> const file = af::example(600, 5);
+    auto sub = BodyDecode(file);
+    EXPECT_EQ(sub->laps()->size(), 5u);
+    for (std::size_t size :
+         {sub->heartrateSamples()->size(), sub->speedSamples()->size(),
+          sub->cadenceSamples()->size(), sub->locationSamples()->size(),
+          sub->altitudeSamples()->size()})
+        EXPECT_EQ(size, 600u);
+    // Absolute at 540 s (140 m, 140 bpm), then deltas of -1 and +1 in turn.
+    EXPECT_DOUBLE_EQ(sub->altitudeSamples()->at(Second(599)).meter(), 141.0);
+    EXPECT_EQ(sub->heartrateSamples()->at(Second(599)).bpm(), 141);
+}
+
+} // namespace
