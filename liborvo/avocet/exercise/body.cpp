@@ -18,7 +18,7 @@ namespace AvocetStream = ::Orvo::Egret::Exercise;
 
 AvocetStream::ChainLayout const AvocetChains = {325, 355, 361, 367, LapSize, PhaseSize};
 // The stream begins two bytes past the header.
-AvocetStream::RowFormat const AvocetRows = {{4, 9, 9, 3, 9, 9, 3, 2, 4}, 1000, true, 400};
+AvocetStream::RowFormat const AvocetRows = {{4, 9, 9, 3, 9, 9, 3, 2, 4}, 1000, true, 400, true};
 
 } // namespace
 

@@ -29,9 +29,9 @@ constexpr std::uint64_t EgretLapSize = 80;
 constexpr std::uint64_t EgretPhaseSize = 104;
 
 ChainLayout const EgretChains = {315, 345, 351, 357, EgretLapSize, EgretPhaseSize};
-RowFormat const EgretRows = {{5, 10, 11, 5, 12, 12, 4, 4, 0}, 5000, false, HeaderSize};
+RowFormat const EgretRows = {{5, 10, 11, 5, 12, 12, 4, 4, 0}, 5000, false, HeaderSize, false};
 // The Plover packs its rows as the Avocet does, without the altitude.
-RowFormat const PloverRows = {{4, 9, 9, 3, 9, 9, 3, 2, 4}, 1000, false, HeaderSize};
+RowFormat const PloverRows = {{4, 9, 9, 3, 9, 9, 3, 2, 4}, 1000, false, HeaderSize, false};
 
 // Lap parts beside the general one by the recorded-quantity flags 0 to 31.
 enum : unsigned int {

@@ -42,6 +42,19 @@ double StreamCoordinate(std::uint32_t degrees, std::uint32_t minutes, bool negat
     return Sub::decimal(negative ? -x : x);
 }
 
+// The samples of the row at `key`, which the stream ended within; the
+// heart-rate states stay, as they are taken while the fields are read.
+void StreamForget(RowSeries const& out, Duration const& key) {
+    out.heartrate.erase(key);
+    out.speed.erase(key);
+    out.pace.erase(key);
+    out.distance.erase(key);
+    out.cadence.erase(key);
+    out.location.erase(key);
+    if (out.altitude)
+        out.altitude->erase(key);
+}
+
 } // namespace
 
 std::map<std::uint64_t, bool> FindRecords(std::vector<unsigned char> const& b,
@@ -132,8 +145,11 @@ void DecodeRows(std::vector<unsigned char> const& file,
             if (runs[field] < 2 || !delta) {
                 unsigned int const width =
                     delta ? format.delta[field] : StreamAbsoluteWidths[field];
-                if (in.left() < width)
+                if (in.left() < width) {
+                    if (!format.partialRows)
+                        StreamForget(out, key);
                     return;
+                }
                 raw = in.take(width);
                 if (delta) {
                     std::uint32_t const top = std::uint32_t(1) << (width - 1);

@@ -59,6 +59,9 @@ struct RowFormat {
     long long interval;            // ms between rows
     bool altitude;                 // GPS rows carry an altitude field
     std::uint64_t start;           // file position where the stream begins
+    // A row the stream ends within keeps the quantities it completed
+    // (Avocet), or gives no samples at all (Egret, Plover).
+    bool partialRows;
 };
 
 // Where the rows go; the altitude series is only filled for a format with
