@@ -39,8 +39,7 @@ void Sub::parseSport(std::vector<unsigned char> const& file, ::Orvo::Monitor::In
         heartrateMarks_.reset(new Heartrate::Series());
 
         Duration const duration = ::Orvo::BcdClock(&file[268]);
-        std::map<std::uint64_t, bool> const records =
-            AvocetStream::FindRecords(file, AvocetChains);
+        std::map<std::uint64_t, bool> const records = AvocetStream::FindRecords(file, AvocetChains);
         Records state;
         for (auto const& record : records) {
             if (record.second)
@@ -48,15 +47,15 @@ void Sub::parseSport(std::vector<unsigned char> const& file, ::Orvo::Monitor::In
             else
                 phase(file, record.first, state);
         }
-        AvocetStream::RowHeader const header{
-            file[353], static_cast<std::uint16_t>(file[120] | file[121] << 8),
-            static_cast<std::uint16_t>(file[122] | file[123] << 8), start_.date(),
-            static_cast<long long>(duration)};
-        AvocetStream::DecodeRows(file, records, AvocetChains, AvocetRows, header,
-                                 AvocetStream::RowSeries{*heartrateSamples_, *heartrateMarks_,
-                                                         *speedSamples_, *paceSamples_,
-                                                         *distanceSamples_, *cadenceSamples_,
-                                                         *locationSamples_, altitudeSamples_.get()});
+        AvocetStream::RowHeader const header{file[353],
+                                             static_cast<std::uint16_t>(file[120] | file[121] << 8),
+                                             static_cast<std::uint16_t>(file[122] | file[123] << 8),
+                                             start_.date(), static_cast<long long>(duration)};
+        AvocetStream::DecodeRows(
+            file, records, AvocetChains, AvocetRows, header,
+            AvocetStream::RowSeries{*heartrateSamples_, *heartrateMarks_, *speedSamples_,
+                                    *paceSamples_, *distanceSamples_, *cadenceSamples_,
+                                    *locationSamples_, altitudeSamples_.get()});
     } catch (...) {
         releaseDetail();
         throw;

@@ -34,8 +34,9 @@ unsigned int StreamSource(std::uint32_t tag) {
     return (tag & 3) == 1 ? ((tag & 4) ? 1u : 2u) : 0u;
 }
 std::uint32_t StreamCalibrated(std::uint32_t value, unsigned int source, RowHeader const& h) {
-    return source == 1 ? calibrate(value, h.factor1)
-                       : source == 2 ? calibrate(value, h.factor2) : value;
+    return source == 1   ? calibrate(value, h.factor1)
+           : source == 2 ? calibrate(value, h.factor2)
+                         : value;
 }
 double StreamCoordinate(std::uint32_t degrees, std::uint32_t minutes, bool negative) {
     double const x = (degrees * 1000000.0 + minutes) / 1000000.0;
@@ -194,8 +195,7 @@ void DecodeRows(std::vector<unsigned char> const& file,
                     out.heartrate.end(), key,
                     Heartrate::Sample(static_cast<unsigned char>(value[RowHeartrate])));
             } else if (field == RowSpeed) {
-                std::uint32_t const speed =
-                    StreamCalibrated(value[RowSpeed], speedSource, header);
+                std::uint32_t const speed = StreamCalibrated(value[RowSpeed], speedSource, header);
                 out.speed.emplace_hint(out.speed.end(), key,
                                        Speed::Sample(static_cast<float>(speed / 128.0)));
                 out.pace.emplace_hint(out.pace.end(), key, paceOf(speed));
@@ -223,8 +223,8 @@ void DecodeRows(std::vector<unsigned char> const& file,
                     if (value[RowTime] == 0)
                         date += StreamDay;
                     bool const outside = longitude == 0.0 || longitude < -180.0 ||
-                                         longitude > 180.0 || latitude == 0.0 ||
-                                         latitude < -90.0 || latitude > 90.0;
+                                         longitude > 180.0 || latitude == 0.0 || latitude < -90.0 ||
+                                         latitude > 90.0;
                     Time const clockTime(
                         static_cast<unsigned int>(value[RowTime] * 1000ULL % StreamDay));
                     out.location.emplace_hint(
@@ -236,9 +236,9 @@ void DecodeRows(std::vector<unsigned char> const& file,
                 auto const metres = static_cast<std::int32_t>(value[RowAltitude]);
                 out.altitude->emplace_hint(
                     out.altitude->end(), key,
-                    Altitude::Sample(static_cast<double>(metres),
-                                     static_cast<double>(static_cast<long long>(
-                                         metres / 0.3048 + 0.5))));
+                    Altitude::Sample(
+                        static_cast<double>(metres),
+                        static_cast<double>(static_cast<long long>(metres / 0.3048 + 0.5))));
             }
         }
         t += format.interval;

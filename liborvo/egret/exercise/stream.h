@@ -88,9 +88,8 @@ struct RowHeader {
 // row: what that row appended so far stays) or the exercise duration is
 // reached. `records` are those that FindRecords found.
 ORVO_EXPORT void DecodeRows(std::vector<unsigned char> const& file,
-                            std::map<std::uint64_t, bool> const& records,
-                            ChainLayout const& layout, RowFormat const& format,
-                            RowHeader const& header, RowSeries const& out);
+                            std::map<std::uint64_t, bool> const& records, ChainLayout const& layout,
+                            RowFormat const& format, RowHeader const& header, RowSeries const& out);
 
 } // namespace Exercise
 } // namespace Egret

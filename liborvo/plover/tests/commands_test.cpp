@@ -1,8 +1,8 @@
 // The unit information read byte for byte: the bare code on the wire, a
 // 58-byte reply whose byte 6 is the file count, and replies of another
 // length or code refused.
-#include "liborvo/plover/commands.h"
 #include "liborvo/petrel/exception.h"
+#include "liborvo/plover/commands.h"
 
 #include <gtest/gtest.h>
 

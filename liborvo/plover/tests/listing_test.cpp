@@ -44,7 +44,7 @@ public:
     std::uint64_t value = 5;
     std::vector<int> files;
     std::vector<std::string> log;
-    int failCount = 0;  // the next count exchanges that fail
+    int failCount = 0;   // the next count exchanges that fail
     int failHeader = -1; // the file whose header read fails
 
     std::uint64_t state() override { return value; }
@@ -112,11 +112,7 @@ TEST(PloverListing, ChangedStateScansAndReadsWhatChanged) {
          {6, 10, 11},
          {"count", "header 0", "header 1", "header 2", "header 1", "header 2"},
          {true, false, false}},
-        {"same files",
-         {6, 7},
-         {6, 7},
-         {"count", "header 0", "header 1"},
-         {true, true}},
+        {"same files", {6, 7}, {6, 7}, {"count", "header 0", "header 1"}, {true, true}},
         {"fewer files",
          {6, 7, 8},
          {6, 9},

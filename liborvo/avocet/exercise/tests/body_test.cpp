@@ -108,7 +108,8 @@ TEST(AvocetBody, SpeedSelectorCalibratesUntilTheNextAbsoluteField) {
     h.factorB = 2048; // 0.500
     af::Stream stream(0x03);
     std::uint32_t const a = 1u << 16 | 1u << 18, none = 2u << 16, b = 1u << 16;
-    stream.sample({ff::absolute(60), ff::absolute(1280 | a), ff::absolute(160000 | 1u << 27 | 1u << 29)});
+    stream.sample(
+        {ff::absolute(60), ff::absolute(1280 | a), ff::absolute(160000 | 1u << 27 | 1u << 29)});
     stream.sample({ff::delta(0), ff::delta(128), ff::delta(0)});
     stream.sample({ff::delta(0), ff::absolute(1280 | none), ff::absolute(160000)});
     stream.sample({ff::delta(0), ff::absolute(1280 | b), ff::delta(0)});
@@ -136,7 +137,7 @@ TEST(AvocetBody, SpeedSelectorCalibratesUntilTheNextAbsoluteField) {
 // One GPS row: longitude, latitude, status, time, altitude.
 std::vector<ff::Value> GpsRow(std::uint32_t lon, std::uint32_t lat, std::uint32_t status,
                               std::uint32_t time, ff::Value altitude) {
-    return {ff::absolute(0), ff::absolute(0), ff::absolute(lon), ff::absolute(lat),
+    return {ff::absolute(0),      ff::absolute(0),    ff::absolute(lon), ff::absolute(lat),
             ff::absolute(status), ff::absolute(time), altitude};
 }
 
@@ -336,10 +337,9 @@ TEST(AvocetBody, ExampleFileDecodesEverySecond) {
     std::vector<unsigned char> const file = af::example(600, 5);
     auto sub = BodyDecode(file);
     EXPECT_EQ(sub->laps()->size(), 5u);
-    for (std::size_t size :
-         {sub->heartrateSamples()->size(), sub->speedSamples()->size(),
-          sub->cadenceSamples()->size(), sub->locationSamples()->size(),
-          sub->altitudeSamples()->size()})
+    for (std::size_t size : {sub->heartrateSamples()->size(), sub->speedSamples()->size(),
+                             sub->cadenceSamples()->size(), sub->locationSamples()->size(),
+                             sub->altitudeSamples()->size()})
         EXPECT_EQ(size, 600u);
     // Absolute at 540 s (140 m, 140 bpm), then deltas of -1 and +1 in turn.
     EXPECT_DOUBLE_EQ(sub->altitudeSamples()->at(Second(599)).meter(), 141.0);
