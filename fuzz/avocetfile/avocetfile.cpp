@@ -1,8 +1,10 @@
 // Avocet exercise files as the unit hands them over: whatever the bytes, the
 // exercise is built from the header or refused with a library exception,
 // the records at the heads of its three chains are decoded or refused with
-// one, and nothing is read outside the bytes given.
+// one, the whole body is decoded or refused with one, and nothing is read
+// outside the bytes given.
 #include "liborvo/avocet/exercise/sub.h"
+#include "liborvo/monitor/description.h"
 #include "liborvo/system/exception.h"
 
 #include <cstddef>
@@ -25,6 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
                     sub.lap(bytes, at, state);
             } catch (Orvo::Exception::Abstract const&) {
             }
+        }
+        static Orvo::Monitor::Info const* const unit =
+            new Orvo::Monitor::Info(u"Avocet", u"Avocet", u"", 0);
+        try {
+            sub.parseSport(bytes, *unit);
+            (void)sub.altitudeSamples()->size();
+        } catch (Orvo::Exception::Abstract const&) {
         }
     } catch (Orvo::Exception::Abstract const&) {
     }

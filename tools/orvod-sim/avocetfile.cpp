@@ -132,5 +132,64 @@ Bytes write(Header const& header, std::vector<Lap> const& laps, std::vector<Phas
     return f;
 }
 
+namespace {
+
+int const AvocetDeltaWidths[filefields::FieldCount] = {4, 9, 9, 3, 9, 9, 3, 2, 4};
+int const AvocetAbsoluteWidths[filefields::FieldCount] = {10, 19, 30, 9, 28, 28, 7, 17, 15};
+
+std::vector<filefields::Field> AvocetFields(std::uint8_t flags) {
+    std::vector<filefields::Field> fields = filefields::present(flags);
+    if (flags & 0x10)
+        fields.push_back(filefields::Altitude);
+    return fields;
+}
+
+} // namespace
+
+Stream::Stream(std::uint8_t flags)
+    : SampleStream(AvocetFields(flags), AvocetDeltaWidths, AvocetAbsoluteWidths) {}
+
+Bytes withStream(Header const& header, Bytes const& stream) {
+    Bytes f = write(header);
+    f.resize(400, 0);
+    f.insert(f.end(), stream.begin(), stream.end());
+    return f;
+}
+
+Bytes example(int samples, int laps) {
+    std::uint8_t const flags = 0x17;
+    Header h;
+    h.start = {2023, 6, 1, 8, 0, 0};
+    h.duration = {samples / 3600, samples / 60 % 60, samples % 60, 0};
+    h.flags = flags;
+    std::vector<Lap> records(static_cast<std::size_t>(laps));
+    for (int k = 0; k < laps; ++k) {
+        Lap& l = records[static_cast<std::size_t>(k)];
+        int const at = samples / (laps > 0 ? laps : 1) * (k + 1);
+        l.split = {at / 3600, at / 60 % 60, at % 60, 0};
+        l.time = {0, 0, 0, 0};
+        l.distanceC = static_cast<std::uint32_t>(at) * 48;
+    }
+    Stream stream(flags);
+    std::uint32_t const lon = 24u << 20 | 560000, lat = 60u << 20 | 100000;
+    for (int t = 0; t < samples; ++t) {
+        bool const full = t % 60 == 0;
+        std::uint32_t const clock = static_cast<std::uint32_t>((8 * 3600 + t) % 86400);
+        auto const pick = [full](std::uint32_t absoluteValue, std::int64_t change) {
+            return full ? absolute(absoluteValue) : delta(change);
+        };
+        stream.sample({pick(static_cast<std::uint32_t>(120 + t % 40), t % 2 ? 1 : -1),
+                       pick(1280, t % 3 - 1), pick(static_cast<std::uint32_t>(t) * 48, 48),
+                       pick(85, 0), pick(lon + static_cast<std::uint32_t>(t), 1),
+                       pick(lat + static_cast<std::uint32_t>(t), 1), absolute(0x18),
+                       full || clock == 0 ? absolute(clock) : delta(1),
+                       pick(static_cast<std::uint32_t>(100 + t % 50), t % 2 ? 1 : -1)});
+    }
+    Bytes f = write(h, records, {});
+    Bytes const rows = stream.bytes();
+    f.insert(f.end(), rows.begin(), rows.end());
+    return f;
+}
+
 } // namespace avocetfile
 } // namespace orvodsim

@@ -103,5 +103,23 @@ struct Placement {
 Bytes write(Header const& header, std::vector<Lap> const& laps, std::vector<Phase> const& phases,
             Placement* placement = nullptr);
 
+// Samples of the Avocet, one a second: the Plover's fields and widths, and
+// with GPS an altitude after the GPS time (metres, 15 bits two's complement
+// absolute, 4-bit deltas).
+class Stream : public filefields::SampleStream {
+public:
+    explicit Stream(std::uint8_t flags);
+};
+
+// The header, the two bytes before the sample area and `stream` after them,
+// without records.
+Bytes withStream(Header const& header, Bytes const& stream);
+
+// A plausible exercise: `samples` seconds recording heart rate, speed,
+// distance, cadence, a satellite track with its fix from the first second
+// and the altitude; `laps` manual lap records ahead of the samples; a
+// duration that ends the stream after its last sample.
+Bytes example(int samples, int laps);
+
 } // namespace avocetfile
 } // namespace orvodsim

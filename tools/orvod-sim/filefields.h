@@ -43,8 +43,19 @@ void putDateWord(Bytes& b, std::size_t at, Moment const& m);
 
 // The fields of a bit-packed sample in stream order, and those that the
 // recorded-quantity flags make present.
-enum Field { Heartrate, Speed, Distance, Cadence, Longitude, Latitude, Information, Time };
-constexpr int FieldCount = 8;
+// Only the Avocet's GPS samples carry an altitude, after the GPS time.
+enum Field {
+    Heartrate,
+    Speed,
+    Distance,
+    Cadence,
+    Longitude,
+    Latitude,
+    Information,
+    Time,
+    Altitude
+};
+constexpr int FieldCount = 9;
 std::vector<Field> present(std::uint8_t flags);
 
 // A bit string written most significant bit first.

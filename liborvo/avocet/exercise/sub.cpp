@@ -205,6 +205,10 @@ void Sub::release() noexcept {
     for (::Orvo::Zone::Base* zone : zones_)
         delete zone;
     zones_.clear();
+    releaseDetail();
+}
+
+void Sub::releaseDetail() noexcept {
     for (Circuit::Collection* list : {laps_.get(), autolaps_.get()})
         if (list)
             for (Circuit::Lap* lap : *list)

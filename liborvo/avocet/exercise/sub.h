@@ -17,6 +17,7 @@
 #include "liborvo/heartrate/heartrate.h"
 #include "liborvo/height/height.h"
 #include "liborvo/location/location.h"
+#include "liborvo/monitor/description.h"
 #include "liborvo/pace/pace.h"
 #include "liborvo/phase/result.h"
 #include "liborvo/racepace/result.h"
@@ -82,6 +83,16 @@ public:
     void lap(std::vector<unsigned char> const& file, std::uint64_t offset, Records& state);
     void phase(std::vector<unsigned char> const& file, std::uint64_t offset, Records& state);
 
+    // Decodes the whole file (header included) into the laps, the phase
+    // results and the sample series: one row a second from file position
+    // 400, with altitude. `unit` is not consulted. A record outside the
+    // file, a chain that comes back to an offset, overlapping records or a
+    // file shorter than its header are refused with Petrel::Corrupted (179);
+    // a time that is no time throws as the value types do. Whatever the
+    // failure, the decoded collections are null and the phase results empty
+    // afterwards, so nothing partial passes for a decoded file.
+    void parseSport(std::vector<unsigned char> const& file, ::Orvo::Monitor::Info unit);
+
     // The members as read, without checks; a collection that is decoded on
     // demand is null until then.
     std::vector<::Orvo::Zone::Base*> const& zones() const noexcept { return zones_; }
@@ -136,6 +147,7 @@ private:
     struct Header;
     Sub(Header const& header, unsigned int index);
     void release() noexcept;
+    void releaseDetail() noexcept;
 
     unsigned int index_;
     DateTime start_;

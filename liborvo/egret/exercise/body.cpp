@@ -5,6 +5,7 @@
 #include "liborvo/egret/exercise/sub.h"
 
 #include "liborvo/egret/exercise/phaserecord.h"
+#include "liborvo/egret/exercise/stream.h"
 #include "liborvo/egret/exercise/summary.h"
 #include "liborvo/exercise/bcd.h"
 #include "liborvo/exercise/bitstream.h"
@@ -27,16 +28,10 @@ namespace {
 constexpr std::uint64_t EgretLapSize = 80;
 constexpr std::uint64_t EgretPhaseSize = 104;
 
-// The sample fields in stream order.
-enum EgretField { EHr, ESpeed, EDistance, ECadence, ELon, ELat, EStatus, ETime, EFields };
-
-struct EgretWidths {
-    unsigned int delta[EFields];
-    long long interval; // ms
-};
-EgretWidths const EgretModelWidths = {{5, 10, 11, 5, 12, 12, 4, 4}, 5000};
-EgretWidths const PloverModelWidths = {{4, 9, 9, 3, 9, 9, 3, 2}, 1000};
-unsigned int const EgretAbsoluteWidths[EFields] = {10, 19, 30, 9, 28, 28, 7, 17};
+ChainLayout const EgretChains = {315, 345, 351, 357, EgretLapSize, EgretPhaseSize};
+RowFormat const EgretRows = {{5, 10, 11, 5, 12, 12, 4, 4, 0}, 5000, false, HeaderSize, false};
+// The Plover packs its rows as the Avocet does, without the altitude.
+RowFormat const PloverRows = {{4, 9, 9, 3, 9, 9, 3, 2, 4}, 1000, false, HeaderSize, false};
 
 // Lap parts beside the general one by the recorded-quantity flags 0 to 31.
 enum : unsigned int {
@@ -80,13 +75,6 @@ unsigned int const EgretLapParts[32] = {
     LS | LC | LT | LL,
     LH | LS | LC | LT | LL,
 };
-
-constexpr long long EgretDay = 24LL * 60 * 60 * 1000;
-
-// The calibration source of a speed or distance source tag.
-unsigned int EgretSource(std::uint32_t tag) {
-    return (tag & 3) == 1 ? ((tag & 4) ? 1u : 2u) : 0u;
-}
 
 } // namespace
 
@@ -146,35 +134,7 @@ struct Sub::Body {
 };
 
 void Sub::Body::chains() {
-    std::uint64_t offset = u24(345);
-    for (unsigned int i = 0, n = u8(315); i < n; ++i) {
-        if (!inside(offset, EgretLapSize) || !records.emplace(offset, true).second)
-            throw Petrel::Corrupted(FileCorrupted);
-        offset = u32(offset + 4);
-    }
-    // A chain that comes back to one of its own records would never end.
-    struct Chain {
-        std::size_t first;
-        bool lap;
-    };
-    for (Chain const chain : {Chain{351, true}, Chain{357, false}}) {
-        std::set<std::uint64_t> seen;
-        for (offset = u24(chain.first); offset != 0 && offset < b.size();
-             offset = u32(offset + 4)) {
-            if (!seen.insert(offset).second)
-                throw Petrel::Corrupted(FileCorrupted);
-            // An offset that an earlier chain found keeps its kind.
-            bool const lap = records.emplace(offset, chain.lap).first->second;
-            if (!inside(offset, lap ? EgretLapSize : EgretPhaseSize))
-                throw Petrel::Corrupted(FileCorrupted);
-        }
-    }
-    std::uint64_t end = 0;
-    for (auto const& record : records) {
-        if (record.first < end)
-            throw Petrel::Corrupted(FileCorrupted);
-        end = record.first + (record.second ? EgretLapSize : EgretPhaseSize);
-    }
+    records = FindRecords(b, EgretChains);
 }
 
 void Sub::Body::lap(std::uint64_t p) {
@@ -260,143 +220,19 @@ void Sub::Body::phase(std::uint64_t q) {
 }
 
 void Sub::Body::samples(::Orvo::Monitor::Info const& info) {
-    EgretWidths const* widths = nullptr;
+    RowFormat const* format = nullptr;
     if (info.model() == u"Egret")
-        widths = &EgretModelWidths;
+        format = &EgretRows;
     else if (info.model() == u"Plover")
-        widths = &PloverModelWidths;
+        format = &PloverRows;
     else
         throw Petrel::Corrupted(FileCorrupted);
-    long long const d = static_cast<long long>(clock(258));
-    long long const dw = d - d % 1000;
-
-    ::Orvo::Exercise::Remains remains(b.size());
-    for (auto record = records.rbegin(); record != records.rend(); ++record)
-        remains.cut(record->first, record->second ? EgretLapSize : EgretPhaseSize);
-    remains.cut(0, HeaderSize);
-    std::vector<unsigned char> const stream = remains.bytes(b, 8);
-    ::Orvo::Exercise::BitReader in(stream, (stream.size() - 8) * 8);
-
-    unsigned char const f = flags();
-    EgretField order[EFields];
-    unsigned int n = 0;
-    if (f & 0x01)
-        order[n++] = EHr;
-    if (f & 0x1A) {
-        order[n++] = ESpeed;
-        order[n++] = EDistance;
-    }
-    if (f & 0x0C)
-        order[n++] = ECadence;
-    if (f & 0x10)
-        for (EgretField field : {ELon, ELat, EStatus, ETime})
-            order[n++] = field;
-
-    std::uint32_t value[EFields] = {};
-    unsigned int runs[EFields] = {};
-    unsigned int speedSource = 0, distanceSource = 0;
-    int lastMarker = -1;
-    bool fixSeen = false;
-    Date date = s.start_.date();
-    Heartrate::Collection& heartrates = *s.heartrateSamples_;
-    Heartrate::Series& marks = *s.heartrateMarks_;
-    Speed::Collection& speeds = *s.speedSamples_;
-    Pace::Collection& paces = *s.paceSamples_;
-    Distance::Collection& distances = *s.distanceSamples_;
-    Cadence::Collection& cadences = *s.cadenceSamples_;
-    Location::Collection& locations = *s.locationSamples_;
-
-    // Time offsets only grow: every sample goes to the end of its map.
-    for (long long t = 0;;) {
-        if (in.left() == 0 || in.left() < n)
-            return;
-        std::uint64_t flag = in.at() + n;
-        in.skip(n);
-        Duration const key(t);
-        for (unsigned int k = 0; k < n; ++k) {
-            EgretField const field = order[k];
-            bool const delta = in.bit(--flag) != 0;
-            std::uint32_t raw = 0;
-            if (runs[field] < 2 || !delta) {
-                unsigned int const width =
-                    delta ? widths->delta[field] : EgretAbsoluteWidths[field];
-                if (in.left() < width)
-                    return;
-                raw = in.take(width);
-                if (delta) {
-                    std::uint32_t const top = std::uint32_t(1) << (width - 1);
-                    value[field] += (raw & top) ? raw - (top << 1) : raw;
-                } else {
-                    switch (field) {
-                    case EHr: {
-                        value[field] = raw & 0xFF;
-                        int const marker = static_cast<int>(raw >> 8);
-                        if (marker != lastMarker)
-                            marks.emplace_hint(marks.end(), key, marker == 3 ? 2 : marker);
-                        lastMarker = marker;
-                        break;
-                    }
-                    case ESpeed:
-                        speedSource = EgretSource(raw >> 16);
-                        value[field] = raw & 0xFFFF;
-                        break;
-                    case EDistance:
-                        distanceSource = EgretSource(raw >> 27);
-                        value[field] = raw & 0x7FFFFFF;
-                        break;
-                    case ECadence:
-                        value[field] = raw & 0xFF;
-                        break;
-                    default:
-                        value[field] = raw;
-                        break;
-                    }
-                }
-            }
-            runs[field] = (raw == 0 && delta) ? runs[field] + 1 : 0;
-        }
-        // Heart rate and cadence are held in 8 bits.
-        value[EHr] &= 0xFF;
-        value[ECadence] &= 0xFF;
-
-        if (f & 0x01)
-            heartrates.emplace_hint(heartrates.end(), key,
-                                    Heartrate::Sample(static_cast<unsigned char>(value[EHr])));
-        if (f & 0x1A) {
-            std::uint32_t const speed = calibrated(value[ESpeed], speedSource);
-            speeds.emplace_hint(speeds.end(), key,
-                                Speed::Sample(static_cast<float>(speed / 128.0)));
-            paces.emplace_hint(paces.end(), key, paceOf(speed));
-            std::uint32_t const covered = calibrated(value[EDistance], distanceSource);
-            distances.emplace_hint(distances.end(), key, Distance::Sample(covered / 16.0 / 1000.0));
-        }
-        if (f & 0x0C)
-            cadences.emplace_hint(cadences.end(), key, static_cast<unsigned char>(value[ECadence]));
-        if (f & 0x10) {
-            std::uint32_t const status = value[EStatus];
-            unsigned int const fix = (status >> 4) & 1;
-            if (fix)
-                fixSeen = true;
-            double const longitude =
-                coordinate((value[ELon] >> 20) & 0xFF, value[ELon] & 0xFFFFF, (status >> 5) & 1);
-            double const latitude =
-                coordinate((value[ELat] >> 20) & 0xFF, value[ELat] & 0xFFFFF, (status >> 6) & 1);
-            if (fixSeen) {
-                if (value[ETime] == 0)
-                    date += EgretDay;
-                bool const outside = longitude == 0.0 || longitude < -180.0 || longitude > 180.0 ||
-                                     latitude == 0.0 || latitude < -90.0 || latitude > 90.0;
-                Time const clockTime(static_cast<unsigned int>(value[ETime] * 1000ULL % EgretDay));
-                locations.emplace_hint(
-                    locations.end(), key,
-                    Location::Sample(longitude, latitude, outside ? 0u : (status & 15u),
-                                     outside ? 0u : fix, DateTime(date, clockTime)));
-            }
-        }
-        t += widths->interval;
-        if (t > d || t == dw)
-            return;
-    }
+    DecodeRows(b, records, EgretChains, *format,
+               RowHeader{flags(), factor1(), factor2(), s.start_.date(),
+                         static_cast<long long>(clock(258))},
+               RowSeries{*s.heartrateSamples_, *s.heartrateMarks_, *s.speedSamples_,
+                         *s.paceSamples_, *s.distanceSamples_, *s.cadenceSamples_,
+                         *s.locationSamples_, nullptr});
 }
 
 void Sub::parseSport(std::vector<unsigned char> const& bytes, ::Orvo::Monitor::Info const& info) {

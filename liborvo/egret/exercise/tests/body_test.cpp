@@ -110,6 +110,23 @@ TEST(EgretBody, ModelWidthsIntervalsAndEnd) {
     EXPECT_TRUE(none.sub->laps()->empty());
 }
 
+TEST(EgretBody, RowTheStreamEndsWithinGivesNoSamples) {
+    // Plover rows of heart rate, speed and distance: 3 flag bits, 10 + 19 +
+    // 30 bits. The second row ends within its speed field, so none of its
+    // samples are given, not even its complete heart rate.
+    ef::Stream stream(0x03, ef::Model::Plover);
+    stream.sample({ff::absolute(80), ff::absolute(1280), ff::absolute(16000)});
+    stream.sample({ff::absolute(81), ff::absolute(1280), ff::absolute(32000)});
+    std::size_t const keep = 62 + 3 + 10 + 5;
+    Bytes body = stream.bytes();
+    body.resize((keep + 7) / 8);
+    body.back() &= static_cast<unsigned char>(0xFF << (8 - keep % 8) % 8);
+    auto d = Decode(BodyHeader(0x03, {0, 1, 0, 0}), body, PloverUnit);
+    EXPECT_EQ(HeartRates(*d.sub), std::vector<int>{80});
+    EXPECT_EQ(Keys(*d.sub->speedSamples()), std::vector<long long>{0});
+    EXPECT_EQ(Keys(*d.sub->distanceSamples()), std::vector<long long>{0});
+}
+
 TEST(EgretBody, RunsWrapsAndMarkers) {
     // After two zero deltas a delta flag takes no bits until an absolute
     // value; the 120 after them is read only if the flag-only sample took
