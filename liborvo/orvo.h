@@ -1135,6 +1135,37 @@ ORVO_EXPORT bool OrvoGetActivityRecordDate(const void* record, OrvoDate* date);
 ORVO_EXPORT bool OrvoGetActivityRecordDuration(const void* record, OrvoDuration* duration);
 ORVO_EXPORT bool OrvoGetActivityRecordConsumption(const void* record, const void** consumption);
 
+/* ---- Channels and descriptions ----
+   The objects the mounter's callbacks pass; they and every handle read from
+   them are valid during the callback only. Code 1 for a null argument. */
+
+ORVO_EXPORT bool OrvoGetChannelSession(const void* channel, uint64_t* session);
+/* String handles. */
+ORVO_EXPORT bool OrvoGetChannelResource(const void* channel, const void** resource);
+ORVO_EXPORT bool OrvoGetChannelTrademark(const void* channel, const void** trademark);
+ORVO_EXPORT bool OrvoGetDescriptionSession(const void* description, uint64_t* session);
+/* The address bytes (OrvoGetMonitorAddressSize and kin). */
+ORVO_EXPORT bool OrvoGetDescriptionAddress(const void* description, const void** address);
+ORVO_EXPORT bool OrvoGetDescriptionIdentifier(const void* description, const void** identifier);
+/* An optional String handle. */
+ORVO_EXPORT bool OrvoGetDescriptionModel(const void* description, const void** model);
+ORVO_EXPORT bool OrvoGetDescriptionPrefix(const void* description, const void** prefix);
+/* A Count limit handle. */
+ORVO_EXPORT bool OrvoGetDescriptionDisplay(const void* description, const void** display);
+ORVO_EXPORT bool OrvoGetDescriptionSchema(const void* description, uint8_t* schema);
+/* The first description of the same unit. */
+ORVO_EXPORT bool OrvoGetDescriptionOriginal(const void* description, const void** original);
+/* An optional DateTime handle: when the unit last changed. */
+ORVO_EXPORT bool OrvoGetDescriptionTimestamp(const void* description, const void** timestamp);
+/* True without a timestamp, else whether it is at or after the moment. A
+   moment that makes no date and time is code 1. */
+ORVO_EXPORT bool OrvoGetDescriptionTouched(const void* description, const OrvoDateTime* moment,
+                                           bool* touched);
+/* A copy of the description's character codes that the caller releases with
+   OrvoDeleteDescriptionCharSet (which ignores null). */
+ORVO_EXPORT void* OrvoCopyDescriptionCharSet(const void* description);
+ORVO_EXPORT void OrvoDeleteDescriptionCharSet(void* charset);
+
 #ifdef __cplusplus
 }
 #endif
