@@ -1166,6 +1166,34 @@ ORVO_EXPORT bool OrvoGetDescriptionTouched(const void* description, const OrvoDa
 ORVO_EXPORT void* OrvoCopyDescriptionCharSet(const void* description);
 ORVO_EXPORT void OrvoDeleteDescriptionCharSet(void* charset);
 
+/* ---- Bitmaps ----
+   A logo picture (OrvoGetMonitorLogo, OrvoSetMonitorLogo). Format 1 is the
+   one-bit monochrome picture; there is no other. Getters: code 1 for a null
+   argument; sizes are cut to 16 bits. */
+
+/* x, y and the pixel (0 or 1) during the call. */
+typedef int (*OrvoBitmapPixelCallback)(const uint8_t* pixel, unsigned int x, unsigned int y,
+                                       void* user);
+
+/* All pixels clear, owned by the caller; null for another format (no code). */
+ORVO_EXPORT void* OrvoCreateBitmap(unsigned int format, uint16_t width, uint16_t height);
+/* Unlike the other deletes, null is code 1 and false. */
+ORVO_EXPORT bool OrvoDeleteBitmap(void* bitmap);
+/* 1 for a monochrome picture, else 0 (also for null). */
+ORVO_EXPORT unsigned int OrvoGetBitmapFormat(const void* bitmap);
+ORVO_EXPORT bool OrvoGetBitmapWidth(const void* bitmap, uint16_t* width);
+ORVO_EXPORT bool OrvoGetBitmapHeight(const void* bitmap, uint16_t* height);
+/* width x height x bits per pixel. */
+ORVO_EXPORT bool OrvoGetBitmapSize(const void* bitmap, uint16_t* size);
+ORVO_EXPORT bool OrvoGetBitmapBpp(const void* bitmap, uint8_t* bpp);
+/* Code 1, the picture unchanged, for a null argument, a picture that is not
+   monochrome or a position outside it. */
+ORVO_EXPORT bool OrvoSetBitmapPixel(void* bitmap, unsigned int x, unsigned int y,
+                                    const uint8_t* value);
+/* Row by row; 0 for a null argument or a picture that is not monochrome. */
+ORVO_EXPORT unsigned int OrvoIterateBitmapPixels(const void* bitmap,
+                                                 OrvoBitmapPixelCallback callback, void* user);
+
 #ifdef __cplusplus
 }
 #endif

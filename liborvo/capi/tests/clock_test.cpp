@@ -5,6 +5,7 @@
 // on their own.
 #include "liborvo/calendar/event.h"
 #include "liborvo/clock/alarm.h"
+#include "liborvo/system/bitmap.h"
 #include "liborvo/dunlin/tests/mounted.h"
 #include "liborvo/monitor/tests/connected.h"
 #include "liborvo/orvo.h"
@@ -272,6 +273,30 @@ TEST(CapiClockValues, CopiesOfNullAreDefaultObjectsAndNullArgumentsAreRefused) {
     OrvoDeleteCalendarEvent(event);
     OrvoDeleteClockAlarm(nullptr);
     OrvoDeleteCalendarEvent(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CapiClockRobin, ALogoBuiltInTheInterfaceIsWrittenAndReadBack) {
+    void* const bitmap = OrvoCreateBitmap(1, 64, 24);
+    ASSERT_NE(bitmap, nullptr);
+    uint8_t const dark = 1;
+    ASSERT_TRUE(OrvoSetBitmapPixel(bitmap, 0, 0, &dark));
+    ASSERT_TRUE(OrvoSetBitmapPixel(bitmap, 63, 23, &dark));
+    ASSERT_TRUE(OrvoSetMonitorLogo(monitor, bitmap));
+    const void* read = nullptr;
+    ASSERT_TRUE(OrvoGetMonitorLogo(monitor, &read));
+    EXPECT_EQ(*static_cast<CapiClockO::Bitmap const*>(read),
+              *static_cast<CapiClockO::Bitmap const*>(bitmap));
+    EXPECT_TRUE(OrvoDeleteBitmap(bitmap));
+    // A picture of another size is the unit's refusal.
+    void* const small = OrvoCreateBitmap(1, 3, 2);
+    OrvoSetLastError(0);
+    EXPECT_FALSE(OrvoSetMonitorLogo(monitor, small));
+    EXPECT_EQ(OrvoGetLastError(), 1);
+    EXPECT_TRUE(OrvoDeleteBitmap(small));
 }
 
 } // namespace
