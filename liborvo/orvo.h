@@ -1194,6 +1194,19 @@ ORVO_EXPORT bool OrvoSetBitmapPixel(void* bitmap, unsigned int x, unsigned int y
 ORVO_EXPORT unsigned int OrvoIterateBitmapPixels(const void* bitmap,
                                                  OrvoBitmapPixelCallback callback, void* user);
 
+/* ---- The debug transaction ----
+   Sends one device message (an Orvo::Petrel::Command the caller built in
+   C++) to a mounted unit and waits for its answer in the caller's
+   Orvo::Petrel::Reply; both stay the caller's. Without a time-out it waits
+   as long as the link lives; with one, no answer in time is code 3002 and
+   the exchange is withdrawn, so a late answer never reaches the reply.
+   elapsed, when given, receives the exchange's milliseconds. Code 1 for a
+   null argument or a monitor not mounted through the device service; an
+   answer shorter or longer than the reply takes is 4002 or 4001; an
+   exchange the link failed is 65535. */
+ORVO_EXPORT bool OrvoPetrelDebugTransaction(const void* monitor, void* command, void* reply,
+                                            const unsigned int* timeout, unsigned int* elapsed);
+
 #ifdef __cplusplus
 }
 #endif
