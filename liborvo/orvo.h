@@ -1067,7 +1067,7 @@ ORVO_EXPORT bool OrvoGetClockAlarmMomentPrecision(const void* moment, OrvoDurati
 ORVO_EXPORT bool OrvoSetClockAlarmMoment(void* alarm, const OrvoTime* time);
 /* The repeat enumeration (OrvoGetEnumClockAlarmRepeat). */
 ORVO_EXPORT bool OrvoGetClockAlarmRepeat(const void* alarm, const void** repeat);
-/* 0 to 9; above 9, or a repeat the alarm does not offer, code 1. */
+/* 0 to 9; above 9 code 1, a repeat the alarm does not offer 65535. */
 ORVO_EXPORT bool OrvoSetClockAlarmRepeat(void* alarm, unsigned int repeat);
 
 /* A staggered interval: a value in milliseconds, a step it is a multiple

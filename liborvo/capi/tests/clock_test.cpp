@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -225,6 +226,30 @@ TEST(CapiClockValues, AStaggeredIntervalWithEqualBoundsHasNoLimit) {
         EXPECT_EQ(OrvoGetStaggeredIntervalLimit(&interval, &limit), c.limited);
         EXPECT_EQ(OrvoGetLastError(), c.limited ? 0 : 3);
         EXPECT_EQ(limit != nullptr, c.limited);
+    }
+}
+
+TEST(CapiClockValues, TheEntryRefusesRepeatsAboveNineAndTheAlarmThoseItDoesNotOffer) {
+    std::set<CapiClockO::Clock::Alarm::Repeat> every;
+    for (unsigned int r = 0; r <= 9; ++r)
+        every.insert(static_cast<CapiClockO::Clock::Alarm::Repeat>(r));
+    CapiClockO::Clock::Alarm all(CapiClockO::Duration(60000u), every);
+    CapiClockO::Clock::Alarm some(CapiClockO::Duration(60000u),
+                                  {CapiClockO::Clock::Alarm::Once, CapiClockO::Clock::Alarm::Daily});
+    struct Case {
+        CapiClockO::Clock::Alarm* alarm;
+        unsigned int repeat;
+        bool accepted;
+        std::uint16_t code;
+    } const cases[] = {{&all, 9, true, 0},   {&all, 0, true, 0},      {&all, 10, false, 1},
+                       {&some, 1, true, 0},  {&some, 9, false, 65535}, {&some, 0xFFFFFFFFu, false, 1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.repeat);
+        unsigned int const before = c.alarm->repeat().value();
+        OrvoSetLastError(0);
+        EXPECT_EQ(OrvoSetClockAlarmRepeat(c.alarm, c.repeat), c.accepted);
+        EXPECT_EQ(OrvoGetLastError(), c.code);
+        EXPECT_EQ(c.alarm->repeat().value(), c.accepted ? c.repeat : before);
     }
 }
 
