@@ -339,6 +339,39 @@ static void testVarnel(const void* robin, const void* dunlin) {
     OrvoDeleteVarnelProgram(copy);
 }
 
+/* ---- The Dunlin's weeks ---- */
+
+static int countZoneTime(const OrvoDuration* time, void* user) {
+    unsigned* seen = (unsigned*)user;
+    ++*seen;
+    return time != NULL;
+}
+
+/* Each week reads its dates, flag and results, and walks its zone times. */
+static int readWeek(const void* week, void* user) {
+    unsigned* weeks = (unsigned*)user;
+    OrvoDate start, end;
+    bool incomplete = false;
+    const void* results = NULL;
+    const void* targets = NULL;
+    const void* zones = NULL;
+    unsigned walked = 0;
+    CHECK(OrvoGetWeekSummaryStart(week, &start));
+    CHECK(OrvoGetWeekSummaryEnd(week, &end));
+    CHECK(start.year < end.year || (start.year == end.year && (start.month < end.month ||
+                                                               (start.month == end.month &&
+                                                                start.day <= end.day))));
+    CHECK(OrvoGetWeekIncomplete(week, &incomplete));
+    CHECK(OrvoGetWeekSummaryTargets(week, &targets));
+    CHECK(OrvoGetWeekSummaryResults(week, &results));
+    CHECK(OrvoGetSummaryDataZoneCollection(results, &zones));
+    CHECK_EQ(OrvoIterateSummaryDataZoneCollection(zones, countZoneTime, &walked),
+             OrvoGetSummaryDataZoneCollectionSize(zones));
+    CHECK_EQ(walked, OrvoGetSummaryDataZoneCollectionSize(zones));
+    ++*weeks;
+    return 1;
+}
+
 static void testCollections(const void* robin, const void* dunlin, const void* siskin) {
     const void* handle = NULL;
     CHECK(OrvoGetMonitorStrengthWorkoutCollection(dunlin, &handle));
@@ -349,6 +382,13 @@ static void testCollections(const void* robin, const void* dunlin, const void* s
     CHECK_EQ(OrvoGetCalmurCollectionSize(handle), 2);
     CHECK(OrvoGetMonitorWeekSummaryCollection(dunlin, &handle));
     CHECK(handle != NULL);
+    {
+        unsigned weeks = 0;
+        CHECK_EQ(OrvoIterateWeekSummaryCollection(handle, readWeek, &weeks),
+                 OrvoGetWeekSummaryCollectionSize(handle));
+        CHECK_EQ(weeks, OrvoGetWeekSummaryCollectionSize(handle));
+        CHECK(weeks > 0);
+    }
 
     /* A unit without exercises gives an empty list, walked without a call. */
     {
