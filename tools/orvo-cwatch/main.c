@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     int i, status = 0;
     void* mounter;
 
-    for (i = 1; i < argc; ++i) {
+    for (i = 1; i < argc; i += 2) {
         char* end = NULL;
         long value;
         if (i + 1 >= argc)
@@ -140,7 +140,6 @@ int main(int argc, char** argv) {
             units = value;
         else
             return cwatchUsage();
-        ++i;
     }
 
     memset(&state, 0, sizeof state);
