@@ -1,9 +1,9 @@
 // The C entries over logo bitmaps: a client builds one pixel by pixel and
 // writes it with OrvoSetMonitorLogo, or walks the one a unit gave. The one
 // format is the one-bit monochrome picture.
+#include "liborvo/system/bitmap.h"
 #include "liborvo/capi/guard.h"
 #include "liborvo/logo/monochrome.h"
-#include "liborvo/system/bitmap.h"
 #include "liborvo/system/exception_templates.h"
 
 #include <cstdint>
@@ -82,9 +82,8 @@ bool OrvoGetBitmapSize(const void* bitmap, uint16_t* size) {
 }
 
 bool OrvoGetBitmapBpp(const void* bitmap, uint8_t* bpp) {
-    return BitmapRead(bitmap, bpp, [](O::Bitmap const& b, uint8_t& out) {
-        out = static_cast<uint8_t>(b.bpp());
-    });
+    return BitmapRead(
+        bitmap, bpp, [](O::Bitmap const& b, uint8_t& out) { out = static_cast<uint8_t>(b.bpp()); });
 }
 
 bool OrvoSetBitmapPixel(void* bitmap, unsigned int x, unsigned int y, const uint8_t* value) {

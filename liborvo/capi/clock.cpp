@@ -80,17 +80,17 @@ extern "C" {
 bool OrvoGetClockWatchMode(const void* monitor, unsigned int* mode) {
     if (!monitor || !mode)
         return Cap::Fail(Cap::NullOrRefused, false);
-    return ClockDeviceCall<O::Clock::Watch>(monitor, Cap::NullOrRefused, [mode](O::Clock::Watch& w) {
-        *mode = static_cast<unsigned int>(w.mode().value());
-    });
+    return ClockDeviceCall<O::Clock::Watch>(
+        monitor, Cap::NullOrRefused,
+        [mode](O::Clock::Watch& w) { *mode = static_cast<unsigned int>(w.mode().value()); });
 }
 
 bool OrvoSetClockWatchMode(const void* monitor, unsigned int mode) {
     if (!monitor || (mode != O::Clock::Watch::Time1 && mode != O::Clock::Watch::Time2))
         return Cap::Fail(Cap::NullOrRefused, false);
-    return ClockDeviceCall<O::Clock::Watch>(monitor, Cap::NullOrRefused, [mode](O::Clock::Watch& w) {
-        w.mode(static_cast<O::Clock::Watch::Mode>(mode));
-    });
+    return ClockDeviceCall<O::Clock::Watch>(
+        monitor, Cap::NullOrRefused,
+        [mode](O::Clock::Watch& w) { w.mode(static_cast<O::Clock::Watch::Mode>(mode)); });
 }
 
 bool OrvoGetClockSystem(const void* monitor, unsigned int* system) {
@@ -104,9 +104,9 @@ bool OrvoGetClockSystem(const void* monitor, unsigned int* system) {
 bool OrvoSetClockSystem(const void* monitor, unsigned int system) {
     if (!monitor || (system != O::Clock::H12 && system != O::Clock::H24))
         return Cap::Fail(Cap::NullOrRefused, false);
-    return ClockDeviceCall<O::Clock::Watch>(monitor, Cap::NullOrRefused, [system](O::Clock::Watch& w) {
-        w.system(static_cast<O::Clock::System>(system));
-    });
+    return ClockDeviceCall<O::Clock::Watch>(
+        monitor, Cap::NullOrRefused,
+        [system](O::Clock::Watch& w) { w.system(static_cast<O::Clock::System>(system)); });
 }
 
 bool OrvoGetClockDualTime(const void* monitor, const void** interval) {
@@ -120,8 +120,8 @@ bool OrvoSetClockDualTime(const void* monitor, int64_t offset) {
     if (!monitor)
         return Cap::Fail(Cap::NullOrRefused, false);
     // The monitor knows its step and bounds; a refusal of its own is 65535.
-    return ClockDeviceCall<O::Clock::Watch>(
-        monitor, Cap::NullOrRefused, [offset](O::Clock::Watch& w) { w.dualtime(offset); });
+    return ClockDeviceCall<O::Clock::Watch>(monitor, Cap::NullOrRefused,
+                                            [offset](O::Clock::Watch& w) { w.dualtime(offset); });
 }
 
 bool OrvoGetClockDateTime(const void* monitor, OrvoDateTime* datetime) {
@@ -254,9 +254,8 @@ bool OrvoGetClockAlarmRepeat(const void* alarm, const void** repeat) {
 bool OrvoSetClockAlarmRepeat(void* alarm, unsigned int repeat) {
     if (!alarm || repeat > ClockAlarm::Sundays)
         return Cap::Fail(Cap::NullOrRefused, false);
-    return ClockValueChange<O::Exception::Argument<ClockAlarm&>>([alarm, repeat] {
-        AlarmOf(alarm)->repeat(static_cast<ClockAlarm::Repeat>(repeat));
-    });
+    return ClockValueChange<O::Exception::Argument<ClockAlarm&>>(
+        [alarm, repeat] { AlarmOf(alarm)->repeat(static_cast<ClockAlarm::Repeat>(repeat)); });
 }
 
 bool OrvoGetStaggeredInterval(const void* interval, int64_t* value) {

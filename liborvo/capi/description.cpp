@@ -2,8 +2,8 @@
 // (channel) and a training computer one has seen (description). Both are
 // the library's and live only during the callback, so the handles read
 // here do too; a client copies what it keeps.
-#include "liborvo/capi/guard.h"
 #include "liborvo/monitor/description.h"
+#include "liborvo/capi/guard.h"
 #include "liborvo/system/calendar.h"
 
 #include <new>

@@ -2,10 +2,10 @@
 // results and targets, and its daily activity records. Weeks and records
 // are handed out by the address of the list's element, so they live as long
 // as the list the monitor keeps.
+#include "liborvo/summary/summary.h"
 #include "liborvo/activity/activity.h"
 #include "liborvo/capi/guard.h"
 #include "liborvo/capi/values.h"
-#include "liborvo/summary/summary.h"
 
 #include <vector>
 
@@ -83,11 +83,13 @@ unsigned int OrvoIterateActivityRecordCollection(const void* records,
 }
 
 bool OrvoGetWeekSummaryStart(const void* week, OrvoDate* start) {
-    return SummaryRead(week, start, [week](OrvoDate& out) { Cap::DateOut(WeekOf(week).start(), &out); });
+    return SummaryRead(week, start,
+                       [week](OrvoDate& out) { Cap::DateOut(WeekOf(week).start(), &out); });
 }
 
 bool OrvoGetWeekSummaryEnd(const void* week, OrvoDate* end) {
-    return SummaryRead(week, end, [week](OrvoDate& out) { Cap::DateOut(WeekOf(week).end(), &out); });
+    return SummaryRead(week, end,
+                       [week](OrvoDate& out) { Cap::DateOut(WeekOf(week).end(), &out); });
 }
 
 bool OrvoGetWeekIncomplete(const void* week, bool* incomplete) {
@@ -133,12 +135,14 @@ bool OrvoGetSummaryDataDistance(const void* data, const void** distance) {
 }
 
 bool OrvoGetSummaryDataZoneCollection(const void* data, const void** zones) {
-    return SummaryRead(data, zones, [data](const void*& out) { out = &SummaryDataOf(data).zones(); });
+    return SummaryRead(data, zones,
+                       [data](const void*& out) { out = &SummaryDataOf(data).zones(); });
 }
 
 bool OrvoGetActivityRecordDate(const void* record, OrvoDate* date) {
-    return SummaryRead(record, date,
-                       [record](OrvoDate& out) { Cap::DateOut(ActivityRecordOf(record).date(), &out); });
+    return SummaryRead(record, date, [record](OrvoDate& out) {
+        Cap::DateOut(ActivityRecordOf(record).date(), &out);
+    });
 }
 
 bool OrvoGetActivityRecordDuration(const void* record, OrvoDuration* duration) {

@@ -21,10 +21,9 @@
 enum { CwatchMostPending = 16 };
 
 static const char* const CwatchFeatureNames[22] = {
-    "exercise", "heartrate", "activity",    "summary",  "aptrix", "calmur",
-    "user",     "logo",      "cardio",      "strength", "circuit", "varnel",
-    "zone",     "consumption", "speed",     "distance", "cadence", "power",
-    "focus",    "calendar",  "clock",       "zone trainer"};
+    "exercise", "heartrate", "activity", "summary",  "aptrix", "calmur",      "user",  "logo",
+    "cardio",   "strength",  "circuit",  "varnel",   "zone",   "consumption", "speed", "distance",
+    "cadence",  "power",     "focus",    "calendar", "clock",  "zone trainer"};
 
 typedef struct CwatchState {
     pthread_mutex_t mutex;
@@ -148,8 +147,7 @@ int main(int argc, char** argv) {
     mounter = OrvoCreateMonitorMounter(cwatchConnected, cwatchDisconnected, NULL, NULL, NULL, NULL,
                                        NULL, &state, &state, NULL, NULL, NULL, NULL, NULL);
     if (!mounter) {
-        fprintf(stderr, "orvo-cwatch: no device service (code %u)\n",
-                (unsigned)OrvoGetLastError());
+        fprintf(stderr, "orvo-cwatch: no device service (code %u)\n", (unsigned)OrvoGetLastError());
         return 1;
     }
     printf("orvo-cwatch: connected to the device service\n");

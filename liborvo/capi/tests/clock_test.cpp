@@ -5,11 +5,11 @@
 // on their own.
 #include "liborvo/calendar/event.h"
 #include "liborvo/clock/alarm.h"
-#include "liborvo/system/bitmap.h"
 #include "liborvo/dunlin/tests/mounted.h"
 #include "liborvo/monitor/tests/connected.h"
 #include "liborvo/orvo.h"
 #include "liborvo/robin/monitor.h"
+#include "liborvo/system/bitmap.h"
 #include "liborvo/system/limited.h"
 #include "liborvo/system/tests/scratch.h"
 #include "tools/orvod-sim/curlew.h"
@@ -53,8 +53,7 @@ protected:
         mount.key[7] = 1;
         mount.linkType = 0;
         mount.monitorType = 4;
-        mount.identification =
-            orvodsim::CurlewDevice::identification({0x05, 0x04, 0x03, 0x02}, 0);
+        mount.identification = orvodsim::CurlewDevice::identification({0x05, 0x04, 0x03, 0x02}, 0);
         ASSERT_TRUE(sim.attach(mount));
         monitor = dynamic_cast<CapiClockO::Robin::Monitor*>(mounter->monitor(1));
         ASSERT_NE(monitor, nullptr);
@@ -190,7 +189,8 @@ TEST_F(CapiClockRobin, ACalendarEventIsChangedOnACopyAndWrittenBack) {
 using CapiClockDunlin = DunlinTest::Mounted;
 
 TEST_F(CapiClockDunlin, AWatchWithoutACalendarGivesThreeForTheCountAndOneForAnEvent) {
-    const void* const monitor = &static_cast<DunlinTest::O::Monitor::Abstract const&>(attach(0, 20683));
+    const void* const monitor =
+        &static_cast<DunlinTest::O::Monitor::Abstract const&>(attach(0, 20683));
     unit->clearLog();
     unsigned int count = 7;
     OrvoSetLastError(0);
@@ -220,7 +220,8 @@ TEST(CapiClockValues, AStaggeredIntervalWithEqualBoundsHasNoLimit) {
     } const cases[] = {{0, 0, false}, {5, 5, false}, {-10, 10, true}, {10, -10, true}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.low);
-        CapiClockO::Limited<long long> const interval(5, CapiClockO::Limit<long long>(c.low, c.high));
+        CapiClockO::Limited<long long> const interval(5,
+                                                      CapiClockO::Limit<long long>(c.low, c.high));
         const void* limit = nullptr;
         OrvoSetLastError(0);
         EXPECT_EQ(OrvoGetStaggeredIntervalLimit(&interval, &limit), c.limited);
@@ -234,15 +235,16 @@ TEST(CapiClockValues, TheEntryRefusesRepeatsAboveNineAndTheAlarmThoseItDoesNotOf
     for (unsigned int r = 0; r <= 9; ++r)
         every.insert(static_cast<CapiClockO::Clock::Alarm::Repeat>(r));
     CapiClockO::Clock::Alarm all(CapiClockO::Duration(60000u), every);
-    CapiClockO::Clock::Alarm some(CapiClockO::Duration(60000u),
-                                  {CapiClockO::Clock::Alarm::Once, CapiClockO::Clock::Alarm::Daily});
+    CapiClockO::Clock::Alarm some(CapiClockO::Duration(60000u), {CapiClockO::Clock::Alarm::Once,
+                                                                 CapiClockO::Clock::Alarm::Daily});
     struct Case {
         CapiClockO::Clock::Alarm* alarm;
         unsigned int repeat;
         bool accepted;
         std::uint16_t code;
-    } const cases[] = {{&all, 9, true, 0},   {&all, 0, true, 0},      {&all, 10, false, 1},
-                       {&some, 1, true, 0},  {&some, 9, false, 65535}, {&some, 0xFFFFFFFFu, false, 1}};
+    } const cases[] = {{&all, 9, true, 0},       {&all, 0, true, 0},
+                       {&all, 10, false, 1},     {&some, 1, true, 0},
+                       {&some, 9, false, 65535}, {&some, 0xFFFFFFFFu, false, 1}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.repeat);
         unsigned int const before = c.alarm->repeat().value();
@@ -275,7 +277,7 @@ TEST(CapiClockValues, CopiesOfNullAreDefaultObjectsAndNullArgumentsAreRefused) {
         {"alarm moment", [](void* a, void*) { return OrvoSetClockAlarmMoment(a, nullptr); }, 1},
         {"alarm repeat", [](void*, void*) { return OrvoSetClockAlarmRepeat(nullptr, 0); }, 1},
         {"alarm out", [](void* a, void*) { return OrvoGetClockAlarmMoment(a, nullptr); }, 1},
-        {"event name", [](void* , void* e) { return OrvoSetCalendarEventName(e, nullptr); }, 1},
+        {"event name", [](void*, void* e) { return OrvoSetCalendarEventName(e, nullptr); }, 1},
         {"event date", [](void*, void* e) { return OrvoSetCalendarEventDate(e, nullptr); }, 1},
         {"event out", [](void*, void* e) { return OrvoGetCalendarEventName(e, nullptr); }, 1},
         {"interval", [](void*, void*) { return OrvoGetStaggeredInterval(nullptr, nullptr); }, 1},

@@ -22,8 +22,8 @@ namespace CapiDebugO = ::Orvo;
 CapiDebugO::Petrel::Debug::Command CapiDebugProductionRead() {
     CapiDebugO::Curlew::Production::Read::Command const real;
     orvodsim::Bytes const sent = DunlinTest::Sent(real);
-    return CapiDebugO::Petrel::Debug::Command(
-        real.code(), CapiDebugO::Gannet::Bytes(sent.begin(), sent.end()));
+    return CapiDebugO::Petrel::Debug::Command(real.code(),
+                                              CapiDebugO::Gannet::Bytes(sent.begin(), sent.end()));
 }
 
 TEST_F(CapiDebugDunlin, AnAnswerWithinTheBoundsLandsInTheReplyAndOthersGiveTheirCodes) {

@@ -18,10 +18,10 @@ namespace CapiDescO = ::Orvo;
 using CapiDescription = CapiDescO::Monitor::Description;
 
 CapiDescription CapiDescMade(CapiDescO::Optional<CapiDescO::DateTime> const& touched) {
-    return CapiDescription(CapiDescription::Schema(7), CapiDescO::Optional<std::u16string>(u"Robin"),
-                           std::vector<unsigned char>{1, 2, 3}, 0x0102, u"R-42",
-                           CapiDescO::Limit<unsigned int>(1, 12),
-                           std::set<unsigned short>{u'A', u'B', 0x00C4}, u"RB", touched, 0.5f);
+    return CapiDescription(
+        CapiDescription::Schema(7), CapiDescO::Optional<std::u16string>(u"Robin"),
+        std::vector<unsigned char>{1, 2, 3}, 0x0102, u"R-42", CapiDescO::Limit<unsigned int>(1, 12),
+        std::set<unsigned short>{u'A', u'B', 0x00C4}, u"RB", touched, 0.5f);
 }
 
 std::u16string CapiDescText(const void* string) {

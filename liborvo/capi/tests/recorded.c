@@ -358,9 +358,9 @@ static int readWeek(const void* week, void* user) {
     unsigned walked = 0;
     CHECK(OrvoGetWeekSummaryStart(week, &start));
     CHECK(OrvoGetWeekSummaryEnd(week, &end));
-    CHECK(start.year < end.year || (start.year == end.year && (start.month < end.month ||
-                                                               (start.month == end.month &&
-                                                                start.day <= end.day))));
+    CHECK(start.year < end.year ||
+          (start.year == end.year &&
+           (start.month < end.month || (start.month == end.month && start.day <= end.day))));
     CHECK(OrvoGetWeekIncomplete(week, &incomplete));
     CHECK(OrvoGetWeekSummaryTargets(week, &targets));
     CHECK(OrvoGetWeekSummaryResults(week, &results));
