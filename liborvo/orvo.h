@@ -1027,6 +1027,186 @@ ORVO_EXPORT unsigned int OrvoGetFocusSwapCollectionSize(const void* swaps);
 ORVO_EXPORT unsigned int OrvoIterateFocusSwapCollection(const void* swaps,
                                                         OrvoPeriodCallback callback, void* user);
 
+/* ---- Clock, alarms and calendar ----
+   Device entries as above; a monitor without the watch or the calendar is
+   code 1, except OrvoGetCalendarEventCount (code 3). The alarm and event
+   setters change only the object: write it back with OrvoSetClockAlarm or
+   OrvoSetCalendarEvent. */
+
+/* Watch mode 0 or 1; another mode is code 1, nothing sent. */
+ORVO_EXPORT bool OrvoGetClockWatchMode(const void* monitor, unsigned int* mode);
+ORVO_EXPORT bool OrvoSetClockWatchMode(const void* monitor, unsigned int mode);
+/* 12 or 24; another system is code 1, nothing sent. */
+ORVO_EXPORT bool OrvoGetClockSystem(const void* monitor, unsigned int* system);
+ORVO_EXPORT bool OrvoSetClockSystem(const void* monitor, unsigned int system);
+/* The dual-time offset in milliseconds (a staggered interval handle). The
+   write leaves the check of the offset to the monitor (65535 when refused). */
+ORVO_EXPORT bool OrvoGetClockDualTime(const void* monitor, const void** interval);
+ORVO_EXPORT bool OrvoSetClockDualTime(const void* monitor, int64_t offset);
+ORVO_EXPORT bool OrvoGetClockDateTime(const void* monitor, OrvoDateTime* datetime);
+/* Fields that make no date and time: 65535, nothing sent. */
+ORVO_EXPORT bool OrvoSetClockDateTime(const void* monitor, const OrvoDateTime* datetime);
+ORVO_EXPORT bool OrvoGetClockAlarmCount(const void* monitor, unsigned int* count);
+/* The index goes to the monitor as it is. */
+ORVO_EXPORT bool OrvoGetClockAlarm(const void* monitor, unsigned int index, const void** alarm);
+ORVO_EXPORT bool OrvoSetClockAlarm(const void* monitor, unsigned int index, const void* alarm);
+ORVO_EXPORT bool OrvoGetCalendarEventCount(const void* monitor, unsigned int* count);
+ORVO_EXPORT bool OrvoGetCalendarEvent(const void* monitor, unsigned int index, const void** event);
+ORVO_EXPORT bool OrvoSetCalendarEvent(const void* monitor, unsigned int index, const void* event);
+
+/* A copy (a default alarm for null) that the caller deletes. */
+ORVO_EXPORT void* OrvoCopyClockAlarm(const void* alarm);
+ORVO_EXPORT void OrvoDeleteClockAlarm(void* alarm);
+ORVO_EXPORT bool OrvoGetClockAlarmActive(const void* alarm, bool* active);
+ORVO_EXPORT bool OrvoSetClockAlarmActive(void* alarm, bool active);
+/* The moment: a time of day and the tolerance within which it sounds. */
+ORVO_EXPORT bool OrvoGetClockAlarmMoment(const void* alarm, const void** moment);
+ORVO_EXPORT bool OrvoGetClockAlarmMomentTime(const void* moment, OrvoTime* time);
+ORVO_EXPORT bool OrvoGetClockAlarmMomentPrecision(const void* moment, OrvoDuration* precision);
+/* Code 1 for a time the alarm refuses, 65535 for fields that make no time. */
+ORVO_EXPORT bool OrvoSetClockAlarmMoment(void* alarm, const OrvoTime* time);
+/* The repeat enumeration (OrvoGetEnumClockAlarmRepeat). */
+ORVO_EXPORT bool OrvoGetClockAlarmRepeat(const void* alarm, const void** repeat);
+/* 0 to 9; above 9 code 1, a repeat the alarm does not offer 65535. */
+ORVO_EXPORT bool OrvoSetClockAlarmRepeat(void* alarm, unsigned int repeat);
+
+/* A staggered interval: a value in milliseconds, a step it is a multiple
+   of, and its bounds (OrvoGetLimitInterval...). Equal bounds are no limit:
+   OrvoGetStaggeredIntervalLimit then gives code 3. */
+ORVO_EXPORT bool OrvoGetStaggeredInterval(const void* interval, int64_t* value);
+ORVO_EXPORT bool OrvoGetStaggeredIntervalStep(const void* interval, int64_t* step);
+ORVO_EXPORT bool OrvoGetStaggeredIntervalLimit(const void* interval, const void** limit);
+
+/* A copy (a default event for null) that the caller deletes. */
+ORVO_EXPORT void* OrvoCopyCalendarEvent(const void* event);
+ORVO_EXPORT void OrvoDeleteCalendarEvent(void* event);
+ORVO_EXPORT bool OrvoGetCalendarEventActive(const void* event, bool* active);
+ORVO_EXPORT bool OrvoSetCalendarEventActive(void* event, bool active);
+/* The limited name (OrvoGetLimitedString) and date (OrvoGetLimitedDate). */
+ORVO_EXPORT bool OrvoGetCalendarEventName(const void* event, const void** name);
+/* Takes the address of a variable holding a string handle. Code 1 for a
+   name or date outside the event's limits, 65535 for fields that make no
+   date. */
+ORVO_EXPORT bool OrvoSetCalendarEventName(void* event, const void* const* name);
+ORVO_EXPORT bool OrvoGetCalendarEventDate(const void* event, const void** date);
+ORVO_EXPORT bool OrvoSetCalendarEventDate(void* event, const OrvoDate* date);
+
+/* ---- Weekly summaries and activity records ----
+   Weeks and records are elements of the monitor's lists
+   (OrvoGetMonitorWeekSummaryCollection, OrvoGetMonitorActivityCollection),
+   valid as long as the list. Getters: code 1 for a null argument. */
+
+typedef int (*OrvoWeekSummaryCallback)(const void* week, void* user);
+/* The time is the entry's own, valid during the call only. */
+typedef int (*OrvoSummaryZoneCallback)(const OrvoDuration* time, void* user);
+typedef int (*OrvoActivityRecordCallback)(const void* record, void* user);
+
+ORVO_EXPORT unsigned int OrvoGetWeekSummaryCollectionSize(const void* weeks);
+ORVO_EXPORT unsigned int OrvoIterateWeekSummaryCollection(const void* weeks,
+                                                          OrvoWeekSummaryCallback callback,
+                                                          void* user);
+/* The times spent in each heart-rate zone, in zone order. */
+ORVO_EXPORT unsigned int OrvoGetSummaryDataZoneCollectionSize(const void* zones);
+ORVO_EXPORT unsigned int OrvoIterateSummaryDataZoneCollection(const void* zones,
+                                                              OrvoSummaryZoneCallback callback,
+                                                              void* user);
+ORVO_EXPORT unsigned int OrvoGetActivityRecordCollectionSize(const void* records);
+ORVO_EXPORT unsigned int OrvoIterateActivityRecordCollection(const void* records,
+                                                             OrvoActivityRecordCallback callback,
+                                                             void* user);
+ORVO_EXPORT bool OrvoGetWeekSummaryStart(const void* week, OrvoDate* start);
+ORVO_EXPORT bool OrvoGetWeekSummaryEnd(const void* week, OrvoDate* end);
+ORVO_EXPORT bool OrvoGetWeekIncomplete(const void* week, bool* incomplete);
+/* The results' summary data. */
+ORVO_EXPORT bool OrvoGetWeekSummaryResults(const void* week, const void** results);
+/* Optional handles: SummaryData (empty when no targets were set),
+   WeekAdvice, WeekFeedback. */
+ORVO_EXPORT bool OrvoGetWeekSummaryTargets(const void* week, const void** targets);
+ORVO_EXPORT bool OrvoGetWeekSummaryAdvice(const void* week, const void** advice);
+ORVO_EXPORT bool OrvoGetWeekSummaryFeedback(const void* week, const void** feedback);
+ORVO_EXPORT bool OrvoGetSummaryDataExercises(const void* data, unsigned int* exercises);
+ORVO_EXPORT bool OrvoGetSummaryDataDuration(const void* data, OrvoDuration* duration);
+/* A consumption sample handle. */
+ORVO_EXPORT bool OrvoGetSummaryDataConsumption(const void* data, const void** consumption);
+/* An optional Distance handle. */
+ORVO_EXPORT bool OrvoGetSummaryDataDistance(const void* data, const void** distance);
+ORVO_EXPORT bool OrvoGetSummaryDataZoneCollection(const void* data, const void** zones);
+ORVO_EXPORT bool OrvoGetActivityRecordDate(const void* record, OrvoDate* date);
+ORVO_EXPORT bool OrvoGetActivityRecordDuration(const void* record, OrvoDuration* duration);
+ORVO_EXPORT bool OrvoGetActivityRecordConsumption(const void* record, const void** consumption);
+
+/* ---- Channels and descriptions ----
+   The objects the mounter's callbacks pass; they and every handle read from
+   them are valid during the callback only. Code 1 for a null argument. */
+
+ORVO_EXPORT bool OrvoGetChannelSession(const void* channel, uint64_t* session);
+/* String handles. */
+ORVO_EXPORT bool OrvoGetChannelResource(const void* channel, const void** resource);
+ORVO_EXPORT bool OrvoGetChannelTrademark(const void* channel, const void** trademark);
+ORVO_EXPORT bool OrvoGetDescriptionSession(const void* description, uint64_t* session);
+/* The address bytes (OrvoGetMonitorAddressSize and kin). */
+ORVO_EXPORT bool OrvoGetDescriptionAddress(const void* description, const void** address);
+ORVO_EXPORT bool OrvoGetDescriptionIdentifier(const void* description, const void** identifier);
+/* An optional String handle. */
+ORVO_EXPORT bool OrvoGetDescriptionModel(const void* description, const void** model);
+ORVO_EXPORT bool OrvoGetDescriptionPrefix(const void* description, const void** prefix);
+/* A Count limit handle. */
+ORVO_EXPORT bool OrvoGetDescriptionDisplay(const void* description, const void** display);
+ORVO_EXPORT bool OrvoGetDescriptionSchema(const void* description, uint8_t* schema);
+/* The first description of the same unit. */
+ORVO_EXPORT bool OrvoGetDescriptionOriginal(const void* description, const void** original);
+/* An optional DateTime handle: when the unit last changed. */
+ORVO_EXPORT bool OrvoGetDescriptionTimestamp(const void* description, const void** timestamp);
+/* True without a timestamp, else whether it is at or after the moment. A
+   moment that makes no date and time is code 1. */
+ORVO_EXPORT bool OrvoGetDescriptionTouched(const void* description, const OrvoDateTime* moment,
+                                           bool* touched);
+/* A copy of the description's character codes that the caller releases with
+   OrvoDeleteDescriptionCharSet (which ignores null). */
+ORVO_EXPORT void* OrvoCopyDescriptionCharSet(const void* description);
+ORVO_EXPORT void OrvoDeleteDescriptionCharSet(void* charset);
+
+/* ---- Bitmaps ----
+   A logo picture (OrvoGetMonitorLogo, OrvoSetMonitorLogo). Format 1 is the
+   one-bit monochrome picture; there is no other. Getters: code 1 for a null
+   argument; sizes are cut to 16 bits. */
+
+/* x, y and the pixel (0 or 1) during the call. */
+typedef int (*OrvoBitmapPixelCallback)(const uint8_t* pixel, unsigned int x, unsigned int y,
+                                       void* user);
+
+/* All pixels clear, owned by the caller; null for another format (no code). */
+ORVO_EXPORT void* OrvoCreateBitmap(unsigned int format, uint16_t width, uint16_t height);
+/* Unlike the other deletes, null is code 1 and false. */
+ORVO_EXPORT bool OrvoDeleteBitmap(void* bitmap);
+/* 1 for a monochrome picture, else 0 (also for null). */
+ORVO_EXPORT unsigned int OrvoGetBitmapFormat(const void* bitmap);
+ORVO_EXPORT bool OrvoGetBitmapWidth(const void* bitmap, uint16_t* width);
+ORVO_EXPORT bool OrvoGetBitmapHeight(const void* bitmap, uint16_t* height);
+/* width x height x bits per pixel. */
+ORVO_EXPORT bool OrvoGetBitmapSize(const void* bitmap, uint16_t* size);
+ORVO_EXPORT bool OrvoGetBitmapBpp(const void* bitmap, uint8_t* bpp);
+/* Code 1, the picture unchanged, for a null argument, a picture that is not
+   monochrome or a position outside it. */
+ORVO_EXPORT bool OrvoSetBitmapPixel(void* bitmap, unsigned int x, unsigned int y,
+                                    const uint8_t* value);
+/* Row by row; 0 for a null argument or a picture that is not monochrome. */
+ORVO_EXPORT unsigned int OrvoIterateBitmapPixels(const void* bitmap,
+                                                 OrvoBitmapPixelCallback callback, void* user);
+
+/* ---- The debug transaction ----
+   Sends one device message (an Orvo::Petrel::Command the caller built in
+   C++) to a mounted unit and waits for its answer in the caller's
+   Orvo::Petrel::Reply; both stay the caller's. Without a time-out it waits
+   as long as the link lives; with one, no answer in time is code 3002 and
+   the exchange is withdrawn, so a late answer never reaches the reply.
+   elapsed, when given, receives the exchange's milliseconds. Code 1 for a
+   null argument or a monitor not mounted through the device service; an
+   answer shorter or longer than the reply takes is 4002 or 4001; an
+   exchange the link failed is 65535. */
+ORVO_EXPORT bool OrvoPetrelDebugTransaction(const void* monitor, void* command, void* reply,
+                                            const unsigned int* timeout, unsigned int* elapsed);
+
 #ifdef __cplusplus
 }
 #endif

@@ -2,7 +2,8 @@
 # The device-service demo from a release build folder: starts orvod-sim with
 # the demo scenario on a free loopback port and a temporary registry store,
 # runs orvo-watch against it until the scenario ends (bounded), prints what
-# both reported and stops whatever still runs.
+# both reported and stops whatever still runs; then the same for orvo-cwatch,
+# the C interface's demo, with a scenario of its own.
 #
 #   bash scripts/demo-run.sh build/release
 set -euo pipefail
@@ -81,5 +82,48 @@ echo "== orvod-sim: what the service did"
 sed 's/^orvod-sim: /  /' "$work/sim.log"
 if [ "$status" -ne 0 ]; then
     echo "demo-run: orvo-watch ended with status $status" >&2
+fi
+
+# The C interface's view: the simulator serves one client at a time, so
+# orvo-cwatch gets a run and a scenario of its own.
+cwatch="$build/bin/orvo-cwatch"
+cscenario="$root/tools/orvo-cwatch/cwatch.sim"
+if [ ! -x "$cwatch" ]; then
+    echo "demo-run: $cwatch is missing; build $build first" >&2
+    exit 1
+fi
+"$sim" --port 0 --registry-root "$ORVO_REGISTRY_ROOT" --script "$cscenario" \
+    >"$work/csim.out" 2>"$work/csim.log" &
+sim_pid=$!
+port=""
+for _ in $(seq 100); do
+    port="$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/csim.out")"
+    [ -n "$port" ] && break
+    if ! kill -0 "$sim_pid" 2>/dev/null; then
+        break
+    fi
+    sleep 0.1
+done
+if [ -z "$port" ]; then
+    echo "demo-run: orvod-sim did not start for orvo-cwatch:" >&2
+    cat "$work/csim.log" >&2
+    exit 1
+fi
+echo
+echo "== orvod-sim listens on 127.0.0.1:$port and plays $(basename "$cscenario")"
+echo "== orvo-cwatch: each mounted unit through the C interface"
+cstatus=0
+timeout --kill-after=5 75 "$cwatch" --units 3 --seconds 60 &
+watch_pid=$!
+wait "$watch_pid" || cstatus=$?
+watch_pid=""
+if kill -0 "$sim_pid" 2>/dev/null; then
+    kill "$sim_pid" 2>/dev/null || true
+fi
+wait "$sim_pid" 2>/dev/null || true
+sim_pid=""
+if [ "$cstatus" -ne 0 ]; then
+    echo "demo-run: orvo-cwatch ended with status $cstatus" >&2
+    [ "$status" -ne 0 ] || status=$cstatus
 fi
 exit "$status"

@@ -8,6 +8,7 @@
 #include "liborvo/net/exception.h"
 #include "liborvo/orvo.h"
 #include "liborvo/petrel/exception.h"
+#include "liborvo/petrel/message.h"
 #include "liborvo/sound/beeper.h"
 #include "liborvo/system/error.h"
 
@@ -402,6 +403,40 @@ TEST(CapiLastError, ASuccessKeepsTheCodeAndThreadsStartClear) {
     std::uint16_t other = 1;
     std::thread([&] { other = OrvoGetLastError(); }).join();
     EXPECT_EQ(other, 0u);
+}
+
+TEST(CapiMonitor, AMonitorWithoutTheWatchCalendarOrLinkIsRefusedWithItsCode) {
+    CapiBareMonitor bare;
+    const void* const monitor = CapiHandle(bare);
+    O::Petrel::Debug::Command command(0x0101, O::Gannet::Bytes{1, 2});
+    O::Petrel::Debug::Reply reply(command, 0, 16);
+    unsigned int value = 0;
+    const void* handle = nullptr;
+    OrvoDateTime datetime{2026, 1, 1, 0, 0, 0};
+    struct {
+        const char* entry;
+        std::function<bool()> call;
+        std::uint16_t code;
+    } const rows[] = {
+        {"mode", [&] { return OrvoGetClockWatchMode(monitor, &value); }, 1},
+        {"system", [&] { return OrvoSetClockSystem(monitor, 24); }, 1},
+        {"dual time", [&] { return OrvoSetClockDualTime(monitor, 0); }, 1},
+        {"date", [&] { return OrvoSetClockDateTime(monitor, &datetime); }, 1},
+        {"alarms", [&] { return OrvoGetClockAlarmCount(monitor, &value); }, 1},
+        {"alarm", [&] { return OrvoGetClockAlarm(monitor, 0, &handle); }, 1},
+        {"event count", [&] { return OrvoGetCalendarEventCount(monitor, &value); }, 3},
+        {"event", [&] { return OrvoGetCalendarEvent(monitor, 0, &handle); }, 1},
+        {"debug",
+         [&] { return OrvoPetrelDebugTransaction(monitor, &command, &reply, nullptr, nullptr); },
+         1},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.entry);
+        OrvoSetLastError(0);
+        EXPECT_FALSE(row.call());
+        EXPECT_EQ(OrvoGetLastError(), row.code);
+    }
+    EXPECT_TRUE(reply.payload().empty());
 }
 
 } // namespace

@@ -40,6 +40,8 @@ typedef struct Seen {
     unsigned disconnections;
     unsigned channels;
     unsigned descriptions;
+    unsigned channelsRead;     /* channels whose session and trademark read */
+    unsigned descriptionsRead; /* descriptions whose fields read */
     uint16_t codeOnCallbackThread;
 } Seen;
 
@@ -65,17 +67,38 @@ static void onDisconnected(const void* monitor, void* user) {
 
 static void onChannel(const void* channel, void* user) {
     Seen* seen = (Seen*)user;
+    uint64_t session = 0;
+    const void* trademark = NULL;
+    unsigned length = 0;
+    /* The channel lives only during the call: read it here. */
+    int const read = channel && OrvoGetChannelSession(channel, &session) && session == 7 &&
+                     OrvoGetChannelTrademark(channel, &trademark) &&
+                     OrvoGetStringLength(trademark, &length) && length > 0;
     pthread_mutex_lock(&seen->mutex);
     if (channel)
         ++seen->channels;
+    if (read)
+        ++seen->channelsRead;
     pthread_mutex_unlock(&seen->mutex);
 }
 
 static void onDescription(const void* description, void* user) {
     Seen* seen = (Seen*)user;
+    OrvoDateTime const later = {2099, 1, 1, 0, 0, 0};
+    const void* identifier = NULL;
+    const void* original = NULL;
+    bool touched = false;
+    uint64_t session = 0;
+    /* Reported without a time: touched whatever the moment. */
+    int const read = description && OrvoGetDescriptionSession(description, &session) &&
+                     session == 7 && OrvoGetDescriptionIdentifier(description, &identifier) &&
+                     OrvoGetDescriptionOriginal(description, &original) && original != NULL &&
+                     OrvoGetDescriptionTouched(description, &later, &touched) && touched;
     pthread_mutex_lock(&seen->mutex);
     if (description)
         ++seen->descriptions;
+    if (read)
+        ++seen->descriptionsRead;
     pthread_mutex_unlock(&seen->mutex);
 }
 
@@ -257,6 +280,67 @@ static void testRobin(const void* robin) {
     }
 }
 
+/* The Robin's clock, dual time, alarm, calendar event and a logo built here. */
+static void testRobinClock(const void* robin) {
+    unsigned system = 0, count = 0, i;
+    const void* held = NULL;
+    void* copy;
+    bool active = true;
+    uint8_t const dark = 1;
+    void* logo;
+
+    CHECK(!OrvoSetClockSystem(robin, 13));
+    CHECK(OrvoGetLastError() == 1);
+    CHECK(OrvoSetClockSystem(robin, 24));
+    CHECK(OrvoGetClockSystem(robin, &system));
+    CHECK(system == 24);
+    CHECK(OrvoSetClockDualTime(robin, 3600000));
+    CHECK(OrvoGetClockDualTime(robin, &held));
+    {
+        int64_t offset = 0;
+        CHECK(OrvoGetStaggeredInterval(held, &offset));
+        CHECK(offset == 3600000);
+    }
+
+    CHECK(OrvoGetClockAlarmCount(robin, &count));
+    CHECK(count >= 1);
+    CHECK(OrvoGetClockAlarm(robin, 0, &held));
+    copy = OrvoCopyClockAlarm(held);
+    CHECK(copy != NULL);
+    /* The Robin repeats once or daily: 9 is a choice the alarm lacks
+       (65535), 10 none the entry takes (1). */
+    CHECK(OrvoSetClockAlarmRepeat(copy, 1));
+    CHECK(!OrvoSetClockAlarmRepeat(copy, 9));
+    CHECK(OrvoGetLastError() == 65535);
+    OrvoSetLastError(0);
+    CHECK(!OrvoSetClockAlarmRepeat(copy, 10));
+    CHECK(OrvoGetLastError() == 1);
+    CHECK(OrvoSetClockAlarmActive(copy, true));
+    CHECK(OrvoSetClockAlarm(robin, 0, copy));
+    OrvoDeleteClockAlarm(copy);
+
+    CHECK(OrvoGetCalendarEventCount(robin, &count));
+    CHECK(count >= 1);
+    CHECK(OrvoGetCalendarEvent(robin, 0, &held));
+    copy = OrvoCopyCalendarEvent(held);
+    CHECK(OrvoSetCalendarEventActive(copy, 0));
+    CHECK(OrvoGetCalendarEventActive(copy, &active));
+    CHECK(!active);
+    CHECK(OrvoSetCalendarEvent(robin, 0, copy));
+    OrvoDeleteCalendarEvent(copy);
+
+    logo = OrvoCreateBitmap(1, 64, 24);
+    CHECK(logo != NULL);
+    if (!logo)
+        return;
+    for (i = 0; i < 24; ++i)
+        CHECK(OrvoSetBitmapPixel(logo, i, i, &dark));
+    CHECK(!OrvoSetBitmapPixel(logo, 64, 0, &dark));
+    CHECK(OrvoGetLastError() == 1);
+    CHECK(OrvoSetMonitorLogo(robin, logo));
+    CHECK(OrvoDeleteBitmap(logo));
+}
+
 static void testMounters(uint16_t servicePort) {
     Seen seen;
     void* mounter;
@@ -276,8 +360,10 @@ static void testMounters(uint16_t servicePort) {
         return;
     robin = awaitConnected(&seen);
     CHECK(robin != NULL);
-    if (robin)
+    if (robin) {
         testRobin(robin);
+        testRobinClock(robin);
+    }
     CHECK(OrvoDeleteMonitorMounter(mounter) == 0);
 
     pthread_mutex_lock(&seen.mutex);
@@ -287,6 +373,8 @@ static void testMounters(uint16_t servicePort) {
     CHECK(seen.codeOnCallbackThread == 0);
     CHECK(seen.channels >= 1);
     CHECK(seen.descriptions >= 1);
+    CHECK(seen.channelsRead == seen.channels);
+    CHECK(seen.descriptionsRead == seen.descriptions);
     pthread_mutex_unlock(&seen.mutex);
     pthread_cond_destroy(&seen.changed);
     pthread_mutex_destroy(&seen.mutex);

@@ -1,10 +1,11 @@
 /* A plain C client of the library's C interface for what units record and
    keep: run against the device service simulator whose port the registry
    store names, with the scenario that mounts the simulator's Robin, a
-   Dunlin and a Siskin of the second generation. It reads and writes their
-   settings and walks the Robin's and the Dunlin's exercises with their
-   summaries, laps, focus bands, samples, pauses and strength results; the
-   error paths are tables. Prints each failed check and exits non-zero when
+   Dunlin and a Siskin of the second generation and an Ibis. It reads and
+   writes their settings and walks the Robin's and the Dunlin's exercises
+   with their summaries, laps, focus bands, samples, pauses and strength
+   results, the Dunlin's weeks and the Ibis's activity records; the error
+   paths are tables. Prints each failed check and exits non-zero when
    any failed. */
 #define _POSIX_C_SOURCE 200809L
 
@@ -50,10 +51,13 @@ static int failures = 0;
 
 /* ---- The units ---- */
 
+/* The Robin, Dunlin, Siskin and Ibis of the scenario. */
+enum { MountedUnits = 4 };
+
 typedef struct Mounted {
     pthread_mutex_t mutex;
     pthread_cond_t changed;
-    const void* monitors[3];
+    const void* monitors[MountedUnits];
     unsigned connections;
     unsigned disconnections;
 } Mounted;
@@ -61,7 +65,7 @@ typedef struct Mounted {
 static void onConnected(const void* monitor, void* user) {
     Mounted* mounted = (Mounted*)user;
     pthread_mutex_lock(&mounted->mutex);
-    if (mounted->connections < 3)
+    if (mounted->connections < MountedUnits)
         mounted->monitors[mounted->connections] = monitor;
     ++mounted->connections;
     pthread_cond_broadcast(&mounted->changed);
@@ -76,18 +80,18 @@ static void onDisconnected(const void* monitor, void* user) {
     pthread_mutex_unlock(&mounted->mutex);
 }
 
-/* Waits, with a generous deadline, until all three are mounted. */
+/* Waits, with a generous deadline, until all of them are mounted. */
 static int awaitUnits(Mounted* mounted) {
     struct timespec deadline;
     int all;
     clock_gettime(CLOCK_REALTIME, &deadline);
     deadline.tv_sec += 120;
     pthread_mutex_lock(&mounted->mutex);
-    while (mounted->connections < 3) {
+    while (mounted->connections < MountedUnits) {
         if (pthread_cond_timedwait(&mounted->changed, &mounted->mutex, &deadline) == ETIMEDOUT)
             break;
     }
-    all = mounted->connections == 3;
+    all = mounted->connections == MountedUnits;
     pthread_mutex_unlock(&mounted->mutex);
     return all;
 }
@@ -95,7 +99,7 @@ static int awaitUnits(Mounted* mounted) {
 /* The monitor whose model is `model`, or null. */
 static const void* unitOf(Mounted const* mounted, const char* model) {
     unsigned i;
-    for (i = 0; i < 3; ++i) {
+    for (i = 0; i < MountedUnits; ++i) {
         const void* info = NULL;
         const void* name = NULL;
         unsigned length = 0;
@@ -339,6 +343,39 @@ static void testVarnel(const void* robin, const void* dunlin) {
     OrvoDeleteVarnelProgram(copy);
 }
 
+/* ---- The Dunlin's weeks ---- */
+
+static int countZoneTime(const OrvoDuration* time, void* user) {
+    unsigned* seen = (unsigned*)user;
+    ++*seen;
+    return time != NULL;
+}
+
+/* Each week reads its dates, flag and results, and walks its zone times. */
+static int readWeek(const void* week, void* user) {
+    unsigned* weeks = (unsigned*)user;
+    OrvoDate start, end;
+    bool incomplete = false;
+    const void* results = NULL;
+    const void* targets = NULL;
+    const void* zones = NULL;
+    unsigned walked = 0;
+    CHECK(OrvoGetWeekSummaryStart(week, &start));
+    CHECK(OrvoGetWeekSummaryEnd(week, &end));
+    CHECK(start.year < end.year ||
+          (start.year == end.year &&
+           (start.month < end.month || (start.month == end.month && start.day <= end.day))));
+    CHECK(OrvoGetWeekIncomplete(week, &incomplete));
+    CHECK(OrvoGetWeekSummaryTargets(week, &targets));
+    CHECK(OrvoGetWeekSummaryResults(week, &results));
+    CHECK(OrvoGetSummaryDataZoneCollection(results, &zones));
+    CHECK_EQ(OrvoIterateSummaryDataZoneCollection(zones, countZoneTime, &walked),
+             OrvoGetSummaryDataZoneCollectionSize(zones));
+    CHECK_EQ(walked, OrvoGetSummaryDataZoneCollectionSize(zones));
+    ++*weeks;
+    return 1;
+}
+
 static void testCollections(const void* robin, const void* dunlin, const void* siskin) {
     const void* handle = NULL;
     CHECK(OrvoGetMonitorStrengthWorkoutCollection(dunlin, &handle));
@@ -349,6 +386,13 @@ static void testCollections(const void* robin, const void* dunlin, const void* s
     CHECK_EQ(OrvoGetCalmurCollectionSize(handle), 2);
     CHECK(OrvoGetMonitorWeekSummaryCollection(dunlin, &handle));
     CHECK(handle != NULL);
+    {
+        unsigned weeks = 0;
+        CHECK_EQ(OrvoIterateWeekSummaryCollection(handle, readWeek, &weeks),
+                 OrvoGetWeekSummaryCollectionSize(handle));
+        CHECK_EQ(weeks, OrvoGetWeekSummaryCollectionSize(handle));
+        CHECK(weeks > 0);
+    }
 
     /* A unit without exercises gives an empty list, walked without a call. */
     {
@@ -1014,6 +1058,35 @@ static void testOwnedSamples(void) {
     OrvoDeleteConsumption(NULL);
 }
 
+/* ---- The Ibis's activity records ---- */
+
+/* Each record reads its date, a duration within a day and a consumption. */
+static int readActivityRecord(const void* record, void* user) {
+    unsigned* records = (unsigned*)user;
+    OrvoDate date;
+    OrvoDuration duration;
+    const void* consumption = NULL;
+    unsigned joules = 0;
+    CHECK(OrvoGetActivityRecordDate(record, &date));
+    CHECK(date.year >= 2000 && date.month >= 1 && date.month <= 12);
+    CHECK(OrvoGetActivityRecordDuration(record, &duration));
+    CHECK_EQ(duration.days, 0);
+    CHECK(OrvoGetActivityRecordConsumption(record, &consumption));
+    CHECK(OrvoGetConsumptionJoules(consumption, &joules));
+    ++*records;
+    return 1;
+}
+
+static void testIbisActivity(const void* ibis) {
+    const void* records = NULL;
+    unsigned walked = 0;
+    CHECK(OrvoGetMonitorActivityCollection(ibis, &records));
+    CHECK(OrvoGetActivityRecordCollectionSize(records) > 0);
+    CHECK_EQ(OrvoIterateActivityRecordCollection(records, readActivityRecord, &walked),
+             OrvoGetActivityRecordCollectionSize(records));
+    CHECK_EQ(walked, OrvoGetActivityRecordCollectionSize(records));
+}
+
 int main(int argc, char** argv) {
     Mounted mounted;
     void* mounter;
@@ -1035,8 +1108,9 @@ int main(int argc, char** argv) {
         const void* robin = unitOf(&mounted, "Robin");
         const void* dunlin = unitOf(&mounted, "Dunlin");
         const void* siskin = unitOf(&mounted, "Siskin");
-        CHECK(robin && dunlin && siskin);
-        if (robin && dunlin && siskin) {
+        const void* ibis = unitOf(&mounted, "Ibis");
+        CHECK(robin && dunlin && siskin && ibis);
+        if (robin && dunlin && siskin && ibis) {
             testRobinExercises(robin);
             testDunlinExercises(dunlin);
             testForeignExercises(robin, dunlin);
@@ -1045,9 +1119,10 @@ int main(int argc, char** argv) {
             testCardio(dunlin, robin);
             testVarnel(robin, dunlin);
             testCollections(robin, dunlin, siskin);
+            testIbisActivity(ibis);
         }
     } else {
-        fprintf(stderr, "the three units were not mounted\n");
+        fprintf(stderr, "the units were not all mounted\n");
         ++failures;
     }
     if (mounter)
