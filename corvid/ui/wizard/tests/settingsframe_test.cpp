@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -284,5 +285,85 @@ TEST(SettingsFrame, RememberedLoginStoredOnlyAfterTheServiceAccepts) {
         EXPECT_EQ(popups.first().contains(uiText(105)), c.accepted) << c.label;
         // The password is never part of what the popup shows.
         EXPECT_FALSE(popups.first().contains(c.password)) << c.label;
+    }
+}
+
+TEST(SettingsFrame, AcceptedLoginAfterTheDeviceWentStoresNothingAndGivesSaveBack) {
+    LoginServer service;
+    SettingsProxyGuard guard;
+    DescriptionModel descriptions;
+    ConnectionModel connections;
+    auto unit = makeUnit(u"00A1", u"Heron", {0, 0x1a});
+    connections.SLOT_connected(unit->hrm.data());
+    SettingsFrame frame(&descriptions, &connections, 2, nullptr, nullptr);
+    frame.setServiceConnectedCheck([] { return true; });
+    frame.tabWidget()->setCurrentIndex(1);
+    ASSERT_EQ(frame.userPages()->currentIndex(), 2);
+    QList<bool> disable;
+    QObject::connect(&frame, &SettingsFrame::SIGNAL_disableButton,
+                     [&disable](QDialogButtonBox::StandardButton, bool d) { disable.append(d); });
+    frame.loginFrame()->setUserName(kAccount);
+    frame.loginFrame()->setPassword(kSecret);
+    frame.SLOT_accepted();
+    connections.SLOT_disconnected(unit->hrm.data());
+    frame.SLOT_disconnected(unit->hrm.data());
+    ASSERT_TRUE(waitFor([&] { return disable.count() == 2; }));
+    EXPECT_EQ(disable, (QList<bool>{true, false}));
+    EXPECT_FALSE(AppSettings::hasSavedLogin(QStringLiteral("00A1")));
+    const QStringList popups = LoginServer::popupTexts();
+    ASSERT_EQ(popups.size(), 1);
+    EXPECT_TRUE(popups.first().contains(uiConnectionGuidance(2)));
+    EXPECT_FALSE(popups.first().contains(uiText(105)));
+}
+
+TEST(SettingsFrame, DeviceListLeadsToPairingOrToTheConnectedLogin) {
+    SettingsProxyGuard guard;
+    using Orvo::Monitor::Description;
+    const std::vector<unsigned char> listedAddress{0, 0x1a};
+    const std::u16string listedModel = u"Heron";
+    const std::u16string listedIdentifier = u"00A1";
+    const Description listed(Description::Schema{}, listedModel, listedAddress, 1, listedIdentifier,
+                             Orvo::Limit<unsigned int>(0, 8), {}, u"",
+                             Orvo::Optional<Orvo::DateTime>(Orvo::DateTime(2026, 3, 4, 5, 6, 7)), 0.f);
+    for (bool alreadyConnected : {false, true}) {
+        DescriptionModel descriptions;
+        ConnectionModel connections;
+        descriptions.SLOT_appeared(&listed);
+        auto other = makeUnit(u"00B2", u"Heron", {0, 0x2b});
+        auto unit = makeUnit(u"00A1", u"Heron", {0, 0x1a});
+        SettingsFrame frame(&descriptions, &connections, 2, nullptr, nullptr);
+        frame.setServiceConnectedCheck([] { return true; });
+        QList<QString> asked;
+        QObject::connect(&frame, QOverload<Orvo::Monitor::Description>::of(&SettingsFrame::SIGNAL_authenticate),
+                         [&asked](Orvo::Monitor::Description d) {
+                             asked << QString::fromStdU16String(d.identifier());
+                         });
+        frame.tabWidget()->setCurrentIndex(1);
+        ASSERT_EQ(frame.userPages()->currentIndex(), 1) << alreadyConnected;
+        ASSERT_NE(frame.deviceTable(), nullptr);
+        EXPECT_FALSE(frame.nextButton()->isEnabled());
+        EXPECT_TRUE(frame.deviceTable()->isColumnHidden(2));
+        EXPECT_TRUE(frame.deviceTable()->isColumnHidden(3));
+        // Next without a chosen row does nothing.
+        QMetaObject::invokeMethod(&frame, "SLOT_nextClicked", Qt::DirectConnection);
+        EXPECT_TRUE(asked.isEmpty());
+        if (alreadyConnected) {
+            // A connection the frame takes when the user picks its row: the
+            // handle is listed only after the list page is up.
+            QSignalBlocker quiet(&frame);
+            connections.SLOT_connected(other->hrm.data());
+            connections.SLOT_connected(unit->hrm.data());
+        }
+        frame.deviceTable()->setCurrentIndex(descriptions.index(0, 0));
+        QMetaObject::invokeMethod(&frame, "SLOT_nextClicked", Qt::DirectConnection);
+        if (alreadyConnected) {
+            EXPECT_TRUE(asked.isEmpty());
+            EXPECT_EQ(frame.device(), unit->hrm.data());
+            EXPECT_EQ(frame.userPages()->currentIndex(), 2);
+        } else {
+            EXPECT_EQ(asked, QList<QString>{QStringLiteral("00A1")});
+            EXPECT_EQ(frame.device(), nullptr);
+            ASSERT_NE(frame.deviceTable()->findChild<QLabel*>(QStringLiteral("lblSelectedWaitingAnim")), nullptr);
+        }
     }
 }
