@@ -249,11 +249,7 @@ void SettingsFrame::SLOT_changeTab(int tab) {
     if (m_connections && m_connections->rowCount() > 0)
         takeDevice(m_connections->getLastHRMLocal());
     if (m_device) {
-        const bool fromUnit = m_descriptions && m_descriptions->rowCount() > 0 && m_linkType == 2 &&
-                              !m_device->unitIdentifier().isEmpty();
-        m_loginFrame->setTrainingComputerText(m_device->model(), fromUnit ? m_device->unitIdentifier() : QString());
-        m_loginFrame->loadLoginData(m_device->identifier());
-        m_stack->setCurrentIndex(2);
+        showDeviceLogin();
     } else if (m_descriptions && m_descriptions->rowCount() > 0 && m_linkType == 2) {
         m_stack->setCurrentIndex(1);
         buildDeviceList();
@@ -263,6 +259,14 @@ void SettingsFrame::SLOT_changeTab(int tab) {
     } else {
         m_stack->setCurrentIndex(0);
     }
+}
+
+void SettingsFrame::showDeviceLogin() {
+    const bool fromUnit = m_descriptions && m_descriptions->rowCount() > 0 && m_linkType == 2 &&
+                          !m_device->unitIdentifier().isEmpty();
+    m_loginFrame->setTrainingComputerText(m_device->model(), fromUnit ? m_device->unitIdentifier() : QString());
+    m_loginFrame->loadLoginData(m_device->identifier());
+    m_stack->setCurrentIndex(2);
 }
 
 void SettingsFrame::buildDeviceList() {
@@ -350,9 +354,13 @@ void SettingsFrame::SLOT_deviceSelected(QModelIndex index) {
         found = m_connections->findByAddress(Common::addressText(description.address()));
     }
     if (found) {
+        // Taken like one found when the tab opens, so the training computer
+        // hears of the hold that its release later ends.
         takeDevice(found);
-        m_stack->setCurrentIndex(2);
-        rerunCurrentTab();
+        if (m_loginFrame)
+            showDeviceLogin();
+        else
+            m_stack->setCurrentIndex(2);
         return;
     }
     emit SIGNAL_authenticate(description);

@@ -105,6 +105,7 @@ private slots:
 private:
     void buildForm();
     void buildDeviceList();
+    void showDeviceLogin();
     void takeDevice(HRMLocal* device);
     void letDeviceGo();
     void showOverlay();

@@ -325,6 +325,7 @@ TEST(SettingsFrame, DeviceListLeadsToPairingOrToTheConnectedLogin) {
     const Description listed(Description::Schema{}, listedModel, listedAddress, 1, listedIdentifier,
                              Orvo::Limit<unsigned int>(0, 8), {}, u"",
                              Orvo::Optional<Orvo::DateTime>(Orvo::DateTime(2026, 3, 4, 5, 6, 7)), 0.f);
+    AppSettings::saveLogin(QStringLiteral("00A1"), kAccount, kSecret);
     for (bool alreadyConnected : {false, true}) {
         DescriptionModel descriptions;
         ConnectionModel connections;
@@ -360,10 +361,12 @@ TEST(SettingsFrame, DeviceListLeadsToPairingOrToTheConnectedLogin) {
             EXPECT_TRUE(asked.isEmpty());
             EXPECT_EQ(frame.device(), unit->hrm.data());
             EXPECT_EQ(frame.userPages()->currentIndex(), 2);
+            EXPECT_EQ(frame.loginFrame()->userName(), kAccount);
         } else {
             EXPECT_EQ(asked, QList<QString>{QStringLiteral("00A1")});
             EXPECT_EQ(frame.device(), nullptr);
             ASSERT_NE(frame.deviceTable()->findChild<QLabel*>(QStringLiteral("lblSelectedWaitingAnim")), nullptr);
         }
     }
+    AppSettings::clearSavedLogin(QString());
 }
