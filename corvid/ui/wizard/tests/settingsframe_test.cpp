@@ -99,14 +99,20 @@ TEST(SettingsFrame, ManualProxyEnablesExactlyTheFourFields) {
     SettingsFrame frame(nullptr, nullptr, 0, nullptr, nullptr);
     const QList<QLineEdit*> fields{frame.proxyAddress(), frame.proxyPort(), frame.proxyUsername(),
                                    frame.proxyPassword()};
-    frame.proxyManual()->setChecked(true);
+    // The login form's fields are not the proxy's: they keep their state.
+    QList<QPair<QLineEdit*, bool>> others;
     for (QLineEdit* e : frame.findChildren<QLineEdit*>()) {
-        if (fields.contains(e))
-            EXPECT_TRUE(e->isEnabled()) << e->objectName().toStdString();
+        if (!fields.contains(e))
+            others.append({e, e->isEnabled()});
     }
-    frame.proxyAutomatic()->setChecked(true);
-    for (QLineEdit* e : fields)
-        EXPECT_FALSE(e->isEnabled()) << e->objectName().toStdString();
+    ASSERT_FALSE(others.isEmpty());
+    for (bool manual : {true, false}) {
+        (manual ? frame.proxyManual() : frame.proxyAutomatic())->setChecked(true);
+        for (QLineEdit* e : fields)
+            EXPECT_EQ(e->isEnabled(), manual) << e->objectName().toStdString();
+        for (const auto& other : others)
+            EXPECT_EQ(other.first->isEnabled(), other.second) << manual;
+    }
     EXPECT_EQ(frame.proxyPort()->maxLength(), 5);
 }
 
