@@ -9,18 +9,6 @@
 #include "corvid/sync/exercisesyncphase.h"
 #include "corvid/sync/usersyncphase.h"
 #include "corvid/sync/versionsyncphase.h"
-#include "corvid/web/soap/transformtypes.h"
-#include "liborvo/activity/activity.h"
-#include "liborvo/aptrix/aptrix.h"
-#include "liborvo/calendar/monitor.h"
-#include "liborvo/calmur/calmur.h"
-#include "liborvo/cardio/program.h"
-#include "liborvo/equipment/monitor.h"
-#include "liborvo/exercise/monitor.h"
-#include "liborvo/exercise/scheduler.h"
-#include "liborvo/sport/trainer.h"
-#include "liborvo/strength/strength.h"
-#include "liborvo/user/monitor.h"
 #include "corvid/web/monitor/activitymonitor.h"
 #include "corvid/web/monitor/cancellationmonitor.h"
 #include "corvid/web/monitor/equipmentmonitor.h"
@@ -36,6 +24,18 @@
 #include "corvid/web/monitor/testsmonitor.h"
 #include "corvid/web/monitor/usermonitor.h"
 #include "corvid/web/monitor/versionmonitor.h"
+#include "corvid/web/soap/transformtypes.h"
+#include "liborvo/activity/activity.h"
+#include "liborvo/aptrix/aptrix.h"
+#include "liborvo/calendar/monitor.h"
+#include "liborvo/calmur/calmur.h"
+#include "liborvo/cardio/program.h"
+#include "liborvo/equipment/monitor.h"
+#include "liborvo/exercise/monitor.h"
+#include "liborvo/exercise/scheduler.h"
+#include "liborvo/sport/trainer.h"
+#include "liborvo/strength/strength.h"
+#include "liborvo/user/monitor.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -140,21 +140,36 @@ DataSynchronizerFactory::phasePlan(const QString& model, Orvo::Monitor::Abstract
 
 QString DataSynchronizerFactory::phaseClassName(PhaseKind kind) {
     switch (kind) {
-    case Kind::Version: return QStringLiteral("VersionSyncPhase");
-    case Kind::Product: return QStringLiteral("ProductSyncPhase");
-    case Kind::User: return QStringLiteral("UserSyncPhase");
-    case Kind::Equipment: return QStringLiteral("EquipmentSyncPhase");
-    case Kind::Sport: return QStringLiteral("SportSyncPhase");
-    case Kind::Exercise: return QStringLiteral("ExerciseSyncPhase");
-    case Kind::Test: return QStringLiteral("TestSyncPhase");
-    case Kind::Activity: return QStringLiteral("ActivitySyncPhase");
-    case Kind::ExerciseTarget: return QStringLiteral("ExerciseTargetSyncPhase");
-    case Kind::Program: return QStringLiteral("ProgramSyncPhase");
-    case Kind::Strength: return QStringLiteral("StrengthSyncPhase");
-    case Kind::Teaching: return QStringLiteral("TeachingSyncPhase");
-    case Kind::Cancellation: return QStringLiteral("CancellationSyncPhase");
-    case Kind::Reservation: return QStringLiteral("ReservationSyncPhase");
-    case Kind::Event: return QStringLiteral("EventSyncPhase");
+    case Kind::Version:
+        return QStringLiteral("VersionSyncPhase");
+    case Kind::Product:
+        return QStringLiteral("ProductSyncPhase");
+    case Kind::User:
+        return QStringLiteral("UserSyncPhase");
+    case Kind::Equipment:
+        return QStringLiteral("EquipmentSyncPhase");
+    case Kind::Sport:
+        return QStringLiteral("SportSyncPhase");
+    case Kind::Exercise:
+        return QStringLiteral("ExerciseSyncPhase");
+    case Kind::Test:
+        return QStringLiteral("TestSyncPhase");
+    case Kind::Activity:
+        return QStringLiteral("ActivitySyncPhase");
+    case Kind::ExerciseTarget:
+        return QStringLiteral("ExerciseTargetSyncPhase");
+    case Kind::Program:
+        return QStringLiteral("ProgramSyncPhase");
+    case Kind::Strength:
+        return QStringLiteral("StrengthSyncPhase");
+    case Kind::Teaching:
+        return QStringLiteral("TeachingSyncPhase");
+    case Kind::Cancellation:
+        return QStringLiteral("CancellationSyncPhase");
+    case Kind::Reservation:
+        return QStringLiteral("ReservationSyncPhase");
+    case Kind::Event:
+        return QStringLiteral("EventSyncPhase");
     }
     return QString();
 }

@@ -63,6 +63,12 @@ void CorvidMovie::setParent(QWidget* widget) {
     QObject::setParent(widget);
 }
 
+bool CorvidMovie::isAnimating() const {
+    if (m_frameMode)
+        return m_frameTimer && m_frameTimer->isActive();
+    return state() == QMovie::Running;
+}
+
 void CorvidMovie::SLOT_startAnimation() {
     if (m_frameLabel)
         m_frameLabel->show();

@@ -32,6 +32,8 @@ public:
     int frameTotal() const { return m_frames.size(); }
 
     QPixmap currentPixmap() const;
+    // Frames are being stepped through (frame mode) or the movie runs.
+    bool isAnimating() const;
     void hideFrames();
     // Moves the frame label into the widget, which also becomes the
     // movie's parent.

@@ -43,6 +43,8 @@
 void screensWizard(const std::function<void(QWidget*, const QString&)>& save);
 // The wizard frame with its own pages and buttons (wizardframescreens.cpp).
 void screensWizardFrame(const std::function<void(QWidget*, const QString&)>& save);
+// The tray menu, a notification and the settings dialog (trayscreens.cpp).
+void screensTray(const std::function<void(QWidget*, const QString&)>& save);
 
 namespace {
 
@@ -310,6 +312,7 @@ int main(int argc, char** argv) {
     screensLanguagePage();
     screensWizard(screensSave);
     screensWizardFrame(screensSave);
+    screensTray(screensSave);
     screensWatchAndLogoPages(screensSave);
     screensGeneralAndTrainingPages(screensSave);
     screensMainDialogs(&window);

@@ -50,16 +50,20 @@ TEST(PhasePlan, ByModelNameAndInterfaces) {
         Orvo::Monitor::Abstract* monitor;
         QStringList phases;
     } cases[] = {
-        {"Ibis recorder with calendar", &ibis,
+        {"Ibis recorder with calendar",
+         &ibis,
          {"Version", "Activity", "Teaching", "Cancellation", "Reservation", "Event"}},
-        {"the name compares exactly", &ibisInOtherCase,
+        {"the name compares exactly",
+         &ibisInOtherCase,
          {"Version", "Product", "Activity", "Event"}},
-        {"trainer", &trainer,
+        {"trainer",
+         &trainer,
          {"Version", "Product", "User", "Equipment", "Sport", "Exercise", "Activity",
           "ExerciseTarget"}},
-        {"trainer named Ibis", &trainerNamedIbis,
-         {"Version", "Equipment", "Sport", "Activity", "ExerciseTarget", "Teaching",
-          "Cancellation", "Reservation"}},
+        {"trainer named Ibis",
+         &trainerNamedIbis,
+         {"Version", "Equipment", "Sport", "Activity", "ExerciseTarget", "Teaching", "Cancellation",
+          "Reservation"}},
         {"no interfaces", &bare, {"Version", "Product"}},
         {"no interfaces, named Ibis", &bareIbis, {"Version"}},
         {"no monitor", nullptr, {"Version", "Product"}},
@@ -161,9 +165,10 @@ TEST(SynchronizerFactory, NoTypeModelNoRun) {
 
 TEST(SynchronizerFactory, TheFinchAndTheHeronOnTheSimulator) {
     SyncKit::Service service;
-    service.sim().setEmulator(1, 6, [](const orvodsim::Mount&) -> std::unique_ptr<orvodsim::Device> {
-        return orvodsim::DemoFinch();
-    });
+    service.sim().setEmulator(1, 6,
+                              [](const orvodsim::Mount&) -> std::unique_ptr<orvodsim::Device> {
+                                  return orvodsim::DemoFinch();
+                              });
     service.sim().setEmulator(1, 7, orvodsim::heronDemo);
     ASSERT_TRUE(service.start());
 

@@ -21,11 +21,8 @@ class KitUnit : public O::Gannet::Monitor, public Features... {
 public:
     KitUnit(O::Gannet::Connection& connection, const O::Gannet::Identity& identity,
             const O::Optional<std::vector<unsigned char>>& address, const std::u16string& model)
-        : connection_(connection),
-          identity_(identity),
-          address_(address),
-          identifier_(u"KIT-" + model),
-          info_(model, u"Kit " + model, u"", 1) {}
+        : connection_(connection), identity_(identity), address_(address),
+          identifier_(u"KIT-" + model), info_(model, u"Kit " + model, u"", 1) {}
 
     O::Gannet::Connection& connection() const override { return connection_; }
     const O::Gannet::Identity& identity() const override { return identity_; }
@@ -57,8 +54,9 @@ const O::Gannet::Factory::Registration kitTrainerRegistration(
     {KitLinkType, KitTrainer},
     &mountKitUnit<KitUnit<UserFeature, EquipmentFeature, SportFeature, ExerciseFeature,
                           SchedulerFeature, ActivityFeature>>);
-const O::Gannet::Factory::Registration kitRecorderRegistration(
-    {KitLinkType, KitRecorder}, &mountKitUnit<KitUnit<ActivityFeature, CalendarFeature>>);
+const O::Gannet::Factory::Registration
+    kitRecorderRegistration({KitLinkType, KitRecorder},
+                            &mountKitUnit<KitUnit<ActivityFeature, CalendarFeature>>);
 
 constexpr std::chrono::seconds kitPatience{30};
 

@@ -27,8 +27,8 @@
 #include <QTemporaryDir>
 
 #include <condition_variable>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
