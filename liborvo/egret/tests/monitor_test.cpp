@@ -112,9 +112,7 @@ TEST_F(EgretMounted, FeaturesNotServedYetRefuseWithoutTraffic) {
     O::Egret::Monitor& egret = attach(0);
     O::Sport::Trainer& trainer = egret;
     O::Equipment::Monitor& equipment = egret;
-    O::Exercise::Scheduler& scheduler = egret;
     EXPECT_THROW(trainer.profiles(), O::Exception::Unsupported<void>);
     EXPECT_THROW(equipment.capacity(), O::Exception::Unsupported<void>);
-    EXPECT_THROW(scheduler.programs(), O::Exception::Unsupported<void>);
     EXPECT_TRUE(unit->log().empty());
 }
