@@ -7,6 +7,7 @@
 #include "corvid/core/hrmweb.h"
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/sync/exercisesyncphase.h"
+#include "corvid/sync/productsyncphase.h"
 #include "corvid/sync/usersyncphase.h"
 #include "corvid/sync/versionsyncphase.h"
 #include "corvid/web/soap/transformtypes.h"
@@ -56,6 +57,8 @@ SyncPhase* makeFactoryPhase(Kind kind, int index, CorvidGlobals::LinkType::Type 
     switch (kind) {
     case Kind::Version:
         return new VersionSyncPhase(index, linkType, type);
+    case Kind::Product:
+        return new ProductSyncPhase(index, linkType, type);
     case Kind::User:
         return new UserSyncPhase(index, linkType, type);
     case Kind::Exercise:

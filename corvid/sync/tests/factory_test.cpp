@@ -119,7 +119,7 @@ TEST(SynchronizerFactory, BuildsTheRunWithDenseIndicesUnderAReservation) {
 
 // The phases built so far come out in plan order with their types and
 // directions; kinds not built yet are left out.
-TEST(SynchronizerFactory, BuildsTheUserAndExercisePhasesOfATrainer) {
+TEST(SynchronizerFactory, BuildsTheProductUserAndExercisePhasesOfATrainer) {
     SyncKit::Fake<SyncKit::UserFeature, SyncKit::ExerciseFeature> unit(u"Plover");
     CountingHandle device(&unit);
     Factory factory;
@@ -131,11 +131,13 @@ TEST(SynchronizerFactory, BuildsTheUserAndExercisePhasesOfATrainer) {
         types << phase->phaseType();
         directions << phase->syncDirection();
     }
-    EXPECT_EQ(classes, (QStringList{"VersionSyncPhase", "UserSyncPhase", "ExerciseSyncPhase"}));
-    EXPECT_EQ(types, (QList<int>{1, 2, 5}));
-    EXPECT_EQ(directions, (QList<int>{1, 1, 3}));
-    EXPECT_EQ(phases.at(1)->resultMessage(), "User data synchronized");
-    EXPECT_EQ(phases.at(2)->resultMessage(), "0 trainings synchronized");
+    EXPECT_EQ(classes, (QStringList{"VersionSyncPhase", "ProductSyncPhase", "UserSyncPhase",
+                                    "ExerciseSyncPhase"}));
+    EXPECT_EQ(types, (QList<int>{1, 1, 2, 5}));
+    EXPECT_EQ(directions, (QList<int>{1, 1, 1, 3}));
+    EXPECT_EQ(phases.at(1)->resultMessage(), "Product data synchronized");
+    EXPECT_EQ(phases.at(2)->resultMessage(), "User data synchronized");
+    EXPECT_EQ(phases.at(3)->resultMessage(), "0 trainings synchronized");
     qDeleteAll(phases);
 }
 

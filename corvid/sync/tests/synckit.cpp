@@ -59,6 +59,8 @@ const O::Gannet::Factory::Registration kitTrainerRegistration(
                           SchedulerFeature, ActivityFeature>>);
 const O::Gannet::Factory::Registration kitRecorderRegistration(
     {KitLinkType, KitRecorder}, &mountKitUnit<KitUnit<ActivityFeature, CalendarFeature>>);
+const O::Gannet::Factory::Registration kitProductRegistration(
+    {KitLinkType, KitProduct}, &mountKitUnit<KitUnit<ProductFeature, ReminderFeature>>);
 
 constexpr std::chrono::seconds kitPatience{30};
 
