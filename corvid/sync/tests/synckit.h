@@ -175,7 +175,11 @@ public:
     void profile(unsigned int index, const O::Sport::Profile& profile) override {
         profiles_.put(index, profile);
     }
-    const O::Sport::Profile& profile(unsigned int index) override { return profiles_.at(index); }
+    const O::Sport::Profile& profile(unsigned int index) override {
+        if (failRead_)
+            failRead_();
+        return profiles_.at(index);
+    }
     void erase(unsigned int index) override { profiles_.erase(index); }
     void clear() override { profiles_.clear(); }
     const O::Sport::Icon& icon(unsigned int index) override {
@@ -185,6 +189,8 @@ public:
         return icon_;
     }
     Slots<O::Sport::Profile> profiles_{8};
+    // Throws in place of a profile read while set.
+    std::function<void()> failRead_;
 
 private:
     O::Sport::Icon icon_;
