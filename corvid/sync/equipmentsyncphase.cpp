@@ -42,8 +42,7 @@ Corvid::Object::Duration equipmentPhaseDuration(const Equipment* entry) {
         return Corvid::Object::Duration::zero();
     const QDateTime utc = entry->updated().toUTC();
     return Corvid::Object::Duration(utc.date().year(), utc.date().month(), utc.date().day(),
-                                    utc.time().hour(), utc.time().minute(), utc.time().second(),
-                                    0);
+                                    utc.time().hour(), utc.time().minute(), utc.time().second(), 0);
 }
 
 QString equipmentPhaseBool(bool value) {
@@ -119,11 +118,9 @@ void EquipmentSyncPhase::SLOT_loadEquipmentsReady() {
                                  .arg(localDuration.toString(), remoteDuration.toString()));
             // Whole UTC date-times: months counted as 30 days would let the
             // older side win at a month's end. The device wins ties.
-            const QDateTime localTime =
-                localEntry ? localEntry->updated().toUTC() : QDateTime();
+            const QDateTime localTime = localEntry ? localEntry->updated().toUTC() : QDateTime();
             const bool remoteNewer =
-                remoteEntry &&
-                (!localEntry || localTime < remoteEntry->updated().toUTC());
+                remoteEntry && (!localEntry || localTime < remoteEntry->updated().toUTC());
             if (remoteNewer) {
                 _syncDirection = 2;
                 AppLog::write(2, QStringLiteral("Saving equipment nbr %0 %1 to wrist unit. "
@@ -135,11 +132,11 @@ void EquipmentSyncPhase::SLOT_loadEquipmentsReady() {
                                                 "SYNC IS DISABLED"));
             } else if (localEntry) {
                 _syncDirection = 3;
-                AppLog::write(2, QStringLiteral("Saving equipment nbr %0 %1 to server. Equipment "
-                                                "updated %2 (UTC time).")
-                                     .arg(a)
-                                     .arg(localEntry->shortName(),
-                                          localTime.toString(Qt::ISODate)));
+                AppLog::write(2,
+                              QStringLiteral("Saving equipment nbr %0 %1 to server. Equipment "
+                                             "updated %2 (UTC time).")
+                                  .arg(a)
+                                  .arg(localEntry->shortName(), localTime.toString(Qt::ISODate)));
                 save = true;
             }
         }
@@ -211,12 +208,12 @@ Equipment EquipmentSyncPhase::convertOrvoEquipmentToCorvidEquipment(
         else
             web.setTypeName(EquipmentSensor::SPEED);
         web.setUpdated(equipmentPhaseUpdated(sensor.timestamp()));
-        AppLog::write(0, QStringLiteral(" sensor.getEnabled() = %0")
-                             .arg(equipmentPhaseBool(web.enabled())));
-        AppLog::write(0, QStringLiteral(" sensor.getTypeName = %0")
-                             .arg(static_cast<int>(web.typeName())));
-        AppLog::write(0, QStringLiteral(" sensor.setSensorPairingId = %0")
-                             .arg(web.sensorPairingId()));
+        AppLog::write(
+            0, QStringLiteral(" sensor.getEnabled() = %0").arg(equipmentPhaseBool(web.enabled())));
+        AppLog::write(
+            0, QStringLiteral(" sensor.getTypeName = %0").arg(static_cast<int>(web.typeName())));
+        AppLog::write(0,
+                      QStringLiteral(" sensor.setSensorPairingId = %0").arg(web.sensorPairingId()));
         AppLog::write(0, QStringLiteral(" sensor.timestamp() = %0 (UTC time)")
                              .arg(web.updated().toUTC().toString(Qt::ISODate)));
         bike.addSensor(web);
@@ -225,7 +222,8 @@ Equipment EquipmentSyncPhase::convertOrvoEquipmentToCorvidEquipment(
     AppLog::write(0, QStringLiteral("Values are taken to remote server in these formats:"));
     AppLog::write(0, QStringLiteral(" bike.name() = %0").arg(bike.objectName()));
     AppLog::write(0, QStringLiteral(" bike.shortname() = %0").arg(bike.shortName()));
-    AppLog::write(0, QStringLiteral(" bike.autostart() = %0").arg(equipmentPhaseBool(bike.autoStart())));
+    AppLog::write(
+        0, QStringLiteral(" bike.autostart() = %0").arg(equipmentPhaseBool(bike.autoStart())));
     AppLog::write(0, QStringLiteral(" bike.inuse() = %0").arg(equipmentPhaseBool(bike.inUse())));
     AppLog::write(0, QStringLiteral(" bike.chain().length().centimeters() * 10 = %0")
                          .arg(bike.chainLength(), 0, 'g', 6));

@@ -35,10 +35,8 @@ public:
     getEquipmentsFromMonitor(Orvo::Equipment::Monitor& monitor, const QString& model);
     // A bike profile with its sensors; any other profile, or one without a
     // bike, gives an empty bike.
-    static Corvid::Object::Equipments::Equipment
-    convertOrvoEquipmentToCorvidEquipment(unsigned int index,
-                                          const Orvo::Equipment::Profile& profile,
-                                          const QString& model);
+    static Corvid::Object::Equipments::Equipment convertOrvoEquipmentToCorvidEquipment(
+        unsigned int index, const Orvo::Equipment::Profile& profile, const QString& model);
 
 public slots:
     void SLOT_saveEquipmentsReady();

@@ -41,9 +41,9 @@ Corvid::Object::Duration productPhaseDuration(const QDateTime& time) {
 Corvid::Object::Product::ProductIdentifier buildProductIdentifier(HRMLocal* hrmLocal) {
     if (!hrmLocal)
         return Corvid::Object::Product::ProductIdentifier();
-    return Corvid::Object::Product::ProductIdentifier(
-        hrmLocal->identifier(), static_cast<int>(hrmLocal->linkType()), hrmLocal->address(),
-        QString());
+    return Corvid::Object::Product::ProductIdentifier(hrmLocal->identifier(),
+                                                      static_cast<int>(hrmLocal->linkType()),
+                                                      hrmLocal->address(), QString());
 }
 
 ProductSyncPhase::ProductSyncPhase(int phaseIndex, CorvidGlobals::LinkType::Type linkType,
@@ -238,10 +238,9 @@ void ProductSyncPhase::writeToWeb() {
         _productMonitor ? convertOrvoSettingsToCorvidSettings(_model, &_productMonitor->settings())
                         : ProductSettings();
     // A device without reminder slots sends an empty reminder.
-    const ProductReminder reminder =
-        _reminderMonitor && _reminderMonitor->reminders() > 0
-            ? convertOrvoReminderToCorvidReminder(*_reminderMonitor, 0)
-            : ProductReminder();
+    const ProductReminder reminder = _reminderMonitor && _reminderMonitor->reminders() > 0
+                                         ? convertOrvoReminderToCorvidReminder(*_reminderMonitor, 0)
+                                         : ProductReminder();
     _webMonitor->save(_productIdentifier, settings, reminder);
 }
 

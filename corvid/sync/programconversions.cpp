@@ -104,10 +104,17 @@ ProductSettings convertOrvoSettingsToCorvidSettings(const QString& model,
     if (device->volume().value().usable()) {
         ProductSettings::Volume volume = ProductSettings::NO_SOUND;
         switch (device->volume().value().value()) {
-        case 1: volume = ProductSettings::SOFT; break;
-        case 2: volume = ProductSettings::LOUD; break;
-        case 3: volume = ProductSettings::VERY_LOUD; break;
-        default: break;
+        case 1:
+            volume = ProductSettings::SOFT;
+            break;
+        case 2:
+            volume = ProductSettings::LOUD;
+            break;
+        case 3:
+            volume = ProductSettings::VERY_LOUD;
+            break;
+        default:
+            break;
         }
         web.setVolume(productNullable(volume));
     }
@@ -132,25 +139,34 @@ ProductSettings convertOrvoSettingsToCorvidSettings(const QString& model,
     if (ibis && face.valid()) {
         ProductSettings::Face mode = ProductSettings::DATE;
         switch ((*face).mode().value()) {
-        case Orvo::Product::Face::ShowLogo: mode = ProductSettings::LOGO; break;
-        case Orvo::Product::Face::ShowLabel: mode = ProductSettings::MONITORID; break;
-        case Orvo::Product::Face::ShowUserName: mode = ProductSettings::USERNAME; break;
-        default: break;
+        case Orvo::Product::Face::ShowLogo:
+            mode = ProductSettings::LOGO;
+            break;
+        case Orvo::Product::Face::ShowLabel:
+            mode = ProductSettings::MONITORID;
+            break;
+        case Orvo::Product::Face::ShowUserName:
+            mode = ProductSettings::USERNAME;
+            break;
+        default:
+            break;
         }
         web.setFace(productNullable(mode));
     }
     const Orvo::Optional<Orvo::Product::Keylock>& keylock = device->keylock().value();
     if (keylock.valid() && (*keylock).type().usable())
-        web.setKeylockType(productNullable((*keylock).type().value() == Orvo::Product::Keylock::Automatic
-                                               ? ProductSettings::AUTOMATIC
-                                               : ProductSettings::MANUAL));
+        web.setKeylockType(
+            productNullable((*keylock).type().value() == Orvo::Product::Keylock::Automatic
+                                ? ProductSettings::AUTOMATIC
+                                : ProductSettings::MANUAL));
     if (device->state().value().usable())
-        web.setSettingsLock(productNullable(device->state().value().value() ==
-                                            Orvo::Product::Settings::Locked));
+        web.setSettingsLock(
+            productNullable(device->state().value().value() == Orvo::Product::Settings::Locked));
     if (device->units().value().usable())
-        web.setUnits(productNullable(device->units().value().value() == Orvo::Product::Settings::Imperial
-                                         ? Corvid::Object::UserType::IMPERIAL
-                                         : Corvid::Object::UserType::METRIC));
+        web.setUnits(
+            productNullable(device->units().value().value() == Orvo::Product::Settings::Imperial
+                                ? Corvid::Object::UserType::IMPERIAL
+                                : Corvid::Object::UserType::METRIC));
 
     AppLog::write(0, QStringLiteral("return ProducSettings values:\n updated = %0\n volume = %1\n "
                                     "autolap = %2\n autolap dist = %3\n")
@@ -164,12 +180,13 @@ ProductSettings convertOrvoSettingsToCorvidSettings(const QString& model,
                          .arg(web.buttonSound().value() ? 1 : 0)
                          .arg(web.calorieView().value() ? 1 : 0)
                          .arg(static_cast<int>(web.face().value())));
-    AppLog::write(0, QStringLiteral("return ProducSettings values:\n keylock_type = %0\n "
-                                    "keylock_state = %1\n language = %2\n settingslock_state = %3\n")
-                         .arg(static_cast<int>(web.keylockType().value()))
-                         .arg(web.keylockState().value() ? 1 : 0)
-                         .arg(web.language())
-                         .arg(web.settingsLock().value() ? 1 : 0));
+    AppLog::write(0,
+                  QStringLiteral("return ProducSettings values:\n keylock_type = %0\n "
+                                 "keylock_state = %1\n language = %2\n settingslock_state = %3\n")
+                      .arg(static_cast<int>(web.keylockType().value()))
+                      .arg(web.keylockState().value() ? 1 : 0)
+                      .arg(web.language())
+                      .arg(web.settingsLock().value() ? 1 : 0));
     return web;
 }
 
@@ -183,10 +200,17 @@ Orvo::Product::Settings convertCorvidSettingsToOrvoSettings(const QString& model
     if (result.volume().value().usable() && !web.volume().isNull()) {
         unsigned int volume = 0;
         switch (web.volume().value()) {
-        case ProductSettings::SOFT: volume = 1; break;
-        case ProductSettings::LOUD: volume = 2; break;
-        case ProductSettings::VERY_LOUD: volume = 3; break;
-        default: break;
+        case ProductSettings::SOFT:
+            volume = 1;
+            break;
+        case ProductSettings::LOUD:
+            volume = 2;
+            break;
+        case ProductSettings::VERY_LOUD:
+            volume = 3;
+            break;
+        default:
+            break;
         }
         result.volume(volume);
     }
@@ -223,8 +247,7 @@ Orvo::Product::Settings convertCorvidSettingsToOrvoSettings(const QString& model
             AppLog::write(0, QStringLiteral("convert calorie view values"));
             const bool before = face.active(Face::Consumption);
             face.set(Face::Consumption, web.calorieView().value());
-            AppLog::write(0,
-                          productTcLine("face Consumption", before, web.calorieView().value()));
+            AppLog::write(0, productTcLine("face Consumption", before, web.calorieView().value()));
             changed = true;
         }
         if (!web.face().isNull()) {
@@ -243,7 +266,9 @@ Orvo::Product::Settings convertCorvidSettingsToOrvoSettings(const QString& model
                 mode = Face::ShowLogo;
                 AppLog::write(0, QStringLiteral("Face = Logo"));
                 break;
-            default: AppLog::write(0, QStringLiteral("Face = Date")); break;
+            default:
+                AppLog::write(0, QStringLiteral("Face = Date"));
+                break;
             }
             const unsigned int before = face.mode().value();
             face.mode(mode);
@@ -349,15 +374,18 @@ Orvo::Activity::Program convertCorvidActivityProgramToOrvoActivityProgram(
             goal = Orvo::Activity::Goal120;
             AppLog::write(0, QStringLiteral("goal = 120"));
             break;
-        default: AppLog::write(0, QStringLiteral("goal = 60")); break;
+        default:
+            AppLog::write(0, QStringLiteral("goal = 60"));
+            break;
         }
         AppLog::write(0, productTcLine("goal", result.goal(), goal));
         result.goal(goal);
     }
     if (web.start().isValid()) {
-        AppLog::write(0, QStringLiteral("start tc=%0, remote=%1")
-                             .arg(Common::toQDateTime(result.start().value()).toString(Qt::TextDate),
-                                  web.start().toString(Qt::TextDate)));
+        AppLog::write(0,
+                      QStringLiteral("start tc=%0, remote=%1")
+                          .arg(Common::toQDateTime(result.start().value()).toString(Qt::TextDate),
+                               web.start().toString(Qt::TextDate)));
         result.start(Common::toOrvoDateTime(web.start()));
     }
     result.active(true);

@@ -57,9 +57,9 @@ convertOrvoSettingsToCorvidSettings(const QString& model, const Orvo::Product::S
 // device can take; a false web autolap and an empty web language change
 // nothing, and the Ibis gets its key sound on when the web has none. The
 // label, the change time and the keylock state are never written.
-Orvo::Product::Settings convertCorvidSettingsToOrvoSettings(
-    const QString& model, const Orvo::Product::Settings& device,
-    const Corvid::Object::Product::ProductSettings& web);
+Orvo::Product::Settings
+convertCorvidSettingsToOrvoSettings(const QString& model, const Orvo::Product::Settings& device,
+                                    const Corvid::Object::Product::ProductSettings& web);
 
 // The device's reminder target `index` as the web's reminder.
 Corvid::Object::Product::ProductReminder

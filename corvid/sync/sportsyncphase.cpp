@@ -21,7 +21,8 @@ SportSyncPhase::SportSyncPhase(int phaseIndex, CorvidGlobals::LinkType::Type lin
 }
 
 bool SportSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
-    emit SIGNAL_miniMessage(QCoreApplication::translate("SportSyncPhase", "Checking sport data..."));
+    emit SIGNAL_miniMessage(
+        QCoreApplication::translate("SportSyncPhase", "Checking sport data..."));
     AppLog::write(1, QStringLiteral("Synching sport data..."));
     AppLog::write(0, QStringLiteral("SportSyncPhase::run"));
     _unitIdentifier = hrmLocal ? hrmLocal->identifier() : QString();

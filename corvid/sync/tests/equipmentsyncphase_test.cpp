@@ -44,9 +44,9 @@ O::Equipment::Sensor equipmentPhaseSensor(O::Equipment::Sensor::State state,
                                           const O::Equipment::Sensor::Address& address) {
     return O::Equipment::Sensor(
         O::Limited<O::Equipment::Sensor::Address>(O::Limit<unsigned int>(0, 8), address),
-        O::Enum<O::Equipment::Sensor::State>(
-            state, {O::Equipment::Sensor::Disabled, O::Equipment::Sensor::Enabled,
-                    O::Equipment::Sensor::Untaught}),
+        O::Enum<O::Equipment::Sensor::State>(state, {O::Equipment::Sensor::Disabled,
+                                                     O::Equipment::Sensor::Enabled,
+                                                     O::Equipment::Sensor::Untaught}),
         O::Optional<O::DateTime>());
 }
 
@@ -84,7 +84,8 @@ TEST(EquipmentConversion, ABikeInMillimetresAndGramsWithItsSensors) {
         {static_cast<O::Equipment::Sensor::Type>(8),
          equipmentPhaseSensor(O::Equipment::Sensor::Untaught, {})},
     };
-    const O::DateTime changed = equipmentPhaseLocal(QDateTime(QDate(2011, 2, 3), QTime(4, 5, 6), Qt::UTC));
+    const O::DateTime changed =
+        equipmentPhaseLocal(QDateTime(QDate(2011, 2, 3), QTime(4, 5, 6), Qt::UTC));
     const Equipment web = EquipmentSyncPhase::convertOrvoEquipmentToCorvidEquipment(
         0, equipmentPhaseBike(u"Road", changed, sensors), "Gull");
     EXPECT_EQ(web.shortName(), "Road");
@@ -127,8 +128,8 @@ TEST(EquipmentConversion, NamesTimesAndProfilesThatAreNoBike) {
     } cases[] = {
         {"unnamed in slot 1", equipmentPhaseBike(u"", O::Optional<O::DateTime>()), 1, "Bike 2",
          QDateTime(QDate(2009, 1, 1), QTime(12, 0), Qt::LocalTime)},
-        {"changed in 1970", equipmentPhaseBike(u"Old", O::DateTime(1970, 6, 1, 0, 0, 0)), 0,
-         "Old", QDateTime(QDate(1970, 1, 1), QTime(12, 0), Qt::LocalTime)},
+        {"changed in 1970", equipmentPhaseBike(u"Old", O::DateTime(1970, 6, 1, 0, 0, 0)), 0, "Old",
+         QDateTime(QDate(1970, 1, 1), QTime(12, 0), Qt::LocalTime)},
         {"no bike part", O::Equipment::Profile(), 0, "", QDateTime()},
     };
     for (const auto& c : cases) {
@@ -264,17 +265,24 @@ TEST_F(EquipmentPhaseRun, SavedWhenAnyOfTheFirstThreeIsAsNewOrNewer) {
         {"device newer in the last slot",
          {equipmentMay1, equipmentMay1, equipmentMay1},
          {"2011-01-01T00:00:00.000Z", "2011-01-01T00:00:00.000Z", "2010-04-01T00:00:00.000Z"},
-         true, 3},
+         true,
+         3},
         // The last slot examined decides the direction.
         {"device newer in the first slot only",
          {equipmentMay1, equipmentMay1},
-         {"2010-04-01T00:00:00.000Z", "2011-01-01T00:00:00.000Z"}, true, 2},
-        {"device newer across a month end", {QDateTime(QDate(2010, 4, 1), QTime(1, 0), Qt::UTC)},
-         {"2010-03-31T23:00:00.000Z"}, true, 3},
+         {"2010-04-01T00:00:00.000Z", "2011-01-01T00:00:00.000Z"},
+         true,
+         2},
+        {"device newer across a month end",
+         {QDateTime(QDate(2010, 4, 1), QTime(1, 0), Qt::UTC)},
+         {"2010-03-31T23:00:00.000Z"},
+         true,
+         3},
         {"web newer in the first three, a fourth bike not looked at",
          {equipmentMay1, equipmentMay1, equipmentMay1, equipmentMay1.addYears(5)},
          {"2011-01-01T00:00:00.000Z", "2011-01-01T00:00:00.000Z", "2011-01-01T00:00:00.000Z"},
-         false, 2},
+         false,
+         2},
         {"nothing on either side", {}, {}, false, 3},
     };
     for (const auto& c : cases) {

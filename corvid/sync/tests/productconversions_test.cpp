@@ -58,17 +58,13 @@ Settings productConvSettings(const ProductConvDevice& d = ProductConvDevice()) {
         stamp(O::Enum<std::u16string>(u"en", {u"en", u"fi"})),
         stamp(O::Limited<unsigned int>(d.volume, O::Limit<unsigned int>(0, 8))),
         stamp(O::Optional<Face>(face)),
-        stamp(O::Optional<Keylock>(Keylock(O::Enum<Keylock::Type>(Keylock::Manual,
-                                                                  {Keylock::Manual,
-                                                                   Keylock::Automatic}),
-                                           O::Enum<Keylock::State>(Keylock::Enabled,
-                                                                   {Keylock::Disabled,
-                                                                    Keylock::Enabled})))),
+        stamp(O::Optional<Keylock>(Keylock(
+            O::Enum<Keylock::Type>(Keylock::Manual, {Keylock::Manual, Keylock::Automatic}),
+            O::Enum<Keylock::State>(Keylock::Enabled, {Keylock::Disabled, Keylock::Enabled})))),
         stamp(O::Optional<Buttons>(Buttons(O::Optional<bool>(d.sound)))),
-        stamp(O::Optional<Autolap>(
-            Autolap(O::Enum<Autolap::State>(d.autolap, {Autolap::Off, Autolap::On}),
-                    O::Limited<O::Distance::Sample>(O::Distance::Sample(1.0),
-                                                    productConvKm(0.1, 10.0))))));
+        stamp(O::Optional<Autolap>(Autolap(
+            O::Enum<Autolap::State>(d.autolap, {Autolap::Off, Autolap::On}),
+            O::Limited<O::Distance::Sample>(O::Distance::Sample(1.0), productConvKm(0.1, 10.0))))));
 }
 
 TEST(ProductSettingsToWeb, CarriesWhatTheDeviceHas) {
@@ -116,14 +112,14 @@ TEST(ProductSettingsToWeb, CodesByTable) {
          false},
         {"Ibis", 2, 3, O::Product::Autolap::Off, ProductSettings::LOUD, ProductSettings::LOGO,
          false},
-        {"Ibis", 2, 4, O::Product::Autolap::Off, ProductSettings::LOUD,
-         ProductSettings::MONITORID, false},
-        {"Ibis", 2, 5, O::Product::Autolap::Off, ProductSettings::LOUD,
-         ProductSettings::USERNAME, false},
+        {"Ibis", 2, 4, O::Product::Autolap::Off, ProductSettings::LOUD, ProductSettings::MONITORID,
+         false},
+        {"Ibis", 2, 5, O::Product::Autolap::Off, ProductSettings::LOUD, ProductSettings::USERNAME,
+         false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.model << " volume " << c.volume << " face "
-                                        << c.faceMode);
+        SCOPED_TRACE(testing::Message()
+                     << c.model << " volume " << c.volume << " face " << c.faceMode);
         ProductConvDevice d;
         d.volume = c.volume;
         d.faceMode = c.faceMode;
@@ -195,8 +191,7 @@ TEST(ProductSettingsToDevice, AppliesWebValuesByTable) {
          [sound](const Settings&, const Settings& a) { EXPECT_TRUE(sound(a)); }},
         {"other model without web sound keeps it", "Heron", [](ProductSettings&) {},
          [sound](const Settings&, const Settings& a) { EXPECT_FALSE(sound(a)); }},
-        {"web sound", "Heron",
-         [](ProductSettings& w) { w.setButtonSound(productConvSet(true)); },
+        {"web sound", "Heron", [](ProductSettings& w) { w.setButtonSound(productConvSet(true)); },
          [sound](const Settings&, const Settings& a) { EXPECT_TRUE(sound(a)); }},
         {"calorie view", "Heron",
          [](ProductSettings& w) { w.setCalorieView(productConvSet(true)); },
@@ -270,9 +265,11 @@ O::Reminder::Target productConvTarget(O::Reminder::Target::Type type, bool nameU
     top.calories(10000);
     return O::Reminder::Target(
         type, true, false, name, O::Optional<O::DateTime>(),
-        O::Limited<O::Duration>(O::Duration(1800000u), O::Limit<O::Duration>(O::Duration(0u), O::Duration(36000000u))),
+        O::Limited<O::Duration>(O::Duration(1800000u),
+                                O::Limit<O::Duration>(O::Duration(0u), O::Duration(36000000u))),
         O::Limited<O::Distance::Sample>(O::Distance::Sample(2.5), productConvKm(0.0, 100.0)),
-        O::Limited<O::Consumption::Sample>(kcal, O::Limit<O::Consumption::Sample>(O::Consumption::Sample(), top)));
+        O::Limited<O::Consumption::Sample>(
+            kcal, O::Limit<O::Consumption::Sample>(O::Consumption::Sample(), top)));
 }
 
 TEST(ProductReminderToWeb, NameAndValueByTargetType) {

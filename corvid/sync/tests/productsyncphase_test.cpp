@@ -62,8 +62,8 @@ O::Consumption::Sample productPhaseKcal(unsigned int calories) {
 // 0.1 to 99.9 km and up to 1000 kcal (upper limits exclusive).
 O::Reminder::Target productPhaseTarget() {
     return O::Reminder::Target(
-        O::Reminder::Target::ByDuration, false, false,
-        O::Limited<std::u16string>(u"RUN", 0u, 8u), O::Optional<O::DateTime>(),
+        O::Reminder::Target::ByDuration, false, false, O::Limited<std::u16string>(u"RUN", 0u, 8u),
+        O::Optional<O::DateTime>(),
         O::Limited<O::Duration>(O::Duration(1800000u),
                                 O::Limit<O::Duration>(O::Duration(0u), O::Duration(36000000u))),
         O::Limited<O::Distance::Sample>(
@@ -179,8 +179,8 @@ TEST_F(ProductPhaseRun, NewerWebSettingsAreWrittenWithTheReminderInsideItsLimits
         O::Reminder::Target::Type type;
         double value; // kcal, km or ms
     } cases[] = {
-        {"calories above the limit",
-         "<type>CALORIE</type><calories>5000</calories>", O::Reminder::Target::ByConsumption, 999},
+        {"calories above the limit", "<type>CALORIE</type><calories>5000</calories>",
+         O::Reminder::Target::ByConsumption, 999},
         {"distance below the limit", "<type>DISTANCE</type><distance>50</distance>",
          O::Reminder::Target::ByDistance, 0.1},
         {"distance above the limit", "<type>DISTANCE</type><distance>150000</distance>",
