@@ -186,9 +186,11 @@ protected:
                                                          equipmentPhaseLocal(times.at(i))));
     }
 
-    void runOn(HRMLocal* unit, const QByteArray& web) {
+    // Without a reply given the service answers from what it holds.
+    void runOn(HRMLocal* unit, const QByteArray& web, bool stored = true) {
         firstRequest = server.requests().size();
-        server.setStoredReply(equipmentAccount, "EquipmentsReadTask", web);
+        if (stored)
+            server.setStoredReply(equipmentAccount, "EquipmentsReadTask", web);
         phase = new EquipmentSyncPhase(0, unit->linkType());
         QList<SyncPhase*> phases{phase};
         run = std::make_unique<DataSynchronizer>(
@@ -250,6 +252,19 @@ TEST_F(EquipmentPhaseRun, TheHeronSendsItsBikesWithoutReading) {
     runOn(heron, equipmentPhaseWeb({"2012-01-01T00:00:00.000Z"}));
     EXPECT_EQ(words(), QStringList{"EquipmentsSaveTask"});
     EXPECT_EQ(savedNames(), (QStringList{"BA", "BB"}));
+    EXPECT_EQ(phase->syncDirection(), 3);
+}
+
+TEST_F(EquipmentPhaseRun, TheServiceKeepsTheBikesItWasSent) {
+    holdBikes(gull, {equipmentMay1, equipmentMay1});
+    runOn(gull, QByteArray(), false);
+    EXPECT_EQ(words(), (QStringList{"EquipmentsReadTask", "EquipmentsSaveTask"}));
+    const QByteArray held = server.equipments(equipmentAccount);
+    EXPECT_TRUE(held.contains("<short-name>BA</short-name>"));
+    EXPECT_TRUE(held.contains("<chain-weight>267</chain-weight>"));
+    // Read back: equal times in each slot, saved again.
+    runOn(gull, QByteArray(), false);
+    EXPECT_EQ(words(), (QStringList{"EquipmentsReadTask", "EquipmentsSaveTask"}));
     EXPECT_EQ(phase->syncDirection(), 3);
 }
 

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -126,9 +127,12 @@ protected:
         reminders->writes_ = 0;
     }
 
-    void runOn(const QByteArray& web) {
+    // `web` is the read's reply; without one the service answers from
+    // what the account holds.
+    void runOn(const std::optional<QByteArray>& web) {
         firstRequest = server.requests().size();
-        server.setStoredReply(productAccount, "ProductReadTask", web);
+        if (web)
+            server.setStoredReply(productAccount, "ProductReadTask", *web);
         next = new ScriptedPhase(1, 3, {done()});
         QList<SyncPhase*> phases{new ProductSyncPhase(0, unit->linkType()), next};
         run = std::make_unique<DataSynchronizer>(
@@ -257,6 +261,18 @@ TEST_F(ProductPhaseRun, ADeviceAsNewOrNewerSendsItsValues) {
         EXPECT_EQ(savedElement("short-name").text(), "RUN");
         EXPECT_EQ(savedElement("type").text(), "DURATION");
     }
+}
+
+TEST_F(ProductPhaseRun, WhatTheServiceHoldsComesBackEqualAndTheDeviceStillWins) {
+    runOn(std::nullopt);
+    EXPECT_EQ(words(), (QStringList{"ProductReadTask", "ProductSaveTask"}));
+    EXPECT_TRUE(server.productSettings(productAccount).contains("<volume>SOFT</volume>"));
+    EXPECT_TRUE(server.productReminder(productAccount).contains("<short-name>RUN</short-name>"));
+    // Read back with the device's own time: a tie, which the device wins.
+    runOn(std::nullopt);
+    EXPECT_EQ(words(), (QStringList{"ProductReadTask", "ProductSaveTask"}));
+    EXPECT_EQ(product->writes_, 0);
+    EXPECT_EQ(reminders->writes_, 0);
 }
 
 TEST_F(ProductPhaseRun, UnstampedDeviceSettingsLoseToAnyWebTime) {

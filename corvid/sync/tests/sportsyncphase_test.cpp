@@ -126,6 +126,7 @@ TEST_F(SportPhaseRun, TheWholeListGoesToTheWeb) {
     const QString body = QString::fromUtf8(server.requests().last().body);
     EXPECT_TRUE(body.contains("Run"));
     EXPECT_TRUE(body.contains("Walk"));
+    EXPECT_TRUE(server.sports(sportAccount).contains("Walk"));
     EXPECT_EQ(phase->syncDirection(), 3);
     EXPECT_EQ(phase->phaseType(), 4);
     EXPECT_EQ(phase->resultMessage(), uiText(142));
