@@ -2,8 +2,10 @@
 #include "corvid/core/hrmweb.h"
 
 #include "corvid/web/monitor/abstract.h"
+#include "corvid/web/monitor/equipmentmonitor.h"
 #include "corvid/web/monitor/productmonitor.h"
 #include "corvid/web/monitor/programmonitor.h"
+#include "corvid/web/monitor/sportmonitor.h"
 #include "corvid/web/monitor/usermonitor.h"
 
 namespace {
@@ -36,4 +38,12 @@ Corvid::Program::Monitor* HRMWeb::programMonitor() const {
 
 Corvid::Product::Monitor* HRMWeb::productMonitor() const {
     return firstOf<Corvid::Product::Monitor>(m_monitors);
+}
+
+Corvid::Equipment::Monitor* HRMWeb::equipmentMonitor() const {
+    return firstOf<Corvid::Equipment::Monitor>(m_monitors);
+}
+
+Corvid::Sport::Monitor* HRMWeb::sportMonitor() const {
+    return firstOf<Corvid::Sport::Monitor>(m_monitors);
 }

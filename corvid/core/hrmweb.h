@@ -22,6 +22,12 @@ class Monitor;
 namespace Product {
 class Monitor;
 }
+namespace Equipment {
+class Monitor;
+}
+namespace Sport {
+class Monitor;
+}
 } // namespace Corvid
 
 class HRMWeb : public QObject {
@@ -56,6 +62,8 @@ public:
     Corvid::User::Monitor* userMonitor() const;
     Corvid::Program::Monitor* programMonitor() const;
     Corvid::Product::Monitor* productMonitor() const;
+    Corvid::Equipment::Monitor* equipmentMonitor() const;
+    Corvid::Sport::Monitor* sportMonitor() const;
 
 private:
     QList<Corvid::Monitor::Abstract*> m_monitors;

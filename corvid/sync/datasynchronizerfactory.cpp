@@ -6,7 +6,10 @@
 #include "corvid/core/hrmlocal.h"
 #include "corvid/core/hrmweb.h"
 #include "corvid/sync/datasynchronizer.h"
+#include "corvid/sync/equipmentsyncphase.h"
 #include "corvid/sync/exercisesyncphase.h"
+#include "corvid/sync/productsyncphase.h"
+#include "corvid/sync/sportsyncphase.h"
 #include "corvid/sync/usersyncphase.h"
 #include "corvid/sync/versionsyncphase.h"
 #include "corvid/web/monitor/activitymonitor.h"
@@ -56,8 +59,14 @@ SyncPhase* makeFactoryPhase(Kind kind, int index, CorvidGlobals::LinkType::Type 
     switch (kind) {
     case Kind::Version:
         return new VersionSyncPhase(index, linkType, type);
+    case Kind::Product:
+        return new ProductSyncPhase(index, linkType, type);
     case Kind::User:
         return new UserSyncPhase(index, linkType, type);
+    case Kind::Equipment:
+        return new EquipmentSyncPhase(index, linkType, type);
+    case Kind::Sport:
+        return new SportSyncPhase(index, linkType, type);
     case Kind::Exercise:
         return new ExerciseSyncPhase(index, linkType, type);
     default:

@@ -31,6 +31,17 @@ void SyncPhase::report(int percent, Corvid::SyncPhaseState state, const QString&
 }
 
 bool SyncPhase::guardDeviceWork(const QString& dataWords, const std::function<void()>& work) {
+    // Joined, not arg()'d: a "%" in the words must not become a placeholder.
+    const QString tail = QStringLiteral(" error in synchronizing ") + dataWords +
+                         QStringLiteral(". Message: %0");
+    return guardDeviceWork(QStringLiteral("Offline") + tail, QStringLiteral("Connection") + tail,
+                           QStringLiteral("Error in synchronizing ") + dataWords +
+                               QStringLiteral(". Message: %0"),
+                           work);
+}
+
+bool SyncPhase::guardDeviceWork(const QString& offlineLog, const QString& connectionLog,
+                                const QString& otherLog, const std::function<void()>& work) {
     // The report goes out after the handler has ended: it may start the
     // next phase, which should not run inside a catch block.
     Corvid::SyncPhaseState state = Corvid::PHASE_ERROR;
@@ -39,17 +50,14 @@ bool SyncPhase::guardDeviceWork(const QString& dataWords, const std::function<vo
         work();
         return true;
     } catch (const Orvo::Connection::Offline& e) {
-        AppLog::write(1, QStringLiteral("Offline error in synchronizing %0. Message: %1")
-                             .arg(dataWords, QString::fromLatin1(e.name())));
+        AppLog::write(1, QString(offlineLog).arg(QString::fromLatin1(e.name())));
         state = Corvid::PHASE_OFFLINE;
         message = syncPhaseLostText(10, _linkType);
     } catch (const Orvo::Connection::Exception& e) {
-        AppLog::write(1, QStringLiteral("Connection error in synchronizing %0. Message: %1")
-                             .arg(dataWords, QString::fromLatin1(e.name())));
+        AppLog::write(1, QString(connectionLog).arg(QString::fromLatin1(e.name())));
         message = syncPhaseLostText(11, _linkType);
     } catch (const Orvo::Exception::Abstract& e) {
-        AppLog::write(1, QStringLiteral("Error in synchronizing %0. Message: %1")
-                             .arg(dataWords, QString::fromLatin1(e.name())));
+        AppLog::write(1, QString(otherLog).arg(QString::fromLatin1(e.name())));
         message = uiText(9);
     } catch (const QUnhandledException&) {
         // Before its base, which would take it too.

@@ -69,6 +69,10 @@ protected:
     // data", ...), so that no exception leaves a slot into the run's event
     // loop. True when the work ended without an exception.
     bool guardDeviceWork(const QString& dataWords, const std::function<void()>& work);
+    // The same with the three log texts given whole ("%0" the exception's
+    // text): offline, connection and any other failure.
+    bool guardDeviceWork(const QString& offlineLog, const QString& connectionLog,
+                         const QString& otherLog, const std::function<void()>& work);
 
     int _phaseIndex;
     CorvidGlobals::LinkType::Type _linkType;

@@ -64,7 +64,19 @@ struct Account {
     int nextExerciseId = 1;
     bool dropSavedHeaders = false;
     QByteArray user;
+    // The children of each element the last save sent.
+    QByteArray productSettings;
+    QByteArray productReminder;
+    QByteArray equipments;
+    QByteArray sports;
 };
+
+// The element with the given children, or nothing without children.
+QByteArray wrappedChildren(const char* name, const QByteArray& children) {
+    if (children.isEmpty())
+        return QByteArray();
+    return QByteArray("<") + name + ">" + children + "</" + name + ">";
+}
 
 QByteArray elementText(const QDomNode& node) {
     QByteArray text;
@@ -427,6 +439,37 @@ private:
             account.user = childrenText(root.firstChildElement(QStringLiteral("user-type")));
         if (word == QLatin1String("UserReadTask") || word == QLatin1String("UserSaveTask"))
             return account.user;
+        if (word == QLatin1String("ProductSaveTask")) {
+            // What was left out of a save stays as it was.
+            const QDomElement settings = root.firstChildElement(QStringLiteral("product-settings"));
+            if (!settings.isNull()) {
+                QDomElement copy = settings.cloneNode(true).toElement();
+                // The service stamps settings that come without a time.
+                if (copy.firstChildElement(QStringLiteral("updated")).isNull()) {
+                    QDomElement updated = copy.ownerDocument().createElement("updated");
+                    updated.appendChild(copy.ownerDocument().createTextNode(
+                        QDateTime::currentDateTimeUtc().toString(
+                            QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))));
+                    copy.appendChild(updated);
+                }
+                account.productSettings = childrenText(copy);
+            }
+            const QDomElement reminder = root.firstChildElement(QStringLiteral("product-reminder"));
+            if (!reminder.isNull())
+                account.productReminder = childrenText(reminder);
+        }
+        if (word == QLatin1String("ProductReadTask") || word == QLatin1String("ProductSaveTask"))
+            return wrappedChildren("product-settings", account.productSettings) +
+                   wrappedChildren("product-reminder", account.productReminder);
+        if (word == QLatin1String("EquipmentsSaveTask"))
+            account.equipments = childrenText(root.firstChildElement(QStringLiteral("equipments")));
+        if (word == QLatin1String("EquipmentsReadTask") ||
+            word == QLatin1String("EquipmentsSaveTask"))
+            return wrappedChildren("equipments", account.equipments);
+        if (word == QLatin1String("SportsSaveTask")) {
+            account.sports = childrenText(root.firstChildElement(QStringLiteral("sports")));
+            return wrappedChildren("sports", account.sports);
+        }
         return QByteArray();
     }
 
@@ -577,6 +620,39 @@ void Server::dropSavedHeaders(const QString& email, bool drop) {
 void Server::setUser(const QString& email, const QByteArray& fields) {
     QMutexLocker lock(&m_state->mutex);
     m_state->accounts[email].user = fields;
+}
+
+void Server::setProduct(const QString& email, const QByteArray& settings,
+                        const QByteArray& reminder) {
+    QMutexLocker lock(&m_state->mutex);
+    Account& account = m_state->accounts[email];
+    account.productSettings = settings;
+    account.productReminder = reminder;
+}
+
+QByteArray Server::productSettings(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).productSettings;
+}
+
+QByteArray Server::productReminder(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).productReminder;
+}
+
+void Server::setEquipments(const QString& email, const QByteArray& equipments) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->accounts[email].equipments = equipments;
+}
+
+QByteArray Server::equipments(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).equipments;
+}
+
+QByteArray Server::sports(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).sports;
 }
 
 QByteArray Server::user(const QString& email) const {

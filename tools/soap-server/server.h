@@ -31,6 +31,12 @@
 // and answers those headers (or none, see dropSavedHeaders);
 // "UserReadTask" answers the held user fields, and "UserSaveTask" holds the
 // fields of the user sent (its last-change too) and answers them.
+// "ProductReadTask" answers the held product settings and reminder;
+// "ProductSaveTask" holds each of the two that it sends (settings sent
+// without "updated" get the time of the save) and answers them.
+// "EquipmentsReadTask" answers the held equipment and "EquipmentsSaveTask"
+// holds the list sent; "SportsSaveTask" holds the sports sent. Each save
+// answers what is held after it.
 #pragma once
 
 #include <QByteArray>
@@ -110,6 +116,16 @@ public:
     // The user fields (the elements under "user-type") the account holds.
     void setUser(const QString& email, const QByteArray& fields);
     QByteArray user(const QString& email) const;
+    // The children of "product-settings" and "product-reminder" the account
+    // holds (empty: none).
+    void setProduct(const QString& email, const QByteArray& settings, const QByteArray& reminder);
+    QByteArray productSettings(const QString& email) const;
+    QByteArray productReminder(const QString& email) const;
+    // The "equipment" elements the account holds.
+    void setEquipments(const QString& email, const QByteArray& equipments);
+    QByteArray equipments(const QString& email) const;
+    // The "sport" elements the last sport save sent.
+    QByteArray sports(const QString& email) const;
 
     // The next replies to posts; GETs are answered from the files.
     void enqueue(const Reply& reply);

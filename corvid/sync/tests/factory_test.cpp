@@ -123,8 +123,10 @@ TEST(SynchronizerFactory, BuildsTheRunWithDenseIndicesUnderAReservation) {
 
 // The phases built so far come out in plan order with their types and
 // directions; kinds not built yet are left out.
-TEST(SynchronizerFactory, BuildsTheUserAndExercisePhasesOfATrainer) {
-    SyncKit::Fake<SyncKit::UserFeature, SyncKit::ExerciseFeature> unit(u"Plover");
+TEST(SynchronizerFactory, BuildsTheProductUserEquipmentSportAndExercisePhasesOfATrainer) {
+    SyncKit::Fake<SyncKit::UserFeature, SyncKit::EquipmentFeature, SyncKit::SportFeature,
+                  SyncKit::ExerciseFeature>
+        unit(u"Plover");
     CountingHandle device(&unit);
     Factory factory;
     const QList<SyncPhase*> phases = factory.createPhases(&device);
@@ -135,11 +137,15 @@ TEST(SynchronizerFactory, BuildsTheUserAndExercisePhasesOfATrainer) {
         types << phase->phaseType();
         directions << phase->syncDirection();
     }
-    EXPECT_EQ(classes, (QStringList{"VersionSyncPhase", "UserSyncPhase", "ExerciseSyncPhase"}));
-    EXPECT_EQ(types, (QList<int>{1, 2, 5}));
-    EXPECT_EQ(directions, (QList<int>{1, 1, 3}));
-    EXPECT_EQ(phases.at(1)->resultMessage(), "User data synchronized");
-    EXPECT_EQ(phases.at(2)->resultMessage(), "0 trainings synchronized");
+    EXPECT_EQ(classes, (QStringList{"VersionSyncPhase", "ProductSyncPhase", "UserSyncPhase",
+                                    "EquipmentSyncPhase", "SportSyncPhase", "ExerciseSyncPhase"}));
+    EXPECT_EQ(types, (QList<int>{1, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(directions, (QList<int>{1, 1, 1, 3, 3, 3}));
+    EXPECT_EQ(phases.at(1)->resultMessage(), "Product data synchronized");
+    EXPECT_EQ(phases.at(2)->resultMessage(), "User data synchronized");
+    EXPECT_EQ(phases.at(3)->resultMessage(), "Equipments synchronized");
+    EXPECT_EQ(phases.at(4)->resultMessage(), "Sports transferred");
+    EXPECT_EQ(phases.at(5)->resultMessage(), "0 trainings synchronized");
     qDeleteAll(phases);
 }
 

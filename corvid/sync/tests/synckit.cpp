@@ -54,9 +54,10 @@ const O::Gannet::Factory::Registration kitTrainerRegistration(
     {KitLinkType, KitTrainer},
     &mountKitUnit<KitUnit<UserFeature, EquipmentFeature, SportFeature, ExerciseFeature,
                           SchedulerFeature, ActivityFeature>>);
-const O::Gannet::Factory::Registration
-    kitRecorderRegistration({KitLinkType, KitRecorder},
-                            &mountKitUnit<KitUnit<ActivityFeature, CalendarFeature>>);
+const O::Gannet::Factory::Registration kitRecorderRegistration(
+    {KitLinkType, KitRecorder}, &mountKitUnit<KitUnit<ActivityFeature, CalendarFeature>>);
+const O::Gannet::Factory::Registration kitProductRegistration(
+    {KitLinkType, KitProduct}, &mountKitUnit<KitUnit<ProductFeature, ReminderFeature>>);
 
 constexpr std::chrono::seconds kitPatience{30};
 

@@ -19,6 +19,8 @@
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/monitor/mounter.h"
+#include "liborvo/product/monitor.h"
+#include "liborvo/reminder/monitor.h"
 #include "liborvo/sport/trainer.h"
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/limit.h"
@@ -92,6 +94,56 @@ public:
     std::function<void()> failWrite_;
 };
 
+// Product settings as a unit keeps them: a write assigns into the held
+// copy, whose ranges and sets are the unit's.
+class ProductFeature : public O::Product::Monitor {
+public:
+    void settings(const O::Product::Settings& settings) override {
+        ++writes_;
+        if (failWrite_)
+            failWrite_();
+        *settings_ = settings;
+    }
+    const O::Product::Settings& settings() override { return *settings_; }
+    const Sensors& sensors() override { return sensors_; }
+    void hold(const O::Product::Settings& settings) { settings_.emplace(settings); }
+    std::optional<O::Product::Settings> settings_{std::in_place};
+    int writes_ = 0;
+    // Throws in place of a write while set.
+    std::function<void()> failWrite_;
+
+private:
+    Sensors sensors_;
+};
+
+// Reminder slots; a write assigns into the held target within its limits.
+class ReminderFeature : public O::Reminder::Monitor {
+public:
+    const O::Reminder::Collection& results(const O::Exercise::Abstract&) override {
+        return results_;
+    }
+    unsigned int reminders() override { return static_cast<unsigned int>(targets_.size()); }
+    void reminder(unsigned int index, const O::Reminder::Target& target) override {
+        ++writes_;
+        if (failWrite_)
+            failWrite_();
+        checkedTarget(index) = target;
+    }
+    O::Reminder::Target reminder(unsigned int index) override { return checkedTarget(index); }
+    std::vector<O::Reminder::Target> targets_;
+    int writes_ = 0;
+    std::function<void()> failWrite_;
+
+private:
+    O::Reminder::Target& checkedTarget(unsigned int index) {
+        if (index >= targets_.size())
+            throw O::Exception::OutOfRange<unsigned int>(index,
+                                                         O::Limit<unsigned int>(0, reminders()));
+        return targets_[index];
+    }
+    O::Reminder::Collection results_;
+};
+
 class EquipmentFeature : public O::Equipment::Monitor {
 public:
     unsigned int capacity() override { return profiles_.capacity(); }
@@ -123,7 +175,11 @@ public:
     void profile(unsigned int index, const O::Sport::Profile& profile) override {
         profiles_.put(index, profile);
     }
-    const O::Sport::Profile& profile(unsigned int index) override { return profiles_.at(index); }
+    const O::Sport::Profile& profile(unsigned int index) override {
+        if (failRead_)
+            failRead_();
+        return profiles_.at(index);
+    }
     void erase(unsigned int index) override { profiles_.erase(index); }
     void clear() override { profiles_.clear(); }
     const O::Sport::Icon& icon(unsigned int index) override {
@@ -133,6 +189,8 @@ public:
         return icon_;
     }
     Slots<O::Sport::Profile> profiles_{8};
+    // Throws in place of a profile read while set.
+    std::function<void()> failRead_;
 
 private:
     O::Sport::Icon icon_;
@@ -218,6 +276,7 @@ enum KitMonitorType : std::uint32_t {
     KitBare = 1,     // no capability interface
     KitTrainer = 2,  // user, equipment, sport, exercise, scheduler, activity
     KitRecorder = 3, // activity and calendar
+    KitProduct = 4,  // product settings and reminders
 };
 
 // A mount of a kit unit; the identification carries the model name.
