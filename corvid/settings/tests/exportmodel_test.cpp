@@ -54,12 +54,15 @@ protected:
         plainHandle = service->mount(SyncKit::kitMount(
             0x63, 0x63, static_cast<SyncKit::KitMonitorType>(exportModelNoUserType), "Plain",
             orvodsim::Bytes{0x6a, 0x63}));
+        bareHandle = service->mount(
+            SyncKit::kitMount(0x64, 0x64, SyncKit::KitBare, "Bare", orvodsim::Bytes{0x6a, 0x64}));
     }
     static void TearDownTestSuite() {
         delete service;
         service = nullptr;
         handle = nullptr;
         plainHandle = nullptr;
+        bareHandle = nullptr;
     }
     void SetUp() override {
         qputenv("TZ", "UTC");
@@ -141,6 +144,7 @@ protected:
     static SyncKit::Service* service;
     static HRMLocal* handle;
     static HRMLocal* plainHandle;
+    static HRMLocal* bareHandle;
     ExportKit::Unit* unit = nullptr;
     TrainingExercisesModel model;
     QTemporaryDir folder;
@@ -150,6 +154,7 @@ protected:
 SyncKit::Service* ExportModel::service = nullptr;
 HRMLocal* ExportModel::handle = nullptr;
 HRMLocal* ExportModel::plainHandle = nullptr;
+HRMLocal* ExportModel::bareHandle = nullptr;
 
 TEST_F(ExportModel, FilesAreNumberedPerDayInOrderOfStart) {
     add(exportModelAt(5, 10), 2, u"ten");
@@ -234,6 +239,29 @@ TEST_F(ExportModel, AMultisportExerciseIsWrittenSportBySport) {
     EXPECT_EQ(progress.first(), 0.0);
     EXPECT_EQ(progress.last(), 1.0);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+}
+
+TEST_F(ExportModel, CheckMarksLiveInTheWorkingCopy) {
+    add(exportModelAt(5, 8), 2);
+    add(exportModelAt(5, 9), 2);
+    ASSERT_EQ(model.load(), 0);
+    TrainingExercisesData checked(*qobject_cast<const TrainingExercisesData*>(model.data()));
+    checked.exercises[1].checked = true;
+    model.setData(&checked);
+    EXPECT_TRUE(model.isModified());
+    // The same list read again keeps the mark; another list drops it.
+    ASSERT_EQ(model.load(), 0);
+    EXPECT_TRUE(qobject_cast<const TrainingExercisesData*>(model.data())->exercises[1].checked);
+    EXPECT_TRUE(model.isModified());
+    EXPECT_EQ(model.save(), 0);
+    EXPECT_FALSE(model.isModified());
+    add(exportModelAt(5, 10), 2);
+    ASSERT_EQ(model.load(), 0);
+    const auto* reread = qobject_cast<const TrainingExercisesData*>(model.data());
+    ASSERT_EQ(reread->exercises.size(), 3);
+    for (const TrainingExerciseItem& item : reread->exercises)
+        EXPECT_FALSE(item.checked);
+    EXPECT_FALSE(reread->deletable);
 }
 
 TEST_F(ExportModel, RowsTakeTheNthSampleOfEachCollection) {
@@ -367,6 +395,14 @@ TEST_F(ExportModel, NothingCheckedOrNoMonitor) {
     EXPECT_EQ(model.exportExercises({}, folder.path(), nullptr), 0);
     EXPECT_EQ(model.exportExercises({false}, folder.path(), nullptr), 0);
     EXPECT_TRUE(exportModelFiles(folder.path()).isEmpty());
+    // A unit without exercises (and without a user) has nothing to export.
+    ASSERT_NE(bareHandle, nullptr);
+    model.setMonitor(bareHandle->monitor());
+    AsyncOperation operation;
+    EXPECT_EQ(model.exportExercises({true}, folder.path(), &operation), 0);
+    EXPECT_EQ(operation.progress(), 1.0);
+    EXPECT_EQ(model.load(), 1);
+    model.releaseMonitor(bareHandle->monitor());
     model.releaseMonitor(unit);
     EXPECT_EQ(model.exportExercises({true}, folder.path(), nullptr), 1);
     EXPECT_EQ(model.load(), 1);

@@ -426,7 +426,15 @@ int TrainingExercisesModel::exportExercises(const QList<bool>& selection, const 
     try {
         std::vector<ExportEntry> entries;
         int count = 0;
-        if (auto* list = dynamic_cast<Orvo::Exercise::Monitor*>(monitor)) {
+        auto* list = dynamic_cast<Orvo::Exercise::Monitor*>(monitor);
+        if (!list) {
+            // A unit without exercises has nothing to export.
+            exportLog(1, QStringLiteral("TrainingExercisesModel saving to HRM completed"));
+            if (operation)
+                operation->progress(1.0);
+            return 0;
+        }
+        {
             auto* multisport = dynamic_cast<Orvo::Multisport::Monitor*>(monitor);
             std::vector<Orvo::Exercise::Abstract*> exercises;
             {
