@@ -391,8 +391,9 @@ TEST_F(GpxFile, NamesAreKeptInUtf8WithoutWhatXmlForbids) {
         const ExportKit::GpxRead read = ExportKit::readGpx(bytes);
         ASSERT_TRUE(read.valid) << read.error.toStdString();
         EXPECT_EQ(read.name, c.track);
-        if (!c.track.contains(QLatin1Char('<')))
+        if (!c.track.contains(QLatin1Char('<'))) {
             EXPECT_TRUE(bytes.contains(c.track.toUtf8())) << c.track.toStdString();
+        }
     }
 }
 
