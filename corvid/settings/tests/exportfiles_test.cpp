@@ -434,8 +434,9 @@ TEST_F(GpxFile, TimesAreConvertedFromTheComputersZoneToUtc) {
     EXPECT_EQ(read.time, "2012-03-05T22:30:00Z");
     ASSERT_EQ(read.points.size(), 2u);
     EXPECT_EQ(read.points[0].time, "2012-03-07T00:33:04Z");
-    // 140 days later is summer time: two hours ahead.
-    EXPECT_EQ(read.points[1].time, "2012-07-23T21:30:00Z");
+    // Offsets are elapsed time: 140 days after the start, whatever the
+    // clocks of the zone did meanwhile.
+    EXPECT_EQ(read.points[1].time, "2012-07-23T22:30:00Z");
 }
 
 } // namespace

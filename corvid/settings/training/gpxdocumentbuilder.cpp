@@ -25,8 +25,8 @@ QString gpxRootTag() {
 }
 
 // The device keeps wall-clock time; the file's times are UTC.
-QString gpxTime(const QDateTime& local) {
-    return local.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+QString gpxTime(const QDateTime& moment) {
+    return moment.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
 }
 
 // The line with its `lat` attribute moved before its `lon` attribute.
@@ -100,7 +100,9 @@ QDomDocument GpxDocumentBuilder::createDocument(const Orvo::Exercise::Abstract& 
 int GpxDocumentBuilder::addTrackPoints(QDomDocument& document, Orvo::Monitor::Abstract& monitor,
                                        const Orvo::Exercise::Abstract& exercise) {
     QDomElement segment = document.elementsByTagName(QStringLiteral("trkseg")).item(0).toElement();
-    const QDateTime start = Tools::toQDateTime(exercise.start());
+    // The offsets are time elapsed since the start: added to the start's
+    // UTC, which takes the zone's rules once per file rather than per point.
+    const QDateTime start = Tools::toQDateTime(exercise.start()).toUTC();
     auto* recorder = dynamic_cast<Orvo::Location::Recorder*>(&monitor);
     if (!recorder || segment.isNull())
         return 0;
