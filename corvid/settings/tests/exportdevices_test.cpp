@@ -2,7 +2,9 @@
 // two-sport exercise that has a satellite track and laps beside a
 // single-sport one, and a Finch ride, each written by the simulator's file
 // writers and mounted through the simulator. The files are read back by
-// the kit's readers and compared with what the writers put in.
+// the kit's readers and compared with what the writers put in; every GPX
+// file is also read by gpsbabel, a reader of its own, which must find the
+// same track.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/core/hrmlocal.h"
@@ -19,6 +21,7 @@
 #include "tools/orvod-sim/heronsamples.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -118,6 +121,47 @@ orvodsim::Bytes exportDevicesRide() {
     return file.build();
 }
 
+// What gpsbabel reads of a GPX file: its track written out again as GPX.
+// gpsbabel is installed by the project's scripts with the other tools.
+ExportKit::GpxRead exportDevicesGpsbabel(const QString& path, QString* failure) {
+    QProcess babel;
+    babel.start(QStringLiteral("gpsbabel"), {QStringLiteral("-t"), QStringLiteral("-i"),
+                                             QStringLiteral("gpx"), QStringLiteral("-f"), path,
+                                             QStringLiteral("-o"), QStringLiteral("gpx"),
+                                             QStringLiteral("-F"), QStringLiteral("-")});
+    if (!babel.waitForFinished(300000) || babel.exitStatus() != QProcess::NormalExit ||
+        babel.exitCode() != 0) {
+        *failure = QStringLiteral("gpsbabel failed on %1: %2 %3")
+                       .arg(path, babel.errorString(),
+                            QString::fromUtf8(babel.readAllStandardError()));
+        return ExportKit::GpxRead();
+    }
+    return ExportKit::readGpx(babel.readAllStandardOutput());
+}
+
+// gpsbabel finds the same points, times, fixes, satellites and name.
+void exportDevicesSameForGpsbabel(const QString& path) {
+    SCOPED_TRACE(path.toStdString());
+    const ExportKit::GpxRead ours = ExportKit::readGpx(ExportKit::readFile(path));
+    QString failure;
+    const ExportKit::GpxRead theirs = exportDevicesGpsbabel(path, &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_TRUE(theirs.valid) << theirs.error.toStdString();
+    EXPECT_EQ(theirs.name, ours.name);
+    ASSERT_EQ(theirs.points.size(), ours.points.size());
+    for (std::size_t i = 0; i < ours.points.size(); ++i) {
+        const ExportKit::GpxPoint& a = ours.points[i];
+        const ExportKit::GpxPoint& b = theirs.points[i];
+        EXPECT_NEAR(b.lat.toDouble(), a.lat.toDouble(), 1e-9) << "point " << i;
+        EXPECT_NEAR(b.lon.toDouble(), a.lon.toDouble(), 1e-9) << "point " << i;
+        EXPECT_EQ(QDateTime::fromString(b.time, Qt::ISODateWithMs),
+                  QDateTime::fromString(a.time, Qt::ISODateWithMs))
+            << "point " << i << ": " << b.time.toStdString() << " / " << a.time.toStdString();
+        EXPECT_EQ(b.fix, a.fix) << "point " << i;
+        EXPECT_EQ(b.sat, a.sat) << "point " << i;
+    }
+}
+
 class ExportDevices : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -190,6 +234,7 @@ TEST_F(ExportDevices, AHeronsSportsAndItsSingleExercise) {
         EXPECT_TRUE(laps[0].startsWith(QStringLiteral("00:00:02.0\t%1\t").arg(150 + s)))
             << laps[0].toStdString();
 
+        exportDevicesSameForGpsbabel(folder.filePath(base + ".gpx"));
         const ExportKit::GpxRead track = gpx(base + ".gpx");
         ASSERT_TRUE(track.valid) << track.error.toStdString();
         EXPECT_EQ(track.time, s == 0 ? "2026-06-20T07:00:00Z" : "2026-06-20T07:00:30Z");
@@ -210,6 +255,7 @@ TEST_F(ExportDevices, AHeronsSportsAndItsSingleExercise) {
     EXPECT_TRUE(single.faults.isEmpty());
     EXPECT_EQ(single.sections.value("HRData").size(), 130);
     EXPECT_EQ(single.sections.value("IntTimes").size(), 2 * 5);
+    exportDevicesSameForGpsbabel(folder.filePath("21081401.gpx"));
     const ExportKit::GpxRead route = gpx("21081401.gpx");
     ASSERT_EQ(route.points.size(), 130u);
     const QDateTime first = QDateTime::fromString(route.points.front().time, Qt::ISODate);
