@@ -12,9 +12,11 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # the compiler cache that lets later runs on the same machine reuse what
 # earlier ones compiled. xvfb: the virtual display on which scripts/screens.sh
 # shows the windows; fonts-liberation: the windows' Arial (metric-compatible).
+# gpsbabel: the GPX reader of its own that reads back every exported track.
 PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest
           libbenchmark-dev qtbase5-dev qttools5-dev qttools5-dev-tools openssl
-          clang libclang-rt-14-dev llvm libssl-dev ccache xvfb fonts-liberation)
+          clang libclang-rt-14-dev llvm libssl-dev ccache xvfb fonts-liberation
+          gpsbabel)
 
 ensure_packages() {
   local missing=()

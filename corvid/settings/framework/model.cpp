@@ -32,6 +32,11 @@ void Model::releaseMonitor(Orvo::Monitor::Abstract* monitor) {
         m_monitor = nullptr;
 }
 
+Orvo::Monitor::Abstract* Model::boundMonitor() {
+    QMutexLocker lock(&m_mutex);
+    return m_monitor;
+}
+
 void Model::logOutcome(const QString& ending) const {
     AppLog::writeTrainingComputer(1, QString::fromLatin1(metaObject()->className()) + ending);
 }

@@ -52,6 +52,9 @@ protected:
     // save.
     int guardedDeviceCall(bool saving,
                           const std::function<void(Orvo::Monitor::Abstract& monitor)>& body);
+    // The bound monitor, for work that runs beside a load or a save (an
+    // export) and guards the device itself.
+    Orvo::Monitor::Abstract* boundMonitor();
 
 private:
     void logOutcome(const QString& ending) const;

@@ -18,6 +18,9 @@
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/exercise/scheduler.h"
+#include "liborvo/gannet/connection.h"
+#include "liborvo/gannet/factory.h"
+#include "liborvo/gannet/monitor.h"
 #include "liborvo/monitor/mounter.h"
 #include "liborvo/product/monitor.h"
 #include "liborvo/reminder/monitor.h"
@@ -278,6 +281,40 @@ enum KitMonitorType : std::uint32_t {
     KitRecorder = 3, // activity and calendar
     KitProduct = 4,  // product settings and reminders
 };
+
+// A mounted kit unit with the given features, and its creator; a test
+// that needs other features registers its own monitor type with them.
+template <typename... Features>
+class KitUnit : public O::Gannet::Monitor, public Features... {
+public:
+    KitUnit(O::Gannet::Connection& connection, const O::Gannet::Identity& identity,
+            const O::Optional<std::vector<unsigned char>>& address, const std::u16string& model)
+        : connection_(connection), identity_(identity), address_(address),
+          identifier_(u"KIT-" + model), info_(model, u"Kit " + model, u"", 1) {}
+
+    O::Gannet::Connection& connection() const override { return connection_; }
+    const O::Gannet::Identity& identity() const override { return identity_; }
+    std::uint64_t session() const override { return O::Gannet::Session(identity_); }
+    const O::Monitor::Info& info() const override { return info_; }
+    const O::Optional<std::vector<unsigned char>>& address() const override { return address_; }
+    const O::Optional<std::u16string>& identifier() const override { return identifier_; }
+
+private:
+    O::Gannet::Connection& connection_;
+    const O::Gannet::Identity identity_;
+    const O::Optional<std::vector<unsigned char>> address_;
+    const O::Optional<std::u16string> identifier_;
+    const O::Monitor::Info info_;
+};
+
+template <typename Unit>
+O::Gannet::Monitor* mountKitUnit(O::Gannet::Connection& connection,
+                                 const O::Gannet::Identity& identity,
+                                 O::Optional<std::vector<unsigned char>> address,
+                                 const O::Gannet::Bytes& identification) {
+    const std::u16string model(identification.begin(), identification.end());
+    return new Unit(connection, identity, address, model);
+}
 
 // A mount of a kit unit; the identification carries the model name.
 orvodsim::Mount kitMount(std::uint64_t session, std::uint8_t key, KitMonitorType type,

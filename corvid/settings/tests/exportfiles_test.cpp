@@ -1,0 +1,442 @@
+// The HRM writer and the GPX builder on their own: the bytes of a filled
+// document and of a track, checked against the whole expected file and
+// read back by the kit's readers, which know only the file formats.
+#include "corvid/settings/tests/exportkit.h"
+
+#include "corvid/core/hrmlocal.h"
+#include "corvid/settings/framework/asyncoperation.h"
+#include "corvid/settings/training/gpxdocumentbuilder.h"
+#include "corvid/settings/training/hrmdocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace {
+
+namespace O = Orvo;
+
+QByteArray exportFilesCrlf(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+// The time zone of the process for one test.
+class ExportFilesZone {
+public:
+    explicit ExportFilesZone(const char* zone)
+        : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ExportFilesZone() {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
+
+HrmDocument exportFilesRun() {
+    HrmDocument d;
+    d.sMode = QStringLiteral("11000000");
+    d.date = QDate(2012, 3, 5);
+    d.startTime = QTime(9, 5, 3, 50);
+    d.length = TimeSpan(0, 0, 1, 2, 3, 456);
+    d.interval = 5;
+    d.maxHr = 190;
+    d.restHr = 60;
+    d.vo2max = 45;
+    d.weight = 70;
+    d.note = QStringLiteral("Evening run");
+    HrmLap lap;
+    lap.time = TimeSpan(0, 0, 25, 10, 0, 999);
+    lap.heartRate = 150;
+    lap.minimum = 120;
+    lap.average = 140;
+    lap.maximum = 160;
+    d.laps << lap;
+    HrmSampleRow row;
+    row.heartRate = 72;
+    row.speed = 123;
+    row.cadence = 85;
+    row.power = 300; // not selected
+    d.rows << row;
+    row.heartRate = 75;
+    row.speed = 130;
+    row.cadence = 86;
+    d.rows << row;
+    return d;
+}
+
+TEST(HrmFile, AFilledDocumentIsWrittenByteForByte) {
+    const QStringList expected = {"[Params]",
+                                  "Version=106",
+                                  "Monitor=0",
+                                  "SMode=11000000",
+                                  "Date=20120305",
+                                  "StartTime=09:05:03.50",
+                                  "Length=01:02:03.4",
+                                  "Interval=5",
+                                  "Upper1=0",
+                                  "Lower1=0",
+                                  "Upper2=0",
+                                  "Lower2=0",
+                                  "Upper3=0",
+                                  "Lower3=0",
+                                  "Timer1=00:00:00.0",
+                                  "Timer2=00:00:00.0",
+                                  "Timer3=00:00:00.0",
+                                  "ActiveLimit=0",
+                                  "MaxHR=190",
+                                  "RestHR=60",
+                                  "StartDelay=0",
+                                  "VO2max=45",
+                                  "Weight=70",
+                                  "",
+                                  "[Note]",
+                                  "Evening run",
+                                  "",
+                                  "[HRZones]",
+                                  "0",
+                                  "0",
+                                  "0",
+                                  "0",
+                                  "0",
+                                  "0",
+                                  "0",
+                                  "0",
+                                  "0",
+                                  "0",
+                                  "0",
+                                  "",
+                                  "[IntTimes]",
+                                  "25:10:00.9\t150\t120\t140\t160",
+                                  "0\t0\t0\t0\t0\t0",
+                                  "0\t0\t0\t0\t0",
+                                  "0\t0\t0\t0\t0\t0",
+                                  "0\t0\t0\t0\t0\t0",
+                                  "",
+                                  "[IntNotes]",
+                                  "1\t",
+                                  "",
+                                  "[Summary-123]",
+                                  "0\t0\t0\t0\t0\t0",
+                                  "0\t0\t0\t0",
+                                  "0\t0\t0\t0\t0\t0",
+                                  "0\t0\t0\t0",
+                                  "0\t0\t0\t0\t0\t0",
+                                  "0\t0\t0\t0",
+                                  "",
+                                  "[Summary-TH]",
+                                  "0\t0\t0\t0\t0\t0",
+                                  "0\t0\t0\t0",
+                                  "",
+                                  "[HRData]",
+                                  "72\t123\t85",
+                                  "75\t130\t86",
+                                  ""};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("run.hrm"));
+    bool written = false;
+    EXPECT_EQ(HrmFileWriter::write(path, exportFilesRun(), &written), path);
+    EXPECT_TRUE(written);
+    const QByteArray bytes = ExportKit::readFile(path);
+    EXPECT_EQ(bytes.toStdString(), exportFilesCrlf(expected).toStdString());
+    const ExportKit::HrmRead read = ExportKit::readHrm(bytes);
+    EXPECT_TRUE(read.faults.isEmpty()) << read.faults.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(HrmFile, AnEmptyDocumentStillHasEverySectionAndItsBlankLine) {
+    const ExportKit::HrmRead read = ExportKit::readHrm(HrmFileWriter::text(HrmDocument()));
+    EXPECT_TRUE(read.faults.isEmpty()) << read.faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(read.order, (QStringList{"Params", "Note", "HRZones", "IntTimes", "IntNotes",
+                                       "Summary-123", "Summary-TH", "HRData"}));
+    EXPECT_EQ(read.sections.value("HRZones"), QStringList(QVector<QString>(11, "0").toList()));
+    EXPECT_TRUE(read.sections.value("IntTimes").isEmpty());
+    EXPECT_TRUE(read.sections.value("IntNotes").isEmpty());
+    EXPECT_TRUE(read.sections.value("HRData").isEmpty());
+    EXPECT_EQ(read.sections.value("Note"), QStringList{""});
+    EXPECT_EQ(read.sections.value("Summary-123").size(), 6);
+    EXPECT_EQ(read.sections.value("Summary-TH").size(), 2);
+    EXPECT_EQ(read.param("Date"), QDate::currentDate().toString("yyyyMMdd"));
+    EXPECT_EQ(read.param("StartTime"), "00:00:00.0");
+    EXPECT_EQ(read.param("Length"), "00:00:00.0");
+}
+
+TEST(HrmFile, ClockFieldsHaveTheirWidths) {
+    struct Case {
+        qint64 ms;
+        const char* clock;
+    } const cases[] = {
+        {0, "00:00:00.0"},
+        {3723456, "01:02:03.4"},
+        {100LL * 3600000, "100:00:00.0"},
+        {59999, "00:00:59.9"},
+        {9LL * 3600000 + 59 * 60000, "09:59:00.0"},
+    };
+    for (const Case& c : cases) {
+        HrmDocument d;
+        d.length = TimeSpan(c.ms);
+        HrmLap lap;
+        lap.time = TimeSpan(c.ms);
+        d.laps << lap;
+        const ExportKit::HrmRead read = ExportKit::readHrm(HrmFileWriter::text(d));
+        EXPECT_EQ(read.param("Length"), c.clock) << c.ms;
+        EXPECT_EQ(read.sections.value("IntTimes").value(0), QString(c.clock) + "\t0\t0\t0\t0")
+            << c.ms;
+    }
+    struct Start {
+        QTime time;
+        const char* text;
+    } const starts[] = {{QTime(0, 0, 0), "00:00:00.0"},
+                        {QTime(12, 34, 56, 789), "12:34:56.789"},
+                        {QTime(23, 0, 1, 5), "23:00:01.5"}};
+    for (const Start& s : starts) {
+        HrmDocument d;
+        d.startTime = s.time;
+        EXPECT_EQ(ExportKit::readHrm(HrmFileWriter::text(d)).param("StartTime"), s.text);
+    }
+}
+
+TEST(HrmFile, NotesAreCutAt250Characters) {
+    HrmDocument d;
+    d.note = QString(300, QLatin1Char('n'));
+    HrmLap lap;
+    lap.note = QString(300, QLatin1Char('x'));
+    d.laps << lap << lap;
+    const ExportKit::HrmRead read = ExportKit::readHrm(HrmFileWriter::text(d));
+    EXPECT_EQ(read.sections.value("Note"), QStringList{QString(250, QLatin1Char('n'))});
+    EXPECT_EQ(read.sections.value("IntNotes"),
+              (QStringList{"1\t" + QString(248, QLatin1Char('x')),
+                           "2\t" + QString(248, QLatin1Char('x'))}));
+    EXPECT_EQ(read.sections.value("IntTimes").size(), 10);
+}
+
+TEST(HrmFile, TheModeSelectsTheDataColumns) {
+    HrmSampleRow row;
+    row.heartRate = 1;
+    row.speed = 2;
+    row.cadence = 3;
+    row.altitude = 4;
+    row.power = 5;
+    row.extra1 = 6;
+    row.extra2 = 7;
+    row.extra3 = 8;
+    struct Case {
+        const char* mode;
+        const char* line;
+    } const cases[] = {
+        {"00000000", "1"}, {"00011100", "1\t5\t8\t6"}, {"11110000", "1\t2\t3\t4\t5"},
+        {"00000011", "1"}, {"000000001", "1\t7"},      {"111111111", "1\t2\t3\t4\t5\t8\t6\t7"},
+    };
+    for (const Case& c : cases) {
+        HrmDocument d;
+        d.sMode = c.mode;
+        d.rows << row;
+        const ExportKit::HrmRead read = ExportKit::readHrm(HrmFileWriter::text(d));
+        EXPECT_EQ(read.sections.value("HRData"), QStringList{c.line}) << c.mode;
+        EXPECT_EQ(read.param("SMode"), c.mode);
+    }
+}
+
+TEST(HrmFile, AnExistingFileIsReplacedAndAnUnwritablePathIsReported) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.hrm"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(20000, 'z'));
+    }
+    bool written = false;
+    HrmFileWriter::write(path, HrmDocument(), &written);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(ExportKit::readFile(path), HrmFileWriter::text(HrmDocument()));
+
+    const QString missing = dir.filePath(QStringLiteral("no/such/folder/a.hrm"));
+    EXPECT_EQ(HrmFileWriter::write(missing, HrmDocument(), &written), missing);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+// A mounted kit unit whose route the builder reads.
+class GpxFile : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        service = new SyncKit::Service;
+        ASSERT_TRUE(service->start());
+        handle = service->mount(SyncKit::kitMount(
+            0x61, 0x61, static_cast<SyncKit::KitMonitorType>(ExportKit::ExportUnitType), "Gpx",
+            orvodsim::Bytes{0x6a, 0x61}));
+    }
+    static void TearDownTestSuite() {
+        delete service;
+        service = nullptr;
+        handle = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(handle, nullptr);
+        unit = dynamic_cast<ExportKit::Unit*>(handle->monitor());
+        ASSERT_NE(unit, nullptr);
+        unit->route_.clear();
+    }
+    QByteArray bytesOf(const ExportKit::Exercise& exercise) {
+        return GpxDocumentBuilder::fileBytes(GpxDocumentBuilder::documentText(*unit, exercise));
+    }
+
+    static SyncKit::Service* service;
+    static HRMLocal* handle;
+    ExportKit::Unit* unit = nullptr;
+    ExportFilesZone zone{"UTC"};
+    const O::DateTime start{O::Date(2012, 3, 5), O::Time(23, 30, 0)};
+};
+SyncKit::Service* GpxFile::service = nullptr;
+HRMLocal* GpxFile::handle = nullptr;
+
+TEST_F(GpxFile, ATrackIsWrittenByteForByte) {
+    ExportKit::Exercise ride(start, O::Duration(3600u * 1000u), std::u16string(u"Morning ride"));
+    // The second point first: the file orders the points by offset.
+    ExportKit::putPoint(unit->route_[&ride], O::Duration(1, 2, 3, 4, 500),
+                        O::Location::Sample(24.9, 60.5));
+    ExportKit::putPoint(unit->route_[&ride], O::Duration(0u),
+                        O::Location::Sample(151.2, -33.8, 7u, 3u));
+    const QString ns = "http://www.topografix.com/GPX/1/0";
+    const QStringList expected = {
+        R"(<?xml version="1.0" encoding="UTF-8"?>)",
+        R"(<gpx version="1.0" creator="Orvo Corvid 2.4 - http://www.example.com/" )"
+        R"(xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns=")" +
+            ns + R"(" xsi:schemaLocation=")" + ns + " " + ns + R"(/gpx.xsd">)",
+        "  <time>2012-03-05T23:30:00Z</time>",
+        "  <trk>",
+        "    <name>Morning ride</name>",
+        "    <trkseg>",
+        R"(      <trkpt lat="-33.800000000" lon="151.200000000">)",
+        "        <time>2012-03-05T23:30:00Z</time>",
+        "        <fix>2d</fix>",
+        "        <sat>7</sat>",
+        "      </trkpt>",
+        R"(      <trkpt lat="60.500000000" lon="24.900000000">)",
+        "        <time>2012-03-07T01:33:04Z</time>",
+        "      </trkpt>",
+        "    </trkseg>",
+        "  </trk>",
+        "</gpx>",
+        ""};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ride.gpx");
+    EXPECT_TRUE(GpxDocumentBuilder::writeFile(*unit, ride, path, nullptr));
+    const QByteArray bytes = ExportKit::readFile(path);
+    EXPECT_EQ(bytes.toStdString(), exportFilesCrlf(expected).toStdString());
+
+    const ExportKit::GpxRead read = ExportKit::readGpx(bytes);
+    ASSERT_TRUE(read.valid) << read.error.toStdString();
+    EXPECT_EQ(read.namespaceUri, ns);
+    EXPECT_EQ(read.version, "1.0");
+    EXPECT_EQ(read.name, "Morning ride");
+    EXPECT_EQ(read.tracks, 1);
+    EXPECT_EQ(read.segments, 1);
+    EXPECT_TRUE(read.otherElements.isEmpty()) << read.otherElements.join(',').toStdString();
+    ASSERT_EQ(read.points.size(), 2u);
+    EXPECT_TRUE(read.points[0].latFirst);
+    EXPECT_TRUE(read.points[1].latFirst);
+    EXPECT_EQ(read.points[1].fix, "");
+    EXPECT_EQ(read.points[1].sat, "");
+}
+
+TEST_F(GpxFile, LatitudeComesFirstInEveryPointOfEveryRun) {
+    ExportKit::Exercise ride(start, O::Duration(0u));
+    for (unsigned i = 0; i < 50; ++i)
+        ExportKit::putPoint(
+            unit->route_[&ride], O::Duration(i * 1000u),
+            O::Location::Sample(-0.000000001 * i - 179.5, 89.123456789 - i, i % 13, i));
+    const ExportKit::GpxRead read = ExportKit::readGpx(bytesOf(ride));
+    ASSERT_TRUE(read.valid);
+    ASSERT_EQ(read.points.size(), 50u);
+    for (unsigned i = 0; i < 50; ++i) {
+        EXPECT_TRUE(read.points[i].latFirst) << i;
+        EXPECT_EQ(read.points[i].lat, QString::number(89.123456789 - i, 'f', 9));
+        EXPECT_EQ(read.points[i].lon, QString::number(-0.000000001 * i - 179.5, 'f', 9));
+        EXPECT_EQ(read.points[i].fix, "2d") << "every fix value gives 2d";
+        EXPECT_EQ(read.points[i].sat, QString::number(i % 13));
+    }
+}
+
+TEST_F(GpxFile, NamesAreKeptInUtf8WithoutWhatXmlForbids) {
+    struct Case {
+        O::Optional<std::u16string> name;
+        QString track;
+    } const cases[] = {
+        {O::Optional<std::u16string>(), "exercise"},
+        {std::u16string(u"Lauf \u00fcber den Berg \u2603"),
+         QString::fromUtf8("Lauf über den Berg ☃")},
+        {std::u16string(u"a\u0001b\u001fc\td"), "abc\td"},
+        {std::u16string(u"<&>\"'"), "<&>\"'"},
+        {std::u16string(u"x\xd800y\U0001F600"), QString::fromUtf8("xy😀")},
+    };
+    for (const Case& c : cases) {
+        ExportKit::Exercise ride(start, O::Duration(0u), c.name);
+        ExportKit::putPoint(unit->route_[&ride], O::Duration(0u), O::Location::Sample(1.0, 2.0));
+        const QByteArray bytes = bytesOf(ride);
+        const ExportKit::GpxRead read = ExportKit::readGpx(bytes);
+        ASSERT_TRUE(read.valid) << read.error.toStdString();
+        EXPECT_EQ(read.name, c.track);
+        if (!c.track.contains(QLatin1Char('<'))) {
+            EXPECT_TRUE(bytes.contains(c.track.toUtf8())) << c.track.toStdString();
+        }
+    }
+}
+
+TEST_F(GpxFile, NoPointGivesNoFileAndOnePointAFileOfOne) {
+    QTemporaryDir dir;
+    ExportKit::Exercise empty(start, O::Duration(0u));
+    const QString none = dir.filePath("none.gpx");
+    EXPECT_TRUE(GpxDocumentBuilder::writeFile(*unit, empty, none, nullptr));
+    EXPECT_FALSE(QFile::exists(none));
+    EXPECT_TRUE(GpxDocumentBuilder::documentText(*unit, empty).isEmpty());
+
+    ExportKit::Exercise one(start, O::Duration(0u));
+    ExportKit::putPoint(unit->route_[&one], O::Duration(0u), O::Location::Sample(1.0, 2.0));
+    const QString single = dir.filePath("one.gpx");
+    EXPECT_TRUE(GpxDocumentBuilder::writeFile(*unit, one, single, nullptr));
+    EXPECT_EQ(ExportKit::readGpx(ExportKit::readFile(single)).points.size(), 1u);
+    EXPECT_TRUE(ExportKit::readFile(single).endsWith("</gpx>\r\n\r\n"));
+
+    const QString blocked = dir.filePath("missing/one.gpx");
+    EXPECT_FALSE(GpxDocumentBuilder::writeFile(*unit, one, blocked, nullptr));
+
+    AsyncOperation stop;
+    stop.state(AsyncOperation::StopRequested);
+    const QString stopped = dir.filePath("stopped.gpx");
+    GpxDocumentBuilder::writeFile(*unit, one, stopped, &stop);
+    EXPECT_FALSE(QFile::exists(stopped));
+}
+
+// The unit's clock is wall-clock time; the file says UTC.
+TEST_F(GpxFile, TimesAreConvertedFromTheComputersZoneToUtc) {
+    ExportFilesZone berlin("Europe/Berlin");
+    ExportKit::Exercise ride(start, O::Duration(0u));
+    ExportKit::putPoint(unit->route_[&ride], O::Duration(1, 2, 3, 4, 500),
+                        O::Location::Sample(1.0, 2.0));
+    ExportKit::putPoint(unit->route_[&ride], O::Duration(140, 0, 0, 0, 0),
+                        O::Location::Sample(1.0, 2.0));
+    const ExportKit::GpxRead read = ExportKit::readGpx(bytesOf(ride));
+    EXPECT_EQ(read.time, "2012-03-05T22:30:00Z");
+    ASSERT_EQ(read.points.size(), 2u);
+    EXPECT_EQ(read.points[0].time, "2012-03-07T00:33:04Z");
+    // Offsets are elapsed time: 140 days after the start, whatever the
+    // clocks of the zone did meanwhile.
+    EXPECT_EQ(read.points[1].time, "2012-07-23T22:30:00Z");
+}
+
+} // namespace

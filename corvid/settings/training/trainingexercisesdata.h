@@ -1,0 +1,44 @@
+// The values of the training-data page: one row per exercise recorded in
+// the training computer, in the device's order, with the user's check mark.
+#pragma once
+
+#include "corvid/settings/framework/data.h"
+#include "corvid/settings/framework/timespan.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+struct TrainingExerciseItem {
+    bool checked = false;
+    TimeSpan duration;
+    QString sport;
+    QDateTime start;
+
+    bool operator==(const TrainingExerciseItem& o) const {
+        return checked == o.checked && duration == o.duration && sport == o.sport &&
+               start == o.start;
+    }
+    bool operator!=(const TrainingExerciseItem& o) const { return !(*this == o); }
+};
+
+class TrainingExercisesData : public Data {
+    Q_OBJECT
+public:
+    TrainingExercisesData() = default;
+    TrainingExercisesData(const TrainingExercisesData& other)
+        : Data(other), exercises(other.exercises), deletable(other.deletable) {}
+    TrainingExercisesData& operator=(const TrainingExercisesData& other) {
+        exercises = other.exercises;
+        deletable = other.deletable;
+        return *this;
+    }
+    bool operator==(const TrainingExercisesData& o) const {
+        return deletable == o.deletable && exercises == o.exercises;
+    }
+    bool operator!=(const TrainingExercisesData& o) const { return !(*this == o); }
+
+    QList<TrainingExerciseItem> exercises;
+    // Nothing offers deletion of exercises yet.
+    bool deletable = false;
+};
