@@ -81,8 +81,7 @@ protected:
         unit->route_.clear();
         unit->manual_.clear();
         unit->automatic_.clear();
-        unit->SyncKit::UserFeature::settings_.~Settings();
-        new (&unit->SyncKit::UserFeature::settings_) O::User::Settings(userPageSettings());
+        unit->SyncKit::UserFeature::hold(userPageSettings());
         holdProduct(O::Product::Settings());
         model.setMonitor(unit);
         ASSERT_TRUE(folder.isValid());
