@@ -56,16 +56,16 @@ void screensTray(const TrayScreensSave& save) {
     frame->setServiceConnectedCheck([] { return true; });
     dialog->setContent(frame);
     dialog->show();
-    save(dialog, QStringLiteral("settings-general"));
+    save(dialog, QStringLiteral("app-settings-general"));
     frame->tabWidget()->setCurrentIndex(1);
-    save(dialog, QStringLiteral("settings-user"));
+    save(dialog, QStringLiteral("app-settings-user"));
     frame->tabWidget()->setCurrentIndex(2);
     frame->proxyManual()->setChecked(true);
     frame->proxyAddress()->setText(QStringLiteral("proxy.example.org"));
     frame->proxyPort()->setText(QStringLiteral("3128"));
     frame->proxyUsername()->setText(QStringLiteral("ann"));
     frame->proxyPassword()->setText(QStringLiteral("made-up"));
-    save(dialog, QStringLiteral("settings-network"));
+    save(dialog, QStringLiteral("app-settings-network"));
     delete dialog;
     AppSettings::setProxySettings(proxyMode);
 }
