@@ -53,7 +53,7 @@ protected:
     }
 
     const SportListData& working() const { return *qobject_cast<const SportListData*>(model.data()); }
-    // Loads one profile built from the spec as the unit's only sport.
+    // Loads one profile built from the description as the unit's only sport.
     const SportData& loadOne(const ProfileSpec& spec) {
         unit.trainer->hold({spec.build()}, 0, 8);
         EXPECT_EQ(model.load(), 0);
