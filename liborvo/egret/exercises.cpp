@@ -1,5 +1,5 @@
-// The Egret exercise part: listing, download, the answers of every sample
-// slot, and the recorders over the same list.
+// The Egret exercise part: listing and download, and the recorders over the
+// same list.
 #include "liborvo/egret/exercises.h"
 
 #include "liborvo/egret/exercise/sub.h"
@@ -21,14 +21,6 @@ namespace {
 constexpr std::uint16_t EgretHeadChunk = 200;
 constexpr std::uint16_t EgretTailChunk = static_cast<std::uint16_t>(HeaderSize - EgretHeadChunk);
 
-// One value of each result type, shared by every monitor: what a record
-// answers before its file has been decoded.
-template <typename T>
-T const& EgretNothing() {
-    static T const* const value = new T();
-    return *value;
-}
-
 void EgretHeaderChunk(::Orvo::Finch::Items& items, std::uint8_t file, std::uint32_t offset,
                     std::uint16_t length) {
     auto command = std::make_unique<::Orvo::Finch::File::Command>(file, offset, length);
@@ -37,8 +29,6 @@ void EgretHeaderChunk(::Orvo::Finch::Items& items, std::uint8_t file, std::uint3
 }
 
 } // namespace
-
-Slots::Part::~Part() {}
 
 Monitor::Monitor(::Orvo::Petrel::Identification const& identification)
     : exercises_(identification.count(), nullptr) {}
@@ -77,97 +67,11 @@ void Monitor::download(Exercised const& exercise, std::vector<unsigned char>& by
 }
 
 Sub& Monitor::member(Exercised const& exercise) {
-    std::vector<Exercised*> const& list = exercises();
-    auto const found = std::find(list.begin(), list.end(), &exercise);
-    Sub* const sub = found == list.end() ? nullptr : dynamic_cast<Sub*>(*found);
-    if (!sub)
-        throw ::Orvo::Exception::Argument<Exercised&>(const_cast<Exercised&>(exercise));
-    return *sub;
+    return Slots::Listed<Sub>(exercises(), exercise);
 }
 
 Sub& Monitor::decoded(Exercised const& exercise) {
-    Sub& sub = member(exercise);
-    // Decoding makes every sample collection at once; the phase results
-    // exist from the start and tell nothing.
-    if (sub.heartrateSamples())
-        return sub;
-    std::vector<unsigned char> file;
-    download(sub, file);
-    sub.parseSport(file, ::Orvo::Monitor::Info(info()));
-    return sub;
-}
-
-// ---- the slots
-
-Range<Optional<::Orvo::Heartrate::Sample>> const&
-Slots::Heartrate::heartrate(Exercised const& exercise) {
-    return part().member(exercise).heartrate();
-}
-::Orvo::Heartrate::Collection const& Slots::Heartrate::samples(Exercised const& exercise) {
-    return *part().decoded(exercise).heartrateSamples();
-}
-::Orvo::Heartrate::Series const& Slots::Heartrate::series(Exercised const& exercise) {
-    auto const* marks = part().member(exercise).heartrateMarks();
-    return marks ? *marks : EgretNothing<::Orvo::Heartrate::Series>();
-}
-::Orvo::Location::Collection const& Slots::Location::samples(Exercised const& exercise) {
-    return *part().decoded(exercise).locationSamples();
-}
-Optional<::Orvo::Speed::Sensor> const& Slots::Speed::sensor(Exercised const& exercise) {
-    return part().member(exercise).speedSensor();
-}
-Range<Optional<::Orvo::Speed::Sample>> const& Slots::Speed::speed(Exercised const& exercise) {
-    return part().member(exercise).speed();
-}
-::Orvo::Speed::Collection const& Slots::Speed::samples(Exercised const& exercise) {
-    return *part().decoded(exercise).speedSamples();
-}
-Optional<::Orvo::Pace::Sensor> const& Slots::Pace::sensor(Exercised const& exercise) {
-    return part().member(exercise).paceSensor();
-}
-Range<Optional<::Orvo::Pace::Sample>> const& Slots::Pace::pace(Exercised const& exercise) {
-    return part().member(exercise).pace();
-}
-::Orvo::Pace::Collection const& Slots::Pace::samples(Exercised const& exercise) {
-    return *part().decoded(exercise).paceSamples();
-}
-Optional<::Orvo::Distance::Sample> const& Slots::Distance::distance(Exercised const& exercise) {
-    return part().member(exercise).distance();
-}
-::Orvo::Distance::Collection const& Slots::Distance::samples(Exercised const& exercise) {
-    return *part().decoded(exercise).distanceSamples();
-}
-Range<Optional<unsigned char>> const& Slots::Cadence::cadence(Exercised const& exercise) {
-    return part().member(exercise).cadence();
-}
-::Orvo::Cadence::Collection const& Slots::Cadence::samples(Exercised const& exercise) {
-    return *part().decoded(exercise).cadenceSamples();
-}
-::Orvo::Sport::Result const& Slots::Sport::sport(Exercised const& exercise) {
-    return part().member(exercise).sport();
-}
-::Orvo::Consumption::Sample const& Slots::Consumption::consumption(Exercised const& exercise) {
-    return part().member(exercise).consumption();
-}
-Optional<float> const& Slots::Consumption::fat(Exercised const& exercise) {
-    return part().member(exercise).fat();
-}
-::Orvo::Circuit::Collection const& Slots::Circuit::laps(Exercised const& exercise) {
-    auto const* laps = part().member(exercise).laps();
-    return laps ? *laps : EgretNothing<::Orvo::Circuit::Collection>();
-}
-::Orvo::Circuit::Collection const& Slots::Circuit::autolaps(Exercised const& exercise) {
-    auto const* laps = part().member(exercise).autoLaps();
-    return laps ? *laps : EgretNothing<::Orvo::Circuit::Collection>();
-}
-Optional<Duration> const& Slots::Cycling::riding(Exercised const& exercise) {
-    return part().member(exercise).bikeDuration();
-}
-std::vector<::Orvo::Phase::Result*> const& Slots::Phase::phases(Exercised const& exercise) {
-    return part().decoded(exercise).phases();
-}
-Optional<::Orvo::RacePace::Result> const& Slots::RacePace::racepace(Exercised const& exercise) {
-    return part().member(exercise).racePace();
+    return Slots::Decode(*this, member(exercise));
 }
 
 } // namespace Exercise

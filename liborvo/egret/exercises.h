@@ -1,32 +1,18 @@
 // The exercise part of the Egret monitor: the list of exercise files read
 // from their headers, the whole-file download, and the sample interfaces
-// through which a listed exercise is read; and the recorders that answer
-// values stored with an exercise through the same list (running index and
-// stride, heart-rate zones, the owner's values, the training feedback).
-//
-// Several interfaces name an operation alike with different results (the
-// `samples` of heart rate, speed, pace and the others), so each interface
-// is answered by a slot class of its own, and all of them reach the one
-// exercise part through part().
+// through which a listed exercise is read (liborvo/egret/slots.h); and the
+// recorders that answer values stored with an exercise through the same list
+// (running index and stride, heart-rate zones, the owner's values, the
+// training feedback).
 #pragma once
 
-#include "liborvo/cadence/monitor.h"
-#include "liborvo/circuit/timer.h"
-#include "liborvo/consumption/monitor.h"
-#include "liborvo/cycling/monitor.h"
-#include "liborvo/distance/odometer.h"
+#include "liborvo/egret/exercise/sub.h"
+#include "liborvo/egret/slots.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/feedback/recorder.h"
 #include "liborvo/gannet/monitor.h"
-#include "liborvo/heartrate/monitor.h"
-#include "liborvo/location/recorder.h"
-#include "liborvo/pace/counter.h"
 #include "liborvo/petrel/message.h"
-#include "liborvo/phase/recorder.h"
-#include "liborvo/racepace/recorder.h"
 #include "liborvo/running/monitor.h"
-#include "liborvo/speed/velocimeter.h"
-#include "liborvo/sport/monitor.h"
 #include "liborvo/user/recorder.h"
 #include "liborvo/zone/monitor.h"
 
@@ -37,7 +23,6 @@ namespace Orvo {
 namespace Egret {
 namespace Exercise {
 
-class Sub;
 class Monitor;
 using Exercised = ::Orvo::Exercise::Abstract;
 
@@ -45,92 +30,24 @@ using Exercised = ::Orvo::Exercise::Abstract;
 // of this length.
 constexpr std::uint32_t ChunkLength = 200;
 
-namespace Slots {
-// Each slot class answers one interface from the exercise part.
-class ORVO_EXPORT Part {
-protected:
-    virtual ~Part();
-    virtual Monitor& part() = 0;
-};
-class ORVO_EXPORT Heartrate : public ::Orvo::Heartrate::Monitor, protected virtual Part {
-public:
-    Range<Optional<::Orvo::Heartrate::Sample>> const& heartrate(Exercised const& exercise) override;
-    ::Orvo::Heartrate::Collection const& samples(Exercised const& exercise) override;
-    // Empty until the exercise has been decoded.
-    ::Orvo::Heartrate::Series const& series(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Location : public ::Orvo::Location::Recorder, protected virtual Part {
-public:
-    ::Orvo::Location::Collection const& samples(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Speed : public ::Orvo::Speed::Velocimeter, protected virtual Part {
-public:
-    Optional<::Orvo::Speed::Sensor> const& sensor(Exercised const& exercise) override;
-    Range<Optional<::Orvo::Speed::Sample>> const& speed(Exercised const& exercise) override;
-    ::Orvo::Speed::Collection const& samples(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Pace : public ::Orvo::Pace::Counter, protected virtual Part {
-public:
-    Optional<::Orvo::Pace::Sensor> const& sensor(Exercised const& exercise) override;
-    Range<Optional<::Orvo::Pace::Sample>> const& pace(Exercised const& exercise) override;
-    ::Orvo::Pace::Collection const& samples(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Distance : public ::Orvo::Distance::Odometer, protected virtual Part {
-public:
-    Optional<::Orvo::Distance::Sample> const& distance(Exercised const& exercise) override;
-    ::Orvo::Distance::Collection const& samples(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Cadence : public ::Orvo::Cadence::Monitor, protected virtual Part {
-public:
-    Range<Optional<unsigned char>> const& cadence(Exercised const& exercise) override;
-    ::Orvo::Cadence::Collection const& samples(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Sport : public ::Orvo::Sport::Monitor, protected virtual Part {
-public:
-    ::Orvo::Sport::Result const& sport(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Consumption : public ::Orvo::Consumption::Monitor, protected virtual Part {
-public:
-    ::Orvo::Consumption::Sample const& consumption(Exercised const& exercise) override;
-    Optional<float> const& fat(Exercised const& exercise) override;
-};
-// Both lists are empty until the exercise has been decoded.
-class ORVO_EXPORT Circuit : public ::Orvo::Circuit::Timer, protected virtual Part {
-public:
-    ::Orvo::Circuit::Collection const& laps(Exercised const& exercise) override;
-    ::Orvo::Circuit::Collection const& autolaps(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Cycling : public ::Orvo::Cycling::Monitor, protected virtual Part {
-public:
-    Optional<Duration> const& riding(Exercised const& exercise) override;
-};
-class ORVO_EXPORT Phase : public ::Orvo::Phase::Recorder, protected virtual Part {
-public:
-    std::vector<::Orvo::Phase::Result*> const& phases(Exercised const& exercise) override;
-};
-class ORVO_EXPORT RacePace : public ::Orvo::RacePace::Recorder, protected virtual Part {
-public:
-    Optional<::Orvo::RacePace::Result> const& racepace(Exercised const& exercise) override;
-};
-} // namespace Slots
 
 // The exercise part: one entry per file the unit said it holds when it was
 // mounted, null until a listing has read that file's header. The list never
 // grows or shrinks.
 class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor,
                             public ::Orvo::Exercise::Monitor,
-                            public Slots::Heartrate,
-                            public Slots::Location,
-                            public Slots::Speed,
-                            public Slots::Pace,
-                            public Slots::Distance,
-                            public Slots::Cadence,
-                            public Slots::Sport,
-                            public Slots::Consumption,
-                            public Slots::Circuit,
-                            public Slots::Cycling,
-                            public Slots::Phase,
-                            public Slots::RacePace {
+                            public Slots::Heartrate<Monitor>,
+                            public Slots::Location<Monitor>,
+                            public Slots::Speed<Monitor>,
+                            public Slots::Pace<Monitor>,
+                            public Slots::Distance<Monitor>,
+                            public Slots::Cadence<Monitor>,
+                            public Slots::Sport<Monitor>,
+                            public Slots::Consumption<Monitor>,
+                            public Slots::Circuit<Monitor>,
+                            public Slots::Cycling<Monitor>,
+                            public Slots::Phase<Monitor>,
+                            public Slots::RacePace<Monitor> {
 public:
     // Inside the composite: one null entry per file of the unit.
     explicit Monitor(::Orvo::Petrel::Identification const& identification);

@@ -64,15 +64,20 @@ Optional<std::vector<unsigned char>> const& Monitor::address() const {
     return identity_;
 }
 
-Optional<std::u16string> const& Monitor::identifier() const {
-    if (identifier_.valid() && !identifier_.value().empty())
-        return identifier_;
+Optional<std::u16string> const& Identifier(::Orvo::Gannet::Monitor const& monitor,
+                                           Optional<std::u16string>& cache) {
+    if (cache.valid() && !cache.value().empty())
+        return cache;
     Production::Read::Command command;
     Production::Read::Reply reply(command);
-    ::Orvo::Finch::Exchange(*this, command, reply);
+    ::Orvo::Finch::Exchange(monitor, command, reply);
     ::Orvo::Finch::Answered(reply);
-    Detail::Restore(identifier_, Optional<std::u16string>(reply.identifier()));
-    return identifier_;
+    Detail::Restore(cache, Optional<std::u16string>(reply.identifier()));
+    return cache;
+}
+
+Optional<std::u16string> const& Monitor::identifier() const {
+    return Identifier(*this, identifier_);
 }
 
 } // namespace Egret

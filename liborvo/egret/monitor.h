@@ -18,6 +18,13 @@
 namespace Orvo {
 namespace Egret {
 
+// The unit identifier of the units that speak the Egret's messages, made
+// from their production record: read on first use and kept in `cache`. A
+// failed read throws the connection exception and leaves the cache as it
+// was, so that the next call reads again.
+ORVO_EXPORT Optional<std::u16string> const& Identifier(::Orvo::Gannet::Monitor const& monitor,
+                                                       Optional<std::u16string>& cache);
+
 class ORVO_EXPORT Monitor : public virtual ::Orvo::Monitor::Abstract,
                             public virtual ::Orvo::Gannet::Monitor,
                             public virtual Exercise::Monitor,

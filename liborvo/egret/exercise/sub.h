@@ -92,14 +92,14 @@ public:
     Range<Optional<Speed::Sample>> const& speed() const noexcept { return speed_; }
     Optional<Distance::Sample> const& distance() const noexcept { return distance_; }
     Circuit::Collection const* laps() const noexcept { return laps_.get(); }
-    Circuit::Collection const* autoLaps() const noexcept { return autoLaps_.get(); }
+    Circuit::Collection const* autolaps() const noexcept { return autoLaps_.get(); }
     std::vector<::Orvo::Phase::Result*> const& phases() const noexcept { return phases_; }
     Optional<Pace::Sensor> const& paceSensor() const noexcept { return paceSensor_; }
     Range<Optional<Pace::Sample>> const& pace() const noexcept { return pace_; }
     Optional<std::u16string> const& bikeName() const noexcept { return bikeName_; }
     ::Orvo::Sport::Result const& sport() const noexcept { return sport_; }
     Optional<unsigned char> const& runningIndex() const noexcept { return runningIndex_; }
-    Optional<Duration> const& bikeDuration() const noexcept { return bikeDuration_; }
+    Optional<Duration> const& ridingTime() const noexcept { return bikeDuration_; }
     Optional<RacePace::Result> const& racePace() const noexcept { return racePace_; }
     Optional<Length::Sample> const& stride() const noexcept { return stride_; }
     Optional<Date> const& birthday() const noexcept { return birthday_; }

@@ -64,7 +64,7 @@ std::vector<int> HeartRates(Sub const& sub) {
 }
 
 bool NothingDecoded(Sub const& sub) {
-    return !sub.laps() && !sub.autoLaps() && sub.phases().empty() && !sub.heartrateSamples() &&
+    return !sub.laps() && !sub.autolaps() && sub.phases().empty() && !sub.heartrateSamples() &&
            !sub.heartrateMarks() && !sub.speedSamples() && !sub.cadenceSamples() &&
            !sub.paceSamples() && !sub.distanceSamples() && !sub.locationSamples();
 }
@@ -276,7 +276,7 @@ TEST(EgretLaps, TimesListsAndDistanceBases) {
     EXPECT_DOUBLE_EQ(km(manual[1]), 1.5);
     EXPECT_DOUBLE_EQ(km(manual[2]), 0.0);
 
-    auto const& autos = *d.sub->autoLaps();
+    auto const& autos = *d.sub->autolaps();
     ASSERT_EQ(autos.size(), 2u);
     EXPECT_EQ(autos[1]->index(), 1u);
     EXPECT_DOUBLE_EQ(km(autos[0]), 0.5);
@@ -547,7 +547,7 @@ TEST(EgretBody, ChainsThatDoNotHoldTogetherDecodeNothing) {
         sub.parseSport(good, EgretUnit);
         EXPECT_EQ(sub.phases().size(), 1u);
         EXPECT_EQ(sub.laps()->size(), 2u);
-        EXPECT_EQ(sub.autoLaps()->size(), 0u);
+        EXPECT_EQ(sub.autolaps()->size(), 0u);
         try {
             sub.parseSport(file, EgretUnit);
             ADD_FAILURE() << c.what;

@@ -200,9 +200,9 @@ TEST(EgretSub, WhatTheFlagsMakePresent) {
         // Never read from the header: race pace, laps, phases and samples.
         EXPECT_FALSE(sub->racePace().valid());
         EXPECT_FALSE(sub->bikeName().valid());
-        EXPECT_FALSE(sub->bikeDuration().valid());
+        EXPECT_FALSE(sub->ridingTime().valid());
         EXPECT_EQ(sub->laps(), nullptr);
-        EXPECT_EQ(sub->autoLaps(), nullptr);
+        EXPECT_EQ(sub->autolaps(), nullptr);
         EXPECT_TRUE(sub->phases().empty());
         EXPECT_EQ(sub->heartrateSamples(), nullptr);
         EXPECT_EQ(sub->heartrateMarks(), nullptr);
@@ -229,13 +229,13 @@ TEST(EgretSub, CyclingKeepsBikeAndSecondDurationButNoStride) {
     h.steps = 100;
     auto const sub = Built(h);
     EXPECT_EQ(*sub->bikeName(), u"Roadbike");
-    EXPECT_EQ(static_cast<long long>(*sub->bikeDuration()), ((60 + 59) * 60 + 30) * 1000LL + 500);
+    EXPECT_EQ(static_cast<long long>(*sub->ridingTime()), ((60 + 59) * 60 + 30) * 1000LL + 500);
     EXPECT_FALSE(sub->stride().valid());
 
     h.code = 0;
     auto const run = Built(h);
     EXPECT_FALSE(run->bikeName().valid());
-    EXPECT_FALSE(run->bikeDuration().valid());
+    EXPECT_FALSE(run->ridingTime().valid());
     EXPECT_DOUBLE_EQ((*run->stride()).centimeters(), 100.0);
 }
 
