@@ -1,0 +1,69 @@
+// The Plover's own features, none served yet.
+#include "liborvo/plover/features.h"
+
+#include "liborvo/system/exception.h"
+
+namespace Orvo {
+namespace Plover {
+
+void Refusing::NotServed() {
+    throw ::Orvo::Exception::Unsupported<void>();
+}
+
+User::Recorder::Recorder() {}
+User::Recorder::~Recorder() {}
+Sport::Trainer::Trainer() {}
+Sport::Trainer::~Trainer() {}
+Equipment::Monitor::Monitor() {}
+Equipment::Monitor::~Monitor() {}
+Feedback::Recorder::Recorder() {}
+Feedback::Recorder::~Recorder() {}
+Zone::Monitor::Monitor() {}
+Zone::Monitor::~Monitor() {}
+Running::Monitor::Monitor() {}
+Running::Monitor::~Monitor() {}
+
+Product::Monitor::Monitor() {}
+Product::Monitor::~Monitor() {}
+void Product::Monitor::settings(::Orvo::Product::Settings const&) {
+    Refusing::NotServed();
+}
+::Orvo::Product::Settings const& Product::Monitor::settings() {
+    Refusing::NotServed();
+}
+Product::Monitor::Sensors const& Product::Monitor::sensors() {
+    Refusing::NotServed();
+}
+
+Exercise::Scheduler::Scheduler() {}
+Exercise::Scheduler::~Scheduler() {}
+unsigned int Exercise::Scheduler::capacity() {
+    Refusing::NotServed();
+}
+unsigned int Exercise::Scheduler::programs() {
+    Refusing::NotServed();
+}
+std::vector<unsigned int> const& Exercise::Scheduler::marked() {
+    Refusing::NotServed();
+}
+void Exercise::Scheduler::program(unsigned int, ::Orvo::Exercise::Setup const&) {
+    Refusing::NotServed();
+}
+::Orvo::Exercise::Setup const& Exercise::Scheduler::program(unsigned int) {
+    Refusing::NotServed();
+}
+void Exercise::Scheduler::erase(unsigned int) {
+    Refusing::NotServed();
+}
+void Exercise::Scheduler::clear() {
+    Refusing::NotServed();
+}
+void Exercise::Scheduler::link(unsigned int, unsigned int) {
+    Refusing::NotServed();
+}
+unsigned int Exercise::Scheduler::linked(unsigned int) {
+    Refusing::NotServed();
+}
+
+} // namespace Plover
+} // namespace Orvo

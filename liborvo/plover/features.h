@@ -1,0 +1,217 @@
+// The Plover's and the Avocet's own feature classes, one per capability
+// interface, each joined to the link's monitor part, or to the model's
+// exercise part where it works on recorded exercises, by virtual
+// inheritance. Their operations are not served yet: each refuses with
+// Exception::Unsupported<void> and sends nothing, so that the composites
+// have their final shape and every cast to a capability reaches its
+// feature. The two models' classes are built from the same templates over
+// the part they sit on.
+#pragma once
+
+#include "liborvo/altitude/altimeter.h"
+#include "liborvo/equipment/monitor.h"
+#include "liborvo/exercise/scheduler.h"
+#include "liborvo/feedback/recorder.h"
+#include "liborvo/gannet/monitor.h"
+#include "liborvo/plover/exercises.h"
+#include "liborvo/product/monitor.h"
+#include "liborvo/running/monitor.h"
+#include "liborvo/sport/trainer.h"
+#include "liborvo/system/export.h"
+#include "liborvo/user/recorder.h"
+#include "liborvo/zone/monitor.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Orvo {
+namespace Plover {
+
+namespace Refusing {
+
+// Throws Exception::Unsupported<void>.
+[[noreturn]] ORVO_EXPORT void NotServed();
+
+template <typename Base>
+class ORVO_EXPORT UserRecorder : public virtual Base, public ::Orvo::User::Recorder {
+public:
+    Optional<Date> const& birthday(::Orvo::Exercise::Abstract const&) override { NotServed(); }
+    Optional<Gender> const& gender(::Orvo::Exercise::Abstract const&) override { NotServed(); }
+    Optional<::Orvo::Weight::Sample> const& weight(::Orvo::Exercise::Abstract const&) override {
+        NotServed();
+    }
+    Optional<::Orvo::Height::Sample> const& height(::Orvo::Exercise::Abstract const&) override {
+        NotServed();
+    }
+    Optional<unsigned int> const& hrmax(::Orvo::Exercise::Abstract const&) override { NotServed(); }
+    Optional<unsigned int> const& hrsit(::Orvo::Exercise::Abstract const&) override { NotServed(); }
+    Optional<unsigned int> const& vo2max(::Orvo::Exercise::Abstract const&) override { NotServed(); }
+};
+
+template <typename Base>
+class ORVO_EXPORT SportTrainer : public virtual Base, public ::Orvo::Sport::Trainer {
+public:
+    unsigned int capacity() override { NotServed(); }
+    unsigned int profiles() override { NotServed(); }
+    unsigned int presets() override { NotServed(); }
+    void profile(unsigned int, ::Orvo::Sport::Profile const&) override { NotServed(); }
+    ::Orvo::Sport::Profile const& profile(unsigned int) override { NotServed(); }
+    void erase(unsigned int) override { NotServed(); }
+    void clear() override { NotServed(); }
+    ::Orvo::Sport::Icon const& icon(unsigned int) override { NotServed(); }
+};
+
+template <typename Base>
+class ORVO_EXPORT EquipmentMonitor : public virtual Base, public ::Orvo::Equipment::Monitor {
+public:
+    unsigned int capacity() override { NotServed(); }
+    unsigned int limit() override { NotServed(); }
+    unsigned int profiles() override { NotServed(); }
+    void profile(unsigned int, ::Orvo::Equipment::Profile const&) override { NotServed(); }
+    ::Orvo::Equipment::Profile const& profile(unsigned int) override { NotServed(); }
+    bool selectable() override { NotServed(); }
+    unsigned int current() override { NotServed(); }
+    void current(unsigned int) override { NotServed(); }
+    Optional<std::u16string> const& equipment(::Orvo::Exercise::Abstract const&) override {
+        NotServed();
+    }
+};
+
+template <typename Base>
+class ORVO_EXPORT FeedbackRecorder : public virtual Base, public ::Orvo::Feedback::Recorder {
+public:
+    unsigned int feedbacks() override { NotServed(); }
+    unsigned int feedback(::Orvo::Exercise::Abstract const&) override { NotServed(); }
+    std::set<::Orvo::Heartrate::Sample> const& limits(::Orvo::Exercise::Abstract const&) override {
+        NotServed();
+    }
+    std::vector<Duration> const& inzone(::Orvo::Exercise::Abstract const&) override { NotServed(); }
+    std::vector<Duration> const& durations(::Orvo::Exercise::Abstract const&) override {
+        NotServed();
+    }
+};
+
+template <typename Base>
+class ORVO_EXPORT ZoneMonitor : public virtual Base, public ::Orvo::Zone::Monitor {
+public:
+    std::vector<::Orvo::Zone::Base*> const& zones(::Orvo::Exercise::Abstract const&) override {
+        NotServed();
+    }
+};
+
+template <typename Base>
+class ORVO_EXPORT RunningMonitor : public virtual Base, public ::Orvo::Running::Monitor {
+public:
+    Optional<unsigned int> const& index(::Orvo::Exercise::Abstract const&) override { NotServed(); }
+    Optional<::Orvo::Length::Sample> const& stride(::Orvo::Exercise::Abstract const&) override {
+        NotServed();
+    }
+};
+
+// Its `samples` has the signature of the exercise part's sample slots, so it
+// cannot sit on the part itself: like those slots, it reaches the part
+// through part().
+template <typename Owner>
+class ORVO_EXPORT Altimeter : public ::Orvo::Altitude::Altimeter,
+                              protected virtual ::Orvo::Egret::Exercise::Slots::Part<Owner> {
+public:
+    Range<Optional<::Orvo::Altitude::Sample>> const&
+    altitude(::Orvo::Exercise::Abstract const&) override {
+        NotServed();
+    }
+    ::Orvo::Altitude::Collection const& samples(::Orvo::Exercise::Abstract const&) override {
+        NotServed();
+    }
+    Optional<::Orvo::Altitude::Sample> const& ascent(::Orvo::Exercise::Abstract const&) override {
+        NotServed();
+    }
+    Optional<::Orvo::Altitude::Sample> const& descent(::Orvo::Exercise::Abstract const&) override {
+        NotServed();
+    }
+    Optional<float> const& incline(::Orvo::Exercise::Abstract const&) override { NotServed(); }
+    Optional<float> const& decline(::Orvo::Exercise::Abstract const&) override { NotServed(); }
+};
+
+} // namespace Refusing
+
+namespace User {
+class ORVO_EXPORT Recorder : public Refusing::UserRecorder<Exercise::Monitor> {
+public:
+    Recorder();
+    ~Recorder() override;
+};
+} // namespace User
+
+namespace Sport {
+class ORVO_EXPORT Trainer : public Refusing::SportTrainer<::Orvo::Gannet::Monitor> {
+public:
+    Trainer();
+    ~Trainer() override;
+};
+} // namespace Sport
+
+namespace Equipment {
+class ORVO_EXPORT Monitor : public Refusing::EquipmentMonitor<Exercise::Monitor> {
+public:
+    Monitor();
+    ~Monitor() override;
+};
+} // namespace Equipment
+
+namespace Feedback {
+class ORVO_EXPORT Recorder : public Refusing::FeedbackRecorder<Exercise::Monitor> {
+public:
+    Recorder();
+    ~Recorder() override;
+};
+} // namespace Feedback
+
+namespace Zone {
+class ORVO_EXPORT Monitor : public Refusing::ZoneMonitor<Exercise::Monitor> {
+public:
+    Monitor();
+    ~Monitor() override;
+};
+} // namespace Zone
+
+namespace Running {
+class ORVO_EXPORT Monitor : public Refusing::RunningMonitor<Exercise::Monitor> {
+public:
+    Monitor();
+    ~Monitor() override;
+};
+} // namespace Running
+
+// The product settings and the training programs: the Avocet's are these.
+namespace Product {
+class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Product::Monitor {
+public:
+    Monitor();
+    ~Monitor() override;
+    void settings(::Orvo::Product::Settings const& settings) override;
+    ::Orvo::Product::Settings const& settings() override;
+    Sensors const& sensors() override;
+};
+} // namespace Product
+
+namespace Exercise {
+class ORVO_EXPORT Scheduler : public virtual ::Orvo::Gannet::Monitor,
+                              public ::Orvo::Exercise::Scheduler {
+public:
+    Scheduler();
+    ~Scheduler() override;
+    unsigned int capacity() override;
+    unsigned int programs() override;
+    std::vector<unsigned int> const& marked() override;
+    void program(unsigned int index, ::Orvo::Exercise::Setup const& setup) override;
+    ::Orvo::Exercise::Setup const& program(unsigned int index) override;
+    void erase(unsigned int index) override;
+    void clear() override;
+    void link(unsigned int program, unsigned int sport) override;
+    unsigned int linked(unsigned int program) override;
+};
+} // namespace Exercise
+
+} // namespace Plover
+} // namespace Orvo
