@@ -1,0 +1,123 @@
+// The emulated Plover and Avocet: unit information, production record,
+// exercise files that change between listings, request log and faults.
+#include "tools/orvod-sim/plover.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace orvodsim {
+
+namespace {
+
+constexpr std::uint16_t PloverInfo = 0;
+constexpr std::uint16_t PloverProduction = 16;
+constexpr std::size_t PloverInfoLength = 58;
+constexpr std::size_t PloverCountAt = 6;
+
+} // namespace
+
+PloverDevice::PloverDevice(std::size_t header) : production_(97, 0), files_(header) {}
+
+Record PloverDevice::answer(Record const& request) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    Opened opened = openRequest(request, log_);
+    if (!opened.coded)
+        return opened.reply;
+    Record& reply = opened.reply;
+    std::optional<Bytes> const answered =
+        failing_.count(opened.code) != 0 ? std::nullopt : respond(opened.code, opened.payload);
+    if (!answered) {
+        reply.secondary = 1;
+        reply.message = withCode(opened.code, {});
+        return reply;
+    }
+    reply.message = withCode(opened.code, *answered);
+    return reply;
+}
+
+std::optional<Bytes> PloverDevice::respond(std::uint16_t code, Bytes const& payload) {
+    if (ExerciseFiles::serves(code))
+        return files_.answer(code, payload);
+    if (!payload.empty())
+        return std::nullopt;
+    switch (code) {
+    case PloverInfo: {
+        Bytes info(PloverInfoLength, 0);
+        info[PloverCountAt] = static_cast<std::uint8_t>(std::min<std::size_t>(stored_.size(), 255));
+        return info;
+    }
+    case PloverProduction:
+        return production_;
+    default:
+        return std::nullopt;
+    }
+}
+
+void PloverDevice::setProduction(Bytes const& record) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    production_ = record;
+}
+
+void PloverDevice::setFiles(std::vector<Bytes> files) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    stored_ = std::move(files);
+    files_.set(stored_);
+}
+
+void PloverDevice::addFile(Bytes file) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    stored_.push_back(std::move(file));
+    files_.set(stored_);
+}
+
+void PloverDevice::deleteFile(std::size_t number) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (number >= stored_.size())
+        return;
+    stored_.erase(stored_.begin() + static_cast<std::ptrdiff_t>(number));
+    files_.set(stored_);
+}
+
+void PloverDevice::replaceFile(std::size_t number, Bytes file) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (number >= stored_.size())
+        return;
+    stored_[number] = std::move(file);
+    files_.set(stored_);
+}
+
+std::size_t PloverDevice::files() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return stored_.size();
+}
+
+void PloverDevice::failCode(std::uint16_t code, bool fail) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (fail)
+        failing_.insert(code);
+    else
+        failing_.erase(code);
+}
+
+void PloverDevice::failHeaderRead(unsigned n) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    files_.failHeader(n);
+}
+
+std::vector<Logged> PloverDevice::log() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return log_;
+}
+
+void PloverDevice::clearLog() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    log_.clear();
+}
+
+unsigned PloverDevice::count(std::uint16_t code) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return static_cast<unsigned>(std::count_if(log_.begin(), log_.end(),
+                                               [code](Logged const& l) { return l.code == code; }));
+}
+
+} // namespace orvodsim

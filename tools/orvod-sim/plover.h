@@ -1,0 +1,65 @@
+// The emulated Plover and Avocet GPS training computers (link type 2,
+// monitor type 10; the firmware release in the mount's identification tells
+// the Avocet, 71204 and later): the unit information (code 0, no payload;
+// 58 bytes, byte 6 the number of exercise files now on the unit), the
+// 97-byte production record (16; bytes 7-13 name the unit) and the exercise
+// files behind FileSize (178) and File (179), file i under number i. Files
+// can be recorded, deleted and replaced while the unit is mounted, as the
+// wearer does between two listings; the numbers of the files after a
+// deleted one move down by one.
+//
+// A request is a 16-bit command code (little-endian) and a payload; a reply
+// carries the same code and a payload of the exact length the command
+// implies. Codes the unit does not know, and codes set to fail, get a
+// failed record that carries the code alone.
+#pragma once
+
+#include "tools/orvod-sim/finch.h"
+
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace orvodsim {
+
+class PloverDevice : public Device {
+public:
+    // A header is read as 388 bytes on the Plover and 398 on the Avocet;
+    // the length only counts the header reads that failHeaderRead() names.
+    explicit PloverDevice(std::size_t header = 388);
+
+    Record answer(Record const& request) override;
+
+    void setProduction(Bytes const& record);
+
+    void setFiles(std::vector<Bytes> files);
+    // Records a new file after the others.
+    void addFile(Bytes file);
+    // Deletes file `number`; the later ones move down.
+    void deleteFile(std::size_t number);
+    // Puts `file` in place of file `number`.
+    void replaceFile(std::size_t number, Bytes file);
+    std::size_t files() const;
+
+    // Every request with `code` gets a failed record until cleared.
+    void failCode(std::uint16_t code, bool fail = true);
+    // Fails the n-th header read from now on (counted from 1); 0 fails none.
+    void failHeaderRead(unsigned n);
+
+    std::vector<Logged> log() const;
+    void clearLog();
+    unsigned count(std::uint16_t code) const;
+
+private:
+    std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
+
+    mutable std::mutex mutex_;
+    Bytes production_;
+    std::vector<Bytes> stored_;
+    ExerciseFiles files_;
+    std::set<std::uint16_t> failing_;
+    std::vector<Logged> log_;
+};
+
+} // namespace orvodsim
