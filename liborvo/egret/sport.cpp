@@ -232,8 +232,7 @@ void Trainer::profile(unsigned int index, Profile const& profile) {
     ::Orvo::Product::Autolap const& autolap = p.autolap();
     bool const on = autolap.state().value() == ::Orvo::Product::Autolap::On;
     ::Orvo::Distance::Sample const& distance = autolap.distance().value();
-    if (autolap.state().value() != unit.autolap() ||
-        distance.kilometers() != unit.distance().kilometers()) {
+    if (autolap.state().value() != unit.autolap() || distance != unit.distance()) {
         EgretSportAdd<Byte, Ack>(items, std::uint16_t(122), at, EgretSportFlag(on));
         EgretSportAdd<Autolap::Write::Command, Autolap::Write::Reply>(items, at, distance);
     }
