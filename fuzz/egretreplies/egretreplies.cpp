@@ -2,12 +2,12 @@
 // the identifier formed from it, the sensor addresses, a memory read of the
 // length it asked for, a write's acknowledgement, the logo record, the
 // fitness-test results, the stamped settings, the alarm, the power-save
-// schedule and the calendar event, each taken over from a received message
-// and read back.
+// schedule, the calendar event, and a sport profile's record and icon, each
+// taken over from a received message and read back.
 //
-// Input: one byte that picks the reply (and, for the memory read, a second
-// byte with the count asked for), then the received message: its code and
-// payload as they came.
+// Input: one byte that picks the reply, a second byte (the count a memory
+// read asked for, the sport of a sport record), then the received message:
+// its code and payload as they came.
 #include "liborvo/aptrix/aptrix.h"
 #include "liborvo/egret/commands.h"
 #include "liborvo/logo/monochrome.h"
@@ -37,7 +37,7 @@ bool EgretTake(Orvo::Petrel::Reply& reply, std::uint8_t const* data, std::size_t
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
     if (size < 2)
         return 0;
-    std::uint8_t const pick = data[0] % 11;
+    std::uint8_t const pick = data[0] % 13;
     std::uint8_t const count = data[1];
     data += 2;
     size -= 2;
@@ -164,6 +164,38 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
                 std::abort();
             try {
                 (void)reply.date();
+            } catch (Orvo::Exception::Abstract const&) {
+            }
+        }
+        break;
+    }
+    case 11: {
+        E::Sport::Read::Command command(count);
+        E::Sport::Read::Reply reply(command);
+        if (EgretTake(reply, data, size)) {
+            if (reply.payload().size() != 256 || reply.name().size() > 14)
+                std::abort();
+            (void)reply.type();
+            (void)reply.equipment();
+            (void)reply.hr();
+            (void)reply.calibration();
+            double const km = reply.distance().kilometers();
+            if (!(km >= 0.1 && km <= 99.941))
+                std::abort();
+            // Whatever the sport and the icon's width, the five marks.
+            if (reply.sensors(count, reply.payload()[0]).size() != 5)
+                std::abort();
+        }
+        break;
+    }
+    case 12: {
+        E::Icon::Read::Command command(count);
+        E::Icon::Read::Reply reply(command);
+        if (EgretTake(reply, data, size)) {
+            try {
+                // Drawn whole into the 61 x 43 picture, or refused.
+                if (reply.bitmap().size() != 61u * 43u)
+                    std::abort();
             } catch (Orvo::Exception::Abstract const&) {
             }
         }

@@ -28,10 +28,60 @@ Command::~Command() {}
 
 namespace Sport {
 namespace Read {
-Command::Command(std::uint8_t sport) : ::Orvo::Finch::Command(203, 1) {
-    payload_[0] = sport;
+Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, Length) {}
+Reply::~Reply() {}
+
+std::uint32_t Reply::maximum() const {
+    return 0xFFFFFFFFu;
 }
-Command::~Command() {}
+
+std::u16string Reply::name() const {
+    return ::Orvo::Finch::SportRecord::Name(payload_.data());
+}
+
+::Orvo::Sport::Type Reply::type() const {
+    return ::Orvo::Finch::SportRecord::Type(payload_[68]);
+}
+
+::Orvo::Sport::Speed::Unit Reply::speed_unit() const {
+    return payload_[193] == 1 ? ::Orvo::Sport::Speed::AsPace : ::Orvo::Sport::Speed::AsSpeed;
+}
+
+::Orvo::Sport::Equipment Reply::equipment() const {
+    return ::Orvo::Finch::SportRecord::Equipment(payload_[66]);
+}
+
+::Orvo::Sport::Show Reply::in_start_list() const {
+    return payload_[169] != 0 ? ::Orvo::Sport::Shown : ::Orvo::Sport::Hidden;
+}
+
+::Orvo::Sport::Sensor::State Reply::hr() const {
+    return ::Orvo::Finch::SportRecord::State(payload_[145]);
+}
+
+::Orvo::Sport::Sensor::State Reply::gps() const {
+    return ::Orvo::Finch::SportRecord::State(payload_[175]);
+}
+
+::Orvo::Sport::Sensor::State Reply::stride() const {
+    return ::Orvo::Finch::SportRecord::State(payload_[181]);
+}
+
+float Reply::calibration() const {
+    return ::Orvo::Finch::SportRecord::Calibration(static_cast<std::uint16_t>(get16(242)));
+}
+
+::Orvo::Product::Autolap::State Reply::autolap() const {
+    return payload_[205] == 1 ? ::Orvo::Product::Autolap::On : ::Orvo::Product::Autolap::Off;
+}
+
+::Orvo::Distance::Sample Reply::distance() const {
+    return ::Orvo::Finch::SportRecord::Autolap(get32(160), 99.941f);
+}
+
+::Orvo::Sport::Icon::Sensors Reply::sensors(unsigned int sport, unsigned int width) const {
+    return ::Orvo::Finch::SportRecord::Marks(payload_.data(), sport, width);
+}
 } // namespace Read
 } // namespace Sport
 

@@ -9,6 +9,8 @@
 #include "liborvo/finch/message.h"
 #include "liborvo/finch/records.h"
 #include "liborvo/finch/programs.h"
+#include "liborvo/finch/sport.h"
+#include "liborvo/product/autolap.h"
 
 #include <cstdint>
 #include <string>
@@ -111,20 +113,48 @@ using Reply = ::Orvo::Finch::TimestampedByte::Read::Reply;
 } // namespace Read
 } // namespace TimestampedByte
 
+// The sport-profile messages as the Heron speaks them
+// (liborvo/finch/sport.h); the Egret's sport record is its own.
 namespace Sport {
 namespace Read {
-// The record of sport profile `sport`; its reply belongs to the sport
-// trainer.
-class ORVO_EXPORT Command : public ::Orvo::Finch::Command {
+using Command = ::Orvo::Finch::Sport::Read::Command;
+// The record of a sport profile: at least 256 bytes, of which the first 256
+// are kept (zero until the answer arrives). No accessor fails; a byte out
+// of range maps to a value of the profile.
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
 public:
-    explicit Command(std::uint8_t sport);
-    ~Command() override;
+    static constexpr std::uint32_t Length = 256;
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
+    std::uint32_t maximum() const override;
+
+    // At most 14 characters.
+    std::u16string name() const;
+    ::Orvo::Sport::Type type() const;
+    ::Orvo::Sport::Speed::Unit speed_unit() const;
+    ::Orvo::Sport::Equipment equipment() const;
+    ::Orvo::Sport::Show in_start_list() const;
+    ::Orvo::Sport::Sensor::State hr() const;
+    ::Orvo::Sport::Sensor::State gps() const;
+    ::Orvo::Sport::Sensor::State stride() const;
+    // The record holds no pulse-tap setting.
+    ::Orvo::Sport::PulseTap pulsetap() const { return ::Orvo::Sport::PulseTap(0); }
+    unsigned int volume() const { return payload_[187]; }
+    // 1.0 for a factor under 0.5.
+    float calibration() const;
+    ::Orvo::Product::Autolap::State autolap() const;
+    // Between 0.1 and 99.941 km, and 99.9 km for anything above.
+    ::Orvo::Distance::Sample distance() const;
+    // The marks of sport `sport` on its icon of `width` columns.
+    ::Orvo::Sport::Icon::Sensors sensors(unsigned int sport, unsigned int width) const;
 };
 } // namespace Read
-namespace Delete {
-using Reply = Acknowledgement;
-} // namespace Delete
+namespace Delete = ::Orvo::Finch::Sport::Delete;
 } // namespace Sport
+
+namespace Icon {
+namespace Read = ::Orvo::Finch::Icon::Read;
+} // namespace Icon
 
 namespace Autolap {
 namespace Write {
@@ -152,16 +182,8 @@ namespace Link = ::Orvo::Finch::Program::Link;
 namespace Delete = ::Orvo::Finch::Program::Delete;
 using ::Orvo::Finch::Program::group;
 } // namespace Program
-namespace Calibration {
-namespace Write {
-using Reply = Acknowledgement;
-} // namespace Write
-} // namespace Calibration
-namespace SportByte {
-namespace Write {
-using Reply = Acknowledgement;
-} // namespace Write
-} // namespace SportByte
+namespace Calibration = ::Orvo::Finch::Calibration;
+namespace SportByte = ::Orvo::Finch::SportByte;
 
 } // namespace Egret
 } // namespace Orvo

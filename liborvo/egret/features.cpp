@@ -41,33 +41,6 @@ void User::Monitor::settings(::Orvo::User::Settings const& given) {
     return settings_;
 }
 
-Sport::Trainer::Trainer() {}
-Sport::Trainer::~Trainer() {}
-unsigned int Sport::Trainer::capacity() {
-    EgretNotYet();
-}
-unsigned int Sport::Trainer::profiles() {
-    EgretNotYet();
-}
-unsigned int Sport::Trainer::presets() {
-    EgretNotYet();
-}
-void Sport::Trainer::profile(unsigned int, ::Orvo::Sport::Profile const&) {
-    EgretNotYet();
-}
-::Orvo::Sport::Profile const& Sport::Trainer::profile(unsigned int) {
-    EgretNotYet();
-}
-void Sport::Trainer::erase(unsigned int) {
-    EgretNotYet();
-}
-void Sport::Trainer::clear() {
-    EgretNotYet();
-}
-::Orvo::Sport::Icon const& Sport::Trainer::icon(unsigned int) {
-    EgretNotYet();
-}
-
 Sound::Beeper::Beeper() {}
 Sound::Beeper::~Beeper() {}
 void Sound::Beeper::beep(unsigned char sound) {

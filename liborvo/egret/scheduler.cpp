@@ -11,8 +11,6 @@ namespace Exercise {
 namespace {
 constexpr std::uint16_t EgretMaximumHeartrate = 53;
 constexpr std::uint16_t EgretUnits = 47;
-// The record of a sport profile.
-constexpr std::uint32_t EgretSportRecord = 256;
 } // namespace
 
 ::Orvo::Exercise::Setup const& Scheduler::Default() {
@@ -32,7 +30,7 @@ void Scheduler::limits(std::uint8_t& maximum, bool& imperial) {
     ::Orvo::Finch::TimestampedByte::Read::Reply unitsReply(units);
     // Sent beside the settings as the unit is used to; nothing of it is used.
     Sport::Read::Command sportRead(0);
-    ::Orvo::Finch::Reply sportReply(sportRead, EgretSportRecord);
+    Sport::Read::Reply sportReply(sportRead);
     ::Orvo::Gannet::Transaction settings(
         this, {Item(hrmax, hrmaxReply), Item(units, unitsReply), Item(sportRead, sportReply)});
     ::Orvo::Finch::Guarded([&] { ::Orvo::Finch::Run(*this, settings); });

@@ -12,10 +12,6 @@ namespace Heron {
 namespace {
 using Base = ::Orvo::Finch::Command;
 using Answer = ::Orvo::Finch::Reply;
-
-std::uint32_t Thousandths(float factor) {
-    return static_cast<std::uint32_t>(static_cast<double>(factor) * 1000.0 + 0.5);
-}
 } // namespace
 
 namespace TimestampedByte {
@@ -26,47 +22,6 @@ Reply::Reply(PetrelCommand const& command) : Answer(command, 6) {}
 Reply::~Reply() {}
 } // namespace Read
 } // namespace TimestampedByte
-
-namespace Sport {
-namespace Read {
-Command::Command(std::uint8_t sport) : Marked(203, 1) {
-    payload_[0] = sport;
-}
-Command::~Command() {}
-} // namespace Read
-} // namespace Sport
-
-namespace Calibration {
-namespace Read {
-Command::Command(std::uint8_t sport) : Marked(230, 1) {
-    payload_[0] = sport;
-}
-Command::~Command() {}
-Reply::Reply(PetrelCommand const& command) : Answer(command, 15) {}
-Reply::~Reply() {}
-} // namespace Read
-namespace Write {
-Command::Command(std::uint8_t sport, float first, float second) : Followed(215, 5) {
-    payload_[0] = sport;
-    put16(1, Thousandths(second));
-    put16(3, Thousandths(first));
-    followers_.push_back(new Sport::Read::Command(sport));
-    followers_.push_back(new Read::Command(sport));
-}
-Command::~Command() {}
-} // namespace Write
-} // namespace Calibration
-
-namespace SportByte {
-namespace Write {
-Command::Command(std::uint16_t code, std::uint8_t sport, std::uint8_t value) : Followed(code, 2) {
-    payload_[0] = sport;
-    payload_[1] = value;
-    followers_.push_back(new Sport::Read::Command(sport));
-}
-Command::~Command() {}
-} // namespace Write
-} // namespace SportByte
 
 namespace Autolap {
 namespace Write {

@@ -10,6 +10,7 @@
 #include "liborvo/finch/generic.h"
 #include "liborvo/finch/message.h"
 #include "liborvo/finch/records.h"
+#include "liborvo/finch/sport.h"
 #include "liborvo/powersave/settings.h"
 
 #include <cstdint>
@@ -71,52 +72,16 @@ namespace Write = ::Orvo::Finch::Memory::Write;
 
 namespace Finalize = ::Orvo::Finch::Finalize;
 
+// The sport read, the calibration record and the one-byte sport writes
+// are the family's (liborvo/finch/sport.h).
 namespace Sport {
 namespace Read {
-// The record of sport slot `sport`.
-class ORVO_EXPORT Command : public Marked {
-public:
-    explicit Command(std::uint8_t sport);
-    ~Command() override;
-};
+using Command = ::Orvo::Finch::Sport::Read::Command;
 } // namespace Read
 } // namespace Sport
 
-namespace Calibration {
-namespace Read {
-class ORVO_EXPORT Command : public Marked {
-public:
-    explicit Command(std::uint8_t sport);
-    ~Command() override;
-};
-class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
-public:
-    explicit Reply(PetrelCommand const& command);
-    ~Reply() override;
-};
-} // namespace Read
-namespace Write {
-// Bytes 1-2 the second factor, 3-4 the first, both in thousandths rounded.
-class ORVO_EXPORT Command : public Followed {
-public:
-    Command(std::uint8_t sport, float first, float second);
-    ~Command() override;
-};
-using Reply = Acknowledgement;
-} // namespace Write
-} // namespace Calibration
-
-namespace SportByte {
-namespace Write {
-// One setting byte of a sport slot under the caller's code.
-class ORVO_EXPORT Command : public Followed {
-public:
-    Command(std::uint16_t code, std::uint8_t sport, std::uint8_t value);
-    ~Command() override;
-};
-using Reply = Acknowledgement;
-} // namespace Write
-} // namespace SportByte
+namespace Calibration = ::Orvo::Finch::Calibration;
+namespace SportByte = ::Orvo::Finch::SportByte;
 
 namespace Autolap {
 namespace Write {

@@ -3,7 +3,6 @@
 
 #include "liborvo/exercise/bcd.h"
 #include "liborvo/finch/generic.h"
-#include "liborvo/heron/programs.h"
 #include "liborvo/petrel/exception.h"
 #include "liborvo/system/measure.h"
 #include "liborvo/system/text/text.h"
@@ -18,8 +17,6 @@ namespace {
 
 // The sensor types the record places on the icon, and where.
 constexpr unsigned int Placed[] = {0, 2, 4, 5, 6};
-// Where the unit's preset icons stand in the 61 columns.
-constexpr unsigned int PresetOffset[] = {18, 11, 11, 3, 21};
 
 unsigned char SportBcd(unsigned int value) {
     return ToBcd(static_cast<unsigned char>(value));
@@ -72,28 +69,15 @@ std::uint32_t Reply::maximum() const {
 }
 
 std::u16string Reply::name() const {
-    std::u16string name = Text::Con7().decode(payload_.data(), 15);
-    if (name.size() > 14)
-        name.resize(14);
-    return name;
+    return ::Orvo::Finch::SportRecord::Name(payload_.data());
 }
 
 ::Orvo::Sport::Type Reply::type() const {
-    switch (payload_[68]) {
-    case 0:
-        return ::Orvo::Sport::Running;
-    case 1:
-        return ::Orvo::Sport::Cycling;
-    case 2:
-        return ::Orvo::Sport::Swimming;
-    default:
-        return ::Orvo::Sport::Misc;
-    }
+    return ::Orvo::Finch::SportRecord::Type(payload_[68]);
 }
 
 ::Orvo::Sport::Equipment Reply::equipment() const {
-    unsigned char const code = payload_[66];
-    return static_cast<::Orvo::Sport::Equipment>(code >= 1 && code <= 3 ? code : 0);
+    return ::Orvo::Finch::SportRecord::Equipment(payload_[66]);
 }
 
 float Reply::tolerance() const {
@@ -141,11 +125,7 @@ unsigned int Reply::reminderCalories() const {
 }
 
 ::Orvo::Distance::Sample Reply::autolapDistance() const {
-    std::uint32_t const sixteenths = get32(152);
-    if (sixteenths < 1600)
-        return ::Orvo::Distance::Sample(0.1);
-    double const km = sixteenths / 16000.0;
-    return ::Orvo::Distance::Sample(km > static_cast<double>(99.9f) ? 99.9 : km);
+    return ::Orvo::Finch::SportRecord::Autolap(get32(152), 99.9f);
 }
 
 ::Orvo::Product::Autolap::State Reply::autolapState() const {
@@ -153,8 +133,7 @@ unsigned int Reply::reminderCalories() const {
 }
 
 float Reply::calibration() const {
-    std::uint16_t const thousandths = get16(234);
-    return thousandths < 500 ? 1.0f : static_cast<float>(thousandths / 1000.0);
+    return ::Orvo::Finch::SportRecord::Calibration(get16(234));
 }
 
 ::Orvo::Sport::Show Reply::shown() const {
@@ -189,18 +168,11 @@ unsigned int Reply::sensorFlags() const {
 }
 
 ::Orvo::Sport::Icon::Sensors Reply::sensors(unsigned int slot, unsigned int width) const {
-    unsigned int const offset = slot < 5 ? PresetOffset[slot] : (Icon::Width - width) / 2;
-    ::Orvo::Sport::Icon::Sensors sensors;
-    for (unsigned int k : Placed)
-        sensors[static_cast<::Orvo::Sport::Sensor::Type>(k)] =
-            Point2D<unsigned int>(payload_[32 + 2 * k] + offset, payload_[33 + 2 * k]);
-    return sensors;
+    return ::Orvo::Finch::SportRecord::Marks(payload_.data(), slot, width);
 }
 
 ::Orvo::Sport::Sensor::State Reply::State(unsigned char code) {
-    return code == 0   ? ::Orvo::Sport::Sensor::Off
-           : code == 1 ? ::Orvo::Sport::Sensor::On
-                       : ::Orvo::Sport::Sensor::Other;
+    return ::Orvo::Finch::SportRecord::State(code);
 }
 
 } // namespace Read
@@ -300,56 +272,19 @@ Command::~Command() {}
 
 } // namespace Write
 
-namespace Delete {
-Command::Command(std::uint8_t slot, std::uint32_t bound, std::vector<std::uint32_t> const& programs)
-    : Followed(225, 1) {
-    payload_[0] = slot;
-    if (slot < bound) {
-        followers_.push_back(new ::Orvo::Finch::Byte::Read::Command(SportCount));
-        for (std::uint32_t k = slot; k < bound; ++k) {
-            followers_.push_back(new Read::Command(static_cast<std::uint8_t>(k)));
-            followers_.push_back(new Calibration::Read::Command(static_cast<std::uint8_t>(k)));
-        }
-    }
-    for (std::uint32_t p : programs) {
-        auto const program = static_cast<std::uint8_t>(p);
-        followers_.push_back(new Program::Header::Read::Command(program));
-        for (std::uint32_t j = 0; j < 4; ++j)
-            followers_.push_back(new Program::Phase::Read::Command(program, j));
-    }
-}
-Command::~Command() {}
-} // namespace Delete
 } // namespace Sport
 
 namespace Icon {
 namespace Read {
-Command::Command(std::uint8_t slot) : Marked(212, 1) {
-    payload_[0] = slot;
-}
-Command::~Command() {}
-
-Reply::Reply(PetrelCommand const& command) : ::Orvo::Finch::Reply(command, Length) {}
+Reply::Reply(PetrelCommand const& command) : ::Orvo::Finch::Icon::Read::Reply(command) {}
 Reply::~Reply() {}
 
 std::vector<bool> Reply::pixels() const {
     unsigned int const w = payload_[0];
     unsigned int const h = payload_[1];
-    // Checked first: a wider image or another height would index past the
-    // rows the reply holds.
     if (w < 1 || w > Width || h != Height)
         throw ::Orvo::Petrel::Corrupted(code());
-    ::Orvo::Logo::Monochrome picture(Width, Height);
-    unsigned int const left = (Width - w) / 2;
-    unsigned int const row = (w + 7) / 8;
-    for (unsigned int r = 0; r < Height; ++r) {
-        unsigned int const y = h - r - 1;
-        for (unsigned int column = 0; column < w; ++column) {
-            unsigned char const byte = payload_[2 + r * row + column / 8];
-            picture.pixel(left + column, y, ((byte >> (7 - column % 8)) & 1) != 0);
-        }
-    }
-    return picture.pixels();
+    return bitmap();
 }
 } // namespace Read
 

@@ -97,36 +97,20 @@ public:
 using Reply = Acknowledgement;
 } // namespace Write
 
-namespace Delete {
-// Deletes a user sport; the later ones move down. Up to `bound` the sport
-// count and every slot from this one on are read back, then the header and
-// first four phases of each program in `programs`.
-class ORVO_EXPORT Command : public Followed {
-public:
-    Command(std::uint8_t slot, std::uint32_t bound, std::vector<std::uint32_t> const& programs);
-    ~Command() override;
-};
-using Reply = Acknowledgement;
-} // namespace Delete
+namespace Delete = ::Orvo::Finch::Sport::Delete;
 } // namespace Sport
 
 namespace Icon {
-constexpr unsigned int Width = 61;
-constexpr unsigned int Height = 43;
+using ::Orvo::Finch::Icon::Height;
+using ::Orvo::Finch::Icon::Width;
 
 namespace Read {
-class ORVO_EXPORT Command : public Marked {
+using Command = ::Orvo::Finch::Icon::Read::Command;
+// The family's icon, whose sizes the Heron checks before it renders it.
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Icon::Read::Reply {
 public:
-    explicit Command(std::uint8_t slot);
-    ~Command() override;
-};
-// Exactly 346 bytes.
-class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
-public:
-    static constexpr std::uint32_t Length = 346;
     explicit Reply(PetrelCommand const& command);
     ~Reply() override;
-    unsigned int width() const { return payload_[0]; }
     // The 61 x 43 picture, row 0 at the top. A width outside 1 to 61 or a
     // height other than 43 is refused with Petrel::Corrupted.
     std::vector<bool> pixels() const;

@@ -3,7 +3,8 @@
 // product settings bytes with their change stamps, weight, birthday,
 // VO2max and heart-rate limits, the start-up logo and its lock, and the
 // fitness-test results, the watch bytes, clock, alarm, calendar event and
-// power save, the beeper and the 64 KiB raw memory, on the settings store,
+// power save, the beeper and the 64 KiB raw memory, the four sport
+// profiles (egret_sports.h), on the settings store,
 // request framing and log of its family. A write changes what its read
 // returns and stamps it with the unit's clock.
 //
@@ -13,11 +14,13 @@
 // failed record that carries the code alone.
 #pragma once
 
+#include "tools/orvod-sim/egret_sports.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/unitrecords.h"
 #include "tools/orvod-sim/programstore.h"
 
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -84,14 +87,19 @@ public:
     // zero, until cleared.
     void blankCode(std::uint16_t code, bool blank = true);
 
+    // The sport profiles as they are now, and a change to them made on the
+    // unit.
+    EgretSports sports() const;
+    void editSports(std::function<void(EgretSports&)> const& edit);
+
     std::vector<Logged> log() const;
     void clearLog();
     unsigned count(std::uint16_t code) const;
 
 private:
     std::optional<Bytes> respond(std::uint16_t code, Bytes const& payload);
-    // What the program store, or the sport record read beside the program
-    // writes, answers; none when the code is neither's.
+    // What the program store or the sport profiles answer; none when the
+    // code is neither's.
     std::optional<std::optional<Bytes>> keepPrograms(std::uint16_t code, Bytes const& payload);
 
     mutable std::mutex mutex_;
@@ -108,6 +116,7 @@ private:
     std::chrono::milliseconds latency_{0};
     std::vector<std::uint8_t> beeps_;
     UnitMemory memory_;
+    EgretSports sports_;
 };
 
 } // namespace orvodsim

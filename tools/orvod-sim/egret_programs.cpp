@@ -1,24 +1,26 @@
 // The emulated Egret's training programs, kept in the family's program
-// store, and the records of its four sport profiles, which the program
-// writes read beside the settings (all zero here: no sport is set up).
+// store, and its four sport profiles, whose records the program writes read
+// beside the settings.
 #include "tools/orvod-sim/egret.h"
 
 namespace orvodsim {
 
-namespace {
-constexpr std::uint16_t EgretSportRead = 203;
-constexpr std::size_t EgretSports = 4;
-constexpr std::size_t EgretSportRecord = 256;
-} // namespace
-
 std::optional<std::optional<Bytes>> EgretDevice::keepPrograms(std::uint16_t code,
                                                               Bytes const& payload) {
-    if (code == EgretSportRead) {
-        if (payload.size() != 1 || payload[0] >= EgretSports)
-            return std::optional<Bytes>();
-        return std::optional<Bytes>(Bytes(EgretSportRecord, 0));
-    }
+    // The units byte 47 is the settings store's.
+    if (sports_.handles(code) && !store_.reads(code))
+        return std::optional<std::optional<Bytes>>(std::in_place, sports_.respond(code, payload));
     return programs_.answer(code, payload);
+}
+
+EgretSports EgretDevice::sports() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return sports_;
+}
+
+void EgretDevice::editSports(std::function<void(EgretSports&)> const& edit) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    edit(sports_);
 }
 
 std::vector<StoredProgram> EgretDevice::programs() const {

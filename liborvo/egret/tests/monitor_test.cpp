@@ -110,9 +110,7 @@ TEST_F(EgretMounted, TheIdentifierNamesTheProductionBytes) {
 
 TEST_F(EgretMounted, FeaturesNotServedYetRefuseWithoutTraffic) {
     O::Egret::Monitor& egret = attach(0);
-    O::Sport::Trainer& trainer = egret;
     O::Equipment::Monitor& equipment = egret;
-    EXPECT_THROW(trainer.profiles(), O::Exception::Unsupported<void>);
     EXPECT_THROW(equipment.capacity(), O::Exception::Unsupported<void>);
     EXPECT_TRUE(unit->log().empty());
 }
