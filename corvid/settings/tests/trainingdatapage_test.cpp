@@ -258,6 +258,11 @@ TEST_F(TrainingDataPage, TimeCellsFollowTheFormatWithoutAReload) {
     widget->setTimeFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     EXPECT_EQ(column(2), (QStringList{"2026-05-01 07:05", "2026-05-02 06:00", "2026-05-02 06:00",
                                       "2026-05-03 18:30"}));
+    // A long format widens the column instead of cutting the times.
+    widget->setTimeFormat(QStringLiteral("dddd d MMMM yyyy, HH:mm"));
+    const QFontMetrics metrics(table()->font());
+    for (const QString& text : column(2))
+        EXPECT_GT(table()->columnWidth(2), metrics.horizontalAdvance(text)) << text.toStdString();
     // A locale change takes the system's format again.
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(widget.get(), &change);

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -174,7 +176,22 @@ void TrainingDataWidget::setTimeFormat(const QString& format) {
             cell->setText(cell->data(kTrainingStartRole).toDateTime().toString(format));
     }
     m_timeFormat = format;
+    fitTimeColumn();
     m_fillingTable = false;
+}
+
+void TrainingDataWidget::fitTimeColumn() {
+    // A long date format would be cut: the column grows to the widest
+    // time (the header hands the width on to the table).
+    const QFontMetrics metrics(m_tableTrainings->font());
+    const int padding = 2 * (m_tableTrainings->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 8;
+    int needed = 0;
+    for (int row = 0; row < m_tableTrainings->rowCount(); ++row) {
+        if (const QTableWidgetItem* cell = m_tableTrainings->item(row, 2))
+            needed = qMax(needed, metrics.horizontalAdvance(cell->text()) + padding);
+    }
+    if (needed > m_tableHeaders->columnWidth(2))
+        m_tableHeaders->setColumnWidth(2, needed);
 }
 
 int TrainingDataWidget::checkedRows() const {
@@ -263,6 +280,7 @@ void TrainingDataWidget::onTrainingExercisesSourceUpdated(TrainingExercisesData 
                                   trainingDataCell(exercise.duration.toString(QStringLiteral("h:mm:ss"))));
     }
 
+    fitTimeColumn();
     if (topRow < m_tableTrainings->rowCount())
         m_tableTrainings->scrollToItem(m_tableTrainings->item(topRow, 0), QAbstractItemView::PositionAtTop);
     updateButtons();

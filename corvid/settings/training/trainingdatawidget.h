@@ -81,6 +81,7 @@ private:
     void updateToggleText();
     int checkedRows() const;
     void updateButtons();
+    void fitTimeColumn();
 
     QGridLayout* m_grid = nullptr;
     QLabel* m_label = nullptr;
