@@ -22,6 +22,7 @@ namespace {
 const QString kAppGroup = QStringLiteral("appsettings");
 const QString kUserGroup = QStringLiteral("usersettings");
 const QString kDeviceGroup = QStringLiteral("hrmsettings");
+const QString kTrainingDataGroup = QStringLiteral("trainingData");
 
 // Overrides from the command line, the current login and the test
 // authorities; in memory only.
@@ -338,6 +339,14 @@ int showPopup() {
 }
 void setShowPopup(int show) {
     set(kAppGroup, QStringLiteral("show_popup"), QString::number(show));
+}
+
+bool eraseOldTraining() {
+    return QVariant(get(kTrainingDataGroup, QStringLiteral("eraseOldTraining"))).toBool();
+}
+void setEraseOldTraining(bool erase) {
+    set(kTrainingDataGroup, QStringLiteral("eraseOldTraining"),
+        erase ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 QByteArray savedPasswordKey() {

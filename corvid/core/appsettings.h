@@ -6,8 +6,9 @@
 // their command-line overrides and the credentials of the current login.
 //
 // Groups: "appsettings" (program-wide), "usersettings" (saved logins, keys
-// "<hrmId>_<key>") and "hrmsettings" (per device, keys "<key>_<address>"
-// with the device's address text). Integers are stored as decimal text,
+// "<hrmId>_<key>"), "hrmsettings" (per device, keys "<key>_<address>"
+// with the device's address text) and "trainingData" (the training-data
+// page). Integers are stored as decimal text,
 // flags as "0"/"1" and date-times as ISO 8601 text; a missing value reads
 // as the empty text or 0 unless said otherwise.
 //
@@ -98,6 +99,11 @@ QByteArray savedPasswordKey();
 // An "Authorization" header value for service requests. No credential is
 // built in: empty unless one is stored.
 QString basicAuthorization();
+
+// "trainingData": the training-data page's erase-old option, a boolean
+// ("true"/"false"); missing reads as false.
+bool eraseOldTraining();
+void setEraseOldTraining(bool erase);
 
 // "usersettings", by the training computer's HRM identifier.
 QString savedUsername(const QString& hrmId);

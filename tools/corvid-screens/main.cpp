@@ -24,6 +24,7 @@
 #include "corvid/ui/trainingcomputerinfo.h"
 #include "tools/corvid-screens/watchlogopages.h"
 #include "tools/corvid-screens/generaltrainingpages.h"
+#include "tools/corvid-screens/trainingdatapage.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -315,6 +316,7 @@ int main(int argc, char** argv) {
     screensTray(screensSave);
     screensWatchAndLogoPages(screensSave);
     screensGeneralAndTrainingPages(screensSave);
+    screensTrainingDataPage(screensSave);
     screensMainDialogs(&window);
     screensUpdate(&window);
 

@@ -1,12 +1,15 @@
 // The settings pages' small editors, driven as a person would: the
 // time-span spin box (validation, typing section by section, steps, the
-// limits), the time editor that steps over a refused text, and the clock
-// dial that shades a period.
+// limits), the time editor that steps over a refused text, the clock
+// dial that shades a period, and the decimal line edit's typing filter.
 #include "corvid/settings/editors/analogwatchwidget.h"
 #include "corvid/settings/editors/datetimeedit.h"
+#include "corvid/settings/editors/doublelineedit.h"
 #include "corvid/settings/editors/timespanedit.h"
 #include "corvid/ui/tests/printqt.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -303,6 +306,78 @@ bool clockDialDarkIn(const QImage& image, const QRect& area) {
             if (qGray(image.pixel(x, y)) < 100)
                 return true;
     return false;
+}
+
+struct DoubleTypingCase {
+    const char* typed;
+    QLocale::Language language;
+    const char* shown;
+    std::vector<double> reported;
+};
+
+TEST(DoubleLineEditTest, FiltersWhatIsTypedAndReportsEachGoodValue) {
+    const std::vector<DoubleTypingCase> cases = {
+        {"1.23456", QLocale::English, "1.234", {1, 1, 1.2, 1.23, 1.234, 1.234, 1.234}},
+        {"1.2.3", QLocale::English, "1.23", {1, 1, 1.2, 1.2, 1.23}},
+        {"-5", QLocale::English, "5", {5}},
+        {"a1,5", QLocale::English, "15", {1, 1, 15}},
+        {"2,5", QLocale::German, "2,5", {2, 2, 2.5}},
+    };
+    for (const DoubleTypingCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        DoubleLineEdit edit;
+        edit.setLocale(QLocale(c.language));
+        std::vector<double> reported;
+        QObject::connect(&edit, &DoubleLineEdit::valueChanged, [&reported](double v) { reported.push_back(v); });
+        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit.text().toStdString(), c.shown);
+        ASSERT_EQ(reported.size(), c.reported.size());
+        for (std::size_t i = 0; i < reported.size(); ++i)
+            EXPECT_DOUBLE_EQ(reported[i], c.reported[i]) << "report " << i;
+        EXPECT_DOUBLE_EQ(edit.value(), c.reported.back());
+    }
+}
+
+TEST(DoubleLineEditTest, CutsExcessDecimalsAtTheCursorWhenItIsNotAtTheEnd) {
+    DoubleLineEdit edit;
+    edit.setLocale(QLocale(QLocale::English));
+    QTest::keyClicks(&edit, QStringLiteral("1.234"));
+    edit.setCursorPosition(2);
+    QTest::keyClicks(&edit, QStringLiteral("9"));
+    EXPECT_EQ(edit.text(), "1.934");
+    EXPECT_DOUBLE_EQ(edit.value(), 1.934);
+    EXPECT_EQ(edit.cursorPosition(), 3);
+}
+
+TEST(DoubleLineEditTest, KeepsTheLastGoodValueAndIgnoresSmallChangesAndPaste) {
+    DoubleLineEdit edit;
+    edit.setLocale(QLocale(QLocale::English));
+    QSignalSpy reported(&edit, &DoubleLineEdit::valueChanged);
+    QSignalSpy edited(&edit, &QLineEdit::textEdited);
+
+    edit.setValue(1.0);
+    EXPECT_EQ(edit.text(), "1.000");
+    edit.setValue(1.0004);
+    EXPECT_EQ(edit.text(), "1.000");
+    EXPECT_DOUBLE_EQ(edit.value(), 1.0);
+    edit.setValue(0.9989);
+    EXPECT_EQ(edit.text(), "0.999");
+    EXPECT_EQ(reported.size(), 0);
+    EXPECT_EQ(edited.size(), 0);
+
+    // Cleared: nothing parses, nothing is reported; leaving shows the value.
+    edit.selectAll();
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.text(), "");
+    EXPECT_EQ(reported.size(), 0);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.text(), "0.999");
+
+    QApplication::clipboard()->setText(QStringLiteral("42"));
+    edit.selectAll();
+    QTest::keySequence(&edit, QKeySequence(QKeySequence::Paste));
+    EXPECT_EQ(edit.text(), "0.999");
+    EXPECT_EQ(reported.size(), 0);
 }
 
 } // namespace

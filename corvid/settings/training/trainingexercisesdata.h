@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 struct TrainingExerciseItem {
@@ -42,3 +43,5 @@ public:
     // Nothing offers deletion of exercises yet.
     bool deletable = false;
 };
+
+Q_DECLARE_METATYPE(TrainingExercisesData)
