@@ -68,9 +68,10 @@ ActivitySyncPhase::~ActivitySyncPhase() {
     delete _target;
 }
 
-ActivitySyncPhase::Caught ActivitySyncPhase::activityDeviceWork(
-    const char* offlineLog, const char* connectionLog, const char* otherLog,
-    const std::function<void()>& work) {
+ActivitySyncPhase::Caught ActivitySyncPhase::activityDeviceWork(const char* offlineLog,
+                                                                const char* connectionLog,
+                                                                const char* otherLog,
+                                                                const std::function<void()>& work) {
     const auto note = [](const char* text, const char* name) {
         AppLog::write(1, QString::fromLatin1(text).arg(QString::fromLatin1(name)));
     };
@@ -138,17 +139,21 @@ bool ActivitySyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
         return false;
     }
 
-    disconnect(_remote, SIGNAL(SIGNAL_loadActivitiesReady(QList<Corvid::Object::Activity::ActivityRecord>)),
+    disconnect(_remote,
+               SIGNAL(SIGNAL_loadActivitiesReady(QList<Corvid::Object::Activity::ActivityRecord>)),
                nullptr, nullptr);
     disconnect(_remote, SIGNAL(SIGNAL_readActivitiesReady()), nullptr, nullptr);
-    disconnect(_remote, SIGNAL(SIGNAL_saveActivitiesReady(QList<Corvid::Object::Activity::ActivityRecord>)),
+    disconnect(_remote,
+               SIGNAL(SIGNAL_saveActivitiesReady(QList<Corvid::Object::Activity::ActivityRecord>)),
                nullptr, nullptr);
     disconnect(_remote, SIGNAL(SIGNAL_serverError(Corvid::SyncPhaseState, QString)), nullptr,
                nullptr);
-    connect(_remote, SIGNAL(SIGNAL_loadActivitiesReady(QList<Corvid::Object::Activity::ActivityRecord>)),
+    connect(_remote,
+            SIGNAL(SIGNAL_loadActivitiesReady(QList<Corvid::Object::Activity::ActivityRecord>)),
             this, SLOT(SLOT_loadActivitiesReady(QList<Corvid::Object::Activity::ActivityRecord>)));
     connect(_remote, SIGNAL(SIGNAL_readActivitiesReady()), this, SLOT(SLOT_readActivitiesReady()));
-    connect(_remote, SIGNAL(SIGNAL_saveActivitiesReady(QList<Corvid::Object::Activity::ActivityRecord>)),
+    connect(_remote,
+            SIGNAL(SIGNAL_saveActivitiesReady(QList<Corvid::Object::Activity::ActivityRecord>)),
             this, SLOT(SLOT_saveActivitiesReady(QList<Corvid::Object::Activity::ActivityRecord>)));
     connect(_remote, SIGNAL(SIGNAL_serverError(Corvid::SyncPhaseState, QString)), this,
             SLOT(SLOT_activityServerError(Corvid::SyncPhaseState, QString)));
@@ -165,15 +170,15 @@ bool ActivitySyncPhase::getTCSettings() {
     AppLog::write(0, QStringLiteral("ActivitySyncPhase::getTCSettings()"));
     // The product monitor always answers with settings; a lost unit is
     // reported and the program read below finds out whether it is back.
-    const Caught labelCaught = activityDeviceWork(
-        "Offline error in reading product settings. Message: %0",
-        "Connection error in reading product settings. Message: %0",
-        "Error in reading product settings. Message: %0", [this] {
-            const QString label =
-                QString::fromStdU16String(_tc_product->settings().label().value().value());
-            AppLog::write(0, QStringLiteral("label=%0.").arg(label));
-            _hrmLocal->setLabel(label);
-        });
+    const Caught labelCaught =
+        activityDeviceWork("Offline error in reading product settings. Message: %0",
+                           "Connection error in reading product settings. Message: %0",
+                           "Error in reading product settings. Message: %0", [this] {
+                               const QString label = QString::fromStdU16String(
+                                   _tc_product->settings().label().value().value());
+                               AppLog::write(0, QStringLiteral("label=%0.").arg(label));
+                               _hrmLocal->setLabel(label);
+                           });
     reportCaught(labelCaught, 0);
     if (labelCaught != Caught::Nothing && labelCaught != Caught::Offline)
         return false;
@@ -234,13 +239,13 @@ bool ActivitySyncPhase::requestWebActivities() {
         _remote->read(_hrmLocal->model());
         return true;
     }
-    const Caught caught = activityDeviceWork(
-        nullptr, "Connection error in reading product activities. Message: %0",
-        "Error in reading product activities. Message: %0", [this] {
-            const std::unique_ptr<QList<ActivityRecord>> list(
-                convertActivities(&_tc_recorder->records()));
-            _hrmLocal->setActivityRecords(*list);
-        });
+    const Caught caught =
+        activityDeviceWork(nullptr, "Connection error in reading product activities. Message: %0",
+                           "Error in reading product activities. Message: %0", [this] {
+                               const std::unique_ptr<QList<ActivityRecord>> list(
+                                   convertActivities(&_tc_recorder->records()));
+                               _hrmLocal->setActivityRecords(*list);
+                           });
     if (caught != Caught::Nothing) {
         reportCaught(caught, 0);
         return false;
@@ -298,8 +303,8 @@ void ActivitySyncPhase::SLOT_readActivitiesReady() {
         report(100, Corvid::PHASE_DONE);
         return;
     }
-    AppLog::write(0, QStringLiteral("Trusted time from web=%0")
-                         .arg(trusted.toString(Qt::TextDate)));
+    AppLog::write(0,
+                  QStringLiteral("Trusted time from web=%0").arg(trusted.toString(Qt::TextDate)));
     const QDateTime start = _target->start();
     if (start.isNull() || start.date().year() <= 2000 || trusted < start) {
         const QString texts = start.toString(Qt::TextDate);
@@ -364,8 +369,7 @@ void ActivitySyncPhase::SLOT_saveActivitiesReady(QList<ActivityRecord>) {
     if (!guardDeviceWork(QStringLiteral("Offline error in reading activity program. Message: %0"),
                          QStringLiteral("Connection error in reading activity program. "
                                         "Message: %0"),
-                         QStringLiteral("Error in reading activity program. Message: %0"),
-                         [&] {
+                         QStringLiteral("Error in reading activity program. Message: %0"), [&] {
                              const Orvo::Activity::Program& program = _tc_trainer->program();
                              if (program.start().usable())
                                  start = program.start().value();
@@ -470,20 +474,18 @@ ActivitySyncPhase::convertActivities(const std::vector<Orvo::Activity::Record>* 
             if (mets.empty()) {
                 record.setSamplesText(QStringLiteral(""));
             } else {
-                auto* samples = new QList<double>;
-                for (const Orvo::Met::Sample& sample : mets) {
+                auto samples = std::make_unique<QList<double>>();
+                for (const Orvo::Met::Sample& sample : mets)
                     samples->append(static_cast<double>(sample.met()));
-                    if (sample.met() > 0.0f)
-                        hasData = true;
-                }
-                record.setSamples(samples);
+                // Even a day of zeros was worn.
+                record.setSamples(samples.release());
                 hasData = true;
             }
         }
 
         if (source.states().valid() && !(*source.states()).empty()) {
             int sleepStart = -1;
-            auto* indexes = new QList<Corvid::Object::SleepIndex>;
+            auto indexes = std::make_unique<QList<Corvid::Object::SleepIndex>>();
             for (const auto& entry : *source.states()) {
                 const int index = activitySampleIndex(entry.first.time());
                 const int state = entry.second;
@@ -497,25 +499,27 @@ ActivitySyncPhase::convertActivities(const std::vector<Orvo::Activity::Record>* 
                     }
                     firstEntry = false;
                 } else if (state == previous) {
+                    // No change: the period under way goes on.
                 } else if (state == Orvo::Activity::Awake) {
                     if (sleepStart > -1) {
                         indexes->append(Corvid::Object::SleepIndex(sleepStart, index));
-                        AppLog::write(0, QStringLiteral("  sleep %0:%1").arg(sleepStart).arg(index));
+                        AppLog::write(0,
+                                      QStringLiteral("  sleep %0:%1").arg(sleepStart).arg(index));
                         sleepStart = -1;
                     } else if (indexes->isEmpty()) {
                         indexes->append(Corvid::Object::SleepIndex(-1, index));
-                        AppLog::write(0, QStringLiteral("  sleep from the day before: -1:%0")
-                                             .arg(index));
+                        AppLog::write(
+                            0, QStringLiteral("  sleep from the day before: -1:%0").arg(index));
                     } else {
-                        AppLog::write(0, QStringLiteral("  awake again at %0, nothing added")
-                                             .arg(index));
+                        AppLog::write(
+                            0, QStringLiteral("  awake again at %0, nothing added").arg(index));
                     }
                 } else if (state == Orvo::Activity::Asleep) {
                     if (sleepStart == -1)
                         sleepStart = index;
                     else
-                        AppLog::write(0, QStringLiteral("  asleep again at %0, nothing added")
-                                             .arg(index));
+                        AppLog::write(
+                            0, QStringLiteral("  asleep again at %0, nothing added").arg(index));
                 } else {
                     AppLog::write(0, QStringLiteral("  unknown state %0 at %1, nothing added")
                                          .arg(state)
@@ -531,7 +535,7 @@ ActivitySyncPhase::convertActivities(const std::vector<Orvo::Activity::Record>* 
                 AppLog::write(0, QStringLiteral("  no sleep: -1:-1"));
             }
             auto* markers = new Corvid::Object::Markers;
-            markers->setSleepIndexes(indexes);
+            markers->setSleepIndexes(indexes.release());
             record.setSampleMarkers(markers);
         }
 

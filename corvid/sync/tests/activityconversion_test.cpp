@@ -96,9 +96,8 @@ TEST(ActivityConversion, WhatKeepsADayAndWhatItSends) {
         {"a start time and sleep states only", false,
          [](ConversionDay& d) {
              conversionSet(d.time, O::Time(8, 0, 0));
-             conversionSet(d.states,
-                           O::Activity::Record::States{
-                               {O::DateTime(2012, 5, 2, 1, 0, 0), O::Activity::Asleep}});
+             conversionSet(d.states, O::Activity::Record::States{
+                                         {O::DateTime(2012, 5, 2, 1, 0, 0), O::Activity::Asleep}});
          },
          nullptr},
         {"the length without a logger", false,
@@ -145,21 +144,26 @@ TEST(ActivityConversion, WhatKeepsADayAndWhatItSends) {
              EXPECT_TRUE(r.samplesText().isEmpty());
              EXPECT_FALSE(r.samplesText().isNull());
          }},
-        {"MET samples all 0.0", false, [samples](ConversionDay& d) { conversionSet(d.mets, samples({0, 0})); },
+        {"MET samples all 0.0", false,
+         [samples](ConversionDay& d) {
+             conversionSet(d.mets, samples({0, 0}));
+         },
          [](const ActivityRecord& r) {
              ASSERT_NE(r.samples(), nullptr);
              EXPECT_EQ(*r.samples(), (QList<double>{0.0, 0.0}));
              EXPECT_TRUE(r.samplesText().isNull());
          }},
         {"MET samples widened", false,
-         [samples](ConversionDay& d) { conversionSet(d.mets, samples({1.125f, 2.5f})); },
+         [samples](ConversionDay& d) {
+             conversionSet(d.mets, samples({1.125f, 2.5f}));
+         },
          [](const ActivityRecord& r) {
              EXPECT_EQ(*r.samples(), (QList<double>{1.125, 2.5}));
          }},
         {"zones without time", false,
          [](ConversionDay& d) {
-             conversionSet(d.zones, O::Activity::Record::Shared{conversionMetZone(0),
-                                                                conversionMetZone(0)});
+             conversionSet(d.zones,
+                           O::Activity::Record::Shared{conversionMetZone(0), conversionMetZone(0)});
              d.calories = 1;
          },
          [](const ActivityRecord& r) { EXPECT_TRUE(r.activityZoneList().isEmpty()); }},
@@ -171,8 +175,7 @@ TEST(ActivityConversion, WhatKeepsADayAndWhatItSends) {
         {"MET zones with time; other zones skipped", false,
          [](ConversionDay& d) {
              conversionSet(d.zones, O::Activity::Record::Shared{
-                                        conversionMetZone(0),
-                                        std::make_shared<O::Activity::Zone>(),
+                                        conversionMetZone(0), std::make_shared<O::Activity::Zone>(),
                                         conversionMetZone(90000)});
          },
          [](const ActivityRecord& r) {
@@ -227,12 +230,15 @@ TEST(ActivityConversion, SleepPeriodsAsSampleIndexesAcrossDays) {
         {"the first entry awake", {{{at(1, 7, 0), 0}}}, {{"-1:840"}}},
         {"the last second of a day", {{{at(1, 23, 59, 59), 1}}}, {{"2879:-1"}}},
         {"two sleeps in a day, the second unended",
-         {{{at(1, 1, 0), 1}, {at(1, 2, 0), 0}, {at(1, 13, 0), 1}, {at(1, 14, 0), 0},
+         {{{at(1, 1, 0), 1},
+           {at(1, 2, 0), 0},
+           {at(1, 13, 0), 1},
+           {at(1, 14, 0), 0},
            {at(1, 22, 0), 1}}},
          {{"120:240", "1560:1680", "2640:-1"}}},
         {"woken twice: the second adds nothing",
-         {{{at(1, 6, 0), 0}}, {{at(2, 6, 0), 1}, {at(2, 6, 30), 0}, {at(2, 7, 0), 7},
-                                {at(2, 8, 0), 0}}},
+         {{{at(1, 6, 0), 0}},
+          {{at(2, 6, 0), 1}, {at(2, 6, 30), 0}, {at(2, 7, 0), 7}, {at(2, 8, 0), 0}}},
          {{"-1:720"}, {"720:780"}}},
     };
     for (const auto& c : cases) {

@@ -41,12 +41,11 @@ O::Activity::Record activityDay(int day, unsigned int calories,
                                 const O::Optional<std::vector<O::Met::Sample>>& mets = {}) {
     O::Consumption::Sample energy;
     energy.calories(calories);
-    return O::Activity::Record(O::Optional<unsigned int>(),
-                               O::Date(2012, 5, static_cast<unsigned short>(day)),
-                               O::Optional<O::Time>(O::Time(0, 0, 0)), O::Duration(3600000u),
-                               O::Optional<O::Duration>(O::Duration(1800000u)), energy,
-                               O::Optional<unsigned int>(1000u),
-                               O::Optional<O::Activity::Record::Zones>(), mets, states);
+    return O::Activity::Record(
+        O::Optional<unsigned int>(), O::Date(2012, 5, static_cast<unsigned short>(day)),
+        O::Optional<O::Time>(O::Time(0, 0, 0)), O::Duration(3600000u),
+        O::Optional<O::Duration>(O::Duration(1800000u)), energy, O::Optional<unsigned int>(1000u),
+        O::Optional<O::Activity::Record::Zones>(), mets, states);
 }
 
 // A night from 22:00 on the first of May to 06:30 on the second, and a
@@ -134,9 +133,9 @@ protected:
         ibis->stops_ = 0;
         ibis->UserFeature::hold(activityUser({1, 2, 3}));
         ibis->UserFeature::writes_ = 0;
-        ibis->ProductFeature::hold(O::Product::Settings(
-            O::Limited<std::u16string>(u"B7", 0u, 8u),
-            O::Timestamped<O::Optional<O::Product::Face>>()));
+        ibis->ProductFeature::hold(
+            O::Product::Settings(O::Limited<std::u16string>(u"B7", 0u, 8u),
+                                 O::Timestamped<O::Optional<O::Product::Face>>()));
         ibis->ProductFeature::writes_ = 0;
         ibis->written_.clear();
         ibis->systems_.clear();
@@ -270,7 +269,8 @@ TEST_F(ActivityPhaseRun, TheTrustedTimeDecidesWhetherThePeriodHasStarted) {
         {"a start on a later day", "2012-05-10T12:00:00.000Z", O::DateTime(2012, 5, 11, 8, 0, 0),
          "Phase cancelled because activity measurement period is not yet started (period "
          "start="},
-        {"a start later the same day", "2012-05-10T12:00:00.000Z", O::DateTime(2012, 5, 10, 13, 0, 0),
+        {"a start later the same day", "2012-05-10T12:00:00.000Z",
+         O::DateTime(2012, 5, 10, 13, 0, 0),
          "Phase cancelled because activity measurement period is not active (not set/null="},
     };
     for (const auto& c : cases) {
@@ -297,7 +297,10 @@ TEST_F(ActivityPhaseRun, AnUnreservedOrLapsedUnitEndsBeforeAnyRequest) {
         std::function<void(KitIbis&)> unit;
         const char* log;
     } cases[] = {
-        {"identifier of zeros", [](KitIbis& u) { u.UserFeature::hold(activityUser({0, 0, 0})); },
+        {"identifier of zeros",
+         [](KitIbis& u) {
+             u.UserFeature::hold(activityUser({0, 0, 0}));
+         },
          "Phase cancelled because product is not reserved (dbn is null)."},
         {"start in 2000",
          [](KitIbis& u) {
@@ -349,19 +352,24 @@ TEST_F(ActivityPhaseRun, DeviceFailuresEndThePhase) {
         QStringList words;
         const char* log;
     } cases[] = {
-        {"records lost", false,
+        {"records lost",
+         false,
          [](KitPipit& p, KitIbis&) {
              p.ActivityFeature::failRead_ = [] { throw O::Connection::Offline(); };
          },
-         {}, "Connection error in reading product activities. Message: "},
-        {"records refused", false,
+         {},
+         "Connection error in reading product activities. Message: "},
+        {"records refused",
+         false,
          [](KitPipit& p, KitIbis&) {
              p.ActivityFeature::failRead_ = [] { throw O::Exception::Unsupported<>(); };
          },
-         {}, "Error in reading product activities. Message: "},
+         {},
+         "Error in reading product activities. Message: "},
         // The program is read again after the save: a failure there ends
         // the phase instead of leaving the slot.
-        {"program read after the save", true,
+        {"program read after the save",
+         true,
          [](KitPipit&, KitIbis& i) {
              auto reads = std::make_shared<int>(0);
              i.TrainerFeature::failRead_ = [reads] {
@@ -371,10 +379,9 @@ TEST_F(ActivityPhaseRun, DeviceFailuresEndThePhase) {
          },
          {"ActivityReadTask", "ActivitySaveTask"},
          "Connection error in reading activity program. Message: "},
-        {"history removal", true,
-         [](KitPipit&, KitIbis& i) {
-             i.failReset_ = [] { throw O::Exception::Unsupported<>(); };
-         },
+        {"history removal",
+         true,
+         [](KitPipit&, KitIbis& i) { i.failReset_ = [] { throw O::Exception::Unsupported<>(); }; },
          {"ActivityReadTask", "ActivitySaveTask"},
          "Error in remove activity history. Message: "},
     };

@@ -154,15 +154,26 @@ TEST(CommonActivityHistory, RemovesAllForANewOrLapsedPeriodElseUpToTheCurrentDay
         std::vector<int> resets;
     } cases[] = {
         {"empty memory", 0, 1, [] { return commonProgram(true, commonExpected); }, true, {}},
-        {"same period, keep the day", 0.25f, 1,
-         [] { return commonProgram(true, commonExpected); }, true, {0}},
+        {"same period, keep the day",
+         0.25f,
+         1,
+         [] { return commonProgram(true, commonExpected); },
+         true,
+         {0}},
         {"same period", 0.25f, 1, [] { return commonProgram(true, commonExpected); }, false, {}},
-        {"start in 2000", 0.25f, 1,
-         [] { return commonProgram(true, O::DateTime(2000, 12, 31, 0, 0, 0)); }, false, {1}},
-        {"start without a range", 0.25f, 1, [] { return O::Activity::Program(true); }, true,
+        {"start in 2000",
+         0.25f,
+         1,
+         [] { return commonProgram(true, O::DateTime(2000, 12, 31, 0, 0, 0)); },
+         false,
          {1}},
-        {"program not active", 0.25f, 1, [] { return commonProgram(false, commonExpected); },
-         true, {1}},
+        {"start without a range", 0.25f, 1, [] { return O::Activity::Program(true); }, true, {1}},
+        {"program not active",
+         0.25f,
+         1,
+         [] { return commonProgram(false, commonExpected); },
+         true,
+         {1}},
         {"another start", 0.25f, 1, [other] { return commonProgram(true, other); }, true, {1}},
         {"memory full", 1, 1, [] { return commonProgram(true, commonExpected); }, true, {1}},
     };
@@ -177,14 +188,14 @@ TEST(CommonActivityHistory, RemovesAllForANewOrLapsedPeriodElseUpToTheCurrentDay
         HRMLocal handle(&unit);
         int state = Corvid::PHASE_DONE;
         QString message;
-        EXPECT_TRUE(Common::removeActivityHistory(&handle, commonExpected, c.keepCurrentDay,
-                                                  &state, &message, 1));
+        EXPECT_TRUE(Common::removeActivityHistory(&handle, commonExpected, c.keepCurrentDay, &state,
+                                                  &message, 1));
         EXPECT_EQ(state, Corvid::PHASE_DONE);
         EXPECT_EQ(unit.resets_, c.resets);
         EXPECT_TRUE(handle.historyHandled());
         // Once per run.
-        EXPECT_TRUE(Common::removeActivityHistory(&handle, O::DateTime(), true, &state, &message,
-                                                  1));
+        EXPECT_TRUE(
+            Common::removeActivityHistory(&handle, O::DateTime(), true, &state, &message, 1));
         EXPECT_EQ(unit.resets_, c.resets);
     }
 
@@ -205,14 +216,24 @@ TEST(CommonActivityHistory, AFailedCallIsReportedAndRepeatedNextTime) {
         bool connection;
         const char* log;
     } cases[] = {
-        {"allocation", [](HistoryUnit& u) { u.AuditorFeature::failRead_ = [] { throw O::Connection::Offline(); }; },
+        {"allocation",
+         [](HistoryUnit& u) {
+             u.AuditorFeature::failRead_ = [] { throw O::Connection::Offline(); };
+         },
          true, "Connection error in read memory allocation. Message: "},
-        {"allocation refused", [](HistoryUnit& u) { u.AuditorFeature::failRead_ = [] { throw O::Exception::Unsupported<>(); }; },
+        {"allocation refused",
+         [](HistoryUnit& u) {
+             u.AuditorFeature::failRead_ = [] { throw O::Exception::Unsupported<>(); };
+         },
          false, "Error in read allocation. Message: "},
-        {"program", [](HistoryUnit& u) { u.TrainerFeature::failRead_ = [] { throw O::Connection::Offline(); }; },
+        {"program",
+         [](HistoryUnit& u) {
+             u.TrainerFeature::failRead_ = [] { throw O::Connection::Offline(); };
+         },
          true, "Connection error in remove activity history. Message: "},
-        {"removal", [](HistoryUnit& u) { u.failReset_ = [] { throw O::Exception::Unsupported<>(); }; },
-         false, "Error in remove activity history. Message: "},
+        {"removal",
+         [](HistoryUnit& u) { u.failReset_ = [] { throw O::Exception::Unsupported<>(); }; }, false,
+         "Error in remove activity history. Message: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,8 +244,8 @@ TEST(CommonActivityHistory, AFailedCallIsReportedAndRepeatedNextTime) {
         const SyncRunTest::LogWatch log;
         int state = Corvid::PHASE_DONE;
         QString message;
-        EXPECT_FALSE(Common::removeActivityHistory(&handle, commonExpected, true, &state,
-                                                   &message, 1));
+        EXPECT_FALSE(
+            Common::removeActivityHistory(&handle, commonExpected, true, &state, &message, 1));
         EXPECT_EQ(state, Corvid::PHASE_ERROR);
         EXPECT_EQ(message, c.connection ? commonLostText() : uiText(9));
         EXPECT_TRUE(log.added().contains(QLatin1String(c.log))) << log.added().toStdString();
@@ -277,13 +298,19 @@ TEST(CommonProgramRemoval, AFailedStepStopsTheOnesAfterIt) {
         const char* log;
     } cases[] = {
         {"program read",
-         [](DefaultsUnit& u) { u.TrainerFeature::failRead_ = [] { throw O::Connection::Offline(); }; },
+         [](DefaultsUnit& u) {
+             u.TrainerFeature::failRead_ = [] { throw O::Connection::Offline(); };
+         },
          0, 0, "Connection error in removing program. Message: "},
         {"user write",
-         [](DefaultsUnit& u) { u.UserFeature::failWrite_ = [] { throw O::Connection::Offline(); }; },
+         [](DefaultsUnit& u) {
+             u.UserFeature::failWrite_ = [] { throw O::Connection::Offline(); };
+         },
          1, 0, nullptr},
         {"product write",
-         [](DefaultsUnit& u) { u.ProductFeature::failWrite_ = [] { throw O::Exception::Unsupported<>(); }; },
+         [](DefaultsUnit& u) {
+             u.ProductFeature::failWrite_ = [] { throw O::Exception::Unsupported<>(); };
+         },
          1, 1, "Error in setting product defaults. Message: "},
     };
     for (const auto& c : cases) {
@@ -300,8 +327,9 @@ TEST(CommonProgramRemoval, AFailedStepStopsTheOnesAfterIt) {
         EXPECT_FALSE(message.isEmpty());
         EXPECT_EQ(unit.UserFeature::writes_, c.userWrites);
         EXPECT_EQ(unit.ProductFeature::writes_, c.productWrites);
-        if (c.log)
+        if (c.log) {
             EXPECT_TRUE(log.added().contains(QLatin1String(c.log))) << log.added().toStdString();
+        }
         EXPECT_FALSE(handle.defaultsWritten());
     }
 }
