@@ -123,10 +123,14 @@ protected:
         pipit->records_ = activityNight();
         pipit->ActivityFeature::failRead_ = nullptr;
         pipit->resets_.clear();
+        pipit->failReset_ = nullptr;
 
         ibis->records_ = activityNight();
         ibis->ActivityFeature::failRead_ = nullptr;
         ibis->resets_.clear();
+        ibis->failReset_ = nullptr;
+        ibis->AuditorFeature::failRead_ = nullptr;
+        ibis->WatchFeature::failWrite_ = nullptr;
         ibis->low_ = 0.5f;
         ibis->TrainerFeature::hold(activityProgram(true, O::DateTime(2012, 5, 1, 8, 0, 0)));
         ibis->TrainerFeature::failRead_ = nullptr;
@@ -229,6 +233,7 @@ TEST_F(ActivityPhaseRun, ThePeriodFlowSavesEveryDayWithTheServicesTimeAndClearsT
     server().setTimeFormat(email, QStringLiteral("12"));
     // Held already: the period flow does not compare, it saves every day.
     server().addActivity(email, QDate(2012, 5, 1), true);
+    const LogWatch log;
     runOn(ibisHandle);
     EXPECT_EQ(account->words(), (QStringList{"ActivityReadTask", "ActivitySaveTask"}));
     EXPECT_EQ(body("ActivityReadTask").tagName(), "vexa-activity-read-task-request");
@@ -251,7 +256,7 @@ TEST_F(ActivityPhaseRun, ThePeriodFlowSavesEveryDayWithTheServicesTimeAndClearsT
     EXPECT_EQ(ibis->systems_.back(), O::Clock::H12);
     EXPECT_EQ(ibisHandle->label(), "B7");
     // The program did not change: the history up to the current day goes.
-    EXPECT_EQ(ibis->resets_, std::vector<int>{0});
+    EXPECT_EQ(ibis->resets_, std::vector<int>{0}) << log.added().toStdString();
     EXPECT_TRUE(ibisHandle->historyHandled());
     EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
     EXPECT_EQ(next->runs, 1);
