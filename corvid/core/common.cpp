@@ -1,5 +1,5 @@
-// The shared server data, the request header and the reply header's effect
-// on the training computer.
+// The shared server data, the request header, the reply header's effect on
+// the training computer, and the activity monitor's clearing between wearers.
 #include "corvid/core/common.h"
 
 #include <QStringList>
@@ -10,9 +10,16 @@
 #include "corvid/core/uitext.h"
 #include "corvid/sync/states.h"
 
+#include "corvid/sync/programconversions.h"
+#include "corvid/sync/usersettings.h"
+
+#include "liborvo/activity/activity.h"
 #include "liborvo/clock/watch.h"
 #include "liborvo/connection/exception.h"
+#include "liborvo/memory/memory.h"
+#include "liborvo/product/monitor.h"
 #include "liborvo/system/calendar.h"
+#include "liborvo/user/monitor.h"
 
 namespace Common {
 
@@ -124,62 +131,184 @@ Corvid::Object::ClientData createClientData() {
 
 namespace {
 
-Orvo::DateTime toDevice(const QDateTime& time) {
-    const QDate d = time.date();
-    const QTime t = time.time();
-    return Orvo::DateTime(Orvo::Date(d.year(), d.month(), d.day()),
-                          Orvo::Time(t.hour(), t.minute(), t.second()));
-}
-
-void fail(int* phaseState, QString* message, const QString& text) {
-    if (phaseState)
-        *phaseState = Corvid::PHASE_ERROR;
+// The caller's state and message after a failed device call.
+void commonOperationFailed(int* state, QString* message, const QString& text) {
+    if (state)
+        *state = Corvid::PHASE_ERROR;
     if (message)
         *message = text;
 }
 
-// Runs one clock write; a failure is logged with `what` ("datetime" or
-// "time format") and reported through the phase state and message.
-template <typename Write>
-bool writeClock(const char* what, Write write, int* phaseState, QString* message, int linkType) {
+// Runs one step of a common operation. A library failure is logged with
+// the step's texts ("%0" the exception's name) and reported through the
+// caller's state and message; false then.
+template <typename Work>
+bool commonDeviceStep(const char* connectionLog, const char* otherLog, Work work, int* state,
+                      QString* message, int linkType) {
     try {
-        write();
+        work();
         return true;
     } catch (const Orvo::Connection::Exception& e) {
-        AppLog::write(1, QStringLiteral("Connection error in writing %1. Message: %0")
-                             .arg(QString::fromLatin1(e.name()), QLatin1String(what)));
-        fail(phaseState, message,
-             uiText(11) + QLatin1Char(' ') + uiConnectionGuidance(linkType));
+        AppLog::write(1, QString::fromLatin1(connectionLog).arg(QString::fromLatin1(e.name())));
+        commonOperationFailed(state, message,
+                              uiText(11) + QLatin1Char(' ') + uiConnectionGuidance(linkType));
     } catch (const Orvo::Exception::Abstract& e) {
-        AppLog::write(1, QStringLiteral("Error in writing %1. Message: %0")
-                             .arg(QString::fromLatin1(e.name()), QLatin1String(what)));
-        fail(phaseState, message, uiText(9));
+        AppLog::write(1, QString::fromLatin1(otherLog).arg(QString::fromLatin1(e.name())));
+        commonOperationFailed(state, message, uiText(9));
     }
     return false;
 }
 
+// The program's start when its bounds form a range, else the default.
+Orvo::DateTime commonProgramStart(const Orvo::Activity::Program& program) {
+    return program.start().usable() ? program.start().value() : Orvo::DateTime();
+}
+
 } // namespace
 
-bool applyCorvidParams(HRMLocal* hrmLocal, HRMWeb* /*hrmWeb*/, Corvid::Object::CorvidParams params,
-                       int* phaseState, QString* message, int linkType) {
-    if (!hrmLocal)
+bool applyCorvidParams(Orvo::Monitor::Abstract* monitor, Corvid::Object::CorvidParams params,
+                       int* state, QString* message, int linkType) {
+    if (!monitor)
         return true;
-    auto* watch = dynamic_cast<Orvo::Clock::Watch*>(hrmLocal->monitor());
-    if (watch && params.watchTime().isValid()) {
-        AppLog::write(2, QStringLiteral("Writing watch time: %0")
-                             .arg(params.watchTime().toString(Qt::ISODate)));
-        if (!writeClock("datetime", [&] { watch->datetime(toDevice(params.watchTime())); },
-                        phaseState, message, linkType))
+    if (auto* watch = dynamic_cast<Orvo::Clock::Watch*>(monitor)) {
+        const QDateTime watchTime = params.watchTime();
+        if (!watchTime.isNull()) {
+            AppLog::write(2, QStringLiteral("Writing watch time: %0")
+                                 .arg(watchTime.toString(Qt::TextDate)));
+            if (!commonDeviceStep("Connection error in writing datetime. Message: %0",
+                                  "Error in writing datetime. Message: %0",
+                                  [&] { watch->datetime(toOrvoDateTime(watchTime)); }, state,
+                                  message, linkType))
+                return false;
+        }
+        if (!params.timeFormat().isNull()) {
+            const int format = params.timeFormat().value();
+            AppLog::write(0, QStringLiteral("Writing time format: %0").arg(format));
+            if (!commonDeviceStep(
+                    "Connection error in writing time format. Message: %0",
+                    "Error in writing time format. Message: %0",
+                    [&] { watch->system(format == 12 ? Orvo::Clock::H12 : Orvo::Clock::H24); },
+                    state, message, linkType))
+                return false;
+        }
+    }
+    if (!params.serverData().isEmpty()) {
+        setServerData(params.serverData());
+        AppLog::write(0, QStringLiteral("Common saved server data=%0").arg(serverData()));
+    } else {
+        setServerData(QString());
+        AppLog::write(0, QStringLiteral("Common server data removed=%0").arg(serverData()));
+    }
+    return true;
+}
+
+bool removeActivityHistory(HRMLocal* hrmLocal, const Orvo::DateTime& expectedStart,
+                           bool keepCurrentDay, int* state, QString* message, int linkType) {
+    if (!hrmLocal || hrmLocal->historyHandled())
+        return true;
+    Orvo::Monitor::Abstract* monitor = hrmLocal->monitor();
+    float low = 0;
+    float high = 0;
+    if (auto* auditor = dynamic_cast<Orvo::Memory::Auditor*>(monitor)) {
+        if (!commonDeviceStep("Connection error in read memory allocation. Message: %0",
+                              "Error in read allocation. Message: %0",
+                              [&] { auditor->allocation(low, high); }, state, message, linkType))
+            return false;
+        AppLog::write(0, QStringLiteral("allocation low=%0, high=%1")
+                             .arg(QString::number(low, 'g', 6), QString::number(high, 'g', 6)));
+    }
+    auto* recorder = dynamic_cast<Orvo::Activity::Recorder*>(monitor);
+    auto* trainer = dynamic_cast<Orvo::Activity::Trainer*>(monitor);
+    if (low > 0 && recorder && trainer) {
+        const bool removed = commonDeviceStep(
+            "Connection error in remove activity history. Message: %0",
+            "Error in remove activity history. Message: %0",
+            [&] {
+                const Orvo::Activity::Program& program = trainer->program();
+                const Orvo::DateTime start = commonProgramStart(program);
+                const bool lapsed = start.year() <= 2000;
+                const bool full = low == 1.0f && high == 1.0f;
+                const bool differs = start != expectedStart;
+                if (lapsed)
+                    AppLog::write(2, QStringLiteral("Program start null."));
+                if (!program.active())
+                    AppLog::write(2, QStringLiteral("Program not active."));
+                if (full)
+                    AppLog::write(2, QStringLiteral("Memory full."));
+                if (differs)
+                    AppLog::write(2, QStringLiteral("Start date differ, new reservation (%0 vs. "
+                                                    "%1).")
+                                         .arg(toQDateTime(start).toString(Qt::TextDate),
+                                              toQDateTime(expectedStart).toString(Qt::TextDate)));
+                if (lapsed || !program.active() || differs || full) {
+                    AppLog::write(2, QStringLiteral("Removing all activity history"));
+                    recorder->reset(1);
+                } else if (keepCurrentDay) {
+                    AppLog::write(2, QStringLiteral("Removing activity history, expect current "
+                                                    "day"));
+                    recorder->reset(0);
+                }
+            },
+            state, message, linkType);
+        if (!removed)
             return false;
     }
-    if (watch && !params.timeFormat().isNull()) {
-        const Orvo::Clock::System system =
-            params.timeFormat().value() == 12 ? Orvo::Clock::H12 : Orvo::Clock::H24;
-        if (!writeClock("time format", [&] { watch->system(system); }, phaseState, message,
-                        linkType))
+    hrmLocal->setHistoryHandled(true);
+    return true;
+}
+
+bool removeProgramAndSetDefaults(HRMLocal* hrmLocal, int* state, QString* message, int linkType,
+                                 bool force) {
+    if (!hrmLocal || hrmLocal->defaultsWritten())
+        return true;
+    Orvo::Monitor::Abstract* monitor = hrmLocal->monitor();
+    if (auto* trainer = dynamic_cast<Orvo::Activity::Trainer*>(monitor)) {
+        if (!commonDeviceStep(
+                "Connection error in removing program. Message: %0",
+                "Error in removing program. Message: %0",
+                [&] {
+                    const Orvo::Activity::Program& program = trainer->program();
+                    if (!program.active() && !force)
+                        return;
+                    QString note;
+                    if (program.start().usable())
+                        note = QStringLiteral("tc start date=%0, tc goal=%1")
+                                   .arg(toQDateTime(program.start().value())
+                                            .toString(Qt::TextDate))
+                                   .arg(static_cast<int>(program.goal()));
+                    AppLog::write(0, QStringLiteral("Removing activity program: %0.").arg(note));
+                    trainer->stop();
+                },
+                state, message, linkType))
             return false;
     }
-    setServerData(params.serverData());
+    if (auto* user = dynamic_cast<Orvo::User::Monitor*>(monitor)) {
+        AppLog::write(0, QStringLiteral("Setting user defaults."));
+        bool written = true;
+        if (!commonDeviceStep(
+                "Connection error in setting user defaults. Message: %0",
+                "Error in setting user defaults. Message: %0",
+                [&] {
+                    const Orvo::User::Settings settings =
+                        defaultUserSettings(hrmLocal->model(), user);
+                    written = writeUserSettings(hrmLocal, user, settings,
+                                                QDateTime::currentDateTime(), state, message,
+                                                linkType, true);
+                },
+                state, message, linkType))
+            return false;
+        if (!written && state && *state != Corvid::PHASE_DONE)
+            return false;
+    }
+    if (auto* product = dynamic_cast<Orvo::Product::Monitor*>(monitor)) {
+        AppLog::write(0, QStringLiteral("Setting product defaults."));
+        if (!commonDeviceStep("Connection error in setting product defaults. Message: %0",
+                              "Error in setting product defaults. Message: %0",
+                              [&] { product->settings(defaultProductSettings(product)); }, state,
+                              message, linkType))
+            return false;
+    }
+    hrmLocal->setDefaultsWritten(true);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // What the web client shares across the program: the process-wide server
 // data that travels from one reply to the next request, the builders of the
-// request header and the client data, and the reply header's effect on the
-// training computer (clock and server data).
+// request header and the client data, the reply header's effect on the
+// training computer (clock and server data), and the clearing of an activity
+// monitor between two wearers.
 #pragma once
 
 #include "corvid/web/objects/header.h"
@@ -15,9 +16,11 @@
 #include <vector>
 
 class HRMLocal;
-class HRMWeb;
 
 namespace Orvo {
+namespace Monitor {
+class Abstract;
+}
 class Date;
 class Time;
 class DateTime;
@@ -64,11 +67,25 @@ Corvid::Object::CorvidParams* createCorvidParams(const QString& esn, const QStri
 // The client version check body: "application_name" as the client name.
 Corvid::Object::ClientData createClientData();
 
-// Applies a reply header: sets the training computer's clock and 12/24-hour
-// format when the header carries them, then keeps or clears the server
-// data. With no training computer it does nothing and returns true. A
-// failing clock write sets *phaseState to 5 and *message and returns false.
-bool applyCorvidParams(HRMLocal* hrmLocal, HRMWeb* hrmWeb, Corvid::Object::CorvidParams params,
-                       int* phaseState, QString* message, int linkType);
+// Applies a reply header to the training computer of the run: its clock
+// and 12/24-hour format when the header carries them and the monitor has a
+// clock, then keeps the reply's server data for the next request (an empty
+// one clears it). Without a monitor nothing happens, the server data
+// included, and the result is true. A failing clock write sets *state to 5
+// and *message to the user's text and returns false.
+bool applyCorvidParams(Orvo::Monitor::Abstract* monitor, Corvid::Object::CorvidParams params,
+                       int* state, QString* message, int linkType);
+
+// Clears what the previous wearer of an activity monitor left in it, once
+// per run (the handle's flags say whether it was done): the activity
+// history, all of it for a new or lapsed program or a full memory, else up
+// to the current day when `keepCurrentDay` is set. A library failure sets
+// *state to 5 and *message and returns false, and leaves the flag unset.
+bool removeActivityHistory(HRMLocal* hrmLocal, const Orvo::DateTime& expectedStart,
+                           bool keepCurrentDay, int* state, QString* message, int linkType);
+// Ends the activity program (when it runs, or with `force`) and writes the
+// user and product defaults; once per run, failures as above.
+bool removeProgramAndSetDefaults(HRMLocal* hrmLocal, int* state, QString* message, int linkType,
+                                 bool force);
 
 } // namespace Common

@@ -72,6 +72,14 @@ public:
         _exerciseHeaders = headers;
     }
 
+    // The unit's activity days as the activity phase converted them.
+    const QList<Corvid::Object::Activity::ActivityRecord>& activityRecords() const {
+        return _activityRecords;
+    }
+    void setActivityRecords(const QList<Corvid::Object::Activity::ActivityRecord>& records) {
+        _activityRecords = records;
+    }
+
 private:
     QString _identifier;
     QString _unitIdentifier;
@@ -86,4 +94,5 @@ private:
     CorvidGlobals::LinkType::Type _linkType = CorvidGlobals::LinkType::Undefined;
     bool _online = true;
     QList<Corvid::Object::Exercises::ExerciseHeader> _exerciseHeaders;
+    QList<Corvid::Object::Activity::ActivityRecord> _activityRecords;
 };

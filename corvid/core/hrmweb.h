@@ -58,6 +58,14 @@ public:
         m_exercises = exercises;
     }
 
+    // The activity days of the next save request.
+    const QList<Corvid::Object::Activity::ActivityRecord>& activityRecords() const {
+        return m_activityRecords;
+    }
+    void setActivityRecords(const QList<Corvid::Object::Activity::ActivityRecord>& records) {
+        m_activityRecords = records;
+    }
+
     // The first monitor of the kind in the list, or null; still owned here.
     Corvid::User::Monitor* userMonitor() const;
     Corvid::Program::Monitor* programMonitor() const;
@@ -71,4 +79,5 @@ private:
     int m_unitSystem = 0;
     QList<Corvid::Object::Exercises::ExerciseHeader> m_exerciseHeaders;
     QList<Corvid::Object::Exercises::Exercise> m_exercises;
+    QList<Corvid::Object::Activity::ActivityRecord> m_activityRecords;
 };

@@ -5,6 +5,7 @@
 #include "corvid/core/applog.h"
 #include "corvid/core/hrmlocal.h"
 #include "corvid/core/hrmweb.h"
+#include "corvid/sync/activitysyncphase.h"
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/sync/equipmentsyncphase.h"
 #include "corvid/sync/exercisesyncphase.h"
@@ -69,6 +70,8 @@ SyncPhase* makeFactoryPhase(Kind kind, int index, CorvidGlobals::LinkType::Type 
         return new SportSyncPhase(index, linkType, type);
     case Kind::Exercise:
         return new ExerciseSyncPhase(index, linkType, type);
+    case Kind::Activity:
+        return new ActivitySyncPhase(index, linkType, type);
     default:
         return nullptr;
     }

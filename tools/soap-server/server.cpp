@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
+#include <QStringList>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -69,6 +70,11 @@ struct Account {
     QByteArray productReminder;
     QByteArray equipments;
     QByteArray sports;
+    // The "activity-record" elements held, each with its id.
+    QList<QByteArray> activities;
+    int nextActivityId = 1;
+    // The serials the activity service knows; empty: every serial.
+    QStringList monitors;
 };
 
 // The element with the given children, or nothing without children.
@@ -96,6 +102,36 @@ QByteArray childrenText(const QDomElement& element) {
 QDateTime timestampOf(const QDomElement& header) {
     return QDateTime::fromString(header.firstChildElement(QStringLiteral("timestamp")).text(),
                                  Qt::ISODate);
+}
+
+// An "activity-record" element with the given id as its first child.
+QByteArray activityWithId(QDomElement record, int id) {
+    QDomElement old = record.firstChildElement(QStringLiteral("id"));
+    if (!old.isNull())
+        record.removeChild(old);
+    QDomElement element = record.ownerDocument().createElement(QStringLiteral("id"));
+    element.appendChild(record.ownerDocument().createTextNode(QString::number(id)));
+    record.insertBefore(element, QDomNode());
+    record.removeAttribute(QStringLiteral("index"));
+    return elementText(record);
+}
+
+QDate activityDateOf(const QByteArray& record) {
+    QDomDocument document;
+    document.setContent(record, false);
+    return QDate::fromString(
+        document.documentElement().firstChildElement(QStringLiteral("date")).text(), Qt::ISODate);
+}
+
+QByteArray activityList(const QList<QByteArray>& records) {
+    QByteArray xml = "<activity-records>";
+    for (int i = 0; i < records.size(); ++i) {
+        QByteArray record = records.at(i);
+        record.replace(0, int(sizeof("<activity-record") - 1),
+                       "<activity-record index=\"" + QByteArray::number(i) + "\"");
+        xml += record;
+    }
+    return xml + "</activity-records>";
 }
 
 QByteArray headerList(const QList<QByteArray>& headers) {
@@ -382,6 +418,16 @@ private:
             account = *found;
         }
 
+        if (word == QLatin1String("ActivityReadTask") && !account.monitors.isEmpty()) {
+            const QString esn =
+                root.elementsByTagName(QStringLiteral("esn")).item(0).toElement().text();
+            if (!account.monitors.contains(esn))
+                return Reply{500,
+                             Server::fault("Error: MonitorName not found with esn " +
+                                           esn.toUtf8()),
+                             false, 0};
+        }
+
         QString name = root.tagName();
         if (name.endsWith(QLatin1String("-request")))
             name.chop(int(sizeof("-request")) - 1);
@@ -466,6 +512,31 @@ private:
         if (word == QLatin1String("EquipmentsReadTask") ||
             word == QLatin1String("EquipmentsSaveTask"))
             return wrappedChildren("equipments", account.equipments);
+        if (word == QLatin1String("ActivityCheckTask")) {
+            QList<QDate> asked;
+            const QDomNodeList records = root.elementsByTagName(QStringLiteral("activity-record"));
+            for (int i = 0; i < records.size(); ++i)
+                asked << QDate::fromString(records.item(i)
+                                               .toElement()
+                                               .firstChildElement(QStringLiteral("date"))
+                                               .text(),
+                                           Qt::ISODate);
+            QList<QByteArray> known;
+            for (const QByteArray& held : account.activities)
+                if (asked.contains(activityDateOf(held)))
+                    known << held;
+            return activityList(known);
+        }
+        if (word == QLatin1String("ActivitySaveTask")) {
+            QList<QByteArray> saved;
+            const QDomNodeList records = root.elementsByTagName(QStringLiteral("activity-record"));
+            for (int i = 0; i < records.size(); ++i) {
+                saved << activityWithId(records.item(i).cloneNode(true).toElement(),
+                                        account.nextActivityId++);
+                account.activities << saved.last();
+            }
+            return activityList(saved);
+        }
         if (word == QLatin1String("SportsSaveTask")) {
             account.sports = childrenText(root.firstChildElement(QStringLiteral("sports")));
             return wrappedChildren("sports", account.sports);
@@ -653,6 +724,26 @@ QByteArray Server::equipments(const QString& email) const {
 QByteArray Server::sports(const QString& email) const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->accounts.value(email).sports;
+}
+
+void Server::addActivity(const QString& email, const QDate& date, bool withId) {
+    QMutexLocker lock(&m_state->mutex);
+    Account& account = m_state->accounts[email];
+    QByteArray record = "<activity-record>";
+    if (withId)
+        record += "<id>" + QByteArray::number(account.nextActivityId++) + "</id>";
+    record += "<date>" + date.toString(Qt::ISODate).toLatin1() + "</date></activity-record>";
+    account.activities << record;
+}
+
+QList<QByteArray> Server::activities(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).activities;
+}
+
+void Server::setActivityMonitors(const QString& email, const QStringList& serials) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->accounts[email].monitors = serials;
 }
 
 QByteArray Server::user(const QString& email) const {

@@ -36,14 +36,21 @@
 // without "updated" get the time of the save) and answers them.
 // "EquipmentsReadTask" answers the held equipment and "EquipmentsSaveTask"
 // holds the list sent; "SportsSaveTask" holds the sports sent. Each save
-// answers what is held after it.
+// answers what is held after it. "ActivityCheckTask" answers the held
+// activity days whose dates the request names; "ActivitySaveTask" holds
+// each day sent under a new id and answers those. Their "vexa-" forms (the
+// activity service's) are answered alike, under the "vexa-" reply name;
+// "ActivityReadTask" answers the header alone, or the service's fault
+// "MonitorName not found with esn" for a serial the account does not know.
 #pragma once
 
 #include <QByteArray>
 #include <QList>
+#include <QDate>
 #include <QDateTime>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -124,6 +131,13 @@ public:
     // The "equipment" elements the account holds.
     void setEquipments(const QString& email, const QByteArray& equipments);
     QByteArray equipments(const QString& email) const;
+    // A day of activity the account holds: with an id, as the service
+    // keeps saved days, or without one.
+    void addActivity(const QString& email, const QDate& date, bool withId = true);
+    // The "activity-record" elements held, in the order they came.
+    QList<QByteArray> activities(const QString& email) const;
+    // The serials the activity service knows (empty, the default: all).
+    void setActivityMonitors(const QString& email, const QStringList& serials);
     // The "sport" elements the last sport save sent.
     QByteArray sports(const QString& email) const;
 

@@ -19,7 +19,6 @@
 #include "liborvo/equipment/profile.h"
 
 #include <QRegularExpression>
-#include <QSslCertificate>
 
 #include <gtest/gtest.h>
 
@@ -160,18 +159,6 @@ protected:
     void SetUp() override {
         ASSERT_NE(gull, nullptr);
         ASSERT_NE(heron, nullptr);
-        server.start();
-        server.addAccount(equipmentAccount, "secret");
-        AppSettings::setSessionCredentials(QString::fromLatin1(equipmentAccount),
-                                           QStringLiteral("secret"));
-        AppSettings::resetOverrides();
-        AppSettings::setSoapHost(server.url());
-        AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
-    }
-    void TearDown() override {
-        AppSettings::resetOverrides();
-        AppSettings::setExtraCaCertificates({});
-        AppSettings::clearSessionCredentials();
     }
 
     static SyncKit::EquipmentFeature* bikes(HRMLocal* unit) {
@@ -220,7 +207,8 @@ protected:
         return names;
     }
 
-    SoapServer::Server server;
+    WebAccount account{QString::fromLatin1(equipmentAccount)};
+    SoapServer::Server& server = account.server;
     static SyncKit::Service* service;
     static HRMLocal* gull;
     static HRMLocal* heron;

@@ -413,21 +413,6 @@ orvodsim::Bytes exerciseHeronRun(int day, int hour) {
 // A whole run over a unit of the simulator.
 class ExercisePhaseUnit : public ::testing::Test {
 protected:
-    void SetUp() override {
-        server.start();
-        server.addAccount(exerciseAccount, "secret");
-        AppSettings::setSessionCredentials(QString::fromLatin1(exerciseAccount),
-                                           QStringLiteral("secret"));
-        AppSettings::resetOverrides();
-        AppSettings::setSoapHost(server.url());
-        AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
-    }
-    void TearDown() override {
-        AppSettings::resetOverrides();
-        AppSettings::setExtraCaCertificates({});
-        AppSettings::clearSessionCredentials();
-    }
-
     template <typename Unit>
     HRMLocal* mount(std::shared_ptr<Unit> unit, std::uint8_t monitorType,
                     const orvodsim::Bytes& identification) {
@@ -474,7 +459,8 @@ protected:
     }
 
     SyncKit::Service service;
-    SoapServer::Server server;
+    WebAccount account{QString::fromLatin1(exerciseAccount)};
+    SoapServer::Server& server = account.server;
 };
 
 TEST_F(ExercisePhaseUnit, FinchRidesOfWhichTwoAreNew) {

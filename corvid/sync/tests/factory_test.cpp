@@ -123,9 +123,9 @@ TEST(SynchronizerFactory, BuildsTheRunWithDenseIndicesUnderAReservation) {
 
 // The phases built so far come out in plan order with their types and
 // directions; kinds not built yet are left out.
-TEST(SynchronizerFactory, BuildsTheProductUserEquipmentSportAndExercisePhasesOfATrainer) {
+TEST(SynchronizerFactory, BuildsTheProductUserEquipmentSportExerciseAndActivityPhasesOfATrainer) {
     SyncKit::Fake<SyncKit::UserFeature, SyncKit::EquipmentFeature, SyncKit::SportFeature,
-                  SyncKit::ExerciseFeature>
+                  SyncKit::ExerciseFeature, SyncKit::ActivityFeature>
         unit(u"Plover");
     CountingHandle device(&unit);
     Factory factory;
@@ -138,14 +138,16 @@ TEST(SynchronizerFactory, BuildsTheProductUserEquipmentSportAndExercisePhasesOfA
         directions << phase->syncDirection();
     }
     EXPECT_EQ(classes, (QStringList{"VersionSyncPhase", "ProductSyncPhase", "UserSyncPhase",
-                                    "EquipmentSyncPhase", "SportSyncPhase", "ExerciseSyncPhase"}));
-    EXPECT_EQ(types, (QList<int>{1, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(directions, (QList<int>{1, 1, 1, 3, 3, 3}));
+                                    "EquipmentSyncPhase", "SportSyncPhase", "ExerciseSyncPhase",
+                                    "ActivitySyncPhase"}));
+    EXPECT_EQ(types, (QList<int>{1, 1, 2, 3, 4, 5, 7}));
+    EXPECT_EQ(directions, (QList<int>{1, 1, 1, 3, 3, 3, 3}));
     EXPECT_EQ(phases.at(1)->resultMessage(), "Product data synchronized");
     EXPECT_EQ(phases.at(2)->resultMessage(), "User data synchronized");
     EXPECT_EQ(phases.at(3)->resultMessage(), "Equipments synchronized");
     EXPECT_EQ(phases.at(4)->resultMessage(), "Sports transferred");
     EXPECT_EQ(phases.at(5)->resultMessage(), "0 trainings synchronized");
+    EXPECT_EQ(phases.at(6)->resultMessage(), "Activity data synchronized");
     qDeleteAll(phases);
 }
 

@@ -21,7 +21,6 @@
 #include "liborvo/connection/exception.h"
 
 #include <QDomDocument>
-#include <QSslCertificate>
 
 #include <gtest/gtest.h>
 
@@ -102,18 +101,6 @@ protected:
         ASSERT_NE(product, nullptr);
         ASSERT_NE(reminders, nullptr);
         resetUnit();
-        server.start();
-        server.addAccount(productAccount, "secret");
-        AppSettings::setSessionCredentials(QString::fromLatin1(productAccount),
-                                           QStringLiteral("secret"));
-        AppSettings::resetOverrides();
-        AppSettings::setSoapHost(server.url());
-        AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
-    }
-    void TearDown() override {
-        AppSettings::resetOverrides();
-        AppSettings::setExtraCaCertificates({});
-        AppSettings::clearSessionCredentials();
     }
 
     // Changed at noon UTC on 1 May 2010.
@@ -161,7 +148,8 @@ protected:
                                : found.item(0).toElement();
     }
 
-    SoapServer::Server server;
+    WebAccount account{QString::fromLatin1(productAccount)};
+    SoapServer::Server& server = account.server;
     static SyncKit::Service* service;
     static HRMLocal* unit;
     SyncKit::ProductFeature* product = nullptr;

@@ -1,24 +1,27 @@
 // The product, equipment and sport phases on the simulator's Finch and
 // Heron, in one run against the test web service: what each unit holds
-// reaches the web in the web's units.
+// reaches the web in the web's units. The activity phase on its Pipit and
+// Ibis: the Pipit's new days, the Ibis's whole period with its MET samples
+// and sleep, the reply header's clock, and one history removal.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/core/appsettings.h"
 #include "corvid/core/common.h"
 #include "corvid/core/hrmlocal.h"
 #include "corvid/core/tests/printqstring.h"
+#include "corvid/sync/activitysyncphase.h"
 #include "corvid/sync/datasynchronizer.h"
-#include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/sync/equipmentsyncphase.h"
 #include "corvid/sync/productsyncphase.h"
 #include "corvid/sync/sportsyncphase.h"
 #include "corvid/sync/tests/syncrun.h"
-#include "corvid/web/soap/transformtypes.h"
+#include "tools/orvod-sim/curlew.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron.h"
-#include "tools/soap-server/server.h"
+#include "tools/orvod-sim/ibis.h"
+#include "tools/orvod-sim/ibisdemo.h"
 
-#include <QSslCertificate>
+#include <QDomDocument>
 
 #include <gtest/gtest.h>
 
@@ -32,25 +35,10 @@ const char* const simPhasesAccount = "sim@example.com";
 
 class SimulatedPhases : public ::testing::Test {
 protected:
-    void SetUp() override {
-        server.start();
-        server.addAccount(simPhasesAccount, "secret");
-        AppSettings::setSessionCredentials(QString::fromLatin1(simPhasesAccount),
-                                           QStringLiteral("secret"));
-        AppSettings::resetOverrides();
-        AppSettings::setSoapHost(server.url());
-        AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
-    }
-    void TearDown() override {
-        AppSettings::resetOverrides();
-        AppSettings::setExtraCaCertificates({});
-        AppSettings::clearSessionCredentials();
-    }
-
     template <typename Unit>
     HRMLocal* mount(std::shared_ptr<Unit> unit, std::uint8_t monitorType,
-                    const orvodsim::Bytes& identification) {
-        service.sim().setEmulator(1, monitorType, [unit](const orvodsim::Mount&) {
+                    const orvodsim::Bytes& identification, std::uint32_t linkType = 1) {
+        service.sim().setEmulator(linkType, monitorType, [unit](const orvodsim::Mount&) {
             return std::make_unique<orvodsim::SharedDevice>(unit);
         });
         if (!service.start())
@@ -58,27 +46,26 @@ protected:
         orvodsim::Mount mount;
         mount.session = 1;
         mount.key[7] = 1;
-        mount.linkType = 1;
+        mount.linkType = linkType;
         mount.monitorType = monitorType;
         mount.address = {0x0f, 0x31};
         mount.identification = identification;
         return service.mount(mount);
     }
 
-    // The product, equipment and sport phases, run to the end.
+    // The phases, run to the end.
+    void runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases) {
+        ASSERT_NE(unit, nullptr);
+        const PhaseRun ran = SyncRunTest::runPhases(unit, phases);
+        ASSERT_TRUE(ran.ended);
+        EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
+    }
+    // The product, equipment and sport phases.
     void runPhases(HRMLocal* unit) {
         ASSERT_NE(unit, nullptr);
-        QList<SyncPhase*> phases{new ProductSyncPhase(0, unit->linkType()),
-                                 new EquipmentSyncPhase(1, unit->linkType()),
-                                 new SportSyncPhase(2, unit->linkType())};
-        DataSynchronizer run(nullptr, phases, unit,
-                             DataSynchronizerFactory::createWebMonitors(nullptr, unit),
-                             Common::getTransformTypes());
-        RunRecorder recorder(&run);
-        run.resetProgress();
-        run.start(0);
-        ASSERT_TRUE(waitUntil([&recorder] { return recorder.finished; }));
-        EXPECT_EQ(run.processState(), Corvid::PROCESS_DONE);
+        runPhases(unit, {new ProductSyncPhase(0, unit->linkType()),
+                         new EquipmentSyncPhase(1, unit->linkType()),
+                         new SportSyncPhase(2, unit->linkType())});
     }
     // The body of the first request of the operation, or empty.
     QString body(const char* word) const {
@@ -87,15 +74,23 @@ protected:
                 return QString::fromUtf8(request.body);
         return QString();
     }
-    QStringList words() const {
-        QStringList out;
-        for (const SoapServer::Request& request : server.requests())
-            out << request.word();
+    QStringList words() const { return account.words(); }
+    // The activity records of the first request of the operation, by date.
+    QMap<QString, QDomElement> activityRecords(const char* word) {
+        QMap<QString, QDomElement> out;
+        activityDocument.setContent(body(word), false);
+        const QDomNodeList records = activityDocument.elementsByTagName("activity-record");
+        for (int i = 0; i < records.size(); ++i) {
+            const QDomElement record = records.item(i).toElement();
+            out.insert(record.firstChildElement("date").text(), record);
+        }
         return out;
     }
 
     SyncKit::Service service;
-    SoapServer::Server server;
+    WebAccount account{QString::fromLatin1(simPhasesAccount)};
+    SoapServer::Server& server = account.server;
+    QDomDocument activityDocument;
 };
 
 TEST_F(SimulatedPhases, TheFinchSendsItsReminderAndItsBikes) {
@@ -134,6 +129,70 @@ TEST_F(SimulatedPhases, TheHeronSendsItsSportsWithTheirIcons) {
     EXPECT_FALSE(body("ProductSaveTask").contains("<product-reminder>"));
     const QString sports = body("SportsSaveTask");
     EXPECT_TRUE(sports.contains("image/png")) << sports.left(3000).toStdString();
+}
+
+TEST_F(SimulatedPhases, ThePipitSendsTheDaysTheWebDoesNotHold) {
+    auto pipit = std::make_shared<orvodsim::CurlewDevice>(orvodsim::CurlewDevice::Model::Pipit);
+    pipit->setActivities(orvodsim::curlew::packActivities(
+        {{{2011, 3, 10}, 2, 45, 300}, {{2011, 3, 11}, 1, 0, 200}}));
+    HRMLocal* unit = mount(pipit, 0, orvodsim::CurlewDevice::identification({0, 0, 1, 0}, 0), 0);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(unit->model(), QStringLiteral("Pipit"));
+    server.addActivity(QString::fromLatin1(simPhasesAccount), QDate(2011, 3, 10), true);
+    runPhases(unit, {new ActivitySyncPhase(0, unit->linkType())});
+    EXPECT_EQ(words(), (QStringList{"ActivityCheckTask", "ActivitySaveTask"}));
+    EXPECT_EQ(activityRecords("ActivityCheckTask").keys(),
+              (QStringList{"2011-03-10", "2011-03-11"}));
+    const QMap<QString, QDomElement> saved = activityRecords("ActivitySaveTask");
+    ASSERT_EQ(saved.keys(), QStringList{"2011-03-11"});
+    EXPECT_EQ(saved.first().firstChildElement("duration").text(), "P0DT1H0M0.000S");
+    EXPECT_EQ(saved.first().firstChildElement("calories").text(), "200");
+}
+
+TEST_F(SimulatedPhases, TheIbisSendsItsPeriodByTheServicesTimeAndClearsItsHistory) {
+    // The demo's unit: day results of the 12th to the 14th, the files of
+    // a school day and of the night into the 13th.
+    std::unique_ptr<orvodsim::Device> demo = orvodsim::ibisDemo(orvodsim::Mount());
+    auto ibis = std::shared_ptr<orvodsim::IbisDevice>(
+        static_cast<orvodsim::IbisDevice*>(demo.release()));
+    // Reserved for a pupil whose period began on the 12th.
+    ibis->setProgram(orvodsim::ibis::packProgram(orvodsim::Civil{2026, 12, 12, 7, 0, 0}));
+    orvodsim::Bytes pupil(16, 0);
+    pupil[14] = 4;
+    pupil[15] = 2;
+    ibis->setIdentifier(pupil);
+    const QString email = QString::fromLatin1(simPhasesAccount);
+    server.setWatchTime(email, QStringLiteral("2026-12-14T10:15:00.000Z"));
+    server.setTimeFormat(email, QStringLiteral("12"));
+    HRMLocal* unit =
+        mount(ibis, 8, orvodsim::IbisDevice::identification({0x03, 0x02, 0x01, 0x00}, 3), 0);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(unit->model(), QStringLiteral("Ibis"));
+    runPhases(unit, {new ActivitySyncPhase(0, unit->linkType())});
+
+    EXPECT_EQ(words(), (QStringList{"ActivityReadTask", "ActivitySaveTask"}));
+    // Each byte of the identifier in decimal.
+    EXPECT_TRUE(body("ActivitySaveTask").contains("<user-id>0000000000000042</user-id>"));
+    const QMap<QString, QDomElement> saved = activityRecords("ActivitySaveTask");
+    ASSERT_EQ(saved.keys(), (QStringList{"2026-12-12", "2026-12-13", "2026-12-14"}));
+    // Awake from the first file on the 12th; asleep from midnight into the
+    // 13th until 06:45. The 14th has no files: no samples, no markers.
+    EXPECT_EQ(saved["2026-12-12"].firstChildElement("sample-markers").text(), "-1:960");
+    EXPECT_EQ(saved["2026-12-13"].firstChildElement("sample-markers").text(), "0:810");
+    EXPECT_TRUE(saved["2026-12-13"].firstChildElement("samples").text().startsWith("0.875,"));
+    EXPECT_TRUE(saved["2026-12-14"].firstChildElement("sample-markers").isNull());
+    // The day's active time, as the unit has a summary logger.
+    EXPECT_EQ(saved["2026-12-12"].firstChildElement("duration").text(), "P0DT2H10M0.000S");
+
+    // The replies' header set the unit's clock and its 12-hour display.
+    const orvodsim::Civil clock = orvodsim::ibis::unpackClock(ibis->clock());
+    EXPECT_EQ(clock.day, 14);
+    EXPECT_EQ(clock.hour, 10);
+    EXPECT_EQ(clock.minute, 15);
+    EXPECT_EQ(ibis->clock().at(6) & 1, 1);
+    // The same program: the history up to the current day is erased, once.
+    EXPECT_EQ(ibis->erasures().size(), 1u);
+    EXPECT_EQ(unit->label(), QStringLiteral("C7"));
 }
 
 } // namespace

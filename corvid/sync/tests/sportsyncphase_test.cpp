@@ -20,7 +20,6 @@
 #include "liborvo/sport/profile.h"
 
 #include <QRegularExpression>
-#include <QSslCertificate>
 
 #include <gtest/gtest.h>
 
@@ -68,18 +67,6 @@ protected:
         ASSERT_NE(sports, nullptr);
         sports->profiles_.clear();
         sports->failRead_ = nullptr;
-        server.start();
-        server.addAccount(sportAccount, "secret");
-        AppSettings::setSessionCredentials(QString::fromLatin1(sportAccount),
-                                           QStringLiteral("secret"));
-        AppSettings::resetOverrides();
-        AppSettings::setSoapHost(server.url());
-        AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
-    }
-    void TearDown() override {
-        AppSettings::resetOverrides();
-        AppSettings::setExtraCaCertificates({});
-        AppSettings::clearSessionCredentials();
     }
 
     void runOn(HRMLocal* unit) {
@@ -101,7 +88,8 @@ protected:
         return out;
     }
 
-    SoapServer::Server server;
+    WebAccount account{QString::fromLatin1(sportAccount)};
+    SoapServer::Server& server = account.server;
     static SyncKit::Service* service;
     static HRMLocal* trainer;
     static HRMLocal* bare;

@@ -23,6 +23,12 @@ const O::Gannet::Factory::Registration kitRecorderRegistration(
     {KitLinkType, KitRecorder}, &mountKitUnit<KitUnit<ActivityFeature, CalendarFeature>>);
 const O::Gannet::Factory::Registration kitProductRegistration(
     {KitLinkType, KitProduct}, &mountKitUnit<KitUnit<ProductFeature, ReminderFeature>>);
+const O::Gannet::Factory::Registration kitPipitRegistration(
+    {KitLinkType, KitPipit}, &mountKitUnit<KitUnit<ActivityFeature, UserFeature>>);
+const O::Gannet::Factory::Registration kitIbisRegistration(
+    {KitLinkType, KitIbis},
+    &mountKitUnit<KitUnit<ActivityFeature, LoggerFeature, ProductFeature, UserFeature,
+                          TrainerFeature, WatchFeature, AuditorFeature, ExerciseFeature>>);
 
 constexpr std::chrono::seconds kitPatience{30};
 

@@ -15,16 +15,19 @@
 #include "corvid/core/tests/fakemonitor.h"
 #include "liborvo/activity/activity.h"
 #include "liborvo/calendar/monitor.h"
+#include "liborvo/clock/watch.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/factory.h"
 #include "liborvo/gannet/monitor.h"
+#include "liborvo/memory/memory.h"
 #include "liborvo/monitor/mounter.h"
 #include "liborvo/product/monitor.h"
 #include "liborvo/reminder/monitor.h"
 #include "liborvo/sport/trainer.h"
+#include "liborvo/summary/summary.h"
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/limit.h"
 #include "liborvo/user/monitor.h"
@@ -244,14 +247,114 @@ private:
 
 class ActivityFeature : public O::Activity::Recorder {
 public:
-    const std::vector<O::Activity::Record>& records() override { return records_; }
+    const std::vector<O::Activity::Record>& records() override {
+        if (failRead_)
+            failRead_();
+        return records_;
+    }
     unsigned int steps(const O::Exercise::Abstract&) override { return 0; }
     void reset(unsigned char value) override {
+        if (failReset_)
+            failReset_();
         records_.clear();
         lastReset_ = value;
+        resets_.push_back(value);
     }
     std::vector<O::Activity::Record> records_;
     int lastReset_ = -1;
+    // Every value sent to the activity store, in order.
+    std::vector<int> resets_;
+    // Throw in place of a read or a reset while set.
+    std::function<void()> failRead_;
+    std::function<void()> failReset_;
+};
+
+// The activity program: a stop ends the held one.
+class TrainerFeature : public O::Activity::Trainer {
+public:
+    void program(const O::Activity::Program& program) override { program_.emplace(program); }
+    const O::Activity::Program& program() override {
+        if (failRead_)
+            failRead_();
+        return *program_;
+    }
+    void stop() override {
+        ++stops_;
+        program_->active(false);
+    }
+    void hold(const O::Activity::Program& program) { program_.emplace(program); }
+    std::optional<O::Activity::Program> program_{std::in_place};
+    int stops_ = 0;
+    // Throws in place of a program read while set.
+    std::function<void()> failRead_;
+};
+
+// A summary logger with nothing logged: its presence picks the flows.
+class LoggerFeature : public O::Summary::Logger {
+public:
+    const std::vector<O::Summary::Week>& weeks() override { return weeks_; }
+    const std::vector<O::Summary::Day>& days() override { return days_; }
+
+private:
+    std::vector<O::Summary::Week> weeks_;
+    std::vector<O::Summary::Day> days_;
+};
+
+// A clock that notes the date-times and hour systems written to it; the
+// other settings are refused.
+class WatchFeature : public O::Clock::Watch {
+public:
+    void mode(Mode) override { throw O::Exception::Unsupported<>(); }
+    const O::Enum<Mode>& mode() override { return mode_; }
+    void datetime(const O::DateTime& datetime) override {
+        if (failWrite_)
+            failWrite_();
+        written_.push_back(datetime);
+    }
+    const O::Limited<O::DateTime>& datetime() override { return datetime_; }
+    void dualtime(long long) override { throw O::Exception::Unsupported<>(); }
+    const O::Limited<long long>& dualtime() override { return dualtime_; }
+    void system(O::Clock::System system) override {
+        if (failWrite_)
+            failWrite_();
+        systems_.push_back(system);
+    }
+    const O::Enum<O::Clock::System>& system() override { return system_; }
+    void firstday(O::DayOfWeek) override { throw O::Exception::Unsupported<>(); }
+    const O::Enum<O::DayOfWeek>& firstday() override { return firstday_; }
+    void format(const O::Clock::Format&) override { throw O::Exception::Unsupported<>(); }
+    const O::Clock::Format& format() override { return format_; }
+    unsigned int alarms() override { return 0; }
+    void alarm(unsigned int index, const O::Clock::Alarm&) override { alarm(index); }
+    const O::Clock::Alarm& alarm(unsigned int index) override {
+        throw O::Exception::OutOfRange<unsigned int>(index, O::Limit<unsigned int>(0, 0));
+    }
+    std::vector<O::DateTime> written_;
+    std::vector<O::Clock::System> systems_;
+    // Throws in place of a write while set.
+    std::function<void()> failWrite_;
+
+private:
+    O::Enum<Mode> mode_;
+    O::Limited<O::DateTime> datetime_;
+    O::Limited<long long> dualtime_{0, O::Limit<long long>(0, 0)};
+    O::Enum<O::Clock::System> system_;
+    O::Enum<O::DayOfWeek> firstday_;
+    O::Clock::Format format_;
+};
+
+// How full the memory is: low the used share, high 1.
+class AuditorFeature : public O::Memory::Auditor {
+public:
+    void allocation(float& low, float& high) override {
+        if (failRead_)
+            failRead_();
+        low = low_;
+        high = high_;
+    }
+    float low_ = 0.5f;
+    float high_ = 1.0f;
+    std::function<void()> failRead_;
 };
 
 class CalendarFeature : public O::Calendar::Monitor {
@@ -280,6 +383,9 @@ enum KitMonitorType : std::uint32_t {
     KitTrainer = 2,  // user, equipment, sport, exercise, scheduler, activity
     KitRecorder = 3, // activity and calendar
     KitProduct = 4,  // product settings and reminders
+    KitPipit = 5,    // activity records and the user
+    KitIbis = 6,     // activity records and program, summaries, product, user, clock, memory,
+                     // exercises
 };
 
 // A mounted kit unit with the given features, and its creator; a test

@@ -1,11 +1,17 @@
 // The scripted phase, the recorder of a run's signals and the wait.
 #include "corvid/sync/tests/syncrun.h"
 
+#include "corvid/core/applog.h"
+#include "corvid/core/appsettings.h"
+#include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/web/soap/datatransferprovider.h"
+#include "corvid/web/soap/transformtypes.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QMetaObject>
+#include <QSslCertificate>
 
 #include <stdexcept>
 #include <utility>
@@ -107,6 +113,59 @@ bool waitUntil(const std::function<bool()>& done) {
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     return done();
+}
+
+WebAccount::WebAccount(const QString& email) : email(email) {
+    server.start();
+    server.addAccount(email, QStringLiteral("secret"));
+    AppSettings::resetOverrides();
+    AppSettings::setSessionCredentials(email, QStringLiteral("secret"));
+    AppSettings::setSoapHost(server.url());
+    AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
+}
+
+WebAccount::~WebAccount() {
+    AppSettings::resetOverrides();
+    AppSettings::setExtraCaCertificates({});
+    AppSettings::clearSessionCredentials();
+}
+
+QStringList WebAccount::words() const {
+    QStringList out;
+    for (const SoapServer::Request& request : server.requests())
+        out << request.word();
+    return out;
+}
+
+PhaseRun runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases) {
+    PhaseRun out;
+    out.run = std::make_unique<DataSynchronizer>(
+        nullptr, phases, unit, DataSynchronizerFactory::createWebMonitors(nullptr, unit),
+        Common::getTransformTypes());
+    out.recorder = std::make_unique<RunRecorder>(out.run.get());
+    out.run->resetProgress();
+    out.run->start(0);
+    RunRecorder* recorder = out.recorder.get();
+    out.ended = waitUntil([recorder] { return recorder->finished; });
+    return out;
+}
+
+LogWatch::LogWatch() {
+    // One file for the whole program: opening another would cut off the
+    // watches that read this one.
+    static const QString path = AppLog::open(QStringLiteral("_synctestslog.txt"),
+                                             QStringLiteral("test"), QStringLiteral("1"));
+    path_ = path;
+    QFile file(path_);
+    start_ = file.size();
+}
+
+QString LogWatch::added() const {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    file.seek(start_);
+    return QString::fromUtf8(file.readAll());
 }
 
 } // namespace SyncRunTest

@@ -1,11 +1,14 @@
 // What the sync run's tests share: a phase that plays a script of reports
 // (at once inside run, or later from the run's event loop), a recorder of
-// what a run tells the wizard, and a wait for a condition that keeps the
-// test thread's events flowing.
+// what a run tells the wizard, a wait for a condition that keeps the test
+// thread's events flowing, the test web service with an account that the
+// settings point at, a run of given phases to its end, and a watch on the
+// application log.
 #pragma once
 
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/sync/syncphase.h"
+#include "tools/soap-server/server.h"
 
 #include <QDialogButtonBox>
 #include <QHash>
@@ -16,6 +19,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace SyncRunTest {
@@ -84,5 +88,42 @@ public:
 // Processes the test thread's events until `done` holds; false after a
 // generous deadline.
 bool waitUntil(const std::function<bool()>& done);
+
+// The test web service with one account (password "secret"), which the
+// settings and the session's login point at while this lives.
+class WebAccount {
+public:
+    explicit WebAccount(const QString& email);
+    ~WebAccount();
+    WebAccount(const WebAccount&) = delete;
+    WebAccount& operator=(const WebAccount&) = delete;
+
+    // The operation words of the requests that arrived, in order.
+    QStringList words() const;
+
+    SoapServer::Server server;
+    const QString email;
+};
+
+// A run of the given phases on the unit with the run's own web monitors,
+// started at its first phase and waited for until its thread has ended.
+struct PhaseRun {
+    std::unique_ptr<DataSynchronizer> run;
+    std::unique_ptr<RunRecorder> recorder;
+    // False when the run did not end before the deadline.
+    bool ended = false;
+};
+PhaseRun runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases);
+
+// The lines the application log got while the watch lived.
+class LogWatch {
+public:
+    LogWatch();
+    QString added() const;
+
+private:
+    QString path_;
+    qint64 start_ = 0;
+};
 
 } // namespace SyncRunTest

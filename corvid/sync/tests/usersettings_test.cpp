@@ -10,6 +10,7 @@
 #include "corvid/core/tests/printqstring.h"
 #include "corvid/core/uitext.h"
 #include "corvid/sync/states.h"
+#include "corvid/sync/tests/syncrun.h"
 #include "corvid/sync/usersettings.h"
 
 #include "liborvo/connection/exception.h"
@@ -93,29 +94,6 @@ template <typename T>
 Corvid::Nullable<T> usersSome(T value) {
     return Corvid::Nullable<T>(&value);
 }
-
-// The lines the application log got while it lived.
-class UserLogWatch {
-public:
-    UserLogWatch() {
-        static const QString path = AppLog::open(QStringLiteral("_usersettingslog.txt"),
-                                                 QStringLiteral("test"), QStringLiteral("1"));
-        path_ = path;
-        QFile file(path_);
-        start_ = file.size();
-    }
-    QString added() const {
-        QFile file(path_);
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        file.seek(start_);
-        return QString::fromUtf8(file.readAll());
-    }
-
-private:
-    QString path_;
-    qint64 start_ = 0;
-};
 
 TEST(UserSettingsFromWeb, ValuesArePulledInsideTheDeviceLimitsWithNotes) {
     const struct {
@@ -205,7 +183,7 @@ TEST(UserSettingsFromWeb, ValuesArePulledInsideTheDeviceLimitsWithNotes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const UserLogWatch log;
+        const SyncRunTest::LogWatch log;
         UserType web;
         c.web(web);
         const Settings converted = Common::userSettingsFromWeb(usersDevice(), web, c.model);
@@ -225,7 +203,7 @@ TEST(UserSettingsFromWeb, WhatTheDeviceLacksOrRefusesKeepsTheDevicesValue) {
     web.setHeight(usersSome(180.0));
     web.setUserId("ff");
     web.setWeight(usersSome(80.0));
-    const UserLogWatch log;
+    const SyncRunTest::LogWatch log;
     const Settings converted = Common::userSettingsFromWeb(device, web, "Heron");
     EXPECT_EQ(usersCentimetres(converted), usersCentimetres(device));
     EXPECT_EQ(converted.identifier().value().value(), device.identifier().value().value());
@@ -373,7 +351,7 @@ TEST(WriteUserSettings, ARefusedValueIsNotedAndTheRestIsWritten) {
     remote.birthday(O::Date(1975, 1, 1));
     int state = Corvid::PHASE_DONE;
     QString message;
-    const UserLogWatch log;
+    const SyncRunTest::LogWatch log;
     EXPECT_TRUE(
         Common::writeUserSettings(&handle, &unit, remote, QDateTime(), &state, &message, 1, true));
     EXPECT_EQ(state, Corvid::PHASE_DONE_WITH_ERROR);
@@ -419,7 +397,7 @@ TEST(WriteUserSettings, AFailedWriteReportsAndReadsTheDeviceAgain) {
         unit.failWrite = c.fail;
         int state = Corvid::PHASE_DONE;
         QString message;
-        const UserLogWatch log;
+        const SyncRunTest::LogWatch log;
         EXPECT_FALSE(Common::writeUserSettings(&handle, &unit, usersDevice(), QDateTime(), &state,
                                                &message, 1, true));
         EXPECT_EQ(state, c.state);

@@ -25,7 +25,6 @@
 #include "liborvo/connection/exception.h"
 
 #include <QDomDocument>
-#include <QSslCertificate>
 
 #include <gtest/gtest.h>
 
@@ -106,18 +105,6 @@ protected:
         ASSERT_NE(user, nullptr);
         user->failWrite_ = nullptr;
         user->writes_ = 0;
-        server.start();
-        server.addAccount(userAccount, "secret");
-        AppSettings::setSessionCredentials(QString::fromLatin1(userAccount),
-                                           QStringLiteral("secret"));
-        AppSettings::resetOverrides();
-        AppSettings::setSoapHost(server.url());
-        AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
-    }
-    void TearDown() override {
-        AppSettings::resetOverrides();
-        AppSettings::setExtraCaCertificates({});
-        AppSettings::clearSessionCredentials();
     }
 
     // The user phase and one more phase, run to the end.
@@ -139,7 +126,8 @@ protected:
         return out;
     }
 
-    SoapServer::Server server;
+    WebAccount account{QString::fromLatin1(userAccount)};
+    SoapServer::Server& server = account.server;
     static SyncKit::Service* service;
     static HRMLocal* trainer;
     static HRMLocal* bare;
@@ -228,18 +216,6 @@ TEST_F(UserPhaseRun, AUnitWithoutUserSettingsIsPassedBy) {
 class UserPhaseUnit : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.start();
-        server.addAccount(userAccount, "secret");
-        AppSettings::setSessionCredentials(QString::fromLatin1(userAccount),
-                                           QStringLiteral("secret"));
-        AppSettings::resetOverrides();
-        AppSettings::setSoapHost(server.url());
-        AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
-    }
-    void TearDown() override {
-        AppSettings::resetOverrides();
-        AppSettings::setExtraCaCertificates({});
-        AppSettings::clearSessionCredentials();
     }
 
     template <typename Unit>
@@ -289,7 +265,8 @@ protected:
     }
 
     SyncKit::Service service;
-    SoapServer::Server server;
+    WebAccount account{QString::fromLatin1(userAccount)};
+    SoapServer::Server& server = account.server;
 };
 
 TEST_F(UserPhaseUnit, TheWebsNewerValuesReachTheFinchInsideItsLimits) {

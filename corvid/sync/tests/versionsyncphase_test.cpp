@@ -18,7 +18,6 @@
 
 #include <QDateTime>
 #include <QMetaObject>
-#include <QSslCertificate>
 
 #include <gtest/gtest.h>
 
@@ -129,22 +128,10 @@ protected:
 
     void SetUp() override {
         ASSERT_NE(unit, nullptr);
-        server.start();
-        server.addAccount("ann@example.com", "secret");
-        AppSettings::setSessionCredentials(QStringLiteral("ann@example.com"),
-                                           QStringLiteral("secret"));
-        AppSettings::resetOverrides();
-        AppSettings::setSoapHost(server.url());
-        AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
         AppSettings::clearSyncCounter(unit->address());
         AppSettings::setUpdateUrl(QString());
         AppSettings::setUpdateFile(QString());
         ownVersion();
-    }
-    void TearDown() override {
-        AppSettings::resetOverrides();
-        AppSettings::setExtraCaCertificates({});
-        AppSettings::clearSessionCredentials();
     }
 
     void storeReply(const WebVersion& required, const WebVersion& newest) {
@@ -169,7 +156,8 @@ protected:
         return run;
     }
 
-    SoapServer::Server server;
+    WebAccount account{QStringLiteral("ann@example.com")};
+    SoapServer::Server& server = account.server;
     static SyncKit::Service* service;
     static HRMLocal* unit;
     ScriptedPhase* next = nullptr;

@@ -52,6 +52,12 @@ void ActivityRecord::setSamples(MetSamples samples) {
     m_samples = samples;
 }
 
+void ActivityRecord::setActivityZones(const QList<Zones::Base*>& zones) {
+    m_keeper.keepAll(m_activityZones);
+    m_keeper.keepAll(zones);
+    m_activityZones = zones;
+}
+
 void ActivityRecord::setSampleMarkers(Markers* markers) {
     if (markers == m_sampleMarkers)
         return;

@@ -59,6 +59,8 @@ public:
     void setActiveSteps(const Nullable<int>& steps) { m_activeSteps = steps; }
     List<Zones::Base*> activityZones() const { return m_activityZonesView; }
     const QList<Zones::Base*>& activityZoneList() const { return m_activityZones; }
+    // Takes the zones over; copies of the record share them.
+    void setActivityZones(const QList<Zones::Base*>& zones);
     MetSamples samples() const { return m_samples; }
     // Takes the list over and frees the one held before.
     void setSamples(MetSamples samples);

@@ -5,6 +5,7 @@
 #include "corvid/core/applog.h"
 #include "corvid/core/appsettings.h"
 #include "corvid/core/common.h"
+#include "corvid/core/hrmlocal.h"
 #include "corvid/core/hrmweb.h"
 #include "corvid/core/uitext.h"
 #include "corvid/web/objects/header.h"
@@ -117,8 +118,8 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
     }
     int phaseState = Corvid::PHASE_DONE;
     QString message;
-    if (!Common::applyCorvidParams(m_hrmLocal, m_hrmWeb, params, &phaseState, &message,
-                                   syncLinkType) &&
+    if (!Common::applyCorvidParams(m_hrmLocal ? m_hrmLocal->monitor() : nullptr, params,
+                                   &phaseState, &message, syncLinkType) &&
         phaseState != Corvid::PHASE_DONE) {
         emit SIGNAL_connectionError(Corvid::CMD_NONE,
                                     static_cast<Corvid::SyncPhaseState>(phaseState), message,

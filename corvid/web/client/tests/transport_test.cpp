@@ -572,7 +572,8 @@ TEST_F(WebClientTest, TheReplyHeaderSetsTheClockOfTheTrainingComputer) {
     EXPECT_EQ(watch.written->hour(), 5);
     EXPECT_EQ(watch.written->minute(), 6);
     EXPECT_EQ(watch.system12or24, Orvo::Clock::H12);
-    EXPECT_TRUE(log().contains(QStringLiteral("  \tWriting watch time: 2026-03-04T05:06:07")));
+    // The time as Qt writes a date in words.
+    EXPECT_TRUE(log().contains(QStringLiteral("  \tWriting watch time: Wed Mar 4 05:06:07 2026")));
 
     server.setTimeFormat(email, QStringLiteral("7"));
     ASSERT_EQ(exchange(*provider).size(), 1u);
