@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -78,8 +79,12 @@ void Decode(benchmark::State& state) {
 void Fill(benchmark::State& state) {
     Decoded const& ready = Samples();
     fillSeconds = BenchSamples::Timed(state, [&] {
+        // Every sport's collections live until the exercise goes, as the
+        // decoder's do.
+        std::vector<std::shared_ptr<void>> held;
+        held.reserve(ready.sports.size());
         for (Ready const& sport : ready.sports)
-            sport.fill();
+            held.push_back(sport.filled());
     });
     state.counters["Msamples_s"] = ready.samples / fillSeconds / 1e6;
 }
