@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -78,8 +79,12 @@ void Decode(benchmark::State& state) {
 void Fill(benchmark::State& state) {
     Decoded const& ready = Samples();
     fillSeconds = BenchSamples::Timed(state, [&] {
+        // Every sport's collections live until the exercise goes, as the
+        // decoder's do.
+        std::vector<std::shared_ptr<void>> held;
+        held.reserve(ready.sports.size());
         for (Ready const& sport : ready.sports)
-            sport.fill();
+            held.push_back(sport.filled());
     });
     state.counters["Msamples_s"] = ready.samples / fillSeconds / 1e6;
 }
@@ -106,7 +111,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\nHeron, three sports of three hours at one second, %.0f samples (medians; "
-                "before the decoders built in place: 0.46 M/s warm, 0.11 M/s first, 1.92x the floor)\n",
+                "before the decoders built in place: 0.46 M/s warm, 0.11 M/s first, 1.92x a floor\n"
+                "that dropped each sport's collections before filling the next)\n",
                 samples);
     std::printf("  first decode in the process  %6.2f M samples/s\n", samples / first / 1e6);
     if (decodeSeconds > 0)

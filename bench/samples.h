@@ -31,7 +31,12 @@ public:
 
     // Fills fresh collections, held on the heap as a decoder holds them,
     // and drops them again.
-    void fill() const { fillAll(std::index_sequence_for<Maps...>{}); }
+    void fill() const { filled(); }
+
+    // The same, the collections kept until the holder goes: a decoder of
+    // several parts (a multisport exercise) holds every part's collections
+    // until the whole exercise goes, and so must its floor.
+    std::shared_ptr<void> filled() const { return fillAll(std::index_sequence_for<Maps...>{}); }
 
     // Bytes that a decoder holds while it fills (its input), held by the
     // floor too, so that both meet the allocator in the same state.
@@ -39,13 +44,15 @@ public:
 
 private:
     template <std::size_t... I>
-    void fillAll(std::index_sequence<I...>) const {
+    std::shared_ptr<void> fillAll(std::index_sequence<I...>) const {
         std::vector<unsigned char> input(input_, 0);
         benchmark::DoNotOptimize(input.data());
-        auto maps = std::make_tuple(std::make_unique<Maps>()...);
+        auto maps = std::make_shared<std::tuple<std::unique_ptr<Maps>...>>(
+            std::make_unique<Maps>()...);
         for (std::size_t i = 0; i < longest_; ++i)
-            (Put(*std::get<I>(maps), std::get<I>(rows_), i), ...);
-        (benchmark::DoNotOptimize(std::get<I>(maps)->size()), ...);
+            (Put(*std::get<I>(*maps), std::get<I>(rows_), i), ...);
+        (benchmark::DoNotOptimize(std::get<I>(*maps)->size()), ...);
+        return maps;
     }
 
     template <typename Map>

@@ -13,6 +13,7 @@
 #include "liborvo/system/trace.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace Orvo {
@@ -359,20 +360,31 @@ int Connection::received(Exchange const& header, std::vector<Bytes> const& recor
 int Connection::deliver(Exchange const& header, std::vector<Bytes>& records) {
     if (closing_)
         return 0;
-    auto transactions = transactions_.lock();
-    Transaction* const transaction = Take(*transactions, header.id);
-    if (!transaction)
-        return 0;
-    Monitor const* const monitor = transaction->monitor();
-    std::uint32_t status = Mismatch(monitor->identity(), header.identity);
-    if (status == 0 && monitor->offline())
-        status = Status::Offline;
-    if (status == 0 && records.size() != header.count)
-        status = Status::ReceiveLag;
-    if (status != 0)
-        transaction->cancel(status);
-    else
-        transaction->complete(std::move(records));
+    // The waiter is woken after the register's lock is released: woken
+    // first, it would reach for that lock at once (to send its next
+    // request) and wait for this thread to let go of it. Until the wake the
+    // transaction is taken and answered under the lock, so a waiter that
+    // gives up and withdraws it (discard) finds it done and may destroy it;
+    // the wake then goes to the event's copy alone.
+    std::optional<::Orvo::System::Event> wake;
+    {
+        auto transactions = transactions_.lock();
+        Transaction* const transaction = Take(*transactions, header.id);
+        if (!transaction)
+            return 0;
+        Monitor const* const monitor = transaction->monitor();
+        std::uint32_t status = Mismatch(monitor->identity(), header.identity);
+        if (status == 0 && monitor->offline())
+            status = Status::Offline;
+        if (status == 0 && records.size() != header.count)
+            status = Status::ReceiveLag;
+        if (status != 0)
+            transaction->cancel(status);
+        else
+            wake.emplace(transaction->answer(std::move(records)));
+    }
+    if (wake)
+        wake->signal();
     return 0;
 }
 

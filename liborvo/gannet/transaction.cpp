@@ -154,6 +154,13 @@ std::uint32_t Transaction::complete(std::vector<Bytes>&& records) {
     return took;
 }
 
+::Orvo::System::Event Transaction::answer(std::vector<Bytes>&& records) {
+    auto hold = mutex_.lock();
+    stop();
+    records_ = std::move(records);
+    return done_;
+}
+
 // Under the lock, for a waiter that sees the status without the event (see
 // Await).
 

@@ -70,6 +70,12 @@ public:
     std::uint32_t complete(std::vector<Bytes> const& records);
     // The same, taking the records over.
     std::uint32_t complete(std::vector<Bytes>&& records);
+    // Takes the records over as complete() does, but leaves the waiter's
+    // wake-up to the caller: gives a copy of the event that wakes it, to be
+    // signalled once the caller holds no lock the woken waiter reaches for.
+    // The copy keeps the event alive, so it may be signalled after a waiter
+    // that gave up has destroyed the transaction.
+    ::Orvo::System::Event answer(std::vector<Bytes>&& records);
     // The number of items, and so of request records.
     std::size_t size() const noexcept { return items_.size(); }
     // Gives the transaction up with `status`; a waiter sees Canceled.

@@ -1,8 +1,12 @@
 // The transmitting thread's loop and its queue. The queue's lock orders the
 // queueing threads against the thread that empties it, and against a
-// calling thread that writes its frame itself; `pending` is signalled and
-// reset only under that lock, so no frame is missed. Whoever writes holds
-// `writing` for the time of the write, so frames never interleave.
+// calling thread that writes its frame itself. `pending` is reset only
+// under that lock, in the same hold in which the thread finds nothing to
+// write, and signalled after a frame was left in the queue under it, once
+// the lock is let go (a thread woken under it would only wait for it): a
+// signal therefore either comes after that reset or finds the frame
+// already taken, and no frame is missed. Whoever writes holds `writing`
+// for the time of the write, so frames never interleave.
 #include "liborvo/gannet/transmitter.h"
 
 #include "liborvo/constants/constants.h"
@@ -29,20 +33,24 @@ Transmitter::Transmitter(::Orvo::Net::TCP::Slave& slave, unsigned int throughput
 Transmitter::~Transmitter() {}
 
 void Transmitter::queue(Bytes frame) {
-    auto q = queue_.lock();
-    q->frames.push_back(std::move(frame));
+    queue_.lock()->frames.push_back(std::move(frame));
     pending_.signal();
 }
 
 void Transmitter::dispatch(Bytes frame) {
+    bool queued = false;
     {
         auto q = queue_.lock();
         if (!q->open || q->writing || !q->frames.empty() || stopping_) {
             q->frames.push_back(std::move(frame));
-            pending_.signal();
-            return;
+            queued = true;
+        } else {
+            q->writing = true;
         }
-        q->writing = true;
+    }
+    if (queued) {
+        pending_.signal();
+        return;
     }
     unsigned int written = 0;
     std::exception_ptr thrown;
@@ -51,18 +59,24 @@ void Transmitter::dispatch(Bytes frame) {
     } catch (...) {
         thrown = std::current_exception();
     }
-    auto q = queue_.lock();
-    q->writing = false;
-    if (thrown || written != frame.size()) {
-        // The stream is broken now: later frames queue, and the thread
-        // reports this one as it reports its own short writes.
-        q->open = false;
-        q->failure.reset(new Failure{std::move(frame), written, thrown});
-        pending_.signal();
-    } else if (!q->frames.empty()) {
-        // Queued while this write went on; the thread waits for them.
-        pending_.signal();
+    bool wake;
+    {
+        auto q = queue_.lock();
+        q->writing = false;
+        if (thrown || written != frame.size()) {
+            // The stream is broken now: later frames queue, and the thread
+            // reports this one as it reports its own short writes.
+            q->open = false;
+            q->failure.reset(new Failure{std::move(frame), written, thrown});
+            wake = true;
+        } else {
+            // Frames queued while this write went on: the thread waits for
+            // them.
+            wake = !q->frames.empty();
+        }
     }
+    if (wake)
+        pending_.signal();
 }
 
 void Transmitter::transmit(Lock const& header) {

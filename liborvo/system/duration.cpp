@@ -5,6 +5,7 @@
 #include "liborvo/system/chronology/civil.h"
 #include "liborvo/system/value_forms.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace Orvo {
@@ -101,6 +102,20 @@ Duration::Duration(unsigned int days, unsigned char hours, unsigned char minutes
 
 Duration Duration::FromTotal(long long n) noexcept {
     Duration d;
+    // Up to 49 days, each step divides the quotient of the one before in 32
+    // bits: decoders make one of these for every sample.
+    if (n >= 0 && n <= 0xFFFFFFFFLL) {
+        std::uint32_t const milliseconds = static_cast<std::uint32_t>(n);
+        std::uint32_t const seconds = milliseconds / 1000;
+        std::uint32_t const minutes = seconds / 60;
+        std::uint32_t const hours = minutes / 60;
+        d.days_ = hours / 24;
+        d.hours_ = static_cast<unsigned char>(hours - d.days_ * 24);
+        d.minutes_ = static_cast<unsigned char>(minutes - hours * 60);
+        d.seconds_ = static_cast<unsigned char>(seconds - minutes * 60);
+        d.milliseconds_ = static_cast<unsigned short>(milliseconds - seconds * 1000);
+        return d;
+    }
     d.days_ = static_cast<unsigned int>(n / MillisecondsPerDay);
     d.hours_ = static_cast<unsigned char>(n / MillisecondsPerHour % 24);
     d.minutes_ = static_cast<unsigned char>(n / MillisecondsPerMinute % 60);

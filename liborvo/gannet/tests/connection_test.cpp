@@ -1,7 +1,8 @@
 // The connection against the device-service simulator: one transaction is
 // one Exchange frame and its replies come back filled; answers that do not
 // belong to the request, a service's Lock hint, a lagging or ended link and
-// authentication outcomes each fail the request with their status; ids
+// authentication outcomes each fail the request with their status; a waiter
+// that gives up as its answer comes may destroy its transaction; ids
 // are never reused; and when the service goes the application hears the
 // end of everything it was told about.
 #include "liborvo/connection/exception.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -183,6 +185,30 @@ TEST(GannetConnection, ALateAnswerToADiscardedTransactionDoesNotFillANewOne) {
     w.sim().raw(Echo(call->transaction.id(), probe.identity(), {0xBB}));
     call->transaction.wait();
     EXPECT_EQ(call->reply.payload(), Bytes{0xBB});
+}
+
+// The link answers a transaction under its register's lock and wakes the
+// waiter only after letting go of it. A waiter that gives up on its own
+// time-out meanwhile withdraws the transaction (or finds it answered) and
+// destroys it at once, while the answer may be on its way in: the wake goes
+// to the event's copy alone, which the sanitizer runs check over rounds
+// whose time-outs fall before, around and after the answer. The link goes
+// on answering afterwards.
+TEST(GannetConnection, AWaiterThatGivesUpAsItsAnswerComesMayDestroyItsTransaction) {
+    Recorder recorder;
+    Wire w(recorder);
+    ASSERT_TRUE(w.sim().attach(Mounted(1)));
+    Probe probe(w.connection(), Identify(ConnectionChannel, 1));
+    for (int round = 0; round < 300; ++round) {
+        auto call = std::make_unique<Call>(&probe, Bytes{static_cast<unsigned char>(round)});
+        w.connection().transact(call->transaction);
+        if (!call->transaction.wait(static_cast<std::uint32_t>(round % 3)))
+            w.connection().discard(call->transaction);
+        call.reset();
+    }
+    Call last(&probe, Bytes{0x5A});
+    probe.perform(last.transaction);
+    EXPECT_EQ(last.reply.payload(), Bytes{0x5A});
 }
 
 TEST(GannetConnection, ABusyTransmitterFailsEverythingAndEndsTheReceiver) {

@@ -194,10 +194,20 @@ Slave::Platform::Result Slave::Platform::receive(void* buffer, unsigned int size
     if (size == 0)
         return {0, 0};
     long long deadline = System::Uptime() + timeout;
+    // After a receive that emptied the socket (a reader of frames that come
+    // one at a time), the wait comes first, sparing a call that would find
+    // nothing. A wait that runs out still ends in a receive below, so bytes
+    // that came meanwhile are taken as ever.
+    if (drained_.load(std::memory_order_relaxed) && timeout != 0) {
+        if (await(receiving_, POLLIN | POLLRDHUP, timeout, deadline) && receiving_.set)
+            throw System::Canceled();
+    }
     for (;;) {
         ssize_t n = ::recv(socket, buffer, size, MSG_DONTWAIT);
-        if (n > 0)
+        if (n > 0) {
+            drained_.store(static_cast<unsigned int>(n) < size, std::memory_order_relaxed);
             return {static_cast<unsigned int>(n), 0};
+        }
         if (n == 0) {
             // The end of the stream: our own shut-down, or the peer's close.
             if (receiving_.set)

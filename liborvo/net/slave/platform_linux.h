@@ -55,6 +55,9 @@ private:
 
     Stop receiving_;
     Stop sending_;
+    // The last receive took less than it asked for: the socket had no more,
+    // so the next receive most likely has to wait.
+    std::atomic<bool> drained_{false};
 };
 
 } // namespace Net

@@ -1,10 +1,14 @@
 // Speed and pace samples: conversions in single precision that do not undo
 // each other, ordering by km/h alone whatever the converter, a converter of
-// the caller's own kept by copies, and independent pace durations.
+// the caller's own kept by copies, plain ones shared, and independent pace
+// durations.
 #include "liborvo/pace/pace.h"
 #include "liborvo/speed/speed.h"
 
 #include <gtest/gtest.h>
+
+#include <typeinfo>
+#include <vector>
 
 namespace O = Orvo;
 using O::Speed::Sample;
@@ -55,6 +59,36 @@ TEST(SpeedSample, CopiesKeepTheConverterOfTheSource) {
     assigned = assigned;
     assigned.kmh(6.0f);
     EXPECT_EQ(assigned.mph(), 12.0f);
+}
+
+// Plain converters are shared between samples and own ones are cloned: every
+// way between the two (construction from a plain temporary, copies and
+// assignments in both directions, self-assignment) must leave each sample
+// converting by its own kind after the others are gone; the sanitizer build
+// sees a converter deleted twice or used after its owner.
+TEST(SpeedSample, PlainAndOwnConvertersSurviveEveryCopyAndAssignment) {
+    std::vector<Sample> kept;
+    {
+        Sample const fromTemporary(1.0f, O::Speed::Converter());
+        Sample plain(2.0f);
+        Sample own(3.0f, Doubling());
+        kept.push_back(fromTemporary);
+        kept.push_back(own);
+        Sample ownToPlain(own);
+        ownToPlain = plain;
+        Sample plainToOwn(plain);
+        plainToOwn = own;
+        plainToOwn = plainToOwn;
+        kept.push_back(ownToPlain);
+        kept.push_back(plainToOwn);
+    }
+    bool const doubled[] = {false, true, false, true};
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        kept[i].kmh(10.0f);
+        EXPECT_EQ(kept[i].mph(), doubled[i] ? 20.0f : Sample(10.0f).mph()) << i;
+    }
+    EXPECT_EQ(typeid(kept[0].converter()), typeid(O::Speed::Converter));
+    EXPECT_EQ(typeid(kept[1].converter()), typeid(Doubling));
 }
 
 TEST(PaceSample, DurationsAreIndependent) {

@@ -1,23 +1,64 @@
-// Linux events behind Orvo::System::Event: one mutex and condition variable
-// over the two states, waits timed on the monotonic clock.
+// Linux events behind Orvo::System::Event: one word holds the two states and
+// is the futex the waiters sleep on, waits timed on the monotonic clock.
+// A hand-over through a mutex and condition variable costs the woken waiter
+// a second system call (it takes the mutex back as contended, so its unlock
+// always wakes); here a signal with no waiter is one atomic operation, and
+// a waiter is woken by exactly one call.
 #include "liborvo/system/event/event.h"
 
 #include "liborvo/system/error.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 
 namespace Orvo {
 namespace System {
 
+namespace {
+
+constexpr std::uint32_t EventSignalled = 1;
+constexpr std::uint32_t EventCancelled = 2;
+
+// Sleeps while `word` holds `expected`, until `deadline` (monotonic) when
+// one is given; wakes early for a wake, a change or a signal.
+void EventSleep(std::atomic<std::uint32_t>& word, std::uint32_t expected,
+                timespec const* deadline) {
+    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word),
+              FUTEX_WAIT_BITSET | FUTEX_PRIVATE_FLAG, expected, deadline, nullptr,
+              FUTEX_BITSET_MATCH_ANY);
+}
+
+void EventWake(std::atomic<std::uint32_t>& word) {
+    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE | FUTEX_PRIVATE_FLAG,
+              INT_MAX, nullptr, nullptr, 0);
+}
+
+} // namespace
+
 class Event::Platform {
 public:
     std::atomic<std::int32_t> references{1};
-    std::mutex lock;
-    std::condition_variable changed;
-    bool signalled = false;
-    bool cancelled = false;
+    // EventSignalled and EventCancelled.
+    std::atomic<std::uint32_t> state{0};
+    // Threads inside a wait: a change wakes them only when there are any.
+    std::atomic<std::uint32_t> waiters{0};
+
+    // Sets `bits` and wakes every waiter. The state and the count are both
+    // sequentially consistent, so either the waker sees a waiter that is
+    // about to sleep (and wakes it), or that waiter sees the new state (and
+    // does not sleep).
+    void raise(std::uint32_t bits) {
+        state.fetch_or(bits);
+        if (waiters.load() != 0)
+            EventWake(state);
+    }
 };
 
 Event::Event() : platform_(new Platform) {}
@@ -25,32 +66,20 @@ Event::Event(Event const& other) = default;
 Event& Event::operator=(Event const& other) = default;
 Event::~Event() = default;
 
-// Waiters are woken after the lock is released, so that a woken waiter does
-// not block at once on the lock its waker still holds. A woken waiter may
-// destroy the event at once: the waker keeps the shared state alive for
-// itself until it has woken everyone.
+// A woken waiter may destroy the event at once: the waker keeps the shared
+// state alive for itself until it has woken everyone.
 void Event::signal() {
     Counted<Platform> const keep(platform_);
-    {
-        std::lock_guard<std::mutex> hold(keep->lock);
-        keep->signalled = true;
-    }
-    keep->changed.notify_all();
+    keep->raise(EventSignalled);
 }
 
 void Event::reset() {
-    std::lock_guard<std::mutex> hold(platform_->lock);
-    platform_->signalled = false;
-    platform_->cancelled = false;
+    platform_->state.fetch_and(~(EventSignalled | EventCancelled));
 }
 
 void Event::cancel() {
     Counted<Platform> const keep(platform_);
-    {
-        std::lock_guard<std::mutex> hold(keep->lock);
-        keep->cancelled = true;
-    }
-    keep->changed.notify_all();
+    keep->raise(EventCancelled);
 }
 
 void Event::wait() const {
@@ -60,24 +89,42 @@ void Event::wait() const {
 
 bool Event::wait(unsigned int milliseconds) const {
     Platform& p = *platform_;
-    {
-        std::unique_lock<std::mutex> hold(p.lock);
-        auto settled = [&] { return p.cancelled || p.signalled; };
-        if (milliseconds == Infinite())
-            p.changed.wait(hold, settled);
-        else if (!p.cancelled)
-            p.changed.wait_until(
-                hold, std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds),
-                settled);
-        if (!p.cancelled)
-            return p.signalled;
+    std::uint32_t seen = p.state.load();
+    if (seen == 0 && milliseconds != 0) {
+        timespec deadline{};
+        bool const timed = milliseconds != Infinite();
+        if (timed) {
+            ::clock_gettime(CLOCK_MONOTONIC, &deadline);
+            deadline.tv_sec += static_cast<time_t>(milliseconds / 1000);
+            deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
+            if (deadline.tv_nsec >= 1000000000L) {
+                deadline.tv_nsec -= 1000000000L;
+                ++deadline.tv_sec;
+            }
+        }
+        p.waiters.fetch_add(1);
+        for (;;) {
+            seen = p.state.load();
+            if (seen != 0)
+                break;
+            if (timed) {
+                timespec now{};
+                ::clock_gettime(CLOCK_MONOTONIC, &now);
+                if (now.tv_sec > deadline.tv_sec ||
+                    (now.tv_sec == deadline.tv_sec && now.tv_nsec >= deadline.tv_nsec))
+                    break;
+            }
+            EventSleep(p.state, 0, timed ? &deadline : nullptr);
+        }
+        p.waiters.fetch_sub(1);
     }
-    throw Canceled();
+    if (seen & EventCancelled)
+        throw Canceled();
+    return (seen & EventSignalled) != 0;
 }
 
 bool Event::signaled() const {
-    std::lock_guard<std::mutex> hold(platform_->lock);
-    return platform_->signalled && !platform_->cancelled;
+    return platform_->state.load() == EventSignalled;
 }
 
 } // namespace System

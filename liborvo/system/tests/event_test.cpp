@@ -1,6 +1,7 @@
 // Events: manual reset, the cancel state that wins over a signal and lasts
 // until reset, timed waits, copies that share one event, and a waiter that
-// destroys the event as soon as it is woken.
+// destroys the event as soon as it is woken, and a long stream of hand-overs
+// between two threads that loses no wake-up.
 #include "liborvo/system/event/event.h"
 
 #include "liborvo/system/error.h"
@@ -127,4 +128,36 @@ TEST(Event, AWokenWaiterMayDestroyTheEventAtOnce) {
             wake.join();
         }
     }
+}
+
+// Two threads hand a turn back and forth, each resetting its event before
+// it passes the turn on, so that every signal meets a waiter about to sleep
+// or already asleep: a wake-up lost between a waiter's look at the state
+// and its sleep leaves a wait to run out (the deadline is generous), and
+// each side counts the turns it saw.
+TEST(Event, NoWakeUpIsLostInAStreamOfHandOvers) {
+    constexpr int Turns = 20000;
+    constexpr unsigned int Deadline = 30000;
+    System::Event ping, pong;
+    int answered = 0;
+    std::thread other([&] {
+        for (int i = 0; i < Turns; ++i) {
+            if (!ping.wait(Deadline))
+                return;
+            ping.reset();
+            ++answered;
+            pong.signal();
+        }
+    });
+    int served = 0;
+    for (int i = 0; i < Turns; ++i) {
+        ping.signal();
+        if (!pong.wait(Deadline))
+            break;
+        pong.reset();
+        ++served;
+    }
+    other.join();
+    EXPECT_EQ(served, Turns);
+    EXPECT_EQ(answered, Turns);
 }
