@@ -40,7 +40,7 @@ void Sound::Beeper::beep(unsigned char sound) {
     ::Orvo::Finch::Common::Beep(*this, sound);
 }
 
-Equipment::Monitor::Monitor() : profiles_(::Orvo::Finch::Bike::Defaults(Bikes)) {}
+Equipment::Monitor::Monitor() : profiles_(::Orvo::Finch::BikeRecord::Defaults(Bikes)) {}
 Equipment::Monitor::~Monitor() {}
 unsigned int Equipment::Monitor::capacity() {
     return static_cast<unsigned int>(profiles_.size());
@@ -49,13 +49,13 @@ unsigned int Equipment::Monitor::limit() {
     return static_cast<unsigned int>(profiles_.size());
 }
 unsigned int Equipment::Monitor::profiles() {
-    return ::Orvo::Finch::Bike::Count(*this, capacity());
+    return ::Orvo::Finch::BikeRecord::Count(*this, capacity());
 }
 void Equipment::Monitor::profile(unsigned int index, ::Orvo::Equipment::Profile const& given) {
-    ::Orvo::Finch::Bike::Store(*this, profiles_, index, given);
+    ::Orvo::Finch::BikeRecord::Store(*this, profiles_, index, given);
 }
 ::Orvo::Equipment::Profile const& Equipment::Monitor::profile(unsigned int index) {
-    return ::Orvo::Finch::Bike::Load(*this, profiles_, index);
+    return ::Orvo::Finch::BikeRecord::Load(*this, profiles_, index);
 }
 bool Equipment::Monitor::selectable() {
     return false;

@@ -107,10 +107,10 @@ public:
 
 namespace Equipment {
 // The bike record and its commands are the family's (liborvo/finch/bikes.h).
-using ::Orvo::Finch::Bike::CadenceSensor;
-using ::Orvo::Finch::Bike::SpeedSensor;
-namespace Read = ::Orvo::Finch::Bike::Read;
-namespace Write = ::Orvo::Finch::Bike::Write;
+using ::Orvo::Finch::BikeRecord::CadenceSensor;
+using ::Orvo::Finch::BikeRecord::SpeedSensor;
+namespace Read = ::Orvo::Finch::BikeRecord::Read;
+namespace Write = ::Orvo::Finch::BikeRecord::Write;
 
 // The Egret's two bikes, one record each in the unit, and the bike an
 // exercise was recorded with.

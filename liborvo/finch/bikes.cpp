@@ -14,7 +14,7 @@
 
 namespace Orvo {
 namespace Finch {
-namespace Bike {
+namespace BikeRecord {
 
 namespace {
 
@@ -295,6 +295,6 @@ void Store(::Orvo::Gannet::Monitor& monitor, std::vector<BikeProfile>& cache, un
     cache[index] = written;
 }
 
-} // namespace Bike
+} // namespace BikeRecord
 } // namespace Finch
 } // namespace Orvo

@@ -16,7 +16,7 @@
 
 namespace Orvo {
 namespace Finch {
-namespace Bike {
+namespace BikeRecord {
 
 // The sensor slots of a bike.
 constexpr std::uint32_t SpeedSensor = 2;
@@ -108,6 +108,6 @@ ORVO_EXPORT void Store(::Orvo::Gannet::Monitor& monitor,
                        std::vector<::Orvo::Equipment::Profile>& cache, unsigned int index,
                        ::Orvo::Equipment::Profile const& given);
 
-} // namespace Bike
+} // namespace BikeRecord
 } // namespace Finch
 } // namespace Orvo

@@ -18,7 +18,7 @@ constexpr unsigned int HeronBikes = 3;
 
 Monitor::Monitor()
     : Exercise::Monitor(::Orvo::Petrel::Identification(::Orvo::Gannet::Bytes())),
-      profiles_(::Orvo::Finch::Bike::Defaults(HeronBikes)) {}
+      profiles_(::Orvo::Finch::BikeRecord::Defaults(HeronBikes)) {}
 
 Monitor::~Monitor() {}
 
@@ -31,15 +31,15 @@ unsigned int Monitor::limit() {
 }
 
 unsigned int Monitor::profiles() {
-    return ::Orvo::Finch::Bike::Count(*this, capacity());
+    return ::Orvo::Finch::BikeRecord::Count(*this, capacity());
 }
 
 ::Orvo::Equipment::Profile const& Monitor::profile(unsigned int index) {
-    return ::Orvo::Finch::Bike::Load(*this, profiles_, index);
+    return ::Orvo::Finch::BikeRecord::Load(*this, profiles_, index);
 }
 
 void Monitor::profile(unsigned int index, ::Orvo::Equipment::Profile const& given) {
-    ::Orvo::Finch::Bike::Store(*this, profiles_, index, given);
+    ::Orvo::Finch::BikeRecord::Store(*this, profiles_, index, given);
 }
 
 bool Monitor::selectable() {

@@ -17,10 +17,10 @@ namespace Heron {
 namespace Equipment {
 
 // The record and its commands are the family's (liborvo/finch/bikes.h).
-using ::Orvo::Finch::Bike::CadenceSensor;
-using ::Orvo::Finch::Bike::SpeedSensor;
-namespace Read = ::Orvo::Finch::Bike::Read;
-namespace Write = ::Orvo::Finch::Bike::Write;
+using ::Orvo::Finch::BikeRecord::CadenceSensor;
+using ::Orvo::Finch::BikeRecord::SpeedSensor;
+namespace Read = ::Orvo::Finch::BikeRecord::Read;
+namespace Write = ::Orvo::Finch::BikeRecord::Write;
 
 class ORVO_EXPORT Monitor : public virtual Exercise::Monitor, public ::Orvo::Equipment::Monitor {
 public:
