@@ -2,14 +2,15 @@
 // the identifier formed from it, the sensor addresses, a memory read of the
 // length it asked for, a write's acknowledgement, the logo record, the
 // fitness-test results, the stamped settings, the alarm, the power-save
-// schedule, the calendar event, and a sport profile's record and icon, each
-// taken over from a received message and read back.
+// schedule, the calendar event, a sport profile's record and icon, and a
+// bike record, each taken over from a received message and read back.
 //
 // Input: one byte that picks the reply, a second byte (the count a memory
 // read asked for, the sport of a sport record), then the received message:
 // its code and payload as they came.
 #include "liborvo/aptrix/aptrix.h"
 #include "liborvo/egret/commands.h"
+#include "liborvo/egret/features.h"
 #include "liborvo/logo/monochrome.h"
 #include "liborvo/powersave/settings.h"
 #include "liborvo/system/exception.h"
@@ -37,7 +38,7 @@ bool EgretTake(Orvo::Petrel::Reply& reply, std::uint8_t const* data, std::size_t
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
     if (size < 2)
         return 0;
-    std::uint8_t const pick = data[0] % 13;
+    std::uint8_t const pick = data[0] % 14;
     std::uint8_t const count = data[1];
     data += 2;
     size -= 2;
@@ -195,6 +196,41 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             try {
                 // Drawn whole into the 61 x 43 picture, or refused.
                 if (reply.bitmap().size() != 61u * 43u)
+                    std::abort();
+            } catch (Orvo::Exception::Abstract const&) {
+            }
+        }
+        break;
+    }
+    case 13: {
+        E::Equipment::Read::Command command(count);
+        E::Equipment::Read::Reply reply(command);
+        if (EgretTake(reply, data, size)) {
+            if (reply.payload().size() != 62 || reply.name().size() > 15)
+                std::abort();
+            double const cm = reply.wheelPerimeter();
+            if (!(cm >= 0.0 && cm <= 6553.5))
+                std::abort();
+            (void)reply.recording();
+            bool const used = reply.used();
+            for (std::uint32_t type = 0; type < 9; ++type) {
+                std::int32_t const state = reply.sensorState(type);
+                if (state < -1 || state > 1)
+                    std::abort();
+                std::size_t const length = reply.sensorAddress(type).size();
+                bool const known = type == E::Equipment::SpeedSensor ||
+                                   type == E::Equipment::CadenceSensor;
+                if (length != (known ? 3u : 0u))
+                    std::abort();
+                try {
+                    (void)reply.sensorTimestamp(type);
+                } catch (Orvo::Exception::Abstract const&) {
+                }
+            }
+            try {
+                Orvo::DateTime const latest = reply.timestamp();
+                // A record not in use has no change time.
+                if (!used && !(latest == Orvo::DateTime()))
                     std::abort();
             } catch (Orvo::Exception::Abstract const&) {
             }

@@ -1,6 +1,6 @@
 // The Egret features: the user and product settings, the clock, calendar,
-// power save, beeper and raw memory, the logo and the fitness tests, and
-// those not served yet, whose operations refuse.
+// power save, beeper and raw memory, the logo, the fitness tests and the
+// bikes.
 #include "liborvo/egret/features.h"
 
 #include "liborvo/constants/constants.h"
@@ -11,15 +11,8 @@
 #include "liborvo/finch/guard.h"
 #include "liborvo/system/exception.h"
 
-
 namespace Orvo {
 namespace Egret {
-
-namespace {
-[[noreturn]] void EgretNotYet() {
-    throw ::Orvo::Exception::Unsupported<void>();
-}
-} // namespace
 
 ::Orvo::User::Settings const& User::Monitor::Prototype() {
     return ::Orvo::Finch::Common::UserTemplate();
@@ -47,34 +40,35 @@ void Sound::Beeper::beep(unsigned char sound) {
     ::Orvo::Finch::Common::Beep(*this, sound);
 }
 
-Equipment::Monitor::Monitor() {}
+Equipment::Monitor::Monitor() : profiles_(::Orvo::Finch::BikeRecord::Defaults(Bikes)) {}
 Equipment::Monitor::~Monitor() {}
 unsigned int Equipment::Monitor::capacity() {
-    EgretNotYet();
+    return static_cast<unsigned int>(profiles_.size());
 }
 unsigned int Equipment::Monitor::limit() {
-    EgretNotYet();
+    return static_cast<unsigned int>(profiles_.size());
 }
 unsigned int Equipment::Monitor::profiles() {
-    EgretNotYet();
+    return ::Orvo::Finch::BikeRecord::Count(*this, capacity());
 }
-void Equipment::Monitor::profile(unsigned int, ::Orvo::Equipment::Profile const&) {
-    EgretNotYet();
+void Equipment::Monitor::profile(unsigned int index, ::Orvo::Equipment::Profile const& given) {
+    ::Orvo::Finch::BikeRecord::Store(*this, profiles_, index, given);
 }
-::Orvo::Equipment::Profile const& Equipment::Monitor::profile(unsigned int) {
-    EgretNotYet();
+::Orvo::Equipment::Profile const& Equipment::Monitor::profile(unsigned int index) {
+    return ::Orvo::Finch::BikeRecord::Load(*this, profiles_, index);
 }
 bool Equipment::Monitor::selectable() {
-    EgretNotYet();
+    return false;
 }
 unsigned int Equipment::Monitor::current() {
-    EgretNotYet();
+    throw ::Orvo::Exception::Unsupported<void>();
 }
 void Equipment::Monitor::current(unsigned int) {
-    EgretNotYet();
+    throw ::Orvo::Exception::Unsupported<void>();
 }
-Optional<std::u16string> const& Equipment::Monitor::equipment(Exercise::Exercised const&) {
-    EgretNotYet();
+Optional<std::u16string> const& Equipment::Monitor::equipment(
+    Exercise::Exercised const& exercise) {
+    return member(exercise).bikeName();
 }
 
 namespace {

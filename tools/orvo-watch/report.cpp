@@ -12,12 +12,16 @@
 #include "liborvo/distance/odometer.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/monitor.h"
+#include "liborvo/exercise/scheduler.h"
 #include "liborvo/focus/monitor.h"
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/met/met.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/pause/recorder.h"
+#include "liborvo/phase/recorder.h"
 #include "liborvo/product/monitor.h"
+#include "liborvo/sport/monitor.h"
+#include "liborvo/sport/trainer.h"
 #include "liborvo/strength/strength.h"
 #include "liborvo/summary/summary.h"
 #include "liborvo/system/text/text.h"
@@ -137,18 +141,62 @@ void Product(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) 
 
 void Bike(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
     auto* equipment = dynamic_cast<Orvo::Equipment::Monitor*>(&monitor);
-    if (!equipment || equipment->profiles() == 0)
+    if (!equipment)
         return;
-    Orvo::Equipment::Profile const& bike = equipment->profile(0);
-    std::string line = "bike 1: " + Utf8(bike.identifier());
-    if (bike.bike().valid()) {
-        Orvo::Equipment::Bike const& frame = bike.bike().value();
-        line += ", wheel " + Fixed(frame.wheel().perimeter().value().centimeters(), 1) +
-                " cm, chain " + Fixed(frame.chain().length().value().centimeters(), 1) + " cm";
+    unsigned int const bikes = equipment->profiles();
+    for (unsigned int index = 0; index < bikes; ++index) {
+        Orvo::Equipment::Profile const& bike = equipment->profile(index);
+        std::string line = "bike " + std::to_string(index + 1) + ": " + Utf8(bike.identifier());
+        if (bike.bike().valid()) {
+            Orvo::Equipment::Bike const& frame = bike.bike().value();
+            line += ", wheel " + Fixed(frame.wheel().perimeter().value().centimeters(), 1) + " cm";
+            // Only the models that keep a chain give it limits.
+            if (frame.chain().length().usable())
+                line += ", chain " + Fixed(frame.chain().length().value().centimeters(), 1) + " cm";
+        }
+        line += std::string(", auto start ") + (bike.autostart().value() ? "on" : "off");
+        line += ", " + std::to_string(bike.display().views()) + " views";
+        lines.push_back(line);
     }
-    line += ", " + std::to_string(bike.display().views()) + " views, bike in use " +
-            std::to_string(equipment->current() + 1);
+    // A unit that keeps no bike in use refuses to name one.
+    if (bikes > 0 && equipment->selectable())
+        lines.push_back("bike in use: " + std::to_string(equipment->current() + 1));
+}
+
+char const* const SportTypes[] = {"other sport", "running", "cycling", "swimming"};
+
+std::string SportType(unsigned int type) {
+    return type < 4 ? SportTypes[type] : "sport";
+}
+
+// The sport profiles by name and type.
+void Sports(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* trainer = dynamic_cast<Orvo::Sport::Trainer*>(&monitor);
+    if (!trainer)
+        return;
+    std::string line = "sports:";
+    unsigned int const count = trainer->profiles();
+    for (unsigned int index = 0; index < count; ++index) {
+        Orvo::Sport::Profile const& sport = trainer->profile(index);
+        line += (index == 0 ? " " : ", ") + Utf8(sport.name().value()) + " (" +
+                SportType(static_cast<unsigned int>(sport.type().value())) + ")";
+    }
     lines.push_back(line);
+}
+
+// The training programs by name, with the sport each is linked to.
+void Programs(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
+    auto* scheduler = dynamic_cast<Orvo::Exercise::Scheduler*>(&monitor);
+    if (!scheduler)
+        return;
+    unsigned int const count = scheduler->programs();
+    lines.push_back("programs: " + std::to_string(count));
+    for (unsigned int index = 0; index < count; ++index) {
+        Orvo::Exercise::Setup const& program = scheduler->program(index);
+        lines.push_back("  program " + std::to_string(index + 1) + ": " +
+                        Utf8(program.name().value()) + ", sport " +
+                        std::to_string(scheduler->linked(index) + 1));
+    }
 }
 
 // Each heart-rate zone as its limits and the time spent inside.
@@ -341,12 +389,18 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
     auto* pauses = dynamic_cast<Orvo::Pause::Recorder*>(&monitor);
     auto* strength = dynamic_cast<Orvo::Strength::Trainer*>(&monitor);
     auto* met = dynamic_cast<Orvo::Met::Monitor*>(&monitor);
+    auto* sports = dynamic_cast<Orvo::Sport::Monitor*>(&monitor);
+    auto* phases = dynamic_cast<Orvo::Phase::Recorder*>(&monitor);
     std::vector<Orvo::Exercise::Abstract*> const& list = exercises->exercises();
     lines.push_back("exercises: " + std::to_string(list.size()));
     for (Orvo::Exercise::Abstract const* exercise : list) {
         std::string const start = exercise->start();
         std::string line = "  #" + std::to_string(exercise->index()) + " " + start + ", " +
                            Clock(exercise->duration());
+        if (sports) {
+            Orvo::Sport::Result const& sport = sports->sport(*exercise);
+            line += ", " + (sport.sport().empty() ? SportType(sport.type()) : Utf8(sport.sport()));
+        }
         if (odometer) {
             auto const& distance = odometer->distance(*exercise);
             line +=
@@ -359,6 +413,8 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
             line += ", " + std::to_string(pauses->pauses(*exercise).size()) + " pauses";
         if (timer)
             line += ", " + std::to_string(timer->laps(*exercise).size()) + " laps";
+        if (phases)
+            line += ", " + std::to_string(phases->phases(*exercise).size()) + " phases";
         if (focus && !focus->focuses(*exercise).empty())
             line += ", " + std::to_string(focus->focuses(*exercise).size()) + " focus targets";
         if (activity)
@@ -401,6 +457,8 @@ std::vector<std::string> Report(Orvo::Monitor::Abstract& monitor) {
         Rider(monitor, lines);
         Product(monitor, lines);
         Bike(monitor, lines);
+        Sports(monitor, lines);
+        Programs(monitor, lines);
         Fitness(monitor, lines);
         Weeks(monitor, lines);
         Days(monitor, lines);

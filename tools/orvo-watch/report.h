@@ -1,6 +1,7 @@
 // What orvo-watch reads from a mounted training computer through the
 // capability interfaces alone: the unit, its clock, the rider and product
-// settings, the first bike, the fitness tests, the weekly and daily
+// settings, the bikes in use, the sport profiles and training programs, the
+// fitness tests, the weekly and daily
 // summaries, the activity records and every exercise.
 #pragma once
 

@@ -1,5 +1,6 @@
 // The emulated Egret: production record, sensor addresses, exercise files,
-// settings, clock, records, beeper, raw memory, request log and faults.
+// settings, clock, records, beeper, raw memory, bikes, request log and
+// faults.
 #include "tools/orvod-sim/egret.h"
 
 #include <algorithm>
@@ -121,6 +122,8 @@ Record EgretDevice::answer(Record const& request) {
 std::optional<Bytes> EgretDevice::respond(std::uint16_t code, Bytes const& payload) {
     if (std::optional<std::optional<Bytes>> kept = keepPrograms(code, payload))
         return *kept;
+    if (BikeRecords::handles(code))
+        return bikes_.respond(code, payload, clock_.now());
     std::optional<Bytes> served;
     if (serveClock(clock_, code, payload, served) || memory_.serve(code, payload, served) ||
         patchWatch(store_, code, payload, served))
@@ -252,6 +255,16 @@ void EgretDevice::distort(std::uint16_t code, Fault fault) {
 void EgretDevice::failHeaderRead(unsigned n) {
     std::lock_guard<std::mutex> hold(mutex_);
     files_.failHeader(n);
+}
+
+Bytes EgretDevice::bike(std::size_t index) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return bikes_.record(index);
+}
+
+void EgretDevice::setBike(std::size_t index, Bytes const& record) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    bikes_.set(index, record);
 }
 
 std::vector<Logged> EgretDevice::log() const {

@@ -4,7 +4,8 @@
 // VO2max and heart-rate limits, the start-up logo and its lock, and the
 // fitness-test results, the watch bytes, clock, alarm, calendar event and
 // power save, the beeper and the 64 KiB raw memory, the four sport
-// profiles (egret_sports.h), on the settings store,
+// profiles (egret_sports.h) and the two bike records (bikerecords.h), on
+// the settings store,
 // request framing and log of its family. A write changes what its read
 // returns and stamps it with the unit's clock.
 //
@@ -14,6 +15,7 @@
 // failed record that carries the code alone.
 #pragma once
 
+#include "tools/orvod-sim/bikerecords.h"
 #include "tools/orvod-sim/egret_sports.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/unitrecords.h"
@@ -92,6 +94,10 @@ public:
     EgretSports sports() const;
     void editSports(std::function<void(EgretSports&)> const& edit);
 
+    // The 62-byte record of bike `index` (0 or 1); all zero: not in use.
+    Bytes bike(std::size_t index) const;
+    void setBike(std::size_t index, Bytes const& record);
+
     std::vector<Logged> log() const;
     void clearLog();
     unsigned count(std::uint16_t code) const;
@@ -117,6 +123,7 @@ private:
     std::vector<std::uint8_t> beeps_;
     UnitMemory memory_;
     EgretSports sports_;
+    BikeRecords bikes_{2};
 };
 
 } // namespace orvodsim

@@ -275,10 +275,15 @@ Bytes encode(std::uint8_t flags, Model model, std::vector<Point> const& points,
 }
 
 Bytes example(Model model, int samples, bool positions, int lapEvery) {
-    Widths const w = widths(model);
     Header header;
-    header.flags = positions ? 0x17 : 0x07;
     header.start = {2021, 8, 14, 8, 0, 0};
+    return example(header, model, samples, positions, lapEvery, 0);
+}
+
+Bytes example(Header header, Model model, int samples, bool positions, int lapEvery,
+              int phases) {
+    Widths const w = widths(model);
+    header.flags = positions ? 0x17 : 0x07;
     long long const seconds = static_cast<long long>(samples) * w.interval;
     header.duration.hours = static_cast<int>(seconds / 3600);
     header.duration.minutes = static_cast<int>(seconds / 60 % 60);
@@ -319,6 +324,32 @@ Bytes example(Model model, int samples, bool positions, int lapEvery) {
             static_cast<std::uint32_t>((8 * 3600 + static_cast<long long>(i) * w.interval) % 86400);
         points.push_back(p);
     }
+    // The summary of what was recorded: distance, heart rate, top speed, an
+    // energy of 10 kcal a minute and the time spent in each zone, the zones
+    // taken as the heart rates between two limits.
+    if (!points.empty()) {
+        header.distanceA = points.back().distance;
+        unsigned sum = 0, low = 255, high = 0, fastest = 0;
+        std::array<long long, 5> inZone{};
+        for (Point const& p : points) {
+            sum += p.heartrate;
+            low = std::min<unsigned>(low, p.heartrate);
+            high = std::max<unsigned>(high, p.heartrate);
+            fastest = std::max<unsigned>(fastest, p.speed);
+            for (std::size_t k = 0; k < 5; ++k)
+                if (p.heartrate >= header.limits[k] && p.heartrate < header.limits[k + 1])
+                    inZone[k] += w.interval;
+        }
+        header.hrAverage = static_cast<std::uint8_t>(sum / points.size());
+        header.hrMinimum = static_cast<std::uint8_t>(low);
+        header.hrMaximum = static_cast<std::uint16_t>(high);
+        header.speedMaximum = static_cast<std::uint16_t>(fastest);
+        header.energy = static_cast<std::uint16_t>(seconds / 6);
+        for (std::size_t k = 0; k < 5; ++k)
+            header.zones[k] = {static_cast<int>(inZone[k] / 3600),
+                               static_cast<int>(inZone[k] / 60 % 60),
+                               static_cast<int>(inZone[k] % 60)};
+    }
     std::vector<std::size_t> starts;
     Bytes const stream = encode(header.flags, model, points, &starts);
 
@@ -347,7 +378,29 @@ Bytes example(Model model, int samples, bool positions, int lapEvery) {
     // The counted chain holds at most 255 laps; the rest go to the other.
     for (std::size_t i = 255; i < laps.size(); ++i)
         laps[i].chain = 2;
-    return write(header, laps, {}, stream);
+    // Phases of equal length, each with a heart-rate target and a duration
+    // (kind 1, code 1), ending where its share of the samples ends.
+    std::vector<Phase> records;
+    for (int q = 1; q <= phases && samples > 0; ++q) {
+        auto const k = static_cast<std::size_t>(samples) * static_cast<std::size_t>(q) /
+                       static_cast<std::size_t>(phases);
+        Phase phase;
+        phase.at = k < starts.size() ? starts[k] / 8 : stream.size();
+        phase.code = 1;
+        phase.kind = 1;
+        phase.upper = 160;
+        phase.lower = 120;
+        phase.position = static_cast<std::uint8_t>(q);
+        long long const split = static_cast<long long>(k) * w.interval;
+        long long const span = static_cast<long long>(samples / phases) * w.interval;
+        phase.split = {static_cast<int>(split / 3600), static_cast<int>(split / 60 % 60),
+                       static_cast<int>(split % 60), 0};
+        phase.time = {static_cast<int>(span / 3600), static_cast<int>(span / 60 % 60),
+                      static_cast<int>(span % 60), 0};
+        phase.hr = points[k - 1].heartrate;
+        records.push_back(phase);
+    }
+    return write(header, laps, records, stream);
 }
 
 } // namespace egretfile

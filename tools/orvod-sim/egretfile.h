@@ -171,9 +171,14 @@ Bytes encode(std::uint8_t flags, Model model, std::vector<Point> const& points,
 // A plausible exercise: `samples` samples of `model` recording heart rate,
 // speed, distance and cadence, with `positions` also a satellite track with
 // its fix from the first sample, a manual lap record every `lapEvery`
-// samples (none for 0; the last ends with the last sample), and a duration that ends the stream
-// after its last sample.
+// samples (none for 0; the last ends with the last sample), a duration that ends the stream
+// after its last sample, and a summary of the samples (distance, heart rate, top speed, energy,
+// time in each zone).
 Bytes example(Model model, int samples, bool positions, int lapEvery);
+// The same over `header` (its start, sport, bike and user kept; its flags,
+// duration and zone limits set here), with `phases` phase records of equal
+// length, each a heart-rate target over a duration.
+Bytes example(Header header, Model model, int samples, bool positions, int lapEvery, int phases);
 
 } // namespace egretfile
 } // namespace orvodsim

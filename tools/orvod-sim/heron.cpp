@@ -13,7 +13,7 @@ constexpr std::uint16_t Beep = 22;
 
 } // namespace
 
-HeronDevice::HeronDevice() : production_(97, 0), bikes_(3, Bytes(62, 0)) {
+HeronDevice::HeronDevice() : production_(97, 0) {
     // Stamped one-byte settings: read code, write code, value.
     struct Single {
         std::uint16_t read, write;

@@ -12,6 +12,7 @@
 // failed record that carries the code alone.
 #pragma once
 
+#include "tools/orvod-sim/bikerecords.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron_sports.h"
 #include "tools/orvod-sim/unitrecords.h"
@@ -124,7 +125,7 @@ private:
     std::vector<Logged> log_;
     std::vector<std::uint8_t> beeps_;
     UnitMemory memory_;
-    std::vector<Bytes> bikes_;
+    BikeRecords bikes_{3};
     std::set<std::size_t> failingBikes_;
     ProgramStore programs_;
     HeronSports sports_;

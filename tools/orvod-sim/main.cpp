@@ -2,6 +2,7 @@
 // manual runs. Serves until SIGTERM or SIGINT, or until its script has run.
 #include "tools/orvod-sim/curlewdemo.h"
 #include "tools/orvod-sim/dunlindemo.h"
+#include "tools/orvod-sim/egretdemo.h"
 #include "tools/orvod-sim/finchdemo.h"
 #include "tools/orvod-sim/herondemo.h"
 #include "tools/orvod-sim/ibisdemo.h"
@@ -91,11 +92,13 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     orvodsim::Simulator simulator(options);
-    // A Finch or a Heron attached by the script is the demo's.
+    // A Finch, a Heron or an Egret attached by the script is the demo's.
     simulator.setEmulator(1, 6, [](orvodsim::Mount const&) -> std::unique_ptr<orvodsim::Device> {
         return orvodsim::DemoFinch();
     });
     simulator.setEmulator(1, 7, orvodsim::heronDemo);
+    // And an Egret (1, 9).
+    simulator.setEmulator(1, 9, orvodsim::egretDemo);
     // And so is a Linnet (link type 0, monitor type 1).
     simulator.setEmulator(0, 1, orvodsim::linnetDemo);
     // A Siskin (0, 2) and a Pipit (0, 0) too.

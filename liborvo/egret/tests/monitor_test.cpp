@@ -107,10 +107,3 @@ TEST_F(EgretMounted, TheIdentifierNamesTheProductionBytes) {
     other->setProduction(record);
     EXPECT_NE(*second.identifier(), u"!NH,\"z!!!");
 }
-
-TEST_F(EgretMounted, FeaturesNotServedYetRefuseWithoutTraffic) {
-    O::Egret::Monitor& egret = attach(0);
-    O::Equipment::Monitor& equipment = egret;
-    EXPECT_THROW(equipment.capacity(), O::Exception::Unsupported<void>);
-    EXPECT_TRUE(unit->log().empty());
-}
