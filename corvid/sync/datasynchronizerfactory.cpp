@@ -11,6 +11,7 @@
 #include "corvid/sync/exercisesyncphase.h"
 #include "corvid/sync/productsyncphase.h"
 #include "corvid/sync/sportsyncphase.h"
+#include "corvid/sync/teachingsyncphase.h"
 #include "corvid/sync/usersyncphase.h"
 #include "corvid/sync/versionsyncphase.h"
 #include "corvid/web/monitor/activitymonitor.h"
@@ -72,6 +73,8 @@ SyncPhase* makeFactoryPhase(Kind kind, int index, CorvidGlobals::LinkType::Type 
         return new ExerciseSyncPhase(index, linkType, type);
     case Kind::Activity:
         return new ActivitySyncPhase(index, linkType, type);
+    case Kind::Teaching:
+        return new TeachingSyncPhase(index, linkType, type);
     default:
         return nullptr;
     }

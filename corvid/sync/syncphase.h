@@ -73,6 +73,10 @@ protected:
     // text): offline, connection and any other failure.
     bool guardDeviceWork(const QString& offlineLog, const QString& connectionLog,
                          const QString& otherLog, const std::function<void()>& work);
+    // The state the last guardDeviceWork reported for a failure
+    // (PHASE_OFFLINE or PHASE_ERROR), PHASE_DONE after work that ended well:
+    // a phase that goes on after a lost unit tells it apart from a refusal.
+    Corvid::SyncPhaseState guardedState() const { return _guardedState; }
 
     int _phaseIndex;
     CorvidGlobals::LinkType::Type _linkType;
@@ -84,4 +88,5 @@ protected:
 
 private:
     bool _finalReported = false;
+    Corvid::SyncPhaseState _guardedState = Corvid::PHASE_DONE;
 };
