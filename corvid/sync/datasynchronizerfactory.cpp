@@ -6,6 +6,7 @@
 #include "corvid/core/hrmlocal.h"
 #include "corvid/core/hrmweb.h"
 #include "corvid/sync/activitysyncphase.h"
+#include "corvid/sync/cancellationsyncphase.h"
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/sync/equipmentsyncphase.h"
 #include "corvid/sync/exercisesyncphase.h"
@@ -75,6 +76,8 @@ SyncPhase* makeFactoryPhase(Kind kind, int index, CorvidGlobals::LinkType::Type 
         return new ActivitySyncPhase(index, linkType, type);
     case Kind::Teaching:
         return new TeachingSyncPhase(index, linkType, type);
+    case Kind::Cancellation:
+        return new CancellationSyncPhase(index, linkType, type);
     default:
         return nullptr;
     }

@@ -10,9 +10,11 @@
 #include "corvid/core/hrmweb.h"
 #include "corvid/core/tests/printqstring.h"
 #include "corvid/core/uitext.h"
+#include "corvid/sync/cancellationsyncphase.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/sync/teachingsyncphase.h"
 #include "corvid/sync/tests/syncrun.h"
+#include "corvid/web/monitor/cancellationmonitor.h"
 #include "corvid/web/monitor/teachingmonitor.h"
 #include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/soap/transformtypes.h"
@@ -183,6 +185,9 @@ protected:
     }
     SyncPhase* teaching(int index = 0) {
         return new TeachingSyncPhase(index, ibisHandle->linkType());
+    }
+    SyncPhase* cancellation(int index = 0) {
+        return new CancellationSyncPhase(index, ibisHandle->linkType());
     }
     std::u16string unitLabel() { return ibis->ProductFeature::settings_->label().value().value(); }
     int unitFaceMode() {
@@ -368,6 +373,151 @@ TEST(TeachingPhaseChecks, RunEndsAtOnceWithoutItsFeaturesAndWaitsOnALostUnit) {
                  SchoolReport{20, Corvid::PHASE_RUNNING, QString()}});
     full.failRead_ = [] { throw O::Exception::Unsupported<>(); };
     teachingRun(&fullHandle, true, false, {SchoolReport{0, Corvid::PHASE_ERROR, uiText(9)}});
+}
+
+TEST_F(SchoolPhaseRun, ANotCancelledReservationLeavesTheUnitAlone) {
+    server().setReservationCancelled(email(), false);
+    runSchool({cancellation()});
+    EXPECT_EQ(account->words(), QStringList{"CancellationReadTask"});
+    EXPECT_EQ(reports->of(0), (std::vector<SchoolReport>{{20, Corvid::PHASE_RUNNING, QString()},
+                                                         {40, Corvid::PHASE_RUNNING, QString()},
+                                                         schoolDone}));
+    EXPECT_TRUE(ibis->resets_.empty());
+    EXPECT_EQ(ibis->stops_, 0);
+    EXPECT_EQ(ibis->UserFeature::writes_, 0);
+    EXPECT_EQ(ibis->ProductFeature::writes_, 0);
+    EXPECT_EQ(server().cancellationsConfirmed(email()), 0);
+}
+
+TEST_F(SchoolPhaseRun, ACancellationClearsHistoryAndProgramWritesTheDefaultsAndConfirms) {
+    const struct {
+        const char* what;
+        std::function<void(IbisUnit&, HRMLocal&)> unit;
+        std::vector<int> resets; // what the activity store was sent
+    } cases[] = {
+        // The program's own start: only the days before today go.
+        {"a running program", [](IbisUnit&, HRMLocal&) {}, {0}},
+        {"an inactive program",
+         [](IbisUnit& u, HRMLocal&) {
+             u.TrainerFeature::hold(schoolProgram(false, O::DateTime(2012, 5, 1, 8, 0, 0)));
+         },
+         {1}},
+        {"a full memory",
+         [](IbisUnit& u, HRMLocal&) {
+             u.low_ = 1.0f;
+             u.high_ = 1.0f;
+         },
+         {1}},
+        // The activity phase of this run cleared it already.
+        {"history handled earlier in the run",
+         [](IbisUnit&, HRMLocal& handle) { handle.setHistoryHandled(true); },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        c.unit(*ibis, *ibisHandle);
+        server().setReservationCancelled(email(), true);
+        runSchool({cancellation()});
+        EXPECT_EQ(account->words(), (QStringList{"CancellationReadTask", "CancellationSaveTask"}));
+        EXPECT_EQ(reports->of(0).back(), schoolDone);
+        EXPECT_EQ(ibis->resets_, c.resets);
+        // Stopped even when it was not running: the removal is forced.
+        EXPECT_EQ(ibis->stops_, 1);
+        EXPECT_EQ(ibis->UserFeature::writes_, 1);
+        EXPECT_EQ(ibis->ProductFeature::writes_, 1);
+        EXPECT_TRUE(ibisHandle->defaultsWritten());
+        EXPECT_TRUE(ibisHandle->historyHandled());
+        EXPECT_EQ(server().cancellationsConfirmed(email()), 1);
+        EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
+    }
+}
+
+TEST_F(SchoolPhaseRun, ACancellationThatFailsOnTheUnitIsNotConfirmed) {
+    const QString lost = schoolLostText(11, ibisHandle->linkType());
+    const struct {
+        const char* what;
+        std::function<void(IbisUnit&)> fail;
+        SchoolReport last;
+        int stops;
+        const char* log;
+    } cases[] = {
+        // The history stays: so does the program that dates it.
+        {"history removal refused",
+         [](IbisUnit& u) { u.failReset_ = [] { throw O::Exception::Unsupported<>(); }; },
+         SchoolReport{50, Corvid::PHASE_ERROR, uiText(9)}, 0,
+         "Error in remove activity history. Message: "},
+        {"defaults refused",
+         [](IbisUnit& u) {
+             u.UserFeature::failWrite_ = [] { throw O::Connection::Disconnected(); };
+         },
+         SchoolReport{50, Corvid::PHASE_ERROR, lost}, 1, ""},
+        {"program read lost",
+         [](IbisUnit& u) {
+             u.TrainerFeature::failRead_ = [] { throw O::Connection::Disconnected(); };
+         },
+         SchoolReport{0, Corvid::PHASE_ERROR, lost}, 0,
+         "Connection error in writing cancellation data. Message: "},
+        {"program read refused",
+         [](IbisUnit& u) {
+             u.TrainerFeature::failRead_ = [] { throw O::Exception::Unsupported<>(); };
+         },
+         SchoolReport{0, Corvid::PHASE_ERROR, uiText(9)}, 0,
+         "Error in synchronizing cancellation data. Message: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        c.fail(*ibis);
+        server().setReservationCancelled(email(), true);
+        const LogWatch log;
+        runSchool({cancellation()});
+        EXPECT_EQ(account->words(), QStringList{"CancellationReadTask"});
+        EXPECT_EQ(reports->of(0).back(), c.last);
+        EXPECT_EQ(ibis->stops_, c.stops);
+        EXPECT_TRUE(log.added().contains(QLatin1String(c.log))) << log.added().toStdString();
+        EXPECT_EQ(server().cancellationsConfirmed(email()), 0);
+        EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
+    }
+}
+
+// A cancellation monitor that is not the SOAP one has no reply signals.
+class SignalessCancellation : public Corvid::Cancellation::Monitor {
+public:
+    void setProvider(DataTransferProvider*) override {}
+    void readCancellation() override { ++reads; }
+    void saveCancellation(bool) override {}
+    bool reservationCancelled() const override { return false; }
+    QString userId() const override { return QString(); }
+    void SLOT_processResponse(QString, QDomDocument) override {}
+    int reads = 0;
+};
+
+TEST(CancellationPhaseChecks, WithoutTheTrainerOrTheReplySignalsNothingIsAsked) {
+    SyncKit::Fake<SyncKit::ActivityFeature> noTrainer(u"Ibis");
+    HRMLocal noTrainerHandle(&noTrainer);
+    SyncKit::Fake<SyncKit::ActivityFeature, SyncKit::TrainerFeature> unit(u"Ibis");
+    HRMLocal unitHandle(&unit);
+    auto* monitor = new SignalessCancellation;
+    HRMWeb web(QList<Corvid::Monitor::Abstract*>{monitor}, nullptr, QStringLiteral("E"));
+    const struct {
+        const char* what;
+        HRMLocal* handle;
+        SchoolReport reported;
+    } cases[] = {
+        {"no trainer", &noTrainerHandle, schoolDone},
+        {"no reply signals", &unitHandle,
+         SchoolReport{100, Corvid::PHASE_DONE_WITH_ERROR, QString()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CancellationSyncPhase phase(0, CorvidGlobals::LinkType::Ferrule);
+        SchoolReports reports;
+        reports.listen(&phase);
+        EXPECT_FALSE(phase.run(c.handle, &web));
+        EXPECT_EQ(reports.of(0), std::vector<SchoolReport>{c.reported});
+        EXPECT_EQ(monitor->reads, 0);
+    }
 }
 
 } // namespace
