@@ -11,6 +11,7 @@
 #include "corvid/sync/equipmentsyncphase.h"
 #include "corvid/sync/exercisesyncphase.h"
 #include "corvid/sync/productsyncphase.h"
+#include "corvid/sync/reservationsyncphase.h"
 #include "corvid/sync/sportsyncphase.h"
 #include "corvid/sync/teachingsyncphase.h"
 #include "corvid/sync/usersyncphase.h"
@@ -78,6 +79,8 @@ SyncPhase* makeFactoryPhase(Kind kind, int index, CorvidGlobals::LinkType::Type 
         return new TeachingSyncPhase(index, linkType, type);
     case Kind::Cancellation:
         return new CancellationSyncPhase(index, linkType, type);
+    case Kind::Reservation:
+        return new ReservationSyncPhase(index, linkType, type);
     default:
         return nullptr;
     }

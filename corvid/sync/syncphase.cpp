@@ -51,9 +51,12 @@ bool SyncPhase::guardDeviceWork(const QString& offlineLog, const QString& connec
         work();
         return true;
     } catch (const Orvo::Connection::Offline& e) {
-        AppLog::write(1, QString(offlineLog).arg(QString::fromLatin1(e.name())));
-        state = Corvid::PHASE_OFFLINE;
-        message = syncPhaseLostText(10, _linkType);
+        const bool apart = !offlineLog.isNull();
+        AppLog::write(
+            1, QString(apart ? offlineLog : connectionLog).arg(QString::fromLatin1(e.name())));
+        if (apart)
+            state = Corvid::PHASE_OFFLINE;
+        message = syncPhaseLostText(apart ? 10 : 11, _linkType);
     } catch (const Orvo::Connection::Exception& e) {
         AppLog::write(1, QString(connectionLog).arg(QString::fromLatin1(e.name())));
         message = syncPhaseLostText(11, _linkType);

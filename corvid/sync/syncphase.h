@@ -70,7 +70,8 @@ protected:
     // loop. True when the work ended without an exception.
     bool guardDeviceWork(const QString& dataWords, const std::function<void()>& work);
     // The same with the three log texts given whole ("%0" the exception's
-    // text): offline, connection and any other failure.
+    // text): offline, connection and any other failure. A null offline text
+    // counts a lost unit as a connection failure (its log, its error).
     bool guardDeviceWork(const QString& offlineLog, const QString& connectionLog,
                          const QString& otherLog, const std::function<void()>& work);
     // The state the last guardDeviceWork reported for a failure

@@ -12,6 +12,7 @@
 #include "corvid/core/uitext.h"
 #include "corvid/sync/cancellationsyncphase.h"
 #include "corvid/sync/datasynchronizerfactory.h"
+#include "corvid/sync/reservationsyncphase.h"
 #include "corvid/sync/teachingsyncphase.h"
 #include "corvid/sync/tests/syncrun.h"
 #include "corvid/web/monitor/cancellationmonitor.h"
@@ -189,6 +190,9 @@ protected:
     SyncPhase* cancellation(int index = 0) {
         return new CancellationSyncPhase(index, ibisHandle->linkType());
     }
+    SyncPhase* reservation(int index = 0) {
+        return new ReservationSyncPhase(index, ibisHandle->linkType());
+    }
     std::u16string unitLabel() { return ibis->ProductFeature::settings_->label().value().value(); }
     int unitFaceMode() {
         return ibis->ProductFeature::settings_->face().value().value().mode().value();
@@ -202,6 +206,7 @@ protected:
     std::unique_ptr<SchoolReports> reports;
     ScriptedPhase* next = nullptr;
     PhaseRun ran;
+    int programReads = 0;
 };
 
 SyncKit::Service* SchoolPhaseRun::service = nullptr;
@@ -517,6 +522,219 @@ TEST(CancellationPhaseChecks, WithoutTheTrainerOrTheReplySignalsNothingIsAsked) 
         EXPECT_FALSE(phase.run(c.handle, &web));
         EXPECT_EQ(reports.of(0), std::vector<SchoolReport>{c.reported});
         EXPECT_EQ(monitor->reads, 0);
+    }
+}
+
+// A pupil's reservation: a measurement period from the first of April 2026
+// with the 90-minute goal, and the face that shows the user's name.
+QByteArray schoolReservation(const QByteArray& userName = "<user-name>Pupil Three</user-name>",
+                             const QByteArray& start = "2026-04-01T08:00:00.000Z") {
+    QByteArray target = "<target><id>77</id>";
+    if (!start.isEmpty())
+        target += "<start>" + start + "</start>";
+    target += "<goal>T90</goal></target>";
+    return userName + "<user-id>pupil-3</user-id>" +
+           "<user-type><gender>FEMALE</gender><hr-max>201</hr-max></user-type>" + target +
+           "<product-settings><face>NAME</face></product-settings>";
+}
+
+const SchoolReport schoolRunning(int percent) {
+    return SchoolReport{percent, Corvid::PHASE_RUNNING, QString()};
+}
+
+TEST_F(SchoolPhaseRun, AReservationWritesUserProgramAndProductAndIsConfirmed) {
+    const struct {
+        const char* what;
+        QByteArray userName;
+        std::function<void(IbisUnit&)> unit;
+        bool programWritten;
+        std::vector<int> resets;
+    } cases[] = {
+        {"a new period", "<user-name>Pupil Three</user-name>", [](IbisUnit&) {}, true, {}},
+        // Only a full removal follows the save.
+        {"a new period, memory full",
+         "<user-name>Pupil Three</user-name>",
+         [](IbisUnit& u) {
+             u.low_ = 1.0f;
+             u.high_ = 1.0f;
+         },
+         true,
+         {1}},
+        {"an empty user name", "<user-name></user-name>", [](IbisUnit&) {}, true, {}},
+        // The unit holds the period already: its program is left as it is.
+        {"the same period",
+         "<user-name>Pupil Three</user-name>",
+         [](IbisUnit& u) {
+             u.TrainerFeature::hold(schoolProgram(true, O::DateTime(2026, 4, 1, 8, 0, 0)));
+         },
+         false,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        c.unit(*ibis);
+        server().setReservation(email(), schoolReservation(c.userName));
+        runSchool({reservation()});
+        EXPECT_EQ(account->words(), (QStringList{"ReservationReadTask", "ReservationSaveTask"}));
+        EXPECT_EQ(reports->of(0),
+                  (std::vector<SchoolReport>{schoolRunning(20), schoolRunning(40),
+                                             schoolRunning(60), schoolRunning(50), schoolDone}));
+        EXPECT_EQ(ibis->UserFeature::writes_, 1);
+        EXPECT_EQ(ibis->ProductFeature::writes_, 1);
+        const O::Activity::Program& program = *ibis->TrainerFeature::program_;
+        EXPECT_EQ(program.goal() == O::Activity::Goal90, c.programWritten);
+        EXPECT_EQ(program.start().value(), O::DateTime(2026, 4, 1, 8, 0, 0));
+        EXPECT_TRUE(program.active());
+        EXPECT_EQ(ibisHandle->defaultsWritten(), c.programWritten);
+        EXPECT_EQ(ibis->resets_, c.resets);
+        EXPECT_TRUE(ibisHandle->historyHandled());
+        EXPECT_EQ(server().reservationsConfirmed(email()).size(), 1);
+        EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
+    }
+    EXPECT_EQ(server().reservationsConfirmed(email()), QStringList{"Pupil Three"});
+}
+
+TEST_F(SchoolPhaseRun, WithoutAWholeReservationOrItsStartNothingIsWritten) {
+    const struct {
+        const char* what;
+        QByteArray reservation;
+        SchoolReport last;
+    } cases[] = {
+        {"no reservation", QByteArray(), schoolDone},
+        {"no user name", schoolReservation(QByteArray()), schoolDone},
+        {"no product settings",
+         "<user-name>P</user-name><user-type><gender>MALE</gender></user-type>"
+         "<target><start>2026-04-01T08:00:00.000Z</start></target>",
+         schoolDone},
+        {"no start", schoolReservation("<user-name>P</user-name>", QByteArray()),
+         SchoolReport{0, Corvid::PHASE_FAILED, uiText(136).arg(uiText(75))}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        server().setReservation(email(), c.reservation);
+        runSchool({reservation()});
+        EXPECT_EQ(account->words(), QStringList{"ReservationReadTask"});
+        EXPECT_EQ(reports->of(0).back(), c.last);
+        EXPECT_EQ(ibis->UserFeature::writes_, 0);
+        EXPECT_EQ(ibis->ProductFeature::writes_, 0);
+        EXPECT_EQ(ibis->TrainerFeature::program_->goal(), O::Activity::Goal60);
+        EXPECT_TRUE(ibis->resets_.empty());
+    }
+}
+
+TEST_F(SchoolPhaseRun, AUnitLostWhileItsProgramIsWrittenStillGetsItsProductAndTheSave) {
+    ibis->TrainerFeature::failRead_ = [this] {
+        // The first read (the unit's current period) goes through.
+        if (++programReads > 1)
+            throw O::Connection::Offline();
+    };
+    server().setReservation(email(), schoolReservation());
+    const LogWatch log;
+    runSchool({reservation()});
+    EXPECT_EQ(account->words(), (QStringList{"ReservationReadTask", "ReservationSaveTask"}));
+    EXPECT_TRUE(log.added().contains(
+        QLatin1String("Offline error in writing program settings in reservation phase.")));
+    const std::vector<SchoolReport> reported = reports->of(0);
+    ASSERT_GE(reported.size(), 3u);
+    EXPECT_EQ(reported.at(2),
+              (SchoolReport{0, Corvid::PHASE_OFFLINE, schoolLostText(10, ibisHandle->linkType())}));
+    EXPECT_EQ(ibis->ProductFeature::writes_, 1);
+    EXPECT_FALSE(ibisHandle->defaultsWritten());
+    EXPECT_EQ(server().reservationsConfirmed(email()).size(), 1);
+}
+
+TEST_F(SchoolPhaseRun, AFailedWriteEndsTheReservationUnconfirmed) {
+    const QString lost = schoolLostText(11, ibisHandle->linkType());
+    const struct {
+        const char* what;
+        std::function<void(IbisUnit&)> fail;
+        SchoolReport last;
+        int productWrites;
+    } cases[] = {
+        // A lost unit counts as a connection failure here.
+        {"user settings, unit lost",
+         [](IbisUnit& u) { u.UserFeature::failWrite_ = [] { throw O::Connection::Offline(); }; },
+         SchoolReport{50, Corvid::PHASE_ERROR, lost}, 0},
+        {"user settings refused",
+         [](IbisUnit& u) {
+             u.UserFeature::failWrite_ = [] { throw O::Exception::Unsupported<>(); };
+         },
+         SchoolReport{50, Corvid::PHASE_ERROR, uiText(9)}, 0},
+        {"product settings, connection",
+         [](IbisUnit& u) {
+             u.ProductFeature::failWrite_ = [] { throw O::Connection::Disconnected(); };
+         },
+         SchoolReport{0, Corvid::PHASE_ERROR, lost}, 1},
+        {"current program unreadable",
+         [](IbisUnit& u) {
+             u.TrainerFeature::failRead_ = [] { throw O::Exception::Unsupported<>(); };
+         },
+         SchoolReport{0, Corvid::PHASE_ERROR, uiText(9)}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        c.fail(*ibis);
+        server().setReservation(email(), schoolReservation());
+        runSchool({reservation()});
+        EXPECT_EQ(account->words(), QStringList{"ReservationReadTask"});
+        EXPECT_EQ(reports->of(0).back(), c.last);
+        EXPECT_EQ(ibis->ProductFeature::writes_, c.productWrites);
+        EXPECT_TRUE(server().reservationsConfirmed(email()).isEmpty());
+        EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
+    }
+}
+
+// The three phases in the Ibis's order, as the factory builds them.
+TEST_F(SchoolPhaseRun, TheFactoryBuildsTheThreePhasesInTheIbisOrder) {
+    const QList<SyncPhase*> phases = DataSynchronizerFactory().createPhases(ibisHandle);
+    QStringList classes;
+    QList<int> types;
+    for (SyncPhase* phase : phases) {
+        classes << QString::fromLatin1(phase->metaObject()->className());
+        types << phase->phaseType();
+    }
+    qDeleteAll(phases);
+    EXPECT_EQ(classes, (QStringList{"VersionSyncPhase", "ActivitySyncPhase", "TeachingSyncPhase",
+                                    "CancellationSyncPhase", "ReservationSyncPhase"}));
+    EXPECT_EQ(types, (QList<int>{1, 7, 11, 12, 13}));
+}
+
+TEST_F(SchoolPhaseRun, AUnitTaughtInTheRunIsNotReservedButACancellationStillRuns) {
+    const struct {
+        const char* what;
+        bool teached;
+        bool reserved; // the reservation phase asked and wrote
+    } cases[] = {
+        {"taught in this run", false, false},
+        {"already taught", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        server().setTeaching(email(), c.teached, QStringLiteral("B7"));
+        server().setReservationCancelled(email(), false);
+        server().setReservation(email(), schoolReservation());
+        const LogWatch log;
+        runSchool({teaching(0), cancellation(1), reservation(2)});
+        QStringList words{"TeachingReadTask"};
+        if (!c.teached)
+            words << "TeachingSaveTask";
+        words << "CancellationReadTask";
+        if (c.reserved)
+            words << "ReservationReadTask"
+                  << "ReservationSaveTask";
+        EXPECT_EQ(account->words(), words);
+        EXPECT_EQ(
+            log.added().contains(QLatin1String("Teaching is on going, continue to next phase.")),
+            !c.reserved);
+        for (int index = 0; index < 3; ++index)
+            EXPECT_EQ(reports->of(index).back(), schoolDone) << index;
+        EXPECT_EQ(ibis->UserFeature::writes_, c.reserved ? 1 : 0);
+        EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
+        EXPECT_EQ(next->runs, 1);
     }
 }
 
