@@ -3,6 +3,7 @@
 #pragma once
 
 #include "corvid/settings/framework/controller.h"
+#include "corvid/settings/framework/view.h"
 
 class DisplayModel;
 class DisplayWidget;
