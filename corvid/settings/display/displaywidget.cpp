@@ -89,6 +89,7 @@ void DisplayWidget::setupUi() {
     m_scrollContents->setObjectName(QStringLiteral("scrollAreaWidgetContents_2"));
     auto* cells = new QGridLayout(m_scrollContents);
     cells->setObjectName(QStringLiteral("gridLayout_2"));
+    cells->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     for (int i = 0; i < kEditors; ++i) {
         auto* editor = new TrainingViewWidgetExt(m_scrollContents);
         editor->setObjectName(QStringLiteral("trainingView%1").arg(i + 1));

@@ -19,7 +19,12 @@ TrainingViewWidgetExt::TrainingViewWidgetExt(QWidget* parent) : QWidget(parent) 
     auto* faceLayout = new QVBoxLayout(m_editFace);
     faceLayout->setContentsMargins(2, 2, 2, 2);
     faceLayout->setSpacing(2);
-    auto* top = new QHBoxLayout;
+    // The same height with or without its controls, so that the selectors
+    // of neighbouring cells line up.
+    auto* topRow = new QWidget(m_editFace);
+    topRow->setFixedHeight(22);
+    auto* top = new QHBoxLayout(topRow);
+    top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(2);
     m_enabledBox = new QCheckBox(m_editFace);
     m_enabledBox->setObjectName(QStringLiteral("checkBoxEnabled"));
@@ -31,7 +36,7 @@ TrainingViewWidgetExt::TrainingViewWidgetExt(QWidget* parent) : QWidget(parent) 
     top->addWidget(m_enabledBox);
     top->addStretch(1);
     top->addWidget(m_deleteButton);
-    faceLayout->addLayout(top);
+    faceLayout->addWidget(topRow);
     m_comboLayout = new QVBoxLayout;
     m_comboLayout->setSpacing(2);
     faceLayout->addLayout(m_comboLayout);
