@@ -142,8 +142,6 @@ void DeviceSettingsController::commitAsync() {
     const QList<Model*> models{m_generalModel, m_trainingModel, m_watchModel, m_logoModel};
     const QList<QString> descriptions{tr("Saving general settings..."), tr("Saving training settings..."),
                                       tr("Saving watch data..."), tr("Saving logo data...")};
-    if (m_view)
-        m_view->setEnabled(false);
     MonitorDataCommitThread* thread = nullptr;
     {
         QMutexLocker lock(&m_mutex);
@@ -152,6 +150,8 @@ void DeviceSettingsController::commitAsync() {
         thread = new MonitorDataCommitThread(models, descriptions, this);
         m_commitThread = thread;
     }
+    if (m_view)
+        m_view->setEnabled(false);
     connect(thread->operation(), &AsyncOperation::progressChanged, this, &Controller::setupProgressValue);
     connect(thread->operation(), &AsyncOperation::descriptionChanged, this, &Controller::setupProgressMessage);
     connect(thread, &QThread::finished, this, &DeviceSettingsController::onCommitFinished);

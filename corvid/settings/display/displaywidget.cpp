@@ -170,8 +170,11 @@ void DisplayWidget::data(const Data* data) {
         }
         m_scrollBar->setVisible(n >= 6);
         m_scrollBar->setMaximum(std::max(0, n / 3 - 1));
+        // A smaller maximum pulls the bar back; the row follows it, or the
+        // next wheel turn would start from a row that no longer exists.
+        m_scrollRow = m_scrollBar->value();
+        scrollContents(m_scrollRow);
     }
-    scrollContents(m_scrollRow);
     endUpdate();
 }
 

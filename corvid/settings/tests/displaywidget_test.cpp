@@ -176,6 +176,16 @@ TEST(DisplayWidgetScroll, TheWheelMovesByOneRowWithinTheScrollBar) {
     EXPECT_EQ(widget.verticalScrollBar()->value(), 2);
     turn(120);
     EXPECT_EQ(widget.scrollRow(), 1);
+
+    // A bike with fewer rows pulls the row back with the bar.
+    const DisplayData three = displayWidgetTestData(3, 1, 8);
+    widget.data(&three);
+    EXPECT_EQ(widget.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(widget.scrollRow(), 0);
+    const DisplayData six = displayWidgetTestData(6, 1, 8);
+    widget.data(&six);
+    turn(-120);
+    EXPECT_EQ(widget.scrollRow(), 1);
 }
 
 TEST(DisplayViewEditor, TheEnabledBoxIsOfferedOnlyWhereTheViewAllowsIt) {
