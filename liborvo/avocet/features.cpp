@@ -1,4 +1,4 @@
-// The Avocet's own features, none served yet.
+// The Avocet's own features: the altimeter over the Avocet's records.
 #include "liborvo/avocet/features.h"
 
 namespace Orvo {
@@ -18,6 +18,34 @@ Running::Monitor::Monitor() {}
 Running::Monitor::~Monitor() {}
 Altitude::Altimeter::Altimeter() {}
 Altitude::Altimeter::~Altimeter() {}
+
+Range<Optional<::Orvo::Altitude::Sample>> const&
+Altitude::Altimeter::altitude(::Orvo::Exercise::Abstract const& exercise) {
+    return part().member(exercise).altitude();
+}
+
+::Orvo::Altitude::Collection const&
+Altitude::Altimeter::samples(::Orvo::Exercise::Abstract const& exercise) {
+    return *part().decoded(exercise).altitudeSamples();
+}
+
+Optional<::Orvo::Altitude::Sample> const&
+Altitude::Altimeter::ascent(::Orvo::Exercise::Abstract const& exercise) {
+    return part().member(exercise).ascent();
+}
+
+Optional<::Orvo::Altitude::Sample> const&
+Altitude::Altimeter::descent(::Orvo::Exercise::Abstract const& exercise) {
+    return part().member(exercise).descent();
+}
+
+Optional<float> const& Altitude::Altimeter::incline(::Orvo::Exercise::Abstract const& exercise) {
+    return part().member(exercise).incline();
+}
+
+Optional<float> const& Altitude::Altimeter::decline(::Orvo::Exercise::Abstract const& exercise) {
+    return part().member(exercise).decline();
+}
 
 } // namespace Avocet
 } // namespace Orvo

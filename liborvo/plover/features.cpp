@@ -1,4 +1,5 @@
-// The Plover's own features, none served yet.
+// The Plover's own features: the recorders' constructors and the features
+// not served yet.
 #include "liborvo/plover/features.h"
 
 #include "liborvo/system/exception.h"

@@ -1,17 +1,18 @@
 // The Plover's and the Avocet's own feature classes, one per capability
 // interface, each joined to the link's monitor part, or to the model's
 // exercise part where it works on recorded exercises, by virtual
-// inheritance. Their operations are not served yet: each refuses with
-// Exception::Unsupported<void> and sends nothing, so that the composites
-// have their final shape and every cast to a capability reaches its
-// feature. The two models' classes are built from the same templates over
-// the part they sit on.
+// inheritance. The recorders are the Egret family's over the model's
+// exercise part (liborvo/egret/recorders.h). The features not served yet
+// refuse with Exception::Unsupported<void> and send nothing, so that the
+// composites have their final shape and every cast to a capability reaches
+// its feature; the two models' classes are built from the same templates
+// over the part they sit on.
 #pragma once
 
-#include "liborvo/altitude/altimeter.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/feedback/recorder.h"
+#include "liborvo/egret/recorders.h"
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/plover/exercises.h"
 #include "liborvo/product/monitor.h"
@@ -32,22 +33,6 @@ namespace Refusing {
 
 // Throws Exception::Unsupported<void>.
 [[noreturn]] ORVO_EXPORT void NotServed();
-
-template <typename Base>
-class ORVO_EXPORT UserRecorder : public virtual Base, public ::Orvo::User::Recorder {
-public:
-    Optional<Date> const& birthday(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-    Optional<Gender> const& gender(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-    Optional<::Orvo::Weight::Sample> const& weight(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-    Optional<::Orvo::Height::Sample> const& height(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-    Optional<unsigned int> const& hrmax(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-    Optional<unsigned int> const& hrsit(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-    Optional<unsigned int> const& vo2max(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-};
 
 template <typename Base>
 class ORVO_EXPORT SportTrainer : public virtual Base, public ::Orvo::Sport::Trainer {
@@ -78,65 +63,10 @@ public:
     }
 };
 
-template <typename Base>
-class ORVO_EXPORT FeedbackRecorder : public virtual Base, public ::Orvo::Feedback::Recorder {
-public:
-    unsigned int feedbacks() override { NotServed(); }
-    unsigned int feedback(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-    std::set<::Orvo::Heartrate::Sample> const& limits(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-    std::vector<Duration> const& inzone(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-    std::vector<Duration> const& durations(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-};
-
-template <typename Base>
-class ORVO_EXPORT ZoneMonitor : public virtual Base, public ::Orvo::Zone::Monitor {
-public:
-    std::vector<::Orvo::Zone::Base*> const& zones(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-};
-
-template <typename Base>
-class ORVO_EXPORT RunningMonitor : public virtual Base, public ::Orvo::Running::Monitor {
-public:
-    Optional<unsigned int> const& index(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-    Optional<::Orvo::Length::Sample> const& stride(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-};
-
-// Its `samples` has the signature of the exercise part's sample slots, so it
-// cannot sit on the part itself: like those slots, it reaches the part
-// through part().
-template <typename Owner>
-class ORVO_EXPORT Altimeter : public ::Orvo::Altitude::Altimeter,
-                              protected virtual ::Orvo::Egret::Exercise::Slots::Part<Owner> {
-public:
-    Range<Optional<::Orvo::Altitude::Sample>> const&
-    altitude(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-    ::Orvo::Altitude::Collection const& samples(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-    Optional<::Orvo::Altitude::Sample> const& ascent(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-    Optional<::Orvo::Altitude::Sample> const& descent(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-    Optional<float> const& incline(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-    Optional<float> const& decline(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-};
-
 } // namespace Refusing
 
 namespace User {
-class ORVO_EXPORT Recorder : public Refusing::UserRecorder<Exercise::Monitor> {
+class ORVO_EXPORT Recorder : public ::Orvo::Egret::Recorders::User<Exercise::Monitor> {
 public:
     Recorder();
     ~Recorder() override;
@@ -160,7 +90,7 @@ public:
 } // namespace Equipment
 
 namespace Feedback {
-class ORVO_EXPORT Recorder : public Refusing::FeedbackRecorder<Exercise::Monitor> {
+class ORVO_EXPORT Recorder : public ::Orvo::Egret::Recorders::Feedback<Exercise::Monitor> {
 public:
     Recorder();
     ~Recorder() override;
@@ -168,7 +98,7 @@ public:
 } // namespace Feedback
 
 namespace Zone {
-class ORVO_EXPORT Monitor : public Refusing::ZoneMonitor<Exercise::Monitor> {
+class ORVO_EXPORT Monitor : public ::Orvo::Egret::Recorders::Zone<Exercise::Monitor> {
 public:
     Monitor();
     ~Monitor() override;
@@ -176,7 +106,7 @@ public:
 } // namespace Zone
 
 namespace Running {
-class ORVO_EXPORT Monitor : public Refusing::RunningMonitor<Exercise::Monitor> {
+class ORVO_EXPORT Monitor : public ::Orvo::Egret::Recorders::Running<Exercise::Monitor> {
 public:
     Monitor();
     ~Monitor() override;
