@@ -15,6 +15,7 @@
 #include "liborvo/egret/exercises.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/scheduler.h"
+#include "liborvo/finch/common.h"
 #include "liborvo/finch/features.h"
 #include "liborvo/finch/scheduler.h"
 #include "liborvo/gannet/monitor.h"
@@ -179,6 +180,9 @@ public:
     static ::Orvo::Product::Settings const& Prototype();
     // The menu languages, at the index the unit stores.
     static std::vector<std::u16string> const& Languages();
+    // The same with the index that stands for a language beyond them; the
+    // Plover's product settings use them too.
+    static ::Orvo::Finch::Common::Languages const& Menu();
 
 private:
     ::Orvo::Product::Settings settings_;

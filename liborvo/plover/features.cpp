@@ -2,6 +2,8 @@
 // not served yet.
 #include "liborvo/plover/features.h"
 
+#include "liborvo/egret/features.h"
+#include "liborvo/finch/common.h"
 #include "liborvo/system/exception.h"
 
 namespace Orvo {
@@ -24,16 +26,25 @@ Zone::Monitor::~Monitor() {}
 Running::Monitor::Monitor() {}
 Running::Monitor::~Monitor() {}
 
-Product::Monitor::Monitor() {}
+Product::Monitor::Monitor()
+    : settings_(::Orvo::Finch::Common::ProductTemplate(::Orvo::Egret::Product::Monitor::Menu())),
+      sensors_(::Orvo::Finch::Common::SensorTemplate()) {}
 Product::Monitor::~Monitor() {}
-void Product::Monitor::settings(::Orvo::Product::Settings const&) {
-    Refusing::NotServed();
+
+void Product::Monitor::settings(::Orvo::Product::Settings const& given) {
+    ::Orvo::Finch::Common::WriteProduct(*this, settings_, given,
+                                        ::Orvo::Egret::Product::Monitor::Menu());
 }
+
 ::Orvo::Product::Settings const& Product::Monitor::settings() {
-    Refusing::NotServed();
+    ::Orvo::Finch::Common::ReadProduct(*this, settings_, ::Orvo::Egret::Product::Monitor::Menu());
+    return settings_;
 }
+
 Product::Monitor::Sensors const& Product::Monitor::sensors() {
-    Refusing::NotServed();
+    ::Orvo::Finch::Common::ReadSensors(*this, sensors_,
+                                       ::Orvo::Finch::Common::ThirdSensor::AlwaysOn);
+    return sensors_;
 }
 
 Exercise::Scheduler::Scheduler() {}

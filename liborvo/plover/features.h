@@ -115,6 +115,9 @@ public:
 
 // The product settings and the training programs: the Avocet's are these.
 namespace Product {
+// The Egret's product settings (the same five bytes, languages and
+// comparisons), but the unit reports only the first two sensor addresses:
+// the kind-16 sensor is always on and keeps the address it has.
 class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Product::Monitor {
 public:
     Monitor();
@@ -122,6 +125,10 @@ public:
     void settings(::Orvo::Product::Settings const& settings) override;
     ::Orvo::Product::Settings const& settings() override;
     Sensors const& sensors() override;
+
+private:
+    ::Orvo::Product::Settings settings_;
+    Sensors sensors_;
 };
 } // namespace Product
 
