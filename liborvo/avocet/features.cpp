@@ -1,5 +1,8 @@
-// The Avocet's own features: the altimeter over the Avocet's records.
+// The Avocet's own features: the sport trainer over its sport records and
+// the altimeter over its exercise records.
 #include "liborvo/avocet/features.h"
+
+#include "liborvo/avocet/commands.h"
 
 namespace Orvo {
 namespace Avocet {
@@ -8,6 +11,11 @@ User::Recorder::Recorder() {}
 User::Recorder::~Recorder() {}
 Sport::Trainer::Trainer() {}
 Sport::Trainer::~Trainer() {}
+
+std::unique_ptr<::Orvo::Egret::Sport::Read::Record>
+Sport::Trainer::record(::Orvo::Egret::Sport::Read::Command const& command) const {
+    return std::make_unique<Sport::Read::Reply>(command);
+}
 Equipment::Monitor::Monitor() {}
 Equipment::Monitor::~Monitor() {}
 Feedback::Recorder::Recorder() {}

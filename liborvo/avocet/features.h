@@ -20,11 +20,17 @@ public:
 } // namespace User
 
 namespace Sport {
-class ORVO_EXPORT Trainer : public ::Orvo::Plover::Refusing::SportTrainer<::Orvo::Gannet::Monitor> {
+// The Plover's sport trainer over the Avocet's 272-byte sport records.
+class ORVO_EXPORT Trainer : public ::Orvo::Plover::Sport::Presets {
 public:
     Trainer();
     ~Trainer() override;
+
+protected:
+    std::unique_ptr<::Orvo::Egret::Sport::Read::Record>
+    record(::Orvo::Egret::Sport::Read::Command const& command) const override;
 };
+using ::Orvo::Plover::Sport::loadPrograms;
 } // namespace Sport
 
 namespace Equipment {

@@ -4,6 +4,8 @@
 
 #include "liborvo/egret/features.h"
 #include "liborvo/finch/common.h"
+#include "liborvo/finch/programs.h"
+#include "liborvo/plover/commands.h"
 #include "liborvo/system/exception.h"
 
 namespace Orvo {
@@ -15,8 +17,33 @@ void Refusing::NotServed() {
 
 User::Recorder::Recorder() {}
 User::Recorder::~Recorder() {}
+Sport::Presets::Presets() : Fixed(Profiles) {}
+Sport::Presets::~Presets() {}
+
+Enum<::Orvo::Sport::Sensor::State> Sport::Presets::gps() const {
+    return Enum<::Orvo::Sport::Sensor::State>(::Orvo::Sport::Sensor::Off,
+                                              {::Orvo::Sport::Sensor::Off, ::Orvo::Sport::Sensor::On});
+}
+
+::Orvo::Sport::Sensor::State Sport::Presets::gps(::Orvo::Sport::Sensor::State read,
+                                                 unsigned int sport) const {
+    if (read != ::Orvo::Sport::Sensor::Other)
+        return read;
+    return sport < 4 ? ::Orvo::Sport::Sensor::On : ::Orvo::Sport::Sensor::Off;
+}
+
 Sport::Trainer::Trainer() {}
 Sport::Trainer::~Trainer() {}
+
+std::unique_ptr<::Orvo::Egret::Sport::Read::Record>
+Sport::Trainer::record(::Orvo::Egret::Sport::Read::Command const& command) const {
+    return std::make_unique<Sport::Read::Reply>(command);
+}
+
+void Sport::loadPrograms(::Orvo::Gannet::Monitor& monitor,
+                         std::vector<std::vector<unsigned int>>& lists) {
+    ::Orvo::Finch::Program::group(monitor, lists);
+}
 Equipment::Monitor::Monitor() {}
 Equipment::Monitor::~Monitor() {}
 Feedback::Recorder::Recorder() {}

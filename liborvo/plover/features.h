@@ -2,7 +2,8 @@
 // interface, each joined to the link's monitor part, or to the model's
 // exercise part where it works on recorded exercises, by virtual
 // inheritance. The recorders are the Egret family's over the model's
-// exercise part (liborvo/egret/recorders.h). The features not served yet
+// exercise part (liborvo/egret/recorders.h), the sport trainer the
+// family's over the model's sport record. The features not served yet
 // refuse with Exception::Unsupported<void> and send nothing, so that the
 // composites have their final shape and every cast to a capability reaches
 // its feature; the two models' classes are built from the same templates
@@ -13,6 +14,7 @@
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/feedback/recorder.h"
 #include "liborvo/egret/recorders.h"
+#include "liborvo/egret/sporttrainer.h"
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/plover/exercises.h"
 #include "liborvo/product/monitor.h"
@@ -22,6 +24,7 @@
 #include "liborvo/user/recorder.h"
 #include "liborvo/zone/monitor.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,19 +36,6 @@ namespace Refusing {
 
 // Throws Exception::Unsupported<void>.
 [[noreturn]] ORVO_EXPORT void NotServed();
-
-template <typename Base>
-class ORVO_EXPORT SportTrainer : public virtual Base, public ::Orvo::Sport::Trainer {
-public:
-    unsigned int capacity() override { NotServed(); }
-    unsigned int profiles() override { NotServed(); }
-    unsigned int presets() override { NotServed(); }
-    void profile(unsigned int, ::Orvo::Sport::Profile const&) override { NotServed(); }
-    ::Orvo::Sport::Profile const& profile(unsigned int) override { NotServed(); }
-    void erase(unsigned int) override { NotServed(); }
-    void clear() override { NotServed(); }
-    ::Orvo::Sport::Icon const& icon(unsigned int) override { NotServed(); }
-};
 
 template <typename Base>
 class ORVO_EXPORT EquipmentMonitor : public virtual Base, public ::Orvo::Equipment::Monitor {
@@ -74,11 +64,37 @@ public:
 } // namespace User
 
 namespace Sport {
-class ORVO_EXPORT Trainer : public Refusing::SportTrainer<::Orvo::Gannet::Monitor> {
+// The five sport profiles of the Plover and the Avocet, all the unit's own
+// (liborvo/egret/sporttrainer.h). A profile's GPS choice is off or on: the
+// unit's own choice reads as on for sports 0 to 3 and off for sport 4.
+class ORVO_EXPORT Presets : public ::Orvo::Egret::Sport::Fixed {
+public:
+    static constexpr unsigned int Profiles = 5;
+    ~Presets() override;
+
+protected:
+    Presets();
+    Enum<::Orvo::Sport::Sensor::State> gps() const override;
+    ::Orvo::Sport::Sensor::State gps(::Orvo::Sport::Sensor::State read,
+                                     unsigned int sport) const override;
+};
+
+// The Plover's, over its 264-byte sport records.
+class ORVO_EXPORT Trainer : public Presets {
 public:
     Trainer();
     ~Trainer() override;
+
+protected:
+    std::unique_ptr<::Orvo::Egret::Sport::Read::Record>
+    record(::Orvo::Egret::Sport::Read::Command const& command) const override;
 };
+
+// Lists each training program under its sport, holding the monitor's lock:
+// the amount, then every header in one exchange (one without requests when
+// there are none); a program of a sport past the lists is in none.
+ORVO_EXPORT void loadPrograms(::Orvo::Gannet::Monitor& monitor,
+                              std::vector<std::vector<unsigned int>>& lists);
 } // namespace Sport
 
 namespace Equipment {

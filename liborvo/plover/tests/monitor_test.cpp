@@ -120,10 +120,8 @@ TEST_F(PloverMounted, TheIdentifierComesFromOneProductionReadAndIsKept) {
 TEST_F(PloverMounted, TheModelsOwnFeaturesRefuseWithoutTraffic) {
     O::Plover::Monitor& p = plover(0);
     O::Avocet::Monitor& a = avocet(0);
-    O::Sport::Trainer& trainer = p;
-    O::Exercise::Scheduler& scheduler = a;
+    O::Exercise::Scheduler& scheduler = p;
     O::Equipment::Monitor& equipment = a;
-    EXPECT_THROW(trainer.profiles(), O::Exception::Unsupported<void>);
     EXPECT_THROW(scheduler.capacity(), O::Exception::Unsupported<void>);
     EXPECT_THROW(equipment.capacity(), O::Exception::Unsupported<void>);
     EXPECT_TRUE(unit->log().empty());
