@@ -1,16 +1,18 @@
-// The Avocet's own feature classes: those of the Plover over the Avocet's
-// exercise part, and the altimeter. Not served yet: each operation refuses
-// with Exception::Unsupported<void> and sends nothing.
+// The Avocet's own feature classes: the family's recorders and the
+// Plover's refusing equipment over the Avocet's exercise part, the sport
+// trainer, and the altimeter.
 #pragma once
 
 #include "liborvo/avocet/exercises.h"
+#include "liborvo/altitude/altimeter.h"
+#include "liborvo/egret/recorders.h"
 #include "liborvo/plover/features.h"
 
 namespace Orvo {
 namespace Avocet {
 
 namespace User {
-class ORVO_EXPORT Recorder : public ::Orvo::Plover::Refusing::UserRecorder<Exercise::Monitor> {
+class ORVO_EXPORT Recorder : public ::Orvo::Egret::Recorders::User<Exercise::Monitor> {
 public:
     Recorder();
     ~Recorder() override;
@@ -18,11 +20,17 @@ public:
 } // namespace User
 
 namespace Sport {
-class ORVO_EXPORT Trainer : public ::Orvo::Plover::Refusing::SportTrainer<::Orvo::Gannet::Monitor> {
+// The Plover's sport trainer over the Avocet's 272-byte sport records.
+class ORVO_EXPORT Trainer : public ::Orvo::Plover::Sport::Presets {
 public:
     Trainer();
     ~Trainer() override;
+
+protected:
+    std::unique_ptr<::Orvo::Egret::Sport::Read::Record>
+    record(::Orvo::Egret::Sport::Read::Command const& command) const override;
 };
+using ::Orvo::Plover::Sport::loadPrograms;
 } // namespace Sport
 
 namespace Equipment {
@@ -35,7 +43,7 @@ public:
 
 namespace Feedback {
 class ORVO_EXPORT Recorder
-    : public ::Orvo::Plover::Refusing::FeedbackRecorder<Exercise::Monitor> {
+    : public ::Orvo::Egret::Recorders::Feedback<Exercise::Monitor> {
 public:
     Recorder();
     ~Recorder() override;
@@ -43,7 +51,7 @@ public:
 } // namespace Feedback
 
 namespace Zone {
-class ORVO_EXPORT Monitor : public ::Orvo::Plover::Refusing::ZoneMonitor<Exercise::Monitor> {
+class ORVO_EXPORT Monitor : public ::Orvo::Egret::Recorders::Zone<Exercise::Monitor> {
 public:
     Monitor();
     ~Monitor() override;
@@ -51,7 +59,7 @@ public:
 } // namespace Zone
 
 namespace Running {
-class ORVO_EXPORT Monitor : public ::Orvo::Plover::Refusing::RunningMonitor<Exercise::Monitor> {
+class ORVO_EXPORT Monitor : public ::Orvo::Egret::Recorders::Running<Exercise::Monitor> {
 public:
     Monitor();
     ~Monitor() override;
@@ -59,10 +67,24 @@ public:
 } // namespace Running
 
 namespace Altitude {
-class ORVO_EXPORT Altimeter : public ::Orvo::Plover::Refusing::Altimeter<Exercise::Monitor> {
+// The altitude values of the Avocet's records. Its `samples` has the
+// signature of the exercise part's sample slots, so it sits beside them as
+// a slot of its own and reaches the part through part(); like them, it
+// decodes the exercise's file on first use, so that the collection it
+// hands out always exists.
+class ORVO_EXPORT Altimeter : public ::Orvo::Altitude::Altimeter,
+                              protected virtual ::Orvo::Egret::Exercise::Slots::Part<Exercise::Monitor> {
 public:
     Altimeter();
     ~Altimeter() override;
+    Range<Optional<::Orvo::Altitude::Sample>> const&
+    altitude(::Orvo::Exercise::Abstract const& exercise) override;
+    ::Orvo::Altitude::Collection const& samples(::Orvo::Exercise::Abstract const& exercise) override;
+    Optional<::Orvo::Altitude::Sample> const& ascent(::Orvo::Exercise::Abstract const& exercise) override;
+    Optional<::Orvo::Altitude::Sample> const& descent(::Orvo::Exercise::Abstract const& exercise) override;
+    // Empty for every Avocet exercise.
+    Optional<float> const& incline(::Orvo::Exercise::Abstract const& exercise) override;
+    Optional<float> const& decline(::Orvo::Exercise::Abstract const& exercise) override;
 };
 } // namespace Altitude
 

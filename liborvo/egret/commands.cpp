@@ -28,60 +28,64 @@ Command::~Command() {}
 
 namespace Sport {
 namespace Read {
-Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, Length) {}
-Reply::~Reply() {}
+Record::Record(::Orvo::Petrel::Command const& command, std::uint32_t length, std::size_t later)
+    : ::Orvo::Finch::Reply(command, length), later_(later) {}
+Record::~Record() {}
 
-std::uint32_t Reply::maximum() const {
+std::uint32_t Record::maximum() const {
     return 0xFFFFFFFFu;
 }
 
-std::u16string Reply::name() const {
+std::u16string Record::name() const {
     return ::Orvo::Finch::SportRecord::Name(payload_.data());
 }
 
-::Orvo::Sport::Type Reply::type() const {
+::Orvo::Sport::Type Record::type() const {
     return ::Orvo::Finch::SportRecord::Type(payload_[68]);
 }
 
-::Orvo::Sport::Speed::Unit Reply::speed_unit() const {
-    return payload_[193] == 1 ? ::Orvo::Sport::Speed::AsPace : ::Orvo::Sport::Speed::AsSpeed;
+::Orvo::Sport::Speed::Unit Record::speed_unit() const {
+    return payload_[at(193)] == 1 ? ::Orvo::Sport::Speed::AsPace : ::Orvo::Sport::Speed::AsSpeed;
 }
 
-::Orvo::Sport::Equipment Reply::equipment() const {
+::Orvo::Sport::Equipment Record::equipment() const {
     return ::Orvo::Finch::SportRecord::Equipment(payload_[66]);
 }
 
-::Orvo::Sport::Show Reply::in_start_list() const {
-    return payload_[169] != 0 ? ::Orvo::Sport::Shown : ::Orvo::Sport::Hidden;
+::Orvo::Sport::Show Record::in_start_list() const {
+    return payload_[at(169)] != 0 ? ::Orvo::Sport::Shown : ::Orvo::Sport::Hidden;
 }
 
-::Orvo::Sport::Sensor::State Reply::hr() const {
-    return ::Orvo::Finch::SportRecord::State(payload_[145]);
+::Orvo::Sport::Sensor::State Record::hr() const {
+    return ::Orvo::Finch::SportRecord::State(payload_[at(145)]);
 }
 
-::Orvo::Sport::Sensor::State Reply::gps() const {
-    return ::Orvo::Finch::SportRecord::State(payload_[175]);
+::Orvo::Sport::Sensor::State Record::gps() const {
+    return ::Orvo::Finch::SportRecord::State(payload_[at(175)]);
 }
 
-::Orvo::Sport::Sensor::State Reply::stride() const {
-    return ::Orvo::Finch::SportRecord::State(payload_[181]);
+::Orvo::Sport::Sensor::State Record::stride() const {
+    return ::Orvo::Finch::SportRecord::State(payload_[at(181)]);
 }
 
-float Reply::calibration() const {
-    return ::Orvo::Finch::SportRecord::Calibration(static_cast<std::uint16_t>(get16(242)));
+float Record::calibration() const {
+    return ::Orvo::Finch::SportRecord::Calibration(static_cast<std::uint16_t>(get16(at(242))));
 }
 
-::Orvo::Product::Autolap::State Reply::autolap() const {
-    return payload_[205] == 1 ? ::Orvo::Product::Autolap::On : ::Orvo::Product::Autolap::Off;
+::Orvo::Product::Autolap::State Record::autolap() const {
+    return payload_[at(205)] == 1 ? ::Orvo::Product::Autolap::On : ::Orvo::Product::Autolap::Off;
 }
 
-::Orvo::Distance::Sample Reply::distance() const {
-    return ::Orvo::Finch::SportRecord::Autolap(get32(160), 99.941f);
+::Orvo::Distance::Sample Record::distance() const {
+    return ::Orvo::Finch::SportRecord::Autolap(get32(at(160)), 99.941f);
 }
 
-::Orvo::Sport::Icon::Sensors Reply::sensors(unsigned int sport, unsigned int width) const {
+::Orvo::Sport::Icon::Sensors Record::sensors(unsigned int sport, unsigned int width) const {
     return ::Orvo::Finch::SportRecord::Marks(payload_.data(), sport, width);
 }
+
+Reply::Reply(::Orvo::Petrel::Command const& command) : Record(command, Length, 0) {}
+Reply::~Reply() {}
 } // namespace Read
 } // namespace Sport
 

@@ -114,18 +114,19 @@ using Reply = ::Orvo::Finch::TimestampedByte::Read::Reply;
 } // namespace TimestampedByte
 
 // The sport-profile messages as the Heron speaks them
-// (liborvo/finch/sport.h); the Egret's sport record is its own.
+// (liborvo/finch/sport.h); the sport record is the Egret family's own.
 namespace Sport {
 namespace Read {
 using Command = ::Orvo::Finch::Sport::Read::Command;
-// The record of a sport profile: at least 256 bytes, of which the first 256
-// are kept (zero until the answer arrives). No accessor fails; a byte out
-// of range maps to a value of the profile.
-class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+// The record of a sport profile as the Egret family keeps it: the Egret's,
+// and the Plover's and the Avocet's, which are longer and hold every field
+// from the heart-rate sensor on that many bytes later. At least the
+// record's length is taken, and only that much is kept (zero until the
+// answer arrives). No accessor fails; a byte out of range maps to a value
+// of the profile.
+class ORVO_EXPORT Record : public ::Orvo::Finch::Reply {
 public:
-    static constexpr std::uint32_t Length = 256;
-    explicit Reply(::Orvo::Petrel::Command const& command);
-    ~Reply() override;
+    ~Record() override;
     std::uint32_t maximum() const override;
 
     // At most 14 characters.
@@ -139,7 +140,7 @@ public:
     ::Orvo::Sport::Sensor::State stride() const;
     // The record holds no pulse-tap setting.
     ::Orvo::Sport::PulseTap pulsetap() const { return ::Orvo::Sport::PulseTap(0); }
-    unsigned int volume() const { return payload_[187]; }
+    unsigned int volume() const { return payload_[at(187)]; }
     // 1.0 for a factor under 0.5.
     float calibration() const;
     ::Orvo::Product::Autolap::State autolap() const;
@@ -147,6 +148,25 @@ public:
     ::Orvo::Distance::Sample distance() const;
     // The marks of sport `sport` on its icon of `width` columns.
     ::Orvo::Sport::Icon::Sensors sensors(unsigned int sport, unsigned int width) const;
+
+protected:
+    // A record of `length` bytes whose fields from the heart-rate sensor on
+    // lie `later` bytes after the Egret's.
+    Record(::Orvo::Petrel::Command const& command, std::uint32_t length, std::size_t later);
+
+private:
+    // Where the field that the Egret's record holds at `egret` lies here.
+    std::size_t at(std::size_t egret) const { return egret >= 145 ? egret + later_ : egret; }
+
+    std::size_t later_;
+};
+
+// The Egret's record: 256 bytes.
+class ORVO_EXPORT Reply : public Record {
+public:
+    static constexpr std::uint32_t Length = 256;
+    explicit Reply(::Orvo::Petrel::Command const& command);
+    ~Reply() override;
 };
 } // namespace Read
 namespace Delete = ::Orvo::Finch::Sport::Delete;

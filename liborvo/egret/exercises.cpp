@@ -76,72 +76,16 @@ Sub& Monitor::decoded(Exercised const& exercise) {
 
 } // namespace Exercise
 
-// ---- the recorders
+// ---- the recorders (liborvo/egret/recorders.h)
 
-namespace Running {
-Monitor::Monitor() {}
-Monitor::~Monitor() {}
-Optional<unsigned int> const& Monitor::index(Exercise::Exercised const& exercise) {
-    return member(exercise).runningFigure();
-}
-Optional<::Orvo::Length::Sample> const& Monitor::stride(Exercise::Exercised const& exercise) {
-    return member(exercise).stride();
-}
-} // namespace Running
-
-namespace Zone {
-Monitor::Monitor() {}
-Monitor::~Monitor() {}
-std::vector<::Orvo::Zone::Base*> const& Monitor::zones(Exercise::Exercised const& exercise) {
-    return member(exercise).zones();
-}
-} // namespace Zone
-
-namespace User {
-Recorder::Recorder() {}
-Recorder::~Recorder() {}
-Optional<Date> const& Recorder::birthday(Exercise::Exercised const& exercise) {
-    return member(exercise).birthday();
-}
-Optional<Gender> const& Recorder::gender(Exercise::Exercised const& exercise) {
-    return member(exercise).gender();
-}
-Optional<::Orvo::Weight::Sample> const& Recorder::weight(Exercise::Exercised const& exercise) {
-    return member(exercise).weight();
-}
-Optional<::Orvo::Height::Sample> const& Recorder::height(Exercise::Exercised const& exercise) {
-    return member(exercise).height();
-}
-Optional<unsigned int> const& Recorder::hrmax(Exercise::Exercised const& exercise) {
-    return member(exercise).hrmaxFigure();
-}
-Optional<unsigned int> const& Recorder::hrsit(Exercise::Exercised const& exercise) {
-    return member(exercise).hrsitFigure();
-}
-Optional<unsigned int> const& Recorder::vo2max(Exercise::Exercised const& exercise) {
-    return member(exercise).vo2maxFigure();
-}
-} // namespace User
-
-namespace Feedback {
-Recorder::Recorder() {}
-Recorder::~Recorder() {}
-unsigned int Recorder::feedbacks() {
-    return Codes;
-}
-unsigned int Recorder::feedback(Exercise::Exercised const& exercise) {
-    return member(exercise).feedback();
-}
-std::set<::Orvo::Heartrate::Sample> const& Recorder::limits(Exercise::Exercised const& exercise) {
-    return member(exercise).zoneLimits();
-}
-std::vector<Duration> const& Recorder::inzone(Exercise::Exercised const& exercise) {
-    return member(exercise).zoneTimes();
-}
-std::vector<Duration> const& Recorder::durations(Exercise::Exercised const& exercise) {
-    return member(exercise).extraZoneTimes();
-}
-} // namespace Feedback
+Running::Monitor::Monitor() {}
+Running::Monitor::~Monitor() {}
+Zone::Monitor::Monitor() {}
+Zone::Monitor::~Monitor() {}
+User::Recorder::Recorder() {}
+User::Recorder::~Recorder() {}
+Feedback::Recorder::Recorder() {}
+Feedback::Recorder::~Recorder() {}
 
 } // namespace Egret
 } // namespace Orvo

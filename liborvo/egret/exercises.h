@@ -7,6 +7,7 @@
 #pragma once
 
 #include "liborvo/egret/exercise/sub.h"
+#include "liborvo/egret/recorders.h"
 #include "liborvo/egret/slots.h"
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/feedback/recorder.h"
@@ -82,54 +83,38 @@ private:
 } // namespace Exercise
 
 namespace Running {
-class ORVO_EXPORT Monitor : public virtual Exercise::Monitor, public ::Orvo::Running::Monitor {
+class ORVO_EXPORT Monitor : public Recorders::Running<Exercise::Monitor> {
 public:
     Monitor();
     ~Monitor() override;
-    Optional<unsigned int> const& index(Exercise::Exercised const& exercise) override;
-    Optional<::Orvo::Length::Sample> const& stride(Exercise::Exercised const& exercise) override;
 };
 } // namespace Running
 
 namespace Zone {
-class ORVO_EXPORT Monitor : public virtual Exercise::Monitor, public ::Orvo::Zone::Monitor {
+class ORVO_EXPORT Monitor : public Recorders::Zone<Exercise::Monitor> {
 public:
     Monitor();
     ~Monitor() override;
-    std::vector<::Orvo::Zone::Base*> const& zones(Exercise::Exercised const& exercise) override;
 };
 } // namespace Zone
 
 namespace User {
 // The owner's values stored with each exercise of the list.
-class ORVO_EXPORT Recorder : public virtual Exercise::Monitor, public ::Orvo::User::Recorder {
+class ORVO_EXPORT Recorder : public Recorders::User<Exercise::Monitor> {
 public:
     Recorder();
     ~Recorder() override;
-    Optional<Date> const& birthday(Exercise::Exercised const& exercise) override;
-    Optional<Gender> const& gender(Exercise::Exercised const& exercise) override;
-    Optional<::Orvo::Weight::Sample> const& weight(Exercise::Exercised const& exercise) override;
-    Optional<::Orvo::Height::Sample> const& height(Exercise::Exercised const& exercise) override;
-    Optional<unsigned int> const& hrmax(Exercise::Exercised const& exercise) override;
-    Optional<unsigned int> const& hrsit(Exercise::Exercised const& exercise) override;
-    Optional<unsigned int> const& vo2max(Exercise::Exercised const& exercise) override;
 };
 } // namespace User
 
 namespace Feedback {
 // The training feedback stored with each exercise of the list.
-class ORVO_EXPORT Recorder : public virtual Exercise::Monitor, public ::Orvo::Feedback::Recorder {
+class ORVO_EXPORT Recorder : public Recorders::Feedback<Exercise::Monitor> {
 public:
     // The feedback codes the Egret knows.
-    static constexpr unsigned int Codes = 18;
+    static constexpr unsigned int Codes = Recorders::FeedbackCodes;
     Recorder();
     ~Recorder() override;
-    unsigned int feedbacks() override;
-    unsigned int feedback(Exercise::Exercised const& exercise) override;
-    std::set<::Orvo::Heartrate::Sample> const& limits(Exercise::Exercised const& exercise) override;
-    std::vector<Duration> const& inzone(Exercise::Exercised const& exercise) override;
-    // Always empty on the Egret.
-    std::vector<Duration> const& durations(Exercise::Exercised const& exercise) override;
 };
 } // namespace Feedback
 

@@ -146,6 +146,10 @@ std::vector<std::u16string> const& Product::Monitor::Languages() {
     return EgretLanguages().codes;
 }
 
+::Orvo::Finch::Common::Languages const& Product::Monitor::Menu() {
+    return EgretLanguages();
+}
+
 Product::Monitor::Monitor()
     : settings_(Prototype()), sensors_(::Orvo::Finch::Common::SensorTemplate()) {}
 Product::Monitor::~Monitor() {}

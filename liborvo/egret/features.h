@@ -10,9 +10,11 @@
 #include "liborvo/calendar/monitor.h"
 #include "liborvo/clock/watch.h"
 #include "liborvo/egret/exercises.h"
+#include "liborvo/egret/sporttrainer.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/finch/bikes.h"
+#include "liborvo/finch/common.h"
 #include "liborvo/finch/features.h"
 #include "liborvo/finch/scheduler.h"
 #include "liborvo/gannet/monitor.h"
@@ -55,43 +57,21 @@ private:
 } // namespace User
 
 namespace Sport {
-// The Egret's four sport profiles, all of them the unit's own: none can be
-// added or removed (liborvo/egret/sport.cpp). The trainer keeps the four
-// profiles once the first call has loaded their names, types and icons,
-// and the training programs that name each sport.
-class ORVO_EXPORT Trainer : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Sport::Trainer {
+// The Egret's four sport profiles, all of them the unit's own
+// (liborvo/egret/sporttrainer.h): its records are 256 bytes long, and a
+// profile's GPS choice is the record's, the unit's own choice among them.
+class ORVO_EXPORT Trainer : public Fixed {
 public:
     static constexpr unsigned int Profiles = 4;
 
     Trainer();
     ~Trainer() override;
-    // 4; loads the profiles the cache lacks in one exchange without the
-    // monitor's lock. A profile that fails to decode fails the call as a
-    // connection exception, and the ones before it stay.
-    unsigned int capacity() override;
-    // 4 each, without a message.
-    unsigned int profiles() override;
-    unsigned int presets() override;
-    // Keeps the given profile, even when the exchanges fail, then sends the
-    // fields that differ from what the unit holds, the chosen sensors
-    // always, and ends with the finalizing command.
-    void profile(unsigned int index, ::Orvo::Sport::Profile const& profile) override;
-    // Completes the kept profile from the unit; the reference stays valid
-    // while the trainer lives.
-    ::Orvo::Sport::Profile const& profile(unsigned int index) override;
-    // Always refused with the limit 4 to the profiles kept.
-    void erase(unsigned int index) override;
-    // Nothing to remove.
-    void clear() override;
-    ::Orvo::Sport::Icon const& icon(unsigned int index) override;
 
-    // The training programs linked to the sport, in the unit's order, read
-    // afresh.
-    std::vector<unsigned int> const& programs(unsigned int index);
-
-private:
-    std::vector<::Orvo::Sport::Profile> profiles_;
-    std::vector<std::vector<unsigned int>> programs_;
+protected:
+    std::unique_ptr<Read::Record> record(Read::Command const& command) const override;
+    Enum<::Orvo::Sport::Sensor::State> gps() const override;
+    ::Orvo::Sport::Sensor::State gps(::Orvo::Sport::Sensor::State read,
+                                     unsigned int sport) const override;
 };
 } // namespace Sport
 
@@ -204,6 +184,9 @@ public:
     static ::Orvo::Product::Settings const& Prototype();
     // The menu languages, at the index the unit stores.
     static std::vector<std::u16string> const& Languages();
+    // The same with the index that stands for a language beyond them; the
+    // Plover's product settings use them too.
+    static ::Orvo::Finch::Common::Languages const& Menu();
 
 private:
     ::Orvo::Product::Settings settings_;

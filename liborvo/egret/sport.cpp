@@ -1,7 +1,9 @@
-// The Egret sport trainer: which exchanges each operation runs, what it
-// keeps of the four profiles and what it compares before it writes.
+// The sport trainer of the Egret family: which exchanges each operation
+// runs, what it keeps of the fixed profiles and what it compares before it
+// writes; and the Egret's own record and GPS choice.
 #include "liborvo/egret/commands.h"
 #include "liborvo/egret/features.h"
+#include "liborvo/egret/sporttrainer.h"
 #include "liborvo/finch/guard.h"
 #include "liborvo/logo/monochrome.h"
 #include "liborvo/monitor/lock.h"
@@ -42,16 +44,16 @@ std::set<T> EgretSportValues(unsigned int from, unsigned int to) {
     return autolap;
 }
 
-EgretModel::Icon EgretSportIcon(Read::Reply const& sport, Icon::Read::Reply const& icon,
+EgretModel::Icon EgretSportIcon(Read::Record const& sport, Icon::Read::Reply const& icon,
                                 unsigned int index) {
     return EgretModel::Icon(::Orvo::Logo::Monochrome(::Orvo::Finch::Icon::Width, icon.bitmap()),
                             sport.sensors(index, icon.width()));
 }
 
 // A sport as the load makes it: the unit's name, type and icon, the rest
-// at the Egret's starting values until the sport is read.
-Profile EgretSportLoaded(Read::Reply const& sport, Icon::Read::Reply const& icon,
-                         unsigned int index) {
+// at the family's starting values until the sport is read.
+Profile EgretSportLoaded(Read::Record const& sport, Icon::Read::Reply const& icon,
+                         unsigned int index, Enum<EgretModel::Sensor::State> const& gps) {
     using State = EgretModel::Sensor::State;
     EgretModel::Type const type = sport.type();
     Enum<State> const unread(EgretModel::Sensor::Other, EgretSportValues<State>(0, 2));
@@ -67,8 +69,8 @@ Profile EgretSportLoaded(Read::Reply const& sport, Icon::Read::Reply const& icon
         Enum<EgretModel::Equipment>(type == EgretModel::Cycling ? EgretModel::Equipment(1)
                                                                 : EgretModel::NoEquipment,
                                     EgretSportValues<EgretModel::Equipment>(0, 3)),
-        Enum<EgretModel::Show>(EgretModel::Shown, EgretSportValues<EgretModel::Show>(0, 1)),
-        unread, unread, unread,
+        Enum<EgretModel::Show>(EgretModel::Shown, EgretSportValues<EgretModel::Show>(0, 1)), gps,
+        unread, unread,
         Enum<EgretModel::PulseTap>(EgretModel::PulseTap(0), {EgretModel::PulseTap(0)}),
         Optional<EgretModel::SpeedLock>(), EgretSportAutolap(),
         Limited<unsigned int>(2, Limit<unsigned int>(0, 4)),
@@ -88,24 +90,24 @@ std::uint8_t EgretSportFlag(bool on) {
 
 } // namespace
 
-Trainer::Trainer() : profiles_(), programs_(Profiles) {}
-Trainer::~Trainer() {}
+Fixed::Fixed(unsigned int count) : count_(count), profiles_(), programs_(count) {}
+Fixed::~Fixed() {}
 
-unsigned int Trainer::capacity() {
-    if (profiles_.size() >= Profiles)
-        return Profiles;
+unsigned int Fixed::capacity() {
+    if (profiles_.size() >= count_)
+        return count_;
     unsigned int const count = profiles();
     // After a load that failed part-way only the missing sports are asked
     // for, each decoded for its own index.
     auto const first = static_cast<unsigned int>(profiles_.size());
     std::vector<std::unique_ptr<Read::Command>> sportCommands;
-    std::vector<std::unique_ptr<Read::Reply>> sports;
+    std::vector<std::unique_ptr<Read::Record>> sports;
     std::vector<std::unique_ptr<Icon::Read::Command>> iconCommands;
     std::vector<std::unique_ptr<Icon::Read::Reply>> icons;
     std::vector<EgretSportItem> items;
     for (unsigned int k = first; k < count; ++k) {
         sportCommands.push_back(std::make_unique<Read::Command>(static_cast<std::uint8_t>(k)));
-        sports.push_back(std::make_unique<Read::Reply>(*sportCommands.back()));
+        sports.push_back(record(*sportCommands.back()));
         iconCommands.push_back(std::make_unique<Icon::Read::Command>(static_cast<std::uint8_t>(k)));
         icons.push_back(std::make_unique<Icon::Read::Reply>(*iconCommands.back()));
         items.emplace_back(*sportCommands.back(), *sports.back());
@@ -117,36 +119,36 @@ unsigned int Trainer::capacity() {
         // A reply the unit marks failed holds no sport to decode.
         ::Orvo::Finch::Answered(items);
         for (std::size_t p = 0; p < sports.size(); ++p)
-            profiles_.push_back(
-                EgretSportLoaded(*sports[p], *icons[p], first + static_cast<unsigned int>(p)));
+            profiles_.push_back(EgretSportLoaded(*sports[p], *icons[p],
+                                                 first + static_cast<unsigned int>(p), gps()));
     });
-    return Profiles;
+    return count_;
 }
 
-unsigned int Trainer::profiles() {
-    return Profiles;
+unsigned int Fixed::profiles() {
+    return count_;
 }
 
-unsigned int Trainer::presets() {
-    return Profiles;
+unsigned int Fixed::presets() {
+    return count_;
 }
 
-Profile const& Trainer::profile(unsigned int index) {
+Profile const& Fixed::profile(unsigned int index) {
     unsigned int const limit = capacity();
     if (index >= limit)
         throw Exception::OutOfRange<unsigned int>(index, Limit<unsigned int>(0, limit));
     ::Orvo::Monitor::Lock const lock(*this);
-    unsigned int const count = profiles();
     Profile& p = profiles_[index];
     auto const at = static_cast<std::uint8_t>(index);
     TimestampedByte::Read::Command unitCommand(EgretSportUnits);
     TimestampedByte::Read::Reply unitReply(unitCommand);
     Read::Command sportCommand(at);
-    Read::Reply sport(sportCommand);
+    std::unique_ptr<Read::Record> const read = record(sportCommand);
+    Read::Record const& sport = *read;
     Icon::Read::Command iconCommand(at);
     Icon::Read::Reply icon(iconCommand);
     ::Orvo::Finch::Items const items{EgretSportItem(unitCommand, unitReply),
-                                     EgretSportItem(sportCommand, sport),
+                                     EgretSportItem(sportCommand, *read),
                                      EgretSportItem(iconCommand, icon)};
     ::Orvo::Finch::Guarded([&] {
         ::Orvo::Gannet::Transaction transaction(this, items);
@@ -155,16 +157,13 @@ Profile const& Trainer::profile(unsigned int index) {
         // What the unit holds goes in as kept copies: a refusal of it is the
         // cause of the connection exception and must still refer to it.
         if (!p.preset()) {
-            if (index < count)
-                p.name(Detail::Keep(sport.name()));
+            p.name(Detail::Keep(sport.name()));
             p.type(Detail::Keep(sport.type()));
             EgretModel::Icon picture(p.icon());
             picture.bitmap(::Orvo::Logo::Monochrome(::Orvo::Finch::Icon::Width, icon.bitmap()));
             picture.sensors(sport.sensors(index, icon.width()));
             p.icon(Detail::Keep(picture));
         }
-        if (index >= count)
-            return;
         ::Orvo::Product::Autolap autolap(p.autolap());
         autolap.distance(Detail::Keep(sport.distance()));
         autolap.state(Detail::Keep(sport.autolap()));
@@ -172,7 +171,7 @@ Profile const& Trainer::profile(unsigned int index) {
         p.speed_unit(Detail::Keep(sport.speed_unit()));
         p.equipment(Detail::Keep(sport.equipment()));
         p.in_start_list(Detail::Keep(sport.in_start_list()));
-        p.gps(Detail::Keep(sport.gps()));
+        p.gps(Detail::Keep(gps(sport.gps(), index)));
         p.hr(Detail::Keep(sport.hr()));
         p.stride(Detail::Keep(sport.stride()));
         p.pulsetap(Detail::Keep(sport.pulsetap()));
@@ -182,7 +181,7 @@ Profile const& Trainer::profile(unsigned int index) {
     return p;
 }
 
-void Trainer::profile(unsigned int index, Profile const& profile) {
+void Fixed::profile(unsigned int index, Profile const& profile) {
     unsigned int const limit = capacity();
     if (index >= limit)
         throw Exception::OutOfRange<unsigned int>(index, Limit<unsigned int>(0, limit));
@@ -193,9 +192,10 @@ void Trainer::profile(unsigned int index, Profile const& profile) {
     TimestampedByte::Read::Command unitCommand(EgretSportUnits);
     TimestampedByte::Read::Reply unitReply(unitCommand);
     Read::Command unitSportCommand(at);
-    Read::Reply unit(unitSportCommand);
+    std::unique_ptr<Read::Record> const held = record(unitSportCommand);
+    Read::Record const& unit = *held;
     ::Orvo::Finch::Items const reads{EgretSportItem(unitCommand, unitReply),
-                                     EgretSportItem(unitSportCommand, unit)};
+                                     EgretSportItem(unitSportCommand, *held)};
     ::Orvo::Finch::Guarded([&] {
         ::Orvo::Gannet::Transaction transaction(this, reads);
         ::Orvo::Finch::Run(*this, transaction);
@@ -253,32 +253,48 @@ void Trainer::profile(unsigned int index, Profile const& profile) {
     });
 }
 
-void Trainer::erase(unsigned int index) {
+void Fixed::erase(unsigned int index) {
     throw Exception::OutOfRange<unsigned int>(
-        index, Limit<unsigned int>(Profiles, static_cast<unsigned int>(profiles_.size())));
+        index, Limit<unsigned int>(count_, static_cast<unsigned int>(profiles_.size())));
 }
 
-void Trainer::clear() {
-    // Every Egret profile is fixed: with the count always at the four
-    // fixed ones, nothing is left to remove.
+void Fixed::clear() {
+    // Every profile is fixed: with the count always at the fixed ones,
+    // nothing is left to remove.
     ::Orvo::Monitor::Lock const lock(*this);
     (void)profiles();
 }
 
-EgretModel::Icon const& Trainer::icon(unsigned int index) {
-    if (index >= Profiles)
-        throw Exception::OutOfRange<unsigned int>(index, Limit<unsigned int>(0, Profiles));
+EgretModel::Icon const& Fixed::icon(unsigned int index) {
+    if (index >= count_)
+        throw Exception::OutOfRange<unsigned int>(index, Limit<unsigned int>(0, count_));
     capacity();
     if (index < profiles_.size())
         return profiles_[index].icon();
     return profile(index).icon();
 }
 
-std::vector<unsigned int> const& Trainer::programs(unsigned int index) {
-    if (index >= Profiles)
-        throw Exception::OutOfRange<unsigned int>(index, Limit<unsigned int>(0, Profiles));
+std::vector<unsigned int> const& Fixed::programs(unsigned int index) {
+    if (index >= count_)
+        throw Exception::OutOfRange<unsigned int>(index, Limit<unsigned int>(0, count_));
     Program::group(*this, programs_);
     return programs_[index];
+}
+
+Trainer::Trainer() : Fixed(Profiles) {}
+Trainer::~Trainer() {}
+
+std::unique_ptr<Read::Record> Trainer::record(Read::Command const& command) const {
+    return std::make_unique<Read::Reply>(command);
+}
+
+Enum<EgretModel::Sensor::State> Trainer::gps() const {
+    return Enum<EgretModel::Sensor::State>(EgretModel::Sensor::Other,
+                                           EgretSportValues<EgretModel::Sensor::State>(0, 2));
+}
+
+EgretModel::Sensor::State Trainer::gps(EgretModel::Sensor::State read, unsigned int) const {
+    return read;
 }
 
 } // namespace Sport

@@ -334,13 +334,15 @@ void WriteProduct(::Orvo::Gannet::Monitor& monitor, ProductSettings& cache,
     });
 }
 
-void ReadSensors(::Orvo::Gannet::Monitor& monitor, ::Orvo::Product::Monitor::Sensors& sensors) {
+void ReadSensors(::Orvo::Gannet::Monitor& monitor, ::Orvo::Product::Monitor::Sensors& sensors,
+                 ThirdSensor third) {
     Addresses::Read::Command command;
     Addresses::Read::Reply reply(command);
     ::Orvo::Gannet::Transaction transaction(CommonSelf(monitor), command, reply);
     RunPassingRefusals(monitor, transaction);
     ::Orvo::Gannet::Answered(reply);
-    for (unsigned int slot = 0; slot < 3; ++slot) {
+    unsigned int const reported = third == ThirdSensor::Reported ? 3 : 2;
+    for (unsigned int slot = 0; slot < reported; ++slot) {
         std::vector<unsigned char> const address = reply.address(slot);
         if (std::all_of(address.begin(), address.end(), [](unsigned char b) { return b == 0; }))
             continue;
@@ -348,6 +350,12 @@ void ReadSensors(::Orvo::Gannet::Monitor& monitor, ::Orvo::Product::Monitor::Sen
         sensor.address(address);
         sensor.enabled(true);
     }
+    if (third == ThirdSensor::Reported)
+        return;
+    auto kept = sensors.find(SensorKinds[2]);
+    if (kept == sensors.end())
+        kept = sensors.emplace(SensorKinds[2], SensorTemplate().at(SensorKinds[2])).first;
+    kept->second.enabled(true);
 }
 
 ::Orvo::Logo::Monochrome const& Monochrome(Bitmap const& logo) {

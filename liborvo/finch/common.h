@@ -59,10 +59,16 @@ ORVO_EXPORT void ReadProduct(::Orvo::Gannet::Monitor& monitor, ::Orvo::Product::
 // even when empty. Either failure puts the cache back.
 ORVO_EXPORT void WriteProduct(::Orvo::Gannet::Monitor& monitor, ::Orvo::Product::Settings& cache,
                               ::Orvo::Product::Settings const& given, Languages const& languages);
+// Whether the unit reports the third sensor (kind 16) with the others, or
+// keeps it always on without an address of its own.
+enum class ThirdSensor { Reported, AlwaysOn };
 // Sets each address the unit reports that is not all zeros on its kind and
-// enables it. A reply the message layer refuses passes as it is.
+// enables it; with ThirdSensor::AlwaysOn the third address is not read and
+// the kind-16 sensor is enabled after every read, keeping its address. A
+// reply the message layer refuses passes as it is.
 ORVO_EXPORT void ReadSensors(::Orvo::Gannet::Monitor& monitor,
-                             ::Orvo::Product::Monitor::Sensors& sensors);
+                             ::Orvo::Product::Monitor::Sensors& sensors,
+                             ThirdSensor third = ThirdSensor::Reported);
 
 // ---- logo
 

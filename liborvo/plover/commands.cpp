@@ -1,4 +1,4 @@
-// The Plover's unit information.
+// The Plover's unit information and sport record.
 #include "liborvo/plover/commands.h"
 
 namespace Orvo {
@@ -14,5 +14,14 @@ Reply::~Reply() {}
 
 } // namespace Read
 } // namespace Info
+
+namespace Sport {
+namespace Read {
+Reply::Reply(::Orvo::Petrel::Command const& command)
+    : ::Orvo::Egret::Sport::Read::Record(command, Length,
+                                           Length - ::Orvo::Egret::Sport::Read::Reply::Length) {}
+Reply::~Reply() {}
+} // namespace Read
+} // namespace Sport
 } // namespace Plover
 } // namespace Orvo

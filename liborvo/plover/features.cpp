@@ -1,6 +1,11 @@
-// The Plover's own features, none served yet.
+// The Plover's own features: the recorders' constructors and the features
+// not served yet.
 #include "liborvo/plover/features.h"
 
+#include "liborvo/egret/features.h"
+#include "liborvo/finch/common.h"
+#include "liborvo/finch/programs.h"
+#include "liborvo/plover/commands.h"
 #include "liborvo/system/exception.h"
 
 namespace Orvo {
@@ -12,8 +17,33 @@ void Refusing::NotServed() {
 
 User::Recorder::Recorder() {}
 User::Recorder::~Recorder() {}
+Sport::Presets::Presets() : Fixed(Profiles) {}
+Sport::Presets::~Presets() {}
+
+Enum<::Orvo::Sport::Sensor::State> Sport::Presets::gps() const {
+    return Enum<::Orvo::Sport::Sensor::State>(::Orvo::Sport::Sensor::Off,
+                                              {::Orvo::Sport::Sensor::Off, ::Orvo::Sport::Sensor::On});
+}
+
+::Orvo::Sport::Sensor::State Sport::Presets::gps(::Orvo::Sport::Sensor::State read,
+                                                 unsigned int sport) const {
+    if (read != ::Orvo::Sport::Sensor::Other)
+        return read;
+    return sport < 4 ? ::Orvo::Sport::Sensor::On : ::Orvo::Sport::Sensor::Off;
+}
+
 Sport::Trainer::Trainer() {}
 Sport::Trainer::~Trainer() {}
+
+std::unique_ptr<::Orvo::Egret::Sport::Read::Record>
+Sport::Trainer::record(::Orvo::Egret::Sport::Read::Command const& command) const {
+    return std::make_unique<Sport::Read::Reply>(command);
+}
+
+void Sport::loadPrograms(::Orvo::Gannet::Monitor& monitor,
+                         std::vector<std::vector<unsigned int>>& lists) {
+    ::Orvo::Finch::Program::group(monitor, lists);
+}
 Equipment::Monitor::Monitor() {}
 Equipment::Monitor::~Monitor() {}
 Feedback::Recorder::Recorder() {}
@@ -23,16 +53,25 @@ Zone::Monitor::~Monitor() {}
 Running::Monitor::Monitor() {}
 Running::Monitor::~Monitor() {}
 
-Product::Monitor::Monitor() {}
+Product::Monitor::Monitor()
+    : settings_(::Orvo::Finch::Common::ProductTemplate(::Orvo::Egret::Product::Monitor::Menu())),
+      sensors_(::Orvo::Finch::Common::SensorTemplate()) {}
 Product::Monitor::~Monitor() {}
-void Product::Monitor::settings(::Orvo::Product::Settings const&) {
-    Refusing::NotServed();
+
+void Product::Monitor::settings(::Orvo::Product::Settings const& given) {
+    ::Orvo::Finch::Common::WriteProduct(*this, settings_, given,
+                                        ::Orvo::Egret::Product::Monitor::Menu());
 }
+
 ::Orvo::Product::Settings const& Product::Monitor::settings() {
-    Refusing::NotServed();
+    ::Orvo::Finch::Common::ReadProduct(*this, settings_, ::Orvo::Egret::Product::Monitor::Menu());
+    return settings_;
 }
+
 Product::Monitor::Sensors const& Product::Monitor::sensors() {
-    Refusing::NotServed();
+    ::Orvo::Finch::Common::ReadSensors(*this, sensors_,
+                                       ::Orvo::Finch::Common::ThirdSensor::AlwaysOn);
+    return sensors_;
 }
 
 Exercise::Scheduler::Scheduler() {}

@@ -1,17 +1,20 @@
 // The Plover's and the Avocet's own feature classes, one per capability
 // interface, each joined to the link's monitor part, or to the model's
 // exercise part where it works on recorded exercises, by virtual
-// inheritance. Their operations are not served yet: each refuses with
-// Exception::Unsupported<void> and sends nothing, so that the composites
-// have their final shape and every cast to a capability reaches its
-// feature. The two models' classes are built from the same templates over
-// the part they sit on.
+// inheritance. The recorders are the Egret family's over the model's
+// exercise part (liborvo/egret/recorders.h), the sport trainer the
+// family's over the model's sport record. The features not served yet
+// refuse with Exception::Unsupported<void> and send nothing, so that the
+// composites have their final shape and every cast to a capability reaches
+// its feature; the two models' classes are built from the same templates
+// over the part they sit on.
 #pragma once
 
-#include "liborvo/altitude/altimeter.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/feedback/recorder.h"
+#include "liborvo/egret/recorders.h"
+#include "liborvo/egret/sporttrainer.h"
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/plover/exercises.h"
 #include "liborvo/product/monitor.h"
@@ -21,6 +24,7 @@
 #include "liborvo/user/recorder.h"
 #include "liborvo/zone/monitor.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,35 +36,6 @@ namespace Refusing {
 
 // Throws Exception::Unsupported<void>.
 [[noreturn]] ORVO_EXPORT void NotServed();
-
-template <typename Base>
-class ORVO_EXPORT UserRecorder : public virtual Base, public ::Orvo::User::Recorder {
-public:
-    Optional<Date> const& birthday(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-    Optional<Gender> const& gender(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-    Optional<::Orvo::Weight::Sample> const& weight(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-    Optional<::Orvo::Height::Sample> const& height(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-    Optional<unsigned int> const& hrmax(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-    Optional<unsigned int> const& hrsit(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-    Optional<unsigned int> const& vo2max(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-};
-
-template <typename Base>
-class ORVO_EXPORT SportTrainer : public virtual Base, public ::Orvo::Sport::Trainer {
-public:
-    unsigned int capacity() override { NotServed(); }
-    unsigned int profiles() override { NotServed(); }
-    unsigned int presets() override { NotServed(); }
-    void profile(unsigned int, ::Orvo::Sport::Profile const&) override { NotServed(); }
-    ::Orvo::Sport::Profile const& profile(unsigned int) override { NotServed(); }
-    void erase(unsigned int) override { NotServed(); }
-    void clear() override { NotServed(); }
-    ::Orvo::Sport::Icon const& icon(unsigned int) override { NotServed(); }
-};
 
 template <typename Base>
 class ORVO_EXPORT EquipmentMonitor : public virtual Base, public ::Orvo::Equipment::Monitor {
@@ -78,65 +53,10 @@ public:
     }
 };
 
-template <typename Base>
-class ORVO_EXPORT FeedbackRecorder : public virtual Base, public ::Orvo::Feedback::Recorder {
-public:
-    unsigned int feedbacks() override { NotServed(); }
-    unsigned int feedback(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-    std::set<::Orvo::Heartrate::Sample> const& limits(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-    std::vector<Duration> const& inzone(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-    std::vector<Duration> const& durations(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-};
-
-template <typename Base>
-class ORVO_EXPORT ZoneMonitor : public virtual Base, public ::Orvo::Zone::Monitor {
-public:
-    std::vector<::Orvo::Zone::Base*> const& zones(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-};
-
-template <typename Base>
-class ORVO_EXPORT RunningMonitor : public virtual Base, public ::Orvo::Running::Monitor {
-public:
-    Optional<unsigned int> const& index(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-    Optional<::Orvo::Length::Sample> const& stride(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-};
-
-// Its `samples` has the signature of the exercise part's sample slots, so it
-// cannot sit on the part itself: like those slots, it reaches the part
-// through part().
-template <typename Owner>
-class ORVO_EXPORT Altimeter : public ::Orvo::Altitude::Altimeter,
-                              protected virtual ::Orvo::Egret::Exercise::Slots::Part<Owner> {
-public:
-    Range<Optional<::Orvo::Altitude::Sample>> const&
-    altitude(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-    ::Orvo::Altitude::Collection const& samples(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-    Optional<::Orvo::Altitude::Sample> const& ascent(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-    Optional<::Orvo::Altitude::Sample> const& descent(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-    Optional<float> const& incline(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-    Optional<float> const& decline(::Orvo::Exercise::Abstract const&) override { NotServed(); }
-};
-
 } // namespace Refusing
 
 namespace User {
-class ORVO_EXPORT Recorder : public Refusing::UserRecorder<Exercise::Monitor> {
+class ORVO_EXPORT Recorder : public ::Orvo::Egret::Recorders::User<Exercise::Monitor> {
 public:
     Recorder();
     ~Recorder() override;
@@ -144,11 +64,37 @@ public:
 } // namespace User
 
 namespace Sport {
-class ORVO_EXPORT Trainer : public Refusing::SportTrainer<::Orvo::Gannet::Monitor> {
+// The five sport profiles of the Plover and the Avocet, all the unit's own
+// (liborvo/egret/sporttrainer.h). A profile's GPS choice is off or on: the
+// unit's own choice reads as on for sports 0 to 3 and off for sport 4.
+class ORVO_EXPORT Presets : public ::Orvo::Egret::Sport::Fixed {
+public:
+    static constexpr unsigned int Profiles = 5;
+    ~Presets() override;
+
+protected:
+    Presets();
+    Enum<::Orvo::Sport::Sensor::State> gps() const override;
+    ::Orvo::Sport::Sensor::State gps(::Orvo::Sport::Sensor::State read,
+                                     unsigned int sport) const override;
+};
+
+// The Plover's, over its 264-byte sport records.
+class ORVO_EXPORT Trainer : public Presets {
 public:
     Trainer();
     ~Trainer() override;
+
+protected:
+    std::unique_ptr<::Orvo::Egret::Sport::Read::Record>
+    record(::Orvo::Egret::Sport::Read::Command const& command) const override;
 };
+
+// Lists each training program under its sport, holding the monitor's lock:
+// the amount, then every header in one exchange (one without requests when
+// there are none); a program of a sport past the lists is in none.
+ORVO_EXPORT void loadPrograms(::Orvo::Gannet::Monitor& monitor,
+                              std::vector<std::vector<unsigned int>>& lists);
 } // namespace Sport
 
 namespace Equipment {
@@ -160,7 +106,7 @@ public:
 } // namespace Equipment
 
 namespace Feedback {
-class ORVO_EXPORT Recorder : public Refusing::FeedbackRecorder<Exercise::Monitor> {
+class ORVO_EXPORT Recorder : public ::Orvo::Egret::Recorders::Feedback<Exercise::Monitor> {
 public:
     Recorder();
     ~Recorder() override;
@@ -168,7 +114,7 @@ public:
 } // namespace Feedback
 
 namespace Zone {
-class ORVO_EXPORT Monitor : public Refusing::ZoneMonitor<Exercise::Monitor> {
+class ORVO_EXPORT Monitor : public ::Orvo::Egret::Recorders::Zone<Exercise::Monitor> {
 public:
     Monitor();
     ~Monitor() override;
@@ -176,7 +122,7 @@ public:
 } // namespace Zone
 
 namespace Running {
-class ORVO_EXPORT Monitor : public Refusing::RunningMonitor<Exercise::Monitor> {
+class ORVO_EXPORT Monitor : public ::Orvo::Egret::Recorders::Running<Exercise::Monitor> {
 public:
     Monitor();
     ~Monitor() override;
@@ -185,6 +131,9 @@ public:
 
 // The product settings and the training programs: the Avocet's are these.
 namespace Product {
+// The Egret's product settings (the same five bytes, languages and
+// comparisons), but the unit reports only the first two sensor addresses:
+// the kind-16 sensor is always on and keeps the address it has.
 class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Product::Monitor {
 public:
     Monitor();
@@ -192,6 +141,10 @@ public:
     void settings(::Orvo::Product::Settings const& settings) override;
     ::Orvo::Product::Settings const& settings() override;
     Sensors const& sensors() override;
+
+private:
+    ::Orvo::Product::Settings settings_;
+    Sensors sensors_;
 };
 } // namespace Product
 

@@ -30,11 +30,6 @@ EgretByte const EgretBytes[] = {
     {54, 55, 60},   // heart rate while seated
     {58, 59, 0},    // gender, 0 male
     {226, 227, 1},  // activity level
-    {149, 150, 0},  // face mode: 0, 1, 2 for modes 0, 3, 6
-    {176, 175, 0},  // key lock type
-    {66, 67, 2},    // menu language, an index
-    {147, 148, 1},  // button sounds
-    {47, 48, 0},    // units
 };
 
 constexpr std::uint16_t EgretLockRead = 63;
@@ -51,7 +46,7 @@ Bytes EgretBlankLogo() {
 } // namespace
 
 EgretDevice::EgretDevice() : production_(97, 0) {
-    store_.define(EgretSensors, Bytes(10, 0), false);
+    defineProduct(store_);
     for (EgretByte const& b : EgretBytes) {
         store_.define(b.read, Bytes{b.value}, true);
         store_.route(b.write, b.read);
@@ -163,14 +158,7 @@ void EgretDevice::setProduction(Bytes const& record) {
 
 void EgretDevice::setSensors(Bytes const& first, Bytes const& second, Bytes const& third) {
     std::lock_guard<std::mutex> hold(mutex_);
-    Bytes value(10, 0);
-    std::size_t at = 1;
-    for (Bytes const* address : {&first, &second, &third}) {
-        std::copy_n(address->begin(), std::min<std::size_t>(address->size(), 3),
-                    value.begin() + static_cast<std::ptrdiff_t>(at));
-        at += 3;
-    }
-    store_.set(EgretSensors, value);
+    store_.set(EgretSensors, sensorAddresses(first, second, third));
 }
 
 void EgretDevice::setSetting(std::uint16_t read, Bytes const& value) {

@@ -30,32 +30,35 @@ void egretSportPut(Bytes& bytes, std::size_t at, unsigned value, unsigned width)
 // A sport of type `type` (0 running, 1 cycling, 2 swimming, 3 other) as
 // the unit comes: heart rate on, GPS for running and cycling, stride for
 // running, 1 km autolap off, volume 2, calibration 1.000.
-Bytes egretSport(std::string const& name, std::uint8_t type) {
-    Bytes record(EgretSports::RecordSize, 0);
+Bytes egretSport(EgretSports const& sports, std::string const& name, std::uint8_t type) {
+    Bytes record(sports.recordSize(), 0);
     Bytes const named = HeronSports::text(name, 15);
     std::copy(named.begin(), named.end(), record.begin());
     record[32] = 2; // the mark of sensor type 0
     record[33] = 30;
     record[66] = type == 1 ? 1 : 0;
     record[68] = type;
-    record[145] = 1;
-    egretSportPut(record, 160, 16000, 4);
-    record[169] = 1;
-    record[175] = type <= 1 ? 1 : 0;
-    record[181] = type == 0 ? 1 : 0;
-    record[187] = 2;
-    egretSportPut(record, 242, 1000, 2);
+    record[sports.at(145)] = 1;
+    egretSportPut(record, sports.at(160), 16000, 4);
+    record[sports.at(169)] = 1;
+    record[sports.at(175)] = type <= 1 ? 1 : 0;
+    record[sports.at(181)] = type == 0 ? 1 : 0;
+    record[sports.at(187)] = 2;
+    egretSportPut(record, sports.at(242), 1000, 2);
     return record;
 }
 
 } // namespace
 
-EgretSports::EgretSports() {
-    records = {egretSport("Running", 0), egretSport("Cycling", 1), egretSport("Swimming", 2),
-               egretSport("Other sport", 3)};
+EgretSports::EgretSports(unsigned sports, std::size_t later) : sports_(sports), later_(later) {
+    records = {egretSport(*this, "Running", 0), egretSport(*this, "Cycling", 1),
+               egretSport(*this, "Swimming", 2), egretSport(*this, "Other sport", 3),
+               egretSport(*this, "Multisport", 3)};
+    records.resize(sports_);
     // Widths that the unit's fixed icon positions centre.
-    for (unsigned width : {25u, 39u, 39u, 55u})
+    for (unsigned width : {25u, 39u, 39u, 55u, 19u})
         icons.push_back(HeronSports::icon(width));
+    icons.resize(sports_);
 }
 
 bool EgretSports::handles(std::uint16_t code) const {
@@ -75,18 +78,18 @@ bool EgretSports::handles(std::uint16_t code) const {
 }
 
 std::optional<Bytes> EgretSports::respond(std::uint16_t code, Bytes const& payload) {
-    bool const known = !payload.empty() && payload[0] < Sports;
+    bool const known = !payload.empty() && payload[0] < sports_;
     std::uint8_t const sport = known ? payload[0] : 0;
     switch (code) {
     case EgretSportCount:
         if (!payload.empty())
             return std::nullopt;
-        return Bytes{static_cast<std::uint8_t>(Sports)};
+        return Bytes{static_cast<std::uint8_t>(sports_)};
     case EgretSportRead: {
         if (payload.size() != 1 || !known)
             return std::nullopt;
         Bytes record = records[sport];
-        record.resize(RecordSize + trailing, 0);
+        record.resize(recordSize() + trailing, 0);
         return record;
     }
     case EgretIconRead:
@@ -98,18 +101,21 @@ std::optional<Bytes> EgretSports::respond(std::uint16_t code, Bytes const& paylo
             return std::nullopt;
         Bytes reply(CalibrationSize, 0);
         reply[0] = sport;
-        std::copy_n(records[sport].begin() + 242, 2, reply.begin() + 1);
+        std::copy_n(records[sport].begin() + static_cast<std::ptrdiff_t>(at(242)), 2,
+                    reply.begin() + 1);
         return reply;
     }
     case EgretCalibrationWrite: // the second factor, then the first, which the record keeps
         if (payload.size() != 5 || !known)
             return std::nullopt;
-        std::copy_n(payload.begin() + 3, 2, records[sport].begin() + 242);
+        std::copy_n(payload.begin() + 3, 2,
+                    records[sport].begin() + static_cast<std::ptrdiff_t>(at(242)));
         return Bytes();
     case EgretAutolapWrite:
         if (payload.size() != 5 || !known)
             return std::nullopt;
-        std::copy_n(payload.begin() + 1, 4, records[sport].begin() + 160);
+        std::copy_n(payload.begin() + 1, 4,
+                    records[sport].begin() + static_cast<std::ptrdiff_t>(at(160)));
         return Bytes();
     case EgretSportFinalize:
         if (!payload.empty())
@@ -124,7 +130,7 @@ std::optional<Bytes> EgretSports::respond(std::uint16_t code, Bytes const& paylo
             continue;
         if (payload.size() != 2 || !known)
             return std::nullopt;
-        records[sport][f.at] = payload[1];
+        records[sport][at(f.at)] = payload[1];
         return Bytes();
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 // The emulated Plover and Avocet: unit information, production record,
-// exercise files that change between listings, request log and faults.
+// exercise files that change between listings, product bytes and sensor
+// addresses, sport profiles, training programs, request log and faults.
 #include "tools/orvod-sim/plover.h"
 
 #include <algorithm>
@@ -13,10 +14,19 @@ constexpr std::uint16_t PloverInfo = 0;
 constexpr std::uint16_t PloverProduction = 16;
 constexpr std::size_t PloverInfoLength = 58;
 constexpr std::size_t PloverCountAt = 6;
+constexpr std::uint16_t PloverSensors = 177;
+// How many bytes later than on the Egret the fields of a sport record lie
+// from the heart-rate sensor on, by the header length that tells the model.
+constexpr std::size_t PloverSportShift = 8, AvocetSportShift = 16;
+constexpr std::size_t AvocetHeader = 398;
 
 } // namespace
 
-PloverDevice::PloverDevice(std::size_t header) : production_(97, 0), files_(header) {}
+PloverDevice::PloverDevice(std::size_t header)
+    : production_(97, 0), files_(header),
+      sports_(5, header >= AvocetHeader ? AvocetSportShift : PloverSportShift) {
+    defineProduct(store_);
+}
 
 Record PloverDevice::answer(Record const& request) {
     std::lock_guard<std::mutex> hold(mutex_);
@@ -32,12 +42,30 @@ Record PloverDevice::answer(Record const& request) {
         return reply;
     }
     reply.message = withCode(opened.code, *answered);
+    for (Bytes const& follower : request.followers) {
+        if (follower.size() < 2)
+            continue;
+        std::uint16_t const next = codeOf(follower);
+        std::optional<Bytes> const back =
+            failing_.count(next) != 0 ? std::nullopt
+                                      : respond(next, Bytes(follower.begin() + 2, follower.end()));
+        reply.followers.push_back(withCode(next, back ? *back : Bytes()));
+    }
     return reply;
 }
 
 std::optional<Bytes> PloverDevice::respond(std::uint16_t code, Bytes const& payload) {
     if (ExerciseFiles::serves(code))
         return files_.answer(code, payload);
+    if (store_.writes(code))
+        return store_.write(code, payload, clock_.now()) ? std::optional<Bytes>(Bytes())
+                                                         : std::nullopt;
+    if (store_.reads(code))
+        return store_.read(code, payload);
+    if (sports_.handles(code))
+        return sports_.respond(code, payload);
+    if (std::optional<std::optional<Bytes>> kept = programs_.answer(code, payload))
+        return *kept;
     if (!payload.empty())
         return std::nullopt;
     switch (code) {
@@ -56,6 +84,36 @@ std::optional<Bytes> PloverDevice::respond(std::uint16_t code, Bytes const& payl
 void PloverDevice::setProduction(Bytes const& record) {
     std::lock_guard<std::mutex> hold(mutex_);
     production_ = record;
+}
+
+void PloverDevice::setSensors(Bytes const& first, Bytes const& second, Bytes const& third) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    store_.set(PloverSensors, sensorAddresses(first, second, third));
+}
+
+void PloverDevice::setSetting(std::uint16_t read, Bytes const& value) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    store_.set(read, value);
+}
+
+Bytes PloverDevice::setting(std::uint16_t read) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return store_.value(read);
+}
+
+EgretSports PloverDevice::sports() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return sports_;
+}
+
+void PloverDevice::editSports(std::function<void(EgretSports&)> const& edit) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    edit(sports_);
+}
+
+void PloverDevice::setPrograms(std::vector<StoredProgram> const& programs) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    programs_.set(programs);
 }
 
 void PloverDevice::setFiles(std::vector<Bytes> files) {

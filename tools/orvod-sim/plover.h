@@ -8,15 +8,28 @@
 // wearer does between two listings; the numbers of the files after a
 // deleted one move down by one.
 //
+// Besides: the product bytes with their change stamps and the sensor
+// addresses (177), whose third address the unit never fills; the five
+// sport profiles (egret_sports.h) with records of 264 bytes on the Plover
+// and 272 on the Avocet, their icons, field writes (each followed by a
+// read of the sport) and the closing 232; and the training programs
+// (programstore.h), whose amount (200) and headers (234) tell the sport of
+// each. A write changes what its read returns and stamps it with the unit's
+// clock.
+//
 // A request is a 16-bit command code (little-endian) and a payload; a reply
 // carries the same code and a payload of the exact length the command
 // implies. Codes the unit does not know, and codes set to fail, get a
 // failed record that carries the code alone.
 #pragma once
 
+#include "tools/orvod-sim/egret_sports.h"
 #include "tools/orvod-sim/finch.h"
+#include "tools/orvod-sim/programstore.h"
+#include "tools/orvod-sim/unitrecords.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -42,6 +55,20 @@ public:
     void replaceFile(std::size_t number, Bytes file);
     std::size_t files() const;
 
+    // The sensor addresses of 177, each 3 bytes; the unit sends the third
+    // as it is given, though it never learns one itself.
+    void setSensors(Bytes const& first, Bytes const& second, Bytes const& third);
+    // The value bytes the read `read` answers (the stamp follows).
+    void setSetting(std::uint16_t read, Bytes const& value);
+    Bytes setting(std::uint16_t read) const;
+
+    // The sport profiles as they are now, and a change to them made on the
+    // unit.
+    EgretSports sports() const;
+    void editSports(std::function<void(EgretSports&)> const& edit);
+    // The stored training programs, in slot order.
+    void setPrograms(std::vector<StoredProgram> const& programs);
+
     // Every request with `code` gets a failed record until cleared.
     void failCode(std::uint16_t code, bool fail = true);
     // Fails the n-th header read from now on (counted from 1); 0 fails none.
@@ -60,6 +87,10 @@ private:
     ExerciseFiles files_;
     std::set<std::uint16_t> failing_;
     std::vector<Logged> log_;
+    SettingsStore store_;
+    UnitClock clock_{Civil{2012, 4, 2, 10, 0, 0}};
+    EgretSports sports_;
+    ProgramStore programs_;
 };
 
 } // namespace orvodsim

@@ -10,6 +10,7 @@ namespace {
 constexpr std::uint16_t RecordsAlarmRead = 68, RecordsAlarmWrite = 69;
 constexpr std::uint16_t RecordsEventRead = 174, RecordsEventWrite = 173;
 constexpr std::size_t RecordsEventWritten = 14;
+constexpr std::uint16_t RecordsSensors = 177;
 
 std::size_t recordsAddress(Bytes const& payload) {
     return payload[1] | (payload[2] << 8) | (payload[3] << 16) |
@@ -64,6 +65,33 @@ void defineWatch(SettingsStore& store) {
     // and hour.
     store.define(201, Bytes{0, 0, 0, 0x00, 0x00, 0x00, 0x06}, false);
     store.route(202, 201);
+}
+
+void defineProduct(SettingsStore& store) {
+    struct Single {
+        std::uint16_t read, write;
+        std::uint8_t value;
+    };
+    for (Single const& s : {Single{149, 150, 0},  // face mode
+                            Single{176, 175, 0},  // key lock type
+                            Single{66, 67, 2},    // menu language
+                            Single{147, 148, 1},  // button sounds
+                            Single{47, 48, 0}}) { // units
+        store.define(s.read, Bytes{s.value}, true);
+        store.route(s.write, s.read);
+    }
+    store.define(RecordsSensors, Bytes(10, 0), false);
+}
+
+Bytes sensorAddresses(Bytes const& first, Bytes const& second, Bytes const& third) {
+    Bytes value(10, 0);
+    std::size_t at = 1;
+    for (Bytes const* address : {&first, &second, &third}) {
+        std::copy_n(address->begin(), std::min<std::size_t>(address->size(), 3),
+                    value.begin() + static_cast<std::ptrdiff_t>(at));
+        at += 3;
+    }
+    return value;
 }
 
 bool patchWatch(SettingsStore& store, std::uint16_t code, Bytes const& payload,

@@ -30,6 +30,15 @@ bool serveClock(UnitClock& clock, std::uint16_t code, Bytes const& payload,
 // hour 06.
 void defineWatch(SettingsStore& store);
 
+// The product bytes in `store`, stamped, each with its read and write: face
+// mode (149/150, 0; 0, 1, 2 for modes 0, 3, 6), key lock type (176/175, 0),
+// menu language (66/67, index 2), button sounds (147/148, 1) and units
+// (47/48, 0); and the unstamped sensor addresses (177: a byte the unit
+// keeps, then three 3-byte addresses), all zero.
+void defineProduct(SettingsStore& store);
+// The 10-byte value of 177 with the addresses given (each cut to 3 bytes).
+Bytes sensorAddresses(Bytes const& first, Bytes const& second, Bytes const& third);
+
 // The record writes: the alarm write (code, BCD minute, hour) changes bytes
 // 0, 6 and 7 of the alarm record; the event write (14 bytes) its first 14
 // bytes.

@@ -125,6 +125,10 @@ Range<Optional<Heartrate::Sample>> AvocetHeartrates(bool present, unsigned char 
         .value();
 }
 
+Optional<unsigned int> AvocetWidened(Optional<unsigned char> const& figure) {
+    return figure.valid() ? Optional<unsigned int>(figure.value()) : Optional<unsigned int>();
+}
+
 } // namespace
 
 Sub::Sub(std::vector<unsigned char> const& bytes, unsigned int index) : Sub(Header(bytes), index) {}
@@ -168,7 +172,8 @@ Sub::Sub(Header const& h, unsigned int index)
                                                             h.altitude(240))
                         : Range<Optional<Altitude::Sample>>()),
       ascent_(AvocetPresent(h.gps(), h.climb(246))), descent_(AvocetPresent(h.gps(), h.climb(248))),
-      incline_(), decline_() {
+      incline_(), decline_(), vo2maxFigure_(AvocetWidened(vo2max_)),
+      hrmaxFigure_(AvocetWidened(hrmax_)), hrsitFigure_(AvocetWidened(hrsit_)), extraZoneTimes_() {
     try {
         if (h.heartrate())
             consumption_.calories(static_cast<unsigned int>(h.u16(198) * 1000.0));

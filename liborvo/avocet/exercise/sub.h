@@ -143,6 +143,18 @@ public:
     Location::Collection const* locationSamples() const noexcept { return locationSamples_.get(); }
     Altitude::Collection const* altitudeSamples() const noexcept { return altitudeSamples_.get(); }
 
+    // The same values under the family's names, as its recorders read them
+    // (liborvo/egret/recorders.h): the one-byte figures widened as the
+    // recorder interfaces hand them out, the feedback zones, and the second
+    // list of feedback durations, which the Avocet never fills.
+    Optional<unsigned int> const& runningFigure() const noexcept { return runningIndex_; }
+    Optional<unsigned int> const& vo2maxFigure() const noexcept { return vo2maxFigure_; }
+    Optional<unsigned int> const& hrmaxFigure() const noexcept { return hrmaxFigure_; }
+    Optional<unsigned int> const& hrsitFigure() const noexcept { return hrsitFigure_; }
+    std::set<Heartrate::Sample> const& zoneLimits() const noexcept { return feedbackLimits_; }
+    std::vector<Duration> const& zoneTimes() const noexcept { return feedbackInside_; }
+    std::vector<Duration> const& extraZoneTimes() const noexcept { return extraZoneTimes_; }
+
 private:
     struct Header;
     Sub(Header const& header, unsigned int index);
@@ -188,6 +200,10 @@ private:
     Optional<Altitude::Sample> descent_;
     Optional<float> incline_;
     Optional<float> decline_;
+    Optional<unsigned int> vo2maxFigure_;
+    Optional<unsigned int> hrmaxFigure_;
+    Optional<unsigned int> hrsitFigure_;
+    std::vector<Duration> extraZoneTimes_;
     std::unique_ptr<Heartrate::Collection> heartrateSamples_;
     std::unique_ptr<Heartrate::Series> heartrateMarks_;
     std::unique_ptr<Speed::Collection> speedSamples_;

@@ -120,16 +120,9 @@ TEST_F(PloverMounted, TheIdentifierComesFromOneProductionReadAndIsKept) {
 TEST_F(PloverMounted, TheModelsOwnFeaturesRefuseWithoutTraffic) {
     O::Plover::Monitor& p = plover(0);
     O::Avocet::Monitor& a = avocet(0);
-    O::Sport::Trainer& trainer = p;
-    O::Product::Monitor& product = a;
-    O::Exercise::Scheduler& scheduler = a;
-    O::Altitude::Altimeter& altimeter = a;
+    O::Exercise::Scheduler& scheduler = p;
     O::Equipment::Monitor& equipment = a;
-    EXPECT_THROW(trainer.profiles(), O::Exception::Unsupported<void>);
-    EXPECT_THROW(product.settings(), O::Exception::Unsupported<void>);
     EXPECT_THROW(scheduler.capacity(), O::Exception::Unsupported<void>);
     EXPECT_THROW(equipment.capacity(), O::Exception::Unsupported<void>);
-    O::Avocet::Exercise::Sub const record(orvodsim::avocetfile::write({}), 0);
-    EXPECT_THROW(altimeter.incline(record), O::Exception::Unsupported<void>);
     EXPECT_TRUE(unit->log().empty());
 }

@@ -17,7 +17,9 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -106,9 +108,33 @@ protected:
         }
     }
 
+    // The record counts of the exchanges sent while `call` ran.
+    template <typename Call>
+    std::vector<std::size_t> Sent(Call const& call) {
+        std::size_t const before = exchanges().size();
+        call();
+        std::vector<std::size_t> const all = exchanges();
+        return std::vector<std::size_t>(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                        all.end());
+    }
+    std::vector<std::size_t> exchanges() const {
+        std::lock_guard<std::mutex> hold(exchangesLock_);
+        return exchanges_;
+    }
+
     Scratch registry{"ORVO_REGISTRY_ROOT"};
     std::shared_ptr<PloverDevice> unit = std::make_shared<PloverDevice>();
-    orvodsim::Simulator sim;
+    mutable std::mutex exchangesLock_;
+    std::vector<std::size_t> exchanges_;
+    // It reports each exchange before it answers it.
+    orvodsim::Simulator sim{orvodsim::Options{0, "", [this](std::string const& line) {
+                                                  std::string const lead = "exchange with ";
+                                                  if (line.compare(0, lead.size(), lead) != 0)
+                                                      return;
+                                                  std::lock_guard<std::mutex> hold(exchangesLock_);
+                                                  exchanges_.push_back(
+                                                      std::stoul(line.substr(lead.size())));
+                                              }}};
     std::unique_ptr<PloverListener> mounter;
     orvodsim::Mount mount;
     std::size_t mounted = 0;
