@@ -21,10 +21,10 @@
 
 namespace {
 
-using Buttons = QHash<QDialogButtonBox::StandardButton, QString>;
+using SyncDialogButtons = QHash<QDialogButtonBox::StandardButton, QString>;
 
-Buttons syncRetryButton() {
-    return Buttons{{QDialogButtonBox::Retry, uiText(173)}};
+SyncDialogButtons syncRetryButton() {
+    return SyncDialogButtons{{QDialogButtonBox::Retry, uiText(173)}};
 }
 
 // The web handle and its monitors, which it does not parent, go together.
@@ -266,7 +266,7 @@ void DataSynchronizer::showStartFailure(const QString& title, const QString& mes
 void DataSynchronizer::showSummary() {
     const bool retry = _processState == Corvid::PROCESS_FAILED ||
                        _processState == Corvid::PROCESS_OFFLINE;
-    emit SIGNAL_showDialog(false, retry ? syncRetryButton() : Buttons(), uiText(36),
+    emit SIGNAL_showDialog(false, retry ? syncRetryButton() : SyncDialogButtons(), uiText(36),
                            _messages.join(QString()), QString(), QString(), nullptr);
 }
 
@@ -353,7 +353,7 @@ void DataSynchronizer::SLOT_connectionError(Corvid::CVCommand command,
     emit SIGNAL_wizCommand(command);
     if (command != Corvid::CMD_QUIET)
         emit SIGNAL_showDialog(false,
-                               phaseState != Corvid::PHASE_RUNNING ? syncRetryButton() : Buttons(),
+                               phaseState != Corvid::PHASE_RUNNING ? syncRetryButton() : SyncDialogButtons(),
                                uiText(2), message, detailedHeader, detailedMessage, nullptr);
     SLOT_handleError(phaseState);
 }

@@ -72,10 +72,10 @@ Limit<Consumption::Sample> Calories(unsigned int minimum, unsigned int maximum) 
 
 // The user limits that most models share: weight 44.0 to 439.1 pounds,
 // height 90 to 212 cm.
-UserLimits User(Date const& from, Date const& to, unsigned int inches,
-                std::optional<Limit<unsigned char>> maximumHeartrate,
-                std::optional<Limit<unsigned char>> sittingHeartrate,
-                std::optional<Limit<unsigned char>> vo2max, std::optional<Set> activityLevels) {
+UserLimits UserBounds(Date const& from, Date const& to, unsigned int inches,
+                      std::optional<Limit<unsigned char>> maximumHeartrate,
+                      std::optional<Limit<unsigned char>> sittingHeartrate,
+                      std::optional<Limit<unsigned char>> vo2max, std::optional<Set> activityLevels) {
     return UserLimits{
         Bounds(from, to), Pounds(44.0, 439.1), Heights(90, 212, 36, inches),
         maximumHeartrate, sittingHeartrate,    vo2max,
@@ -84,11 +84,11 @@ UserLimits User(Date const& from, Date const& to, unsigned int inches,
 }
 
 UserLimits Full(Date const& from, Date const& to) {
-    return User(from, to, 84, Bytes(0, 255), Bytes(0, 255), Bytes(0, 255), Set{0, 1, 2, 3});
+    return UserBounds(from, to, 84, Bytes(0, 255), Bytes(0, 255), Bytes(0, 255), Set{0, 1, 2, 3});
 }
 
 UserLimits Multisport() {
-    return User(Date(1920, 1, 1), Date(2100, 1, 1), 84, Bytes(100, 241), Bytes(15, 91),
+    return UserBounds(Date(1920, 1, 1), Date(2100, 1, 1), 84, Bytes(100, 241), Bytes(15, 91),
                 Bytes(10, 96), Set{0, 1, 2, 3});
 }
 
@@ -144,7 +144,7 @@ ORVO_CONSTANT(Limit<long long>, TimeOffset, -86400000LL, 86400000LL)
 
 namespace Pipit {
 ORVO_CONSTANT(UserLimits, User,
-              ::Orvo::User(Date(1920, 1, 1), Date(2100, 1, 1), 84, std::nullopt, std::nullopt,
+              UserBounds(Date(1920, 1, 1), Date(2100, 1, 1), 84, std::nullopt, std::nullopt,
                            std::nullopt, std::nullopt))
 } // namespace Pipit
 
@@ -167,7 +167,7 @@ ORVO_CONSTANT(std::vector<Limit<unsigned char>>, Bytes,
 
 namespace Wren {
 ORVO_CONSTANT(UserLimits, User,
-              ::Orvo::User(Date(1920, 1, 1), Date(2175, 12, 31), 84, ::Orvo::Bytes(100, 241),
+              UserBounds(Date(1920, 1, 1), Date(2175, 12, 31), 84, ::Orvo::Bytes(100, 241),
                            ::Orvo::Bytes(15, 91), ::Orvo::Bytes(10, 96), std::nullopt))
 ORVO_CONSTANT(std::vector<Color>, Colors,
               {Color(0, 0, 0, 255), Color(255, 255, 255, 255), Color(0, 0, 0, 0),
@@ -177,7 +177,7 @@ ORVO_CONSTANT(std::vector<Color>, Colors,
 
 namespace Finch {
 ORVO_CONSTANT(UserLimits, User,
-              ::Orvo::User(Date(1930, 1, 1), Date(2029, 12, 31), 83, ::Orvo::Bytes(100, 241),
+              UserBounds(Date(1930, 1, 1), Date(2029, 12, 31), 83, ::Orvo::Bytes(100, 241),
                            ::Orvo::Bytes(15, 91), std::nullopt, std::nullopt))
 ORVO_CONSTANT(Limit<unsigned int>, Count, 0u, 8u)
 ORVO_CONSTANT(Limit<::Orvo::Distance::Sample>, Distance, Kilometers(0.1, 999.91))
