@@ -34,7 +34,7 @@ using ::Orvo::Plover::Sport::loadPrograms;
 } // namespace Sport
 
 namespace Equipment {
-class ORVO_EXPORT Monitor : public ::Orvo::Plover::Refusing::EquipmentMonitor<Exercise::Monitor> {
+class ORVO_EXPORT Monitor : public ::Orvo::Finch::BikeRecord::Feature<Exercise::Monitor, &Exercise::Sub::equipment> {
 public:
     Monitor();
     ~Monitor() override;

@@ -19,6 +19,9 @@ constexpr std::uint16_t PloverSensors = 177;
 // from the heart-rate sensor on, by the header length that tells the model.
 constexpr std::size_t PloverSportShift = 8, AvocetSportShift = 16;
 constexpr std::size_t AvocetHeader = 398;
+constexpr std::uint16_t PloverMaximumHeartrate = 53;
+constexpr std::uint8_t PloverStartingMaximum = 190;
+constexpr std::uint16_t PloverZonesRead = 41, PloverZonesWrite = 42;
 
 } // namespace
 
@@ -26,6 +29,10 @@ PloverDevice::PloverDevice(std::size_t header)
     : production_(97, 0), files_(header),
       sports_(5, header >= AvocetHeader ? AvocetSportShift : PloverSportShift) {
     defineProduct(store_);
+    store_.define(PloverMaximumHeartrate, Bytes{PloverStartingMaximum}, true, 0);
+    // Six zone limits as 16-bit beats per minute, up to the maximum.
+    store_.define(PloverZonesRead, Bytes{95, 0, 114, 0, 133, 0, 152, 0, 171, 0, 190, 0}, true);
+    store_.route(PloverZonesWrite, PloverZonesRead);
 }
 
 Record PloverDevice::answer(Record const& request) {
@@ -57,6 +64,8 @@ Record PloverDevice::answer(Record const& request) {
 std::optional<Bytes> PloverDevice::respond(std::uint16_t code, Bytes const& payload) {
     if (ExerciseFiles::serves(code))
         return files_.answer(code, payload);
+    if (BikeRecords::handles(code))
+        return bikes_.respond(code, payload, clock_.now());
     if (store_.writes(code))
         return store_.write(code, payload, clock_.now()) ? std::optional<Bytes>(Bytes())
                                                          : std::nullopt;
@@ -99,6 +108,21 @@ void PloverDevice::setSetting(std::uint16_t read, Bytes const& value) {
 Bytes PloverDevice::setting(std::uint16_t read) const {
     std::lock_guard<std::mutex> hold(mutex_);
     return store_.value(read);
+}
+
+std::vector<StoredProgram> PloverDevice::programs() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return programs_.programs();
+}
+
+Bytes PloverDevice::bike(std::size_t index) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return bikes_.record(index);
+}
+
+void PloverDevice::setBike(std::size_t index, Bytes const& record) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    bikes_.set(index, record);
 }
 
 EgretSports PloverDevice::sports() const {

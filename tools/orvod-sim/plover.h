@@ -14,8 +14,10 @@
 // and 272 on the Avocet, their icons, field writes (each followed by a
 // read of the sport) and the closing 232; and the training programs
 // (programstore.h), whose amount (200) and headers (234) tell the sport of
-// each. A write changes what its read returns and stamps it with the unit's
-// clock.
+// each, with the maximum heart rate (53, read with the extra byte 0) and the
+// heart-rate zone limits (41, written with 42) that a program write reads
+// and rewrites; and the two bike records (bikerecords.h). A write changes
+// what its read returns and stamps it with the unit's clock.
 //
 // A request is a 16-bit command code (little-endian) and a payload; a reply
 // carries the same code and a payload of the exact length the command
@@ -23,6 +25,7 @@
 // failed record that carries the code alone.
 #pragma once
 
+#include "tools/orvod-sim/bikerecords.h"
 #include "tools/orvod-sim/egret_sports.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/programstore.h"
@@ -68,6 +71,11 @@ public:
     void editSports(std::function<void(EgretSports&)> const& edit);
     // The stored training programs, in slot order.
     void setPrograms(std::vector<StoredProgram> const& programs);
+    std::vector<StoredProgram> programs() const;
+
+    // The 62-byte record of bike `index` (0 or 1); all zero: not in use.
+    Bytes bike(std::size_t index) const;
+    void setBike(std::size_t index, Bytes const& record);
 
     // Every request with `code` gets a failed record until cleared.
     void failCode(std::uint16_t code, bool fail = true);
@@ -91,6 +99,7 @@ private:
     UnitClock clock_{Civil{2012, 4, 2, 10, 0, 0}};
     EgretSports sports_;
     ProgramStore programs_;
+    BikeRecords bikes_{2};
 };
 
 } // namespace orvodsim

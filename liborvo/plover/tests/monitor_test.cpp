@@ -117,12 +117,19 @@ TEST_F(PloverMounted, TheIdentifierComesFromOneProductionReadAndIsKept) {
     EXPECT_EQ(unit->count(16), 2u);
 }
 
-TEST_F(PloverMounted, TheModelsOwnFeaturesRefuseWithoutTraffic) {
+TEST_F(PloverMounted, TheBikesAndProgramsAnswerTheirPlacesWithoutTraffic) {
     O::Plover::Monitor& p = plover(0);
     O::Avocet::Monitor& a = avocet(0);
-    O::Exercise::Scheduler& scheduler = p;
-    O::Equipment::Monitor& equipment = a;
-    EXPECT_THROW(scheduler.capacity(), O::Exception::Unsupported<void>);
-    EXPECT_THROW(equipment.capacity(), O::Exception::Unsupported<void>);
+    for (O::Monitor::Abstract* m : {static_cast<O::Monitor::Abstract*>(&p),
+                                    static_cast<O::Monitor::Abstract*>(&a)}) {
+        O::Exercise::Scheduler& scheduler = dynamic_cast<O::Exercise::Scheduler&>(*m);
+        O::Equipment::Monitor& equipment = dynamic_cast<O::Equipment::Monitor&>(*m);
+        EXPECT_EQ(scheduler.capacity(), 35u);
+        EXPECT_EQ(equipment.capacity(), 2u);
+        EXPECT_EQ(equipment.limit(), 2u);
+        EXPECT_FALSE(equipment.selectable());
+        EXPECT_THROW(equipment.current(), O::Exception::Unsupported<void>);
+        EXPECT_THROW(equipment.current(1), O::Exception::Unsupported<void>);
+    }
     EXPECT_TRUE(unit->log().empty());
 }
