@@ -141,8 +141,8 @@ public:
     static ::Orvo::Exercise::Setup const& Default();
 
 protected:
-    // The maximum heart rate (53) and the units (47), both read with the
-    // extra byte 0, with the record of sport 0 beside them.
+    // The maximum heart rate (53) and the units (47), both as the family's
+    // stamped settings bytes, with the record of sport 0 beside them.
     void limits(std::uint8_t& maximum, bool& imperial) override;
 };
 } // namespace Exercise

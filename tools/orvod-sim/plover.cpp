@@ -29,7 +29,7 @@ PloverDevice::PloverDevice(std::size_t header)
     : production_(97, 0), files_(header),
       sports_(5, header >= AvocetHeader ? AvocetSportShift : PloverSportShift) {
     defineProduct(store_);
-    store_.define(PloverMaximumHeartrate, Bytes{PloverStartingMaximum}, true, 0);
+    store_.define(PloverMaximumHeartrate, Bytes{PloverStartingMaximum}, true);
     // Six zone limits as 16-bit beats per minute, up to the maximum.
     store_.define(PloverZonesRead, Bytes{95, 0, 114, 0, 133, 0, 152, 0, 171, 0, 190, 0}, true);
     store_.route(PloverZonesWrite, PloverZonesRead);

@@ -14,7 +14,7 @@
 // and 272 on the Avocet, their icons, field writes (each followed by a
 // read of the sport) and the closing 232; and the training programs
 // (programstore.h), whose amount (200) and headers (234) tell the sport of
-// each, with the maximum heart rate (53, read with the extra byte 0) and the
+// each, with the maximum heart rate (53) and the
 // heart-rate zone limits (41, written with 42) that a program write reads
 // and rewrites; and the two bike records (bikerecords.h). A write changes
 // what its read returns and stamps it with the unit's clock.
