@@ -97,9 +97,9 @@ ORVO_EXPORT unsigned int Count(::Orvo::Gannet::Monitor& monitor, unsigned int co
 // Exception::OutOfRange<unsigned int> before anything is sent; a record the
 // profile refuses is a connection exception over the refusal, and the cache
 // keeps what it held.
-ORVO_EXPORT ::Orvo::Equipment::Profile const& Load(
-    ::Orvo::Gannet::Monitor& monitor, std::vector<::Orvo::Equipment::Profile>& cache,
-    unsigned int index);
+ORVO_EXPORT ::Orvo::Equipment::Profile const& Load(::Orvo::Gannet::Monitor& monitor,
+                                                   std::vector<::Orvo::Equipment::Profile>& cache,
+                                                   unsigned int index);
 // Under the monitor's lock, reads the record, then sends the name and
 // addresses, and the wheel and switches where they differ from the unit; an
 // untaught sensor keeps the unit's address. The given profile is taken into

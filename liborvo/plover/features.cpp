@@ -19,8 +19,8 @@ Sport::Presets::Presets() : Fixed(Profiles) {}
 Sport::Presets::~Presets() {}
 
 Enum<::Orvo::Sport::Sensor::State> Sport::Presets::gps() const {
-    return Enum<::Orvo::Sport::Sensor::State>(::Orvo::Sport::Sensor::Off,
-                                              {::Orvo::Sport::Sensor::Off, ::Orvo::Sport::Sensor::On});
+    return Enum<::Orvo::Sport::Sensor::State>(
+        ::Orvo::Sport::Sensor::Off, {::Orvo::Sport::Sensor::Off, ::Orvo::Sport::Sensor::On});
 }
 
 ::Orvo::Sport::Sensor::State Sport::Presets::gps(::Orvo::Sport::Sensor::State read,

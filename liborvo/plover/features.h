@@ -9,11 +9,11 @@
 // same templates over the part they sit on.
 #pragma once
 
+#include "liborvo/egret/recorders.h"
+#include "liborvo/egret/sporttrainer.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/feedback/recorder.h"
-#include "liborvo/egret/recorders.h"
-#include "liborvo/egret/sporttrainer.h"
 #include "liborvo/finch/bikes.h"
 #include "liborvo/finch/scheduler.h"
 #include "liborvo/gannet/monitor.h"
@@ -76,7 +76,9 @@ ORVO_EXPORT void loadPrograms(::Orvo::Gannet::Monitor& monitor,
 } // namespace Sport
 
 namespace Equipment {
-class ORVO_EXPORT Monitor : public ::Orvo::Finch::BikeRecord::Feature<Exercise::Monitor, &::Orvo::Egret::Exercise::Sub::bikeName> {
+class ORVO_EXPORT Monitor
+    : public ::Orvo::Finch::BikeRecord::Feature<Exercise::Monitor,
+                                                &::Orvo::Egret::Exercise::Sub::bikeName> {
 public:
     Monitor();
     ~Monitor() override;
@@ -112,7 +114,8 @@ namespace Product {
 // The Egret's product settings (the same five bytes, languages and
 // comparisons), but the unit reports only the first two sensor addresses:
 // the kind-16 sensor is always on and keeps the address it has.
-class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Product::Monitor {
+class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor,
+                            public ::Orvo::Product::Monitor {
 public:
     Monitor();
     ~Monitor() override;

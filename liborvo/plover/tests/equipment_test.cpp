@@ -154,7 +154,8 @@ TEST_F(PloverBikes, AnExercisesBikeIsTheNameItsHeaderHoldsOnEitherModel) {
         EXPECT_FALSE(equipment.equipment(*list[1]).valid());
         // The other model's exercise is not of this monitor's list.
         if (foreign)
-            EXPECT_THROW(equipment.equipment(*foreign), O::Exception::Argument<O::Exercise::Abstract&>);
+            EXPECT_THROW(equipment.equipment(*foreign),
+                         O::Exception::Argument<O::Exercise::Abstract&>);
         foreign = list[0];
     }
 }
