@@ -1,6 +1,5 @@
-// The Avocet's own feature classes: the family's recorders and the
-// Plover's refusing equipment over the Avocet's exercise part, the sport
-// trainer, and the altimeter.
+// The Avocet's own feature classes: the family's recorders and bikes over
+// the Avocet's exercise part, the sport trainer, and the altimeter.
 #pragma once
 
 #include "liborvo/avocet/exercises.h"
