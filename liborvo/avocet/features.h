@@ -1,6 +1,5 @@
-// The Avocet's own feature classes: the family's recorders and the
-// Plover's refusing equipment over the Avocet's exercise part, the sport
-// trainer, and the altimeter.
+// The Avocet's own feature classes: the family's recorders and bikes over
+// the Avocet's exercise part, the sport trainer, and the altimeter.
 #pragma once
 
 #include "liborvo/avocet/exercises.h"
@@ -34,7 +33,7 @@ using ::Orvo::Plover::Sport::loadPrograms;
 } // namespace Sport
 
 namespace Equipment {
-class ORVO_EXPORT Monitor : public ::Orvo::Plover::Refusing::EquipmentMonitor<Exercise::Monitor> {
+class ORVO_EXPORT Monitor : public ::Orvo::Finch::BikeRecord::Feature<Exercise::Monitor, &Exercise::Sub::equipment> {
 public:
     Monitor();
     ~Monitor() override;

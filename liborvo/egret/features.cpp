@@ -40,36 +40,8 @@ void Sound::Beeper::beep(unsigned char sound) {
     ::Orvo::Finch::Common::Beep(*this, sound);
 }
 
-Equipment::Monitor::Monitor() : profiles_(::Orvo::Finch::BikeRecord::Defaults(Bikes)) {}
+Equipment::Monitor::Monitor() {}
 Equipment::Monitor::~Monitor() {}
-unsigned int Equipment::Monitor::capacity() {
-    return static_cast<unsigned int>(profiles_.size());
-}
-unsigned int Equipment::Monitor::limit() {
-    return static_cast<unsigned int>(profiles_.size());
-}
-unsigned int Equipment::Monitor::profiles() {
-    return ::Orvo::Finch::BikeRecord::Count(*this, capacity());
-}
-void Equipment::Monitor::profile(unsigned int index, ::Orvo::Equipment::Profile const& given) {
-    ::Orvo::Finch::BikeRecord::Store(*this, profiles_, index, given);
-}
-::Orvo::Equipment::Profile const& Equipment::Monitor::profile(unsigned int index) {
-    return ::Orvo::Finch::BikeRecord::Load(*this, profiles_, index);
-}
-bool Equipment::Monitor::selectable() {
-    return false;
-}
-unsigned int Equipment::Monitor::current() {
-    throw ::Orvo::Exception::Unsupported<void>();
-}
-void Equipment::Monitor::current(unsigned int) {
-    throw ::Orvo::Exception::Unsupported<void>();
-}
-Optional<std::u16string> const& Equipment::Monitor::equipment(
-    Exercise::Exercised const& exercise) {
-    return member(exercise).bikeName();
-}
 
 namespace {
 constexpr long long EgretDay = 86400000;

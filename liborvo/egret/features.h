@@ -94,38 +94,12 @@ namespace Write = ::Orvo::Finch::BikeRecord::Write;
 
 // The Egret's two bikes, one record each in the unit, and the bike an
 // exercise was recorded with.
-class ORVO_EXPORT Monitor : public virtual Exercise::Monitor, public ::Orvo::Equipment::Monitor {
+class ORVO_EXPORT Monitor : public ::Orvo::Finch::BikeRecord::Feature<Exercise::Monitor, &Exercise::Sub::bikeName> {
 public:
     static constexpr unsigned int Bikes = 2;
 
-    // The profiles "Bike 1" and "Bike 2"; nothing is read.
     Monitor();
     ~Monitor() override;
-    // 2 each, without a word to the unit.
-    unsigned int capacity() override;
-    unsigned int limit() override;
-    // The bikes in use in the unit, read in one exchange without the
-    // monitor's lock.
-    unsigned int profiles() override;
-    // Under the monitor's lock: the name and addresses always, the wheel and
-    // the switches where they differ from what the unit holds; an untaught
-    // sensor keeps the unit's address. A profile the cached one refuses, and
-    // a taught sensor with fewer than three address bytes, are refused
-    // before anything is sent.
-    void profile(unsigned int index, ::Orvo::Equipment::Profile const& profile) override;
-    // A record the profile refuses (an all-zero one among them: its wheel is
-    // 0 cm) fails as the connection, and the cache keeps what it held.
-    ::Orvo::Equipment::Profile const& profile(unsigned int index) override;
-    // False: the unit keeps no bike in use, and both current() throw
-    // Exception::Unsupported<void>.
-    bool selectable() override;
-    unsigned int current() override;
-    void current(unsigned int index) override;
-    // The bike name stored with an exercise of this monitor's list.
-    Optional<std::u16string> const& equipment(Exercise::Exercised const& exercise) override;
-
-private:
-    std::vector<::Orvo::Equipment::Profile> profiles_;
 };
 } // namespace Equipment
 

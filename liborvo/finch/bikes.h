@@ -6,9 +6,11 @@
 // wire.
 #pragma once
 
+#include "liborvo/equipment/monitor.h"
 #include "liborvo/equipment/profile.h"
 #include "liborvo/finch/message.h"
 #include "liborvo/gannet/monitor.h"
+#include "liborvo/system/exception.h"
 
 #include <cstdint>
 #include <string>
@@ -95,9 +97,9 @@ ORVO_EXPORT unsigned int Count(::Orvo::Gannet::Monitor& monitor, unsigned int co
 // Exception::OutOfRange<unsigned int> before anything is sent; a record the
 // profile refuses is a connection exception over the refusal, and the cache
 // keeps what it held.
-ORVO_EXPORT ::Orvo::Equipment::Profile const& Load(
-    ::Orvo::Gannet::Monitor& monitor, std::vector<::Orvo::Equipment::Profile>& cache,
-    unsigned int index);
+ORVO_EXPORT ::Orvo::Equipment::Profile const& Load(::Orvo::Gannet::Monitor& monitor,
+                                                   std::vector<::Orvo::Equipment::Profile>& cache,
+                                                   unsigned int index);
 // Under the monitor's lock, reads the record, then sends the name and
 // addresses, and the wheel and switches where they differ from the unit; an
 // untaught sensor keeps the unit's address. The given profile is taken into
@@ -107,6 +109,51 @@ ORVO_EXPORT ::Orvo::Equipment::Profile const& Load(
 ORVO_EXPORT void Store(::Orvo::Gannet::Monitor& monitor,
                        std::vector<::Orvo::Equipment::Profile>& cache, unsigned int index,
                        ::Orvo::Equipment::Profile const& given);
+
+// The equipment feature of a model with `Bikes` bike records, over the
+// model's exercise part `Part` (a virtual base, shared with the composite's
+// other features), whose member(exercise) gives the record of an exercise
+// of its own list and refuses any other; `Name` is the record's getter of
+// the bike name.
+template <typename Part, auto Name, unsigned int Bikes = 2>
+class ORVO_EXPORT Feature : public virtual Part, public ::Orvo::Equipment::Monitor {
+public:
+    // The profiles "Bike 1" onward; nothing is read.
+    Feature() : profiles_(Defaults(Bikes)) {}
+    ~Feature() override {}
+    // The number of bikes each, without a word to the unit.
+    unsigned int capacity() override { return static_cast<unsigned int>(profiles_.size()); }
+    unsigned int limit() override { return static_cast<unsigned int>(profiles_.size()); }
+    // The bikes in use in the unit, read in one exchange without the
+    // monitor's lock.
+    unsigned int profiles() override { return Count(*this, capacity()); }
+    // Under the monitor's lock: the name and addresses always, the wheel and
+    // the switches where they differ from what the unit holds; an untaught
+    // sensor keeps the unit's address. A profile the cached one refuses, and
+    // a taught sensor with fewer than three address bytes, are refused
+    // before anything is sent.
+    void profile(unsigned int index, ::Orvo::Equipment::Profile const& given) override {
+        Store(*this, profiles_, index, given);
+    }
+    // A record the profile refuses (an all-zero one among them: its wheel is
+    // 0 cm) fails as the connection, and the cache keeps what it held.
+    ::Orvo::Equipment::Profile const& profile(unsigned int index) override {
+        return Load(*this, profiles_, index);
+    }
+    // False: the unit keeps no bike in use, and both current() throw
+    // Exception::Unsupported<void>.
+    bool selectable() override { return false; }
+    unsigned int current() override { throw ::Orvo::Exception::Unsupported<void>(); }
+    void current(unsigned int) override { throw ::Orvo::Exception::Unsupported<void>(); }
+    // The bike name stored with an exercise of this monitor's list; empty
+    // for an exercise of any sport but cycling.
+    Optional<std::u16string> const& equipment(::Orvo::Exercise::Abstract const& exercise) override {
+        return (this->member(exercise).*Name)();
+    }
+
+private:
+    std::vector<::Orvo::Equipment::Profile> profiles_;
+};
 
 } // namespace BikeRecord
 } // namespace Finch

@@ -1,9 +1,11 @@
-// The Plover's own features: the recorders' constructors and the features
-// not served yet.
+// The Plover's own features: the recorders' constructors, the sport
+// trainer, the product settings and the training programs.
 #include "liborvo/plover/features.h"
 
 #include "liborvo/egret/features.h"
 #include "liborvo/finch/common.h"
+#include "liborvo/finch/generic.h"
+#include "liborvo/finch/guard.h"
 #include "liborvo/finch/programs.h"
 #include "liborvo/plover/commands.h"
 #include "liborvo/system/exception.h"
@@ -11,18 +13,14 @@
 namespace Orvo {
 namespace Plover {
 
-void Refusing::NotServed() {
-    throw ::Orvo::Exception::Unsupported<void>();
-}
-
 User::Recorder::Recorder() {}
 User::Recorder::~Recorder() {}
 Sport::Presets::Presets() : Fixed(Profiles) {}
 Sport::Presets::~Presets() {}
 
 Enum<::Orvo::Sport::Sensor::State> Sport::Presets::gps() const {
-    return Enum<::Orvo::Sport::Sensor::State>(::Orvo::Sport::Sensor::Off,
-                                              {::Orvo::Sport::Sensor::Off, ::Orvo::Sport::Sensor::On});
+    return Enum<::Orvo::Sport::Sensor::State>(
+        ::Orvo::Sport::Sensor::Off, {::Orvo::Sport::Sensor::Off, ::Orvo::Sport::Sensor::On});
 }
 
 ::Orvo::Sport::Sensor::State Sport::Presets::gps(::Orvo::Sport::Sensor::State read,
@@ -74,34 +72,34 @@ Product::Monitor::Sensors const& Product::Monitor::sensors() {
     return sensors_;
 }
 
-Exercise::Scheduler::Scheduler() {}
+namespace {
+constexpr std::uint16_t PloverMaximumHeartrate = 53;
+constexpr std::uint16_t PloverUnits = 47;
+} // namespace
+
+::Orvo::Exercise::Setup const& Exercise::Scheduler::Default() {
+    static ::Orvo::Exercise::Setup const setup = ::Orvo::Finch::Program::Prototype();
+    return setup;
+}
+
+Exercise::Scheduler::Scheduler() : ::Orvo::Finch::Program::Scheduler(Default(), true) {}
 Exercise::Scheduler::~Scheduler() {}
-unsigned int Exercise::Scheduler::capacity() {
-    Refusing::NotServed();
-}
-unsigned int Exercise::Scheduler::programs() {
-    Refusing::NotServed();
-}
-std::vector<unsigned int> const& Exercise::Scheduler::marked() {
-    Refusing::NotServed();
-}
-void Exercise::Scheduler::program(unsigned int, ::Orvo::Exercise::Setup const&) {
-    Refusing::NotServed();
-}
-::Orvo::Exercise::Setup const& Exercise::Scheduler::program(unsigned int) {
-    Refusing::NotServed();
-}
-void Exercise::Scheduler::erase(unsigned int) {
-    Refusing::NotServed();
-}
-void Exercise::Scheduler::clear() {
-    Refusing::NotServed();
-}
-void Exercise::Scheduler::link(unsigned int, unsigned int) {
-    Refusing::NotServed();
-}
-unsigned int Exercise::Scheduler::linked(unsigned int) {
-    Refusing::NotServed();
+
+void Exercise::Scheduler::limits(std::uint8_t& maximum, bool& imperial) {
+    using Item = ::Orvo::Gannet::Transaction::Item;
+    ::Orvo::Finch::TimestampedByte::Read::Command hrmax(PloverMaximumHeartrate, 0);
+    ::Orvo::Finch::TimestampedByte::Read::Reply hrmaxReply(hrmax);
+    ::Orvo::Finch::TimestampedByte::Read::Command units(PloverUnits, 0);
+    ::Orvo::Finch::TimestampedByte::Read::Reply unitsReply(units);
+    // Sent beside the settings as the unit is used to; nothing of it is
+    // used. The Avocet's longer record is taken as well.
+    ::Orvo::Egret::Sport::Read::Command sportRead(0);
+    Sport::Read::Reply sportReply(sportRead);
+    ::Orvo::Gannet::Transaction settings(
+        this, {Item(hrmax, hrmaxReply), Item(units, unitsReply), Item(sportRead, sportReply)});
+    ::Orvo::Finch::Guarded([&] { ::Orvo::Finch::Run(*this, settings); });
+    maximum = hrmaxReply.value();
+    imperial = unitsReply.enabled();
 }
 
 } // namespace Plover

@@ -3,18 +3,19 @@
 // exercise part where it works on recorded exercises, by virtual
 // inheritance. The recorders are the Egret family's over the model's
 // exercise part (liborvo/egret/recorders.h), the sport trainer the
-// family's over the model's sport record. The features not served yet
-// refuse with Exception::Unsupported<void> and send nothing, so that the
-// composites have their final shape and every cast to a capability reaches
-// its feature; the two models' classes are built from the same templates
-// over the part they sit on.
+// family's over the model's sport record, the bikes the family's
+// (liborvo/finch/bikes.h) and the training programs the family's
+// (liborvo/finch/scheduler.h); the two models' classes are built from the
+// same templates over the part they sit on.
 #pragma once
 
+#include "liborvo/egret/recorders.h"
+#include "liborvo/egret/sporttrainer.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/feedback/recorder.h"
-#include "liborvo/egret/recorders.h"
-#include "liborvo/egret/sporttrainer.h"
+#include "liborvo/finch/bikes.h"
+#include "liborvo/finch/scheduler.h"
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/plover/exercises.h"
 #include "liborvo/product/monitor.h"
@@ -31,29 +32,6 @@
 
 namespace Orvo {
 namespace Plover {
-
-namespace Refusing {
-
-// Throws Exception::Unsupported<void>.
-[[noreturn]] ORVO_EXPORT void NotServed();
-
-template <typename Base>
-class ORVO_EXPORT EquipmentMonitor : public virtual Base, public ::Orvo::Equipment::Monitor {
-public:
-    unsigned int capacity() override { NotServed(); }
-    unsigned int limit() override { NotServed(); }
-    unsigned int profiles() override { NotServed(); }
-    void profile(unsigned int, ::Orvo::Equipment::Profile const&) override { NotServed(); }
-    ::Orvo::Equipment::Profile const& profile(unsigned int) override { NotServed(); }
-    bool selectable() override { NotServed(); }
-    unsigned int current() override { NotServed(); }
-    void current(unsigned int) override { NotServed(); }
-    Optional<std::u16string> const& equipment(::Orvo::Exercise::Abstract const&) override {
-        NotServed();
-    }
-};
-
-} // namespace Refusing
 
 namespace User {
 class ORVO_EXPORT Recorder : public ::Orvo::Egret::Recorders::User<Exercise::Monitor> {
@@ -98,7 +76,9 @@ ORVO_EXPORT void loadPrograms(::Orvo::Gannet::Monitor& monitor,
 } // namespace Sport
 
 namespace Equipment {
-class ORVO_EXPORT Monitor : public Refusing::EquipmentMonitor<Exercise::Monitor> {
+class ORVO_EXPORT Monitor
+    : public ::Orvo::Finch::BikeRecord::Feature<Exercise::Monitor,
+                                                &::Orvo::Egret::Exercise::Sub::bikeName> {
 public:
     Monitor();
     ~Monitor() override;
@@ -134,7 +114,8 @@ namespace Product {
 // The Egret's product settings (the same five bytes, languages and
 // comparisons), but the unit reports only the first two sensor addresses:
 // the kind-16 sensor is always on and keeps the address it has.
-class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor, public ::Orvo::Product::Monitor {
+class ORVO_EXPORT Monitor : public virtual ::Orvo::Gannet::Monitor,
+                            public ::Orvo::Product::Monitor {
 public:
     Monitor();
     ~Monitor() override;
@@ -149,20 +130,23 @@ private:
 } // namespace Product
 
 namespace Exercise {
-class ORVO_EXPORT Scheduler : public virtual ::Orvo::Gannet::Monitor,
-                              public ::Orvo::Exercise::Scheduler {
+// The training programs as the family keeps them, for the Plover and the
+// Avocet alike. A program may be linked to any of the five sports, so sport
+// 4, which the family gives a program linked to none, names the fifth here.
+// Each operation only signals the monitor's lock to the service before it
+// sends; the callers hold the lock around it.
+class ORVO_EXPORT Scheduler : public ::Orvo::Finch::Program::Scheduler {
 public:
     Scheduler();
     ~Scheduler() override;
-    unsigned int capacity() override;
-    unsigned int programs() override;
-    std::vector<unsigned int> const& marked() override;
-    void program(unsigned int index, ::Orvo::Exercise::Setup const& setup) override;
-    ::Orvo::Exercise::Setup const& program(unsigned int index) override;
-    void erase(unsigned int index) override;
-    void clear() override;
-    void link(unsigned int program, unsigned int sport) override;
-    unsigned int linked(unsigned int program) override;
+
+    // The setup an unread slot holds: the family's limits, no program.
+    static ::Orvo::Exercise::Setup const& Default();
+
+protected:
+    // The maximum heart rate (53) and the units (47), both as the family's
+    // stamped settings bytes, with the record of sport 0 beside them.
+    void limits(std::uint8_t& maximum, bool& imperial) override;
 };
 } // namespace Exercise
 

@@ -2,9 +2,10 @@
 #include "tools/orvo-watch/report.h"
 
 #include "liborvo/activity/activity.h"
+#include "liborvo/altitude/altimeter.h"
 #include "liborvo/aptrix/aptrix.h"
-#include "liborvo/calmur/calmur.h"
 #include "liborvo/calendar/monitor.h"
+#include "liborvo/calmur/calmur.h"
 #include "liborvo/cardio/program.h"
 #include "liborvo/circuit/timer.h"
 #include "liborvo/clock/watch.h"
@@ -15,6 +16,7 @@
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/focus/monitor.h"
 #include "liborvo/heartrate/monitor.h"
+#include "liborvo/location/recorder.h"
 #include "liborvo/met/met.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/pause/recorder.h"
@@ -391,6 +393,8 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
     auto* met = dynamic_cast<Orvo::Met::Monitor*>(&monitor);
     auto* sports = dynamic_cast<Orvo::Sport::Monitor*>(&monitor);
     auto* phases = dynamic_cast<Orvo::Phase::Recorder*>(&monitor);
+    auto* track = dynamic_cast<Orvo::Location::Recorder*>(&monitor);
+    auto* altimeter = dynamic_cast<Orvo::Altitude::Altimeter*>(&monitor);
     std::vector<Orvo::Exercise::Abstract*> const& list = exercises->exercises();
     lines.push_back("exercises: " + std::to_string(list.size()));
     for (Orvo::Exercise::Abstract const* exercise : list) {
@@ -415,6 +419,17 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
             line += ", " + std::to_string(timer->laps(*exercise).size()) + " laps";
         if (phases)
             line += ", " + std::to_string(phases->phases(*exercise).size()) + " phases";
+        if (track)
+            line += ", " + std::to_string(track->samples(*exercise).size()) + " track points";
+        if (altimeter) {
+            auto const metres = [](Orvo::Optional<Orvo::Altitude::Sample> const& sample) {
+                return sample.valid() ? Fixed(sample.value().meter(), 0) : std::string("-");
+            };
+            auto const& range = altimeter->altitude(*exercise);
+            line += ", altitude " + metres(range.minimum()) + "/" + metres(range.average()) + "/" +
+                    metres(range.maximum()) + " m, ascent " + metres(altimeter->ascent(*exercise)) +
+                    " m";
+        }
         if (focus && !focus->focuses(*exercise).empty())
             line += ", " + std::to_string(focus->focuses(*exercise).size()) + " focus targets";
         if (activity)

@@ -157,9 +157,13 @@ Bytes withStream(Header const& header, Bytes const& stream) {
 }
 
 Bytes example(int samples, int laps) {
-    std::uint8_t const flags = 0x17;
     Header h;
     h.start = {2023, 6, 1, 8, 0, 0};
+    return example(h, samples, laps, 0);
+}
+
+Bytes example(Header h, int samples, int laps, int phases) {
+    std::uint8_t const flags = 0x17;
     h.duration = {samples / 3600, samples / 60 % 60, samples % 60, 0};
     h.flags = flags;
     std::vector<Lap> records(static_cast<std::size_t>(laps));
@@ -185,7 +189,23 @@ Bytes example(int samples, int laps) {
                        full || clock == 0 ? absolute(clock) : delta(1),
                        pick(static_cast<std::uint32_t>(100 + t % 50), t % 2 ? 1 : -1)});
     }
-    Bytes f = write(h, records, {});
+    // Phases of equal length, each a heart-rate target over its share of
+    // the samples.
+    std::vector<Phase> targets;
+    for (int q = 1; q <= phases && samples > 0; ++q) {
+        int const end = samples * q / phases, span = samples / phases;
+        Phase phase;
+        phase.code = 1;
+        phase.kind = 1;
+        phase.upper = 160;
+        phase.lower = 120;
+        phase.position = static_cast<std::uint8_t>(q);
+        phase.split = {end / 3600, end / 60 % 60, end % 60, 0};
+        phase.time = {span / 3600, span / 60 % 60, span % 60, 0};
+        phase.hr = static_cast<std::uint8_t>(120 + (end - 1) % 40);
+        targets.push_back(phase);
+    }
+    Bytes f = write(h, records, targets);
     Bytes const rows = stream.bytes();
     f.insert(f.end(), rows.begin(), rows.end());
     return f;

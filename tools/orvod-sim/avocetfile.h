@@ -120,6 +120,10 @@ Bytes withStream(Header const& header, Bytes const& stream);
 // and the altitude; `laps` manual lap records ahead of the samples; a
 // duration that ends the stream after its last sample.
 Bytes example(int samples, int laps);
+// The same over `header` (its start, sport and bike kept; its flags and
+// duration set here), with `phases` phase records of equal length, each a
+// heart-rate target over its share of the samples.
+Bytes example(Header header, int samples, int laps, int phases);
 
 } // namespace avocetfile
 } // namespace orvodsim

@@ -25,11 +25,11 @@ struct EgretByte {
 };
 
 EgretByte const EgretBytes[] = {
-    {51, 52, 180},  // height in centimetres
-    {53, 40, 190},  // maximum heart rate
-    {54, 55, 60},   // heart rate while seated
-    {58, 59, 0},    // gender, 0 male
-    {226, 227, 1},  // activity level
+    {51, 52, 180}, // height in centimetres
+    {53, 40, 190}, // maximum heart rate
+    {54, 55, 60},  // heart rate while seated
+    {58, 59, 0},   // gender, 0 male
+    {226, 227, 1}, // activity level
 };
 
 constexpr std::uint16_t EgretLockRead = 63;
@@ -45,24 +45,28 @@ Bytes EgretBlankLogo() {
 
 } // namespace
 
+void defineEgretUser(SettingsStore& store) {
+    for (EgretByte const& b : EgretBytes) {
+        store.define(b.read, Bytes{b.value}, true);
+        store.route(b.write, b.read);
+    }
+    store.define(49, Bytes{160, 0}, true); // weight in whole pounds
+    store.route(50, 49);
+    store.define(56, Bytes{1, 1, 60}, true); // birthday: day, month, year - 1920
+    store.route(57, 56);
+    store.define(64, Bytes{0, 45}, true); // byte 1 the VO2max
+    store.route(65, 64, false, 0, 1);
+    // The limits at 50 to 90 % of 190, then 190.
+    store.define(41, Bytes{95, 0, 114, 0, 133, 0, 152, 0, 171, 0, 190, 0}, true);
+    store.route(42, 41);
+}
+
 EgretDevice::EgretDevice() : production_(97, 0) {
     defineProduct(store_);
-    for (EgretByte const& b : EgretBytes) {
-        store_.define(b.read, Bytes{b.value}, true);
-        store_.route(b.write, b.read);
-    }
-    store_.define(49, Bytes{160, 0}, true); // weight in whole pounds
-    store_.route(50, 49);
-    store_.define(56, Bytes{1, 1, 60}, true); // birthday: day, month, year - 1920
-    store_.route(57, 56);
-    store_.define(64, Bytes{0, 45}, true); // byte 1 the VO2max
-    store_.route(65, 64, false, 0, 1);
-    // The limits at 50 to 90 % of 190, then 190.
-    store_.define(41, Bytes{95, 0, 114, 0, 133, 0, 152, 0, 171, 0, 190, 0}, true);
-    store_.route(42, 41);
+    defineEgretUser(store_);
     store_.define(EgretLockRead, Bytes{0}, false); // 1 locked
-    store_.route(60, EgretLockRead); // locking writes 1
-    store_.route(61, EgretLockRead); // unlocking writes 0
+    store_.route(60, EgretLockRead);               // locking writes 1
+    store_.route(61, EgretLockRead);               // unlocking writes 0
     store_.define(EgretLogoRead, EgretBlankLogo(), false);
     store_.route(9, EgretLogoRead);
     defineWatch(store_);

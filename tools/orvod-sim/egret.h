@@ -30,6 +30,14 @@
 
 namespace orvodsim {
 
+// The user settings the Egret keeps and the units after it keep alike, in
+// `store`, stamped, each with its read and write: height (51/52, 180 cm),
+// maximum heart rate (53/40, 190), heart rate while seated (54/55, 60),
+// gender (58/59, 0 male), activity level (226/227, 1), weight (49/50, 160
+// lb), birthday (56/57, 1980-01-01), the VO2max (64/65, byte 1, 45) and the
+// heart-rate zone limits (41/42, 50 to 90 % of 190, then 190).
+void defineEgretUser(SettingsStore& store);
+
 class EgretDevice : public Device {
 public:
     // What the next reply to a code does wrong.

@@ -7,6 +7,7 @@
 #include "tools/orvod-sim/herondemo.h"
 #include "tools/orvod-sim/ibisdemo.h"
 #include "tools/orvod-sim/linnetdemo.h"
+#include "tools/orvod-sim/ploverdemo.h"
 #include "tools/orvod-sim/robin.h"
 #include "tools/orvod-sim/script.h"
 #include "tools/orvod-sim/simulator.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
     simulator.setEmulator(1, 7, orvodsim::heronDemo);
     // And an Egret (1, 9).
     simulator.setEmulator(1, 9, orvodsim::egretDemo);
+    // And a Plover or an Avocet (2, 10), by the release it is attached with.
+    simulator.setEmulator(2, 10, orvodsim::ploverDemo);
     // And so is a Linnet (link type 0, monitor type 1).
     simulator.setEmulator(0, 1, orvodsim::linnetDemo);
     // A Siskin (0, 2) and a Pipit (0, 0) too.

@@ -3,6 +3,8 @@
 // addresses, sport profiles, training programs, request log and faults.
 #include "tools/orvod-sim/plover.h"
 
+#include "tools/orvod-sim/egret.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -12,6 +14,8 @@ namespace {
 
 constexpr std::uint16_t PloverInfo = 0;
 constexpr std::uint16_t PloverProduction = 16;
+// The fitness tests the wearer ran: a count byte, then the tests; none here.
+constexpr std::uint16_t PloverTests = 1;
 constexpr std::size_t PloverInfoLength = 58;
 constexpr std::size_t PloverCountAt = 6;
 constexpr std::uint16_t PloverSensors = 177;
@@ -26,6 +30,8 @@ PloverDevice::PloverDevice(std::size_t header)
     : production_(97, 0), files_(header),
       sports_(5, header >= AvocetHeader ? AvocetSportShift : PloverSportShift) {
     defineProduct(store_);
+    defineEgretUser(store_);
+    defineWatch(store_);
 }
 
 Record PloverDevice::answer(Record const& request) {
@@ -57,6 +63,11 @@ Record PloverDevice::answer(Record const& request) {
 std::optional<Bytes> PloverDevice::respond(std::uint16_t code, Bytes const& payload) {
     if (ExerciseFiles::serves(code))
         return files_.answer(code, payload);
+    if (BikeRecords::handles(code))
+        return bikes_.respond(code, payload, clock_.now());
+    std::optional<Bytes> served;
+    if (serveClock(clock_, code, payload, served) || patchWatch(store_, code, payload, served))
+        return served;
     if (store_.writes(code))
         return store_.write(code, payload, clock_.now()) ? std::optional<Bytes>(Bytes())
                                                          : std::nullopt;
@@ -76,6 +87,8 @@ std::optional<Bytes> PloverDevice::respond(std::uint16_t code, Bytes const& payl
     }
     case PloverProduction:
         return production_;
+    case PloverTests:
+        return Bytes{0};
     default:
         return std::nullopt;
     }
@@ -99,6 +112,26 @@ void PloverDevice::setSetting(std::uint16_t read, Bytes const& value) {
 Bytes PloverDevice::setting(std::uint16_t read) const {
     std::lock_guard<std::mutex> hold(mutex_);
     return store_.value(read);
+}
+
+void PloverDevice::setClock(Civil const& now) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    clock_.set(now);
+}
+
+std::vector<StoredProgram> PloverDevice::programs() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return programs_.programs();
+}
+
+Bytes PloverDevice::bike(std::size_t index) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return bikes_.record(index);
+}
+
+void PloverDevice::setBike(std::size_t index, Bytes const& record) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    bikes_.set(index, record);
 }
 
 EgretSports PloverDevice::sports() const {

@@ -2,7 +2,8 @@
 // monitor type 10; the firmware release in the mount's identification tells
 // the Avocet, 71204 and later): the unit information (code 0, no payload;
 // 58 bytes, byte 6 the number of exercise files now on the unit), the
-// 97-byte production record (16; bytes 7-13 name the unit) and the exercise
+// 97-byte production record (16; bytes 7-13 name the unit), the fitness
+// tests (1; a count byte, 0: none) and the exercise
 // files behind FileSize (178) and File (179), file i under number i. Files
 // can be recorded, deleted and replaced while the unit is mounted, as the
 // wearer does between two listings; the numbers of the files after a
@@ -14,8 +15,11 @@
 // and 272 on the Avocet, their icons, field writes (each followed by a
 // read of the sport) and the closing 232; and the training programs
 // (programstore.h), whose amount (200) and headers (234) tell the sport of
-// each. A write changes what its read returns and stamps it with the unit's
-// clock.
+// each; the Egret's user settings (egret.h), among them the maximum heart
+// rate and the zone limits that a program write reads and rewrites; the
+// clock and watch bytes (unitrecords.h); and the two bike records
+// (bikerecords.h). A write changes what its read returns and stamps it with
+// the unit's clock.
 //
 // A request is a 16-bit command code (little-endian) and a payload; a reply
 // carries the same code and a payload of the exact length the command
@@ -23,6 +27,7 @@
 // failed record that carries the code alone.
 #pragma once
 
+#include "tools/orvod-sim/bikerecords.h"
 #include "tools/orvod-sim/egret_sports.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/programstore.h"
@@ -45,6 +50,7 @@ public:
     Record answer(Record const& request) override;
 
     void setProduction(Bytes const& record);
+    void setClock(Civil const& now);
 
     void setFiles(std::vector<Bytes> files);
     // Records a new file after the others.
@@ -68,6 +74,11 @@ public:
     void editSports(std::function<void(EgretSports&)> const& edit);
     // The stored training programs, in slot order.
     void setPrograms(std::vector<StoredProgram> const& programs);
+    std::vector<StoredProgram> programs() const;
+
+    // The 62-byte record of bike `index` (0 or 1); all zero: not in use.
+    Bytes bike(std::size_t index) const;
+    void setBike(std::size_t index, Bytes const& record);
 
     // Every request with `code` gets a failed record until cleared.
     void failCode(std::uint16_t code, bool fail = true);
@@ -91,6 +102,7 @@ private:
     UnitClock clock_{Civil{2012, 4, 2, 10, 0, 0}};
     EgretSports sports_;
     ProgramStore programs_;
+    BikeRecords bikes_{2};
 };
 
 } // namespace orvodsim

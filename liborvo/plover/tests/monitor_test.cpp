@@ -58,24 +58,24 @@ TEST_F(PloverMounted, AUnitIsMountedWithOrWithoutAnAddressAndKeepsNone) {
 TEST_F(PloverMounted, CastsReachEachModelsCapabilitiesThroughOneExercisePart) {
     O::Plover::Monitor& p = plover(0);
     O::Avocet::Monitor& a = avocet(0);
-    for (O::Monitor::Abstract* monitor : {static_cast<O::Monitor::Abstract*>(&p),
-                                          static_cast<O::Monitor::Abstract*>(&a)}) {
+    for (O::Monitor::Abstract* monitor :
+         {static_cast<O::Monitor::Abstract*>(&p), static_cast<O::Monitor::Abstract*>(&a)}) {
         O::Monitor::Abstract& m = *monitor;
         bool const offered[] = {
-            PloverReaches<O::User::Monitor>(m),       PloverReaches<O::User::Recorder>(m),
-            PloverReaches<O::Sport::Trainer>(m),      PloverReaches<O::Sound::Beeper>(m),
-            PloverReaches<O::Equipment::Monitor>(m),  PloverReaches<O::Clock::Watch>(m),
-            PloverReaches<O::Logo::Monitor>(m),       PloverReaches<O::Product::Monitor>(m),
-            PloverReaches<O::Memory::Eeprom>(m),      PloverReaches<O::Exercise::Scheduler>(m),
-            PloverReaches<O::Calendar::Monitor>(m),   PloverReaches<O::Aptrix::Tester>(m),
-            PloverReaches<O::Feedback::Recorder>(m),  PloverReaches<O::Zone::Monitor>(m),
-            PloverReaches<O::Running::Monitor>(m),    PloverReaches<O::Exercise::Monitor>(m),
-            PloverReaches<O::Heartrate::Monitor>(m),  PloverReaches<O::Location::Recorder>(m),
-            PloverReaches<O::Speed::Velocimeter>(m),  PloverReaches<O::Pace::Counter>(m),
-            PloverReaches<O::Distance::Odometer>(m),  PloverReaches<O::Cadence::Monitor>(m),
-            PloverReaches<O::Sport::Monitor>(m),      PloverReaches<O::Consumption::Monitor>(m),
-            PloverReaches<O::Circuit::Timer>(m),      PloverReaches<O::Cycling::Monitor>(m),
-            PloverReaches<O::Phase::Recorder>(m),     PloverReaches<O::RacePace::Recorder>(m),
+            PloverReaches<O::User::Monitor>(m),      PloverReaches<O::User::Recorder>(m),
+            PloverReaches<O::Sport::Trainer>(m),     PloverReaches<O::Sound::Beeper>(m),
+            PloverReaches<O::Equipment::Monitor>(m), PloverReaches<O::Clock::Watch>(m),
+            PloverReaches<O::Logo::Monitor>(m),      PloverReaches<O::Product::Monitor>(m),
+            PloverReaches<O::Memory::Eeprom>(m),     PloverReaches<O::Exercise::Scheduler>(m),
+            PloverReaches<O::Calendar::Monitor>(m),  PloverReaches<O::Aptrix::Tester>(m),
+            PloverReaches<O::Feedback::Recorder>(m), PloverReaches<O::Zone::Monitor>(m),
+            PloverReaches<O::Running::Monitor>(m),   PloverReaches<O::Exercise::Monitor>(m),
+            PloverReaches<O::Heartrate::Monitor>(m), PloverReaches<O::Location::Recorder>(m),
+            PloverReaches<O::Speed::Velocimeter>(m), PloverReaches<O::Pace::Counter>(m),
+            PloverReaches<O::Distance::Odometer>(m), PloverReaches<O::Cadence::Monitor>(m),
+            PloverReaches<O::Sport::Monitor>(m),     PloverReaches<O::Consumption::Monitor>(m),
+            PloverReaches<O::Circuit::Timer>(m),     PloverReaches<O::Cycling::Monitor>(m),
+            PloverReaches<O::Phase::Recorder>(m),    PloverReaches<O::RacePace::Recorder>(m),
             PloverReaches<O::Gannet::Monitor>(m),
         };
         for (std::size_t i = 0; i < sizeof offered; ++i)
@@ -117,12 +117,19 @@ TEST_F(PloverMounted, TheIdentifierComesFromOneProductionReadAndIsKept) {
     EXPECT_EQ(unit->count(16), 2u);
 }
 
-TEST_F(PloverMounted, TheModelsOwnFeaturesRefuseWithoutTraffic) {
+TEST_F(PloverMounted, TheBikesAndProgramsAnswerTheirPlacesWithoutTraffic) {
     O::Plover::Monitor& p = plover(0);
     O::Avocet::Monitor& a = avocet(0);
-    O::Exercise::Scheduler& scheduler = p;
-    O::Equipment::Monitor& equipment = a;
-    EXPECT_THROW(scheduler.capacity(), O::Exception::Unsupported<void>);
-    EXPECT_THROW(equipment.capacity(), O::Exception::Unsupported<void>);
+    for (O::Monitor::Abstract* m :
+         {static_cast<O::Monitor::Abstract*>(&p), static_cast<O::Monitor::Abstract*>(&a)}) {
+        O::Exercise::Scheduler& scheduler = dynamic_cast<O::Exercise::Scheduler&>(*m);
+        O::Equipment::Monitor& equipment = dynamic_cast<O::Equipment::Monitor&>(*m);
+        EXPECT_EQ(scheduler.capacity(), 35u);
+        EXPECT_EQ(equipment.capacity(), 2u);
+        EXPECT_EQ(equipment.limit(), 2u);
+        EXPECT_FALSE(equipment.selectable());
+        EXPECT_THROW(equipment.current(), O::Exception::Unsupported<void>);
+        EXPECT_THROW(equipment.current(1), O::Exception::Unsupported<void>);
+    }
     EXPECT_TRUE(unit->log().empty());
 }
