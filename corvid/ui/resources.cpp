@@ -7,6 +7,7 @@ static void corvidRegisterResourceFiles() {
     Q_INIT_RESOURCE(corvid);
     Q_INIT_RESOURCE(corvid_translations);
     Q_INIT_RESOURCE(sports);
+    Q_INIT_RESOURCE(display);
 }
 
 void initCorvidResources() {

@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
-
 // What a Heron-like unit offers, its display off from 22:30 to 06:15.
 GeneralSettingsData screensGeneralData() {
     GeneralSettingsData data;
@@ -64,6 +62,8 @@ DeviceTrainingSettingsData screensTrainingData() {
     data.reminderConsumptionMax = 59999.0;
     return data;
 }
+
+namespace {
 
 void screensGeneralPage(const std::function<void(QWidget*, const QString&)>& save, bool twelveHour) {
     GeneralSettingsWidget page;

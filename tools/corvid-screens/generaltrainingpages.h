@@ -6,7 +6,14 @@
 
 #include <QString>
 
+class DeviceTrainingSettingsData;
+class GeneralSettingsData;
 class QWidget;
+
+// The made-up values of a Heron-like unit's general page and a Finch-like
+// unit's training page.
+GeneralSettingsData screensGeneralData();
+DeviceTrainingSettingsData screensTrainingData();
 
 // `save` settles a shown widget and writes its picture under the name.
 void screensGeneralAndTrainingPages(const std::function<void(QWidget*, const QString&)>& save);

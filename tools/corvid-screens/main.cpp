@@ -25,6 +25,7 @@
 #include "tools/corvid-screens/watchlogopages.h"
 #include "tools/corvid-screens/generaltrainingpages.h"
 #include "tools/corvid-screens/trainingdatapage.h"
+#include "tools/corvid-screens/displaypages.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -317,6 +318,7 @@ int main(int argc, char** argv) {
     screensWatchAndLogoPages(screensSave);
     screensGeneralAndTrainingPages(screensSave);
     screensTrainingDataPage(screensSave);
+    screensDeviceTabsAndDisplayPages(screensSave);
     screensMainDialogs(&window);
     screensUpdate(&window);
 

@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QObject>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -27,7 +28,7 @@ public:
     explicit Model(QObject* parent = nullptr);
     ~Model() override;
 
-    bool isModified() const { return m_modified; }
+    bool isModified() const { return m_modified.load(); }
     bool isFirstLoad() const { return m_firstLoad; }
     void setFirstLoad(bool firstLoad) { m_firstLoad = firstLoad; }
     void setModified(const Data* data, bool modified);
@@ -59,7 +60,9 @@ protected:
 private:
     void logOutcome(const QString& ending) const;
 
-    bool m_modified = false;
+    // Written by a save in a commit thread while the GUI thread asks a
+    // group of pages whether any is modified.
+    std::atomic<bool> m_modified{false};
     bool m_firstLoad = true;
     Orvo::Monitor::Abstract* m_monitor = nullptr;
     QMutex m_mutex;

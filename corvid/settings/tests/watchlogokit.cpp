@@ -54,6 +54,8 @@ O::Limit<O::DateTime> watchLogoKitYears() {
 } // namespace
 
 void WriteLog::note(const std::string& name) {
+    if (hook)
+        hook(name);
     if (name == failing)
         throw O::Exception::Unsupported<>();
     writes.push_back(name);

@@ -13,6 +13,7 @@
 #include "liborvo/logo/monochrome.h"
 #include "liborvo/product/monitor.h"
 
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -26,10 +27,12 @@ namespace O = Orvo;
 constexpr std::uint32_t kClockFaceLogoUnit = 0x7801;
 
 // What a unit was asked to write, in order; a write named in `failing`
-// is refused before it changes anything.
+// is refused before it changes anything. `hook`, when set, runs first with
+// the write's name (in the writing thread).
 struct WriteLog {
     std::vector<std::string> writes;
     std::string failing;
+    std::function<void(const std::string&)> hook;
     void note(const std::string& name);
 };
 
