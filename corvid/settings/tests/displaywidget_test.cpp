@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ std::string displayWidgetCells(const DisplayWidget& widget) {
     for (TrainingViewWidgetExt* editor : widget.editors()) {
         if (editor->isHidden())
             cells += '-';
-        else if (!editor->addButton()->isHidden())
+        else if (editor->statesWidget()->currentIndex() == 1)
             cells += '+';
         else
             cells += editor->deleteButton()->isHidden() ? 'v' : 'd';
@@ -78,12 +79,9 @@ TEST(DisplayWidgetGrid, CellsFollowTheViewsAndTheBikesBounds) {
         int scrollMaximum;
     };
     const std::vector<Case> cases{
-        {2, 2, 5, "vv+------", false, 0},
-        {3, 1, 3, "vdd------", false, 0},
-        {0, 0, 4, "+--------", false, 0},
-        {2, 2, 2, "vv-------", false, 0},
-        {6, 1, 8, "vddddd+--", true, 1},
-        {7, 1, 8, "vdddddd+-", true, 1},
+        {2, 2, 5, "vv+------", false, 0}, {3, 1, 3, "vdd------", false, 0},
+        {0, 0, 4, "+--------", false, 0}, {2, 2, 2, "vv-------", false, 0},
+        {6, 1, 8, "vddddd+--", true, 1},  {7, 1, 8, "vdddddd+-", true, 1},
         {9, 1, 9, "vdddddddd", true, 2},
     };
     DisplayWidget widget;
@@ -105,7 +103,8 @@ TEST(DisplayWidgetGrid, EachEditorShowsItsViewAndNoBikeChangesNothing) {
     data.bikes[0].views[1].elements[2].choice.usable = false;
     widget.data(&data);
     const TrainingViewWidgetExt* second = widget.editors().at(1);
-    ASSERT_EQ(second->comboBoxes().size(), 3);
+    ASSERT_EQ(second->comboBoxes().size(), 4);
+    EXPECT_TRUE(second->comboBoxes()[3]->isHidden());
     EXPECT_EQ(second->comboBoxes()[0]->currentText(), QStringLiteral("Timing view"));
     EXPECT_TRUE(second->comboBoxes()[1]->isHidden());
     EXPECT_FALSE(second->comboBoxes()[2]->isEnabled());
@@ -124,9 +123,8 @@ TEST(DisplayWidgetEdits, AnEditorsChangeTravelsAsThePagesDataAndFillingDoesNot) 
     DisplayWidget widget;
     QSignalSpy changed(&widget, &View::dataChanged);
     DisplayData shown;
-    QObject::connect(&widget, &View::dataChanged, [&shown](const Data* d) {
-        shown = *qobject_cast<const DisplayData*>(d);
-    });
+    QObject::connect(&widget, &View::dataChanged,
+                     [&shown](const Data* d) { shown = *qobject_cast<const DisplayData*>(d); });
     const DisplayData data = displayWidgetTestData(3, 1, 8);
     widget.data(&data);
     EXPECT_EQ(changed.count(), 0);
@@ -164,8 +162,8 @@ TEST(DisplayWidgetScroll, TheWheelMovesByOneRowWithinTheScrollBar) {
     QWidget* contents = widget.findChild<QWidget*>(QStringLiteral("scrollAreaWidgetContents_2"));
     ASSERT_NE(contents, nullptr);
     const auto turn = [contents](int delta) {
-        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         return QApplication::sendEvent(contents, &wheel);
     };
     EXPECT_TRUE(turn(-120));
@@ -228,7 +226,9 @@ TEST(DisplayPageController, TheWidgetsButtonsAddAndRemoveViewsOfTheModel) {
     EXPECT_EQ(displayWidgetCells(widget), "vd+------");
 
     widget.editors().at(0)->comboBoxes().at(0)->setCurrentIndex(0);
-    EXPECT_EQ(qobject_cast<const DisplayData*>(model.data())->bikes[0].views[0].elements[0].choice.index, 0);
+    EXPECT_EQ(
+        qobject_cast<const DisplayData*>(model.data())->bikes[0].views[0].elements[0].choice.index,
+        0);
     EXPECT_EQ(controller.title(), QStringLiteral("Device Settings"));
 }
 
