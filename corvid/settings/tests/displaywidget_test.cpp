@@ -79,9 +79,12 @@ TEST(DisplayWidgetGrid, CellsFollowTheViewsAndTheBikesBounds) {
         int scrollMaximum;
     };
     const std::vector<Case> cases{
-        {2, 2, 5, "vv+------", false, 0}, {3, 1, 3, "vdd------", false, 0},
-        {0, 0, 4, "+--------", false, 0}, {2, 2, 2, "vv-------", false, 0},
-        {6, 1, 8, "vddddd+--", true, 1},  {7, 1, 8, "vdddddd+-", true, 1},
+        {2, 2, 5, "vv+------", false, 0},
+        {3, 1, 3, "vdd------", false, 0},
+        {0, 0, 4, "+--------", false, 0},
+        {2, 2, 2, "vv-------", false, 0},
+        {6, 1, 8, "vddddd+--", true, 1},
+        {7, 1, 8, "vdddddd+-", true, 1},
         {9, 1, 9, "vdddddddd", true, 2},
     };
     DisplayWidget widget;
@@ -123,8 +126,9 @@ TEST(DisplayWidgetEdits, AnEditorsChangeTravelsAsThePagesDataAndFillingDoesNot) 
     DisplayWidget widget;
     QSignalSpy changed(&widget, &View::dataChanged);
     DisplayData shown;
-    QObject::connect(&widget, &View::dataChanged,
-                     [&shown](const Data* d) { shown = *qobject_cast<const DisplayData*>(d); });
+    QObject::connect(&widget, &View::dataChanged, [&shown](const Data* d) {
+        shown = *qobject_cast<const DisplayData*>(d);
+    });
     const DisplayData data = displayWidgetTestData(3, 1, 8);
     widget.data(&data);
     EXPECT_EQ(changed.count(), 0);
@@ -162,8 +166,8 @@ TEST(DisplayWidgetScroll, TheWheelMovesByOneRowWithinTheScrollBar) {
     QWidget* contents = widget.findChild<QWidget*>(QStringLiteral("scrollAreaWidgetContents_2"));
     ASSERT_NE(contents, nullptr);
     const auto turn = [contents](int delta) {
-        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         return QApplication::sendEvent(contents, &wheel);
     };
     EXPECT_TRUE(turn(-120));
@@ -226,9 +230,7 @@ TEST(DisplayPageController, TheWidgetsButtonsAddAndRemoveViewsOfTheModel) {
     EXPECT_EQ(displayWidgetCells(widget), "vd+------");
 
     widget.editors().at(0)->comboBoxes().at(0)->setCurrentIndex(0);
-    EXPECT_EQ(
-        qobject_cast<const DisplayData*>(model.data())->bikes[0].views[0].elements[0].choice.index,
-        0);
+    EXPECT_EQ(qobject_cast<const DisplayData*>(model.data())->bikes[0].views[0].elements[0].choice.index, 0);
     EXPECT_EQ(controller.title(), QStringLiteral("Device Settings"));
 }
 
