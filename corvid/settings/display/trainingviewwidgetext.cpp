@@ -5,10 +5,12 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStackedWidget>
+#include <QStyle>
 
 TrainingViewWidgetExt::TrainingViewWidgetExt(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TrainingViewWidgetExt"));
@@ -38,11 +40,21 @@ TrainingViewWidgetExt::TrainingViewWidgetExt(QWidget* parent) : QWidget(parent) 
     m_enabledBox->setObjectName(QStringLiteral("chkTrainingViewEnabled"));
     m_enabledBox->setChecked(true);
     m_enabledBox->setMaximumHeight(16);
+    // Rows of neighbouring editors stay in line whether or not the box is
+    // offered.
+    QSizePolicy boxPolicy = m_enabledBox->sizePolicy();
+    boxPolicy.setRetainSizeWhenHidden(true);
+    m_enabledBox->setSizePolicy(boxPolicy);
     gridLayout2->addWidget(m_enabledBox, 0, 0, 1, 2);
     gridLayout2->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
     m_deleteButton = new QPushButton(frame);
     m_deleteButton->setObjectName(QStringLiteral("deleteTrainingViewButton"));
     m_deleteButton->setMaximumSize(16, 16);
+    QIcon deleteIcon(QStringLiteral(":/res/Delete_gray.png"));
+    if (deleteIcon.availableSizes().isEmpty())
+        deleteIcon = style()->standardIcon(QStyle::SP_TitleBarCloseButton);
+    m_deleteButton->setIcon(deleteIcon);
+    m_deleteButton->setFlat(true);
     gridLayout2->addWidget(m_deleteButton, 0, 3);
     auto* gridLayout5 = new QGridLayout;
     gridLayout5->setObjectName(QStringLiteral("gridLayout_5"));

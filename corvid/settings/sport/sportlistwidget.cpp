@@ -13,6 +13,18 @@
 
 #include <algorithm>
 
+namespace {
+// The delete picture, gray or lit while hovered; the style's close picture
+// where the program carries none, so that the button is never invisible.
+QIcon sportListDeleteIcon(const QWidget* widget, bool active) {
+    QIcon icon(active ? QStringLiteral(":/res/Delete.png")
+                      : QStringLiteral(":/res/Delete_gray.png"));
+    if (icon.availableSizes().isEmpty())
+        icon = widget->style()->standardIcon(QStyle::SP_TitleBarCloseButton);
+    return icon;
+}
+} // namespace
+
 SportListWidget::SportListWidget(QWidget* parent) : QWidget(parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("SportListWidget"));
@@ -82,7 +94,7 @@ void SportListWidget::update(QList<QString> names, QList<QImage> pixmaps, int pr
                     &SportListWidget::buttonExtraButtonActiveChanged);
             m_pool.append(button);
         }
-        button->extraButtonIcon(QIcon(QStringLiteral(":/res/Delete_gray.png")));
+        button->extraButtonIcon(sportListDeleteIcon(this, false));
         button->extraButtonVisible(i >= presetSportsCount && n >= 2);
         m_shown.append(button);
     }
@@ -136,8 +148,7 @@ void SportListWidget::buttonExtraButtonActiveChanged(bool active) {
     auto* button = qobject_cast<CustomPushButton*>(sender());
     if (!button || shownIndexOf(button) < 0)
         return;
-    button->extraButtonIcon(QIcon(active ? QStringLiteral(":/res/Delete.png")
-                                         : QStringLiteral(":/res/Delete_gray.png")));
+    button->extraButtonIcon(sportListDeleteIcon(this, active));
 }
 
 int SportListWidget::checkedIndex() const {
