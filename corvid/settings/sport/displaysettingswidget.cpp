@@ -32,7 +32,7 @@ DisplaySettingsWidget::DisplaySettingsWidget(QWidget* parent) : QWidget(parent) 
     }
     gridLayout2->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
     gridLayout2->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
-    gridLayout->addLayout(gridLayout2, 1, 0);
+    gridLayout->addLayout(gridLayout2, 0, 0);
 
     auto* verticalLayout = new QVBoxLayout;
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
@@ -63,8 +63,10 @@ DisplaySettingsWidget::DisplaySettingsWidget(QWidget* parent) : QWidget(parent) 
     horizontalLayout2->addWidget(m_showNumbersLabel, 1);
     verticalLayout->addLayout(horizontalLayout2);
     verticalLayout->addStretch(1);
-    gridLayout->addLayout(verticalLayout, 0, 0);
-    gridLayout->setRowStretch(2, 1);
+    // The texts and the picture of the unit stand right of the views.
+    gridLayout->addLayout(verticalLayout, 0, 1);
+    gridLayout->setRowStretch(1, 1);
+    gridLayout->setColumnStretch(1, 1);
 
     connect(m_showNumbers, &QCheckBox::clicked, this,
             &DisplaySettingsWidget::on_checkBoxShowNumbers_clicked);
