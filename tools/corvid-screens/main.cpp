@@ -26,6 +26,7 @@
 #include "tools/corvid-screens/generaltrainingpages.h"
 #include "tools/corvid-screens/trainingdatapage.h"
 #include "tools/corvid-screens/displaypages.h"
+#include "tools/corvid-screens/sportpages.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -319,6 +320,7 @@ int main(int argc, char** argv) {
     screensGeneralAndTrainingPages(screensSave);
     screensTrainingDataPage(screensSave);
     screensDeviceTabsAndDisplayPages(screensSave);
+    screensSportPages(screensSave);
     screensMainDialogs(&window);
     screensUpdate(&window);
 

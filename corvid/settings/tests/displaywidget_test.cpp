@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ std::string displayWidgetCells(const DisplayWidget& widget) {
     for (TrainingViewWidgetExt* editor : widget.editors()) {
         if (editor->isHidden())
             cells += '-';
-        else if (!editor->addButton()->isHidden())
+        else if (editor->statesWidget()->currentIndex() == 1)
             cells += '+';
         else
             cells += editor->deleteButton()->isHidden() ? 'v' : 'd';
@@ -105,7 +106,8 @@ TEST(DisplayWidgetGrid, EachEditorShowsItsViewAndNoBikeChangesNothing) {
     data.bikes[0].views[1].elements[2].choice.usable = false;
     widget.data(&data);
     const TrainingViewWidgetExt* second = widget.editors().at(1);
-    ASSERT_EQ(second->comboBoxes().size(), 3);
+    ASSERT_EQ(second->comboBoxes().size(), 4);
+    EXPECT_TRUE(second->comboBoxes()[3]->isHidden());
     EXPECT_EQ(second->comboBoxes()[0]->currentText(), QStringLiteral("Timing view"));
     EXPECT_TRUE(second->comboBoxes()[1]->isHidden());
     EXPECT_FALSE(second->comboBoxes()[2]->isEnabled());
