@@ -332,27 +332,14 @@ Record CurlewDevice::answer(Record const& request) {
         }
         return reply;
     }
-    std::optional<Bytes> const answered =
-        failing_.count(opened.code) != 0 ? std::nullopt : respond(opened.code, opened.payload);
-    if (!answered) {
-        reply.secondary = 1;
-        reply.message = withCode(opened.code, {});
+    Responder const responder = [this](std::uint16_t code, Bytes const& payload) { return respond(code, payload); };
+    if (!answerOpened(opened, failing_, responder))
         return reply;
-    }
-    reply.message = withCode(opened.code, *answered);
     if (blanking_.count(opened.code) != 0) {
         reply.secondary = 1;
         std::fill(reply.message.begin() + 2, reply.message.end(), 0);
     }
-    for (Bytes const& follower : request.followers) {
-        if (follower.size() < 2)
-            continue;
-        std::uint16_t const next = codeOf(follower);
-        std::optional<Bytes> const back =
-            failing_.count(next) != 0 ? std::nullopt
-                                      : respond(next, Bytes(follower.begin() + 2, follower.end()));
-        reply.followers.push_back(withCode(next, back ? *back : Bytes()));
-    }
+    answerFollowers(request, reply, failing_, responder);
     return reply;
 }
 

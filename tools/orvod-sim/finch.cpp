@@ -41,6 +41,31 @@ Opened openRequest(Record const& request, std::vector<Logged>& log) {
     return opened;
 }
 
+bool answerOpened(Opened& opened, std::set<std::uint16_t> const& failing, Responder const& respond) {
+    std::optional<Bytes> const answered =
+        failing.count(opened.code) != 0 ? std::nullopt : respond(opened.code, opened.payload);
+    if (!answered) {
+        opened.reply.secondary = 1;
+        opened.reply.message = withCode(opened.code, {});
+        return false;
+    }
+    opened.reply.message = withCode(opened.code, *answered);
+    return true;
+}
+
+void answerFollowers(Record const& request, Record& reply, std::set<std::uint16_t> const& failing,
+                     Responder const& respond) {
+    for (Bytes const& follower : request.followers) {
+        if (follower.size() < 2)
+            continue;
+        std::uint16_t const next = codeOf(follower);
+        std::optional<Bytes> const back =
+            failing.count(next) != 0 ? std::nullopt
+                                     : respond(next, Bytes(follower.begin() + 2, follower.end()));
+        reply.followers.push_back(withCode(next, back ? *back : Bytes()));
+    }
+}
+
 std::optional<Bytes> ExerciseFiles::answer(std::uint16_t code, Bytes const& payload) {
     auto const little = [&payload](std::size_t at, std::size_t n) {
         std::uint32_t v = 0;

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -143,6 +144,19 @@ struct Opened {
     Record reply;
 };
 Opened openRequest(Record const& request, std::vector<Logged>& log);
+
+// A unit's answer to one coded request: its reply payload, or none to fail it.
+using Responder = std::function<std::optional<Bytes>(std::uint16_t, Bytes const&)>;
+
+// Puts the answer to an opened request into its reply: the failed reply (no
+// payload) when the code is among `failing` or `respond` gives none. False
+// when it failed, and the reply is then complete.
+bool answerOpened(Opened& opened, std::set<std::uint16_t> const& failing, Responder const& respond);
+
+// Answers the requests that follow the first in one exchange, each after the
+// one before, a failing one with its bare code.
+void answerFollowers(Record const& request, Record& reply, std::set<std::uint16_t> const& failing,
+                     Responder const& respond);
 
 // The codes whose replies a unit of the family marks failed while they still
 // carry the whole answer it would give otherwise: a reader must not take it

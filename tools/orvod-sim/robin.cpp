@@ -216,23 +216,10 @@ Record RobinDevice::answer(Record const& request) {
     if (!opened.coded)
         return opened.reply;
     Record& reply = opened.reply;
-    std::optional<Bytes> const answered =
-        failing_.count(opened.code) != 0 ? std::nullopt : respond(opened.code, opened.payload);
-    if (!answered) {
-        reply.secondary = 1;
-        reply.message = withCode(opened.code, {});
+    Responder const responder = [this](std::uint16_t code, Bytes const& payload) { return respond(code, payload); };
+    if (!answerOpened(opened, failing_, responder))
         return reply;
-    }
-    reply.message = withCode(opened.code, *answered);
-    for (Bytes const& follower : request.followers) {
-        if (follower.size() < 2)
-            continue;
-        std::uint16_t const next = codeOf(follower);
-        std::optional<Bytes> const back =
-            failing_.count(next) != 0 ? std::nullopt
-                                      : respond(next, Bytes(follower.begin() + 2, follower.end()));
-        reply.followers.push_back(withCode(next, back ? *back : Bytes()));
-    }
+    answerFollowers(request, reply, failing_, responder);
     return reply;
 }
 

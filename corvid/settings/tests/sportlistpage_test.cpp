@@ -69,8 +69,9 @@ TEST(SportListPage, ButtonsFollowThePresetsAndTheCapacity) {
         EXPECT_EQ(sportListPageCells(widget), c.cells);
         ASSERT_EQ(widget.listViewWidget()->widgets().size(), c.profiles + 1);
         EXPECT_EQ(widget.listViewWidget()->widgets().last(), widget.addButton());
-        if (c.profiles > 0)
+        if (c.profiles > 0) {
             EXPECT_EQ(widget.shownButtons().at(0)->text(), QStringLiteral("Sport 0"));
+        }
     }
 }
 
