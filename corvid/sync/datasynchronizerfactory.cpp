@@ -6,11 +6,14 @@
 #include "corvid/core/hrmlocal.h"
 #include "corvid/core/hrmweb.h"
 #include "corvid/sync/activitysyncphase.h"
+#include "corvid/sync/cancellationsyncphase.h"
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/sync/equipmentsyncphase.h"
 #include "corvid/sync/exercisesyncphase.h"
 #include "corvid/sync/productsyncphase.h"
+#include "corvid/sync/reservationsyncphase.h"
 #include "corvid/sync/sportsyncphase.h"
+#include "corvid/sync/teachingsyncphase.h"
 #include "corvid/sync/usersyncphase.h"
 #include "corvid/sync/versionsyncphase.h"
 #include "corvid/web/monitor/activitymonitor.h"
@@ -72,6 +75,12 @@ SyncPhase* makeFactoryPhase(Kind kind, int index, CorvidGlobals::LinkType::Type 
         return new ExerciseSyncPhase(index, linkType, type);
     case Kind::Activity:
         return new ActivitySyncPhase(index, linkType, type);
+    case Kind::Teaching:
+        return new TeachingSyncPhase(index, linkType, type);
+    case Kind::Cancellation:
+        return new CancellationSyncPhase(index, linkType, type);
+    case Kind::Reservation:
+        return new ReservationSyncPhase(index, linkType, type);
     default:
         return nullptr;
     }

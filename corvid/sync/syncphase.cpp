@@ -32,8 +32,8 @@ void SyncPhase::report(int percent, Corvid::SyncPhaseState state, const QString&
 
 bool SyncPhase::guardDeviceWork(const QString& dataWords, const std::function<void()>& work) {
     // Joined, not arg()'d: a "%" in the words must not become a placeholder.
-    const QString tail = QStringLiteral(" error in synchronizing ") + dataWords +
-                         QStringLiteral(". Message: %0");
+    const QString tail =
+        QStringLiteral(" error in synchronizing ") + dataWords + QStringLiteral(". Message: %0");
     return guardDeviceWork(QStringLiteral("Offline") + tail, QStringLiteral("Connection") + tail,
                            QStringLiteral("Error in synchronizing ") + dataWords +
                                QStringLiteral(". Message: %0"),
@@ -47,12 +47,16 @@ bool SyncPhase::guardDeviceWork(const QString& offlineLog, const QString& connec
     Corvid::SyncPhaseState state = Corvid::PHASE_ERROR;
     QString message;
     try {
+        _guardedState = Corvid::PHASE_DONE;
         work();
         return true;
     } catch (const Orvo::Connection::Offline& e) {
-        AppLog::write(1, QString(offlineLog).arg(QString::fromLatin1(e.name())));
-        state = Corvid::PHASE_OFFLINE;
-        message = syncPhaseLostText(10, _linkType);
+        const bool apart = !offlineLog.isNull();
+        AppLog::write(
+            1, QString(apart ? offlineLog : connectionLog).arg(QString::fromLatin1(e.name())));
+        if (apart)
+            state = Corvid::PHASE_OFFLINE;
+        message = syncPhaseLostText(apart ? 10 : 11, _linkType);
     } catch (const Orvo::Connection::Exception& e) {
         AppLog::write(1, QString(connectionLog).arg(QString::fromLatin1(e.name())));
         message = syncPhaseLostText(11, _linkType);
@@ -70,6 +74,7 @@ bool SyncPhase::guardDeviceWork(const QString& offlineLog, const QString& connec
         AppLog::write(0, QStringLiteral("... Exception"));
         message = syncPhaseLostText(11, _linkType);
     }
+    _guardedState = state;
     report(0, state, message);
     return false;
 }

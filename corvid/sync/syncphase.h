@@ -70,9 +70,14 @@ protected:
     // loop. True when the work ended without an exception.
     bool guardDeviceWork(const QString& dataWords, const std::function<void()>& work);
     // The same with the three log texts given whole ("%0" the exception's
-    // text): offline, connection and any other failure.
+    // text): offline, connection and any other failure. A null offline text
+    // counts a lost unit as a connection failure (its log, its error).
     bool guardDeviceWork(const QString& offlineLog, const QString& connectionLog,
                          const QString& otherLog, const std::function<void()>& work);
+    // The state the last guardDeviceWork reported for a failure
+    // (PHASE_OFFLINE or PHASE_ERROR), PHASE_DONE after work that ended well:
+    // a phase that goes on after a lost unit tells it apart from a refusal.
+    Corvid::SyncPhaseState guardedState() const { return _guardedState; }
 
     int _phaseIndex;
     CorvidGlobals::LinkType::Type _linkType;
@@ -84,4 +89,5 @@ protected:
 
 private:
     bool _finalReported = false;
+    Corvid::SyncPhaseState _guardedState = Corvid::PHASE_DONE;
 };

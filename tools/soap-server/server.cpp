@@ -75,6 +75,19 @@ struct Account {
     int nextActivityId = 1;
     // The serials the activity service knows; empty: every serial.
     QStringList monitors;
+    // The label the teaching service assigns to the unit, whether it counts
+    // the unit as taught, and the label the last teaching save reported.
+    QString monitorLabel;
+    bool teached = false;
+    QString taughtLabel;
+    // Whether the pupil's reservation has been cancelled, and how many
+    // cancellations were confirmed.
+    bool reservationCancelled = false;
+    int cancellationsConfirmed = 0;
+    // The children of a reservation read reply (empty: no reservation), and
+    // the user names the reservation saves confirmed.
+    QByteArray reservation;
+    QStringList reservationsConfirmed;
 };
 
 // The element with the given children, or nothing without children.
@@ -97,6 +110,16 @@ QByteArray childrenText(const QDomElement& element) {
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
         text += elementText(child);
     return text;
+}
+
+// The text of the first child of that name among the children held as
+// text, or a null text without one.
+QString heldChildText(const QByteArray& children, const char* name) {
+    QDomDocument document;
+    if (!document.setContent("<held>" + children + "</held>", false))
+        return QString();
+    const QDomElement child = document.documentElement().firstChildElement(QLatin1String(name));
+    return child.isNull() ? QString() : child.text();
 }
 
 QDateTime timestampOf(const QDomElement& header) {
@@ -537,6 +560,49 @@ private:
             }
             return activityList(saved);
         }
+        if (word == QLatin1String("TeachingSaveTask")) {
+            account.monitorLabel =
+                root.firstChildElement(QStringLiteral("monitor-label")).text();
+            account.taughtLabel = account.monitorLabel;
+            account.teached = true;
+        }
+        if (word == QLatin1String("TeachingReadTask") ||
+            word == QLatin1String("TeachingSaveTask")) {
+            QByteArray answer;
+            if (!account.monitorLabel.isEmpty())
+                answer = "<monitor-label>" + escaped(account.monitorLabel) + "</monitor-label>";
+            if (word == QLatin1String("TeachingReadTask"))
+                answer += QByteArray("<teached>") + (account.teached ? "true" : "false") +
+                          "</teached>";
+            return answer;
+        }
+        if (word == QLatin1String("CancellationReadTask"))
+            return QByteArray("<reservation-cancelled>") +
+                   (account.reservationCancelled ? "true" : "false") + "</reservation-cancelled>";
+        if (word == QLatin1String("CancellationSaveTask")) {
+            // A confirmed cancellation ends the reservation it cancelled.
+            const bool cancelled = account.reservationCancelled;
+            if (cancelled) {
+                account.reservationCancelled = false;
+                account.reservation.clear();
+                ++account.cancellationsConfirmed;
+            }
+            return QByteArray("<reservation-cancelled>") + (cancelled ? "true" : "false") +
+                   "</reservation-cancelled>";
+        }
+        if (word == QLatin1String("ReservationReadTask"))
+            return account.reservation;
+        if (word == QLatin1String("ReservationSaveTask")) {
+            account.reservationsConfirmed
+                << root.firstChildElement(QStringLiteral("user-name")).text();
+            QByteArray answer;
+            for (const char* name : {"user-name", "user-id"}) {
+                const QString text = heldChildText(account.reservation, name);
+                if (!text.isNull())
+                    answer += QByteArray("<") + name + ">" + escaped(text) + "</" + name + ">";
+            }
+            return answer;
+        }
         if (word == QLatin1String("SportsSaveTask")) {
             account.sports = childrenText(root.firstChildElement(QStringLiteral("sports")));
             return wrappedChildren("sports", account.sports);
@@ -744,6 +810,38 @@ QList<QByteArray> Server::activities(const QString& email) const {
 void Server::setActivityMonitors(const QString& email, const QStringList& serials) {
     QMutexLocker lock(&m_state->mutex);
     m_state->accounts[email].monitors = serials;
+}
+
+void Server::setTeaching(const QString& email, bool teached, const QString& label) {
+    QMutexLocker lock(&m_state->mutex);
+    Account& account = m_state->accounts[email];
+    account.teached = teached;
+    account.monitorLabel = label;
+}
+
+QString Server::taughtLabel(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).taughtLabel;
+}
+
+void Server::setReservationCancelled(const QString& email, bool cancelled) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->accounts[email].reservationCancelled = cancelled;
+}
+
+int Server::cancellationsConfirmed(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).cancellationsConfirmed;
+}
+
+void Server::setReservation(const QString& email, const QByteArray& children) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->accounts[email].reservation = children;
+}
+
+QStringList Server::reservationsConfirmed(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).reservationsConfirmed;
 }
 
 QByteArray Server::user(const QString& email) const {

@@ -42,6 +42,14 @@
 // activity service's) are answered alike, under the "vexa-" reply name;
 // "ActivityReadTask" answers the header alone, or the service's fault
 // "MonitorName not found with esn" for a serial the account does not know.
+// The activity service for schools: "TeachingReadTask" answers the label it
+// assigns to the unit (left out when empty) and whether the unit is taught;
+// "TeachingSaveTask" takes the label sent as assigned and taught and answers
+// it. "CancellationReadTask" answers whether the reservation was cancelled;
+// "CancellationSaveTask" confirms a cancellation, which ends the
+// reservation. "ReservationReadTask" answers the held reservation;
+// "ReservationSaveTask" notes the user name sent and answers the held
+// reservation's user name and id.
 #pragma once
 
 #include <QByteArray>
@@ -138,6 +146,19 @@ public:
     QList<QByteArray> activities(const QString& email) const;
     // The serials the activity service knows (empty, the default: all).
     void setActivityMonitors(const QString& email, const QStringList& serials);
+    // The label assigned to the unit and whether the unit counts as taught;
+    // the label the last teaching save sent (null: none came).
+    void setTeaching(const QString& email, bool teached, const QString& label);
+    QString taughtLabel(const QString& email) const;
+    // Whether the reservation has been cancelled; the cancellations the
+    // saves confirmed.
+    void setReservationCancelled(const QString& email, bool cancelled);
+    int cancellationsConfirmed(const QString& email) const;
+    // The children of the reservation reply ("user-name", "user-id",
+    // "user-type", "target", "product-settings"; empty: none), and the user
+    // names that reservation saves sent, in order.
+    void setReservation(const QString& email, const QByteArray& children);
+    QStringList reservationsConfirmed(const QString& email) const;
     // The "sport" elements the last sport save sent.
     QByteArray sports(const QString& email) const;
 

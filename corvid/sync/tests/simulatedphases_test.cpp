@@ -2,7 +2,9 @@
 // Heron, in one run against the test web service: what each unit holds
 // reaches the web in the web's units. The activity phase on its Pipit and
 // Ibis: the Pipit's new days, the Ibis's whole period with its MET samples
-// and sleep, the reply header's clock, and one history removal.
+// and sleep, the reply header's clock, and one history removal. The
+// teaching, cancellation and reservation phases on its Ibis: the label and
+// face taught, and a pupil's period written.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/core/appsettings.h"
@@ -10,10 +12,13 @@
 #include "corvid/core/hrmlocal.h"
 #include "corvid/core/tests/printqstring.h"
 #include "corvid/sync/activitysyncphase.h"
+#include "corvid/sync/cancellationsyncphase.h"
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/sync/equipmentsyncphase.h"
 #include "corvid/sync/productsyncphase.h"
+#include "corvid/sync/reservationsyncphase.h"
 #include "corvid/sync/sportsyncphase.h"
+#include "corvid/sync/teachingsyncphase.h"
 #include "corvid/sync/tests/syncrun.h"
 #include "tools/orvod-sim/curlew.h"
 #include "tools/orvod-sim/finch.h"
@@ -153,8 +158,8 @@ TEST_F(SimulatedPhases, TheIbisSendsItsPeriodByTheServicesTimeAndClearsItsHistor
     // The demo's unit: day results of the 12th to the 14th, the files of
     // a school day and of the night into the 13th.
     std::unique_ptr<orvodsim::Device> demo = orvodsim::ibisDemo(orvodsim::Mount());
-    auto ibis = std::shared_ptr<orvodsim::IbisDevice>(
-        static_cast<orvodsim::IbisDevice*>(demo.release()));
+    auto ibis =
+        std::shared_ptr<orvodsim::IbisDevice>(static_cast<orvodsim::IbisDevice*>(demo.release()));
     // Reserved for a pupil whose period began on the 12th.
     ibis->setProgram(orvodsim::ibis::packProgram(orvodsim::Civil{2026, 12, 12, 7, 0, 0}));
     orvodsim::Bytes pupil(16, 0);
@@ -193,6 +198,52 @@ TEST_F(SimulatedPhases, TheIbisSendsItsPeriodByTheServicesTimeAndClearsItsHistor
     // The same program: the history up to the current day is erased, once.
     EXPECT_EQ(ibis->erasures().size(), 1u);
     EXPECT_EQ(unit->label(), QStringLiteral("C7"));
+}
+
+// A new Ibis (label A0, no program) under the school phases, in their order.
+class SimulatedSchoolPhases : public SimulatedPhases {
+protected:
+    void runSchool() {
+        HRMLocal* unit =
+            mount(ibis, 8, orvodsim::IbisDevice::identification({0x03, 0x02, 0x01, 0x00}, 3), 0);
+        ASSERT_NE(unit, nullptr);
+        runPhases(unit, {new TeachingSyncPhase(0, unit->linkType()),
+                         new CancellationSyncPhase(1, unit->linkType()),
+                         new ReservationSyncPhase(2, unit->linkType())});
+    }
+    const QString email = QString::fromLatin1(simPhasesAccount);
+    std::shared_ptr<orvodsim::IbisDevice> ibis = std::make_shared<orvodsim::IbisDevice>();
+};
+
+TEST_F(SimulatedSchoolPhases, TheIbisIsTaughtItsLabelAndThenLeftUnreserved) {
+    ibis->setFace(1); // the date
+    server.setTeaching(email, false, QStringLiteral("D5"));
+    server.setReservation(email, "<user-name>Pupil</user-name><user-type/>"
+                                 "<target><start>2026-04-01T08:00:00.000Z</start></target>"
+                                 "<product-settings/>");
+    runSchool();
+    EXPECT_EQ(words(),
+              (QStringList{"TeachingReadTask", "TeachingSaveTask", "CancellationReadTask"}));
+    EXPECT_TRUE(body("TeachingReadTask").contains("<monitor-label>A0</monitor-label>"));
+    EXPECT_EQ(server.taughtLabel(email), QStringLiteral("D5"));
+    EXPECT_EQ(ibis->label(), orvodsim::ibis::packLabel('D', 5));
+    // The unit's byte for the face that shows the label.
+    EXPECT_EQ(ibis->face(), 0);
+    EXPECT_EQ(ibis->program(), orvodsim::ibis::packProgram(std::nullopt));
+}
+
+TEST_F(SimulatedSchoolPhases, ATaughtIbisGetsThePupilsPeriod) {
+    server.setTeaching(email, true, QStringLiteral("A0"));
+    server.setReservation(email, "<user-name>Pupil</user-name><user-id>p-1</user-id>"
+                                 "<user-type><gender>FEMALE</gender></user-type>"
+                                 "<target><start>2026-04-01T08:00:00.000Z</start>"
+                                 "<goal>T120</goal></target><product-settings/>");
+    runSchool();
+    EXPECT_EQ(words(), (QStringList{"TeachingReadTask", "CancellationReadTask",
+                                    "ReservationReadTask", "ReservationSaveTask"}));
+    EXPECT_EQ(ibis->label(), orvodsim::ibis::packLabel('A', 0));
+    EXPECT_EQ(ibis->program(), orvodsim::ibis::packProgram(orvodsim::Civil{2026, 4, 1, 8, 0, 0}));
+    EXPECT_EQ(server.reservationsConfirmed(email), QStringList{"Pupil"});
 }
 
 } // namespace

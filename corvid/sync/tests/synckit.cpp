@@ -26,9 +26,7 @@ const O::Gannet::Factory::Registration kitProductRegistration(
 const O::Gannet::Factory::Registration kitPipitRegistration(
     {KitLinkType, KitPipit}, &mountKitUnit<KitUnit<ActivityFeature, UserFeature>>);
 const O::Gannet::Factory::Registration kitIbisRegistration(
-    {KitLinkType, KitIbis},
-    &mountKitUnit<KitUnit<ActivityFeature, LoggerFeature, ProductFeature, UserFeature,
-                          TrainerFeature, WatchFeature, AuditorFeature, ExerciseFeature>>);
+    {KitLinkType, KitIbis}, &mountKitUnit<IbisUnit>);
 
 constexpr std::chrono::seconds kitPatience{30};
 

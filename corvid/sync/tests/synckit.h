@@ -110,13 +110,18 @@ public:
             failWrite_();
         *settings_ = settings;
     }
-    const O::Product::Settings& settings() override { return *settings_; }
+    const O::Product::Settings& settings() override {
+        if (failRead_)
+            failRead_();
+        return *settings_;
+    }
     const Sensors& sensors() override { return sensors_; }
     void hold(const O::Product::Settings& settings) { settings_.emplace(settings); }
     std::optional<O::Product::Settings> settings_{std::in_place};
     int writes_ = 0;
-    // Throws in place of a write while set.
+    // Throw in place of a write or a read while set.
     std::function<void()> failWrite_;
+    std::function<void()> failRead_;
 
 private:
     Sensors sensors_;
@@ -412,6 +417,10 @@ private:
     const O::Optional<std::u16string> identifier_;
     const O::Monitor::Info info_;
 };
+
+// The kit's Ibis as its creator builds it (KitIbis).
+using IbisUnit = KitUnit<ActivityFeature, LoggerFeature, ProductFeature, UserFeature,
+                         TrainerFeature, WatchFeature, AuditorFeature, ExerciseFeature>;
 
 template <typename Unit>
 O::Gannet::Monitor* mountKitUnit(O::Gannet::Connection& connection,
