@@ -14,6 +14,7 @@
 #include "corvid/sync/reservationsyncphase.h"
 #include "corvid/sync/sportsyncphase.h"
 #include "corvid/sync/teachingsyncphase.h"
+#include "corvid/sync/testsyncphase.h"
 #include "corvid/sync/usersyncphase.h"
 #include "corvid/sync/versionsyncphase.h"
 #include "corvid/web/monitor/activitymonitor.h"
@@ -73,6 +74,8 @@ SyncPhase* makeFactoryPhase(Kind kind, int index, CorvidGlobals::LinkType::Type 
         return new SportSyncPhase(index, linkType, type);
     case Kind::Exercise:
         return new ExerciseSyncPhase(index, linkType, type);
+    case Kind::Test:
+        return new TestSyncPhase(index, linkType, type);
     case Kind::Activity:
         return new ActivitySyncPhase(index, linkType, type);
     case Kind::Teaching:

@@ -42,6 +42,9 @@
 // activity service's) are answered alike, under the "vexa-" reply name;
 // "ActivityReadTask" answers the header alone, or the service's fault
 // "MonitorName not found with esn" for a serial the account does not know.
+// "TestsCheckTask" answers the held test results whose timestamps the
+// request names; "TestsSaveTask" holds each result sent under a new id and
+// answers those.
 // The activity service for schools: "TeachingReadTask" answers the label it
 // assigns to the unit (left out when empty) and whether the unit is taught;
 // "TeachingSaveTask" takes the label sent as assigned and taught and answers
@@ -144,6 +147,11 @@ public:
     void addActivity(const QString& email, const QDate& date, bool withId = true);
     // The "activity-record" elements held, in the order they came.
     QList<QByteArray> activities(const QString& email) const;
+    // A test result the account holds (an "aptrix" or "calmur" element
+    // with its "timestamp"): under the next id, or without one.
+    void addTest(const QString& email, const QByteArray& test, bool withId = true);
+    // The test elements held, in the order they came.
+    QList<QByteArray> tests(const QString& email) const;
     // The serials the activity service knows (empty, the default: all).
     void setActivityMonitors(const QString& email, const QStringList& serials);
     // The label assigned to the unit and whether the unit counts as taught;

@@ -27,6 +27,8 @@ const O::Gannet::Factory::Registration kitPipitRegistration(
     {KitLinkType, KitPipit}, &mountKitUnit<KitUnit<ActivityFeature, UserFeature>>);
 const O::Gannet::Factory::Registration kitIbisRegistration(
     {KitLinkType, KitIbis}, &mountKitUnit<IbisUnit>);
+const O::Gannet::Factory::Registration kitTesterRegistration(
+    {KitLinkType, KitTester}, &mountKitUnit<TesterUnit>);
 
 constexpr std::chrono::seconds kitPatience{30};
 

@@ -14,7 +14,9 @@
 
 #include "corvid/core/tests/fakemonitor.h"
 #include "liborvo/activity/activity.h"
+#include "liborvo/aptrix/aptrix.h"
 #include "liborvo/calendar/monitor.h"
+#include "liborvo/calmur/calmur.h"
 #include "liborvo/clock/watch.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/monitor.h"
@@ -372,6 +374,30 @@ public:
     Slots<O::Calendar::Event> events_{4};
 };
 
+// Fitness test results; a read throws while failRead_ is set.
+class AptrixTesterFeature : public O::Aptrix::Tester {
+public:
+    const std::vector<O::Aptrix::Test>& tests() override {
+        if (failRead_)
+            failRead_();
+        return tests_;
+    }
+    std::vector<O::Aptrix::Test> tests_;
+    std::function<void()> failRead_;
+};
+
+// Relaxation test results; a read throws while failRead_ is set.
+class CalmurTesterFeature : public O::Calmur::Tester {
+public:
+    const std::vector<O::Calmur::Test>& tests() override {
+        if (failRead_)
+            failRead_();
+        return tests_;
+    }
+    std::vector<O::Calmur::Test> tests_;
+    std::function<void()> failRead_;
+};
+
 // An unmounted unit of the given model with the given features.
 template <typename... Features>
 class Fake : public CorvidTest::FakeMonitor, public Features... {
@@ -391,6 +417,7 @@ enum KitMonitorType : std::uint32_t {
     KitPipit = 5,    // activity records and the user
     KitIbis = 6,     // activity records and program, summaries, product, user, clock, memory,
                      // exercises
+    KitTester = 7,   // fitness and relaxation test results
 };
 
 // A mounted kit unit with the given features, and its creator; a test
@@ -421,6 +448,9 @@ private:
 // The kit's Ibis as its creator builds it (KitIbis).
 using IbisUnit = KitUnit<ActivityFeature, LoggerFeature, ProductFeature, UserFeature,
                          TrainerFeature, WatchFeature, AuditorFeature, ExerciseFeature>;
+
+// The kit's unit with both testers as its creator builds it (KitTester).
+using TesterUnit = KitUnit<AptrixTesterFeature, CalmurTesterFeature>;
 
 template <typename Unit>
 O::Gannet::Monitor* mountKitUnit(O::Gannet::Connection& connection,
