@@ -11,6 +11,7 @@
 #include "corvid/sync/equipmentsyncphase.h"
 #include "corvid/sync/exercisesyncphase.h"
 #include "corvid/sync/productsyncphase.h"
+#include "corvid/sync/programsyncphase.h"
 #include "corvid/sync/reservationsyncphase.h"
 #include "corvid/sync/sportsyncphase.h"
 #include "corvid/sync/teachingsyncphase.h"
@@ -78,6 +79,8 @@ SyncPhase* makeFactoryPhase(Kind kind, int index, CorvidGlobals::LinkType::Type 
         return new TestSyncPhase(index, linkType, type);
     case Kind::Activity:
         return new ActivitySyncPhase(index, linkType, type);
+    case Kind::Program:
+        return new ProgramSyncPhase(index, linkType, type);
     case Kind::Teaching:
         return new TeachingSyncPhase(index, linkType, type);
     case Kind::Cancellation:

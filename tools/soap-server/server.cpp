@@ -79,6 +79,13 @@ struct Account {
     // without an id).
     QList<QByteArray> tests;
     int nextTestId = 1;
+    // The current training program's info (the children of the current
+    // program reply; empty: none), the removals asked, and the
+    // "cardio-program" and "weeks" elements each program save sent.
+    QByteArray currentProgram;
+    int programsRemoved = 0;
+    QList<QByteArray> savedPrograms;
+    int nextProgramId = 100;
     // The label the teaching service assigns to the unit, whether it counts
     // the unit as taught, and the label the last teaching save reported.
     QString monitorLabel;
@@ -595,6 +602,22 @@ private:
                         answered << held;
             return heldTestList(answered);
         }
+        if (word == QLatin1String("ProgramRemoveTask")) {
+            account.currentProgram.clear();
+            ++account.programsRemoved;
+            return QByteArray();
+        }
+        if (word == QLatin1String("CardioProgramSaveTask")) {
+            account.savedPrograms
+                << elementText(root.firstChildElement(QStringLiteral("cardio-program"))) +
+                       elementText(root.firstChildElement(QStringLiteral("weeks")));
+            // The saved program is the user's current one from now on.
+            account.currentProgram =
+                "<id>" + QByteArray::number(account.nextProgramId++) + "</id>";
+            return QByteArray();
+        }
+        if (word == QLatin1String("ProgramCurrentTask"))
+            return account.currentProgram;
         if (word == QLatin1String("ActivitySaveTask")) {
             QList<QByteArray> saved;
             const QDomNodeList records = root.elementsByTagName(QStringLiteral("activity-record"));
@@ -864,6 +887,26 @@ void Server::addTest(const QString& email, const QByteArray& test, bool withId) 
 QList<QByteArray> Server::tests(const QString& email) const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->accounts.value(email).tests;
+}
+
+void Server::setCurrentProgram(const QString& email, const QByteArray& info) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->accounts[email].currentProgram = info;
+}
+
+QByteArray Server::currentProgram(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).currentProgram;
+}
+
+int Server::programsRemoved(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).programsRemoved;
+}
+
+QList<QByteArray> Server::savedPrograms(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).savedPrograms;
 }
 
 void Server::setActivityMonitors(const QString& email, const QStringList& serials) {

@@ -45,6 +45,9 @@
 // "TestsCheckTask" answers the held test results whose timestamps the
 // request names; "TestsSaveTask" holds each result sent under a new id and
 // answers those.
+// "ProgramCurrentTask" answers the current training program's info;
+// "ProgramRemoveTask" removes it; "CardioProgramSaveTask" keeps what it
+// sends and makes the saved program the current one, under a new id.
 // The activity service for schools: "TeachingReadTask" answers the label it
 // assigns to the unit (left out when empty) and whether the unit is taught;
 // "TeachingSaveTask" takes the label sent as assigned and taught and answers
@@ -152,6 +155,14 @@ public:
     void addTest(const QString& email, const QByteArray& test, bool withId = true);
     // The test elements held, in the order they came.
     QList<QByteArray> tests(const QString& email) const;
+    // The info of the account's current training program (the children of
+    // the current program reply: "id", "type", ...; empty: none).
+    void setCurrentProgram(const QString& email, const QByteArray& info);
+    QByteArray currentProgram(const QString& email) const;
+    // The removals of the current program asked, and the "cardio-program"
+    // and "weeks" elements of each program save, in order.
+    int programsRemoved(const QString& email) const;
+    QList<QByteArray> savedPrograms(const QString& email) const;
     // The serials the activity service knows (empty, the default: all).
     void setActivityMonitors(const QString& email, const QStringList& serials);
     // The label assigned to the unit and whether the unit counts as taught;

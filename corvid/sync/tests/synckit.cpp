@@ -29,6 +29,10 @@ const O::Gannet::Factory::Registration kitIbisRegistration(
     {KitLinkType, KitIbis}, &mountKitUnit<IbisUnit>);
 const O::Gannet::Factory::Registration kitTesterRegistration(
     {KitLinkType, KitTester}, &mountKitUnit<TesterUnit>);
+const O::Gannet::Factory::Registration kitCardioRegistration(
+    {KitLinkType, KitCardio}, &mountKitUnit<CardioUnit>);
+const O::Gannet::Factory::Registration kitCardioOnlyRegistration(
+    {KitLinkType, KitCardioOnly}, &mountKitUnit<CardioOnlyUnit>);
 
 constexpr std::chrono::seconds kitPatience{30};
 

@@ -17,6 +17,7 @@
 #include "liborvo/aptrix/aptrix.h"
 #include "liborvo/calendar/monitor.h"
 #include "liborvo/calmur/calmur.h"
+#include "liborvo/cardio/program.h"
 #include "liborvo/clock/watch.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/monitor.h"
@@ -296,15 +297,35 @@ public:
     std::function<void()> failRead_;
 };
 
-// A summary logger with nothing logged: its presence picks the flows.
+// A summary logger, empty unless a test logs weeks: its presence picks
+// the flows.
 class LoggerFeature : public O::Summary::Logger {
 public:
     const std::vector<O::Summary::Week>& weeks() override { return weeks_; }
     const std::vector<O::Summary::Day>& days() override { return days_; }
+    std::vector<O::Summary::Week> weeks_;
 
 private:
-    std::vector<O::Summary::Week> weeks_;
     std::vector<O::Summary::Day> days_;
+};
+
+// The cardio program the unit runs: a start or stop sets its active flag;
+// each read is counted, and throws while failRead_ is set.
+class CardioFeature : public O::Cardio::Trainer {
+public:
+    void program(bool active, bool, O::Cardio::Goal goal) override {
+        program_.active(active);
+        program_.goal(goal);
+    }
+    const O::Cardio::Program& program() override {
+        ++reads_;
+        if (failRead_)
+            failRead_();
+        return program_;
+    }
+    O::Cardio::Program program_;
+    int reads_ = 0;
+    std::function<void()> failRead_;
 };
 
 // A clock that notes the date-times and hour systems written to it; the
@@ -418,6 +439,8 @@ enum KitMonitorType : std::uint32_t {
     KitIbis = 6,     // activity records and program, summaries, product, user, clock, memory,
                      // exercises
     KitTester = 7,   // fitness and relaxation test results
+    KitCardio = 8,   // cardio program and summaries
+    KitCardioOnly = 9, // cardio program without summaries
 };
 
 // A mounted kit unit with the given features, and its creator; a test
@@ -451,6 +474,9 @@ using IbisUnit = KitUnit<ActivityFeature, LoggerFeature, ProductFeature, UserFea
 
 // The kit's unit with both testers as its creator builds it (KitTester).
 using TesterUnit = KitUnit<AptrixTesterFeature, CalmurTesterFeature>;
+// The kit's cardio units (KitCardio, KitCardioOnly).
+using CardioUnit = KitUnit<CardioFeature, LoggerFeature>;
+using CardioOnlyUnit = KitUnit<CardioFeature>;
 
 template <typename Unit>
 O::Gannet::Monitor* mountKitUnit(O::Gannet::Connection& connection,
