@@ -14,6 +14,7 @@
 #include "corvid/sync/programsyncphase.h"
 #include "corvid/sync/reservationsyncphase.h"
 #include "corvid/sync/sportsyncphase.h"
+#include "corvid/sync/strengthsyncphase.h"
 #include "corvid/sync/teachingsyncphase.h"
 #include "corvid/sync/testsyncphase.h"
 #include "corvid/sync/usersyncphase.h"
@@ -81,6 +82,8 @@ SyncPhase* makeFactoryPhase(Kind kind, int index, CorvidGlobals::LinkType::Type 
         return new ActivitySyncPhase(index, linkType, type);
     case Kind::Program:
         return new ProgramSyncPhase(index, linkType, type);
+    case Kind::Strength:
+        return new StrengthSyncPhase(index, linkType, type);
     case Kind::Teaching:
         return new TeachingSyncPhase(index, linkType, type);
     case Kind::Cancellation:

@@ -86,6 +86,9 @@ struct Account {
     int programsRemoved = 0;
     QList<QByteArray> savedPrograms;
     int nextProgramId = 100;
+    // The names of the user's calendar and favourite strength workouts.
+    QStringList strengthCalendar;
+    QStringList strengthFavourites;
     // The label the teaching service assigns to the unit, whether it counts
     // the unit as taught, and the label the last teaching save reported.
     QString monitorLabel;
@@ -186,6 +189,18 @@ QByteArray heldTestList(const QList<QByteArray>& tests) {
         xml += elementText(test);
     }
     return xml + "</tests>";
+}
+
+QByteArray escaped(const QString& text);
+
+// A list of strength workouts of the given names, each item named like
+// the list.
+QByteArray strengthList(const char* list, const QStringList& names) {
+    QByteArray xml = QByteArray("<") + list + ">";
+    for (int i = 0; i < names.size(); ++i)
+        xml += QByteArray("<") + list + " index=\"" + QByteArray::number(i) + "\"><name>" +
+               escaped(names.at(i)) + "</name></" + list + ">";
+    return xml + "</" + list + ">";
 }
 
 QByteArray headerList(const QList<QByteArray>& headers) {
@@ -616,6 +631,9 @@ private:
                 "<id>" + QByteArray::number(account.nextProgramId++) + "</id>";
             return QByteArray();
         }
+        if (word == QLatin1String("StrengthReadTask"))
+            return strengthList("favourites", account.strengthFavourites) +
+                   strengthList("calendar", account.strengthCalendar);
         if (word == QLatin1String("ProgramCurrentTask"))
             return account.currentProgram;
         if (word == QLatin1String("ActivitySaveTask")) {
@@ -907,6 +925,14 @@ int Server::programsRemoved(const QString& email) const {
 QList<QByteArray> Server::savedPrograms(const QString& email) const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->accounts.value(email).savedPrograms;
+}
+
+void Server::setStrengthWorkouts(const QString& email, const QStringList& calendar,
+                                 const QStringList& favourites) {
+    QMutexLocker lock(&m_state->mutex);
+    Account& account = m_state->accounts[email];
+    account.strengthCalendar = calendar;
+    account.strengthFavourites = favourites;
 }
 
 void Server::setActivityMonitors(const QString& email, const QStringList& serials) {

@@ -48,6 +48,8 @@
 // "ProgramCurrentTask" answers the current training program's info;
 // "ProgramRemoveTask" removes it; "CardioProgramSaveTask" keeps what it
 // sends and makes the saved program the current one, under a new id.
+// "StrengthReadTask" answers the account's favourite and calendar strength
+// workouts, by name.
 // The activity service for schools: "TeachingReadTask" answers the label it
 // assigns to the unit (left out when empty) and whether the unit is taught;
 // "TeachingSaveTask" takes the label sent as assigned and taught and answers
@@ -163,6 +165,10 @@ public:
     // and "weeks" elements of each program save, in order.
     int programsRemoved(const QString& email) const;
     QList<QByteArray> savedPrograms(const QString& email) const;
+    // The names of the calendar and favourite strength workouts the
+    // account holds, in their order.
+    void setStrengthWorkouts(const QString& email, const QStringList& calendar,
+                             const QStringList& favourites);
     // The serials the activity service knows (empty, the default: all).
     void setActivityMonitors(const QString& email, const QStringList& serials);
     // The label assigned to the unit and whether the unit counts as taught;

@@ -33,6 +33,8 @@ const O::Gannet::Factory::Registration kitCardioRegistration(
     {KitLinkType, KitCardio}, &mountKitUnit<CardioUnit>);
 const O::Gannet::Factory::Registration kitCardioOnlyRegistration(
     {KitLinkType, KitCardioOnly}, &mountKitUnit<CardioOnlyUnit>);
+const O::Gannet::Factory::Registration kitStrengthRegistration(
+    {KitLinkType, KitStrength}, &mountKitUnit<StrengthUnit>);
 
 constexpr std::chrono::seconds kitPatience{30};
 

@@ -30,6 +30,7 @@
 #include "liborvo/product/monitor.h"
 #include "liborvo/reminder/monitor.h"
 #include "liborvo/sport/trainer.h"
+#include "liborvo/strength/strength.h"
 #include "liborvo/summary/summary.h"
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/limit.h"
@@ -309,6 +310,33 @@ private:
     std::vector<O::Summary::Day> days_;
 };
 
+// Three workout places, 0 to 2; each write is noted in order and throws
+// while failWrite_ is set (after the place is checked).
+class StrengthFeature : public O::Strength::Trainer {
+public:
+    const std::map<unsigned int, O::Strength::Workout>& workouts() override { return places_; }
+    void workout(int place, const O::Strength::Workout& workout) override {
+        if (place < 0 || place > 2)
+            throw O::Exception::OutOfRange<int>(place, O::Limit<int>(0, 3));
+        if (failWrite_)
+            failWrite_();
+        places_.insert_or_assign(static_cast<unsigned int>(place), workout);
+        writes_.push_back(place);
+    }
+    const std::vector<O::Strength::Result>& results(const O::Exercise::Abstract&) override {
+        throw O::Exception::Unsupported<>();
+    }
+    const O::Date& date(const O::Exercise::Abstract&) override {
+        throw O::Exception::Unsupported<>();
+    }
+    const O::Time& time(const O::Exercise::Abstract&) override {
+        throw O::Exception::Unsupported<>();
+    }
+    std::map<unsigned int, O::Strength::Workout> places_;
+    std::vector<int> writes_;
+    std::function<void()> failWrite_;
+};
+
 // The cardio program the unit runs: a start or stop sets its active flag;
 // each read is counted, and throws while failRead_ is set.
 class CardioFeature : public O::Cardio::Trainer {
@@ -441,6 +469,7 @@ enum KitMonitorType : std::uint32_t {
     KitTester = 7,   // fitness and relaxation test results
     KitCardio = 8,   // cardio program and summaries
     KitCardioOnly = 9, // cardio program without summaries
+    KitStrength = 10,  // strength workouts
 };
 
 // A mounted kit unit with the given features, and its creator; a test
@@ -477,6 +506,8 @@ using TesterUnit = KitUnit<AptrixTesterFeature, CalmurTesterFeature>;
 // The kit's cardio units (KitCardio, KitCardioOnly).
 using CardioUnit = KitUnit<CardioFeature, LoggerFeature>;
 using CardioOnlyUnit = KitUnit<CardioFeature>;
+// The kit's strength unit (KitStrength).
+using StrengthUnit = KitUnit<StrengthFeature>;
 
 template <typename Unit>
 O::Gannet::Monitor* mountKitUnit(O::Gannet::Connection& connection,
