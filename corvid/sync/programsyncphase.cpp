@@ -77,11 +77,10 @@ void ProgramSyncPhase::SLOT_readCurrentProgramReady() {
     const Corvid::Object::Program::TrainingProgramInfo* current = _programMonitor->programInfo();
     report(40, Corvid::PHASE_RUNNING);
     if (!current || current->id().isNull() || current->id().value() == 0) {
-        guardDeviceWork(
-            QStringLiteral("Offline error in synchronizing programs. Message: %0"),
-            QStringLiteral("Connection error in synchronizing programs. Message: %0"),
-            QStringLiteral("Error in synchronizing programs. Message: %0"),
-            [this] { saveDeviceProgram(); });
+        guardDeviceWork(QStringLiteral("Offline error in synchronizing programs. Message: %0"),
+                        QStringLiteral("Connection error in synchronizing programs. Message: %0"),
+                        QStringLiteral("Error in synchronizing programs. Message: %0"),
+                        [this] { saveDeviceProgram(); });
         return;
     }
     QHash<QDialogButtonBox::StandardButton, QString> buttons;

@@ -23,8 +23,7 @@ QString strengthResult(int written) {
 // chosen before is skipped. The names are kept whole, so a name holding
 // "/" hides no other.
 void offerStrengthWorkouts(Corvid::Strength::Workouts& table,
-                           std::map<int, Orvo::Strength::Workout>& chosen,
-                           QSet<QString>& names) {
+                           std::map<int, Orvo::Strength::Workout>& chosen, QSet<QString>& names) {
     for (auto& entry : table) {
         Orvo::Strength::Workout& workout = entry.second;
         if (workout.name().empty())
@@ -35,8 +34,8 @@ void offerStrengthWorkouts(Corvid::Strength::Workouts& table,
             break;
         const QString name = QString::fromStdU16String(entry.second.name());
         if (names.contains(name)) {
-            AppLog::write(2, QStringLiteral("Training computer already contains workout %0.")
-                                 .arg(name));
+            AppLog::write(
+                2, QStringLiteral("Training computer already contains workout %0.").arg(name));
             continue;
         }
         AppLog::write(2, QStringLiteral("Transfer workout %0 to training computer.").arg(name));

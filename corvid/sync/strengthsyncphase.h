@@ -17,8 +17,7 @@ class Trainer;
 class StrengthSyncPhase : public SyncPhase {
     Q_OBJECT
 public:
-    StrengthSyncPhase(int phaseIndex, CorvidGlobals::LinkType::Type linkType,
-                      int phaseType = 10);
+    StrengthSyncPhase(int phaseIndex, CorvidGlobals::LinkType::Type linkType, int phaseType = 10);
 
     bool run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) override;
     void setProvider(DataTransferProvider* provider) override { _provider = provider; }

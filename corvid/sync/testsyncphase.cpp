@@ -22,22 +22,22 @@ namespace {
 // Local time of the result; midnight when the unit kept no time of day.
 template <typename Result>
 QDateTime testPhaseTimestamp(const Result& result) {
-    const QTime time =
-        result.time().valid() ? Common::toQTime(*result.time()) : QTime(0, 0, 0);
+    const QTime time = result.time().valid() ? Common::toQTime(*result.time()) : QTime(0, 0, 0);
     return QDateTime(Common::toQDate(result.date()), time, Qt::LocalTime);
 }
 
 } // namespace
 
-TestSyncPhase::TestSyncPhase(int phaseIndex, CorvidGlobals::LinkType::Type linkType,
-                             int phaseType)
+TestSyncPhase::TestSyncPhase(int phaseIndex, CorvidGlobals::LinkType::Type linkType, int phaseType)
     : SyncPhase(phaseIndex, linkType, phaseType) {
     _resultMessage = uiText(144).replace(QLatin1String("%0"), QString::number(_carriedValue));
     _syncDirection = 3;
     AppLog::write(0, QStringLiteral(" ------ TestSyncPhase - constructor"));
 }
 
-TestSyncPhase::~TestSyncPhase() { qDeleteAll(_deviceTests); }
+TestSyncPhase::~TestSyncPhase() {
+    qDeleteAll(_deviceTests);
+}
 
 QList<Corvid::Object::Tests::Test*>*
 TestSyncPhase::convertTests(const std::vector<Orvo::Aptrix::Test>* aptrixResults,
@@ -118,8 +118,8 @@ bool TestSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
 void TestSyncPhase::SLOT_loadTestsReady() {
     // Nothing was asked without device tests: whatever an earlier check
     // left in the monitor is not this run's answer.
-    _uploadTests = _deviceTests.isEmpty() ? QList<Corvid::Object::Tests::Test*>()
-                                          : _remote->tests();
+    _uploadTests =
+        _deviceTests.isEmpty() ? QList<Corvid::Object::Tests::Test*>() : _remote->tests();
     report(40, Corvid::PHASE_RUNNING);
     if (_deviceTests.isEmpty()) {
         report(100, Corvid::PHASE_DONE);
@@ -156,8 +156,8 @@ bool TestSyncPhase::synchronize() {
             ++i;
     }
     for (const Corvid::Object::Tests::Test* test : left)
-        AppLog::write(
-            2, QStringLiteral("Test result %0 is not stored.").arg(test->timestamp().toString(Qt::ISODate)));
+        AppLog::write(2, QStringLiteral("Test result %0 is not stored.")
+                             .arg(test->timestamp().toString(Qt::ISODate)));
     AppLog::write(0, QStringLiteral("Tests after deletion, count = %0").arg(left.size()));
     _carriedValue = left.size();
     _uploadTests = left;

@@ -56,14 +56,15 @@ protected:
         bare = dynamic_cast<SyncKit::CardioOnlyUnit*>(withoutWeeks->monitor());
         ASSERT_NE(logged, nullptr);
         ASSERT_NE(bare, nullptr);
-        for (SyncKit::CardioFeature* cardio :
-             {static_cast<SyncKit::CardioFeature*>(logged), static_cast<SyncKit::CardioFeature*>(bare)}) {
+        for (SyncKit::CardioFeature* cardio : {static_cast<SyncKit::CardioFeature*>(logged),
+                                               static_cast<SyncKit::CardioFeature*>(bare)}) {
             cardio->program_ = runningCardio();
             cardio->failRead_ = nullptr;
         }
         O::Summary::Data results;
-        logged->weeks_ = {O::Summary::Week(O::Date(2012, 4, 2), O::Date(2012, 4, 8), results, false),
-                          O::Summary::Week(O::Date(2012, 4, 9), O::Date(2012, 4, 15), results, true)};
+        logged->weeks_ = {
+            O::Summary::Week(O::Date(2012, 4, 2), O::Date(2012, 4, 8), results, false),
+            O::Summary::Week(O::Date(2012, 4, 9), O::Date(2012, 4, 15), results, true)};
         // The old account goes first: its end clears the settings the new
         // one sets.
         account.reset();
@@ -124,7 +125,9 @@ TEST_F(ProgramPhaseRun, WithoutAProgramOnTheWebTheUnitsIsSavedAtOnce) {
         QStringList weeks;
     } cases[] = {
         {"no program on the web", true, QByteArray(), {"2012-04-02", "2012-04-09"}},
-        {"a program with id 0", true, "<id>0</id><type>RunningProgram</type>",
+        {"a program with id 0",
+         true,
+         "<id>0</id><type>RunningProgram</type>",
          {"2012-04-02", "2012-04-09"}},
         {"no summary logger", false, QByteArray(), {}},
     };
@@ -164,10 +167,7 @@ TEST_F(ProgramPhaseRun, AnotherProgramOnTheWebIsRemovedOnYesAndKeptOnNo) {
         int removed;
         int saved;
     } cases[] = {
-        {"SLOT_yes",
-         {"ProgramCurrentTask", "ProgramRemoveTask", "CardioProgramSaveTask"},
-         1,
-         1},
+        {"SLOT_yes", {"ProgramCurrentTask", "ProgramRemoveTask", "CardioProgramSaveTask"}, 1, 1},
         {"SLOT_no", {"ProgramCurrentTask"}, 0, 0},
     };
     for (const auto& c : cases) {

@@ -31,8 +31,8 @@ protected:
     static void SetUpTestSuite() {
         service = new SyncKit::Service;
         ASSERT_TRUE(service->start());
-        handle = service->mount(SyncKit::kitMount(1, 1, SyncKit::KitStrength, "Strength",
-                                                  orvodsim::Bytes{0x5d, 0x01}));
+        handle = service->mount(
+            SyncKit::kitMount(1, 1, SyncKit::KitStrength, "Strength", orvodsim::Bytes{0x5d, 0x01}));
     }
     static void TearDownTestSuite() {
         delete service;
@@ -44,8 +44,8 @@ protected:
         unit = dynamic_cast<SyncKit::StrengthUnit*>(handle->monitor());
         ASSERT_NE(unit, nullptr);
         // What the unit held before: only what is written replaces it.
-        unit->places_ = {{0, heldWorkout(u"old0")}, {1, heldWorkout(u"old1")},
-                         {2, heldWorkout(u"old2")}};
+        unit->places_ = {
+            {0, heldWorkout(u"old0")}, {1, heldWorkout(u"old1")}, {2, heldWorkout(u"old2")}};
         unit->writes_.clear();
         unit->failWrite_ = nullptr;
         account.reset();
@@ -160,7 +160,8 @@ TEST_F(StrengthPhaseRun, AFailedWriteKeepsWhatWasWrittenAndARetryCountsOn) {
     StrengthSyncPhase* retried = runOnce(2);
     EXPECT_EQ(places(), (QStringList{"c1", "c2", "c3"}));
     EXPECT_EQ(retried->carriedValue(), 5);
-    EXPECT_EQ(retried->resultMessage(), uiText(148).replace(QLatin1String("%0"), QLatin1String("5")));
+    EXPECT_EQ(retried->resultMessage(),
+              uiText(148).replace(QLatin1String("%0"), QLatin1String("5")));
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 #include "corvid/core/hrmweb.h"
 #include "corvid/core/tests/printqstring.h"
 #include "corvid/core/uitext.h"
-#include "corvid/sync/testsyncphase.h"
 #include "corvid/sync/tests/syncrun.h"
+#include "corvid/sync/testsyncphase.h"
 #include "corvid/web/monitor/testsmonitor.h"
 
 #include "liborvo/connection/exception.h"
@@ -37,8 +37,9 @@ std::vector<O::Aptrix::Test> fitnessResults() {
 }
 
 std::vector<O::Calmur::Test> relaxationResults() {
-    return {O::Calmur::Test(O::Date(2012, 3, 6), O::Time(21, 5, 0), O::Duration(2u, static_cast<unsigned char>(30),
-                                        static_cast<unsigned short>(250)), 58)};
+    return {O::Calmur::Test(
+        O::Date(2012, 3, 6), O::Time(21, 5, 0),
+        O::Duration(2u, static_cast<unsigned char>(30), static_cast<unsigned short>(250)), 58)};
 }
 
 TEST(TestPhaseConversion, RelaxationFirstWithLocalTimestampsAndNoIds) {
@@ -87,8 +88,8 @@ void PrintTo(const FitnessReport& report, std::ostream* out) {
 TEST(TestPhaseChecks, NothingToAskEndsThePhaseWithoutARequest) {
     using Testers = SyncKit::Fake<SyncKit::AptrixTesterFeature, SyncKit::CalmurTesterFeature>;
     using Bare = SyncKit::Fake<>;
-    const QString lost = uiText(10) + QLatin1Char(' ') +
-                         uiConnectionGuidance(CorvidGlobals::LinkType::Ferrule);
+    const QString lost =
+        uiText(10) + QLatin1Char(' ') + uiConnectionGuidance(CorvidGlobals::LinkType::Ferrule);
     const FitnessReport quickDone{100, Corvid::PHASE_DONE, QString()};
     const FitnessReport at20{20, Corvid::PHASE_RUNNING, QString()};
     const FitnessReport at40{40, Corvid::PHASE_RUNNING, QString()};
@@ -102,21 +103,31 @@ TEST(TestPhaseChecks, NothingToAskEndsThePhaseWithoutARequest) {
     } cases[] = {
         {"no results", true, true, [](Testers&) {}, true, {at20, at40, quickDone}},
         {"no tester", false, true, [](Testers&) {}, false, {}},
-        {"no web monitor", true, false, [](Testers&) {}, false,
+        {"no web monitor",
+         true,
+         false,
+         [](Testers&) {},
+         false,
          {{100, Corvid::PHASE_ERROR, uiText(9)}}},
-        {"fitness results refused", true, true,
+        {"fitness results refused",
+         true,
+         true,
          [](Testers& t) {
              t.AptrixTesterFeature::failRead_ = [] { throw O::Exception::Unsupported<>(); };
              t.CalmurTesterFeature::tests_ = relaxationResults();
          },
-         false, {{0, Corvid::PHASE_ERROR, uiText(9)}}},
+         false,
+         {{0, Corvid::PHASE_ERROR, uiText(9)}}},
         // Lost while one tester is read: the other's (none here) still
         // count, and the run records the lost unit.
-        {"fitness results lost", true, true,
+        {"fitness results lost",
+         true,
+         true,
          [](Testers& t) {
              t.AptrixTesterFeature::failRead_ = [] { throw O::Connection::Offline(); };
          },
-         true, {{0, Corvid::PHASE_OFFLINE, lost}, at20, at40, quickDone}},
+         true,
+         {{0, Corvid::PHASE_OFFLINE, lost}, at20, at40, quickDone}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,11 +143,11 @@ TEST(TestPhaseChecks, NothingToAskEndsThePhaseWithoutARequest) {
         HRMWeb web(monitors, nullptr, QStringLiteral("E"));
         TestSyncPhase phase(0, CorvidGlobals::LinkType::Ferrule);
         std::vector<FitnessReport> reports;
-        QObject::connect(&phase, &SyncPhase::SIGNAL_myState,
-                         [&reports](int, int percent, Corvid::SyncPhaseState state,
-                                    const QString& message) {
-                             reports.push_back({percent, state, message});
-                         });
+        QObject::connect(
+            &phase, &SyncPhase::SIGNAL_myState,
+            [&reports](int, int percent, Corvid::SyncPhaseState state, const QString& message) {
+                reports.push_back({percent, state, message});
+            });
         EXPECT_EQ(phase.run(&unit, &web), c.started);
         EXPECT_EQ(reports, c.reports);
         EXPECT_EQ(phase.carriedValue(), 0);
@@ -240,8 +251,7 @@ TEST_F(TestPhaseRun, SavesWhatTheWebLacksAndASecondRunSavesNone) {
     EXPECT_EQ(server().tests(email()).size(), 4);
 
     TestSyncPhase* second = runOnce();
-    EXPECT_EQ(account->words(),
-              (QStringList{"TestsCheckTask", "TestsSaveTask", "TestsCheckTask"}));
+    EXPECT_EQ(account->words(), (QStringList{"TestsCheckTask", "TestsSaveTask", "TestsCheckTask"}));
     EXPECT_EQ(second->carriedValue(), 0);
     EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
     EXPECT_EQ(server().tests(email()).size(), 4);
