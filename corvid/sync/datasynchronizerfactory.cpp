@@ -11,9 +11,12 @@
 #include "corvid/sync/equipmentsyncphase.h"
 #include "corvid/sync/exercisesyncphase.h"
 #include "corvid/sync/productsyncphase.h"
+#include "corvid/sync/programsyncphase.h"
 #include "corvid/sync/reservationsyncphase.h"
 #include "corvid/sync/sportsyncphase.h"
+#include "corvid/sync/strengthsyncphase.h"
 #include "corvid/sync/teachingsyncphase.h"
+#include "corvid/sync/testsyncphase.h"
 #include "corvid/sync/usersyncphase.h"
 #include "corvid/sync/versionsyncphase.h"
 #include "corvid/web/monitor/activitymonitor.h"
@@ -73,8 +76,14 @@ SyncPhase* makeFactoryPhase(Kind kind, int index, CorvidGlobals::LinkType::Type 
         return new SportSyncPhase(index, linkType, type);
     case Kind::Exercise:
         return new ExerciseSyncPhase(index, linkType, type);
+    case Kind::Test:
+        return new TestSyncPhase(index, linkType, type);
     case Kind::Activity:
         return new ActivitySyncPhase(index, linkType, type);
+    case Kind::Program:
+        return new ProgramSyncPhase(index, linkType, type);
+    case Kind::Strength:
+        return new StrengthSyncPhase(index, linkType, type);
     case Kind::Teaching:
         return new TeachingSyncPhase(index, linkType, type);
     case Kind::Cancellation:

@@ -75,6 +75,20 @@ struct Account {
     int nextActivityId = 1;
     // The serials the activity service knows; empty: every serial.
     QStringList monitors;
+    // The test results held ("aptrix" and "calmur" elements, with or
+    // without an id).
+    QList<QByteArray> tests;
+    int nextTestId = 1;
+    // The current training program's info (the children of the current
+    // program reply; empty: none), the removals asked, and the
+    // "cardio-program" and "weeks" elements each program save sent.
+    QByteArray currentProgram;
+    int programsRemoved = 0;
+    QList<QByteArray> savedPrograms;
+    int nextProgramId = 100;
+    // The names of the user's calendar and favourite strength workouts.
+    QStringList strengthCalendar;
+    QStringList strengthFavourites;
     // The label the teaching service assigns to the unit, whether it counts
     // the unit as taught, and the label the last teaching save reported.
     QString monitorLabel;
@@ -127,8 +141,9 @@ QDateTime timestampOf(const QDomElement& header) {
                                  Qt::ISODate);
 }
 
-// An "activity-record" element with the given id as its first child.
-QByteArray activityWithId(QDomElement record, int id) {
+// The element (a saved record or result) with the given id as its first
+// child, without its list index.
+QByteArray elementWithId(QDomElement record, int id) {
     QDomElement old = record.firstChildElement(QStringLiteral("id"));
     if (!old.isNull())
         record.removeChild(old);
@@ -155,6 +170,37 @@ QByteArray activityList(const QList<QByteArray>& records) {
         xml += record;
     }
     return xml + "</activity-records>";
+}
+
+QDateTime heldTestTimestamp(const QByteArray& test) {
+    QDomDocument document;
+    document.setContent(test, false);
+    return timestampOf(document.documentElement());
+}
+
+// The "tests" list of the held test elements, each with its index.
+QByteArray heldTestList(const QList<QByteArray>& tests) {
+    QByteArray xml = "<tests>";
+    for (int i = 0; i < tests.size(); ++i) {
+        QDomDocument document;
+        document.setContent(tests.at(i), false);
+        QDomElement test = document.documentElement();
+        test.setAttribute(QStringLiteral("index"), i);
+        xml += elementText(test);
+    }
+    return xml + "</tests>";
+}
+
+QByteArray escaped(const QString& text);
+
+// A list of strength workouts of the given names, each item named like
+// the list.
+QByteArray strengthList(const char* list, const QStringList& names) {
+    QByteArray xml = QByteArray("<") + list + ">";
+    for (int i = 0; i < names.size(); ++i)
+        xml += QByteArray("<") + list + " index=\"" + QByteArray::number(i) + "\"><name>" +
+               escaped(names.at(i)) + "</name></" + list + ">";
+    return xml + "</" + list + ">";
 }
 
 QByteArray headerList(const QList<QByteArray>& headers) {
@@ -550,11 +596,51 @@ private:
                     known << held;
             return activityList(known);
         }
+        if (word == QLatin1String("TestsCheckTask") || word == QLatin1String("TestsSaveTask")) {
+            const QDomElement sent = root.firstChildElement(QStringLiteral("tests"));
+            QList<QByteArray> answered;
+            QList<QDateTime> asked;
+            for (QDomElement test = sent.firstChildElement(); !test.isNull();
+                 test = test.nextSiblingElement()) {
+                if (word == QLatin1String("TestsCheckTask")) {
+                    asked << timestampOf(test);
+                } else {
+                    // Saved under a new id, as the service keeps them.
+                    answered << elementWithId(test.cloneNode(true).toElement(),
+                                               account.nextTestId++);
+                    account.tests << answered.last();
+                }
+            }
+            if (word == QLatin1String("TestsCheckTask"))
+                for (const QByteArray& held : account.tests)
+                    if (asked.contains(heldTestTimestamp(held)))
+                        answered << held;
+            return heldTestList(answered);
+        }
+        if (word == QLatin1String("ProgramRemoveTask")) {
+            account.currentProgram.clear();
+            ++account.programsRemoved;
+            return QByteArray();
+        }
+        if (word == QLatin1String("CardioProgramSaveTask")) {
+            account.savedPrograms
+                << elementText(root.firstChildElement(QStringLiteral("cardio-program"))) +
+                       elementText(root.firstChildElement(QStringLiteral("weeks")));
+            // The saved program is the user's current one from now on.
+            account.currentProgram =
+                "<id>" + QByteArray::number(account.nextProgramId++) + "</id>";
+            return QByteArray();
+        }
+        if (word == QLatin1String("StrengthReadTask"))
+            return strengthList("favourites", account.strengthFavourites) +
+                   strengthList("calendar", account.strengthCalendar);
+        if (word == QLatin1String("ProgramCurrentTask"))
+            return account.currentProgram;
         if (word == QLatin1String("ActivitySaveTask")) {
             QList<QByteArray> saved;
             const QDomNodeList records = root.elementsByTagName(QStringLiteral("activity-record"));
             for (int i = 0; i < records.size(); ++i) {
-                saved << activityWithId(records.item(i).cloneNode(true).toElement(),
+                saved << elementWithId(records.item(i).cloneNode(true).toElement(),
                                         account.nextActivityId++);
                 account.activities << saved.last();
             }
@@ -805,6 +891,48 @@ void Server::addActivity(const QString& email, const QDate& date, bool withId) {
 QList<QByteArray> Server::activities(const QString& email) const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->accounts.value(email).activities;
+}
+
+void Server::addTest(const QString& email, const QByteArray& test, bool withId) {
+    QMutexLocker lock(&m_state->mutex);
+    Account& account = m_state->accounts[email];
+    QDomDocument document;
+    document.setContent(test, false);
+    account.tests << (withId ? elementWithId(document.documentElement(), account.nextTestId++)
+                             : test);
+}
+
+QList<QByteArray> Server::tests(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).tests;
+}
+
+void Server::setCurrentProgram(const QString& email, const QByteArray& info) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->accounts[email].currentProgram = info;
+}
+
+QByteArray Server::currentProgram(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).currentProgram;
+}
+
+int Server::programsRemoved(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).programsRemoved;
+}
+
+QList<QByteArray> Server::savedPrograms(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).savedPrograms;
+}
+
+void Server::setStrengthWorkouts(const QString& email, const QStringList& calendar,
+                                 const QStringList& favourites) {
+    QMutexLocker lock(&m_state->mutex);
+    Account& account = m_state->accounts[email];
+    account.strengthCalendar = calendar;
+    account.strengthFavourites = favourites;
 }
 
 void Server::setActivityMonitors(const QString& email, const QStringList& serials) {

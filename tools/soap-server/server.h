@@ -42,6 +42,14 @@
 // activity service's) are answered alike, under the "vexa-" reply name;
 // "ActivityReadTask" answers the header alone, or the service's fault
 // "MonitorName not found with esn" for a serial the account does not know.
+// "TestsCheckTask" answers the held test results whose timestamps the
+// request names; "TestsSaveTask" holds each result sent under a new id and
+// answers those.
+// "ProgramCurrentTask" answers the current training program's info;
+// "ProgramRemoveTask" removes it; "CardioProgramSaveTask" keeps what it
+// sends and makes the saved program the current one, under a new id.
+// "StrengthReadTask" answers the account's favourite and calendar strength
+// workouts, by name.
 // The activity service for schools: "TeachingReadTask" answers the label it
 // assigns to the unit (left out when empty) and whether the unit is taught;
 // "TeachingSaveTask" takes the label sent as assigned and taught and answers
@@ -144,6 +152,23 @@ public:
     void addActivity(const QString& email, const QDate& date, bool withId = true);
     // The "activity-record" elements held, in the order they came.
     QList<QByteArray> activities(const QString& email) const;
+    // A test result the account holds (an "aptrix" or "calmur" element
+    // with its "timestamp"): under the next id, or without one.
+    void addTest(const QString& email, const QByteArray& test, bool withId = true);
+    // The test elements held, in the order they came.
+    QList<QByteArray> tests(const QString& email) const;
+    // The info of the account's current training program (the children of
+    // the current program reply: "id", "type", ...; empty: none).
+    void setCurrentProgram(const QString& email, const QByteArray& info);
+    QByteArray currentProgram(const QString& email) const;
+    // The removals of the current program asked, and the "cardio-program"
+    // and "weeks" elements of each program save, in order.
+    int programsRemoved(const QString& email) const;
+    QList<QByteArray> savedPrograms(const QString& email) const;
+    // The names of the calendar and favourite strength workouts the
+    // account holds, in their order.
+    void setStrengthWorkouts(const QString& email, const QStringList& calendar,
+                             const QStringList& favourites);
     // The serials the activity service knows (empty, the default: all).
     void setActivityMonitors(const QString& email, const QStringList& serials);
     // The label assigned to the unit and whether the unit counts as taught;

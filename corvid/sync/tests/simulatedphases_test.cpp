@@ -4,7 +4,8 @@
 // Ibis: the Pipit's new days, the Ibis's whole period with its MET samples
 // and sleep, the reply header's clock, and one history removal. The
 // teaching, cancellation and reservation phases on its Ibis: the label and
-// face taught, and a pupil's period written.
+// face taught, and a pupil's period written. The test phase on its Heron:
+// the stored fitness results uploaded once.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/core/appsettings.h"
@@ -19,6 +20,7 @@
 #include "corvid/sync/reservationsyncphase.h"
 #include "corvid/sync/sportsyncphase.h"
 #include "corvid/sync/teachingsyncphase.h"
+#include "corvid/sync/testsyncphase.h"
 #include "corvid/sync/tests/syncrun.h"
 #include "tools/orvod-sim/curlew.h"
 #include "tools/orvod-sim/finch.h"
@@ -134,6 +136,46 @@ TEST_F(SimulatedPhases, TheHeronSendsItsSportsWithTheirIcons) {
     EXPECT_FALSE(body("ProductSaveTask").contains("<product-reminder>"));
     const QString sports = body("SportsSaveTask");
     EXPECT_TRUE(sports.contains("image/png")) << sports.left(3000).toStdString();
+}
+
+// A Heron fitness result as the unit stores it: a byte it does not use,
+// the date word, the index, minute and hour in BCD, two more unused bytes.
+orvodsim::Bytes heronFitnessResult(int year, int month, int day, int hour, int minute,
+                                   std::uint8_t index) {
+    const unsigned word = unsigned(day) | unsigned(month) << 5 | unsigned(year - 1920) << 9;
+    const auto bcd = [](int value) { return std::uint8_t((value / 10) << 4 | value % 10); };
+    return {0x00, std::uint8_t(word & 0xff), std::uint8_t(word >> 8), index, bcd(minute),
+            bcd(hour), 0x00, 0x00};
+}
+
+TEST_F(SimulatedPhases, TheHeronUploadsItsFitnessResultsOnce) {
+    auto heron = std::make_shared<orvodsim::HeronDevice>();
+    orvodsim::Bytes results{2};
+    for (const orvodsim::Bytes& result :
+         {heronFitnessResult(2012, 3, 4, 7, 45, 48), heronFitnessResult(2012, 11, 29, 18, 5, 52)})
+        results.insert(results.end(), result.begin(), result.end());
+    heron->hold(1, results);
+    orvodsim::Bytes identification(59, 0);
+    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 0x00};
+    std::copy(release.begin(), release.end(), identification.begin() + 2);
+    HRMLocal* unit = mount(heron, 7, identification);
+    runPhases(unit, {new TestSyncPhase(0, unit->linkType())});
+    EXPECT_EQ(words(), (QStringList{"TestsCheckTask", "TestsSaveTask"}));
+    QDomDocument saved;
+    saved.setContent(body("TestsSaveTask"), false);
+    const QDomNodeList sent = saved.elementsByTagName(QStringLiteral("aptrix"));
+    ASSERT_EQ(sent.size(), 2);
+    const QDateTime second(QDate(2012, 11, 29), QTime(18, 5, 0), Qt::LocalTime);
+    EXPECT_EQ(QDateTime::fromString(
+                  sent.item(1).toElement().firstChildElement(QStringLiteral("timestamp")).text(),
+                  Qt::ISODate),
+              second);
+    EXPECT_EQ(sent.item(1).toElement().firstChildElement(QStringLiteral("vo2max")).text(), "52");
+
+    // Held with their ids now: the second run only asks.
+    runPhases(unit, {new TestSyncPhase(0, unit->linkType())});
+    EXPECT_EQ(words(), (QStringList{"TestsCheckTask", "TestsSaveTask", "TestsCheckTask"}));
+    EXPECT_EQ(server.tests(QString::fromLatin1(simPhasesAccount)).size(), 2);
 }
 
 TEST_F(SimulatedPhases, ThePipitSendsTheDaysTheWebDoesNotHold) {

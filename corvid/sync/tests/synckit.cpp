@@ -27,6 +27,14 @@ const O::Gannet::Factory::Registration kitPipitRegistration(
     {KitLinkType, KitPipit}, &mountKitUnit<KitUnit<ActivityFeature, UserFeature>>);
 const O::Gannet::Factory::Registration kitIbisRegistration(
     {KitLinkType, KitIbis}, &mountKitUnit<IbisUnit>);
+const O::Gannet::Factory::Registration kitTesterRegistration(
+    {KitLinkType, KitTester}, &mountKitUnit<TesterUnit>);
+const O::Gannet::Factory::Registration kitCardioRegistration(
+    {KitLinkType, KitCardio}, &mountKitUnit<CardioUnit>);
+const O::Gannet::Factory::Registration kitCardioOnlyRegistration(
+    {KitLinkType, KitCardioOnly}, &mountKitUnit<CardioOnlyUnit>);
+const O::Gannet::Factory::Registration kitStrengthRegistration(
+    {KitLinkType, KitStrength}, &mountKitUnit<StrengthUnit>);
 
 constexpr std::chrono::seconds kitPatience{30};
 

@@ -14,7 +14,10 @@
 
 #include "corvid/core/tests/fakemonitor.h"
 #include "liborvo/activity/activity.h"
+#include "liborvo/aptrix/aptrix.h"
 #include "liborvo/calendar/monitor.h"
+#include "liborvo/calmur/calmur.h"
+#include "liborvo/cardio/program.h"
 #include "liborvo/clock/watch.h"
 #include "liborvo/equipment/monitor.h"
 #include "liborvo/exercise/monitor.h"
@@ -27,6 +30,7 @@
 #include "liborvo/product/monitor.h"
 #include "liborvo/reminder/monitor.h"
 #include "liborvo/sport/trainer.h"
+#include "liborvo/strength/strength.h"
 #include "liborvo/summary/summary.h"
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/limit.h"
@@ -294,15 +298,62 @@ public:
     std::function<void()> failRead_;
 };
 
-// A summary logger with nothing logged: its presence picks the flows.
+// A summary logger, empty unless a test logs weeks: its presence picks
+// the flows.
 class LoggerFeature : public O::Summary::Logger {
 public:
     const std::vector<O::Summary::Week>& weeks() override { return weeks_; }
     const std::vector<O::Summary::Day>& days() override { return days_; }
+    std::vector<O::Summary::Week> weeks_;
 
 private:
-    std::vector<O::Summary::Week> weeks_;
     std::vector<O::Summary::Day> days_;
+};
+
+// Three workout places, 0 to 2; each write is noted in order and throws
+// while failWrite_ is set (after the place is checked).
+class StrengthFeature : public O::Strength::Trainer {
+public:
+    const std::map<unsigned int, O::Strength::Workout>& workouts() override { return places_; }
+    void workout(int place, const O::Strength::Workout& workout) override {
+        if (place < 0 || place > 2)
+            throw O::Exception::OutOfRange<int>(place, O::Limit<int>(0, 3));
+        if (failWrite_)
+            failWrite_();
+        places_.insert_or_assign(static_cast<unsigned int>(place), workout);
+        writes_.push_back(place);
+    }
+    const std::vector<O::Strength::Result>& results(const O::Exercise::Abstract&) override {
+        throw O::Exception::Unsupported<>();
+    }
+    const O::Date& date(const O::Exercise::Abstract&) override {
+        throw O::Exception::Unsupported<>();
+    }
+    const O::Time& time(const O::Exercise::Abstract&) override {
+        throw O::Exception::Unsupported<>();
+    }
+    std::map<unsigned int, O::Strength::Workout> places_;
+    std::vector<int> writes_;
+    std::function<void()> failWrite_;
+};
+
+// The cardio program the unit runs: a start or stop sets its active flag;
+// each read is counted, and throws while failRead_ is set.
+class CardioFeature : public O::Cardio::Trainer {
+public:
+    void program(bool active, bool, O::Cardio::Goal goal) override {
+        program_.active(active);
+        program_.goal(goal);
+    }
+    const O::Cardio::Program& program() override {
+        ++reads_;
+        if (failRead_)
+            failRead_();
+        return program_;
+    }
+    O::Cardio::Program program_;
+    int reads_ = 0;
+    std::function<void()> failRead_;
 };
 
 // A clock that notes the date-times and hour systems written to it; the
@@ -372,6 +423,30 @@ public:
     Slots<O::Calendar::Event> events_{4};
 };
 
+// Fitness test results; a read throws while failRead_ is set.
+class AptrixTesterFeature : public O::Aptrix::Tester {
+public:
+    const std::vector<O::Aptrix::Test>& tests() override {
+        if (failRead_)
+            failRead_();
+        return tests_;
+    }
+    std::vector<O::Aptrix::Test> tests_;
+    std::function<void()> failRead_;
+};
+
+// Relaxation test results; a read throws while failRead_ is set.
+class CalmurTesterFeature : public O::Calmur::Tester {
+public:
+    const std::vector<O::Calmur::Test>& tests() override {
+        if (failRead_)
+            failRead_();
+        return tests_;
+    }
+    std::vector<O::Calmur::Test> tests_;
+    std::function<void()> failRead_;
+};
+
 // An unmounted unit of the given model with the given features.
 template <typename... Features>
 class Fake : public CorvidTest::FakeMonitor, public Features... {
@@ -391,6 +466,10 @@ enum KitMonitorType : std::uint32_t {
     KitPipit = 5,    // activity records and the user
     KitIbis = 6,     // activity records and program, summaries, product, user, clock, memory,
                      // exercises
+    KitTester = 7,   // fitness and relaxation test results
+    KitCardio = 8,   // cardio program and summaries
+    KitCardioOnly = 9, // cardio program without summaries
+    KitStrength = 10,  // strength workouts
 };
 
 // A mounted kit unit with the given features, and its creator; a test
@@ -421,6 +500,14 @@ private:
 // The kit's Ibis as its creator builds it (KitIbis).
 using IbisUnit = KitUnit<ActivityFeature, LoggerFeature, ProductFeature, UserFeature,
                          TrainerFeature, WatchFeature, AuditorFeature, ExerciseFeature>;
+
+// The kit's unit with both testers as its creator builds it (KitTester).
+using TesterUnit = KitUnit<AptrixTesterFeature, CalmurTesterFeature>;
+// The kit's cardio units (KitCardio, KitCardioOnly).
+using CardioUnit = KitUnit<CardioFeature, LoggerFeature>;
+using CardioOnlyUnit = KitUnit<CardioFeature>;
+// The kit's strength unit (KitStrength).
+using StrengthUnit = KitUnit<StrengthFeature>;
 
 template <typename Unit>
 O::Gannet::Monitor* mountKitUnit(O::Gannet::Connection& connection,

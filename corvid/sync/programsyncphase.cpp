@@ -1,0 +1,117 @@
+// The program phase.
+#include "corvid/sync/programsyncphase.h"
+
+#include "corvid/core/applog.h"
+#include "corvid/core/appsettings.h"
+#include "corvid/core/hrmlocal.h"
+#include "corvid/core/hrmweb.h"
+#include "corvid/core/uitext.h"
+#include "corvid/web/monitor/programmonitor.h"
+
+#include "liborvo/cardio/program.h"
+#include "liborvo/summary/summary.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+#include <vector>
+
+ProgramSyncPhase::ProgramSyncPhase(int phaseIndex, CorvidGlobals::LinkType::Type linkType,
+                                   int phaseType)
+    : SyncPhase(phaseIndex, linkType, phaseType) {
+    AppLog::write(0, QStringLiteral(" ------ ProgramSyncPhase - constructor"));
+    _resultMessage = uiText(147);
+    _syncDirection = 3;
+}
+
+bool ProgramSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
+    emit SIGNAL_miniMessage(
+        QCoreApplication::translate("ProgramSyncPhase", "Checking program data..."));
+    AppLog::write(1, QStringLiteral("Synching program data..."));
+    Orvo::Monitor::Abstract* device = hrmLocal ? hrmLocal->monitor() : nullptr;
+    _trainer = dynamic_cast<Orvo::Cardio::Trainer*>(device);
+    _logger = dynamic_cast<Orvo::Summary::Logger*>(device);
+    _programMonitor = findWebMonitor<Corvid::Program::Monitor>(hrmWeb);
+    if (!_trainer || !_programMonitor) {
+        _resultMessage = uiText(147);
+        report(100, Corvid::PHASE_DONE);
+        return false;
+    }
+
+    report(20, Corvid::PHASE_RUNNING);
+    disconnect(_programMonitor, SIGNAL(currentProgramLoad()), nullptr, nullptr);
+    disconnect(_programMonitor, SIGNAL(programRemoved()), nullptr, nullptr);
+    disconnect(_programMonitor, SIGNAL(programSaved()), nullptr, nullptr);
+    connect(_programMonitor, SIGNAL(currentProgramLoad()), this,
+            SLOT(SLOT_readCurrentProgramReady()));
+    connect(_programMonitor, SIGNAL(programRemoved()), this, SLOT(SLOT_removeProgramReady()));
+    connect(_programMonitor, SIGNAL(programSaved()), this, SLOT(SLOT_saveProgramReady()));
+    _programMonitor->setProvider(_provider);
+
+    bool active = false;
+    const bool read = guardDeviceWork(
+        QStringLiteral("Offline error in reading program data. Message: %0"),
+        QStringLiteral("Connection error in reading program data. Message: %0"),
+        QStringLiteral("Error in reading program data. Message: %0"), [this, &active] {
+            // Read twice, as the unit is asked again whether it runs the
+            // program it gave.
+            _trainer->program();
+            active = _trainer->program().active();
+            if (active)
+                _programMonitor->loadCurrentProgram();
+        });
+    // A unit without a running program sends nothing. The report goes out
+    // of the guard: it may start the next phase.
+    if (read && !active)
+        report(100, Corvid::PHASE_DONE);
+    return true;
+}
+
+void ProgramSyncPhase::saveDeviceProgram() {
+    static const std::vector<Orvo::Summary::Week> noWeeks;
+    const std::vector<Orvo::Summary::Week>& weeks = _logger ? _logger->weeks() : noWeeks;
+    _programMonitor->saveProgram(_trainer->program(), weeks);
+}
+
+void ProgramSyncPhase::SLOT_readCurrentProgramReady() {
+    const Corvid::Object::Program::TrainingProgramInfo* current = _programMonitor->programInfo();
+    report(40, Corvid::PHASE_RUNNING);
+    if (!current || current->id().isNull() || current->id().value() == 0) {
+        guardDeviceWork(QStringLiteral("Offline error in synchronizing programs. Message: %0"),
+                        QStringLiteral("Connection error in synchronizing programs. Message: %0"),
+                        QStringLiteral("Error in synchronizing programs. Message: %0"),
+                        [this] { saveDeviceProgram(); });
+        return;
+    }
+    QHash<QDialogButtonBox::StandardButton, QString> buttons;
+    buttons.insert(QDialogButtonBox::Yes, uiText(160));
+    buttons.insert(QDialogButtonBox::No, uiText(157));
+    const QString host = AppSettings::loginToUrl().host();
+    emit SIGNAL_showDialog(false, buttons, uiText(36),
+                           uiText(156).replace(QLatin1String("%0"), host), QString(), QString(),
+                           this);
+    emit SIGNAL_wizCommand(Corvid::CMD_SHOW_WIZARD);
+}
+
+void ProgramSyncPhase::SLOT_yes() {
+    // The web's program goes before the unit's is saved: a save that fails
+    // afterwards leaves the user with neither on the web.
+    _programMonitor->removeProgram();
+}
+
+void ProgramSyncPhase::SLOT_removeProgramReady() {
+    guardDeviceWork(QStringLiteral("Offline error in saving programs. Message: %0"),
+                    QStringLiteral("Connection error in saving programs. Message: %0"),
+                    QStringLiteral("Error in synchronizing programs. Message: %0"),
+                    [this] { saveDeviceProgram(); });
+}
+
+void ProgramSyncPhase::SLOT_saveProgramReady() {
+    _resultMessage = uiText(147);
+    report(100, Corvid::PHASE_DONE);
+}
+
+void ProgramSyncPhase::SLOT_no() {
+    _resultMessage = uiText(147);
+    report(100, Corvid::PHASE_DONE);
+}

@@ -1,0 +1,208 @@
+// The program phase against the test web service, on kit cardio units: a
+// unit without a running program sends nothing; without a current program
+// on the web the unit's is saved at once with its weeks (none without a
+// summary logger); with one the user is asked, and Yes removes the web's
+// program before the save while No saves nothing.
+#include "corvid/sync/tests/synckit.h"
+
+#include "corvid/core/appsettings.h"
+#include "corvid/core/hrmlocal.h"
+#include "corvid/core/tests/printqstring.h"
+#include "corvid/core/uitext.h"
+#include "corvid/sync/programsyncphase.h"
+#include "corvid/sync/tests/syncrun.h"
+
+#include "liborvo/connection/exception.h"
+
+#include <QDomDocument>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace SyncRunTest;
+namespace O = Orvo;
+
+const char* const cardioAccount = "cardio@example.com";
+
+O::Cardio::Program runningCardio() {
+    return O::Cardio::Program({}, O::Duration(3600000u), O::Cardio::Second, 4,
+                              O::Consumption::Sample());
+}
+
+class ProgramPhaseRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        service = new SyncKit::Service;
+        ASSERT_TRUE(service->start());
+        withWeeks = service->mount(
+            SyncKit::kitMount(1, 1, SyncKit::KitCardio, "Cardio", orvodsim::Bytes{0x5c, 0x01}));
+        withoutWeeks = service->mount(SyncKit::kitMount(2, 2, SyncKit::KitCardioOnly, "CardioOnly",
+                                                        orvodsim::Bytes{0x5c, 0x02}));
+    }
+    static void TearDownTestSuite() {
+        delete service;
+        service = nullptr;
+        withWeeks = nullptr;
+        withoutWeeks = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(withWeeks, nullptr);
+        ASSERT_NE(withoutWeeks, nullptr);
+        logged = dynamic_cast<SyncKit::CardioUnit*>(withWeeks->monitor());
+        bare = dynamic_cast<SyncKit::CardioOnlyUnit*>(withoutWeeks->monitor());
+        ASSERT_NE(logged, nullptr);
+        ASSERT_NE(bare, nullptr);
+        for (SyncKit::CardioFeature* cardio : {static_cast<SyncKit::CardioFeature*>(logged),
+                                               static_cast<SyncKit::CardioFeature*>(bare)}) {
+            cardio->program_ = runningCardio();
+            cardio->failRead_ = nullptr;
+        }
+        O::Summary::Data results;
+        logged->weeks_ = {
+            O::Summary::Week(O::Date(2012, 4, 2), O::Date(2012, 4, 8), results, false),
+            O::Summary::Week(O::Date(2012, 4, 9), O::Date(2012, 4, 15), results, true)};
+        // The old account goes first: its end clears the settings the new
+        // one sets.
+        account.reset();
+        account = std::make_unique<WebAccount>(QString::fromLatin1(cardioAccount));
+    }
+    void TearDown() override { account.reset(); }
+
+    SoapServer::Server& server() { return account->server; }
+    QString email() const { return QString::fromLatin1(cardioAccount); }
+
+    // The phase and a phase after it, run to the end; a question is
+    // answered through the phase's slot `answer` (null: never answered).
+    void runOn(HRMLocal* unit, const char* answer = nullptr) {
+        auto* phase = new ProgramSyncPhase(0, unit->linkType());
+        if (answer)
+            QObject::connect(phase, &SyncPhase::SIGNAL_showDialog, phase, [phase, answer] {
+                QMetaObject::invokeMethod(phase, answer, Qt::QueuedConnection);
+            });
+        next = new ScriptedPhase(1, 10, {done()});
+        ran = runPhases(unit, {phase, next});
+        ASSERT_TRUE(ran.ended);
+        result = phase->resultMessage();
+    }
+    // The start dates of the weeks of the last program save.
+    QStringList savedWeeks() const {
+        const QList<QByteArray> saved = account->server.savedPrograms(email());
+        if (saved.isEmpty())
+            return {};
+        QDomDocument document;
+        document.setContent("<saved>" + saved.last() + "</saved>", false);
+        QStringList out;
+        const QDomNodeList starts = document.elementsByTagName(QStringLiteral("start-date"));
+        for (int i = 0; i < starts.size(); ++i)
+            out << starts.item(i).toElement().text();
+        return out;
+    }
+
+    static SyncKit::Service* service;
+    static HRMLocal* withWeeks;
+    static HRMLocal* withoutWeeks;
+    SyncKit::CardioUnit* logged = nullptr;
+    SyncKit::CardioOnlyUnit* bare = nullptr;
+    std::unique_ptr<WebAccount> account;
+    ScriptedPhase* next = nullptr;
+    PhaseRun ran;
+    QString result;
+};
+
+SyncKit::Service* ProgramPhaseRun::service = nullptr;
+HRMLocal* ProgramPhaseRun::withWeeks = nullptr;
+HRMLocal* ProgramPhaseRun::withoutWeeks = nullptr;
+
+TEST_F(ProgramPhaseRun, WithoutAProgramOnTheWebTheUnitsIsSavedAtOnce) {
+    const struct {
+        const char* what;
+        bool logger;
+        QByteArray webProgram;
+        QStringList weeks;
+    } cases[] = {
+        {"no program on the web", true, QByteArray(), {"2012-04-02", "2012-04-09"}},
+        {"a program with id 0",
+         true,
+         "<id>0</id><type>RunningProgram</type>",
+         {"2012-04-02", "2012-04-09"}},
+        {"no summary logger", false, QByteArray(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        server().setCurrentProgram(email(), c.webProgram);
+        runOn(c.logger ? withWeeks : withoutWeeks);
+        EXPECT_EQ(account->words(), (QStringList{"ProgramCurrentTask", "CardioProgramSaveTask"}));
+        ASSERT_EQ(server().savedPrograms(email()).size(), 1);
+        EXPECT_TRUE(server().savedPrograms(email()).first().contains("<exercises>4</exercises>"))
+            << server().savedPrograms(email()).first().toStdString();
+        EXPECT_EQ(savedWeeks(), c.weeks);
+        EXPECT_TRUE(ran.recorder->dialogs.isEmpty());
+        EXPECT_EQ(server().programsRemoved(email()), 0);
+        EXPECT_EQ(result, uiText(147));
+        EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
+        EXPECT_EQ(next->runs, 1);
+    }
+}
+
+TEST_F(ProgramPhaseRun, AnInactiveProgramSendsNothing) {
+    logged->program_ = O::Cardio::Program();
+    runOn(withWeeks);
+    EXPECT_TRUE(account->words().isEmpty());
+    EXPECT_EQ(result, uiText(147));
+    EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
+    EXPECT_EQ(next->runs, 1);
+}
+
+TEST_F(ProgramPhaseRun, AnotherProgramOnTheWebIsRemovedOnYesAndKeptOnNo) {
+    const QString host = AppSettings::loginToUrl().host();
+    ASSERT_FALSE(host.isEmpty());
+    const struct {
+        const char* answer;
+        QStringList words;
+        int removed;
+        int saved;
+    } cases[] = {
+        {"SLOT_yes", {"ProgramCurrentTask", "ProgramRemoveTask", "CardioProgramSaveTask"}, 1, 1},
+        {"SLOT_no", {"ProgramCurrentTask"}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        SetUp();
+        server().setCurrentProgram(email(), "<id>42</id><type>RunningProgram</type>");
+        runOn(withWeeks, c.answer);
+        ASSERT_EQ(ran.recorder->dialogs.size(), 1);
+        const Dialog& asked = ran.recorder->dialogs.first();
+        EXPECT_FALSE(asked.modal);
+        EXPECT_EQ(asked.buttons.value(QDialogButtonBox::Yes), uiText(160));
+        EXPECT_EQ(asked.buttons.value(QDialogButtonBox::No), uiText(157));
+        EXPECT_EQ(asked.buttons.size(), 2);
+        EXPECT_EQ(asked.title, uiText(36));
+        EXPECT_FALSE(asked.message.contains(QLatin1String("%0")));
+        EXPECT_EQ(asked.message.count(host), 2) << asked.message.toStdString();
+        EXPECT_TRUE(ran.recorder->commands.contains(Corvid::CMD_SHOW_WIZARD));
+        EXPECT_EQ(account->words(), c.words);
+        EXPECT_EQ(server().programsRemoved(email()), c.removed);
+        EXPECT_EQ(server().savedPrograms(email()).size(), c.saved);
+        EXPECT_EQ(result, uiText(147));
+        EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
+        EXPECT_EQ(next->runs, 1);
+    }
+}
+
+TEST_F(ProgramPhaseRun, AFailedProgramReadEndsThePhaseBeforeTheWebIsAsked) {
+    logged->failRead_ = [] { throw O::Exception::Unsupported<>(); };
+    const LogWatch log;
+    runOn(withWeeks);
+    EXPECT_TRUE(account->words().isEmpty());
+    EXPECT_TRUE(log.added().contains(QLatin1String("Error in reading program data. Message: ")))
+        << log.added().toStdString();
+    EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
+    EXPECT_EQ(next->runs, 0);
+}
+
+} // namespace
