@@ -131,10 +131,11 @@ TEST_F(StrengthPhaseRun, ChosenWorkoutsTakeTheLastPlaces) {
         EXPECT_EQ(phase->carriedValue(), written);
         EXPECT_EQ(phase->resultMessage(),
                   uiText(148).replace(QLatin1String("%0"), QString::number(written)));
-        if (c.skipped)
+        if (c.skipped) {
             EXPECT_TRUE(log.added().contains(
                 QStringLiteral("Training computer already contains workout %0.").arg(c.skipped)))
                 << log.added().toStdString();
+        }
         EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
         EXPECT_EQ(next->runs, 1);
     }

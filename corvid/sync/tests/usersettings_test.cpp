@@ -188,9 +188,10 @@ TEST(UserSettingsFromWeb, ValuesArePulledInsideTheDeviceLimitsWithNotes) {
         c.web(web);
         const Settings converted = Common::userSettingsFromWeb(usersDevice(), web, c.model);
         c.check(converted);
-        if (c.note)
+        if (c.note) {
             EXPECT_TRUE(log.added().contains(QString::fromLatin1(c.note)))
                 << log.added().toStdString();
+        }
     }
 }
 
