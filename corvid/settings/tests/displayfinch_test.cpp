@@ -30,18 +30,7 @@ constexpr std::uint8_t kDisplayFinchRelease[4] = {0x01, 0x02, 0x03, 0x04};
 class DisplayOnTheFinch : public ::testing::Test {
 protected:
     void SetUp() override {
-        service.sim().setEmulator(1, 6, [this](const orvodsim::Mount&) {
-            return std::make_unique<orvodsim::SharedDevice>(finch);
-        });
-        ASSERT_TRUE(service.start());
-        orvodsim::Mount mount;
-        mount.session = 1;
-        mount.key[7] = 1;
-        mount.linkType = 1;
-        mount.monitorType = 6;
-        mount.address = {0x0f, 0x01};
-        mount.identification = finch->attachment(kDisplayFinchRelease);
-        handle = service.mount(mount);
+        handle = service.mountShared(finch, 1, 6, 1, {0x0f, 0x01}, finch->attachment(kDisplayFinchRelease));
         ASSERT_NE(handle, nullptr);
     }
 

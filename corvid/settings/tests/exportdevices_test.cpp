@@ -185,20 +185,10 @@ TEST_F(ExportDevices, AHeronsSportsAndItsSingleExercise) {
     auto heron = std::make_shared<orvodsim::HeronDevice>();
     heron->setFiles({exportDevicesBrick(), ExportHeron::example(1, 0, 130, true)});
     SyncKit::Service service;
-    service.sim().setEmulator(1, 7, [heron](const orvodsim::Mount&) {
-        return std::make_unique<orvodsim::SharedDevice>(heron);
-    });
-    ASSERT_TRUE(service.start());
-    orvodsim::Mount mount;
-    mount.session = 7;
-    mount.key[7] = 7;
-    mount.linkType = 1;
-    mount.monitorType = 7;
-    mount.address = {0x0e, 0x07};
-    mount.identification = orvodsim::Bytes(59, 0);
+    orvodsim::Bytes identification(59, 0);
     const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 0x02};
-    std::copy(release.begin(), release.end(), mount.identification.begin() + 2);
-    HRMLocal* handle = service.mount(mount);
+    std::copy(release.begin(), release.end(), identification.begin() + 2);
+    HRMLocal* handle = service.mountShared(heron, 1, 7, 7, {0x0e, 0x07}, identification);
     ASSERT_NE(handle, nullptr);
 
     TrainingExercisesModel model;
@@ -268,18 +258,7 @@ TEST_F(ExportDevices, AFinchRide) {
     auto finch = std::make_shared<orvodsim::FinchDevice>();
     finch->addFile(exportDevicesRide());
     SyncKit::Service service;
-    service.sim().setEmulator(1, 6, [finch](const orvodsim::Mount&) {
-        return std::make_unique<orvodsim::SharedDevice>(finch);
-    });
-    ASSERT_TRUE(service.start());
-    orvodsim::Mount mount;
-    mount.session = 6;
-    mount.key[7] = 6;
-    mount.linkType = 1;
-    mount.monitorType = 6;
-    mount.address = {0x0f, 0x06};
-    mount.identification = finch->attachment(exportDevicesFinchRelease);
-    HRMLocal* handle = service.mount(mount);
+    HRMLocal* handle = service.mountShared(finch, 1, 6, 6, {0x0f, 0x06}, finch->attachment(exportDevicesFinchRelease));
     ASSERT_NE(handle, nullptr);
 
     TrainingExercisesModel model;

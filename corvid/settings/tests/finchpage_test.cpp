@@ -76,18 +76,7 @@ constexpr std::uint8_t kFinchPageRelease[4] = {0x01, 0x02, 0x03, 0x04};
 class FinchSettingsPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        service.sim().setEmulator(1, 6, [this](const orvodsim::Mount&) {
-            return std::make_unique<orvodsim::SharedDevice>(finch);
-        });
-        ASSERT_TRUE(service.start());
-        orvodsim::Mount mount;
-        mount.session = 1;
-        mount.key[7] = 1;
-        mount.linkType = 1;
-        mount.monitorType = 6;
-        mount.address = {0x0f, 0x01};
-        mount.identification = finch->attachment(kFinchPageRelease);
-        HRMLocal* handle = service.mount(mount);
+        HRMLocal* handle = service.mountShared(finch, 1, 6, 1, {0x0f, 0x01}, finch->attachment(kFinchPageRelease));
         ASSERT_NE(handle, nullptr);
         ASSERT_EQ(handle->model(), QStringLiteral("Finch"));
         model.setMonitor(handle->monitor());

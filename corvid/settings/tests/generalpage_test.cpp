@@ -541,20 +541,10 @@ TEST_F(GeneralPageOnKit, TheControllerCarriesEditsAndButtons) {
 TEST(GeneralPageOnTheSimulator, TheHeronsLanguageAndPowerSave) {
     auto heron = std::make_shared<orvodsim::HeronDevice>();
     SyncKit::Service service;
-    service.sim().setEmulator(1, 7, [heron](const orvodsim::Mount&) {
-        return std::make_unique<orvodsim::SharedDevice>(heron);
-    });
-    ASSERT_TRUE(service.start());
-    orvodsim::Mount mount;
-    mount.session = 2;
-    mount.key[7] = 2;
-    mount.linkType = 1;
-    mount.monitorType = 7;
-    mount.address = {0x0e, 0x02};
-    mount.identification = orvodsim::Bytes(59, 0);
+    orvodsim::Bytes identification(59, 0);
     const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02};
-    std::copy(release.begin(), release.end(), mount.identification.begin() + 2);
-    HRMLocal* handle = service.mount(mount);
+    std::copy(release.begin(), release.end(), identification.begin() + 2);
+    HRMLocal* handle = service.mountShared(heron, 1, 7, 2, {0x0e, 0x02}, identification);
     ASSERT_NE(handle, nullptr);
 
     GeneralSettingsModel model;

@@ -600,20 +600,10 @@ bool logoPageSent(const std::vector<orvodsim::Logged>& log, std::uint16_t code, 
 TEST(LogoPageOnTheSimulator, TheHeronsFaceAndLogoAreWrittenEachAlone) {
     auto heron = std::make_shared<orvodsim::HeronDevice>();
     SyncKit::Service service;
-    service.sim().setEmulator(1, 7, [heron](const orvodsim::Mount&) {
-        return std::make_unique<orvodsim::SharedDevice>(heron);
-    });
-    ASSERT_TRUE(service.start());
-    orvodsim::Mount mount;
-    mount.session = 2;
-    mount.key[7] = 2;
-    mount.linkType = 1;
-    mount.monitorType = 7;
-    mount.address = {0x0e, 0x02};
-    mount.identification = orvodsim::Bytes(59, 0);
+    orvodsim::Bytes identification(59, 0);
     const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02};
-    std::copy(release.begin(), release.end(), mount.identification.begin() + 2);
-    HRMLocal* handle = service.mount(mount);
+    std::copy(release.begin(), release.end(), identification.begin() + 2);
+    HRMLocal* handle = service.mountShared(heron, 1, 7, 2, {0x0e, 0x02}, identification);
     ASSERT_NE(handle, nullptr);
 
     LogoModel model;
@@ -673,18 +663,7 @@ TEST(LogoPageOnTheSimulator, TheHeronsFaceAndLogoAreWrittenEachAlone) {
 TEST(LogoPageOnTheSimulator, TheFinchsFace) {
     auto finch = std::make_shared<orvodsim::FinchDevice>();
     SyncKit::Service service;
-    service.sim().setEmulator(1, 6, [finch](const orvodsim::Mount&) {
-        return std::make_unique<orvodsim::SharedDevice>(finch);
-    });
-    ASSERT_TRUE(service.start());
-    orvodsim::Mount mount;
-    mount.session = 1;
-    mount.key[7] = 1;
-    mount.linkType = 1;
-    mount.monitorType = 6;
-    mount.address = {0x0f, 0x01};
-    mount.identification = finch->attachment(kLogoPageFinchRelease);
-    HRMLocal* handle = service.mount(mount);
+    HRMLocal* handle = service.mountShared(finch, 1, 6, 1, {0x0f, 0x01}, finch->attachment(kLogoPageFinchRelease));
     ASSERT_NE(handle, nullptr);
 
     LogoModel model;

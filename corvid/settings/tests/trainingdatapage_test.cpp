@@ -362,20 +362,11 @@ protected:
         heron = std::make_shared<orvodsim::HeronDevice>();
         heron->setFiles({orvodsim::heronfile::example(2, 0, 10, true), orvodsim::heronfile::example(1, 0, 130, true)});
         service = std::make_unique<SyncKit::Service>();
-        service->sim().setEmulator(1, 7, [this](const orvodsim::Mount&) {
-            return std::make_unique<orvodsim::SharedDevice>(heron);
-        });
-        ASSERT_TRUE(service->start());
-        orvodsim::Mount mount;
-        mount.session = 7;
-        mount.key[7] = 7;
-        mount.linkType = 1;
-        mount.monitorType = 7;
-        mount.address = {0x0e, 0x07};
-        mount.identification = orvodsim::Bytes(59, 0);
+        // The release's last byte lands on byte 6, the unit's file count: two.
+        orvodsim::Bytes identification(59, 0);
         const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 0x02};
-        std::copy(release.begin(), release.end(), mount.identification.begin() + 2);
-        handle = service->mount(mount);
+        std::copy(release.begin(), release.end(), identification.begin() + 2);
+        handle = service->mountShared(heron, 1, 7, 7, {0x0e, 0x07}, identification);
         ASSERT_NE(handle, nullptr);
         list.setMonitor(handle->monitor());
         const SettingsLogWatch watch;

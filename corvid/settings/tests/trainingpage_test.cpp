@@ -827,18 +827,7 @@ constexpr std::uint8_t kTrainingPageFinchRelease[4] = {0x01, 0x02, 0x03, 0x04};
 TEST(TrainingPageOnTheSimulator, TheFinchsAutomaticLapVolumeAndReminder) {
     auto finch = std::make_shared<orvodsim::FinchDevice>();
     SyncKit::Service service;
-    service.sim().setEmulator(1, 6, [finch](const orvodsim::Mount&) {
-        return std::make_unique<orvodsim::SharedDevice>(finch);
-    });
-    ASSERT_TRUE(service.start());
-    orvodsim::Mount mount;
-    mount.session = 1;
-    mount.key[7] = 1;
-    mount.linkType = 1;
-    mount.monitorType = 6;
-    mount.address = {0x0f, 0x01};
-    mount.identification = finch->attachment(kTrainingPageFinchRelease);
-    HRMLocal* handle = service.mount(mount);
+    HRMLocal* handle = service.mountShared(finch, 1, 6, 1, {0x0f, 0x01}, finch->attachment(kTrainingPageFinchRelease));
     ASSERT_NE(handle, nullptr);
 
     DeviceTrainingSettingsModel model;

@@ -46,18 +46,8 @@ protected:
     // Mounts the emulated unit under its model's key and binds the page.
     void mountUnit(std::shared_ptr<orvodsim::Device> device, std::uint32_t monitorType,
                    const orvodsim::Bytes& identification, const QString& model) {
-        service.sim().setEmulator(1, monitorType, [device](const orvodsim::Mount&) {
-            return std::make_unique<orvodsim::SharedDevice>(device);
-        });
-        ASSERT_TRUE(service.start());
-        orvodsim::Mount mount;
-        mount.session = 1;
-        mount.key[7] = 1;
-        mount.linkType = 1;
-        mount.monitorType = monitorType;
-        mount.address = {0x0f, 0x01};
-        mount.identification = identification;
-        HRMLocal* handle = service.mount(mount);
+        HRMLocal* handle =
+            service.mountShared(device, 1, monitorType, 1, {0x0f, 0x01}, identification);
         ASSERT_NE(handle, nullptr);
         ASSERT_EQ(handle->model(), model);
         page.model.setMonitor(handle->monitor());

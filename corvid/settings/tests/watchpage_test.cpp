@@ -592,18 +592,7 @@ TEST(WatchPageOnTheSimulator, TheFinchKeepsItsClockAndTwelveHourSystem) {
     auto finch = std::make_shared<orvodsim::FinchDevice>();
     finch->setClock(orvodsim::Civil{2009, 5, 1, 12, 0, 0}, true);
     SyncKit::Service service;
-    service.sim().setEmulator(1, 6, [finch](const orvodsim::Mount&) {
-        return std::make_unique<orvodsim::SharedDevice>(finch);
-    });
-    ASSERT_TRUE(service.start());
-    orvodsim::Mount mount;
-    mount.session = 1;
-    mount.key[7] = 1;
-    mount.linkType = 1;
-    mount.monitorType = 6;
-    mount.address = {0x0f, 0x01};
-    mount.identification = finch->attachment(kWatchPageFinchRelease);
-    HRMLocal* handle = service.mount(mount);
+    HRMLocal* handle = service.mountShared(finch, 1, 6, 1, {0x0f, 0x01}, finch->attachment(kWatchPageFinchRelease));
     ASSERT_NE(handle, nullptr);
 
     WatchModel model;
@@ -637,20 +626,10 @@ TEST(WatchPageOnTheSimulator, TheHeronIsWrittenInTheDevicesOrder) {
     auto heron = std::make_shared<orvodsim::HeronDevice>();
     heron->setClock(orvodsim::Civil{2010, 3, 1, 12, 0, 0}, true);
     SyncKit::Service service;
-    service.sim().setEmulator(1, 7, [heron](const orvodsim::Mount&) {
-        return std::make_unique<orvodsim::SharedDevice>(heron);
-    });
-    ASSERT_TRUE(service.start());
-    orvodsim::Mount mount;
-    mount.session = 2;
-    mount.key[7] = 2;
-    mount.linkType = 1;
-    mount.monitorType = 7;
-    mount.address = {0x0e, 0x02};
-    mount.identification = orvodsim::Bytes(59, 0);
+    orvodsim::Bytes identification(59, 0);
     const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02};
-    std::copy(release.begin(), release.end(), mount.identification.begin() + 2);
-    HRMLocal* handle = service.mount(mount);
+    std::copy(release.begin(), release.end(), identification.begin() + 2);
+    HRMLocal* handle = service.mountShared(heron, 1, 7, 2, {0x0e, 0x02}, identification);
     ASSERT_NE(handle, nullptr);
 
     WatchModel model;

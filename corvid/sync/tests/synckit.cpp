@@ -144,4 +144,23 @@ HRMLocal* Service::mount(const orvodsim::Mount& mount) {
     return mounter_->waitFor(O::Gannet::Session(mount.identity()));
 }
 
+HRMLocal* Service::mountShared(std::shared_ptr<orvodsim::Device> device, std::uint32_t linkType,
+                               std::uint32_t monitorType, std::uint64_t session,
+                               const orvodsim::Bytes& address,
+                               const orvodsim::Bytes& identification) {
+    sim_->setEmulator(linkType, monitorType, [device](const orvodsim::Mount&) {
+        return std::make_unique<orvodsim::SharedDevice>(device);
+    });
+    if (!start())
+        return nullptr;
+    orvodsim::Mount unit;
+    unit.session = session;
+    unit.key[7] = static_cast<std::uint8_t>(session);
+    unit.linkType = linkType;
+    unit.monitorType = monitorType;
+    unit.address = address;
+    unit.identification = identification;
+    return mount(unit);
+}
+
 } // namespace SyncKit

@@ -536,6 +536,12 @@ public:
     // Reports a channel, a unit on it and its mount; the handle, or null
     // after the deadline.
     HRMLocal* mount(const orvodsim::Mount& mount);
+    // Starts the link, serves `device` for its link and monitor type and
+    // mounts it as unit `session` (also the last byte of its key); the
+    // handle, or null when any step failed.
+    HRMLocal* mountShared(std::shared_ptr<orvodsim::Device> device, std::uint32_t linkType,
+                          std::uint32_t monitorType, std::uint64_t session,
+                          const orvodsim::Bytes& address, const orvodsim::Bytes& identification);
 
 private:
     class Mounter;
