@@ -168,6 +168,9 @@ TEST(GannetMounting, AChangeUndoneBeforeItIsToldIsNotToldAndTheFirstReportIsOffl
     Opening opening{gate};
     orvodsim::Mount const mount = Mountable(MountingChannel, 1, {});
     ASSERT_TRUE(w.sim().available({MountingChannel, "Hub", "usb-1"}));
+    // Each channel tells its availability from a thread of its own: the
+    // marker's channel may only come after this one has been told.
+    ASSERT_TRUE(recorder.until(1));
     ASSERT_TRUE(w.sim().attach(mount));
     ASSERT_TRUE(w.sim().state(mount.identity(), -1));
     ASSERT_TRUE(w.sim().state(mount.identity(), +1));
