@@ -8,6 +8,7 @@ static void corvidRegisterResourceFiles() {
     Q_INIT_RESOURCE(corvid_translations);
     Q_INIT_RESOURCE(sports);
     Q_INIT_RESOURCE(display);
+    Q_INIT_RESOURCE(sportzones);
 }
 
 void initCorvidResources() {

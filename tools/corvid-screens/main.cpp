@@ -27,6 +27,7 @@
 #include "tools/corvid-screens/trainingdatapage.h"
 #include "tools/corvid-screens/displaypages.h"
 #include "tools/corvid-screens/sportpages.h"
+#include "tools/corvid-screens/sportzonespages.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -321,6 +322,7 @@ int main(int argc, char** argv) {
     screensTrainingDataPage(screensSave);
     screensDeviceTabsAndDisplayPages(screensSave);
     screensSportPages(screensSave);
+    screensSportZonesPages(screensSave);
     screensMainDialogs(&window);
     screensUpdate(&window);
 
