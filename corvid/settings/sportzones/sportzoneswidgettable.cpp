@@ -36,6 +36,21 @@ bool sportZonesOpenUrl(const QUrl& url) {
     return opener ? opener(url) : QDesktopServices::openUrl(url);
 }
 
+// The form's widths suit a small font; a larger one widens the limits
+// instead of cutting their digits: a spin box fits three digits with its
+// arrows, an upper label "- 100%" and "- 200 bpm".
+int sportZonesSpinBoxWidth(QDoubleSpinBox* box) {
+    const double maximum = box->maximum();
+    box->setMaximum(999);
+    const int width = std::max(40, box->sizeHint().width());
+    box->setMaximum(maximum);
+    return width;
+}
+
+int sportZonesUpperLabelWidth(const QLabel* label, const QString& widest) {
+    return std::max(50, label->fontMetrics().horizontalAdvance(widest) + 2 * label->margin() + 4);
+}
+
 QFont sportZonesBold(QFont font) {
     font.setBold(true);
     font.setWeight(75);
@@ -121,25 +136,21 @@ void SportZonesWidgetTable::setupUi() {
         m_grid->addWidget(name, row, 2);
         auto* hrp = new QDoubleSpinBox(this);
         hrp->setObjectName(QStringLiteral("doubleSpinBoxZoneHRPLow%1").arg(n));
-        hrp->setMinimumWidth(40);
-        hrp->setMaximumWidth(40);
         hrp->setDecimals(0);
+        hrp->setFixedWidth(sportZonesSpinBoxWidth(hrp));
         m_grid->addWidget(hrp, row, 5);
         auto* hrpHigh = new QLabel(this);
         hrpHigh->setObjectName(QStringLiteral("labelZoneHRPHigh%1").arg(n));
-        hrpHigh->setMinimumWidth(50);
-        hrpHigh->setMaximumWidth(50);
+        hrpHigh->setFixedWidth(sportZonesUpperLabelWidth(hrpHigh, QStringLiteral("- 100%")));
         m_grid->addWidget(hrpHigh, row, 6);
         auto* hr = new QDoubleSpinBox(this);
         hr->setObjectName(QStringLiteral("doubleSpinBoxZoneHRLow%1").arg(n));
-        hr->setMinimumWidth(40);
-        hr->setMaximumWidth(40);
         hr->setDecimals(0);
+        hr->setFixedWidth(sportZonesSpinBoxWidth(hr));
         m_grid->addWidget(hr, row, 8);
         auto* hrHigh = new QLabel(this);
         hrHigh->setObjectName(QStringLiteral("labelZoneHRHigh%1").arg(n));
-        hrHigh->setMinimumWidth(50);
-        hrHigh->setMaximumWidth(50);
+        hrHigh->setFixedWidth(sportZonesUpperLabelWidth(hrHigh, QStringLiteral("- 200 bpm")));
         m_grid->addWidget(hrHigh, row, 9);
         m_colorLabels << color;
         m_nameLabels << name;

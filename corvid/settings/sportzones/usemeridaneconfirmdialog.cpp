@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
+#include <algorithm>
+
 UseMeridaneConfirmDialog::UseMeridaneConfirmDialog(QWidget* parent)
     : QDialog(parent, Qt::Popup | Qt::WindowTitleHint | Qt::WindowSystemMenuHint) {
     setObjectName(QStringLiteral("UseMeridaneConfirmDialog"));
@@ -64,6 +66,24 @@ void UseMeridaneConfirmDialog::retranslateUi() {
                            "and start using Meridane?"));
     m_no->setText(tr("No, Keep my existing SportZones settings"));
     m_yes->setText(tr("Yes, use zone optimizer"));
+    placeContents();
+}
+
+void UseMeridaneConfirmDialog::placeContents() {
+    // The form's places suit a small font; a larger font or a longer
+    // translation moves the buttons down and widens them, centred, instead
+    // of cutting their texts.
+    const int questionHeight = std::max(41, m_question->heightForWidth(381));
+    m_question->setGeometry(10, 60, 381, questionHeight);
+    const int yesWidth = std::min(380, std::max(181, m_yes->sizeHint().width()));
+    const int yesHeight = std::max(23, m_yes->sizeHint().height());
+    const int yesTop = std::max(110, 60 + questionHeight + 9);
+    m_yes->setGeometry(200 - yesWidth / 2, yesTop, yesWidth, yesHeight);
+    const int noWidth = std::min(380, std::max(241, m_no->sizeHint().width()));
+    const int noHeight = std::max(23, m_no->sizeHint().height());
+    const int noTop = yesTop + yesHeight + 17;
+    m_no->setGeometry(200 - noWidth / 2, noTop, noWidth, noHeight);
+    resize(400, std::max(188, noTop + noHeight + 15));
 }
 
 void UseMeridaneConfirmDialog::changeEvent(QEvent* event) {

@@ -26,6 +26,7 @@ protected:
 
 private:
     void retranslateUi();
+    void placeContents();
 
     QFrame* m_header;
     QLabel* m_icon;

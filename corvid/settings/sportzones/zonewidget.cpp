@@ -11,6 +11,18 @@ ZoneWidget::ZoneWidget(QWidget* parent) : QWidget(parent), m_axisColor(QStringLi
     resize(400, 300);
     setWindowTitle(QStringLiteral("Form"));
     m_font = font();
+    // The labels stand left of the axis: a font too large for that room
+    // is made smaller rather than cut at the widget's edge.
+    const int room = m_leftMargin - m_tickLength - 1;
+    const QString widest = QStringLiteral("100%");
+    while (QFontMetrics(m_font).horizontalAdvance(widest) > room) {
+        if (m_font.pointSizeF() > 5.0)
+            m_font.setPointSizeF(m_font.pointSizeF() - 0.5);
+        else if (m_font.pixelSize() > 7)
+            m_font.setPixelSize(m_font.pixelSize() - 1);
+        else
+            break;
+    }
 }
 
 ZoneWidget::~ZoneWidget() = default;
@@ -98,6 +110,7 @@ void ZoneWidget::paintEvent(QPaintEvent*) {
         p.drawLine(m_leftMargin, m_verticalMargin, m_leftMargin, h - m_verticalMargin);
         p.drawLine(m_leftMargin, h - m_verticalMargin, w, h - m_verticalMargin);
 
+        p.setFont(m_font);
         const QFontMetrics metrics(m_font);
         for (const int v : tickValues()) {
             const int y = valueY(v, h);

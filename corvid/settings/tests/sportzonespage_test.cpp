@@ -412,7 +412,14 @@ TEST(SportZonesQuestion, AnswersAndDragging) {
 
     UseMeridaneConfirmDialog dialog;
     EXPECT_TRUE(dialog.noButton()->isDefault());
-    EXPECT_EQ(dialog.size(), QSize(400, 188));
+    EXPECT_EQ(dialog.width(), 400);
+    EXPECT_GE(dialog.height(), 188);
+    // Whatever the font, the answers are never cut.
+    for (QPushButton* button : {dialog.yesButton(), dialog.noButton()}) {
+        EXPECT_GE(button->width(), button->sizeHint().width());
+        EXPECT_LE(button->geometry().bottom(), dialog.height());
+    }
+    EXPECT_LT(dialog.yesButton()->geometry().bottom(), dialog.noButton()->geometry().top());
     dialog.move(100, 100);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 10), QPointF(120, 110), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
