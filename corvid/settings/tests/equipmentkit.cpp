@@ -2,6 +2,7 @@
 #include "corvid/settings/tests/equipmentkit.h"
 
 #include "corvid/core/hrmlocal.h"
+#include "corvid/settings/tests/displaykit.h"
 #include "liborvo/gannet/factory.h"
 
 namespace EquipmentKit {
@@ -28,6 +29,12 @@ O::Weight::Sample equipmentKitKilograms(double kilograms) {
     O::Weight::Sample sample;
     sample.kilograms(kilograms);
     return sample;
+}
+
+// Two views of two positions, between one and four views.
+O::Display::Settings equipmentKitViews() {
+    const DisplayKit::KitView view{{1, DisplayKit::everyType()}, {6, DisplayKit::everyType()}};
+    return DisplayKit::kitBike({view, view}, 1, 4, 0).display();
 }
 
 } // namespace
@@ -60,9 +67,9 @@ O::Equipment::Profile BikeSpec::build() const {
                               limitedWeight);
     if (!hasBike)
         return O::Equipment::Profile(O::Optional<O::DateTime>(), u"Shoes", limitedName, start, sensors,
-                                     O::Display::Settings(), O::Equipment::Shoes());
+                                     equipmentKitViews(), O::Equipment::Shoes());
     return O::Equipment::Profile(O::Optional<O::DateTime>(), u"Bike", limitedName, start, sensors,
-                                 O::Display::Settings(),
+                                 equipmentKitViews(),
                                  O::Equipment::Bike(chain, O::Equipment::Wheel(lengthOf(wheel, wheelLower, wheelUpper))));
 }
 

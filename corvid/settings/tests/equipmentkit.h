@@ -35,7 +35,7 @@ constexpr std::uint32_t kUntaught = 0xFFFFFFFF;
 // letters (upper bound excluded) over "BRadeo", auto start on and
 // offered, all three slots taught and on, a wheel of 210 cm within
 // 100 to 400 cm, a chain of 0.3 kg (0.2 to 0.4 kg), 12 cm long (10 to
-// 20 cm) with a span of 4 cm (3 to 6 cm).
+// 20 cm) with a span of 4 cm (3 to 6 cm); two training views.
 struct BikeSpec {
     std::u16string name = u"Road";
     unsigned int nameLower = 1;
