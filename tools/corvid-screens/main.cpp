@@ -26,6 +26,7 @@
 #include "tools/corvid-screens/generaltrainingpages.h"
 #include "tools/corvid-screens/trainingdatapage.h"
 #include "tools/corvid-screens/displaypages.h"
+#include "tools/corvid-screens/equipmentpages.h"
 #include "tools/corvid-screens/sportpages.h"
 
 #include <QApplication>
@@ -321,6 +322,7 @@ int main(int argc, char** argv) {
     screensTrainingDataPage(screensSave);
     screensDeviceTabsAndDisplayPages(screensSave);
     screensSportPages(screensSave);
+    screensEquipmentPages(screensSave);
     screensMainDialogs(&window);
     screensUpdate(&window);
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "corvid/settings/framework/controller.h"
+#include "corvid/settings/framework/view.h"
 
 #include <QMutex>
 #include <QPointer>
