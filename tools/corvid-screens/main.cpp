@@ -26,6 +26,7 @@
 #include "tools/corvid-screens/generaltrainingpages.h"
 #include "tools/corvid-screens/trainingdatapage.h"
 #include "tools/corvid-screens/displaypages.h"
+#include "tools/corvid-screens/equipmentpages.h"
 #include "tools/corvid-screens/sportpages.h"
 #include "tools/corvid-screens/sportzonespages.h"
 
@@ -323,6 +324,7 @@ int main(int argc, char** argv) {
     screensDeviceTabsAndDisplayPages(screensSave);
     screensSportPages(screensSave);
     screensSportZonesPages(screensSave);
+    screensEquipmentPages(screensSave);
     screensMainDialogs(&window);
     screensUpdate(&window);
 
