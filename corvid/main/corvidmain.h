@@ -7,12 +7,17 @@
 // from the device library's threads.
 #pragma once
 
+#include <QDateTime>
+#include <QModelIndex>
+#include <QMutex>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
+class AuthenticatorExtension;
 class ChannelModel;
 class ConnectionModel;
 class CorvidDialog;
@@ -55,6 +60,22 @@ public:
 
     // The link type of the first transfer unit listed; 0 without one.
     int currentLinkType() const;
+    // Whether the unit is reached through the transfer unit in use: one with
+    // an address on the Grommet, the Plover on its cable, any other on the
+    // Ferrule.
+    bool fitsCurrentLink(HRMLocal* device) const;
+    // Four decimal digits, the same within one second.
+    static QString makeSessionId();
+    // Syncs only when the unit changed since the last sync; unchanged, a
+    // manual start asks whether to sync anyway, an automatic one does
+    // nothing.
+    void startSyncWithValidation(const Orvo::Monitor::Description& description, bool manual);
+    // Proves the pairing with the saved pass text, else pairs anew (never
+    // unasked during an automatic sync whose saved text was refused).
+    void authenticateDevice(const Orvo::Monitor::Description& description, bool autosync);
+    void addPendingPairing(const QString& address);
+    void removePendingPairing(const QString& address);
+    QStringList pendingPairings() const;
     void createWizard(int appRunMode, int linkType);
     static void openUrl(const QUrl& url);
 
@@ -76,6 +97,10 @@ public:
     ChannelModel* channelModel() const { return m_channelModel; }
     DescriptionModel* descriptionModel() const { return m_descriptionModel; }
     ConnectionModel* connectionModel() const { return m_connectionModel; }
+    QString validatedAddress() const { return m_validatedAddress; }
+    QString reconnectAddress() const { return m_reconnectAddress; }
+    QString editedAddress() const { return m_editedAddress; }
+    bool reconnectFailed() const { return m_reconnectFailed; }
 
 signals:
     void SIGNAL_reEstablishingConnectionFailed(QString wristUnitAddress);
@@ -110,6 +135,25 @@ public slots:
     void SLOT_resetCorvidWizard();
     void SLOT_quitCorvid();
 
+    void SLOT_addAndRunNewCorvidProcess(HRMLocal* device);
+    void SLOT_deviceAppeared(const Orvo::Monitor::Description* description);
+    void SLOT_runSynchronizeProcess();
+    void SLOT_authenticate(Orvo::Monitor::Description description);
+    void SLOT_authenticate(QModelIndex index);
+    void SLOT_clearHRMtimestampAndAuthenticate();
+    void SLOT_authenticated();
+    void SLOT_deleteAuthenticator();
+    void SLOT_syncSuccessful(QString hrmAddress, QString hrmID);
+    void SLOT_saveHRMtimestamp(QString hrmAddress, QString hrmID);
+    void SLOT_updateTouchedTimestamp(QString hrmAddress, QDateTime touched);
+    void SLOT_wristUnitSettingsClosed();
+    void SLOT_detachAndDeleteWristUnitSettings();
+    void SLOT_syncPreviouslyEditedWristUnit();
+    void SLOT_tryToReestablishConnection();
+    void SLOT_tryToReestablishConnection(QString address);
+    void SLOT_reEstablishingConnectionFailed(QString address);
+    void SLOT_reEstablishQuestionClosed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -125,6 +169,8 @@ private:
     void replaceDialog(CorvidDialog* dialog);
     void deleteDialog();
     void refreshTray();
+    void showPairingFailed(const QString& identifier);
+    void deleteWristUnitSettingsWindow();
 
     DataSynchronizerFactory* m_syncFactory = nullptr;
     DockFrame* m_titleBar = nullptr;
@@ -142,5 +188,14 @@ private:
     ConnectionModel* m_connectionModel = nullptr;
     Initializer* m_initializer = nullptr;
     QString m_language;
+    QString m_validatedAddress;
+    QString m_reconnectAddress;
+    QString m_editedAddress;
+    // The touched time the closed training-computer settings frame recorded.
+    QDateTime m_editedTouched;
     bool m_reconnectFailed = false;
+    // The current dialog is the question after an edited unit's window.
+    bool m_dialogEndsReconnect = false;
+    mutable QMutex m_pendingPairingsMutex;
+    QStringList m_pendingPairings;
 };
