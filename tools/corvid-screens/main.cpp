@@ -27,6 +27,8 @@
 #include "tools/corvid-screens/trainingdatapage.h"
 #include "tools/corvid-screens/displaypages.h"
 #include "tools/corvid-screens/sportpages.h"
+// The add-sport page and the icon chooser.
+#include "tools/corvid-screens/sportaddpages.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -321,6 +323,8 @@ int main(int argc, char** argv) {
     screensTrainingDataPage(screensSave);
     screensDeviceTabsAndDisplayPages(screensSave);
     screensSportPages(screensSave);
+    // The add-sport page and the icon chooser.
+    screensSportAddPages(screensSave);
     screensMainDialogs(&window);
     screensUpdate(&window);
 
