@@ -12,9 +12,12 @@ DisplaySettingsController::DisplaySettingsController(DisplaySettingsModel* model
 }
 
 void DisplaySettingsController::view(DisplaySettingsWidget* widget) {
+    // The sports page hands a null view when its own view goes.
+    if (m_view && m_view != widget)
+        disconnect(m_view, nullptr, this, nullptr);
+    m_view = widget;
     if (!widget)
         return;
-    m_view = widget;
     connect(widget, &DisplaySettingsWidget::trainingViewDataChanged, this,
             &DisplaySettingsController::updateData);
     connect(widget, &DisplaySettingsWidget::showViewNumbersChanged, this,
