@@ -29,6 +29,8 @@
 #include "tools/corvid-screens/sportpages.h"
 // The add-sport page and the icon chooser.
 #include "tools/corvid-screens/sportaddpages.h"
+// The Sport Profiles page on the simulator's Egret and Heron.
+#include "tools/corvid-screens/sportspage.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -325,6 +327,9 @@ int main(int argc, char** argv) {
     screensSportPages(screensSave);
     // The add-sport page and the icon chooser.
     screensSportAddPages(screensSave);
+    // The Sport Profiles page on the simulator's Egret and Heron.
+    if (!screensSportsPage(screensSave))
+        ++screensFailures;
     screensMainDialogs(&window);
     screensUpdate(&window);
 
