@@ -18,10 +18,11 @@ void DisplaySettingsController::view(DisplaySettingsWidget* widget) {
     m_view = widget;
     if (!widget)
         return;
+    // The same widget handed again keeps one connection.
     connect(widget, &DisplaySettingsWidget::trainingViewDataChanged, this,
-            &DisplaySettingsController::updateData);
+            &DisplaySettingsController::updateData, Qt::UniqueConnection);
     connect(widget, &DisplaySettingsWidget::showViewNumbersChanged, this,
-            &DisplaySettingsController::updateShowNumbersData);
+            &DisplaySettingsController::updateShowNumbersData, Qt::UniqueConnection);
     viewActivated();
 }
 
