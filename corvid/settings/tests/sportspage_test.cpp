@@ -5,8 +5,11 @@
 // The simulator declares a member named like Qt's emit keyword: it goes
 // before any Qt header.
 #include "corvid/settings/tests/sportkit.h"
+#include "tools/orvod-sim/heron.h"
 
+#include "corvid/core/hrmlocal.h"
 #include "corvid/settings/equipment/equipmentmodel.h"
+#include "corvid/settings/sport/selectsporticonwidget.h"
 #include "corvid/settings/sport/displaysettingsmodel.h"
 #include "corvid/settings/sport/displaysettingswidget.h"
 #include "corvid/settings/sport/sportaddwidget.h"
@@ -376,4 +379,52 @@ TEST(SportsWidgetPages, OnlyAnotherPageOfTheStackIsShown) {
     EXPECT_EQ(widget.currentPage(), 3);
     widget.setCurrentPage(1);
     EXPECT_EQ(widget.currentPage(), 1);
+}
+
+TEST(SportsPageOnTheHeron, ANewSportIsWrittenAndTheListReadBack) {
+    initCorvidResources();
+    auto heron = std::make_shared<orvodsim::HeronDevice>();
+    heron->setClock(orvodsim::Civil{2010, 3, 1, 12, 0, 0}, true);
+    orvodsim::Bytes identification(59, 0);
+    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02};
+    std::copy(release.begin(), release.end(), identification.begin() + 2);
+    SyncKit::Service service;
+    HRMLocal* handle = service.mountShared(heron, 1, 7, 2, {0x0e, 0x02}, identification);
+    ASSERT_NE(handle, nullptr);
+    SportListModel sportList;
+    EquipmentModel equipment;
+    sportList.setMonitor(handle->monitor());
+    equipment.setMonitor(handle->monitor());
+    ASSERT_EQ(sportList.load(), 0);
+    ASSERT_EQ(equipment.load(), 0);
+    SportsController controller(&sportList, &equipment, new DisplaySettingsModel);
+    controller.monitor(handle->monitor());
+    SportsWidget view;
+    controller.setView(&view);
+    QStringList texts;
+    QObject::connect(&controller, &Controller::setupProgressMessage, [&texts](const QString& m) { texts << m; });
+
+    view.sportListWidget()->addButton()->click();
+    ASSERT_EQ(controller.currentPage(), 2);
+    view.sportAddWidget()->findChild<QPushButton*>(QStringLiteral("buttonCycling"))->click();
+    view.sportAddWidget()->nameEdit()->selectAll();
+    QTest::keyClicks(view.sportAddWidget()->nameEdit(), QStringLiteral("Gravel"));
+    SelectSportIconWidget::setAnswer([](SelectSportIconWidget& chooser) {
+        chooser.iconButtons().at(1)->click();
+        return chooser.result();
+    });
+    view.sportAddWidget()->iconButton()->click();
+    SelectSportIconWidget::setAnswer(nullptr);
+    SportsPageQuestions none(1);
+    QMetaObject::invokeMethod(&controller, "buttonClickedSaveSlot", Qt::DirectConnection);
+    ASSERT_TRUE(sportsPageSettle([&controller] { return controller.currentPage() == 0; }));
+    EXPECT_TRUE(none.texts.isEmpty()) << none.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts.last(), QStringLiteral("Sports saved"));
+    EXPECT_EQ(heron->sports().count, 6u);
+    const SportListData& list = *qobject_cast<const SportListData*>(sportList.data());
+    ASSERT_EQ(list.profiles.size(), 6);
+    EXPECT_EQ(list.profiles.at(5).name, QStringLiteral("Gravel"));
+    EXPECT_EQ(list.profiles.at(5).type, SportTypeCycling);
+    EXPECT_FALSE(sportList.isModified());
+    EXPECT_EQ(view.sportListWidget()->shownButtons().size(), 6);
 }
