@@ -2,7 +2,8 @@
 // client to the test web service over HTTPS and its reply parsed, beside a
 // raw HTTPS round trip of the same request bytes on a socket of its own.
 // The counter "x_raw" is the client's time over the raw round trip; the
-// last case takes both in alternating slices.
+// last two take both in alternating slices, the second against a service
+// that delays its acknowledgements.
 #include "corvid/core/appsettings.h"
 #include "corvid/core/common.h"
 #include "corvid/core/tests/temporaryhome.h"
@@ -192,7 +193,7 @@ void BM_ClientExerciseSave(benchmark::State& state) {
 
 // Both in alternating slices, so that both meet the same load on the
 // machine; the counters hold each one's mean and the ratio.
-void BM_ClientOverRawInSlices(benchmark::State& state) {
+void clientOverRawInSlices(benchmark::State& state) {
     const int slice = 5;
     const RawRoundTrip raw;
     ClientSave client;
@@ -224,11 +225,25 @@ void BM_ClientOverRawInSlices(benchmark::State& state) {
     state.counters["x_raw"] = clientSeconds / rawSeconds;
 }
 
+void BM_ClientOverRawInSlices(benchmark::State& state) {
+    clientOverRawInSlices(state);
+}
+
+// The same against a service that delays its acknowledgements, as most do:
+// a request sent in pieces without TCP_NODELAY waits for them, the raw
+// round trip (one write, TCP_NODELAY) does not.
+void BM_ClientOverRawInSlicesDelayedAcks(benchmark::State& state) {
+    server().setQuickAcknowledgements(false);
+    clientOverRawInSlices(state);
+    server().setQuickAcknowledgements(true);
+}
+
 } // namespace
 
 BENCHMARK(BM_RawHttpsRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientExerciseSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientOverRawInSlices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientOverRawInSlicesDelayedAcks)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     CorvidTests::useTemporaryHome();

@@ -6,6 +6,7 @@
 
 #include "liborvo/circuit/lap.h"
 #include "liborvo/system/duration.h"
+#include "liborvo/system/node_pool.h"
 #include "liborvo/system/essential.h"
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/export.h"
@@ -32,7 +33,7 @@ private:
 };
 
 // Samples by offset from the start of the exercise.
-using Collection = std::map<Duration, Sample>;
+using Collection = Detail::PooledMap<Duration, Sample>;
 
 class ORVO_EXPORT Lap : public virtual ::Orvo::Circuit::Lap {
 public:

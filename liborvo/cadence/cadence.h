@@ -7,6 +7,7 @@
 #include "liborvo/exercise/part.h"
 #include "liborvo/phase/result.h"
 #include "liborvo/system/duration.h"
+#include "liborvo/system/node_pool.h"
 #include "liborvo/system/essential.h"
 #include "liborvo/system/export.h"
 
@@ -16,7 +17,7 @@ namespace Orvo {
 namespace Cadence {
 
 // Values by offset from the start of the exercise.
-using Collection = std::map<Duration, unsigned char>;
+using Collection = Detail::PooledMap<Duration, unsigned char>;
 
 class ORVO_EXPORT Lap : public Detail::Part<Lap, ::Orvo::Circuit::Lap, Essential<unsigned char>> {
 public:

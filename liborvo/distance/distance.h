@@ -11,6 +11,7 @@
 #include "liborvo/reminder/result.h"
 #include "liborvo/system/cumulative.h"
 #include "liborvo/system/duration.h"
+#include "liborvo/system/node_pool.h"
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/export.h"
 #include "liborvo/system/limited.h"
@@ -62,7 +63,7 @@ public:
 };
 
 // Cumulative distances by offset from the start of the exercise.
-using Collection = std::map<Duration, Sample>;
+using Collection = Detail::PooledMap<Duration, Sample>;
 
 // The distance of a lap or phase and the distance from the start of the
 // exercise to its end, with the stride when it was recorded. Assignment is

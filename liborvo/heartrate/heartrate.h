@@ -9,6 +9,7 @@
 #include "liborvo/focus/base.h"
 #include "liborvo/phase/result.h"
 #include "liborvo/system/duration.h"
+#include "liborvo/system/node_pool.h"
 #include "liborvo/system/essential.h"
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/export.h"
@@ -63,10 +64,10 @@ private:
 };
 
 // Samples by offset from the start of the exercise.
-using Collection = std::map<Duration, Sample>;
+using Collection = Detail::PooledMap<Duration, Sample>;
 // A state recorded with the heart rate (0, 1 or 2), at the start and at
 // each change.
-using Series = std::map<Duration, std::int32_t>;
+using Series = Detail::PooledMap<Duration, std::int32_t>;
 
 class ORVO_EXPORT Lap : public Detail::Part<Lap, ::Orvo::Circuit::Lap, Essential<Sample>> {
 public:

@@ -7,6 +7,7 @@
 #include "liborvo/exercise/part.h"
 #include "liborvo/system/calendar.h"
 #include "liborvo/system/duration.h"
+#include "liborvo/system/node_pool.h"
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/export.h"
 #include "liborvo/system/optional.h"
@@ -57,7 +58,7 @@ private:
 };
 
 // Positions by offset from the start of the exercise.
-using Collection = std::map<Duration, Sample>;
+using Collection = Detail::PooledMap<Duration, Sample>;
 
 class ORVO_EXPORT Lap : public Detail::Part<Lap, ::Orvo::Circuit::Lap, Sample> {
 public:

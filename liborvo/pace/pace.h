@@ -8,6 +8,7 @@
 #include "liborvo/exercise/part.h"
 #include "liborvo/focus/base.h"
 #include "liborvo/system/duration.h"
+#include "liborvo/system/node_pool.h"
 #include "liborvo/system/essential.h"
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/export.h"
@@ -37,7 +38,7 @@ private:
 };
 
 // Samples by offset from the start of the exercise.
-using Collection = std::map<Duration, Sample>;
+using Collection = Detail::PooledMap<Duration, Sample>;
 
 // The source of a recorded pace, in the device's own numbering.
 enum Sensor : std::int32_t { First = 0, Second = 1, Third = 2, Fourth = 3 };

@@ -4,6 +4,7 @@
 
 #include "liborvo/system/calendar.h"
 #include "liborvo/system/duration.h"
+#include "liborvo/system/node_pool.h"
 #include "liborvo/system/export.h"
 
 #include <map>
@@ -28,7 +29,7 @@ private:
 };
 
 // Pauses by offset from the start of the exercise.
-using Collection = std::map<Duration, Sample>;
+using Collection = Detail::PooledMap<Duration, Sample>;
 
 } // namespace Pause
 } // namespace Orvo

@@ -6,6 +6,7 @@
 #include "liborvo/circuit/lap.h"
 #include "liborvo/exercise/part.h"
 #include "liborvo/system/duration.h"
+#include "liborvo/system/node_pool.h"
 #include "liborvo/system/essential.h"
 #include "liborvo/system/export.h"
 
@@ -15,7 +16,7 @@ namespace Orvo {
 namespace Power {
 
 // Values by offset from the start of the exercise.
-using Collection = std::map<Duration, unsigned short>;
+using Collection = Detail::PooledMap<Duration, unsigned short>;
 
 class ORVO_EXPORT Lap : public Detail::Part<Lap, ::Orvo::Circuit::Lap, Essential<unsigned int>> {
 public:

@@ -7,6 +7,7 @@
 #include "liborvo/circuit/lap.h"
 #include "liborvo/exercise/part.h"
 #include "liborvo/system/duration.h"
+#include "liborvo/system/node_pool.h"
 #include "liborvo/system/essential.h"
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/export.h"
@@ -33,7 +34,7 @@ private:
 };
 
 // Samples by offset from the start of the exercise.
-using Collection = std::map<Duration, Sample>;
+using Collection = Detail::PooledMap<Duration, Sample>;
 
 class ORVO_EXPORT Lap : public Detail::Part<Lap, ::Orvo::Circuit::Lap, Essential<Sample>> {
 public:

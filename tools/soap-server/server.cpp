@@ -24,6 +24,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace SoapServer {
@@ -294,6 +295,8 @@ struct Server::State {
     quint16 port = 0;
     int held = 0;
     qint64 busy = 0; // nanoseconds
+    // Off: the kernel's delayed acknowledgements, as most services have.
+    std::atomic<bool> quickAcknowledgements{true};
 };
 
 // Lives in the server's thread; every socket is its child.
@@ -351,7 +354,8 @@ protected:
         socket->setSslConfiguration(m_tls);
         // Replies go out whole and at once.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        acknowledgeAtOnce(socket);
+        if (m_state->quickAcknowledgements.load(std::memory_order_relaxed))
+            acknowledgeAtOnce(socket);
         m_open.insert(socket);
         connect(socket, &QSslSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QSslSocket::disconnected, this, [this, socket] {
@@ -364,7 +368,8 @@ protected:
 
 private:
     void readFrom(QSslSocket* socket) {
-        acknowledgeAtOnce(socket);
+        if (m_state->quickAcknowledgements.load(std::memory_order_relaxed))
+            acknowledgeAtOnce(socket);
         QByteArray& buffer = m_buffers[socket];
         buffer += socket->readAll();
         const int end = buffer.indexOf("\r\n\r\n");
@@ -980,6 +985,10 @@ QByteArray Server::user(const QString& email) const {
 void Server::enqueue(const Reply& reply) {
     QMutexLocker lock(&m_state->mutex);
     m_state->queue.append(reply);
+}
+
+void Server::setQuickAcknowledgements(bool on) {
+    m_state->quickAcknowledgements.store(on, std::memory_order_relaxed);
 }
 
 void Server::release() {

@@ -200,6 +200,11 @@ public:
     // Waits (without sleeping) until `count` requests arrived; false at the
     // deadline.
     bool waitForRequests(int count, int timeoutMs) const;
+    // On (the default), every arrival is acknowledged at once; off, the
+    // kernel delays acknowledgements as it does for most services, so that
+    // a client that sends its request in pieces shows the stall it would
+    // meet there. Takes effect for later connections and reads.
+    void setQuickAcknowledgements(bool on);
     // Called in the server's thread for each request (the program prints).
     void setObserver(std::function<void(const Request&)> observer);
 
