@@ -68,8 +68,8 @@ find_package(Threads REQUIRED)
 
 # Every test program parses GoogleTest and GoogleMock first, and every file
 # of the program and of its test programs parses the Qt headers, which took a
-# good part of each unity batch. In the unity builds with GCC (the test
-# build) precompiled headers made once serve them all instead:
+# good part of each unity batch with GCC. In unity builds of the tests with
+# GCC precompiled headers made once serve them all instead:
 # - the test programs that do not use Qt share one of GoogleTest and
 #   GoogleMock, made by the first of them;
 # - the test programs that use Qt share one of GoogleTest, GoogleMock and the
@@ -79,8 +79,8 @@ find_package(Threads REQUIRED)
 # GCC takes a precompiled header only where it was made with the same
 # -fPIC/-fPIE, and Qt has its users compile with -fPIC, hence the groups. A
 # target that cannot use one gets an "invalid-pch" warning and parses the
-# headers as before. Clang, stricter about macros defined on the command
-# line, parses them as before.
+# headers as before. Clang (the test build of scripts/test.sh) parses them
+# about as fast as it reads a precompiled header, so it does without.
 set(_ORVO_QT_PCH_HEADERS
     <QObject> <QString> <QStringList> <QList> <QVector> <QHash> <QMap> <QSet>
     <QByteArray> <QVariant> <QDateTime> <QTimer> <QPointer> <QSharedPointer>

@@ -5,8 +5,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # clang with its sanitizer and libFuzzer runtimes (libclang-rt-14-dev) builds
-# the ThreadSanitizer run and the fuzz targets; llvm brings the symbolizer
-# that puts file names and lines into their reports. libssl-dev: the test web
+# the test build, the ThreadSanitizer run and the fuzz targets; llvm brings
+# the symbolizer that puts file names and lines into their reports. libssl-dev: the test web
 # service makes its certificates with OpenSSL. qttools5-dev brings the CMake
 # module that runs lrelease over the program's translation sources. ccache:
 # the compiler cache that lets later runs on the same machine reuse what
@@ -60,7 +60,8 @@ build() {
   cmake --build "$1" -j "$JOBS"
 }
 
-# The clang configurations: ThreadSanitizer and the fuzz targets.
+# The clang configurations: the test build, ThreadSanitizer and the fuzz
+# targets.
 CLANG=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 
 # Unity builds for the configurations that only check (tests, ThreadSanitizer,

@@ -2,7 +2,7 @@
 # Installs what is missing, then runs three checks, any failure failing the
 # run:
 # - the test configuration (Debug with AddressSanitizer and
-#   UndefinedBehaviorSanitizer) in build/test: every test;
+#   UndefinedBehaviorSanitizer, clang) in build/test: every test;
 # - the threaded code and its tests built with ThreadSanitizer (clang) in
 #   build/tsan: any report fails the run;
 # - the fuzz targets (clang, libFuzzer) in build/fuzz, each run for a few
@@ -15,8 +15,11 @@ trap stage_report EXIT
 stage "install" ensure_packages
 export QT_QPA_PLATFORM=offscreen
 
+# clang compiles the sanitized build in about half the time GCC takes (most
+# of GCC's extra time goes into UndefinedBehaviorSanitizer's checks) and
+# checks the same; the release build (the demo, the benchmarks) is GCC's.
 BUILD="$ROOT/build/test"
-stage "test: configure" configure "$BUILD" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug \
+stage "test: configure" configure "$BUILD" "${CLANG[@]}" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug \
   -DORVO_SANITIZE=ON -DORVO_TESTS=ON
 stage "test: build" cmake --build "$BUILD" -j "$JOBS"
 

@@ -1,11 +1,14 @@
 // The shared enumerations of the sync engine that the web client's signals
 // carry between threads: commands to the synchronisation wizard, the state
-// of one phase and the state of the whole run.
+// of one phase and the state of the whole run. Each has int as its
+// underlying type: the numbers come from outside (the web service, queued
+// signals), and an unknown one must stay a value the code can test and
+// refuse.
 #pragma once
 
 namespace Corvid {
 
-enum CVCommand {
+enum CVCommand : int {
     CMD_NONE = 0,
     CMD_BACK_TO_LOGIN = 1,
     CMD_OPEN_UPDATE = 2,
@@ -13,7 +16,7 @@ enum CVCommand {
     CMD_QUIET = 4
 };
 
-enum SyncPhaseState {
+enum SyncPhaseState : int {
     PHASE_RUNNING = 0,
     PHASE_OFFLINE = 1,
     PHASE_DONE = 2,
@@ -23,7 +26,7 @@ enum SyncPhaseState {
     PHASE_CANCELLED = 6
 };
 
-enum SyncProcessState {
+enum SyncProcessState : int {
     PROCESS_RUNNING = 0,
     PROCESS_OFFLINE = 1,
     PROCESS_DONE = 2,

@@ -9,6 +9,13 @@
 namespace Orvo {
 namespace Gannet {
 
+// Each side's own Thread::join() const and Thread::result() const stay
+// reachable through Receiver:: and Transmitter::; the pair's join and result
+// of the link interface hide them on purpose.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
 class ORVO_EXPORT Transceiver : public Receiver,
                                 public Transmitter,
                                 public ::Orvo::Net::Transceiver {
@@ -43,6 +50,9 @@ public:
 private:
     ::Orvo::Net::TCP::Slave slave_;
 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 } // namespace Gannet
 } // namespace Orvo

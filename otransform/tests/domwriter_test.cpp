@@ -16,7 +16,7 @@ DomWriter::Options options(int bits) {
 }
 
 QString render(const QString& name, const QObject* object, int bits) {
-    const Transform::CaseDashNamingPolicy policy;
+    const Transform::CaseDashNamingPolicy policy{};
     DomWriter writer(Fixture::types(), policy, options(bits));
     Transform::ObjectReader reader(Fixture::types(), writer);
     reader.read(name, object);
@@ -41,7 +41,7 @@ TEST(DomWriter, DefaultOptionsKeepAnEmptyElementForNull) {
     const Fixture::Version v = version(2, 1, 7);
     EXPECT_EQ(render("version", &v, 0x111),
               "<version><major>2</major><minor>1</minor><release/><build>7</build></version>");
-    const Transform::CaseDashNamingPolicy policy;
+    const Transform::CaseDashNamingPolicy policy{};
     DomWriter writer(Fixture::types(), policy);
     Transform::ObjectReader reader(Fixture::types(), writer);
     reader.read("version", &v);
@@ -50,7 +50,7 @@ TEST(DomWriter, DefaultOptionsKeepAnEmptyElementForNull) {
 
 TEST(DomWriter, MarksNullValuesWithTheSchemaNilAttribute) {
     const Fixture::Version v = version(2, 1, 7);
-    const Transform::CaseDashNamingPolicy policy;
+    const Transform::CaseDashNamingPolicy policy{};
     DomWriter writer(Fixture::types(), policy, options(0x4));
     Transform::ObjectReader reader(Fixture::types(), writer);
     reader.read("version", &v);
@@ -137,7 +137,7 @@ protected:
             Fixture::types().metaClass(Fixture::descriptorOf("Fixture::Message"));
         return entry->property(property)->type();
     }
-    const Transform::CaseDashNamingPolicy policy;
+    const Transform::CaseDashNamingPolicy policy{};
 };
 
 TEST_F(DirectCalls, ItemNamesBypassThePolicyAndIndexIsTheKeyText) {
@@ -173,7 +173,7 @@ TEST(DomWriter, WritesIntoAGivenParentElement) {
     QDomElement body = document.createElement("body");
     document.appendChild(body);
     const Fixture::Version v = version(3, 0, 1);
-    const Transform::CaseDashNamingPolicy policy;
+    const Transform::CaseDashNamingPolicy policy{};
     {
         DomWriter writer(Fixture::types(), policy, body, options(0x212));
         Transform::ObjectReader reader(Fixture::types(), writer);

@@ -13,7 +13,7 @@ enum Selection { SELECTED_NOTHING = 0, SELECTED_SYNCHRONIZE = 1, SELECTED_TC_SET
 } // namespace CVSelectedAction
 
 // 7 is no page: the step list shows it when every step is done.
-enum WizardPageIDs {
+enum WizardPageIDs : int {
     PAGE_WELCOME = 0,
     PAGE_CONNECT_DTU = 1,
     PAGE_ACTIVATE = 2,

@@ -7,7 +7,7 @@
 namespace Orvo {
 namespace Net {
 
-enum Transmission { Deafmute = 0, Receiving = 1, Transmitting = 2, Transceiving = 3 };
+enum Transmission : int { Deafmute = 0, Receiving = 1, Transmitting = 2, Transceiving = 3 };
 
 class ORVO_EXPORT Slave : public Socket {
 public:
