@@ -150,6 +150,17 @@ PhaseRun runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases) {
     return out;
 }
 
+std::shared_ptr<PhaseEnd> watchPhaseEnd(SyncPhase* phase) {
+    auto end = std::make_shared<PhaseEnd>();
+    // Direct: noted in the run's thread, read after the thread has ended.
+    QObject::connect(phase, &SyncPhase::SIGNAL_myState,
+                     [end](int, int, Corvid::SyncPhaseState state, const QString& message) {
+                         end->state = static_cast<int>(state);
+                         end->message = message;
+                     });
+    return end;
+}
+
 LogWatch::LogWatch() {
     // One file for the whole program: opening another would cut off the
     // watches that read this one.

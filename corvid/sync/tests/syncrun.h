@@ -115,6 +115,14 @@ struct PhaseRun {
 };
 PhaseRun runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases);
 
+// The last state and message a phase reported, noted in the run's thread;
+// read it once the run has ended.
+struct PhaseEnd {
+    int state = -1;
+    QString message;
+};
+std::shared_ptr<PhaseEnd> watchPhaseEnd(SyncPhase* phase);
+
 // The lines the application log got while the watch lived.
 class LogWatch {
 public:
