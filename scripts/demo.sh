@@ -9,6 +9,10 @@ echo
 status=0
 bash "$ROOT/scripts/demo-run.sh" "$BUILD" || status=$?
 echo
+# The sync demo: a Finch and a Heron paired and synchronised with the test
+# web service phase by phase, then what the web account holds.
+bash "$ROOT/scripts/demo-sync.sh" "$BUILD" || status=$?
+echo
 # The windows built so far, shown on a virtual display and saved as pictures.
 bash "$ROOT/scripts/screens.sh" "$BUILD" || status=$?
 exit "$status"

@@ -220,8 +220,11 @@ QString heldNames(const QByteArray& children, const char* tag) {
         return QString();
     QStringList names;
     const QDomNodeList found = document.elementsByTagName(QLatin1String(tag));
-    for (int i = 0; i < found.size(); ++i)
-        names << found.item(i).toElement().firstChildElement(QStringLiteral("name")).text();
+    for (int i = 0; i < found.size(); ++i) {
+        const QString name =
+            found.item(i).toElement().firstChildElement(QStringLiteral("name")).text();
+        names << (name.isEmpty() ? QStringLiteral("(no name)") : name);
+    }
     return names.join(QStringLiteral(", "));
 }
 
