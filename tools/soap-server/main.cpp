@@ -90,7 +90,13 @@ int main(int argc, char** argv) {
             }
             lastAccount = entry.left(colon);
             server.addAccount(lastAccount, entry.mid(colon + 1));
-        } else if (args[i] == QLatin1String("--targets") && !lastAccount.isEmpty()) {
+        } else if ((args[i] == QLatin1String("--targets") ||
+                    args[i] == QLatin1String("--event")) &&
+                   lastAccount.isEmpty()) {
+            std::fprintf(stderr, "soap-server: %s belongs to an account given before it\n",
+                         qPrintable(args[i]));
+            return 1;
+        } else if (args[i] == QLatin1String("--targets")) {
             const QList<QByteArray> targets = plannedTargets(args[i + 1]);
             if (targets.isEmpty()) {
                 std::fprintf(stderr, "soap-server: no exercise targets in %s\n",
@@ -98,7 +104,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             server.setExerciseTargets(lastAccount, targets);
-        } else if (args[i] == QLatin1String("--event") && !lastAccount.isEmpty()) {
+        } else if (args[i] == QLatin1String("--event")) {
             const int colon = args[i + 1].indexOf(QLatin1Char(':'));
             bool ok = false;
             const int days = args[i + 1].left(colon).toInt(&ok);

@@ -265,4 +265,19 @@ TEST_F(ExerciseTargetPhaseRun, AFailedLinkKeepsWhatWasWrittenAndReportsNothing) 
     EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
 }
 
+// What the demo prints of the account afterwards.
+TEST_F(ExerciseTargetPhaseRun, TheServicesStateNamesTheTransferredTargetsButNoPassword) {
+    account->server.setExerciseTargets(account->email, {plannedTarget(11, "Tempo", "Run"),
+                                                        plannedTarget(12, "Long", "Ride")});
+    account->server.setEvent(account->email, "<date>2030-06-01</date><name>Marathon</name>");
+    runOnce();
+    const QString state = account->server.state(account->email);
+    EXPECT_TRUE(state.startsWith(QStringLiteral("account ") + account->email)) << state.toStdString();
+    EXPECT_TRUE(state.contains("transferred exercise targets: 11,12"));
+    EXPECT_TRUE(state.contains("event: date 2030-06-01, name Marathon"));
+    EXPECT_TRUE(state.contains("exercises: 0"));
+    EXPECT_FALSE(state.contains("secret"));
+    EXPECT_TRUE(account->server.state("nobody@example.com").isEmpty());
+}
+
 } // namespace
