@@ -156,7 +156,7 @@ TEST_F(EventPhaseRun, TheWebEventOrTheUnitsActiveOneDecides) {
         EXPECT_EQ(Common::toQDate(held.date().value()), c.date);
         EXPECT_EQ(phase->syncDirection(), c.direction);
         EXPECT_EQ(account->words(), c.words);
-        EXPECT_EQ(end->state, int(Corvid::PHASE_DONE));
+        EXPECT_EQ(end->state(), int(Corvid::PHASE_DONE));
         EXPECT_EQ(phase->resultMessage(), uiText(152));
         EXPECT_EQ(log.added().contains("NOTE! Event name cropped inside limits. New name is "
                                        "'Half mara'."),
@@ -176,7 +176,7 @@ TEST_F(EventPhaseRun, AUnitWithoutEventSlotsIsLeftAlone) {
     runOnce(egret);
     EXPECT_EQ(unit->writes_, 0);
     EXPECT_EQ(account->words(), QStringList{"EventReadTask"});
-    EXPECT_EQ(end->state, int(Corvid::PHASE_DONE));
+    EXPECT_EQ(end->state(), int(Corvid::PHASE_DONE));
 }
 
 TEST(EventConversions, OutOfRangeNamesAndDatesKeepTheUnitsOwn) {

@@ -138,7 +138,7 @@ protected:
             names << QString::fromStdU16String(unit->programs_.at(i).name().value());
         return names;
     }
-    SyncPhaseOutcome outcome() const { return SyncPhaseOutcome(end->state, end->message); }
+    SyncPhaseOutcome outcome() const { return SyncPhaseOutcome(end->state(), end->message()); }
 
     static SyncKit::Service* service;
     static HRMLocal* handle;

@@ -220,8 +220,8 @@ TEST_F(SimulatedPhases, TheHeronTakesTheTargetsOfItsSportsAndAnUpcomingEvent) {
     EXPECT_EQ(words(), (QStringList{"ExerciseTargetReadTask", "ExerciseTargetSaveTask",
                                     "EventReadTask"}));
     EXPECT_EQ(server.transferredTargets(email), QStringList{"21,23"});
-    EXPECT_EQ(targetsEnd->state, int(Corvid::PHASE_DONE_WITH_ERROR));
-    EXPECT_EQ(targetsEnd->message, uiText(137).replace("%0", "\"Rowing\""));
+    EXPECT_EQ(targetsEnd->state(), int(Corvid::PHASE_DONE_WITH_ERROR));
+    EXPECT_EQ(targetsEnd->message(), uiText(137).replace("%0", "\"Rowing\""));
     // The result table: the count written, towards the unit.
     EXPECT_EQ(ran.run->phaseResults().value(8), SyncPhaseOutcome(2, "2 targets synchronized"));
     EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE_WITH_MESSAGES);

@@ -155,10 +155,25 @@ std::shared_ptr<PhaseEnd> watchPhaseEnd(SyncPhase* phase) {
     // Direct: noted in the run's thread, read after the thread has ended.
     QObject::connect(phase, &SyncPhase::SIGNAL_myState,
                      [end](int, int, Corvid::SyncPhaseState state, const QString& message) {
-                         end->state = static_cast<int>(state);
-                         end->message = message;
+                         end->note(static_cast<int>(state), message);
                      });
     return end;
+}
+
+void PhaseEnd::note(int state, const QString& message) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    state_ = state;
+    message_ = message;
+}
+
+int PhaseEnd::state() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return state_;
+}
+
+QString PhaseEnd::message() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return message_;
 }
 
 LogWatch::LogWatch() {
