@@ -9,6 +9,10 @@ echo
 status=0
 bash "$ROOT/scripts/demo-run.sh" "$BUILD" || status=$?
 echo
+# The sync demo: a Finch and a Heron paired and synchronised with the test
+# web service phase by phase, then what the web account holds.
+bash "$ROOT/scripts/demo-sync.sh" "$BUILD" || status=$?
+echo
 # The program Corvid itself on a virtual display: first run, the units on
 # the Grommet in its wizard, a second start.
 bash "$ROOT/scripts/corvid-demo.sh" "$BUILD" "$ROOT/build/demo" || status=$?

@@ -9,6 +9,8 @@
 #include "corvid/sync/cancellationsyncphase.h"
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/sync/equipmentsyncphase.h"
+#include "corvid/sync/eventsyncphase.h"
+#include "corvid/sync/exercisetargetsyncphase.h"
 #include "corvid/sync/exercisesyncphase.h"
 #include "corvid/sync/productsyncphase.h"
 #include "corvid/sync/programsyncphase.h"
@@ -59,8 +61,7 @@ bool factoryMonitorIs(Orvo::Monitor::Abstract* monitor) {
     return dynamic_cast<Interface*>(monitor) != nullptr;
 }
 
-// The phase of the kind, or null while its class is not part of the
-// program; later phases plug in here.
+// The phase of the kind.
 SyncPhase* makeFactoryPhase(Kind kind, int index, CorvidGlobals::LinkType::Type linkType) {
     const int type = DataSynchronizerFactory::phaseType(kind);
     switch (kind) {
@@ -80,6 +81,8 @@ SyncPhase* makeFactoryPhase(Kind kind, int index, CorvidGlobals::LinkType::Type 
         return new TestSyncPhase(index, linkType, type);
     case Kind::Activity:
         return new ActivitySyncPhase(index, linkType, type);
+    case Kind::ExerciseTarget:
+        return new ExerciseTargetSyncPhase(index, linkType, type);
     case Kind::Program:
         return new ProgramSyncPhase(index, linkType, type);
     case Kind::Strength:
@@ -90,9 +93,10 @@ SyncPhase* makeFactoryPhase(Kind kind, int index, CorvidGlobals::LinkType::Type 
         return new CancellationSyncPhase(index, linkType, type);
     case Kind::Reservation:
         return new ReservationSyncPhase(index, linkType, type);
-    default:
-        return nullptr;
+    case Kind::Event:
+        return new EventSyncPhase(index, linkType, type);
     }
+    return nullptr;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The Heron the demo mounts under (link type 1, monitor type 7): a user, a
-// clock and watch settings of its own, and two exercises, a three-sport one
+// clock and watch settings of its own, two fitness results, a calendar event
+// of a race long past that is still on, and two exercises, a three-sport one
 // with a satellite track and a single-sport one.
 #pragma once
 

@@ -86,11 +86,11 @@ Clock span(long long seconds, int hundredths) {
     return c;
 }
 
-Bytes example(int sports, int rate, int samples, bool positions) {
+Bytes example(int sports, int rate, int samples, bool positions, Moment const& start) {
     Widths const w = widths(rate);
     std::uint8_t const flags = positions ? 0x17 : 0x07;
     Header header;
-    header.start = {2021, 8, 14, 8, 0, 0};
+    header.start = start;
     header.duration = span(static_cast<long long>(sports) * samples * w.interval);
     header.flags = 0x04;
     header.borders = {100, 120, 140, 160, 180, 200};
@@ -112,9 +112,10 @@ Bytes example(int sports, int rate, int samples, bool positions) {
         std::vector<std::uint8_t> const names[3] = {
             {0x34, 0x58, 0x4A, 0x4E}, {0x33, 0x4A, 0x45, 0x46}, {0x33, 0x56, 0x4F}};
         sport.name = name(names[s % 3]);
-        sport.start = {2021, 8, 14, 8, 0, 0};
-        long long const offset = static_cast<long long>(s) * samples * w.interval;
-        sport.start.hour = static_cast<int>(8 + offset / 3600 % 16);
+        sport.start = start;
+        long long const offset = static_cast<long long>(start.hour) * 3600 + start.minute * 60 +
+                                 start.second + static_cast<long long>(s) * samples * w.interval;
+        sport.start.hour = static_cast<int>(offset / 3600 % 24);
         sport.start.minute = static_cast<int>(offset / 60 % 60);
         sport.start.second = static_cast<int>(offset % 60);
         sport.duration = span(static_cast<long long>(samples) * w.interval);

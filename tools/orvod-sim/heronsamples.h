@@ -73,7 +73,9 @@ Clock span(long long seconds, int hundredths = 0);
 // `positions` also a satellite track that has its fix from the first
 // sample; each sport has a lap record every 60 samples, and its duration
 // ends the stream after its last sample. One sport makes a single-sport file.
-Bytes example(int sports, int rate, int samples, bool positions);
+// The exercise starts at `start` (the track's clock keeps 08:00 UTC).
+Bytes example(int sports, int rate, int samples, bool positions,
+              Moment const& start = Moment{2021, 8, 14, 8, 0, 0});
 
 } // namespace heronfile
 } // namespace orvodsim

@@ -3,11 +3,19 @@
 // file given with --ca, prints "port <n>" and then one line per request (the
 // request line and the SOAPAction, never a body), and runs until its
 // standard input closes or it gets SIGTERM. --account <email>:<password>
-// (repeatable) adds an account.
+// (repeatable) adds an account; --account-file <file> does the same from the
+// file's first line, so that the password shows in no process list. For the
+// account added last, --targets <file> plans the "exercise-target" elements
+// of the file and --event <days>:<name> holds an event that many days from
+// today. A line "state" on standard input prints what each account holds
+// (never a password).
 #include "tools/soap-server/server.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDomDocument>
 #include <QFile>
+#include <QTextStream>
 #include <QSocketNotifier>
 #include <QStringList>
 
@@ -21,12 +29,36 @@ void quitOnSignal(int) {
     QCoreApplication::quit();
 }
 
+// The "exercise-target" elements of the file, each as its text; empty when
+// the file cannot be read or holds none.
+QList<QByteArray> plannedTargets(const QString& path) {
+    QList<QByteArray> targets;
+    QFile file(path);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file, false))
+        return targets;
+    const QDomNodeList found = document.elementsByTagName(QStringLiteral("exercise-target"));
+    for (int i = 0; i < found.size(); ++i) {
+        QByteArray text;
+        QTextStream stream(&text);
+        found.item(i).save(stream, -1);
+        stream.flush();
+        targets << text;
+    }
+    return targets;
+}
+
+QByteArray escapedServerText(const QString& text) {
+    return text.toHtmlEscaped().toUtf8();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     SoapServer::Server server;
+    QString lastAccount;
     try {
         server.start();
     } catch (const std::exception& e) {
@@ -40,9 +72,51 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "soap-server: cannot write %s\n", qPrintable(args[i + 1]));
                 return 1;
             }
-        } else if (args[i] == QLatin1String("--account")) {
+        } else if (args[i] == QLatin1String("--account") ||
+                   args[i] == QLatin1String("--account-file")) {
+            QString entry = args[i + 1];
+            if (args[i] == QLatin1String("--account-file")) {
+                QFile file(args[i + 1]);
+                if (!file.open(QIODevice::ReadOnly)) {
+                    std::fprintf(stderr, "soap-server: cannot read %s\n", qPrintable(args[i + 1]));
+                    return 1;
+                }
+                entry = QString::fromUtf8(file.readLine()).trimmed();
+            }
+            const int colon = entry.indexOf(QLatin1Char(':'));
+            if (colon <= 0) {
+                std::fprintf(stderr, "soap-server: an account is <email>:<password>\n");
+                return 1;
+            }
+            lastAccount = entry.left(colon);
+            server.addAccount(lastAccount, entry.mid(colon + 1));
+        } else if ((args[i] == QLatin1String("--targets") ||
+                    args[i] == QLatin1String("--event")) &&
+                   lastAccount.isEmpty()) {
+            std::fprintf(stderr, "soap-server: %s belongs to an account given before it\n",
+                         qPrintable(args[i]));
+            return 1;
+        } else if (args[i] == QLatin1String("--targets")) {
+            const QList<QByteArray> targets = plannedTargets(args[i + 1]);
+            if (targets.isEmpty()) {
+                std::fprintf(stderr, "soap-server: no exercise targets in %s\n",
+                             qPrintable(args[i + 1]));
+                return 1;
+            }
+            server.setExerciseTargets(lastAccount, targets);
+        } else if (args[i] == QLatin1String("--event")) {
             const int colon = args[i + 1].indexOf(QLatin1Char(':'));
-            server.addAccount(args[i + 1].left(colon), args[i + 1].mid(colon + 1));
+            bool ok = false;
+            const int days = args[i + 1].left(colon).toInt(&ok);
+            if (colon <= 0 || !ok) {
+                std::fprintf(stderr, "soap-server: an event is <days>:<name>\n");
+                return 1;
+            }
+            const QDate date = QDate::currentDate().addDays(days);
+            server.setEvent(lastAccount, "<date>" + date.toString(Qt::ISODate).toUtf8() +
+                                             "</date><name>" +
+                                             escapedServerText(args[i + 1].mid(colon + 1)) +
+                                             "</name>");
         }
     }
     server.setObserver([](const SoapServer::Request& request) {
@@ -56,11 +130,28 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, quitOnSignal);
     std::signal(SIGINT, quitOnSignal);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input, &pending, &server] {
         char buffer[256];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
             input.setEnabled(false);
             QCoreApplication::quit();
+            return;
+        }
+        pending.append(buffer, int(got));
+        // A line too long to be a command is dropped, not kept growing.
+        if (pending.size() > 4096)
+            pending.clear();
+        for (int end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QByteArray command = pending.left(end).trimmed();
+            pending.remove(0, end + 1);
+            if (command != "state")
+                continue;
+            for (const QString& email : server.accounts())
+                std::printf("%s", server.state(email).toUtf8().constData());
+            std::printf("state end\n");
+            std::fflush(stdout);
         }
     });
     return app.exec();

@@ -103,6 +103,11 @@ struct Account {
     // the user names the reservation saves confirmed.
     QByteArray reservation;
     QStringList reservationsConfirmed;
+    // The "exercise-target" elements planned for the user, the ids text of
+    // each target save, and the children of the user's event (empty: none).
+    QList<QByteArray> exerciseTargets;
+    QStringList transferredTargets;
+    QByteArray event;
 };
 
 // The element with the given children, or nothing without children.
@@ -193,6 +198,36 @@ QByteArray heldTestList(const QList<QByteArray>& tests) {
 }
 
 QByteArray escaped(const QString& text);
+
+// The leaf elements among the children held as text, "name value" each,
+// joined by ", ": what a person reads of a held record.
+QString heldLeafFields(const QByteArray& children) {
+    QDomDocument document;
+    if (children.isEmpty() || !document.setContent("<held>" + children + "</held>", false))
+        return QString();
+    QStringList fields;
+    for (QDomElement child = document.documentElement().firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (child.firstChildElement().isNull())
+            fields << child.tagName() + QLatin1Char(' ') + child.text();
+    }
+    return fields.join(QStringLiteral(", "));
+}
+
+// The "name" of each element of that tag among the held children.
+QString heldNames(const QByteArray& children, const char* tag) {
+    QDomDocument document;
+    if (children.isEmpty() || !document.setContent("<held>" + children + "</held>", false))
+        return QString();
+    QStringList names;
+    const QDomNodeList found = document.elementsByTagName(QLatin1String(tag));
+    for (int i = 0; i < found.size(); ++i) {
+        const QString name =
+            found.item(i).toElement().firstChildElement(QStringLiteral("name")).text();
+        names << (name.isEmpty() ? QStringLiteral("(no name)") : name);
+    }
+    return names.join(QStringLiteral(", "));
+}
 
 // A list of strength workouts of the given names, each item named like
 // the list.
@@ -694,6 +729,25 @@ private:
             }
             return answer;
         }
+        if (word == QLatin1String("ExerciseTargetReadTask")) {
+            QByteArray xml = "<exercise-targets>";
+            for (int i = 0; i < account.exerciseTargets.size(); ++i) {
+                QByteArray target = account.exerciseTargets.at(i);
+                target.replace(0, int(sizeof("<exercise-target") - 1),
+                               "<exercise-target index=\"" + QByteArray::number(i) + "\"");
+                xml += target;
+            }
+            return xml + "</exercise-targets>";
+        }
+        if (word == QLatin1String("ExerciseTargetSaveTask")) {
+            const QString ids = root.firstChildElement(QStringLiteral("ids")).text();
+            account.transferredTargets << ids;
+            return "<ids>" + escaped(ids) + "</ids>";
+        }
+        if (word == QLatin1String("EventSaveTask"))
+            account.event = childrenText(root.firstChildElement(QStringLiteral("event")));
+        if (word == QLatin1String("EventReadTask") || word == QLatin1String("EventSaveTask"))
+            return wrappedChildren("event", account.event);
         if (word == QLatin1String("SportsSaveTask")) {
             account.sports = childrenText(root.firstChildElement(QStringLiteral("sports")));
             return wrappedChildren("sports", account.sports);
@@ -881,6 +935,67 @@ QByteArray Server::equipments(const QString& email) const {
 QByteArray Server::sports(const QString& email) const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->accounts.value(email).sports;
+}
+
+void Server::setExerciseTargets(const QString& email, const QList<QByteArray>& targets) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->accounts[email].exerciseTargets = targets;
+}
+
+QStringList Server::transferredTargets(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).transferredTargets;
+}
+
+void Server::setEvent(const QString& email, const QByteArray& children) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->accounts[email].event = children;
+}
+
+QByteArray Server::event(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->accounts.value(email).event;
+}
+
+QString Server::state(const QString& email) const {
+    QMutexLocker lock(&m_state->mutex);
+    if (!m_state->accounts.contains(email))
+        return QString();
+    const Account& account = m_state->accounts.value(email);
+    QString out;
+    QTextStream text(&out);
+    // What the account holds, never its password.
+    const auto line = [&text](const char* what, const QString& value) {
+        text << "  " << what << ": " << (value.isEmpty() ? QStringLiteral("none") : value) << "\n";
+    };
+    text << "account " << email << "\n";
+    line("user", heldLeafFields(account.user));
+    line("product settings", heldLeafFields(account.productSettings));
+    line("product reminder", heldLeafFields(account.productReminder));
+    line("bikes", heldNames(account.equipments, "equipment"));
+    line("sports", heldNames(account.sports, "sport"));
+    text << "  exercises: " << account.exercises.size() << "\n";
+    for (const HeldExercise& held : account.exercises)
+        text << "    id " << held.info.id << " "
+             << held.info.timestamp.toUTC().toString(Qt::ISODate) << " " << held.info.name
+             << "\n";
+    text << "  tests: " << account.tests.size() << "\n";
+    for (const QByteArray& test : account.tests) {
+        QDomDocument document;
+        document.setContent(test, false);
+        text << "    " << document.documentElement().tagName() << " " << heldLeafFields(childrenText(document.documentElement())) << "\n";
+    }
+    line("transferred exercise targets", account.transferredTargets.join(QStringLiteral("; ")));
+    line("event", heldLeafFields(account.event));
+    text.flush();
+    return out;
+}
+
+QStringList Server::accounts() const {
+    QMutexLocker lock(&m_state->mutex);
+    QStringList emails = m_state->accounts.keys();
+    emails.sort();
+    return emails;
 }
 
 void Server::addActivity(const QString& email, const QDate& date, bool withId) {

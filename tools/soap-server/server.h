@@ -58,6 +58,10 @@
 // reservation. "ReservationReadTask" answers the held reservation;
 // "ReservationSaveTask" notes the user name sent and answers the held
 // reservation's user name and id.
+// "ExerciseTargetReadTask" answers the planned exercise targets;
+// "ExerciseTargetSaveTask" notes the ids text it sends and answers it.
+// "EventReadTask" answers the held event (none: no "event"); "EventSaveTask"
+// holds the event sent and answers it.
 #pragma once
 
 #include <QByteArray>
@@ -186,6 +190,20 @@ public:
     QStringList reservationsConfirmed(const QString& email) const;
     // The "sport" elements the last sport save sent.
     QByteArray sports(const QString& email) const;
+    // The "exercise-target" elements planned for the user, in order, and
+    // the ids texts the target saves sent.
+    void setExerciseTargets(const QString& email, const QList<QByteArray>& targets);
+    QStringList transferredTargets(const QString& email) const;
+    // The children of the user's calendar event ("id", "date", "name";
+    // empty: none).
+    void setEvent(const QString& email, const QByteArray& children);
+    QByteArray event(const QString& email) const;
+    // What the account holds, a few lines of text for people: the user,
+    // product settings and reminder, bikes, sports, the exercise headers
+    // with their ids, the tests, the transferred target ids and the event;
+    // never the password. Empty for an unknown account.
+    QString state(const QString& email) const;
+    QStringList accounts() const;
 
     // The next replies to posts; GETs are answered from the files.
     void enqueue(const Reply& reply);

@@ -151,6 +151,23 @@ TEST(SynchronizerFactory, BuildsTheProductUserEquipmentSportExerciseAndActivityP
     qDeleteAll(phases);
 }
 
+TEST(SynchronizerFactory, BuildsTheExerciseTargetAndEventPhases) {
+    SyncKit::Fake<SyncKit::SchedulerFeature, SyncKit::CalendarFeature> unit(u"Heron");
+    CountingHandle device(&unit);
+    Factory factory;
+    const QList<SyncPhase*> phases = factory.createPhases(&device);
+    ASSERT_EQ(phases.size(), 4);
+    EXPECT_EQ(phases.at(2)->metaObject()->className(), QByteArray("ExerciseTargetSyncPhase"));
+    EXPECT_EQ(phases.at(2)->phaseType(), 8);
+    EXPECT_EQ(phases.at(2)->syncDirection(), 2);
+    EXPECT_EQ(phases.at(2)->resultMessage(), "0 targets synchronized");
+    EXPECT_EQ(phases.at(3)->metaObject()->className(), QByteArray("EventSyncPhase"));
+    EXPECT_EQ(phases.at(3)->phaseType(), 14);
+    EXPECT_EQ(phases.at(3)->syncDirection(), 1);
+    EXPECT_EQ(phases.at(3)->resultMessage(), "Event synchronized");
+    qDeleteAll(phases);
+}
+
 QStringList factoryWarnings;
 void keepFactoryWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type == QtWarningMsg)

@@ -5,17 +5,23 @@
 // and sleep, the reply header's clock, and one history removal. The
 // teaching, cancellation and reservation phases on its Ibis: the label and
 // face taught, and a pupil's period written. The test phase on its Heron:
-// the stored fitness results uploaded once.
+// the stored fitness results uploaded once. The exercise target and event
+// phases on its Heron: the targets of its sports in consecutive slots, the
+// missing sport named, an upcoming web event written and a past one
+// ignored.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/core/appsettings.h"
 #include "corvid/core/common.h"
 #include "corvid/core/hrmlocal.h"
 #include "corvid/core/tests/printqstring.h"
+#include "corvid/core/uitext.h"
 #include "corvid/sync/activitysyncphase.h"
 #include "corvid/sync/cancellationsyncphase.h"
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/sync/equipmentsyncphase.h"
+#include "corvid/sync/eventsyncphase.h"
+#include "corvid/sync/exercisetargetsyncphase.h"
 #include "corvid/sync/productsyncphase.h"
 #include "corvid/sync/reservationsyncphase.h"
 #include "corvid/sync/sportsyncphase.h"
@@ -27,6 +33,10 @@
 #include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/ibis.h"
 #include "tools/orvod-sim/ibisdemo.h"
+
+#include "liborvo/calendar/monitor.h"
+#include "liborvo/exercise/scheduler.h"
+#include "liborvo/monitor/lock.h"
 
 #include <QDomDocument>
 
@@ -176,6 +186,83 @@ TEST_F(SimulatedPhases, TheHeronUploadsItsFitnessResultsOnce) {
     runPhases(unit, {new TestSyncPhase(0, unit->linkType())});
     EXPECT_EQ(words(), (QStringList{"TestsCheckTask", "TestsSaveTask", "TestsCheckTask"}));
     EXPECT_EQ(server.tests(QString::fromLatin1(simPhasesAccount)).size(), 2);
+}
+
+TEST_F(SimulatedPhases, TheHeronTakesTheTargetsOfItsSportsAndAnUpcomingEvent) {
+    auto heron = std::make_shared<orvodsim::HeronDevice>();
+    orvodsim::Bytes identification(59, 0);
+    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 0x00};
+    std::copy(release.begin(), release.end(), identification.begin() + 2);
+    HRMLocal* unit = mount(heron, 7, identification);
+    ASSERT_NE(unit, nullptr);
+    const QString email = QString::fromLatin1(simPhasesAccount);
+    server.setExerciseTargets(
+        email,
+        {"<exercise-target><id>21</id><hash>305419896</hash><name>Tempo run</name>"
+         "<duration>PT40M</duration><sport><name>Running</name><sport-type>RUNNING</sport-type>"
+         "</sport></exercise-target>",
+         "<exercise-target><id>22</id><name>Rowing</name><duration>PT1H</duration><sport>"
+         "<name>Rowing</name><sport-type>MISC</sport-type></sport></exercise-target>",
+         "<exercise-target><id>23</id><name>Long ride</name><distance>60000</distance>"
+         "<phases><phase index=\"0\"><short-name>Easy</short-name><limit><heart-rate-limit>"
+         "<lower>110</lower><upper>140</upper></heart-rate-limit></limit><ending-condition>"
+         "<duration-ending-condition><duration>PT2H</duration></duration-ending-condition>"
+         "</ending-condition></phase></phases><sport><name>Cycling 2</name>"
+         "<sport-type>CYCLING</sport-type></sport></exercise-target>"});
+    const QDate race = QDate::currentDate().addDays(10);
+    server.setEvent(email, "<date>" + race.toString(Qt::ISODate).toUtf8() +
+                               "</date><name>Marathon</name>");
+    auto* targets = new ExerciseTargetSyncPhase(0, unit->linkType());
+    const std::shared_ptr<PhaseEnd> targetsEnd = watchPhaseEnd(targets);
+    const PhaseRun ran =
+        SyncRunTest::runPhases(unit, {targets, new EventSyncPhase(1, unit->linkType())});
+    ASSERT_TRUE(ran.ended);
+    EXPECT_EQ(words(), (QStringList{"ExerciseTargetReadTask", "ExerciseTargetSaveTask",
+                                    "EventReadTask"}));
+    EXPECT_EQ(server.transferredTargets(email), QStringList{"21,23"});
+    EXPECT_EQ(targetsEnd->state(), int(Corvid::PHASE_DONE_WITH_ERROR));
+    EXPECT_EQ(targetsEnd->message(), uiText(137).replace("%0", "\"Rowing\""));
+    // The result table: the count written, towards the unit.
+    EXPECT_EQ(ran.run->phaseResults().value(8), SyncPhaseOutcome(2, "2 targets synchronized"));
+    EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE_WITH_MESSAGES);
+
+    // Read back through the library: two programs in slots 0 and 1, each
+    // linked to its sport (Running 0, Cycling 2 at 2).
+    ASSERT_EQ(heron->programs().size(), 2u);
+    Orvo::Monitor::Abstract* device = unit->reserve();
+    ASSERT_NE(device, nullptr);
+    {
+        const Orvo::Monitor::Lock lock(*device);
+        auto& scheduler = dynamic_cast<Orvo::Exercise::Scheduler&>(*device);
+        EXPECT_EQ(scheduler.program(0).name().value(), u"Tempo run");
+        EXPECT_EQ(scheduler.program(0).identifier().value(),
+                  (std::vector<unsigned char>{0x78, 0x56, 0x34, 0x12}));
+        EXPECT_EQ(static_cast<long long>(scheduler.program(0).duration().value()), 40 * 60000LL);
+        EXPECT_EQ(scheduler.program(1).name().value(), u"Long ride");
+        EXPECT_EQ(scheduler.program(1).type(), Orvo::Exercise::Setup::Interval);
+        EXPECT_EQ(scheduler.linked(0), 0u);
+        EXPECT_EQ(scheduler.linked(1), 2u);
+        auto& calendar = dynamic_cast<Orvo::Calendar::Monitor&>(*device);
+        const Orvo::Calendar::Event event = calendar.event(0);
+        EXPECT_EQ(event.name().value(), u"Marathon");
+        EXPECT_TRUE(event.active());
+        EXPECT_EQ(Common::toQDate(event.date().value()), race);
+    }
+    unit->release();
+
+    // A past event on the web changes nothing on the unit.
+    server.setEvent(email, "<date>2020-01-05</date><name>Old race</name>");
+    const PhaseRun again = SyncRunTest::runPhases(unit, {new EventSyncPhase(0, unit->linkType())});
+    ASSERT_TRUE(again.ended);
+    device = unit->reserve();
+    ASSERT_NE(device, nullptr);
+    {
+        const Orvo::Monitor::Lock lock(*device);
+        const Orvo::Calendar::Event event = dynamic_cast<Orvo::Calendar::Monitor&>(*device).event(0);
+        EXPECT_EQ(event.name().value(), u"Marathon");
+        EXPECT_EQ(Common::toQDate(event.date().value()), race);
+    }
+    unit->release();
 }
 
 TEST_F(SimulatedPhases, ThePipitSendsTheDaysTheWebDoesNotHold) {

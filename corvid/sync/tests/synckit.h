@@ -233,11 +233,23 @@ public:
     void program(unsigned int index, const O::Exercise::Setup& setup) override {
         programs_.put(index, setup);
     }
-    const O::Exercise::Setup& program(unsigned int index) override { return programs_.at(index); }
+    // A free slot gives the blank program when one is set, as the units
+    // give their empty program with its limits.
+    const O::Exercise::Setup& program(unsigned int index) override {
+        if (blank_ && index >= programs_.held() && index < programs_.capacity())
+            return *blank_;
+        return programs_.at(index);
+    }
     void erase(unsigned int index) override { programs_.erase(index); }
-    void clear() override { programs_.clear(); }
+    void clear() override {
+        ++clears_;
+        programs_.clear();
+        links_.clear();
+    }
     void link(unsigned int program, unsigned int sport) override {
         programs_.at(program);
+        if (failLink_)
+            failLink_();
         links_[program] = sport;
     }
     unsigned int linked(unsigned int program) override {
@@ -249,9 +261,11 @@ public:
     }
     Slots<O::Exercise::Setup> programs_{5};
     std::vector<unsigned int> marked_;
-
-private:
+    std::optional<O::Exercise::Setup> blank_;
+    int clears_ = 0;
     std::map<unsigned int, unsigned int> links_;
+    // Throws in place of a link while set.
+    std::function<void()> failLink_;
 };
 
 class ActivityFeature : public O::Activity::Recorder {
@@ -417,10 +431,12 @@ class CalendarFeature : public O::Calendar::Monitor {
 public:
     unsigned int events() override { return events_.capacity(); }
     void event(unsigned int index, const O::Calendar::Event& event) override {
+        ++writes_;
         events_.put(index, event);
     }
     const O::Calendar::Event& event(unsigned int index) override { return events_.at(index); }
     Slots<O::Calendar::Event> events_{4};
+    int writes_ = 0;
 };
 
 // Fitness test results; a read throws while failRead_ is set.

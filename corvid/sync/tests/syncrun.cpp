@@ -150,6 +150,32 @@ PhaseRun runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases) {
     return out;
 }
 
+std::shared_ptr<PhaseEnd> watchPhaseEnd(SyncPhase* phase) {
+    auto end = std::make_shared<PhaseEnd>();
+    // Direct: noted in the run's thread, read after the thread has ended.
+    QObject::connect(phase, &SyncPhase::SIGNAL_myState,
+                     [end](int, int, Corvid::SyncPhaseState state, const QString& message) {
+                         end->note(static_cast<int>(state), message);
+                     });
+    return end;
+}
+
+void PhaseEnd::note(int state, const QString& message) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    state_ = state;
+    message_ = message;
+}
+
+int PhaseEnd::state() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return state_;
+}
+
+QString PhaseEnd::message() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return message_;
+}
+
 LogWatch::LogWatch() {
     // One file for the whole program: opening another would cut off the
     // watches that read this one.

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace SyncRunTest {
@@ -114,6 +115,22 @@ struct PhaseRun {
     bool ended = false;
 };
 PhaseRun runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases);
+
+// The last state and message a phase reported, noted in the run's thread
+// under a lock of its own (the end of the run's thread is Qt's, which the
+// thread checker does not see); -1 before any report.
+class PhaseEnd {
+public:
+    void note(int state, const QString& message);
+    int state() const;
+    QString message() const;
+
+private:
+    mutable std::mutex mutex_;
+    int state_ = -1;
+    QString message_;
+};
+std::shared_ptr<PhaseEnd> watchPhaseEnd(SyncPhase* phase);
 
 // The lines the application log got while the watch lived.
 class LogWatch {

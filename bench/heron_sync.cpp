@@ -1,0 +1,183 @@
+// A full sync run of the simulator's Heron holding 100 single-sport
+// exercises against the test web service: every phase the program's factory
+// builds for the unit, with a fresh account per round, so that all 100
+// exercises are uploaded each time. Counters: the requests posted, the
+// run's wall time and, beside it, the time the web service spent answering
+// and the exchanges the device service answered.
+#include "corvid/core/appsettings.h"
+#include "corvid/core/common.h"
+#include "corvid/core/hrmlocal.h"
+#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/sync/datasynchronizer.h"
+#include "corvid/sync/datasynchronizerfactory.h"
+#include "corvid/web/soap/transformtypes.h"
+#include "liborvo/monitor/tests/connected.h"
+#include "tools/orvod-sim/heron.h"
+#include "tools/orvod-sim/heronsamples.h"
+#include "tools/orvod-sim/simulator.h"
+#include "tools/soap-server/server.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSslCertificate>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kHeronExercises = 100;
+
+// The Heron on the device service and its handle, made once.
+struct HeronBenchUnit {
+    QTemporaryDir registry;
+    std::unique_ptr<orvodsim::Simulator> sim;
+    std::unique_ptr<MountTest::Connected> mounter;
+    std::unique_ptr<HRMLocal> handle;
+
+    ~HeronBenchUnit() { close(); }
+    // The handle goes before the link that holds its unit.
+    void close() {
+        if (handle)
+            handle->invalidate();
+        handle.reset();
+        mounter.reset();
+    }
+
+    bool open() {
+        qputenv("ORVO_REGISTRY_ROOT", registry.path().toLocal8Bit());
+        orvodsim::Options options;
+        options.registryRoot = registry.path().toStdString();
+        sim = std::make_unique<orvodsim::Simulator>(options);
+        auto heron = std::make_shared<orvodsim::HeronDevice>();
+        // A ten-minute run a day, each on a day of its own.
+        std::vector<orvodsim::Bytes> files;
+        for (int i = 0; i < kHeronExercises; ++i) {
+            const int day = i % 28 + 1, month = i / 28 + 1;
+            files.push_back(orvodsim::heronfile::example(1, 0, 600, false,
+                                                         {2025, month, day, 7, 30, 0}));
+        }
+        heron->setFiles(files);
+        sim->setEmulator(1, 7, [heron](const orvodsim::Mount&) {
+            return std::make_unique<orvodsim::SharedDevice>(heron);
+        });
+        sim->start();
+        mounter = std::make_unique<MountTest::Connected>(std::chrono::seconds(30));
+        if (!mounter->startup() || !sim->waitForClient(std::chrono::seconds(30)))
+            return false;
+        if (!sim->available({1, "Transfer", "usb:1"}))
+            return false;
+        orvodsim::Unit unit;
+        unit.session = 1;
+        unit.address = {0x0b, 0x07};
+        unit.identifier = "Heron";
+        orvodsim::Mount mount;
+        mount.session = 1;
+        mount.key[7] = 1;
+        mount.linkType = 1;
+        mount.monitorType = 7;
+        mount.address = unit.address;
+        // Release 5.4.3.2; byte 6 the number of files the library lists.
+        mount.identification = orvodsim::Bytes(59, 0);
+        const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, kHeronExercises};
+        std::copy(release.begin(), release.end(), mount.identification.begin() + 2);
+        if (!sim->appear(unit) || !sim->attach(mount))
+            return false;
+        Orvo::Monitor::Abstract* monitor = mounter->monitor(1);
+        if (!monitor)
+            return false;
+        handle = std::make_unique<HRMLocal>(monitor);
+        return true;
+    }
+};
+
+HeronBenchUnit& heronBenchUnit() {
+    static HeronBenchUnit unit;
+    static const bool opened = unit.open();
+    if (!opened)
+        unit.handle.reset();
+    return unit;
+}
+
+void BM_HeronFullSync100Exercises(benchmark::State& state) {
+    HeronBenchUnit& unit = heronBenchUnit();
+    if (!unit.handle) {
+        state.SkipWithError("the Heron was not mounted");
+        return;
+    }
+    SoapServer::Server server;
+    server.start();
+    AppSettings::resetOverrides();
+    AppSettings::setSoapHost(server.url());
+    AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
+    AppSettings::setConnectionWaitTime(15000);
+    DataSynchronizerFactory factory;
+
+    int round = 0;
+    double requests = 0, serverSeconds = 0;
+    const std::uint64_t framesBefore = unit.sim->framesReceived();
+    for (auto _ : state) {
+        const QString account = QStringLiteral("heron%0@example.com").arg(++round);
+        server.addAccount(account, "secret");
+        AppSettings::setSessionCredentials(account, QStringLiteral("secret"));
+        const int before = server.requests().size();
+        const qint64 busyBefore = server.busyNanoseconds();
+
+        const auto begin = std::chrono::steady_clock::now();
+        DataSynchronizer run(nullptr, factory.createPhases(unit.handle.get()), unit.handle.get(),
+                             DataSynchronizerFactory::createWebMonitors(nullptr, unit.handle.get()),
+                             Common::getTransformTypes());
+        bool finished = false;
+        QObject::connect(&run, &QThread::finished, [&finished] { finished = true; });
+        run.resetProgress();
+        run.start(0);
+        QDeadlineTimer deadline(600000);
+        while (!finished && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        state.SetIterationTime(seconds);
+        const auto held = server.exercises(account).size();
+        if (!finished || run.processState() != Corvid::PROCESS_DONE ||
+            held != kHeronExercises) {
+            state.SkipWithError("the run did not end well with every exercise uploaded");
+            return;
+        }
+        requests += server.requests().size() - before;
+        serverSeconds += (server.busyNanoseconds() - busyBefore) / 1e9;
+    }
+    const double rounds = state.iterations();
+    state.counters["requests"] = requests / rounds;
+    state.counters["web_service_ms"] = serverSeconds / rounds * 1000;
+    state.counters["device_exchanges"] =
+        static_cast<double>(unit.sim->framesReceived() - framesBefore) / rounds;
+    AppSettings::resetOverrides();
+    AppSettings::setExtraCaCertificates({});
+    AppSettings::clearSessionCredentials();
+}
+
+} // namespace
+
+BENCHMARK(BM_HeronFullSync100Exercises)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    // The settings store and the application log in a home of their own.
+    CorvidTests::useTemporaryHome();
+    QCoreApplication app(argc, argv);
+    if (!Common::getTransformTypes()) {
+        std::fprintf(stderr, "no type model\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    heronBenchUnit().close();
+    return 0;
+}

@@ -1,0 +1,157 @@
+// The event phase and its conversions.
+#include "corvid/sync/eventsyncphase.h"
+
+#include "corvid/core/applog.h"
+#include "corvid/core/common.h"
+#include "corvid/core/hrmlocal.h"
+#include "corvid/core/hrmweb.h"
+#include "corvid/core/uitext.h"
+#include "corvid/web/monitor/eventmonitor.h"
+
+#include "liborvo/calendar/monitor.h"
+#include "liborvo/system/calendar.h"
+#include "liborvo/system/exception_templates.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+#include <string>
+
+namespace {
+
+template <typename T>
+bool eventLimitOpen(const Orvo::Limit<T>& limit) {
+    return limit.minimum() < limit.maximum();
+}
+
+// Whether the refusal's cause is a value out of range of the kind.
+template <typename Cause>
+bool eventRefusedForRange(const Orvo::Exception::Abstract& refusal) {
+    return dynamic_cast<const Orvo::Exception::OutOfRange<Cause>*>(refusal.cause()) != nullptr;
+}
+
+} // namespace
+
+Corvid::Object::Calendar::Event convertOrvoEventToCorvid(const Orvo::Calendar::Event& device) {
+    Corvid::Object::Calendar::Event web;
+    if (device.name().usable() && !device.name().value().empty())
+        web.setName(QString::fromStdU16String(device.name().value()));
+    if (eventLimitOpen(device.date().limit()))
+        web.setDate(Common::toQDate(device.date().value()));
+    return web;
+}
+
+Orvo::Calendar::Event convertCorvidEventToOrvo(const Corvid::Object::Calendar::Event& web,
+                                               const Orvo::Calendar::Event& device) {
+    Orvo::Calendar::Event event(device);
+    if (event.name().usable()) {
+        const unsigned int minimum = event.name().limit().minimum();
+        const unsigned int maximum = event.name().limit().maximum();
+        std::u16string name = web.name().toStdU16String();
+        if (name.size() > maximum) {
+            name.resize(maximum > 0 ? maximum - 1 : 0);
+            AppLog::write(1, QStringLiteral("NOTE! Event name cropped inside limits. New name is "
+                                            "'%0'.")
+                                 .arg(QString::fromStdU16String(name)));
+        }
+        if (name.size() < minimum)
+            name.append(minimum - name.size(), u' ');
+        try {
+            event.name(name);
+        } catch (const Orvo::Exception::Argument<std::u16string&>& e) {
+            if (!eventRefusedForRange<unsigned int>(e))
+                throw;
+            AppLog::write(1, QStringLiteral("Error in synchronizing event name. Value is out of "
+                                            "range. Message: %0")
+                                 .arg(QString::fromLatin1(e.name())));
+        }
+    }
+    if (eventLimitOpen(event.date().limit())) {
+        const QDate date = web.date();
+        // Lives past the handler: the refusal refers to it.
+        const Orvo::Date wanted(date.year(), static_cast<unsigned char>(date.month()),
+                                static_cast<unsigned short>(date.day()));
+        try {
+            event.date(wanted);
+        } catch (const Orvo::Exception::Argument<Orvo::Date&>& e) {
+            if (!eventRefusedForRange<Orvo::Date>(e))
+                throw;
+            AppLog::write(1, QStringLiteral("Error in synchronizing event date. Value is out of "
+                                            "range. Message: %0")
+                                 .arg(QString::fromLatin1(e.name())));
+        }
+    }
+    return event;
+}
+
+EventSyncPhase::EventSyncPhase(int phaseIndex, CorvidGlobals::LinkType::Type linkType,
+                               int phaseType)
+    : SyncPhase(phaseIndex, linkType, phaseType) {
+    AppLog::write(0, QStringLiteral(" ------ EventSyncPhase - constructor"));
+    _resultMessage = uiText(152);
+    _syncDirection = 1;
+}
+
+bool EventSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
+    emit SIGNAL_miniMessage(QCoreApplication::translate("EventSyncPhase", "Checking event data..."));
+    AppLog::write(1, QStringLiteral("Synching event data..."));
+    _model = hrmLocal ? hrmLocal->model() : QString();
+    _calendar = dynamic_cast<Orvo::Calendar::Monitor*>(hrmLocal ? hrmLocal->monitor() : nullptr);
+    _eventMonitor = findWebMonitor<Corvid::Event::Monitor>(hrmWeb);
+    if (!_calendar || !_eventMonitor) {
+        report(100, Corvid::PHASE_DONE);
+        return false;
+    }
+    report(20, Corvid::PHASE_RUNNING);
+    disconnect(_eventMonitor, SIGNAL(SIGNAL_readEventReady()), nullptr, nullptr);
+    disconnect(_eventMonitor, SIGNAL(SIGNAL_saveEventReady()), nullptr, nullptr);
+    connect(_eventMonitor, SIGNAL(SIGNAL_readEventReady()), this, SLOT(SLOT_readEventReady()));
+    connect(_eventMonitor, SIGNAL(SIGNAL_saveEventReady()), this, SLOT(SLOT_saveEventReady()));
+    _eventMonitor->setProvider(_provider);
+    _eventMonitor->readEvent();
+    return true;
+}
+
+void EventSyncPhase::SLOT_readEventReady() {
+    report(40, Corvid::PHASE_RUNNING);
+    bool sent = false;
+    const bool ran = guardDeviceWork(
+        QStringLiteral("Offline error in synchronizing events. Message: %0"),
+        QStringLiteral("Connection error in synchronizing events. Message: %0"),
+        QStringLiteral("Error in synchronizing events. Message: %0"), [&] {
+            if (_calendar->events() == 0)
+                return;
+            const Orvo::Calendar::Event device(_calendar->event(0));
+            const Corvid::Object::Calendar::Event* web = _eventMonitor->event();
+            if (web) {
+                // A past event, or one without name or date, changes nothing.
+                if (!web->name().isNull() && web->date().isValid() &&
+                    web->date() >= QDate::currentDate()) {
+                    _syncDirection = 2;
+                    Orvo::Calendar::Event written = convertCorvidEventToOrvo(*web, device);
+                    written.active(true);
+                    _calendar->event(0, written);
+                }
+                return;
+            }
+            if (!device.active())
+                return;
+            if (_model == QLatin1String("Robin")) {
+                _syncDirection = 3;
+                Corvid::Object::Calendar::Event upload = convertOrvoEventToCorvid(device);
+                _eventMonitor->saveEvent(&upload);
+                sent = true;
+                return;
+            }
+            Orvo::Calendar::Event off(device);
+            off.active(false);
+            _calendar->event(0, off);
+        });
+    if (ran && !sent)
+        report(100, Corvid::PHASE_DONE);
+}
+
+void EventSyncPhase::SLOT_saveEventReady() {
+    _resultMessage = uiText(152);
+    report(100, Corvid::PHASE_DONE);
+}

@@ -1,0 +1,283 @@
+// The exercise target phase against the test web service, on a kit unit
+// with three sport profiles (two of them named alike) and five program
+// slots: every program goes first, targets take consecutive slots linked to
+// the sport of the same exact name, the ids of what was written go back,
+// and the sports the unit lacks are named to the user. A failed link keeps
+// what was written and reports nothing to the web.
+#include "corvid/sync/tests/synckit.h"
+
+#include "corvid/core/hrmlocal.h"
+#include "corvid/core/tests/printqstring.h"
+#include "corvid/core/uitext.h"
+#include "corvid/sync/exercisetargetsyncphase.h"
+#include "corvid/sync/tests/syncrun.h"
+
+#include "liborvo/connection/exception.h"
+#include "liborvo/sport/profile.h"
+#include "liborvo/text/paragraph.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+using namespace SyncRunTest;
+namespace O = Orvo;
+
+const char* const targetsAccount = "planner@example.com";
+
+std::set<char16_t> kitTargetCharacters() {
+    std::set<char16_t> set;
+    for (char16_t c = u' '; c <= u'~'; ++c)
+        set.insert(c);
+    return set;
+}
+
+O::Sport::Profile kitTargetSport(const std::u16string& name, O::Sport::Type type) {
+    namespace S = O::Sport;
+    // A cycling sport names a bike.
+    const auto bike = static_cast<S::Equipment>(1);
+    const O::Enum<S::Equipment> equipment =
+        type == S::Cycling ? O::Enum<S::Equipment>(bike, {bike}) : O::Enum<S::Equipment>();
+    return S::Profile(
+        false, O::Limited<std::u16string>(name, 0, 15, kitTargetCharacters()),
+        O::Enum<S::Type>(type, {S::Misc, S::Running, S::Cycling, S::Swimming}),
+        O::Enum<S::Speed::Unit>(S::Speed::AsPace, {S::Speed::AsSpeed, S::Speed::AsPace}),
+        S::Icon(), {}, equipment, O::Enum<S::Show>(),
+        O::Enum<S::Sensor::State>(), O::Enum<S::Sensor::State>(), O::Enum<S::Sensor::State>(),
+        O::Enum<S::PulseTap>(), O::Optional<S::SpeedLock>(), O::Product::Autolap(),
+        O::Limited<unsigned int>(), O::Limited<float>(), O::Display::Settings());
+}
+
+// An empty program slot as a unit gives it: a name of up to 14
+// characters, a standard program of up to 99 hours.
+O::Exercise::Setup kitBlankProgram() {
+    return O::Exercise::Setup(
+        O::Limited<std::vector<unsigned char>>(O::Limit<unsigned int>(3, 4),
+                                               std::vector<unsigned char>(3, 0)),
+        O::Limited<std::u16string>(O::Limited<std::u16string>::Length(0, 14),
+                                   kitTargetCharacters()),
+        O::Text::Paragraph(5, 14, kitTargetCharacters()),
+        O::Limited<O::Date>(O::Date(2000, 1, 1),
+                            O::Limit<O::Date>(O::Date(2000, 1, 1), O::Date(2100, 1, 1))),
+        O::Limited<O::Duration>(O::Limit<O::Duration>(O::Duration(), O::Duration(99u, 59, 59, 1))),
+        O::Limited<O::Distance::Sample>(
+            O::Limit<O::Distance::Sample>(O::Distance::Sample(0.0), O::Distance::Sample(999.9))),
+        O::Optional<bool>(), O::Phase::Program());
+}
+
+// A planned target of 30 minutes; `sport` null: none, "" with a type: an
+// empty name, a trailing "?" on the name: a sport without type.
+QByteArray plannedTarget(int id, const char* name, const char* sport) {
+    QByteArray xml = "<exercise-target><id>" + QByteArray::number(id) + "</id><name>" + name +
+                     "</name><duration>PT30M</duration>";
+    if (sport) {
+        QByteArray sportName(sport);
+        const bool typed = !sportName.endsWith('?');
+        if (!typed)
+            sportName.chop(1);
+        xml += "<sport><name>" + sportName + "</name>" +
+               (typed ? QByteArray("<sport-type>RUNNING</sport-type>") : QByteArray()) +
+               "</sport>";
+    }
+    return xml + "</exercise-target>";
+}
+
+using KitTrainerUnit = SyncKit::KitUnit<SyncKit::UserFeature, SyncKit::EquipmentFeature,
+                                        SyncKit::SportFeature, SyncKit::ExerciseFeature,
+                                        SyncKit::SchedulerFeature, SyncKit::ActivityFeature>;
+
+class ExerciseTargetPhaseRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        service = new SyncKit::Service;
+        ASSERT_TRUE(service->start());
+        handle = service->mount(SyncKit::kitMount(1, 1, SyncKit::KitTrainer, "Plover",
+                                                  orvodsim::Bytes{0x7e, 0x65}));
+    }
+    static void TearDownTestSuite() {
+        delete service;
+        service = nullptr;
+        handle = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(handle, nullptr);
+        unit = dynamic_cast<KitTrainerUnit*>(handle->monitor());
+        ASSERT_NE(unit, nullptr);
+        unit->SyncKit::SportFeature::profiles_.clear();
+        unit->SyncKit::SportFeature::profiles_.put(0, kitTargetSport(u"Run", O::Sport::Running));
+        unit->SyncKit::SportFeature::profiles_.put(1, kitTargetSport(u"Ride", O::Sport::Cycling));
+        unit->SyncKit::SportFeature::profiles_.put(2, kitTargetSport(u"Run", O::Sport::Running));
+        unit->blank_.emplace(kitBlankProgram());
+        // Two programs the unit held before.
+        unit->programs_.clear();
+        unit->programs_.put(0, kitBlankProgram());
+        unit->programs_.put(1, kitBlankProgram());
+        unit->clears_ = 0;
+        unit->links_.clear();
+        unit->failLink_ = nullptr;
+        account.reset();
+        account = std::make_unique<WebAccount>(QString::fromLatin1(targetsAccount));
+    }
+    void TearDown() override { account.reset(); }
+
+    ExerciseTargetSyncPhase* runOnce() {
+        auto* phase = new ExerciseTargetSyncPhase(0, handle->linkType());
+        end = watchPhaseEnd(phase);
+        ran = runPhases(handle, {phase});
+        EXPECT_TRUE(ran.ended);
+        return phase;
+    }
+    // The names of the programs held, in slot order.
+    QStringList programNames() const {
+        QStringList names;
+        for (unsigned int i = 0; i < unit->programs_.held(); ++i)
+            names << QString::fromStdU16String(unit->programs_.at(i).name().value());
+        return names;
+    }
+    SyncPhaseOutcome outcome() const { return SyncPhaseOutcome(end->state(), end->message()); }
+
+    static SyncKit::Service* service;
+    static HRMLocal* handle;
+    KitTrainerUnit* unit = nullptr;
+    std::unique_ptr<WebAccount> account;
+    PhaseRun ran;
+    std::shared_ptr<PhaseEnd> end;
+};
+
+SyncKit::Service* ExerciseTargetPhaseRun::service = nullptr;
+HRMLocal* ExerciseTargetPhaseRun::handle = nullptr;
+
+QString missingText(int id, const QString& names) {
+    return uiText(id).replace(QLatin1String("%0"), names);
+}
+
+TEST_F(ExerciseTargetPhaseRun, TargetsTakeConsecutiveSlotsOfTheirSportsAndMissingSportsAreNamed) {
+    const struct {
+        const char* what;
+        QList<QByteArray> targets;
+        QStringList programs;
+        std::map<unsigned int, unsigned int> links;
+        QStringList saved; // the ids texts the web got
+        Corvid::SyncPhaseState state;
+        QString message;
+    } cases[] = {
+        {"no targets", {}, {}, {}, {}, Corvid::PHASE_DONE, QString()},
+        {"no target with a typed sport",
+         {plannedTarget(11, "Tempo", "Run?"), plannedTarget(12, "Bare", nullptr)},
+         {},
+         {},
+         {},
+         Corvid::PHASE_DONE,
+         QString()},
+        // Two units' sports named "Run": the lower index takes them.
+        {"two runs and a ride",
+         {plannedTarget(11, "Tempo", "Run"), plannedTarget(12, "Hills", "Ride"),
+          plannedTarget(13, "Long", "Run")},
+         {"Tempo", "Hills", "Long"},
+         {{0, 0}, {1, 1}, {2, 0}},
+         {"11,12,13"},
+         Corvid::PHASE_DONE,
+         QString()},
+        {"the middle one's sport missing",
+         {plannedTarget(11, "Tempo", "Run"), plannedTarget(12, "Laps", "Bike"),
+          plannedTarget(13, "Long", "Run")},
+         {"Tempo", "Long"},
+         {{0, 0}, {1, 0}},
+         {"11,13"},
+         Corvid::PHASE_DONE_WITH_ERROR,
+         missingText(137, "\"Bike\"")},
+        {"two sports missing, something written",
+         {plannedTarget(11, "Laps", "Swim"), plannedTarget(12, "Tempo", "Run"),
+          plannedTarget(13, "Hills", "Bike"), plannedTarget(14, "Pool", "Swim")},
+         {"Tempo"},
+         {{0, 0}},
+         {"12"},
+         Corvid::PHASE_DONE_WITH_ERROR,
+         missingText(138, "\"Bike\", \"Swim\"")},
+        // Nothing written: the names as met, without quotes, text 137.
+        {"two sports missing, nothing written",
+         {plannedTarget(11, "Laps", "Swim"), plannedTarget(12, "Hills", "Bike")},
+         {},
+         {},
+         {},
+         Corvid::PHASE_DONE_WITH_ERROR,
+         missingText(137, "Swim, Bike")},
+        {"names differing in case",
+         {plannedTarget(11, "Tempo", "run")},
+         {},
+         {},
+         {},
+         Corvid::PHASE_DONE_WITH_ERROR,
+         missingText(137, "run")},
+        // Neither is named to the user.
+        {"a target without sport and a sport without name",
+         {plannedTarget(11, "Tempo", nullptr), plannedTarget(12, "Hills", "")},
+         {},
+         {},
+         {},
+         Corvid::PHASE_DONE,
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        account->server.setExerciseTargets(account->email, c.targets);
+        const LogWatch log;
+        ExerciseTargetSyncPhase* phase = runOnce();
+        EXPECT_EQ(unit->clears_, 1);
+        EXPECT_EQ(programNames(), c.programs);
+        EXPECT_EQ(unit->links_, c.links);
+        EXPECT_EQ(account->server.transferredTargets(account->email), c.saved);
+        EXPECT_EQ(outcome().first, int(c.state));
+        EXPECT_EQ(outcome().second, c.message);
+        EXPECT_EQ(phase->resultMessage(),
+                  uiText(146).replace(QLatin1String("%0"), QString::number(c.programs.size())));
+        if (QByteArray(c.what).contains("without sport")) {
+            EXPECT_TRUE(log.added().contains(
+                "Remote target does not have Sport. Moving forward to next target."));
+        }
+    }
+}
+
+TEST_F(ExerciseTargetPhaseRun, AFailedLinkKeepsWhatWasWrittenAndReportsNothing) {
+    account->server.setExerciseTargets(
+        account->email, {plannedTarget(11, "Tempo", "Run"), plannedTarget(12, "Long", "Run")});
+    int links = 0;
+    unit->failLink_ = [&links] {
+        if (++links > 1)
+            throw O::Connection::Exception();
+    };
+    const LogWatch log;
+    runOnce();
+    EXPECT_EQ(programNames(), (QStringList{"Tempo", "Long"}));
+    EXPECT_EQ(unit->links_.size(), 1u);
+    EXPECT_TRUE(account->server.transferredTargets(account->email).isEmpty());
+    EXPECT_EQ(account->words(), QStringList{"ExerciseTargetReadTask"});
+    EXPECT_EQ(outcome().first, int(Corvid::PHASE_ERROR));
+    EXPECT_EQ(outcome().second,
+              uiText(11) + QLatin1Char(' ') + uiConnectionGuidance(handle->linkType()));
+    EXPECT_TRUE(log.added().contains("Connection error in writing exercise target data."))
+        << log.added().toStdString();
+    EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
+}
+
+// What the demo prints of the account afterwards.
+TEST_F(ExerciseTargetPhaseRun, TheServicesStateNamesTheTransferredTargetsButNoPassword) {
+    account->server.setExerciseTargets(account->email, {plannedTarget(11, "Tempo", "Run"),
+                                                        plannedTarget(12, "Long", "Ride")});
+    account->server.setEvent(account->email, "<date>2030-06-01</date><name>Marathon</name>");
+    runOnce();
+    const QString state = account->server.state(account->email);
+    EXPECT_TRUE(state.startsWith(QStringLiteral("account ") + account->email)) << state.toStdString();
+    EXPECT_TRUE(state.contains("transferred exercise targets: 11,12"));
+    EXPECT_TRUE(state.contains("event: date 2030-06-01, name Marathon"));
+    EXPECT_TRUE(state.contains("exercises: 0"));
+    EXPECT_FALSE(state.contains("secret"));
+    EXPECT_TRUE(account->server.state("nobody@example.com").isEmpty());
+}
+
+} // namespace
