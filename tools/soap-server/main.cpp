@@ -3,7 +3,8 @@
 // file given with --ca, prints "port <n>" and then one line per request (the
 // request line and the SOAPAction, never a body), and runs until its
 // standard input closes or it gets SIGTERM. --account <email>:<password>
-// (repeatable) adds an account.
+// (repeatable) adds an account; --accounts <file> adds one per line of the
+// file in the same form, which keeps the passwords off the command line.
 #include "tools/soap-server/server.h"
 
 #include <QCoreApplication>
@@ -43,6 +44,18 @@ int main(int argc, char** argv) {
         } else if (args[i] == QLatin1String("--account")) {
             const int colon = args[i + 1].indexOf(QLatin1Char(':'));
             server.addAccount(args[i + 1].left(colon), args[i + 1].mid(colon + 1));
+        } else if (args[i] == QLatin1String("--accounts")) {
+            QFile file(args[i + 1]);
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+                std::fprintf(stderr, "soap-server: cannot read %s\n", qPrintable(args[i + 1]));
+                return 1;
+            }
+            while (!file.atEnd()) {
+                const QString line = QString::fromUtf8(file.readLine()).trimmed();
+                const int colon = line.indexOf(QLatin1Char(':'));
+                if (colon > 0)
+                    server.addAccount(line.left(colon), line.mid(colon + 1));
+            }
         }
     }
     server.setObserver([](const SoapServer::Request& request) {
