@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # The program Corvid itself on a virtual display (Xvfb, 1280 x 800) against
-# the device-service simulator playing scripts/corvid-demo.sim, from a
-# release build folder: a first run opens the wizard; after its
-# "Synchronize" choice the wizard lists the Finch and the Heron on the
-# Grommet dock; a second start shows "Orvo Corvid is running". A picture of
-# the screen is taken at each step (corvid-grab) into the folder given
-# second (default build/demo), and the program's log is printed at the end.
+# the device-service simulator playing scripts/corvid-demo.sim and the test
+# web service (soap-server), from a release build folder: a first run opens
+# the wizard; after its "Synchronize" choice the wizard lists the Finch and
+# the Heron on the Grommet dock; a second start shows "Orvo Corvid is
+# running". The Finch is then paired (the unit accepts after a moment),
+# logged in and synchronised through the wizard; the Heron gets its first
+# pairing and a remembered login the same way, comes back with a new touched
+# time and is authenticated with its saved pass text and synchronised by
+# itself, and comes back unchanged, when nothing happens. A picture of the
+# screen is taken at each step (corvid-grab) into the folder given second
+# (default build/demo), the log lines of each step are printed, and the
+# program's whole log at the end.
 #
 #   bash scripts/corvid-demo.sh build/release [OUT]
 set -euo pipefail
@@ -16,13 +22,14 @@ out="${2:-$root/build/demo}"
 sim="$build/bin/orvod-sim"
 corvid="$build/bin/Corvid"
 grab="$build/bin/corvid-grab"
-for program in "$sim" "$corvid" "$grab"; do
+soap="$build/bin/soap-server"
+for program in "$sim" "$corvid" "$grab" "$soap"; do
     if [ ! -x "$program" ]; then
         echo "corvid-demo: $program is missing; build $build first" >&2
         exit 1
     fi
 done
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool openssl unshare; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "corvid-demo: $tool is missing (scripts/demo.sh installs it)" >&2
         exit 1
@@ -93,7 +100,40 @@ wait_for 20 grep -q '^listening on 127\.0\.0\.1:' "$work/sim.out" ||
     { echo "corvid-demo: orvod-sim did not start:" >&2; cat "$work/sim.log" >&2; exit 1; }
 echo "== Corvid on display :$display, the device service $(sed -n 's/^listening on //p' "$work/sim.out")"
 
-"$corvid" >"$work/corvid1.out" 2>&1 &
+# The test web service, with one account whose password is made here and
+# kept in a file only the demo reads: never printed, never on a command line.
+umask 077
+account="rider@example.com"
+head -c 18 /dev/urandom | base64 | tr -d '/+=\n' >"$work/password"
+{ printf '%s:' "$account"; cat "$work/password"; echo; } >"$work/accounts"
+umask 022
+mkfifo "$work/soap.in"
+"$soap" --ca "$work/service-ca.pem" --account-file "$work/accounts" <"$work/soap.in" >"$work/soap.out" 2>&1 &
+pids+=($!)
+exec 7>"$work/soap.in" # the service runs while this stays open
+wait_for 20 grep -q '^port ' "$work/soap.out" || { echo "corvid-demo: soap-server did not start" >&2; exit 1; }
+service="https://127.0.0.1:$(sed -n 's/^port //p' "$work/soap.out" | head -n 1)"
+echo "== the web service $service, account $account"
+
+# The program trusts the service's made-up authority the way it trusts any
+# other: through the system's certificate folder. The program's TLS library
+# reads fixed system folders and ignores SSL_CERT_FILE and SSL_CERT_DIR, so
+# the program runs in a mount namespace of its own in which that folder
+# holds the system's authorities plus the service's; nothing outside it
+# changes.
+cp -a /etc/ssl/certs "$work/certs"
+cp "$work/service-ca.pem" "$work/certs/corvid-demo-service-ca.pem"
+openssl rehash "$work/certs" >/dev/null 2>&1
+trusted() {
+    local namespace=(unshare --mount)
+    unshare --mount true 2>/dev/null || namespace=(unshare --map-root-user --mount)
+    # Always started in the background: exec keeps the program's process id
+    # the one the demo stops.
+    exec "${namespace[@]}" sh -c 'mount --bind "$0" /etc/ssl/certs && exec "$@"' "$work/certs" "$@"
+}
+corvid_run() { trusted "$corvid" -host "$service" -loginto "$service" "$@"; }
+
+corvid_run >"$work/corvid1.out" 2>&1 &
 pids+=($!)
 main_window() { xdotool search --onlyvisible --name '^Orvo Corvid$'; }
 wait_for 60 main_window || { echo "corvid-demo: the main window did not open" >&2; cat "$work/corvid1.out" >&2; exit 1; }
@@ -108,7 +148,7 @@ xdotool mousemove --window "$window" 295 250 click 1
 echo "-- Synchronize chosen: the units in the Grommet's range"
 picture corvid-device-list
 
-"$corvid" >"$work/corvid2.out" 2>&1 &
+corvid_run >"$work/corvid2.out" 2>&1 &
 second=$!
 pids+=($second)
 notice() { [ "$(xdotool search --onlyvisible --name '^Orvo Corvid$' | wc -l)" -ge 2 ]; }
@@ -117,5 +157,79 @@ echo "-- a second start: the running one is told, the second says so"
 picture corvid-second-start
 kill "$second" 2>/dev/null || true
 
-echo "== the program's log"
+# The Finch, chosen with a double click on its row: the pairing page shows
+# while the unit waits for the user's accept.
+xdotool mousemove --window "$window" 300 200 click --repeat 2 --delay 80 1
+wait_for 20 grep -q "waiting for the accept" "$work/sim.log" || true
+echo "-- the Finch chosen: the pairing waits for the unit"
+picture corvid-pairing
+wait_for 30 grep -q "accepted on the unit" "$work/sim.log" || true
+sleep 1
+echo "-- the Finch paired: the login page"
+picture corvid-login
+
+# The account typed in (the password from its file), "Remember me" ticked so
+# that later syncs log in by themselves, then "Next".
+xdotool type --delay 20 "$account"
+xdotool key Tab
+xdotool type --delay 20 --file "$work/password"
+xdotool mousemove --window "$window" 345 186 click 1
+sleep 0.5
+xdotool mousemove --window "$window" 469 413 click 1
+# count TEXT N [FILE]: FILE (the program's log) has N lines with TEXT.
+count() { [ "$(grep -c "$1" "${3:-$log}" 2>/dev/null)" -ge "$2" ]; }
+# A sync without a touched time from the unit ends with this note.
+wait_for 120 count "Could not save training computer touched time" 1 || true
+echo "-- logged in and synchronised: the transfer page"
+picture corvid-finch-transfer
+sed -n '/About to authenticate training computer FINCH-0001/,/Could not save training computer touched time/p' "$log" |
+    { grep -v "Sending request\|Reading response" || true; } | sed 's/^/   /'
+
+# "Close"; a start from the menu brings the wizard back, and the Heron gets
+# its first pairing, login and sync the same way.
+xdotool mousemove --window "$window" 469 413 click 1
+sleep 1
+corvid_run >"$work/corvid3.out" 2>&1 &
+third=$!
+pids+=($third)
+wait_for 30 notice || true
+kill "$third" 2>/dev/null || true
+sleep 1
+xdotool mousemove --window "$window" 295 250 click 1
+sleep 1.5
+xdotool mousemove --window "$window" 300 216 click --repeat 2 --delay 80 1
+wait_for 60 count "accepted on the unit" 2 "$work/sim.log" || true
+wait_for 20 grep -q "Pair succeeded. Go to sync with device HERON-0001" "$log" || true
+sleep 2
+xdotool type --delay 20 "$account"
+xdotool key Tab
+xdotool type --delay 20 --file "$work/password"
+xdotool mousemove --window "$window" 345 186 click 1
+sleep 0.5
+xdotool mousemove --window "$window" 469 413 click 1
+wait_for 120 count "Could not save training computer touched time" 2 || true
+echo "-- the Heron paired, logged in (remembered) and synchronised through the wizard"
+picture corvid-heron-wizard
+xdotool mousemove --window "$window" 469 413 click 1
+
+# The Heron leaves and comes back with a new touched time.
+wait_for 120 grep -q "Sync complete with training computer 0a:1b:2c:3d:4e:61" "$log" || true
+echo "-- the Heron back with a new touched time: authenticated with its saved pass text, synchronised by itself"
+picture corvid-heron-autosync
+# The notice in the screen's corner, clicked: the transfer page.
+xdotool mousemove 1070 668 click 1
+echo "-- the notice clicked: the transfer page of the automatic sync"
+picture corvid-heron-transfer
+sed -n '/Autosync enabled in training computer HERON-0001/,/Sync complete with training computer 0a:1b:2c:3d:4e:61/p' "$log" |
+    { grep -v "Sending request\|Reading response" || true; } | sed 's/^/   /'
+
+# And back once more, unchanged.
+wait_for 60 count "Autosync enabled in training computer HERON-0001" 2 || true
+sleep 3
+echo "-- the Heron back unchanged: nothing happens"
+awk '/Autosync enabled in training computer HERON-0001/ { n++ } n >= 2' "$log" | sed 's/^/   /'
+
+echo "== the program's log (also in $out/corvid-log.txt)"
+cp "$log" "$out/corvid-log.txt"
 sed 's/^/   /' "$log"
+

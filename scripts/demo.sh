@@ -14,7 +14,9 @@ echo
 bash "$ROOT/scripts/demo-sync.sh" "$BUILD" || status=$?
 echo
 # The program Corvid itself on a virtual display: first run, the units on
-# the Grommet in its wizard, a second start.
+# the Grommet in its wizard, a second start; a Finch paired, logged in and
+# synchronised through the wizard; a Heron synchronised by itself with its
+# saved pass text, and left alone when it comes back unchanged.
 bash "$ROOT/scripts/corvid-demo.sh" "$BUILD" "$ROOT/build/demo" || status=$?
 echo
 # The windows built so far, shown on a virtual display and saved as pictures.

@@ -228,6 +228,20 @@ Act compile(std::vector<std::string> const& words) {
             return Outcome::Failed;
         };
     }
+    if (command == "wait-pairing") {
+        Words const w(words, 1, {}, {});
+        std::chrono::milliseconds const limit(parseNumber(w[0], std::numeric_limits<int>::max()));
+        return [limit](Simulator& simulator, Script::Sleep const& sleep, bool&) {
+            auto const deadline = std::chrono::steady_clock::now() + limit;
+            do {
+                if (simulator.waitForPairing(std::chrono::milliseconds(50)))
+                    return Outcome::Finished;
+                if (!sleep(std::chrono::milliseconds(0)))
+                    return Outcome::Interrupted;
+            } while (std::chrono::steady_clock::now() < deadline);
+            return Outcome::Failed;
+        };
+    }
     if (command == "available") {
         Words const w(words, 3, {}, {});
         Channel const channel{parseNumber(w[0]), w[1], w[2]};
@@ -342,6 +356,17 @@ Act compile(std::vector<std::string> const& words) {
         bool const refuse = w[0] == "on";
         return setting([refuse](Simulator& s) { s.refuseAuthentications(refuse); });
     }
+    if (command == "hold-pairing") {
+        Words const w(words, 1, {}, {});
+        if (w[0] != "on" && w[0] != "off")
+            throw Problem("hold-pairing takes on or off");
+        bool const hold = w[0] == "on";
+        return setting([hold](Simulator& s) { s.holdPairings(hold); });
+    }
+    if (command == "accept-pairing") {
+        Words const w(words, 0, {}, {});
+        return report([](Simulator& s) { return s.acceptPairing(); });
+    }
     if (command == "reset") {
         Words const w(words, 0, {}, {});
         return report([](Simulator& s) { return s.reset(); });
@@ -373,10 +398,13 @@ Script::Outcome Script::run(Simulator& simulator, Sleep const& sleep, Log const&
         bool sent = true;
         Outcome const outcome = step.act(simulator, sleep, sent);
         std::string const where = name_ + ":" + std::to_string(step.line) + ": ";
+        bool const pairing = step.command == "wait-pairing" || step.command == "accept-pairing";
         if (!sent && log)
-            log(where + step.command + " not sent, no client is connected");
+            log(where + step.command +
+                (pairing ? " found no pairing request waiting" : " not sent, no client is connected"));
         if (outcome == Outcome::Failed && log)
-            log(where + step.command + " found no client in time");
+            log(where + step.command +
+                (pairing ? " found no pairing request in time" : " found no client in time"));
         if (outcome != Outcome::Finished)
             return outcome;
     }

@@ -26,6 +26,10 @@
 //          KIND: wrong-session wrong-key wrong-code record-count header-count
 //                delay drop truncate garbage-type oversized-length reset
 //   refuse on|off                refuse authentications
+//   hold-pairing on|off          pairing requests wait for accept-pairing
+//   wait-pairing MS              wait for a held pairing request; the script
+//                                fails without one
+//   accept-pairing               the unit accepts the oldest held pairing
 //   reset                        reset the connection
 #pragma once
 
@@ -53,7 +57,7 @@ public:
 
     // Runs the commands in order. A report that finds no client is logged and
     // skipped. Interrupted: a sleep returned false; Failed: wait-client found
-    // no client in time.
+    // no client, or wait-pairing no pairing request, in time.
     Outcome run(Simulator& simulator, Sleep const& sleep, Log const& log) const;
 
     std::size_t size() const { return steps_.size(); }

@@ -371,6 +371,38 @@ void Simulator::refuseAuthentications(bool refuse) {
     refuse_ = refuse;
 }
 
+void Simulator::holdPairings(bool hold) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holdPairings_ = hold;
+}
+
+bool Simulator::waitForPairing(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return !held_.empty(); });
+}
+
+bool Simulator::acceptPairing() {
+    std::shared_ptr<Session> session;
+    Authentication answer;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (held_.empty())
+            return false;
+        session = held_.front().session.lock();
+        answer = held_.front().request;
+        held_.pop_front();
+        if (!session || session != session_)
+            return false; // its client left; the request went with it
+        answer.password = newPassword();
+        passwords_[answer.address] = answer.password;
+        answer.result = 1;
+    }
+    say("authentication for unit " + hex(answer.address) + " on channel " +
+        std::to_string(answer.session) + ": paired, accepted on the unit");
+    sendAuthentication(*session, answer);
+    return true;
+}
+
 bool Simulator::reserved(std::string const& unit, std::string const& resource) {
     return queueReport(Kind{Type::Failure, 0}, encodeReserved(unit, resource), [] {}, {});
 }
@@ -567,6 +599,7 @@ void Simulator::converse(int fd) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         session_.reset();
+        held_.clear();
     }
     changed_.notify_all();
     session->finish();
@@ -664,6 +697,7 @@ void Simulator::answerAuthentication(Session& session, Authentication const& req
     answer.result = 0;
     answer.password.clear();
     char const* outcome;
+    bool held = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto const stored = passwords_.find(request.address);
@@ -671,6 +705,11 @@ void Simulator::answerAuthentication(Session& session, Authentication const& req
             outcome = "refused on demand";
         } else if (!units_.count({request.session, request.address})) {
             outcome = "refused, the unit is not seen on that channel";
+        } else if (!request.code.empty() && holdPairings_) {
+            // The session being handled is the current one.
+            held_.push_back(HeldPairing{session_, request});
+            held = true;
+            outcome = "waiting for the accept on the unit";
         } else if (!request.code.empty()) {
             answer.password = newPassword();
             passwords_[request.address] = answer.password;
@@ -687,7 +726,14 @@ void Simulator::answerAuthentication(Session& session, Authentication const& req
     }
     say("authentication for unit " + hex(request.address) + " on channel " +
         std::to_string(request.session) + ": " + outcome);
+    if (held) {
+        changed_.notify_all();
+        return;
+    }
+    sendAuthentication(session, answer);
+}
 
+void Simulator::sendAuthentication(Session& session, Authentication answer) {
     Kind const kind{Type::Authentication, 0};
     std::optional<Fault> fault;
     {

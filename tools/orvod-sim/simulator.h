@@ -24,6 +24,9 @@
 //   been reported by appear(); a non-empty code pairs: a new password is
 //   issued, stored for the address and returned; an empty code with the
 //   stored password is accepted and the password returned; else refused.
+//   While pairings are held (holdPairings), a pairing request that would pair
+//   gets no answer until acceptPairing() plays the unit's accept; a held
+//   request is forgotten when its client leaves.
 // - Synchronize and Lock hints are counted per identity (hints()).
 // - A frame the protocol does not define closes the connection.
 // Log lines name units by address and monitors by identity, never a code or
@@ -133,6 +136,13 @@ public:
     void setEmulator(std::uint32_t linkType, std::uint32_t monitorType, DeviceFactory factory);
     void inject(Fault const& fault);
     void refuseAuthentications(bool refuse);
+    void holdPairings(bool hold);
+
+    // Held pairing requests: waits until at least one waits for an accept (false
+    // when the time-out passed first), or answers the oldest as paired. False
+    // when none waits.
+    bool waitForPairing(std::chrono::milliseconds timeout);
+    bool acceptPairing();
 
     // Reports to the connected client. Each returns false, and changes
     // nothing, when no client is connected; otherwise the frame is queued
@@ -170,6 +180,8 @@ private:
     void handle(Session& session, Frame const& frame);
     void answerExchange(Session& session, Exchange const& request);
     void answerAuthentication(Session& session, Authentication const& request);
+    // Applies a pending fault to the answer and queues it.
+    void sendAuthentication(Session& session, Authentication answer);
     void countHint(Frame const& frame);
     std::optional<Fault> takeFault(Kind kind);
     // Queues a frame for the session with the fault's byte changes and timing,
@@ -200,6 +212,12 @@ private:
 
     std::uint32_t version_ = kProtocolVersion;
     bool refuse_ = false;
+    bool holdPairings_ = false;
+    struct HeldPairing {
+        std::weak_ptr<Session> session;
+        Authentication request;
+    };
+    std::deque<HeldPairing> held_;
     std::deque<Fault> faults_;
     std::map<std::pair<std::uint32_t, std::uint32_t>, DeviceFactory> emulators_;
     std::set<std::uint64_t> channels_;

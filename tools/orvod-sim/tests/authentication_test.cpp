@@ -1,5 +1,8 @@
 // Pairing and authentication answers, and that no code or password is logged.
+#include "tools/orvod-sim/script.h"
 #include "tools/orvod-sim/tests/raw_client.h"
+
+#include <sstream>
 
 using rawclient::big;
 using rawclient::Bytes;
@@ -135,4 +138,87 @@ TEST_F(AuthenticationTest, RefusedCasesEchoTheRequestWithoutPassword) {
     EXPECT_FALSE(sim_->paired(kAddress));
     sim_->refuseAuthentications(false);
     EXPECT_NE(ask("1234", "").result, 0);
+}
+
+TEST_F(AuthenticationTest, AHeldPairingIsAnsweredOnlyWhenTheUnitAccepts) {
+    sim_->holdPairings(true);
+    EXPECT_FALSE(sim_->acceptPairing()) << "nothing waits yet";
+    client_->send(request(kSession, kAddress, "735921", ""));
+    ASSERT_TRUE(sim_->waitForPairing(std::chrono::seconds(20)));
+    // Answers come in order, so an answer to a later request shows the held
+    // one has had none.
+    Answer const meanwhile = ask("", "guess");
+    EXPECT_EQ(meanwhile.result, 0);
+    EXPECT_EQ(meanwhile.code, "");
+    EXPECT_FALSE(sim_->paired(kAddress));
+
+    ASSERT_TRUE(sim_->acceptPairing());
+    Answer const paired = parse(client_->readFrame());
+    EXPECT_NE(paired.result, 0);
+    EXPECT_EQ(paired.code, "735921");
+    EXPECT_EQ(paired.session, kSession);
+    EXPECT_EQ(paired.address, kAddress);
+    ASSERT_FALSE(paired.password.empty());
+    EXPECT_TRUE(sim_->paired(kAddress));
+    EXPECT_FALSE(sim_->acceptPairing()) << "each request is accepted once";
+    EXPECT_NE(ask("", paired.password).result, 0) << "a kept password is never held";
+
+    // Refusals are not held either.
+    sim_->refuseAuthentications(true);
+    EXPECT_EQ(ask("1234", "").result, 0);
+    sim_->refuseAuthentications(false);
+    for (std::string const& line : logLines()) {
+        EXPECT_EQ(line.find("735921"), std::string::npos) << line;
+        EXPECT_EQ(line.find(paired.password), std::string::npos) << line;
+    }
+}
+
+TEST_F(AuthenticationTest, AHeldPairingGoesWithItsClient) {
+    sim_->holdPairings(true);
+    client_->send(request(kSession, kAddress, "735921", ""));
+    ASSERT_TRUE(sim_->waitForPairing(std::chrono::seconds(20)));
+    client_.reset();
+    auto next = connect();
+    EXPECT_FALSE(sim_->acceptPairing());
+    EXPECT_FALSE(sim_->paired(kAddress));
+    EXPECT_FALSE(sim_->waitForPairing(std::chrono::milliseconds(0)));
+}
+
+TEST_F(AuthenticationTest, AScriptHoldsAndAcceptsAPairing) {
+    auto const script = [](std::string const& text) {
+        std::istringstream in(text);
+        return orvodsim::Script::parse(in, "pairing.script");
+    };
+    auto const noPause = [](std::chrono::milliseconds) { return true; };
+    std::vector<std::string> log;
+    auto const record = [&](std::string const& line) { log.push_back(line); };
+
+    EXPECT_EQ(script("hold-pairing on\naccept-pairing\n").run(*sim_, noPause, record),
+              orvodsim::Script::Outcome::Finished);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "pairing.script:2: accept-pairing found no pairing request waiting");
+    EXPECT_EQ(script("wait-pairing 0\n").run(*sim_, noPause, record),
+              orvodsim::Script::Outcome::Failed);
+    EXPECT_EQ(log.back(), "pairing.script:1: wait-pairing found no pairing request in time");
+
+    client_->send(request(kSession, kAddress, "4711", ""));
+    log.clear();
+    EXPECT_EQ(script("wait-pairing 20000\naccept-pairing\nhold-pairing off\n")
+                  .run(*sim_, noPause, record),
+              orvodsim::Script::Outcome::Finished);
+    EXPECT_TRUE(log.empty());
+    Answer const paired = parse(client_->readFrame());
+    EXPECT_NE(paired.result, 0);
+    EXPECT_EQ(paired.code, "4711");
+    // Released: the next pairing is answered at once.
+    Answer const again = ask("4712", "");
+    EXPECT_NE(again.result, 0);
+    EXPECT_NE(again.password, paired.password);
+
+    try {
+        script("hold-pairing maybe");
+        ADD_FAILURE() << "accepted";
+    } catch (std::runtime_error const& e) {
+        EXPECT_STREQ(e.what(), "pairing.script:1: hold-pairing takes on or off");
+    }
 }
