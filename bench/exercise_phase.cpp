@@ -3,6 +3,7 @@
 // saves of one ride each. Counters: the requests posted, the passes over
 // the unit's rides, the run's wall time and, beside it, the time the web
 // service spent answering and the exchanges the device service answered.
+#include "bench/simunit.h"
 #include "corvid/core/appsettings.h"
 #include "corvid/core/common.h"
 #include "corvid/core/hrmlocal.h"
@@ -65,57 +66,13 @@ orvodsim::Bytes benchRide(int index) {
 }
 
 // The Finch on the device service and its handle, made once.
-struct BenchUnit {
-    QTemporaryDir registry;
-    std::unique_ptr<orvodsim::Simulator> sim;
-    std::unique_ptr<MountTest::Connected> mounter;
-    std::unique_ptr<HRMLocal> handle;
-
-    ~BenchUnit() { close(); }
-    // The handle goes before the link that holds its unit.
-    void close() {
-        if (handle)
-            handle->invalidate();
-        handle.reset();
-        mounter.reset();
-    }
-
+struct BenchUnit : BenchSimUnit {
     bool open() {
-        qputenv("ORVO_REGISTRY_ROOT", registry.path().toLocal8Bit());
-        orvodsim::Options options;
-        options.registryRoot = registry.path().toStdString();
-        sim = std::make_unique<orvodsim::Simulator>(options);
         auto finch = std::make_shared<orvodsim::FinchDevice>();
         for (int i = 0; i < kRides; ++i)
             finch->addFile(benchRide(i));
-        sim->setEmulator(1, 6, [finch](const orvodsim::Mount&) {
-            return std::make_unique<orvodsim::SharedDevice>(finch);
-        });
-        sim->start();
-        mounter = std::make_unique<MountTest::Connected>(std::chrono::seconds(30));
-        if (!mounter->startup() || !sim->waitForClient(std::chrono::seconds(30)))
-            return false;
-        if (!sim->available({1, "Transfer", "usb:1"}))
-            return false;
-        orvodsim::Unit unit;
-        unit.session = 1;
-        unit.address = {0x0b, 0x01};
-        unit.identifier = "Finch";
-        orvodsim::Mount mount;
-        mount.session = 1;
-        mount.key[7] = 1;
-        mount.linkType = 1;
-        mount.monitorType = 6;
-        mount.address = unit.address;
         const std::uint8_t release[4] = {0x01, 0x02, 0x03, 0x04};
-        mount.identification = finch->attachment(release);
-        if (!sim->appear(unit) || !sim->attach(mount))
-            return false;
-        Orvo::Monitor::Abstract* monitor = mounter->monitor(1);
-        if (!monitor)
-            return false;
-        handle = std::make_unique<HRMLocal>(monitor);
-        return true;
+        return BenchSimUnit::open(finch, 6, {0x0b, 0x01}, "Finch", finch->attachment(release));
     }
 };
 

@@ -4,6 +4,7 @@
 // exercises are uploaded each time. Counters: the requests posted, the
 // run's wall time and, beside it, the time the web service spent answering
 // and the exchanges the device service answered.
+#include "bench/simunit.h"
 #include "corvid/core/appsettings.h"
 #include "corvid/core/common.h"
 #include "corvid/core/hrmlocal.h"
@@ -33,26 +34,8 @@ namespace {
 constexpr int kHeronExercises = 100;
 
 // The Heron on the device service and its handle, made once.
-struct HeronBenchUnit {
-    QTemporaryDir registry;
-    std::unique_ptr<orvodsim::Simulator> sim;
-    std::unique_ptr<MountTest::Connected> mounter;
-    std::unique_ptr<HRMLocal> handle;
-
-    ~HeronBenchUnit() { close(); }
-    // The handle goes before the link that holds its unit.
-    void close() {
-        if (handle)
-            handle->invalidate();
-        handle.reset();
-        mounter.reset();
-    }
-
+struct HeronBenchUnit : BenchSimUnit {
     bool open() {
-        qputenv("ORVO_REGISTRY_ROOT", registry.path().toLocal8Bit());
-        orvodsim::Options options;
-        options.registryRoot = registry.path().toStdString();
-        sim = std::make_unique<orvodsim::Simulator>(options);
         auto heron = std::make_shared<orvodsim::HeronDevice>();
         // A ten-minute run a day, each on a day of its own.
         std::vector<orvodsim::Bytes> files;
@@ -62,36 +45,11 @@ struct HeronBenchUnit {
                                                          {2025, month, day, 7, 30, 0}));
         }
         heron->setFiles(files);
-        sim->setEmulator(1, 7, [heron](const orvodsim::Mount&) {
-            return std::make_unique<orvodsim::SharedDevice>(heron);
-        });
-        sim->start();
-        mounter = std::make_unique<MountTest::Connected>(std::chrono::seconds(30));
-        if (!mounter->startup() || !sim->waitForClient(std::chrono::seconds(30)))
-            return false;
-        if (!sim->available({1, "Transfer", "usb:1"}))
-            return false;
-        orvodsim::Unit unit;
-        unit.session = 1;
-        unit.address = {0x0b, 0x07};
-        unit.identifier = "Heron";
-        orvodsim::Mount mount;
-        mount.session = 1;
-        mount.key[7] = 1;
-        mount.linkType = 1;
-        mount.monitorType = 7;
-        mount.address = unit.address;
         // Release 5.4.3.2; byte 6 the number of files the library lists.
-        mount.identification = orvodsim::Bytes(59, 0);
+        orvodsim::Bytes identification(59, 0);
         const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, kHeronExercises};
-        std::copy(release.begin(), release.end(), mount.identification.begin() + 2);
-        if (!sim->appear(unit) || !sim->attach(mount))
-            return false;
-        Orvo::Monitor::Abstract* monitor = mounter->monitor(1);
-        if (!monitor)
-            return false;
-        handle = std::make_unique<HRMLocal>(monitor);
-        return true;
+        std::copy(release.begin(), release.end(), identification.begin() + 2);
+        return BenchSimUnit::open(heron, 7, {0x0b, 0x07}, "Heron", identification);
     }
 };
 

@@ -17,18 +17,14 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/demo-common.sh"
 build="$(cd "${1:?usage: corvid-demo.sh BUILD_FOLDER [OUT]}" && pwd)"
 out="${2:-$root/build/demo}"
 sim="$build/bin/orvod-sim"
 corvid="$build/bin/Corvid"
 grab="$build/bin/corvid-grab"
 soap="$build/bin/soap-server"
-for program in "$sim" "$corvid" "$grab" "$soap"; do
-    if [ ! -x "$program" ]; then
-        echo "corvid-demo: $program is missing; build $build first" >&2
-        exit 1
-    fi
-done
+require_programs corvid-demo "$build" "$sim" "$corvid" "$grab" "$soap"
 for tool in Xvfb xdotool openssl unshare; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "corvid-demo: $tool is missing (scripts/demo.sh installs it)" >&2

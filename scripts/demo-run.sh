@@ -9,29 +9,19 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/demo-common.sh"
 build="${1:?usage: demo-run.sh BUILD_FOLDER}"
 build="$(cd "$build" && pwd)"
 sim="$build/bin/orvod-sim"
 watch="$build/bin/orvo-watch"
 scenario="$root/tools/orvo-watch/demo.sim"
-for program in "$sim" "$watch"; do
-    if [ ! -x "$program" ]; then
-        echo "demo-run: $program is missing; build $build first" >&2
-        exit 1
-    fi
-done
+require_programs demo-run "$build" "$sim" "$watch"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/orvo-demo.XXXXXX")"
 sim_pid=""
 watch_pid=""
 stop() {
-    local pid
-    for pid in "$watch_pid" "$sim_pid"; do
-        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
+    stop_processes "$watch_pid" "$sim_pid"
     rm -rf "$work"
 }
 trap stop EXIT
@@ -44,15 +34,7 @@ mkdir -m 700 "$ORVO_REGISTRY_ROOT"
     >"$work/sim.out" 2>"$work/sim.log" &
 sim_pid=$!
 
-port=""
-for _ in $(seq 100); do
-    port="$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/sim.out")"
-    [ -n "$port" ] && break
-    if ! kill -0 "$sim_pid" 2>/dev/null; then
-        break
-    fi
-    sleep 0.1
-done
+port="$(wait_for_line "$work/sim.out" '^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$' "$sim_pid")"
 if [ -z "$port" ]; then
     echo "demo-run: orvod-sim did not start:" >&2
     cat "$work/sim.log" >&2
@@ -88,22 +70,11 @@ fi
 # orvo-cwatch gets a run and a scenario of its own.
 cwatch="$build/bin/orvo-cwatch"
 cscenario="$root/tools/orvo-cwatch/cwatch.sim"
-if [ ! -x "$cwatch" ]; then
-    echo "demo-run: $cwatch is missing; build $build first" >&2
-    exit 1
-fi
+require_programs demo-run "$build" "$cwatch"
 "$sim" --port 0 --registry-root "$ORVO_REGISTRY_ROOT" --script "$cscenario" \
     >"$work/csim.out" 2>"$work/csim.log" &
 sim_pid=$!
-port=""
-for _ in $(seq 100); do
-    port="$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/csim.out")"
-    [ -n "$port" ] && break
-    if ! kill -0 "$sim_pid" 2>/dev/null; then
-        break
-    fi
-    sleep 0.1
-done
+port="$(wait_for_line "$work/csim.out" '^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$' "$sim_pid")"
 if [ -z "$port" ]; then
     echo "demo-run: orvod-sim did not start for orvo-cwatch:" >&2
     cat "$work/csim.log" >&2

@@ -11,6 +11,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/demo-common.sh"
 build="${1:?usage: demo-sync.sh BUILD_FOLDER}"
 build="$(cd "$build" && pwd)"
 sim="$build/bin/orvod-sim"
@@ -18,12 +19,7 @@ server="$build/bin/soap-server"
 sync="$build/bin/corvid-sync"
 scenario="$root/tools/corvid-sync/sync.sim"
 targets="$root/tools/corvid-sync/targets.xml"
-for program in "$sim" "$server" "$sync"; do
-    if [ ! -x "$program" ]; then
-        echo "demo-sync: $program is missing; build $build first" >&2
-        exit 1
-    fi
-done
+require_programs demo-sync "$build" "$sim" "$server" "$sync"
 
 # Files of our own only: the account file holds the password.
 umask 077
@@ -32,31 +28,12 @@ sim_pid=""
 server_pid=""
 sync_pid=""
 stop_sync_demo() {
-    local pid
     exec 3>&- 2>/dev/null || true
-    for pid in "$sync_pid" "$sim_pid" "$server_pid"; do
-        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
+    stop_processes "$sync_pid" "$sim_pid" "$server_pid"
     rm -rf "$work"
 }
 trap stop_sync_demo EXIT
 trap 'exit 130' INT TERM
-
-# A line of the file once it is there (the programs start in the
-# background), or nothing after about ten seconds.
-wait_for_line() {
-    local file="$1" pattern="$2" pid="$3" found=""
-    for _ in $(seq 100); do
-        found="$(sed -n "s/$pattern/\\1/p" "$file" | head -n 1)"
-        [ -n "$found" ] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    printf '%s' "$found"
-}
 
 email="demo-$(od -An -N4 -tx4 /dev/urandom | tr -d ' ')@example.com"
 printf '%s:%s\n' "$email" "$(od -An -N18 -tx1 /dev/urandom | tr -d ' \n')" >"$work/account"

@@ -1,23 +1,20 @@
 #include "corvid/settings/device/devicesettingscontroller.h"
 
 #include "corvid/settings/device/devicesettingswidget.h"
-#include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/framework/monitordatacommitthread.h"
 #include "corvid/settings/general/generalsettingscontroller.h"
 #include "corvid/settings/general/generalsettingsmodel.h"
+#include "corvid/settings/general/generalsettingswidget.h"
 #include "corvid/settings/logo/logocontroller.h"
 #include "corvid/settings/logo/logomodel.h"
+#include "corvid/settings/logo/logowidget.h"
 #include "corvid/settings/training/devicetrainingsettingscontroller.h"
 #include "corvid/settings/training/devicetrainingsettingsmodel.h"
 #include "corvid/settings/training/trainingsettingswidget.h"
 #include "corvid/settings/watch/watchcontroller.h"
 #include "corvid/settings/watch/watchdata.h"
 #include "corvid/settings/watch/watchmodel.h"
-#include "corvid/settings/general/generalsettingswidget.h"
-#include "corvid/settings/logo/logowidget.h"
 #include "corvid/settings/watch/watchwidget.h"
-
-#include <QMutexLocker>
 
 DeviceSettingsController::DeviceSettingsController(QObject* parent) : Controller(parent) {
     m_generalModel = new GeneralSettingsModel(this);
@@ -38,16 +35,7 @@ DeviceSettingsController::DeviceSettingsController(QObject* parent) : Controller
 
 DeviceSettingsController::~DeviceSettingsController() {
     // A commit still running would save into models deleted below.
-    MonitorDataCommitThread* running = nullptr;
-    {
-        QMutexLocker lock(&m_mutex);
-        running = m_commitThread;
-        m_commitThread = nullptr;
-    }
-    if (running) {
-        running->safeQuit();
-        delete running;
-    }
+    abandonCommit(m_mutex, m_commitThread);
     delete m_generalController;
     delete m_watchController;
     delete m_logoController;
@@ -72,8 +60,7 @@ bool DeviceSettingsController::isModified() const {
 }
 
 bool DeviceSettingsController::isCommitting() const {
-    QMutexLocker lock(&m_mutex);
-    return m_commitThread != nullptr;
+    return isCommitRunning(m_mutex, m_commitThread);
 }
 
 void DeviceSettingsController::monitor(Orvo::Monitor::Abstract* monitor) {
@@ -142,62 +129,24 @@ void DeviceSettingsController::commitAsync() {
     const QList<Model*> models{m_generalModel, m_trainingModel, m_watchModel, m_logoModel};
     const QList<QString> descriptions{tr("Saving general settings..."), tr("Saving training settings..."),
                                       tr("Saving watch data..."), tr("Saving logo data...")};
-    MonitorDataCommitThread* thread = nullptr;
-    {
-        QMutexLocker lock(&m_mutex);
-        if (m_commitThread)
-            return;
-        thread = new MonitorDataCommitThread(models, descriptions, this);
-        m_commitThread = thread;
-    }
-    if (m_view)
-        m_view->setEnabled(false);
-    connect(thread->operation(), &AsyncOperation::progressChanged, this, &Controller::setupProgressValue);
-    connect(thread->operation(), &AsyncOperation::descriptionChanged, this, &Controller::setupProgressMessage);
-    connect(thread, &QThread::finished, this, &DeviceSettingsController::onCommitFinished);
-    thread->start(QThread::InheritPriority);
+    startCommit(m_mutex, m_commitThread, models, descriptions, m_view,
+                [this] { onCommitFinished(); });
 }
 
 void DeviceSettingsController::onCommitFinished() {
-    MonitorDataCommitThread* thread = nullptr;
-    {
-        QMutexLocker lock(&m_mutex);
-        thread = m_commitThread;
-    }
-    if (!thread)
-        return;
-    const bool stopped = thread->operation()->state() == AsyncOperation::StopRequested;
-    if (!stopped) {
+    finishCommit(m_mutex, m_commitThread, [this](MonitorDataCommitThread*) {
         onCommitFinishedProgress();
         if (m_view)
             m_view->setEnabled(true);
-    }
-    {
-        QMutexLocker lock(&m_mutex);
-        m_commitThread = nullptr;
-    }
-    // finished() is emitted just before the thread ends.
-    thread->wait();
-    delete thread;
-    if (stopped)
-        emit readyForClosing();
+    });
 }
 
 void DeviceSettingsController::onCommitFinishedProgress() {
-    MonitorDataCommitThread* thread = nullptr;
-    {
-        QMutexLocker lock(&m_mutex);
-        thread = m_commitThread;
-    }
-    if (!thread)
+    const std::optional<QList<bool>> results = commitResults(m_mutex, m_commitThread);
+    if (!results)
         return;
-    if (thread->results().contains(true)) {
-        emit setupProgressMessage(tr("Failed to save device settings"));
-        emit setupProgressValue(-3.0);
-    } else {
-        emit setupProgressMessage(tr("Device settings saved"));
-        emit setupProgressValue(-2.0);
-    }
+    showCommitResult(results->contains(true), tr("Failed to save device settings"),
+                     tr("Device settings saved"));
 }
 
 void DeviceSettingsController::retranslate() {
@@ -216,9 +165,5 @@ void DeviceSettingsController::buttonClickedCancelSlot() {
 }
 
 bool DeviceSettingsController::closeApplication() {
-    QMutexLocker lock(&m_mutex);
-    if (!m_commitThread)
-        return true;
-    m_commitThread->operation()->state(AsyncOperation::StopRequested);
-    return false;
+    return requestCommitStop(m_mutex, m_commitThread);
 }

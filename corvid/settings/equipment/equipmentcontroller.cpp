@@ -9,13 +9,11 @@
 #include "corvid/settings/equipment/equipmentlistwidget.h"
 #include "corvid/settings/equipment/equipmentmodel.h"
 #include "corvid/settings/equipment/equipmentswidget.h"
-#include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/framework/monitordatacommitthread.h"
 #include "corvid/settings/sport/sportlistdata.h"
 #include "corvid/settings/sport/sportlistmodel.h"
 #include "corvid/ui/corvidadopteddialog.h"
 
-#include <QMutexLocker>
 #include <QtMath>
 
 namespace {
@@ -44,16 +42,7 @@ EquipmentController::EquipmentController(EquipmentModel* equipmentModel, Equipme
 
 EquipmentController::~EquipmentController() {
     // A commit still running would save into models that may go next.
-    MonitorDataCommitThread* running = nullptr;
-    {
-        QMutexLocker lock(&m_mutex);
-        running = m_commitThread;
-        m_commitThread = nullptr;
-    }
-    if (running) {
-        running->safeQuit();
-        delete running;
-    }
+    abandonCommit(m_mutex, m_commitThread);
 }
 
 bool EquipmentController::isModified() const {
@@ -65,8 +54,7 @@ bool EquipmentController::isModified() const {
 }
 
 bool EquipmentController::isCommitting() const {
-    QMutexLocker lock(&m_mutex);
-    return m_commitThread != nullptr;
+    return isCommitRunning(m_mutex, m_commitThread);
 }
 
 void EquipmentController::view(EquipmentsWidget* view) {
@@ -311,32 +299,11 @@ void EquipmentController::commit() {
         models << m_equipmentModel << m_displayModel;
         texts << tr("Saving equipment data...") << tr("Saving display settings...");
     }
-    MonitorDataCommitThread* thread = nullptr;
-    {
-        QMutexLocker lock(&m_mutex);
-        if (m_commitThread)
-            return;
-        thread = new MonitorDataCommitThread(models, texts, this);
-        m_commitThread = thread;
-    }
-    if (m_view)
-        m_view->setEnabled(false);
-    connect(thread->operation(), &AsyncOperation::progressChanged, this, &Controller::setupProgressValue);
-    connect(thread->operation(), &AsyncOperation::descriptionChanged, this, &Controller::setupProgressMessage);
-    connect(thread, &QThread::finished, this, &EquipmentController::onCommitFinished);
-    thread->start(QThread::InheritPriority);
+    startCommit(m_mutex, m_commitThread, models, texts, m_view, [this] { onCommitFinished(); });
 }
 
 void EquipmentController::onCommitFinished() {
-    MonitorDataCommitThread* thread = nullptr;
-    {
-        QMutexLocker lock(&m_mutex);
-        thread = m_commitThread;
-    }
-    if (!thread)
-        return;
-    const bool stopped = thread->operation()->state() == AsyncOperation::StopRequested;
-    if (!stopped) {
+    finishCommit(m_mutex, m_commitThread, [this](MonitorDataCommitThread* thread) {
         const bool saved = !thread->results().contains(true);
         setupProgressValueCommitFinished();
         updateDataFromModel(m_equipmentModel);
@@ -348,33 +315,15 @@ void EquipmentController::onCommitFinished() {
             setCurrentPage(0);
             updateDataFromModel(m_equipmentModel);
         }
-    }
-    {
-        QMutexLocker lock(&m_mutex);
-        m_commitThread = nullptr;
-    }
-    // finished() is emitted just before the thread ends.
-    thread->wait();
-    delete thread;
-    if (stopped)
-        emit readyForClosing();
+    });
 }
 
 void EquipmentController::setupProgressValueCommitFinished() {
-    MonitorDataCommitThread* thread = nullptr;
-    {
-        QMutexLocker lock(&m_mutex);
-        thread = m_commitThread;
-    }
-    if (!thread)
+    const std::optional<QList<bool>> results = commitResults(m_mutex, m_commitThread);
+    if (!results)
         return;
-    if (thread->results().contains(true)) {
-        emit setupProgressMessage(tr("Failed to save equipment"));
-        emit setupProgressValue(-3.0);
-    } else {
-        emit setupProgressMessage(tr("Equipment saved"));
-        emit setupProgressValue(-2.0);
-    }
+    showCommitResult(results->contains(true), tr("Failed to save equipment"),
+                     tr("Equipment saved"));
 }
 
 void EquipmentController::buttonClickedCancelSlot() {
@@ -405,9 +354,5 @@ void EquipmentController::retranslate() {
 }
 
 bool EquipmentController::closeApplication() {
-    QMutexLocker lock(&m_mutex);
-    if (!m_commitThread)
-        return true;
-    m_commitThread->operation()->state(AsyncOperation::StopRequested);
-    return false;
+    return requestCommitStop(m_mutex, m_commitThread);
 }

@@ -1,9 +1,16 @@
 #include "corvid/settings/framework/controller.h"
 
+#include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/framework/model.h"
+#include "corvid/settings/framework/monitordatacommitthread.h"
 #include "corvid/settings/framework/view.h"
 
 #include <QMetaType>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QWidget>
+
+#include <utility>
 
 Controller::Controller(QObject* parent) : QObject(parent) {
     qRegisterMetaType<Controller::Buttons>("Controller::Buttons");
@@ -20,6 +27,93 @@ void Controller::updateDataFromModel(const Model* model) {
         onModelDataChanged(nullptr, false);
     else
         onModelDataChanged(model->data(), model->isModified());
+}
+
+void Controller::startCommit(QMutex& lock, MonitorDataCommitThread*& slot,
+                             const QList<Model*>& models, const QList<QString>& descriptions,
+                             QWidget* busy, std::function<void()> onFinished) {
+    MonitorDataCommitThread* thread = nullptr;
+    {
+        QMutexLocker locker(&lock);
+        // One commit at a time: the running one's end would otherwise
+        // delete a thread that still runs.
+        if (slot)
+            return;
+        thread = new MonitorDataCommitThread(models, descriptions, this);
+        slot = thread;
+    }
+    if (busy)
+        busy->setEnabled(false);
+    connect(thread->operation(), &AsyncOperation::progressChanged, this,
+            &Controller::setupProgressValue);
+    connect(thread->operation(), &AsyncOperation::descriptionChanged, this,
+            &Controller::setupProgressMessage);
+    connect(thread, &QThread::finished, this, std::move(onFinished));
+    thread->start(QThread::InheritPriority);
+}
+
+bool Controller::finishCommit(QMutex& lock, MonitorDataCommitThread*& slot,
+                              const std::function<void(MonitorDataCommitThread*)>& showResult) {
+    MonitorDataCommitThread* thread = nullptr;
+    {
+        QMutexLocker locker(&lock);
+        thread = slot;
+    }
+    if (!thread)
+        return false;
+    const bool stopped = thread->operation()->state() == AsyncOperation::StopRequested;
+    if (!stopped)
+        showResult(thread);
+    {
+        QMutexLocker locker(&lock);
+        slot = nullptr;
+    }
+    // finished() is emitted just before the thread ends.
+    thread->wait();
+    delete thread;
+    if (stopped)
+        emit readyForClosing();
+    return !stopped;
+}
+
+std::optional<QList<bool>> Controller::commitResults(QMutex& lock,
+                                                     MonitorDataCommitThread* const& slot) {
+    QMutexLocker locker(&lock);
+    if (!slot)
+        return std::nullopt;
+    return slot->results();
+}
+
+void Controller::showCommitResult(bool failed, const QString& failedMessage,
+                                  const QString& savedMessage) {
+    emit setupProgressMessage(failed ? failedMessage : savedMessage);
+    emit setupProgressValue(failed ? -3.0 : -2.0);
+}
+
+bool Controller::isCommitRunning(QMutex& lock, MonitorDataCommitThread* const& slot) {
+    QMutexLocker locker(&lock);
+    return slot != nullptr;
+}
+
+bool Controller::requestCommitStop(QMutex& lock, MonitorDataCommitThread* const& slot) {
+    QMutexLocker locker(&lock);
+    if (!slot)
+        return true;
+    slot->operation()->state(AsyncOperation::StopRequested);
+    return false;
+}
+
+void Controller::abandonCommit(QMutex& lock, MonitorDataCommitThread*& slot) {
+    MonitorDataCommitThread* running = nullptr;
+    {
+        QMutexLocker locker(&lock);
+        running = slot;
+        slot = nullptr;
+    }
+    if (running) {
+        running->safeQuit();
+        delete running;
+    }
 }
 
 PageController::PageController(Model* model, QObject* parent)

@@ -5,13 +5,20 @@
 
 #include "corvid/settings/framework/tools.h"
 
+#include <QList>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class Data;
 class Model;
+class MonitorDataCommitThread;
+class QMutex;
+class QWidget;
 class View;
 
 class Controller : public QObject, public Tools::Translated {
@@ -52,6 +59,33 @@ signals:
 protected:
     void setIcon(const QPixmap& icon) { m_icon = icon; }
     void setTitle(const QString& title) { m_title = title; }
+
+    // The mechanics of pages that save through a MonitorDataCommitThread.
+    // `slot` is the page's pointer to its running commit, guarded by `lock`:
+    // one commit runs at a time, and its end reads it from the GUI thread.
+
+    // Starts a commit unless one runs already: `busy` (may be null) stays
+    // disabled meanwhile, the progress is forwarded, and onFinished runs in
+    // this object's thread once the thread finished.
+    void startCommit(QMutex& lock, MonitorDataCommitThread*& slot, const QList<Model*>& models,
+                     const QList<QString>& descriptions, QWidget* busy,
+                     std::function<void()> onFinished);
+    // Ends the finished commit: unless it was asked to stop, showResult runs
+    // while the thread's results can still be read; then the slot is
+    // cleared, the thread reaped, and readyForClosing() emitted when it was
+    // stopped. True when a commit ran to its end.
+    bool finishCommit(QMutex& lock, MonitorDataCommitThread*& slot,
+                      const std::function<void(MonitorDataCommitThread*)>& showResult);
+    // The running commit's results; nothing when none runs.
+    static std::optional<QList<bool>> commitResults(QMutex& lock,
+                                                    MonitorDataCommitThread* const& slot);
+    // The end mark of a commit in the progress line.
+    void showCommitResult(bool failed, const QString& failedMessage, const QString& savedMessage);
+    static bool isCommitRunning(QMutex& lock, MonitorDataCommitThread* const& slot);
+    // Asks a running commit to stop; true when none runs.
+    static bool requestCommitStop(QMutex& lock, MonitorDataCommitThread* const& slot);
+    // Stops and deletes a commit still running, for a page that goes away.
+    static void abandonCommit(QMutex& lock, MonitorDataCommitThread*& slot);
 
 private:
     QPixmap m_icon;

@@ -1,7 +1,6 @@
 #include "corvid/settings/sport/sportaddcontroller.h"
 
 #include "corvid/core/appsettings.h"
-#include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/framework/monitordatacommitthread.h"
 #include "corvid/settings/sport/selectsporticonwidget.h"
 #include "corvid/settings/sport/sportaddwidget.h"
@@ -12,7 +11,6 @@
 #include "corvid/settings/sport/sportvalues.h"
 #include "corvid/ui/corvidadopteddialog.h"
 
-#include <QMutexLocker>
 #include <QPixmap>
 
 SportAddController::SportAddController(SportModel* model, SportListModel* sportListModel, QObject* parent)
@@ -25,16 +23,7 @@ SportAddController::SportAddController(SportModel* model, SportListModel* sportL
 
 SportAddController::~SportAddController() {
     // A commit still running would save into a model its owner deletes next.
-    MonitorDataCommitThread* running = nullptr;
-    {
-        QMutexLocker lock(&m_commitLock);
-        running = m_commitThread;
-        m_commitThread = nullptr;
-    }
-    if (running) {
-        running->safeQuit();
-        delete running;
-    }
+    abandonCommit(m_commitLock, m_commitThread);
 }
 
 void SportAddController::setView(SportAddWidget* view) {
@@ -54,8 +43,7 @@ bool SportAddController::isModified() const {
 }
 
 bool SportAddController::isCommitting() const {
-    QMutexLocker lock(&m_commitLock);
-    return m_commitThread != nullptr;
+    return isCommitRunning(m_commitLock, m_commitThread);
 }
 
 void SportAddController::viewActivated() {
@@ -64,11 +52,7 @@ void SportAddController::viewActivated() {
 }
 
 bool SportAddController::closeApplication() {
-    QMutexLocker lock(&m_commitLock);
-    if (!m_commitThread)
-        return true;
-    m_commitThread->operation()->state(AsyncOperation::StopRequested);
-    return false;
+    return requestCommitStop(m_commitLock, m_commitThread);
 }
 
 void SportAddController::onModelDataChanged(const Data* data, bool isModified) {
@@ -219,20 +203,8 @@ void SportAddController::buttonClickedSave() {
         updateDataFromModel(m_model);
         return;
     }
-    MonitorDataCommitThread* thread = nullptr;
-    {
-        QMutexLocker lock(&m_commitLock);
-        if (m_commitThread)
-            return;
-        thread = new MonitorDataCommitThread({m_model}, {tr("Saving sports data...")}, this);
-        m_commitThread = thread;
-    }
-    if (m_view)
-        m_view->setEnabled(false);
-    connect(thread->operation(), &AsyncOperation::progressChanged, this, &Controller::setupProgressValue);
-    connect(thread->operation(), &AsyncOperation::descriptionChanged, this, &Controller::setupProgressMessage);
-    connect(thread, &QThread::finished, this, &SportAddController::onCommitFinished);
-    thread->start(QThread::InheritPriority);
+    startCommit(m_commitLock, m_commitThread, {m_model}, {tr("Saving sports data...")}, m_view,
+                [this] { onCommitFinished(); });
 }
 
 void SportAddController::buttonClickedCancel() {
@@ -241,48 +213,23 @@ void SportAddController::buttonClickedCancel() {
 }
 
 void SportAddController::setupProgressValueCommitFinished() {
-    bool failed = true;
-    {
-        QMutexLocker lock(&m_commitLock);
-        if (m_commitThread)
-            failed = m_commitThread->results().contains(true) || m_commitThread->results().isEmpty();
-    }
-    if (failed) {
-        emit setupProgressMessage(tr("Failed to save sports"));
-        emit setupProgressValue(-3.0);
-    } else {
-        emit setupProgressMessage(tr("Sports saved"));
-        emit setupProgressValue(-2.0);
-    }
+    const std::optional<QList<bool>> results = commitResults(m_commitLock, m_commitThread);
+    showCommitResult(!results || results->contains(true) || results->isEmpty(),
+                     tr("Failed to save sports"), tr("Sports saved"));
 }
 
 void SportAddController::onCommitFinished() {
-    MonitorDataCommitThread* thread = nullptr;
-    {
-        QMutexLocker lock(&m_commitLock);
-        thread = m_commitThread;
-    }
-    if (!thread)
-        return;
-    const bool stopped = thread->operation()->state() == AsyncOperation::StopRequested;
-    const bool saved = !thread->results().isEmpty() && !thread->results().contains(true);
-    if (!stopped) {
-        // Refilled first: a still modified profile clears the progress
-        // mark, and the result must stay in view.
-        updateDataFromModel(m_model);
-        setupProgressValueCommitFinished();
-        if (m_view)
-            m_view->setEnabled(true);
-    }
-    {
-        QMutexLocker lock(&m_commitLock);
-        m_commitThread = nullptr;
-    }
-    // finished() is emitted just before the thread ends.
-    thread->wait();
-    delete thread;
-    if (stopped)
-        emit readyForClosing();
-    else if (saved)
+    bool saved = false;
+    const bool ended =
+        finishCommit(m_commitLock, m_commitThread, [this, &saved](MonitorDataCommitThread* thread) {
+            saved = !thread->results().isEmpty() && !thread->results().contains(true);
+            // Refilled first: a still modified profile clears the progress
+            // mark, and the result must stay in view.
+            updateDataFromModel(m_model);
+            setupProgressValueCommitFinished();
+            if (m_view)
+                m_view->setEnabled(true);
+        });
+    if (ended && saved)
         emit changed(true);
 }

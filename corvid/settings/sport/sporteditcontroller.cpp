@@ -2,7 +2,6 @@
 
 #include "corvid/core/appsettings.h"
 #include "corvid/settings/equipment/equipmentmodel.h"
-#include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/framework/monitordatacommitthread.h"
 #include "corvid/settings/framework/timespan.h"
 #include "corvid/settings/framework/tools.h"
@@ -21,7 +20,6 @@
 #include "liborvo/system/exception.h"
 #include "liborvo/system/measure.h"
 
-#include <QMutexLocker>
 #include <QPixmap>
 
 #include <cmath>
@@ -89,16 +87,7 @@ SportEditController::SportEditController(SportModel* sportModel, EquipmentModel*
 
 SportEditController::~SportEditController() {
     // A commit still running would save into models their owner deletes next.
-    MonitorDataCommitThread* running = nullptr;
-    {
-        QMutexLocker lock(&m_commitLock);
-        running = m_commitThread;
-        m_commitThread = nullptr;
-    }
-    if (running) {
-        running->safeQuit();
-        delete running;
-    }
+    abandonCommit(m_commitLock, m_commitThread);
 }
 
 void SportEditController::setView(SportEditWidget* view) {
@@ -159,8 +148,7 @@ bool SportEditController::isModified() const {
 }
 
 bool SportEditController::isCommitting() const {
-    QMutexLocker lock(&m_commitLock);
-    return m_commitThread != nullptr;
+    return isCommitRunning(m_commitLock, m_commitThread);
 }
 
 void SportEditController::hideSportSelectionEnabled(bool enabled) {
@@ -178,11 +166,7 @@ void SportEditController::viewActivated() {
 }
 
 bool SportEditController::closeApplication() {
-    QMutexLocker lock(&m_commitLock);
-    if (!m_commitThread)
-        return true;
-    m_commitThread->operation()->state(AsyncOperation::StopRequested);
-    return false;
+    return requestCommitStop(m_commitLock, m_commitThread);
 }
 
 const SportData* SportEditController::currentSport() const {
@@ -791,21 +775,9 @@ void SportEditController::buttonClickedSave() {
         updateDataFromModel(m_sportModel);
         return;
     }
-    MonitorDataCommitThread* thread = nullptr;
-    {
-        QMutexLocker lock(&m_commitLock);
-        if (m_commitThread)
-            return;
-        thread = new MonitorDataCommitThread({m_equipmentModel, m_sportModel},
-                                             {tr("Saving equipment data..."), tr("Saving sports data...")}, this);
-        m_commitThread = thread;
-    }
-    if (m_view)
-        m_view->setEnabled(false);
-    connect(thread->operation(), &AsyncOperation::progressChanged, this, &Controller::setupProgressValue);
-    connect(thread->operation(), &AsyncOperation::descriptionChanged, this, &Controller::setupProgressMessage);
-    connect(thread, &QThread::finished, this, &SportEditController::onCommitFinished);
-    thread->start(QThread::InheritPriority);
+    startCommit(m_commitLock, m_commitThread, {m_equipmentModel, m_sportModel},
+                {tr("Saving equipment data..."), tr("Saving sports data...")}, m_view,
+                [this] { onCommitFinished(); });
 }
 
 void SportEditController::buttonClickedCancel() {
@@ -815,50 +787,25 @@ void SportEditController::buttonClickedCancel() {
 }
 
 void SportEditController::setupProgressValueCommitFinished() {
-    bool failed = true;
-    {
-        QMutexLocker lock(&m_commitLock);
-        if (m_commitThread)
-            failed = m_commitThread->results().contains(true) || m_commitThread->results().isEmpty();
-    }
-    if (failed) {
-        emit setupProgressMessage(tr("Failed to save sports"));
-        emit setupProgressValue(-3.0);
-    } else {
-        emit setupProgressMessage(tr("Sports saved"));
-        emit setupProgressValue(-2.0);
-    }
+    const std::optional<QList<bool>> results = commitResults(m_commitLock, m_commitThread);
+    showCommitResult(!results || results->contains(true) || results->isEmpty(),
+                     tr("Failed to save sports"), tr("Sports saved"));
 }
 
 void SportEditController::onCommitFinished() {
-    MonitorDataCommitThread* thread = nullptr;
-    {
-        QMutexLocker lock(&m_commitLock);
-        thread = m_commitThread;
-    }
-    if (!thread)
-        return;
-    const bool stopped = thread->operation()->state() == AsyncOperation::StopRequested;
-    const QList<bool> results = thread->results();
-    const bool saved = results.size() == 2 && !results.contains(true);
-    if (!stopped) {
-        // Refilled first: still modified models clear the progress mark,
-        // and the result must stay in view.
-        updateDataFromModel(m_sportModel);
-        updateDataFromModel(m_equipmentModel);
-        setupProgressValueCommitFinished();
-        if (m_view)
-            m_view->setEnabled(true);
-    }
-    {
-        QMutexLocker lock(&m_commitLock);
-        m_commitThread = nullptr;
-    }
-    // finished() is emitted just before the thread ends.
-    thread->wait();
-    delete thread;
-    if (stopped)
-        emit readyForClosing();
-    else if (saved)
+    bool saved = false;
+    const bool ended =
+        finishCommit(m_commitLock, m_commitThread, [this, &saved](MonitorDataCommitThread* thread) {
+            const QList<bool> results = thread->results();
+            saved = results.size() == 2 && !results.contains(true);
+            // Refilled first: still modified models clear the progress mark,
+            // and the result must stay in view.
+            updateDataFromModel(m_sportModel);
+            updateDataFromModel(m_equipmentModel);
+            setupProgressValueCommitFinished();
+            if (m_view)
+                m_view->setEnabled(true);
+        });
+    if (ended && saved)
         emit changed(true);
 }

@@ -2,7 +2,6 @@
 
 #include "corvid/core/appsettings.h"
 #include "corvid/settings/equipment/equipmentmodel.h"
-#include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/framework/monitordatacommitthread.h"
 #include "corvid/settings/sport/displaysettingscontroller.h"
 #include "corvid/settings/sport/displaysettingsmodel.h"
@@ -18,8 +17,6 @@
 #include "corvid/settings/sport/sportmodel.h"
 #include "corvid/settings/sport/sportswidget.h"
 #include "corvid/ui/corvidadopteddialog.h"
-
-#include <QMutexLocker>
 
 #include <memory>
 
@@ -42,16 +39,7 @@ SportsController::SportsController(SportListModel* sportListModel, EquipmentMode
 SportsController::~SportsController() {
     // A delete commit still running would save into the caller's list
     // model after this page has gone.
-    MonitorDataCommitThread* running = nullptr;
-    {
-        QMutexLocker lock(&m_commitLock);
-        running = m_commitThread;
-        m_commitThread = nullptr;
-    }
-    if (running) {
-        running->safeQuit();
-        delete running;
-    }
+    abandonCommit(m_commitLock, m_commitThread);
     delete m_listController;
     delete m_editController;
     delete m_editSportModel;
@@ -83,8 +71,7 @@ void SportsController::setView(SportsWidget* view) {
 }
 
 bool SportsController::isCommitting() const {
-    QMutexLocker lock(&m_commitLock);
-    return m_commitThread != nullptr;
+    return isCommitRunning(m_commitLock, m_commitThread);
 }
 
 void SportsController::monitor(Orvo::Monitor::Abstract* monitor) {
@@ -146,14 +133,7 @@ void SportsController::buttonClickedCancelSlot() {
 }
 
 bool SportsController::closeApplication() {
-    bool ready = true;
-    {
-        QMutexLocker lock(&m_commitLock);
-        if (m_commitThread) {
-            m_commitThread->operation()->state(AsyncOperation::StopRequested);
-            ready = false;
-        }
-    }
+    const bool ready = requestCommitStop(m_commitLock, m_commitThread);
     // Every sub-page is asked, so each stops what it runs.
     const bool display = m_displaySettingsController->closeApplication();
     const bool add = m_addController->closeApplication();
@@ -343,32 +323,12 @@ void SportsController::sportDelete(int sportId) {
 }
 
 void SportsController::startDeleteCommit() {
-    MonitorDataCommitThread* thread = nullptr;
-    {
-        QMutexLocker lock(&m_commitLock);
-        if (m_commitThread)
-            return;
-        thread = new MonitorDataCommitThread({m_sportListModel}, {tr("Deleting sport...")}, this);
-        m_commitThread = thread;
-    }
-    if (m_view)
-        m_view->sportListWidget()->setEnabled(false);
-    connect(thread->operation(), &AsyncOperation::progressChanged, this, &Controller::setupProgressValue);
-    connect(thread->operation(), &AsyncOperation::descriptionChanged, this, &Controller::setupProgressMessage);
-    connect(thread, &QThread::finished, this, &SportsController::onCommitFinished);
-    thread->start(QThread::InheritPriority);
+    startCommit(m_commitLock, m_commitThread, {m_sportListModel}, {tr("Deleting sport...")},
+                m_view ? m_view->sportListWidget() : nullptr, [this] { onCommitFinished(); });
 }
 
 void SportsController::onCommitFinished() {
-    MonitorDataCommitThread* thread = nullptr;
-    {
-        QMutexLocker lock(&m_commitLock);
-        thread = m_commitThread;
-    }
-    if (!thread)
-        return;
-    const bool stopped = thread->operation()->state() == AsyncOperation::StopRequested;
-    if (!stopped) {
+    finishCommit(m_commitLock, m_commitThread, [this](MonitorDataCommitThread* thread) {
         const QList<Model*> models = thread->models();
         const QList<bool> results = thread->results();
         for (int i = 0; i < models.size(); ++i) {
@@ -379,30 +339,12 @@ void SportsController::onCommitFinished() {
         m_listController->updateDataFromModel(m_sportListModel);
         if (m_view)
             m_view->sportListWidget()->setEnabled(true);
-    }
-    {
-        QMutexLocker lock(&m_commitLock);
-        m_commitThread = nullptr;
-    }
-    // finished() is emitted just before the thread ends.
-    thread->wait();
-    delete thread;
-    if (stopped)
-        emit readyForClosing();
+    });
 }
 
 void SportsController::setupProgressValueCommitFinished() {
-    bool failed = true;
-    {
-        QMutexLocker lock(&m_commitLock);
-        if (m_commitThread)
-            failed = m_commitThread->results().contains(true) || m_commitThread->results().isEmpty();
-    }
-    if (failed) {
-        emit setupProgressMessage(tr("Failed to delete %1").arg(m_deletedSportName));
-        emit setupProgressValue(-3.0);
-    } else {
-        emit setupProgressMessage(tr("%1 deleted").arg(m_deletedSportName));
-        emit setupProgressValue(-2.0);
-    }
+    const std::optional<QList<bool>> results = commitResults(m_commitLock, m_commitThread);
+    showCommitResult(!results || results->contains(true) || results->isEmpty(),
+                     tr("Failed to delete %1").arg(m_deletedSportName),
+                     tr("%1 deleted").arg(m_deletedSportName));
 }

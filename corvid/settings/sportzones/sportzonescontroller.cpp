@@ -1,10 +1,7 @@
 #include "corvid/settings/sportzones/sportzonescontroller.h"
 
-#include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/framework/monitordatacommitthread.h"
 #include "corvid/settings/sportzones/sportzonesmodel.h"
-
-#include <QMutexLocker>
 
 #include <algorithm>
 
@@ -47,16 +44,7 @@ SportZonesController::SportZonesController(SportZonesModel* model, QObject* pare
 
 SportZonesController::~SportZonesController() {
     // A commit still running would announce into a deleted controller.
-    MonitorDataCommitThread* running = nullptr;
-    {
-        QMutexLocker lock(&m_mutex);
-        running = m_commitThread;
-        m_commitThread = nullptr;
-    }
-    if (running) {
-        running->safeQuit();
-        delete running;
-    }
+    abandonCommit(m_mutex, m_commitThread);
 }
 
 SportZonesWidgetData SportZonesController::toWidgetData(const SportZonesData& s) {
@@ -166,8 +154,7 @@ bool SportZonesController::isModified() const {
 }
 
 bool SportZonesController::isCommitting() const {
-    QMutexLocker lock(&m_mutex);
-    return m_commitThread != nullptr;
+    return isCommitRunning(m_mutex, m_commitThread);
 }
 
 void SportZonesController::viewActivated() {
@@ -234,71 +221,26 @@ void SportZonesController::buttonClickedCancelSlot() {
 void SportZonesController::commitAsync() {
     const QList<Model*> models{m_model};
     const QList<QString> descriptions{tr("Saving sport zones...")};
-    MonitorDataCommitThread* thread = nullptr;
-    {
-        QMutexLocker lock(&m_mutex);
-        // One commit at a time: the running one's end would otherwise
-        // delete a thread that still runs.
-        if (m_commitThread)
-            return;
-        thread = new MonitorDataCommitThread(models, descriptions, this);
-        m_commitThread = thread;
-    }
-    if (m_view)
-        m_view->setEnabled(false);
-    connect(thread->operation(), &AsyncOperation::progressChanged, this, &Controller::setupProgressValue);
-    connect(thread->operation(), &AsyncOperation::descriptionChanged, this,
-            &Controller::setupProgressMessage);
-    connect(thread, &QThread::finished, this, &SportZonesController::onCommitFinished);
-    thread->start(QThread::InheritPriority);
+    startCommit(m_mutex, m_commitThread, models, descriptions, m_view,
+                [this] { onCommitFinished(); });
 }
 
 void SportZonesController::onCommitFinished() {
-    MonitorDataCommitThread* thread = nullptr;
-    {
-        QMutexLocker lock(&m_mutex);
-        thread = m_commitThread;
-    }
-    if (!thread)
-        return;
-    const bool stopped = thread->operation()->state() == AsyncOperation::StopRequested;
-    if (!stopped) {
+    finishCommit(m_mutex, m_commitThread, [this](MonitorDataCommitThread*) {
         onCommitFinishedProgress();
         if (m_view)
             m_view->setEnabled(true);
-    }
-    {
-        QMutexLocker lock(&m_mutex);
-        m_commitThread = nullptr;
-    }
-    // finished() comes just before the thread ends.
-    thread->wait();
-    delete thread;
-    if (stopped)
-        emit readyForClosing();
+    });
 }
 
 void SportZonesController::onCommitFinishedProgress() {
-    MonitorDataCommitThread* thread = nullptr;
-    {
-        QMutexLocker lock(&m_mutex);
-        thread = m_commitThread;
-    }
-    if (!thread)
+    const std::optional<QList<bool>> results = commitResults(m_mutex, m_commitThread);
+    if (!results)
         return;
-    if (thread->results().contains(true)) {
-        emit setupProgressMessage(tr("Failed to save sport zones"));
-        emit setupProgressValue(-3.0);
-    } else {
-        emit setupProgressMessage(tr("Sport zones saved"));
-        emit setupProgressValue(-2.0);
-    }
+    showCommitResult(results->contains(true), tr("Failed to save sport zones"),
+                     tr("Sport zones saved"));
 }
 
 bool SportZonesController::closeApplication() {
-    QMutexLocker lock(&m_mutex);
-    if (!m_commitThread)
-        return true;
-    m_commitThread->operation()->state(AsyncOperation::StopRequested);
-    return false;
+    return requestCommitStop(m_mutex, m_commitThread);
 }

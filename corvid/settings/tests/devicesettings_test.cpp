@@ -5,6 +5,7 @@
 // the general page.
 // The simulator declares a member named like Qt's emit keyword: it goes
 // before any Qt header.
+#include "corvid/settings/tests/settingstestkit.h"
 #include "corvid/settings/tests/watchlogokit.h"
 
 #include "corvid/settings/device/devicesettingscontroller.h"
@@ -21,7 +22,6 @@
 #include "corvid/settings/watch/watchmodel.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTabWidget>
 
@@ -72,19 +72,7 @@ TEST(DeviceSettingsTabs, EachModelGetsEitherTheGeneralOrTheTrainingTabFirst) {
     EXPECT_EQ(widget.tabWidget()->widget(0), static_cast<QWidget*>(widget.generalSettingsWidget()));
 }
 
-// What the controller told the settings window, in order.
-struct DeviceWindowLog {
-    explicit DeviceWindowLog(Controller* controller) {
-        QObject::connect(controller, &Controller::setupProgressMessage,
-                         [this](const QString& m) { messages << m; });
-        QObject::connect(controller, &Controller::setupProgressValue, [this](double v) { values << v; });
-        QObject::connect(controller, &Controller::setupButtonState,
-                         [this](Controller::Buttons, Controller::Buttons enabled) { lastEnabled = int(enabled); });
-    }
-    QStringList messages;
-    QList<double> values;
-    int lastEnabled = -1;
-};
+using DeviceWindowLog = SettingsTestKit::WindowLog;
 
 const QStringList kDeviceSavingTexts{"Saving general settings...", "Saving training settings...",
                                      "Saving watch data...", "Saving logo data..."};
@@ -123,18 +111,7 @@ protected:
     }
     void save() { QMetaObject::invokeMethod(&controller, "buttonClickedSaveSlot", Qt::DirectConnection); }
     void cancel() { QMetaObject::invokeMethod(&controller, "buttonClickedCancelSlot", Qt::DirectConnection); }
-    // Runs the GUI thread's events until `done` holds; false after a
-    // generous deadline.
-    static bool settle(const std::function<bool()>& done) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > 30000)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
+    static bool settle(const std::function<bool()>& done) { return SettingsTestKit::settle(done); }
     // The clock's first write waits until the test lets it go.
     void holdTheFirstClockWrite() {
         unit.clock->clockLog.hook = [this](const std::string&) {

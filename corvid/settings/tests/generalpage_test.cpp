@@ -6,6 +6,7 @@
 // The simulator declares a member named like Qt's emit keyword: it goes
 // before any Qt header.
 #include "corvid/settings/tests/devicepagekit.h"
+#include "corvid/settings/tests/settingstestkit.h"
 #include "tools/orvod-sim/heron.h"
 
 #include "corvid/core/hrmlocal.h"
@@ -541,10 +542,7 @@ TEST_F(GeneralPageOnKit, TheControllerCarriesEditsAndButtons) {
 TEST(GeneralPageOnTheSimulator, TheHeronsLanguageAndPowerSave) {
     auto heron = std::make_shared<orvodsim::HeronDevice>();
     SyncKit::Service service;
-    orvodsim::Bytes identification(59, 0);
-    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02};
-    std::copy(release.begin(), release.end(), identification.begin() + 2);
-    HRMLocal* handle = service.mountShared(heron, 1, 7, 2, {0x0e, 0x02}, identification);
+    HRMLocal* handle = SettingsTestKit::mountHeron(service, heron);
     ASSERT_NE(handle, nullptr);
 
     GeneralSettingsModel model;

@@ -6,6 +6,7 @@
 // and the page end to end on the simulator's Heron and Finch.
 // The simulator declares a member named like Qt's emit keyword: it goes
 // before any Qt header.
+#include "corvid/settings/tests/settingstestkit.h"
 #include "corvid/settings/tests/watchlogokit.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron.h"
@@ -600,10 +601,7 @@ bool logoPageSent(const std::vector<orvodsim::Logged>& log, std::uint16_t code, 
 TEST(LogoPageOnTheSimulator, TheHeronsFaceAndLogoAreWrittenEachAlone) {
     auto heron = std::make_shared<orvodsim::HeronDevice>();
     SyncKit::Service service;
-    orvodsim::Bytes identification(59, 0);
-    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02};
-    std::copy(release.begin(), release.end(), identification.begin() + 2);
-    HRMLocal* handle = service.mountShared(heron, 1, 7, 2, {0x0e, 0x02}, identification);
+    HRMLocal* handle = SettingsTestKit::mountHeron(service, heron);
     ASSERT_NE(handle, nullptr);
 
     LogoModel model;

@@ -4,6 +4,7 @@
 // simulator's Heron.
 // The simulator declares a member named like Qt's emit keyword: it goes
 // before any Qt header.
+#include "corvid/settings/tests/settingstestkit.h"
 #include "corvid/settings/tests/sportkit.h"
 #include "tools/orvod-sim/heron.h"
 
@@ -22,7 +23,6 @@
 #include "corvid/ui/windowheader.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -388,19 +388,6 @@ TEST_F(SportAddPage, CancelRevertsAndReportsFalse) {
 
 namespace {
 
-// Runs the GUI thread's events until `done` holds; false after a generous
-// deadline.
-bool sportAddSettle(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 30000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // The add page over the simulator's Heron: five presets, room for ten more.
 class SportAddOnTheHeron : public ::testing::Test {
 protected:
@@ -408,10 +395,7 @@ protected:
         initCorvidResources();
         heron = std::make_shared<orvodsim::HeronDevice>();
         heron->setClock(orvodsim::Civil{2010, 3, 1, 12, 0, 0}, true);
-        orvodsim::Bytes identification(59, 0);
-        const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02};
-        std::copy(release.begin(), release.end(), identification.begin() + 2);
-        HRMLocal* handle = service.mountShared(heron, 1, 7, 2, {0x0e, 0x02}, identification);
+        HRMLocal* handle = SettingsTestKit::mountHeron(service, heron);
         ASSERT_NE(handle, nullptr);
         list.setMonitor(handle->monitor());
         model.setMonitor(handle->monitor());
@@ -444,7 +428,7 @@ TEST_F(SportAddOnTheHeron, ANewSwimmingSportIsWrittenAfterThePresets) {
     SportAddMessages messages;
     QMetaObject::invokeMethod(controller.get(), "buttonClickedSaveSlot", Qt::DirectConnection);
     EXPECT_TRUE(messages.titles.isEmpty()) << messages.texts.join(QLatin1Char('|')).toStdString();
-    ASSERT_TRUE(sportAddSettle([this] { return !controller->isCommitting(); }));
+    ASSERT_TRUE(SettingsTestKit::settle([this] { return !controller->isCommitting(); }));
     EXPECT_EQ(window.texts, (QStringList{"Saving sports data...", "Sports saved"}));
     EXPECT_EQ(window.lastValue(), -2.0);
     EXPECT_EQ(window.changed, QList<bool>{true});
@@ -470,7 +454,7 @@ TEST_F(SportAddOnTheHeron, AFailedSaveKeepsTheNewSportOnThePage) {
     // Without the unit the save cannot write.
     model.setMonitor(nullptr);
     QMetaObject::invokeMethod(controller.get(), "buttonClickedSaveSlot", Qt::DirectConnection);
-    ASSERT_TRUE(sportAddSettle([this] { return !controller->isCommitting(); }));
+    ASSERT_TRUE(SettingsTestKit::settle([this] { return !controller->isCommitting(); }));
     EXPECT_EQ(window.texts.last(), QStringLiteral("Failed to save sports"));
     EXPECT_EQ(window.lastValue(), -3.0);
     EXPECT_TRUE(window.changed.isEmpty());
@@ -532,7 +516,7 @@ TEST_F(SportAddOnKit, ACloseDuringTheCommitEndsInReadyForClosing) {
     QMetaObject::invokeMethod(controller.get(), "buttonClickedSaveSlot", Qt::DirectConnection);
     EXPECT_FALSE(controller->closeApplication());
     release.set_value();
-    ASSERT_TRUE(sportAddSettle([&window] { return window.ready == 1; }));
+    ASSERT_TRUE(SettingsTestKit::settle([&window] { return window.ready == 1; }));
     EXPECT_FALSE(controller->isCommitting());
     EXPECT_FALSE(window.texts.contains(QStringLiteral("Sports saved")));
     EXPECT_FALSE(window.texts.contains(QStringLiteral("Failed to save sports")));

@@ -5,6 +5,7 @@
 // unit.
 // The simulator declares a member named like Qt's emit keyword: it goes
 // before any Qt header.
+#include "corvid/settings/tests/settingstestkit.h"
 #include "corvid/settings/tests/sportkit.h"
 
 #include "corvid/settings/editors/doublelineedit.h"
@@ -26,7 +27,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -611,17 +611,6 @@ TEST_F(SportEditPage, TheHideChoiceFollowsThePage) {
 
 namespace {
 
-bool sportEditSettle(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 30000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // The edit page over the sport kit's unit: two sports, two bikes.
 class SportEditOnKit : public ::testing::Test {
 protected:
@@ -680,7 +669,7 @@ TEST_F(SportEditOnKit, SaveWritesTheBikeThenTheSport) {
     SportEditMessages messages;
     save();
     EXPECT_FALSE(view.isEnabled());
-    ASSERT_TRUE(sportEditSettle([this] { return !controller->isCommitting(); }));
+    ASSERT_TRUE(SettingsTestKit::settle([this] { return !controller->isCommitting(); }));
     EXPECT_TRUE(messages.titles.isEmpty()) << messages.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(texts, (QStringList{"Saving equipment data...", "Saving sports data...", "Sports saved"}));
     EXPECT_EQ(values.last(), -2.0);
@@ -700,7 +689,7 @@ TEST_F(SportEditOnKit, AFailedSaveKeepsTheEditsAndShowsTheErrorMark) {
             throw Orvo::Exception::Unsupported<>();
     };
     save();
-    ASSERT_TRUE(sportEditSettle([this] { return !controller->isCommitting(); }));
+    ASSERT_TRUE(SettingsTestKit::settle([this] { return !controller->isCommitting(); }));
     EXPECT_EQ(texts.last(), QStringLiteral("Failed to save sports"));
     EXPECT_EQ(values.last(), -3.0);
     EXPECT_TRUE(changed.isEmpty());

@@ -3,6 +3,7 @@
 // sport sends.
 // The simulator declares a member named like Qt's emit keyword: it goes
 // before any Qt header.
+#include "corvid/settings/tests/settingstestkit.h"
 #include "corvid/sync/tests/synckit.h"
 #include "tools/orvod-sim/heron.h"
 
@@ -26,10 +27,7 @@ protected:
         initCorvidResources();
         heron = std::make_shared<orvodsim::HeronDevice>();
         heron->setClock(orvodsim::Civil{2010, 3, 1, 12, 0, 0}, true);
-        orvodsim::Bytes identification(59, 0);
-        const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02};
-        std::copy(release.begin(), release.end(), identification.begin() + 2);
-        HRMLocal* handle = service.mountShared(heron, 1, 7, 2, {0x0e, 0x02}, identification);
+        HRMLocal* handle = SettingsTestKit::mountHeron(service, heron);
         ASSERT_NE(handle, nullptr);
         list.setMonitor(handle->monitor());
         model.setMonitor(handle->monitor());

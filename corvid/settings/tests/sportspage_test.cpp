@@ -4,6 +4,7 @@
 // question, its commit and its result, over the sport kit's unit.
 // The simulator declares a member named like Qt's emit keyword: it goes
 // before any Qt header.
+#include "corvid/settings/tests/settingstestkit.h"
 #include "corvid/settings/tests/sportkit.h"
 #include "tools/orvod-sim/heron.h"
 
@@ -29,7 +30,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -65,17 +65,6 @@ public:
     QStringList texts;
     int buttonCount = 0;
 };
-
-bool sportsPageSettle(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 30000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // The page as the settings window holds it, over the sport kit's unit with
 // one preset and two user sports and two bikes, its models loaded; Save
@@ -193,7 +182,7 @@ TEST_F(SportsPageOnKit, ASavedEditGoesIntoTheList) {
     typeEditName(QStringLiteral("Peaks"));
     QSignalSpy changed(controller->editController(), &SportEditController::changed);
     QMetaObject::invokeMethod(controller.get(), "buttonClickedSaveSlot", Qt::DirectConnection);
-    ASSERT_TRUE(sportsPageSettle([&changed] { return changed.count() == 1; }));
+    ASSERT_TRUE(SettingsTestKit::settle([&changed] { return changed.count() == 1; }));
     EXPECT_EQ(texts.last(), QStringLiteral("Sports saved"));
     EXPECT_EQ(controller->currentPage(), 0);
     EXPECT_EQ(sports().profiles.at(2).name, QStringLiteral("Peaks"));
@@ -215,7 +204,7 @@ TEST_F(SportsPageOnKit, DeletingAsksFirstAndReportsTheResult) {
     unit.trainer->calls.clear();
     controller->sportDelete(1);
     EXPECT_FALSE(view.sportListWidget()->isEnabled());
-    ASSERT_TRUE(sportsPageSettle([this] { return !controller->isCommitting(); }));
+    ASSERT_TRUE(SettingsTestKit::settle([this] { return !controller->isCommitting(); }));
     EXPECT_EQ(texts, (QStringList{"Deleting sport...", "Trail deleted"}));
     EXPECT_EQ(values.last(), -2.0);
     EXPECT_TRUE(view.sportListWidget()->isEnabled());
@@ -233,7 +222,7 @@ TEST_F(SportsPageOnKit, AFailedDeleteBringsTheSportBack) {
     };
     SportsPageQuestions yes(1);
     controller->sportDelete(2);
-    ASSERT_TRUE(sportsPageSettle([this] { return !controller->isCommitting(); }));
+    ASSERT_TRUE(SettingsTestKit::settle([this] { return !controller->isCommitting(); }));
     EXPECT_EQ(texts.last(), QStringLiteral("Failed to delete Hills"));
     EXPECT_EQ(values.last(), -3.0);
     ASSERT_EQ(sports().profiles.size(), 3);
@@ -271,7 +260,7 @@ TEST_F(SportsPageOnKit, ACloseDuringTheDeleteEndsInReadyForClosing) {
     ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_FALSE(controller->closeApplication());
     release.set_value();
-    ASSERT_TRUE(sportsPageSettle([this] { return ready == 1; }));
+    ASSERT_TRUE(SettingsTestKit::settle([this] { return ready == 1; }));
     EXPECT_FALSE(controller->isCommitting());
     EXPECT_FALSE(texts.contains(QStringLiteral("Trail deleted")));
     EXPECT_FALSE(texts.contains(QStringLiteral("Failed to delete Trail")));
@@ -385,11 +374,8 @@ TEST(SportsPageOnTheHeron, ANewSportIsWrittenAndTheListReadBack) {
     initCorvidResources();
     auto heron = std::make_shared<orvodsim::HeronDevice>();
     heron->setClock(orvodsim::Civil{2010, 3, 1, 12, 0, 0}, true);
-    orvodsim::Bytes identification(59, 0);
-    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02};
-    std::copy(release.begin(), release.end(), identification.begin() + 2);
     SyncKit::Service service;
-    HRMLocal* handle = service.mountShared(heron, 1, 7, 2, {0x0e, 0x02}, identification);
+    HRMLocal* handle = SettingsTestKit::mountHeron(service, heron);
     ASSERT_NE(handle, nullptr);
     SportListModel sportList;
     EquipmentModel equipment;
@@ -417,7 +403,7 @@ TEST(SportsPageOnTheHeron, ANewSportIsWrittenAndTheListReadBack) {
     SelectSportIconWidget::setAnswer(nullptr);
     SportsPageQuestions none(1);
     QMetaObject::invokeMethod(&controller, "buttonClickedSaveSlot", Qt::DirectConnection);
-    ASSERT_TRUE(sportsPageSettle([&controller] { return controller.currentPage() == 0; }));
+    ASSERT_TRUE(SettingsTestKit::settle([&controller] { return controller.currentPage() == 0; }));
     EXPECT_TRUE(none.texts.isEmpty()) << none.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(texts.last(), QStringLiteral("Sports saved"));
     EXPECT_EQ(heron->sports().count, 6u);

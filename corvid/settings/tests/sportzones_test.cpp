@@ -4,6 +4,7 @@
 // before it reaches the model and saves in a commit thread.
 // The simulator declares a member named like Qt's emit keyword: it goes
 // before any Qt header.
+#include "corvid/settings/tests/settingstestkit.h"
 #include "corvid/settings/tests/sportkit.h"
 
 #include "corvid/settings/sportzones/sportzonescontroller.h"
@@ -11,7 +12,6 @@
 #include "corvid/settings/tests/testpage.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -25,14 +25,7 @@ const SportZonesData& sportZonesValue(const SportZonesModel& model) {
 }
 
 bool sportZonesSettle(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 60000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return SettingsTestKit::settle(done, 60000);
 }
 
 // A view that remembers what it was shown and hands back what a user's
@@ -50,18 +43,7 @@ public:
     int fills = 0;
 };
 
-struct SportZonesWindowLog {
-    explicit SportZonesWindowLog(Controller* controller) {
-        QObject::connect(controller, &Controller::setupProgressMessage,
-                         [this](const QString& m) { messages << m; });
-        QObject::connect(controller, &Controller::setupProgressValue, [this](double v) { values << v; });
-        QObject::connect(controller, &Controller::setupButtonState,
-                         [this](Controller::Buttons, Controller::Buttons enabled) { lastEnabled = int(enabled); });
-    }
-    QStringList messages;
-    QList<double> values;
-    int lastEnabled = -1;
-};
+using SportZonesWindowLog = SettingsTestKit::WindowLog;
 
 struct SportZoneRow {
     double hrpLow, hrpHigh, hrLow, hrHigh;

@@ -6,6 +6,7 @@
 // one runs.
 // The simulator declares a member named like Qt's emit keyword: it goes
 // before any Qt header.
+#include "corvid/settings/tests/settingstestkit.h"
 #include "corvid/sync/tests/synckit.h"
 #include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/heronsamples.h"
@@ -46,13 +47,7 @@
 namespace {
 
 bool trainingDataWaitFor(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(120000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return SettingsTestKit::settle(condition, 120000);
 }
 
 TrainingExerciseItem trainingDataItem(const QString& sport, const QDateTime& start, int minutes) {

@@ -1,0 +1,41 @@
+#include "corvid/settings/tests/settingstestkit.h"
+
+#include "corvid/core/hrmlocal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+namespace SettingsTestKit {
+
+bool settle(const std::function<bool()>& done, int deadlineMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > deadlineMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+WindowLog::WindowLog(Controller* controller) {
+    QObject::connect(controller, &Controller::setupProgressMessage,
+                     [this](const QString& m) { messages << m; });
+    QObject::connect(controller, &Controller::setupProgressValue,
+                     [this](double v) { values << v; });
+    QObject::connect(
+        controller, &Controller::setupButtonState,
+        [this](Controller::Buttons, Controller::Buttons enabled) { lastEnabled = int(enabled); });
+}
+
+HRMLocal* mountHeron(SyncKit::Service& service,
+                     const std::shared_ptr<orvodsim::HeronDevice>& heron) {
+    orvodsim::Bytes identification(59, 0);
+    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02};
+    std::copy(release.begin(), release.end(), identification.begin() + 2);
+    return service.mountShared(heron, 1, 7, 2, {0x0e, 0x02}, identification);
+}
+
+} // namespace SettingsTestKit

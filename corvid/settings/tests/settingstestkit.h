@@ -1,0 +1,42 @@
+// What several settings page tests share: a wait on the GUI thread's
+// events, a log of what a controller told the settings window, and a Heron
+// of the simulator mounted as the pages see it.
+#pragma once
+
+// The simulator declares a member named like Qt's emit keyword: it goes
+// before any Qt header.
+#include "corvid/sync/tests/synckit.h"
+#include "tools/orvod-sim/heron.h"
+
+#include "corvid/settings/framework/controller.h"
+#include "corvid/settings/framework/view.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class HRMLocal;
+
+namespace SettingsTestKit {
+
+// Runs the GUI thread's events until `done` holds; false once the deadline
+// (generous: queued ends of worker threads come through it) has passed.
+bool settle(const std::function<bool()>& done, int deadlineMs = 30000);
+
+// What the controller told the settings window, in order.
+struct WindowLog {
+    explicit WindowLog(Controller* controller);
+    QStringList messages;
+    QList<double> values;
+    int lastEnabled = -1;
+};
+
+// Mounts the Heron (release 5.4.3.2, monitor type 7) on the service; null
+// when the service refused it.
+HRMLocal* mountHeron(SyncKit::Service& service,
+                     const std::shared_ptr<orvodsim::HeronDevice>& heron);
+
+} // namespace SettingsTestKit
