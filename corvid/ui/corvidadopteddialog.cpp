@@ -1,14 +1,21 @@
 #include "corvid/ui/corvidadopteddialog.h"
 
+#include <utility>
+
 namespace {
 // Tool window, frameless, on top of the others: 264203.
 constexpr Qt::WindowFlags kAdoptedDialogFlags =
     Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+
+CorvidAdoptedDialog::Answer& adoptedDialogAnswer() {
+    static CorvidAdoptedDialog::Answer answer;
+    return answer;
+}
 } // namespace
 
 CorvidAdoptedDialog::CorvidAdoptedDialog(const QString& title, const QString& message, QWidget* parent,
                                          int serviceMode, const QString& imagePrefix)
-    : QObject(parent), m_result(4194304) {
+    : QObject(parent), m_title(title), m_text(message), m_result(4194304) {
     QWidget* top = parent ? parent->window() : nullptr;
     m_dialog = CorvidDialog::createTextDialog(title, message, CorvidDialog::ButtonMap(), top, serviceMode,
                                               imagePrefix);
@@ -18,7 +25,7 @@ CorvidAdoptedDialog::CorvidAdoptedDialog(const QString& title, const QString& me
 CorvidAdoptedDialog::CorvidAdoptedDialog(const QString& title, const QString& message,
                                          const CorvidDialog::ButtonMap& buttons, QWidget* parent,
                                          int serviceMode, const QString& imagePrefix)
-    : QObject(parent), m_result(0) {
+    : QObject(parent), m_title(title), m_text(message), m_result(0) {
     QWidget* top = parent ? parent->window() : nullptr;
     m_dialog = CorvidDialog::createTextDialog(title, message, buttons, top, serviceMode, imagePrefix);
     adopt(top);
@@ -38,7 +45,13 @@ CorvidAdoptedDialog::~CorvidAdoptedDialog() {
         m_dialog->deleteLater();
 }
 
+void CorvidAdoptedDialog::setAnswer(Answer answer) {
+    adoptedDialogAnswer() = std::move(answer);
+}
+
 int CorvidAdoptedDialog::exec() {
+    if (adoptedDialogAnswer())
+        return adoptedDialogAnswer()(*this);
     if (!m_dialog)
         return 0;
     m_dialog->setWindowFlags(kAdoptedDialogFlags);

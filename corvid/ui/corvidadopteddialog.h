@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class CorvidAdoptedDialog : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +26,14 @@ public:
     int exec();
 
     CorvidDialog* dialog() const { return m_dialog; }
+    const QString& title() const { return m_title; }
+    const QString& text() const { return m_text; }
+
+    // Test seam: while an answer is set, exec() shows nothing and returns
+    // what the answer gives for the question (a modal loop cannot be
+    // driven offscreen). An empty function restores the real loop.
+    using Answer = std::function<int(const CorvidAdoptedDialog& question)>;
+    static void setAnswer(Answer answer);
 
 private slots:
     void dialog_accepted();
@@ -33,6 +43,8 @@ private:
     void adopt(QWidget* parent);
 
     QPointer<CorvidDialog> m_dialog;
+    QString m_title;
+    QString m_text;
     QEventLoop m_loop;
     int m_result = 0;
 };

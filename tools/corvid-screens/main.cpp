@@ -29,6 +29,10 @@
 #include "tools/corvid-screens/equipmentpages.h"
 #include "tools/corvid-screens/sportpages.h"
 #include "tools/corvid-screens/sportzonespages.h"
+// The add-sport page and the icon chooser.
+#include "tools/corvid-screens/sportaddpages.h"
+// The Sport Profiles page on the simulator's Egret and Heron.
+#include "tools/corvid-screens/sportspage.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -325,6 +329,11 @@ int main(int argc, char** argv) {
     screensSportPages(screensSave);
     screensSportZonesPages(screensSave);
     screensEquipmentPages(screensSave);
+    // The add-sport page and the icon chooser.
+    screensSportAddPages(screensSave);
+    // The Sport Profiles page on the simulator's Egret and Heron.
+    if (!screensSportsPage(screensSave))
+        ++screensFailures;
     screensMainDialogs(&window);
     screensUpdate(&window);
 

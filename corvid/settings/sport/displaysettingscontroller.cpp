@@ -12,13 +12,17 @@ DisplaySettingsController::DisplaySettingsController(DisplaySettingsModel* model
 }
 
 void DisplaySettingsController::view(DisplaySettingsWidget* widget) {
+    // The sports page hands a null view when its own view goes.
+    if (m_view && m_view != widget)
+        disconnect(m_view, nullptr, this, nullptr);
+    m_view = widget;
     if (!widget)
         return;
-    m_view = widget;
+    // The same widget handed again keeps one connection.
     connect(widget, &DisplaySettingsWidget::trainingViewDataChanged, this,
-            &DisplaySettingsController::updateData);
+            &DisplaySettingsController::updateData, Qt::UniqueConnection);
     connect(widget, &DisplaySettingsWidget::showViewNumbersChanged, this,
-            &DisplaySettingsController::updateShowNumbersData);
+            &DisplaySettingsController::updateShowNumbersData, Qt::UniqueConnection);
     viewActivated();
 }
 
