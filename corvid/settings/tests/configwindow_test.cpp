@@ -13,6 +13,8 @@
 #include "corvid/settings/equipment/equipmenteditwidget.h"
 #include "corvid/settings/equipment/equipmentswidget.h"
 #include "corvid/settings/framework/model.h"
+#include "corvid/settings/sport/sportscontroller.h"
+#include "corvid/settings/sport/sportswidget.h"
 #include "corvid/settings/tests/testpage.h"
 #include "corvid/settings/user/usersettingscontroller.h"
 #include "corvid/settings/user/usersettingsmodel.h"
@@ -313,7 +315,8 @@ TEST_F(ConfigWindow, EachModelShowsItsOwnEntriesAndTabs) {
     ASSERT_TRUE(configWindowWaitFor([&] { return !ibisController.isLoading(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(configWindowShownEntries(ibisWidget).isEmpty());
-    EXPECT_EQ(ibisController.currentController(), nullptr);
+    // No page change: the sport list that binding the widget put in front stays.
+    EXPECT_EQ(ibisController.currentController(), static_cast<Controller*>(ibisController.sportsController()));
 }
 
 // The entries as the identity settles them, before the other pages load.
@@ -331,6 +334,9 @@ TEST_F(ConfigWindow, AHeronShowsItsSportsAndTheGeneralTab) {
     bindAndLoad(heron, "H1");
     EXPECT_EQ(entries, (QStringList{"Sport Profiles", "User Settings", "Device Settings", "Training Data"}));
     EXPECT_EQ(tabs, (QStringList{"General", "Watch", "Logo"}));
+    // The sport list is the first page shown.
+    EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.sportsController()));
+    EXPECT_EQ(widget.contentPageWidget()->currentIndex(), ConfigPageSports);
 }
 
 TEST_F(ConfigWindow, LoadingTextsComeInTheTableOrder) {

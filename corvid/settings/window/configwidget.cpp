@@ -4,6 +4,8 @@
 #include "corvid/settings/equipment/equipmenteditwidget.h"
 #include "corvid/settings/equipment/equipmentswidget.h"
 #include "corvid/settings/general/generalsettingswidget.h"
+#include "corvid/settings/sport/sporteditwidget.h"
+#include "corvid/settings/sport/sportswidget.h"
 #include "corvid/settings/sportzones/sportzoneswidgettable.h"
 #include "corvid/settings/system/systemsettingswidget.h"
 #include "corvid/settings/training/trainingdatawidget.h"
@@ -121,8 +123,8 @@ void ConfigWidget::setupUi() {
     m_pages->setMinimumSize(436, 350);
     m_pages->setMaximumWidth(436);
 
-    // The sports page is a plain page until its own widget lands.
-    m_sportsPage = configWidgetPlainPage("sportsPage");
+    m_sportsPage = new SportsWidget;
+    m_sportsPage->setObjectName(QStringLiteral("sportsPage"));
     m_userPage = new UserSettingsWidget;
     m_userPage->setObjectName(QStringLiteral("userSettingsPage"));
     m_sportZonesPage = new SportZonesWidgetTable;
@@ -272,13 +274,11 @@ void ConfigWidget::isSupportedTrainingData(bool supported) {
 }
 
 void ConfigWidget::isSupportedSportReminders(bool supported) {
-    // Reaches the sport editor's form once the sports page is hosted here.
-    Q_UNUSED(supported);
+    m_sportsPage->sportEditWidget()->trainingSettingsWidget()->remindersSupported(supported);
 }
 
 void ConfigWidget::isSupportedSportDisplaySettings(bool supported) {
-    // Reaches the sport editor's "Display" tab once the sports page is hosted here.
-    Q_UNUSED(supported);
+    m_sportsPage->sportEditWidget()->setDisplayTabVisible(supported);
 }
 
 void ConfigWidget::isSupportedEquipmentDisplaySettings(bool supported) {
@@ -294,6 +294,7 @@ void ConfigWidget::isSupportedDeviceTrainingSettings(bool supported) {
 }
 
 void ConfigWidget::isSupportedPaceLock(bool supported) {
+    m_sportsPage->sportEditWidget()->trainingSettingsWidget()->paceLockSupported(supported);
     m_devicePage->trainingSettingsWidget()->paceLockSupported(supported);
 }
 

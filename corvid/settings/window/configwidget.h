@@ -22,6 +22,7 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class SportZonesWidgetTable;
+class SportsWidget;
 class SystemSettingsWidget;
 class TrainingDataWidget;
 class UserSettingsWidget;
@@ -80,7 +81,7 @@ public:
     QWidget* buttonsHolder() const { return m_buttonsHolder; }
     CorvidMovie* loadingMovie() const { return m_movie; }
 
-    QWidget* sportsPage() const { return m_sportsPage; }
+    SportsWidget* sportsPage() const { return m_sportsPage; }
     UserSettingsWidget* userSettingsPage() const { return m_userPage; }
     SportZonesWidgetTable* sportZonesPage() const { return m_sportZonesPage; }
     EquipmentsWidget* equipmentPage() const { return m_equipmentPage; }
@@ -141,7 +142,7 @@ private:
     QPushButton* m_cancel = nullptr;
     QLabel* m_modelLabel = nullptr;
     QLabel* m_idLabel = nullptr;
-    QWidget* m_sportsPage = nullptr;
+    SportsWidget* m_sportsPage = nullptr;
     UserSettingsWidget* m_userPage = nullptr;
     SportZonesWidgetTable* m_sportZonesPage = nullptr;
     EquipmentsWidget* m_equipmentPage = nullptr;

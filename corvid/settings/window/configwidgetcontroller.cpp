@@ -15,6 +15,8 @@
 #include "corvid/settings/framework/modelfeaturetable.h"
 #include "corvid/settings/sport/displaysettingsmodel.h"
 #include "corvid/settings/sport/sportlistmodel.h"
+#include "corvid/settings/sport/sportscontroller.h"
+#include "corvid/settings/sport/sportswidget.h"
 #include "corvid/settings/sportzones/sportzonescontroller.h"
 #include "corvid/settings/sportzones/sportzonesmodel.h"
 #include "corvid/settings/sportzones/sportzoneswidgettable.h"
@@ -63,10 +65,12 @@ ConfigWidgetController::ConfigWidgetController() : Controller(nullptr) {
     connect(this, SIGNAL(setupProgressMessage(QString)), this, SLOT(setupProgressMessageSlot(QString)));
 
     m_displayModel = new DisplayModel(this);
-    m_sportDisplayModel = new DisplaySettingsModel(this);
+    // The sports controller takes this one over and deletes it itself.
+    m_sportDisplayModel = new DisplaySettingsModel();
     m_sportListModel = new SportListModel(this);
     m_equipmentModel = new EquipmentModel(this);
     m_equipmentIndexModel = new EquipmentIndexModel(this);
+    m_sportsController = new SportsController(m_sportListModel, m_equipmentModel, m_sportDisplayModel, this);
     m_userModel = new UserSettingsModel(this);
     m_userController = new UserSettingsController(m_userModel, m_configModel, this);
     m_sportZonesModel = new SportZonesModel(this);
@@ -80,10 +84,13 @@ ConfigWidgetController::ConfigWidgetController() : Controller(nullptr) {
     m_trainingSettingsModel = new TrainingDataSettingsModel(this);
     m_trainingDataController = new TrainingDataController(m_exercisesModel, m_trainingSettingsModel, this);
 
+    connect(m_sportsController, SIGNAL(readyForClosing()), this, SLOT(tryToCloseApplication()));
     connect(m_trainingDataController, SIGNAL(readyForClosing()), this, SLOT(tryToCloseApplication()));
     connect(m_equipmentController, SIGNAL(readyForClosing()), this, SLOT(tryToCloseApplication()));
     connect(m_deviceController->generalController(), SIGNAL(unitSystemChanged(QLocale::MeasurementSystem)),
             m_userController, SLOT(onMeasurementSystemChanged(QLocale::MeasurementSystem)));
+    connect(m_deviceController->generalController(), SIGNAL(unitSystemChanged(QLocale::MeasurementSystem)),
+            m_sportsController, SLOT(onUnitSystemChanged(QLocale::MeasurementSystem)));
 }
 
 ConfigWidgetController::~ConfigWidgetController() {
@@ -145,6 +152,8 @@ void ConfigWidgetController::setView(ConfigWidget* view) {
     connect(view, SIGNAL(buttonClickedSave()), this, SLOT(buttonClickedSaveSlot()));
     connect(view, SIGNAL(buttonClickedCancel()), this, SLOT(buttonClickedCancelSlot()));
 
+    m_sportsController->setView(view->sportsPage());
+    connect(view->sportsPage(), SIGNAL(backToSportListClicked()), this, SLOT(backToSportList()));
     m_userController->view(view->userSettingsPage());
     m_systemController->setView(view->systemSettingsPage());
     m_equipmentController->view(view->equipmentPage());
@@ -170,6 +179,8 @@ void ConfigWidgetController::makeCurrent(Controller* controller, ConfigPage page
         m_current->disconnect(this);
     }
     m_current = controller;
+    if (controller && controller == m_sportsController)
+        connect(m_sportsController, SIGNAL(saveSportListRequest()), this, SLOT(buttonClickedSaveSlot()));
     if (controller) {
         connect(this, SIGNAL(buttonClickedSave()), controller, SLOT(buttonClickedSaveSlot()));
         connect(this, SIGNAL(buttonClickedCancel()), controller, SLOT(buttonClickedCancelSlot()));
@@ -316,6 +327,7 @@ void ConfigWidgetController::bindDevice(Orvo::Monitor::Abstract* monitor, const 
     m_noDevice = monitor == nullptr;
     m_configModel->setMonitor(monitor);
     m_deviceController->monitor(monitor);
+    m_sportsController->monitor(monitor);
     m_deviceController->generalModel()->setMonitor(monitor);
     m_deviceController->watchModel()->setMonitor(monitor);
     m_deviceController->logoModel()->setMonitor(monitor);
@@ -531,10 +543,8 @@ void ConfigWidgetController::reEstablishingConnnectionFailed() {
 
 void ConfigWidgetController::retranslate() {
     m_sportZonesController->retranslate();
-    if (m_sportsController) {
-        m_sportsController->retranslate();
-        m_sportsController->retranslate();
-    }
+    m_sportsController->retranslate();
+    m_sportsController->retranslate();
     m_deviceController->retranslate();
     m_userController->retranslate();
     m_equipmentController->retranslate();
@@ -556,7 +566,7 @@ bool ConfigWidgetController::closeApplication() {
             result = false;
         }
     }
-    if (m_sportsController && !m_sportsController->closeApplication())
+    if (!m_sportsController->closeApplication())
         result = false;
     if (!m_trainingDataController->closeApplication())
         result = false;

@@ -25,6 +25,7 @@ class EquipmentModel;
 class Model;
 class MonitorDataLoaderThread;
 class SportListModel;
+class SportsController;
 class SportZonesController;
 class SportZonesModel;
 class SystemSettingsController;
@@ -71,6 +72,7 @@ public:
     TrainingExercisesModel* trainingExercisesModel() const { return m_exercisesModel; }
     TrainingDataSettingsModel* trainingDataSettingsModel() const { return m_trainingSettingsModel; }
     SportListModel* sportListModel() const { return m_sportListModel; }
+    SportsController* sportsController() const { return m_sportsController; }
     DisplayModel* displayModel() const { return m_displayModel; }
     // The page controller now connected to the window, or none.
     Controller* currentController() const { return m_current; }
@@ -137,8 +139,7 @@ private:
     SportListModel* m_sportListModel = nullptr;
     EquipmentModel* m_equipmentModel = nullptr;
     EquipmentIndexModel* m_equipmentIndexModel = nullptr;
-    // The sports page's controller, once that page is hosted here.
-    Controller* m_sportsController = nullptr;
+    SportsController* m_sportsController = nullptr;
     UserSettingsModel* m_userModel = nullptr;
     UserSettingsController* m_userController = nullptr;
     SportZonesModel* m_sportZonesModel = nullptr;
