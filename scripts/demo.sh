@@ -9,6 +9,10 @@ echo
 status=0
 bash "$ROOT/scripts/demo-run.sh" "$BUILD" || status=$?
 echo
+# The program Corvid itself on a virtual display: first run, the units on
+# the Grommet in its wizard, a second start.
+bash "$ROOT/scripts/corvid-demo.sh" "$BUILD" "$ROOT/build/demo" || status=$?
+echo
 # The windows built so far, shown on a virtual display and saved as pictures.
 bash "$ROOT/scripts/screens.sh" "$BUILD" || status=$?
 exit "$status"

@@ -42,6 +42,23 @@ Listener::~Listener() {
     close();
 }
 
+bool Listener::pair(const Orvo::Monitor::Description& description, const QString& sessionId, QString& password) {
+    if (sessionId.isEmpty())
+        return false;
+    std::u16string returned;
+    const bool accepted =
+        authenticate(description.session(), description.address(), sessionId.toStdU16String(), returned);
+    password = QString::fromStdU16String(returned);
+    return accepted;
+}
+
+bool Listener::authenticateWithPassword(const Orvo::Monitor::Description& description, const QString& password) {
+    if (password.isEmpty())
+        return false;
+    std::u16string text = password.toStdU16String();
+    return authenticate(description.session(), description.address(), std::u16string(), text);
+}
+
 void Listener::available(const Orvo::Monitor::Channel* channel) {
     std::lock_guard<std::mutex> locker(_mutex);
     emit channelAvailable(channel);

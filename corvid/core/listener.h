@@ -40,6 +40,17 @@ public:
     void offline(Orvo::Monitor::Abstract* monitor) override;
     void online(Orvo::Monitor::Abstract* monitor) override;
 
+    // Pairs with the unit of the description: sends the session identifier
+    // with an empty password and waits (without limit) until the user has
+    // answered on the unit. True when the unit accepted; `password` then
+    // holds the text the unit will take from now on (empty on a refusal).
+    // An empty session identifier is false at once, `password` unchanged.
+    // What the library throws passes on. Takes no lock of the listener's.
+    bool pair(const Orvo::Monitor::Description& description, const QString& sessionId, QString& password);
+    // Proves a pairing made before with the text the unit handed out then;
+    // no user action. An empty text is false at once.
+    bool authenticateWithPassword(const Orvo::Monitor::Description& description, const QString& password);
+
     // The notifications take the very pointers these signals carry, so the
     // signals take names of their own.
 signals:

@@ -1,5 +1,6 @@
 #include "corvid/ui/wristunitsettingsframe.h"
 
+#include "corvid/core/applog.h"
 #include "corvid/core/appsettings.h"
 #include "corvid/core/common.h"
 #include "corvid/core/hrmlocal.h"
@@ -10,6 +11,7 @@
 #include "corvid/ui/transferunitimage.h"
 #include "liborvo/monitor/abstract.h"
 #include "liborvo/monitor/description.h"
+#include "liborvo/system/exception.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -19,6 +21,20 @@ namespace {
 
 constexpr int kWristFrameWidth = 662;
 constexpr int kWristFrameHeight = 531;
+
+// Tells the unit that the window works with it, or that it is done; a unit
+// that is going or not mounted refuses, which changes nothing here.
+void wristFrameTell(const Orvo::Monitor::Abstract& monitor, bool working) {
+    try {
+        if (working)
+            monitor.synchronizing();
+        else
+            monitor.synchronized();
+    } catch (const Orvo::Exception::Abstract& e) {
+        AppLog::writeTrainingComputer(1, QStringLiteral("Settings window could not mark the unit: %1")
+                                             .arg(QString::fromLatin1(e.name())));
+    }
+}
 
 } // namespace
 
@@ -114,7 +130,7 @@ void WristUnitSettingsFrame::takeDevice(HRMLocal* hrm) {
     // had gone: one mark at most is held, as one use is.
     Orvo::Monitor::Abstract* monitor = hrm->monitor();
     if (monitor && monitor != m_marked) {
-        monitor->synchronizing();
+        wristFrameTell(*monitor, true);
         m_marked = monitor;
     }
     // Likewise each used to take a use of its own while the frame let go
@@ -201,7 +217,7 @@ void WristUnitSettingsFrame::SLOT_reEstablishingConnectionFailed(QString) {
 
 void WristUnitSettingsFrame::SLOT_synchronized() {
     if (m_hrm && m_hrm->monitor() && m_hrm->connected() && m_hrm->monitor() == m_marked) {
-        m_hrm->monitor()->synchronized();
+        wristFrameTell(*m_hrm->monitor(), false);
         m_marked = nullptr;
     }
 }
@@ -225,3 +241,5 @@ void WristUnitSettingsFrame::SLOT_closeWristUnitSettingsDialog() {
 }
 
 void WristUnitSettingsFrame::SLOT_detachHRM() { releaseDevice(); }
+
+ConfigWidget* WristUnitSettingsFrame::configWidget() const { return m_configWidget; }

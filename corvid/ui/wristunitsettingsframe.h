@@ -37,10 +37,11 @@ public:
 
     const QString& address() const { return m_address; }
     const QDateTime& touchedTime() const { return m_touchedTime; }
+    int linkType() const { return m_linkType; }
 
     HRMLocal* hrm() const { return m_hrm; }
     ConfigWidgetController* controller() const { return m_controller; }
-    ConfigWidget* configWidget() const { return m_configWidget; }
+    ConfigWidget* configWidget() const;
     QWidget* container() const { return m_container; }
     QLabel* backgroundLabel() const { return m_backgroundLabel; }
     TrainingComputerInfo* infoStrip() const { return m_tcInfo; }

@@ -1,0 +1,204 @@
+#include "corvid/main/startup.h"
+
+#include "corvid/core/applog.h"
+#include "corvid/core/appsettings.h"
+#include "corvid/core/programinfo.h"
+#include "corvid/core/uitext.h"
+#include "corvid/main/corvidmain.h"
+#include "corvid/main/singleinstance.h"
+#include "corvid/ui/corviddialog.h"
+#include "corvid/ui/maindialogs.h"
+#include "corvid/ui/resources.h"
+#include "corvid/ui/textframe.h"
+#include "corvid/ui/tools.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// How long a second start waits for the running one to take its request.
+constexpr int kStartupWakeupTimeout = 5000;
+// The standard Ok button.
+constexpr int kStartupOkButton = 1024;
+
+bool startupIsValueOption(const QString& option) {
+    return option == QLatin1String("-lang") || option == QLatin1String("-host") ||
+           option == QLatin1String("-soappath") || option == QLatin1String("-loginto") ||
+           option == QLatin1String("-logintoalias");
+}
+
+void startupWriteError(const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fputs("\n", stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+QString distributionName() {
+    return QStringLiteral("distribution");
+}
+
+QString usageText() {
+    return QStringLiteral("usage: Corvid -normal/edu -lang [lang]") +
+           QStringLiteral("\t-normal or -edu\t\tEnable normal or education mode.\n") +
+           QStringLiteral("\t-lang\t\tCorvid language f.ex. 'fi' or 'sv'\n");
+}
+
+void applyModeOption(const QString& option) {
+    if (option == QLatin1String("-edu"))
+        AppSettings::setServiceMode(1);
+    else if (option == QLatin1String("-normal"))
+        AppSettings::setServiceMode(0);
+}
+
+void applyValueOption(const QString& option, const QString& value) {
+    if (option == QLatin1String("-host")) {
+        QString host = value;
+        if (host.endsWith(QLatin1Char('/')))
+            host.chop(1);
+        AppSettings::setSoapHost(host);
+    } else if (option == QLatin1String("-soappath")) {
+        AppSettings::setSoapPath(value);
+    } else if (option == QLatin1String("-loginto")) {
+        AppSettings::setLoginTo(value);
+    } else if (option == QLatin1String("-logintoalias")) {
+        AppSettings::setLoginToAlias(value);
+    }
+}
+
+CorvidCommandLine readCommandLine(const QStringList& arguments, const QString& language) {
+    CorvidCommandLine result;
+    result.language = language;
+    for (int i = 1; i < arguments.size() && result.valid; ++i) {
+        const QString option = arguments.at(i).toLower();
+        if (option == QLatin1String("-edu") || option == QLatin1String("-normal")) {
+            applyModeOption(option);
+        } else if (startupIsValueOption(option)) {
+            if (i + 1 >= arguments.size()) {
+                result.complaints << QStringLiteral("Invalid parameter-value combination with ") + arguments.at(i);
+                result.valid = false;
+                break;
+            }
+            const QString value = arguments.at(++i);
+            if (option == QLatin1String("-lang"))
+                result.language = value;
+            else
+                applyValueOption(option, value);
+        } else {
+            result.valid = false;
+        }
+    }
+    if (!result.valid)
+        result.complaints << usageText();
+    return result;
+}
+
+bool loadTranslation(QTranslator& translator, QString& language) {
+    bool loaded = translator.load(QStringLiteral(":/translations/corvid_") + language);
+    const bool disabled = language.contains(QLatin1String("zh_tw"));
+    if (disabled)
+        AppLog::write(0, QStringLiteral("Chinese traditional is disabled in this version."));
+    if (disabled || !loaded) {
+        AppLog::write(0, QStringLiteral("No '%0' language found, using 'en'.").arg(language));
+        language = QStringLiteral("en");
+        loaded = translator.load(QStringLiteral("localization/corvid_en"));
+    }
+    AppLog::write(0, QStringLiteral("Load %0 languages = %1").arg(language).arg(loaded ? 1 : 0));
+    return loaded;
+}
+
+bool setupLibraryPaths() {
+    QDir folder(QCoreApplication::applicationDirPath());
+    if (!folder.cd(QStringLiteral("imageformats"))) {
+        AppLog::write(1, QStringLiteral("Failed to set Win imageformats path. Reverting changes."));
+        return false;
+    }
+    QCoreApplication::addLibraryPath(folder.absolutePath());
+    AppLog::write(0, QStringLiteral("app lib paths %0").arg(QCoreApplication::libraryPaths().join(QLatin1Char(','))));
+    return true;
+}
+
+CorvidDialog* createRunningNotice() {
+    auto* notice = new CorvidDialog(uiText(77), {{kStartupOkButton, uiText(163)}}, false, nullptr,
+                                    AppSettings::serviceMode(), AppSettings::modePrefix(), true);
+    notice->setContent(new TextFrame(uiText(41), notice, QString()));
+    if (AppSettings::serviceMode() == 1)
+        decorateDialog(notice);
+    Tools::placeWidget(notice, nullptr, 1);
+    return notice;
+}
+
+namespace {
+
+// A second start: the running instance was told; say so and end when the
+// notice goes.
+int startupShowRunningNotice(QApplication& application, QTranslator& translator, const QString& language) {
+    translator.load(QStringLiteral(":/translations/corvid_") + language);
+    application.installTranslator(&translator);
+    application.setStyleSheet(QString::fromUtf8(Tools::loadStyleSheet(QStringLiteral("corvid_styles"))));
+    std::unique_ptr<CorvidDialog> notice(createRunningNotice());
+    QObject::connect(notice.get(), &CorvidDialog::SIGNAL_closed, &application, &QCoreApplication::quit);
+    QObject::connect(notice.get(), &CorvidDialog::SIGNAL_accepted, &application, &QCoreApplication::quit);
+    notice->show();
+    notice->raise();
+    application.exec();
+    return 0;
+}
+
+} // namespace
+
+int runCorvid(int argc, char** argv) {
+    initCorvidResources();
+    QApplication application(argc, argv);
+    SingleInstance instance;
+    QTranslator translator;
+    QString language = QLocale::system().name();
+
+    const QString logFilePath =
+        AppLog::open(QStringLiteral("_corvidlog.txt"), distributionName(), programVersion());
+
+    if (instance.sendMessage(QStringLiteral("wakeup"), kStartupWakeupTimeout))
+        return startupShowRunningNotice(application, translator, language);
+    instance.listen();
+
+    AppSettings::setConnectionWaitTime(-1);
+    const CorvidCommandLine commandLine = readCommandLine(application.arguments(), language);
+    if (!commandLine.valid) {
+        for (const QString& complaint : commandLine.complaints)
+            startupWriteError(complaint);
+        return 0;
+    }
+    language = commandLine.language;
+
+    AppLog::write(1, QStringLiteral("App mode: %0").arg(AppSettings::serviceMode()));
+    // Each getter hands its effective value to the trace.
+    AppSettings::soapHost();
+    AppSettings::soapPath();
+    AppSettings::soapEndpoint();
+    AppSettings::loginTo();
+    AppSettings::loginToAlias();
+    AppSettings::connectionWaitTime();
+
+    loadTranslation(translator, language);
+    application.installTranslator(&translator);
+
+    setupLibraryPaths();
+    AppLog::write(0, QStringLiteral("app lib paths %0").arg(QCoreApplication::libraryPaths().join(QLatin1Char(','))));
+    application.setQuitOnLastWindowClosed(false);
+
+    int exitCode = 0;
+    {
+        CorvidMain corvidMain(language, logFilePath);
+        instance.setActivationWindow(&corvidMain, true);
+        QObject::connect(&instance, &SingleInstance::messageReceived, &corvidMain, &CorvidMain::SLOT_singleAppMessage);
+        exitCode = application.exec();
+    }
+    return exitCode;
+}

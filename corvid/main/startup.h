@@ -1,0 +1,52 @@
+// The program's start: the command line, the translation, the plug-in
+// path, the notice a second start shows, and the whole of main.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class CorvidDialog;
+class QTranslator;
+
+// The fixed word the log header names the build with.
+QString distributionName();
+// The three pieces of the usage text as one text.
+QString usageText();
+
+// "-edu" chooses the activity service, "-normal" the training service; the
+// choice is stored.
+void applyModeOption(const QString& option);
+// "-host" (one trailing '/' dropped), "-soappath", "-loginto" and
+// "-logintoalias": in-memory overrides, the first given wins.
+void applyValueOption(const QString& option, const QString& value);
+
+struct CorvidCommandLine {
+    bool valid = true;
+    // The last "-lang" value, else the language it started with.
+    QString language;
+    // For standard error when not valid: the complaint about a value
+    // option standing last (when that was the fault), then the usage.
+    QStringList complaints;
+};
+
+// Reads the arguments from the second on, applying each option as it comes;
+// stops at the first fault. Option names in any letter case, values as
+// typed.
+CorvidCommandLine readCommandLine(const QStringList& arguments, const QString& language);
+
+// Loads the translation of the language into the translator; without one
+// (and always for "zh_tw") the language becomes "en" and the English file
+// of the working directory is tried. The result of the load that counted.
+bool loadTranslation(QTranslator& translator, QString& language);
+
+// The program's folder and its "imageformats" folder as the plug-in path,
+// after Qt's own; false, with the path unchanged, without that folder.
+bool setupLibraryPaths();
+
+// "Orvo Corvid is running" in the bottom-right corner of the screen,
+// hidden; the caller owns it.
+CorvidDialog* createRunningNotice();
+
+// The program: one instance per user, the log, the command line, the
+// translation and the main controller until the event loop ends.
+int runCorvid(int argc, char** argv);

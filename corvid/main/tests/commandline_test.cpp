@@ -1,0 +1,224 @@
+// The program's start: the options as one table of command lines, the
+// translation lookup with its fall-back, the notice of a second start, and
+// the program itself started with a wrong command line.
+#include "corvid/core/appsettings.h"
+#include "corvid/core/tests/printqstring.h"
+#include "corvid/core/uitext.h"
+#include "corvid/main/startup.h"
+#include "corvid/ui/corviddialog.h"
+#include "corvid/ui/textframe.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+struct CommandLineCase {
+    QStringList arguments;
+    bool valid;
+    QString language;
+    int serviceMode; // -1: not looked at
+    QString soapHost; // empty: the built-in one
+    QString soapPath; // empty: the built-in one
+    QString loginToAlias; // empty: none
+    QStringList complaints; // without the usage text, which ends every fault
+};
+
+TEST(CommandLine, OptionsAsTyped) {
+    AppSettings::resetOverrides();
+    const QString builtInHost = AppSettings::soapHost();
+    const QString builtInPath = AppSettings::soapPath();
+    const QString bad = QStringLiteral("Invalid parameter-value combination with ");
+    const QString system = QStringLiteral("de_DE");
+    const QList<CommandLineCase> cases = {
+        {{}, true, system, -1, {}, {}, {}, {}},
+        // Option names in any letter case, values as typed.
+        {{"-LANG", "fi"}, true, "fi", -1, {}, {}, {}, {}},
+        {{"-lang", "FI"}, true, "FI", -1, {}, {}, {}, {}},
+        {{"-lang", "fi", "-Lang", "sv"}, true, "sv", -1, {}, {}, {}, {}},
+        {{"-edu", "-normal"}, true, system, 0, {}, {}, {}, {}},
+        {{"-normal", "-EDU"}, true, system, 1, {}, {}, {}, {}},
+        // One trailing '/' goes, https only, the first host stays.
+        {{"-host", "https://a.example/"}, true, system, -1, "https://a.example", {}, {}, {}},
+        {{"-host", "https://a.example//"}, true, system, -1, "https://a.example/", {}, {}, {}},
+        {{"-host", "HTTPS://b.example"}, true, system, -1, "HTTPS://b.example", {}, {}, {}},
+        {{"-host", "http://a.example"}, true, system, -1, {}, {}, {}, {}},
+        {{"-host", "https://first.example", "-host", "https://second.example"}, true, system, -1,
+         "https://first.example", {}, {}, {}},
+        {{"-host", "http://plain.example", "-host", "https://second.example"}, true, system, -1,
+         "https://second.example", {}, {}, {}},
+        {{"-soappath", "/one", "-SOAPPATH", "/two"}, true, system, -1, {}, "/one", {}, {}},
+        {{"-logintoalias", "Team", "-logintoalias", "Other"}, true, system, -1, {}, {}, "Team", {}},
+        // A value that looks like an option is still the value.
+        {{"-lang", "-edu"}, true, "-edu", -1, {}, {}, {}, {}},
+        // Faults: a stray word, an unknown option, a value option last.
+        {{"fi"}, false, system, -1, {}, {}, {}, {}},
+        {{"-lang", "fi", "-verbose"}, false, "fi", -1, {}, {}, {}, {}},
+        {{"-soappath"}, false, system, -1, {}, {}, {}, {bad + "-soappath"}},
+        {{"-normal", "-SoapPath"}, false, system, 0, {}, {}, {}, {bad + "-SoapPath"}},
+        {{"-lang"}, false, system, -1, {}, {}, {}, {bad + "-lang"}},
+    };
+    for (const CommandLineCase& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        AppSettings::resetOverrides();
+        AppSettings::setServiceMode(c.serviceMode == 0 ? 1 : 0);
+        const CorvidCommandLine read = readCommandLine(QStringList{"Corvid"} + c.arguments, system);
+        EXPECT_EQ(read.valid, c.valid);
+        EXPECT_EQ(read.language, c.language);
+        if (c.serviceMode >= 0) {
+            EXPECT_EQ(AppSettings::serviceMode(), c.serviceMode);
+        }
+        EXPECT_EQ(AppSettings::soapHost(), c.soapHost.isEmpty() ? builtInHost : c.soapHost);
+        EXPECT_EQ(AppSettings::soapPath(), c.soapPath.isEmpty() ? builtInPath : c.soapPath);
+        QStringList complaints = c.complaints;
+        if (!c.valid)
+            complaints << usageText();
+        EXPECT_EQ(read.complaints, complaints);
+        const QString alias = AppSettings::loginToAlias();
+        AppSettings::resetOverrides();
+        EXPECT_EQ(alias, c.loginToAlias.isEmpty() ? AppSettings::loginToAlias() : c.loginToAlias);
+    }
+    AppSettings::resetOverrides();
+    AppSettings::setServiceMode(0);
+}
+
+TEST(CommandLine, UsageIsOneTextOfThreePieces) {
+    EXPECT_EQ(usageText(), QStringLiteral("usage: Corvid -normal/edu -lang [lang]\t-normal or -edu\t\tEnable "
+                                          "normal or education mode.\n\t-lang\t\tCorvid language f.ex. 'fi' or "
+                                          "'sv'\n"));
+    EXPECT_EQ(distributionName(), QStringLiteral("distribution"));
+}
+
+TEST(CommandLine, TranslationLookupAndItsFallBack) {
+    struct Case {
+        QString language;
+        bool loaded;
+        QString after;
+    };
+    // The English file of the working directory is missing here, so a
+    // fall-back loads nothing.
+    const QList<Case> cases = {
+        {"fi", true, "fi"},
+        {"sv_SE", true, "sv_SE"}, // the lookup also tries the code cut at '_'
+        {"zh_CN", true, "zh_CN"},
+        {"FI", false, "en"},
+        {"xx", false, "en"},
+        {"zh_tw", false, "en"}, // there is a file, but the language is off
+        {"zh_TW", false, "en"}, // no such file, the same end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language.toStdString());
+        QTranslator translator;
+        QString language = c.language;
+        EXPECT_EQ(loadTranslation(translator, language), c.loaded);
+        EXPECT_EQ(language, c.after);
+    }
+    // With the working directory's English file the fall-back loads it.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("localization")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/translations/corvid_en.qm"),
+                            folder.filePath(QStringLiteral("localization/corvid_en.qm"))));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    QTranslator translator;
+    QString language = QStringLiteral("zh_tw");
+    EXPECT_TRUE(loadTranslation(translator, language));
+    EXPECT_EQ(language, QStringLiteral("en"));
+    QDir::setCurrent(before);
+}
+
+TEST(CommandLine, SecondStartNoticeSitsInTheBottomRightCorner) {
+    std::unique_ptr<CorvidDialog> notice(createRunningNotice());
+    EXPECT_EQ(notice->title(), uiText(77));
+    auto* text = qobject_cast<TextFrame*>(notice->content());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->label()->text(), uiText(41));
+    EXPECT_FALSE(notice->isVisible());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(notice->x() + notice->width(), screen.width() - 20);
+    EXPECT_EQ(notice->y() + notice->height(), screen.height() - 50);
+}
+
+// The program itself, with a home, a registry and a runtime folder of its
+// own (so it finds no running instance and no service).
+class CorvidProgramRun {
+public:
+    CorvidProgramRun() {
+        const QString root = m_folder.path();
+        for (const char* sub : {".config", ".local/share", "registry", "run"})
+            QDir(root).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(root + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile suppressions(root + "/lsan.supp");
+        suppressions.open(QIODevice::WriteOnly);
+        suppressions.write("leak:QScreen::QScreen\nleak:QPlatformScreen::QPlatformScreen\n"
+                           "leak:QWindowSystemInterface::handleScreenAdded\nleak:libqoffscreen.so\n"
+                           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\nleak:QObject::QObject\n");
+        suppressions.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", root);
+        environment.insert("XDG_CONFIG_HOME", root + "/.config");
+        environment.insert("XDG_DATA_HOME", root + "/.local/share");
+        environment.insert("XDG_RUNTIME_DIR", root + "/run");
+        environment.insert("ORVO_REGISTRY_ROOT", root + "/registry");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("LSAN_OPTIONS", "suppressions=" + root + "/lsan.supp");
+        m_process.setProcessEnvironment(environment);
+    }
+
+    // Runs to its end (bounded); false when it did not end by itself.
+    bool run(const QStringList& arguments) {
+        m_process.start(QStringLiteral(CORVID_PROGRAM), arguments);
+        return m_process.waitForFinished(120000) && m_process.exitStatus() == QProcess::NormalExit;
+    }
+    int exitCode() const { return m_process.exitCode(); }
+    QString errorOutput() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
+    QString settingsValue(const QString& key) const {
+        QSettings store(m_folder.path() + "/.config/orvo/orvo corvid.conf", QSettings::IniFormat);
+        return store.value(key).toString();
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
+};
+
+TEST(CommandLine, TheProgramEndsAtOnceOnAWrongCommandLine) {
+    struct Case {
+        QStringList arguments;
+        QString complaint; // empty: only the usage
+    };
+    const QList<Case> cases = {
+        {{"-soappath"}, "Invalid parameter-value combination with -soappath"},
+        {{"-normal", "-LOGINTO"}, "Invalid parameter-value combination with -LOGINTO"},
+        {{"stray"}, {}},
+        {{"-unknown"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        CorvidProgramRun program;
+        ASSERT_TRUE(program.run(c.arguments));
+        EXPECT_EQ(program.exitCode(), 0);
+        const QString output = program.errorOutput();
+        EXPECT_TRUE(output.contains(usageText())) << output.toStdString();
+        EXPECT_EQ(output.contains(QStringLiteral("Invalid parameter-value")), !c.complaint.isEmpty()) << output.toStdString();
+        if (!c.complaint.isEmpty()) {
+            EXPECT_LT(output.indexOf(c.complaint), output.indexOf(usageText())) << output.toStdString();
+        }
+        // The reply time-out is reset before the options are read.
+        EXPECT_EQ(program.settingsValue(QStringLiteral("appsettings/connwaittime")), QStringLiteral("-1"));
+    }
+}
+
+} // namespace

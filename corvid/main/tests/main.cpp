@@ -1,0 +1,35 @@
+// The start-up and main-controller tests run in a QApplication on the
+// offscreen platform (an 800 x 600 primary screen), with a settings store
+// and an application log of their own and the program's resources
+// registered.
+#include "corvid/core/applog.h"
+#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/ui/resources.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+// The offscreen platform of Qt 5.15 never frees its screen; the leak
+// checker of the sanitizer build is told so. Leaks of our own objects are
+// still reported from where they were made. The program started by the
+// command-line tests gets the same list (mainTestLeakSuppressions).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:QScreen::QScreen\n"
+           "leak:QPlatformScreen::QPlatformScreen\n"
+           "leak:QWindowSystemInterface::handleScreenAdded\n"
+           "leak:libqoffscreen.so\n"
+           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
+           "leak:QObject::QObject\n";
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    CorvidTests::useTemporaryHome();
+    QApplication app(argc, argv);
+    initCorvidResources();
+    AppLog::open(QStringLiteral("_corvidlog.txt"), QStringLiteral("test"), QStringLiteral("1"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
