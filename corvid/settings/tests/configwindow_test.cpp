@@ -165,11 +165,13 @@ TEST(ConfigWidgetDisplay, ProgressValuesSetPictureMessageAndAccess) {
         EXPECT_EQ(widget.navigationPanel()->isEnabled(), c.pagesEnabled);
         EXPECT_EQ(widget.buttonsHolder()->isEnabled(), c.pagesEnabled);
         EXPECT_EQ(widget.loadingMovie()->isAnimating(), c.animating);
-        if (c.animating)
+        if (c.animating) {
             EXPECT_EQ(widget.progressBar()->value(), c.bar);
+        }
         EXPECT_EQ(widget.stateMessage()->toolTip().contains("click Connect."), c.connectTip);
-        if (c.pictureShown && !c.animating)
+        if (c.pictureShown && !c.animating) {
             EXPECT_FALSE(widget.stateImage()->pixmap(Qt::ReturnByValue).isNull());
+        }
     }
 
     // Values outside the known ones only stop the animation and clear the
