@@ -36,3 +36,8 @@ Orvo::Monitor::Abstract* Connection::current() const {
     std::unique_lock<std::mutex> locker(_mutex);
     return _monitor;
 }
+
+qint32 Connection::users() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _users;
+}

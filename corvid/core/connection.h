@@ -30,6 +30,8 @@ public:
     // (the reservation counts all the same: the caller releases it too).
     Orvo::Monitor::Abstract* reserve();
     void release();
+    // The reservations now held.
+    qint32 users() const;
     // Waits, without a time limit, until every reservation is released,
     // then forgets the monitor.
     void invalidate();

@@ -11,7 +11,7 @@
 #include "corvid/core/programinfo.h"
 #include "corvid/core/uitext.h"
 #include "corvid/core/weblinks.h"
-#include "corvid/settings/window/wristunitsettingsframe.h"
+#include "corvid/ui/wristunitsettingsframe.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corvidnotificationpopup.h"

@@ -33,6 +33,8 @@
 #include "tools/corvid-screens/sportaddpages.h"
 // The Sport Profiles page on the simulator's Egret and Heron.
 #include "tools/corvid-screens/sportspage.h"
+// The settings window over the simulator's Finch and Heron.
+#include "tools/corvid-screens/settingswindow.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -333,6 +335,8 @@ int main(int argc, char** argv) {
     screensSportAddPages(screensSave);
     // The Sport Profiles page on the simulator's Egret and Heron.
     if (!screensSportsPage(screensSave))
+        ++screensFailures;
+    if (!screensSettingsWindow(screensSave))
         ++screensFailures;
     screensMainDialogs(&window);
     screensUpdate(&window);

@@ -13,7 +13,7 @@
 #include "corvid/core/tests/printqstring.h"
 #include "corvid/core/uitext.h"
 #include "corvid/main/corvidmain.h"
-#include "corvid/settings/window/wristunitsettingsframe.h"
+#include "corvid/ui/wristunitsettingsframe.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corvidnotificationpopup.h"
 #include "corvid/ui/corvidtrayicon.h"

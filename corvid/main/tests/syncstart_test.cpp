@@ -10,7 +10,7 @@
 #include "corvid/core/tests/fakemonitor.h"
 #include "corvid/core/tests/printqstring.h"
 #include "corvid/core/uitext.h"
-#include "corvid/settings/window/wristunitsettingsframe.h"
+#include "corvid/ui/wristunitsettingsframe.h"
 #include "corvid/ui/wizard/corvidwizard.h"
 #include "corvid/ui/wizard/welcomepage.h"
 

@@ -1,0 +1,600 @@
+// The settings window over training computers mounted on the device-service
+// simulator: the simulator's Finch and Heron, and kit units that report
+// themselves as "Plover" and "Ibis"; the widget's own display rules; the
+// loading texts, a failing exchange, rebinding, the tab question, saves
+// without a device and closing while a load runs.
+#include "corvid/sync/tests/synckit.h"
+
+#include "corvid/core/hrmlocal.h"
+#include "corvid/settings/device/devicesettingscontroller.h"
+#include "corvid/settings/device/devicesettingswidget.h"
+#include "corvid/settings/equipment/equipmentcontroller.h"
+#include "corvid/settings/training/trainingdatacontroller.h"
+#include "corvid/settings/equipment/equipmenteditwidget.h"
+#include "corvid/settings/equipment/equipmentswidget.h"
+#include "corvid/settings/framework/model.h"
+#include "corvid/settings/sport/sportscontroller.h"
+#include "corvid/settings/sport/sportswidget.h"
+#include "corvid/settings/tests/testpage.h"
+#include "corvid/settings/user/usersettingscontroller.h"
+#include "corvid/settings/user/usersettingsmodel.h"
+#include "corvid/settings/window/configwidget.h"
+#include "corvid/settings/window/configwidgetcontroller.h"
+#include "corvid/settings/window/configwidgetmodel.h"
+#include "corvid/ui/bottomframe.h"
+#include "corvid/ui/corviddialog.h"
+#include "corvid/ui/corvidmovie.h"
+#include "tools/orvod-sim/finch.h"
+#include "tools/orvod-sim/heron.h"
+#include "tools/orvod-sim/heronfile.h"
+#include "tools/orvod-sim/heronsamples.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+namespace O = Orvo;
+
+constexpr std::uint8_t kConfigWindowFinchRelease[4] = {0x01, 0x02, 0x03, 0x04};
+
+bool configWindowWaitFor(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// The navigation rows shown, as their texts.
+QStringList configWindowShownEntries(const ConfigWidget& widget) {
+    QStringList shown;
+    for (int row = 0; row < widget.navigationPanel()->count(); ++row)
+        if (!widget.navigationPanel()->item(row)->isHidden())
+            shown << widget.navigationPanel()->item(row)->text();
+    return shown;
+}
+
+QStringList configWindowTabTexts(const QTabWidget* tabs) {
+    QStringList texts;
+    for (int i = 0; i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+    return texts;
+}
+
+// Presses, in each popup frame that shows up, the button of the next
+// answer, and keeps the titles asked.
+class ConfigWindowAnswers : public QObject {
+public:
+    explicit ConfigWindowAnswers(QList<QDialogButtonBox::StandardButton> answers) : m_answers(std::move(answers)) {
+        connect(&m_timer, &QTimer::timeout, this, [this] { answer(); });
+        m_timer.start(20);
+    }
+    QStringList titles;
+    QStringList texts;
+    // Runs after an answer is given, inside the question's loop.
+    std::function<void()> afterAnswer;
+
+private:
+    void answer() {
+        if (m_answers.isEmpty())
+            return;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<CorvidDialog*>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            QAbstractButton* button = dialog->bottomRow()->buttonBox()->button(m_answers.front());
+            if (!button)
+                continue;
+            m_answers.removeFirst();
+            titles << dialog->title();
+            QStringList said;
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                said << label->text();
+            texts << said.join(QLatin1Char('|'));
+            button->click();
+            if (afterAnswer)
+                afterAnswer();
+            return;
+        }
+    }
+    QList<QDialogButtonBox::StandardButton> m_answers;
+    QTimer m_timer;
+};
+
+} // namespace
+
+// What the widget shows for what it is told, without a controller.
+TEST(ConfigWidgetDisplay, StartsEmptyOnTheEquipmentPageWithEveryControlInItsPlace) {
+    ConfigWidget widget;
+    EXPECT_EQ(widget.size(), QSize(662, 531));
+    EXPECT_EQ(widget.contentPageWidget()->currentIndex(), ConfigPageEquipment);
+    EXPECT_EQ(widget.contentPageWidget()->count(), 10);
+    const char* names[] = {"sportsPage",          "userSettingsPage",        "addSportPage",
+                           "sportSelectIconPage", "sportSelectSettingsPage", "sportZonesPage",
+                           "equipmentPage",       "deviceSettingsPage",      "systemSettingsPage",
+                           "trainingDataPage"};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(widget.contentPageWidget()->widget(i)->objectName(), QString::fromLatin1(names[i]));
+    EXPECT_EQ(configWindowShownEntries(widget),
+              (QStringList{"Sport Profiles", "User Settings", "Device Settings", "Equipment", "Sport Zones",
+                           "Training Data", "Application Settings"}));
+    EXPECT_TRUE(widget.saveButton()->isHidden());
+    EXPECT_TRUE(widget.cancelButton()->isHidden());
+    EXPECT_TRUE(widget.stateImage()->isHidden());
+    EXPECT_TRUE(widget.findChild<QWidget*>("progressWidget")->isHidden());
+}
+
+TEST(ConfigWidgetDisplay, ProgressValuesSetPictureMessageAndAccess) {
+    struct Case {
+        double value;
+        bool pictureShown;
+        bool pagesEnabled;
+        bool animating;
+        int bar;
+        bool connectTip;
+    };
+    const Case cases[] = {
+        {-1.0, false, true, false, 0, false}, {-2.0, true, true, false, 0, false},
+        {-3.0, true, true, false, 0, false},  {-5.0, true, true, false, 0, true},
+        {0.0, true, false, true, 0, false},   {0.379, true, false, true, 37, false},
+        {1.0, true, false, true, 100, false},
+    };
+    for (const Case& c : cases) {
+        ConfigWidget widget;
+        widget.setupProgressValue(c.value);
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(!widget.stateImage()->isHidden(), c.pictureShown);
+        EXPECT_EQ(!widget.stateMessage()->isHidden(), c.pictureShown);
+        EXPECT_EQ(widget.contentPageWidget()->isEnabled(), c.pagesEnabled);
+        EXPECT_EQ(widget.navigationPanel()->isEnabled(), c.pagesEnabled);
+        EXPECT_EQ(widget.buttonsHolder()->isEnabled(), c.pagesEnabled);
+        EXPECT_EQ(widget.loadingMovie()->isAnimating(), c.animating);
+        if (c.animating) {
+            EXPECT_EQ(widget.progressBar()->value(), c.bar);
+        }
+        EXPECT_EQ(widget.stateMessage()->toolTip().contains("click Connect."), c.connectTip);
+        if (c.pictureShown && !c.animating) {
+            EXPECT_FALSE(widget.stateImage()->pixmap(Qt::ReturnByValue).isNull());
+        }
+    }
+
+    // Values outside the known ones only stop the animation and clear the
+    // tool tip: the picture and the access stay as they were.
+    for (double other : {1.5, -4.0}) {
+        ConfigWidget widget;
+        widget.setupProgressValue(-5.0);
+        widget.setupProgressValue(0.5);
+        widget.setupProgressValue(other);
+        EXPECT_FALSE(widget.loadingMovie()->isAnimating()) << other;
+        EXPECT_FALSE(widget.contentPageWidget()->isEnabled()) << other;
+        EXPECT_TRUE(widget.stateMessage()->toolTip().isEmpty()) << other;
+    }
+}
+
+TEST(ConfigWidgetDisplay, ButtonsFollowTheirFlags) {
+    struct Case {
+        int visible, enabled;
+        bool saveShown, saveEnabled, cancelShown, cancelEnabled;
+    };
+    const Case cases[] = {{3, 1, true, true, true, false},
+                          {0, 0, false, false, false, false},
+                          {2, 2, false, false, true, true},
+                          {1, 3, true, true, false, true}};
+    ConfigWidget widget;
+    for (const Case& c : cases) {
+        widget.setupButtonState(Controller::Buttons(c.visible), Controller::Buttons(c.enabled));
+        SCOPED_TRACE(c.visible * 10 + c.enabled);
+        EXPECT_EQ(!widget.saveButton()->isHidden(), c.saveShown);
+        EXPECT_EQ(widget.saveButton()->isEnabled(), c.saveEnabled);
+        EXPECT_EQ(!widget.cancelButton()->isHidden(), c.cancelShown);
+        EXPECT_EQ(widget.cancelButton()->isEnabled(), c.cancelEnabled);
+    }
+}
+
+TEST(ConfigWidgetDisplay, NavigationClicksAndProgrammaticChanges) {
+    ConfigWidget widget;
+    widget.resize(662, 531);
+    widget.show();
+    QSignalSpy tabs(&widget, &ConfigWidget::tabClicked);
+    QSignalSpy pages(&widget, &ConfigWidget::widgetChanged);
+
+    // A click reports its row; changeTab selects without reporting.
+    QListWidget* list = widget.navigationPanel();
+    list->setCurrentRow(4);
+    emit list->clicked(list->currentIndex());
+    ASSERT_EQ(tabs.count(), 1);
+    EXPECT_EQ(tabs.takeFirst().at(0).value<ConfigTab>(), ConfigTabSportZones);
+    widget.changeTab(ConfigTabTrainingData);
+    EXPECT_EQ(list->currentRow(), 5);
+    EXPECT_EQ(tabs.count(), 0);
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::NoSelection);
+
+    // The page shown already is not shown again.
+    widget.changeWidget(ConfigPageEquipment);
+    EXPECT_EQ(pages.count(), 0);
+    widget.changeWidget(ConfigPageTrainingData);
+    ASSERT_EQ(pages.count(), 1);
+    EXPECT_EQ(widget.contentPageWidget()->currentIndex(), ConfigPageTrainingData);
+
+    // The first entry shown becomes current; with none shown nothing does.
+    widget.setNavigationItemVisible(0, false);
+    widget.setNavigationItemVisible(1, false);
+    widget.switchToFirstTab();
+    ASSERT_EQ(tabs.count(), 1);
+    EXPECT_EQ(tabs.takeFirst().at(0).value<ConfigTab>(), ConfigTabDeviceSettings);
+    widget.setNavigationVisible(false, true);
+    widget.switchToFirstTab();
+    EXPECT_EQ(tabs.count(), 0);
+    EXPECT_FALSE(widget.contentPageWidget()->isHidden());
+    widget.setNavigationVisible(true, false);
+    EXPECT_TRUE(widget.contentPageWidget()->isHidden());
+    EXPECT_TRUE(widget.widgetBottom()->isHidden());
+}
+
+// The window bound to units on the simulator.
+class ConfigWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(service.start());
+        widget.setController(&controller);
+        QObject::connect(&controller, &Controller::setupProgressMessage, [this](const QString& text) {
+            if (!text.isEmpty() && (messages.isEmpty() || messages.last() != text))
+                messages << text;
+        });
+    }
+
+    HRMLocal* mountFinch() {
+        auto finch = std::make_shared<orvodsim::FinchDevice>();
+        return service.mountShared(finch, 1, 6, 1, {0x0f, 0x01}, finch->attachment(kConfigWindowFinchRelease));
+    }
+    HRMLocal* mountHeron() {
+        auto heron = std::make_shared<orvodsim::HeronDevice>();
+        heron->setFiles({orvodsim::heronfile::example(1, 0, 130, true)});
+        orvodsim::Bytes identification(59, 0);
+        const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 0x02};
+        std::copy(release.begin(), release.end(), identification.begin() + 2);
+        return service.mountShared(heron, 1, 7, 7, {0x0e, 0x07}, identification);
+    }
+    HRMLocal* mountKit(std::uint64_t session, SyncKit::KitMonitorType type, const std::string& model) {
+        return service.mount(SyncKit::kitMount(session, static_cast<std::uint8_t>(session), type, model,
+                                               {0x0d, static_cast<std::uint8_t>(session)}));
+    }
+
+    // Binds the handle and waits for the end of its load.
+    void bindAndLoad(HRMLocal* handle, const QString& identifier) {
+        controller.deviceConnected(handle->monitor(), CorvidGlobals::LinkType::Ferrule, identifier);
+        ASSERT_TRUE(configWindowWaitFor([this] { return !controller.isLoading(); }));
+        QCoreApplication::processEvents();
+    }
+
+    SyncKit::Service service;
+    ConfigWidget widget;
+    ConfigWidgetController controller;
+    QStringList messages;
+};
+
+TEST_F(ConfigWindow, EachModelShowsItsOwnEntriesAndTabs) {
+    HRMLocal* finch = mountFinch();
+    ASSERT_NE(finch, nullptr);
+    bindAndLoad(finch, "F1");
+    EXPECT_TRUE(controller.isLoaded());
+    EXPECT_EQ(configWindowShownEntries(widget),
+              (QStringList{"User Settings", "Device Settings", "Equipment", "Training Data"}));
+    EXPECT_EQ(configWindowTabTexts(widget.deviceSettingsPage()->tabWidget()),
+              (QStringList{"Training settings", "Watch", "Logo"}));
+    EXPECT_EQ(configWindowTabTexts(widget.equipmentPage()->editWidget()), (QStringList{"General", "Display"}));
+    // The first entry shown is current.
+    EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.userSettingsController()));
+    EXPECT_EQ(widget.contentPageWidget()->currentIndex(), ConfigPageUserSettings);
+    EXPECT_TRUE(widget.contentPageWidget()->isEnabled());
+    const auto* identity = qobject_cast<const ConfigWidgetData*>(controller.configModel()->data());
+    EXPECT_EQ(identity->model, "Finch");
+    EXPECT_EQ(identity->identifier, "F1");
+
+    // A model the feature table does not know shows nothing at all.
+    ConfigWidget ibisWidget;
+    ConfigWidgetController ibisController;
+    ibisWidget.setController(&ibisController);
+    HRMLocal* ibis = mountKit(3, SyncKit::KitIbis, "Ibis");
+    ASSERT_NE(ibis, nullptr);
+    ibisController.deviceConnected(ibis->monitor(), CorvidGlobals::LinkType::Ferrule, "I1");
+    ASSERT_TRUE(configWindowWaitFor([&] { return !ibisController.isLoading(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(configWindowShownEntries(ibisWidget).isEmpty());
+    // No page change: the sport list that binding the widget put in front stays.
+    EXPECT_EQ(ibisController.currentController(), static_cast<Controller*>(ibisController.sportsController()));
+}
+
+// The entries as the identity settles them, before the other pages load.
+TEST_F(ConfigWindow, AHeronShowsItsSportsAndTheGeneralTab) {
+    HRMLocal* heron = mountHeron();
+    ASSERT_NE(heron, nullptr);
+    QStringList entries;
+    QStringList tabs;
+    QObject::connect(&widget, &ConfigWidget::tabClicked, [&] {
+        if (!entries.isEmpty())
+            return;
+        entries = configWindowShownEntries(widget);
+        tabs = configWindowTabTexts(widget.deviceSettingsPage()->tabWidget());
+    });
+    bindAndLoad(heron, "H1");
+    EXPECT_EQ(entries, (QStringList{"Sport Profiles", "User Settings", "Device Settings", "Training Data"}));
+    EXPECT_EQ(tabs, (QStringList{"General", "Watch", "Logo"}));
+    // The sport list is the first page shown.
+    EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.sportsController()));
+    EXPECT_EQ(widget.contentPageWidget()->currentIndex(), ConfigPageSports);
+}
+
+TEST_F(ConfigWindow, LoadingTextsComeInTheTableOrder) {
+    HRMLocal* finch = mountFinch();
+    ASSERT_NE(finch, nullptr);
+    QSignalSpy values(&controller, &Controller::setupProgressValue);
+    bindAndLoad(finch, "F1");
+    EXPECT_EQ(messages, (QStringList{"Loading monitor info...", "Loading monitor general settings...",
+                                     "Loading watch data...", "Loading logo data...",
+                                     "Loading training settings...", "Loading user settings...",
+                                     "Loading sport zones data...", "Loading equipment data...",
+                                     "Loading sports data...", "Loading training data...",
+                                     "Loading display settings..."}));
+    // Thirteen steps, then the progress is hidden.
+    QList<double> seen;
+    for (const QList<QVariant>& v : values)
+        seen << v.at(0).toDouble();
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.last(), -1.0);
+    EXPECT_TRUE(seen.contains(1.0 / 13.0));
+    EXPECT_TRUE(seen.contains(1.0));
+    // "Application Settings" stays hidden for good.
+    EXPECT_TRUE(widget.navigationPanel()->item(ConfigTabApplicationSettings)->isHidden());
+}
+
+TEST_F(ConfigWindow, AnEmptyModelNameShowsEveryEntryButApplicationSettings) {
+    HRMLocal* unnamed = mountKit(4, SyncKit::KitIbis, "");
+    ASSERT_NE(unnamed, nullptr);
+    bindAndLoad(unnamed, "U1");
+    EXPECT_TRUE(controller.isLoaded());
+    EXPECT_EQ(configWindowShownEntries(widget),
+              (QStringList{"Sport Profiles", "User Settings", "Device Settings", "Equipment", "Sport Zones",
+                           "Training Data"}));
+    EXPECT_EQ(configWindowTabTexts(widget.deviceSettingsPage()->tabWidget()),
+              (QStringList{"General", "Training settings", "Watch", "Logo"}));
+}
+
+TEST_F(ConfigWindow, AFailingExchangeResetsEveryModelAndTheNextBindingReloads) {
+    HRMLocal* plover = mountKit(5, SyncKit::KitIbis, "Plover");
+    ASSERT_NE(plover, nullptr);
+    auto* product = dynamic_cast<SyncKit::ProductFeature*>(plover->monitor());
+    ASSERT_NE(product, nullptr);
+    product->failRead_ = [] { throw O::Connection::Offline(); };
+    SettingsLogWatch log;
+    bindAndLoad(plover, "P1");
+    EXPECT_FALSE(controller.isLoaded());
+    EXPECT_TRUE(log.added().contains("[TC] Loading failed. Resetting all models.")) << log.added().toStdString();
+    EXPECT_TRUE(configWindowShownEntries(widget).isEmpty());
+    EXPECT_FALSE(widget.contentPageWidget()->isHidden());
+    EXPECT_TRUE(qobject_cast<const ConfigWidgetData*>(controller.configModel()->data())->model.isEmpty());
+    EXPECT_TRUE(controller.userSettingsModel()->isFirstLoad());
+    // The device is still bound: no connection-lost question.
+    EXPECT_FALSE(controller.hasNoDevice());
+
+    // Bound again after it went, the same unit loads again.
+    product->failRead_ = nullptr;
+    controller.deviceDisconnected(plover->monitor());
+    messages.clear();
+    SettingsLogWatch again;
+    bindAndLoad(plover, "P1");
+    EXPECT_TRUE(controller.isLoaded()) << again.added().toStdString();
+    EXPECT_EQ(messages.value(0), "Loading monitor info...");
+    EXPECT_EQ(configWindowShownEntries(widget),
+              (QStringList{"Sport Profiles", "User Settings", "Device Settings", "Training Data"}));
+}
+
+TEST_F(ConfigWindow, RebindingTheSameUnitAfterAGoodLoadDoesNotReload) {
+    HRMLocal* finch = mountFinch();
+    ASSERT_NE(finch, nullptr);
+    bindAndLoad(finch, "F1");
+    ASSERT_TRUE(controller.isLoaded());
+    // The same monitor again: nothing.
+    messages.clear();
+    controller.deviceConnected(finch->monitor(), CorvidGlobals::LinkType::Ferrule, "F1");
+    EXPECT_FALSE(controller.isLoading());
+    // Offline and online again, or gone and back with the same identifier:
+    // bound again without a load.
+    controller.deviceOffline();
+    EXPECT_TRUE(controller.hasNoDevice());
+    controller.deviceOnline();
+    EXPECT_FALSE(controller.hasNoDevice());
+    EXPECT_FALSE(controller.isLoading());
+    controller.deviceDisconnected(finch->monitor());
+    EXPECT_TRUE(controller.hasNoDevice());
+    controller.deviceConnected(finch->monitor(), CorvidGlobals::LinkType::Ferrule, "F1");
+    EXPECT_FALSE(controller.isLoading());
+    EXPECT_TRUE(messages.isEmpty());
+    // Another identifier loads.
+    controller.deviceDisconnected(finch->monitor());
+    bindAndLoad(finch, "F2");
+    EXPECT_EQ(messages.value(0), "Loading monitor info...");
+}
+
+TEST_F(ConfigWindow, LeavingAModifiedPageAsksAndFollowsEachAnswer) {
+    HRMLocal* finch = mountFinch();
+    ASSERT_NE(finch, nullptr);
+    bindAndLoad(finch, "F1");
+    ASSERT_EQ(controller.currentController(), static_cast<Controller*>(controller.userSettingsController()));
+    QStringList asked;
+    int answer = QDialogButtonBox::Cancel;
+    controller.setLeaveQuestion([&](QWidget*, const QString& title, const QString& text) {
+        asked << title + "|" + text;
+        return answer;
+    });
+    // Changes the user's weight on the page's model.
+    const auto modify = [this] {
+        auto data = *qobject_cast<const UserSettingsData*>(controller.userSettingsModel()->data());
+        data.hrMax.value += data.hrMax.value > data.hrMax.lower ? -1 : 1;
+        controller.userSettingsModel()->setData(&data);
+        ASSERT_TRUE(controller.userSettingsController()->isModified());
+    };
+    modify();
+
+    // Cancel stays.
+    controller.changeTabsController(ConfigTabTrainingData);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], "Save changes|Do you want to save settings while leaving this tab?\n"
+                        "Click Yes to save or No to discard changes.\n"
+                        "Click Cancel to continue editing this tab.");
+    EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.userSettingsController()));
+
+    // No reverts and moves.
+    answer = QDialogButtonBox::No;
+    controller.changeTabsController(ConfigTabTrainingData);
+    EXPECT_FALSE(controller.userSettingsController()->isModified());
+    EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.trainingDataController()));
+    EXPECT_EQ(widget.contentPageWidget()->currentIndex(), ConfigPageTrainingData);
+    EXPECT_EQ(widget.navigationPanel()->currentRow(), ConfigTabTrainingData);
+
+    // Yes saves; the move waits for the save's -2.0.
+    controller.changeTabsController(ConfigTabUserSettings);
+    modify();
+    answer = QDialogButtonBox::Yes;
+    controller.changeTabsController(ConfigTabDeviceSettings);
+    EXPECT_TRUE(controller.isTabChangePending());
+    EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.userSettingsController()));
+    ASSERT_TRUE(configWindowWaitFor([this] { return !controller.isTabChangePending(); }));
+    EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.deviceSettingsController()));
+    EXPECT_FALSE(controller.userSettingsController()->isModified());
+
+    // A failed save (-3.0) keeps the user on the page; the recorded change
+    // happens at the next -2.0.
+    controller.changeTabsController(ConfigTabUserSettings);
+    modify();
+    controller.setLeaveQuestion([](QWidget*, const QString&, const QString&) { return int(QDialogButtonBox::Yes); });
+    controller.userSettingsController()->disconnect(&controller, SLOT(setupProgressValueSlot(double)));
+    // The page's next success reaches the window as a failure.
+    bool failedOnce = false;
+    QObject::connect(controller.userSettingsController(), &Controller::setupProgressValue, &controller,
+                     [this, &failedOnce](double v) {
+                         const bool fail = !failedOnce && v == -2.0;
+                         if (fail)
+                             failedOnce = true;
+                         QMetaObject::invokeMethod(&controller, "setupProgressValueSlot",
+                                                   Q_ARG(double, fail ? -3.0 : v));
+                     });
+    controller.changeTabsController(ConfigTabEquipment);
+    ASSERT_TRUE(configWindowWaitFor([&failedOnce] { return failedOnce; }));
+    EXPECT_TRUE(controller.isTabChangePending());
+    EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.userSettingsController()));
+    QMetaObject::invokeMethod(&controller, "setupProgressValueSlot", Q_ARG(double, -2.0));
+    EXPECT_FALSE(controller.isTabChangePending());
+    EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.equipmentController()));
+}
+
+TEST_F(ConfigWindow, SavingWithoutADevice) {
+    HRMLocal* finch = mountFinch();
+    ASSERT_NE(finch, nullptr);
+    bindAndLoad(finch, "F1");
+    QSignalSpy reconnect(&controller, &ConfigWidgetController::tryToReestablishConnection);
+    QSignalSpy saves(&controller, &Controller::buttonClickedSave);
+    QSignalSpy cancels(&controller, &Controller::buttonClickedCancel);
+    controller.deviceDisconnected(finch->monitor());
+
+    // The unit's transfer unit is still there: reconnect, save once back.
+    controller.channelConnected(CorvidGlobals::LinkType::Ferrule);
+    QMetaObject::invokeMethod(&controller, "buttonClickedSaveSlot");
+    EXPECT_EQ(reconnect.count(), 1);
+    EXPECT_TRUE(controller.isSavePending());
+    EXPECT_EQ(widget.stateMessage()->text(), "Re-establishing connection...");
+    EXPECT_EQ(saves.count(), 0);
+    controller.deviceConnected(finch->monitor(), CorvidGlobals::LinkType::Ferrule, "F1");
+    EXPECT_FALSE(controller.isSavePending());
+    EXPECT_EQ(saves.count(), 1);
+    EXPECT_FALSE(controller.isLoading());
+
+    // No transfer unit: Retry asks again, Discard reverts the page.
+    controller.deviceDisconnected(finch->monitor());
+    controller.channelDisconnected(CorvidGlobals::LinkType::Ferrule);
+    ConfigWindowAnswers answers({QDialogButtonBox::Retry, QDialogButtonBox::Cancel});
+    QMetaObject::invokeMethod(&controller, "buttonClickedSaveSlot");
+    EXPECT_EQ(answers.titles, (QStringList{"Connect data transfer unit", "Connect data transfer unit"}));
+    EXPECT_TRUE(answers.texts.value(0).contains("Click Discard to discard changes.")) << answers.texts.value(0).toStdString();
+    EXPECT_EQ(saves.count(), 1);
+    EXPECT_EQ(cancels.count(), 1);
+    EXPECT_EQ(reconnect.count(), 1);
+}
+
+TEST_F(ConfigWindow, TheConnectionLostQuestion) {
+    HRMLocal* finch = mountFinch();
+    ASSERT_NE(finch, nullptr);
+    bindAndLoad(finch, "F1");
+    QSignalSpy reconnect(&controller, &ConfigWidgetController::tryToReestablishConnection);
+    QSignalSpy cancels(&controller, &Controller::buttonClickedCancel);
+    QSignalSpy ready(&controller, &Controller::readyForClosing);
+    controller.deviceOffline();
+    {
+        // After a good load: Discard reverts; the offline text asks for
+        // the watch mode.
+        ConfigWindowAnswers answers({QDialogButtonBox::Cancel});
+        controller.reEstablishingConnnectionFailed();
+        ASSERT_EQ(answers.titles, QStringList{"Connection to the wrist unit lost"});
+        EXPECT_TRUE(answers.texts[0].contains("Set your training computer to watch mode to continue saving."));
+        EXPECT_TRUE(answers.texts[0].contains("connection to training computer was lost"));
+        EXPECT_EQ(cancels.count(), 1);
+    }
+    {
+        ConfigWindowAnswers answers({QDialogButtonBox::Retry});
+        controller.reEstablishingConnnectionFailed();
+        EXPECT_EQ(reconnect.count(), 1);
+        EXPECT_EQ(widget.stateMessage()->text(), "Re-establishing connection...");
+    }
+    EXPECT_EQ(ready.count(), 0);
+}
+
+TEST_F(ConfigWindow, AFailedLoadWithoutDeviceRepeatsTheQuestionUntilClosed) {
+    HRMLocal* plover = mountKit(6, SyncKit::KitIbis, "Plover");
+    ASSERT_NE(plover, nullptr);
+    auto* product = dynamic_cast<SyncKit::ProductFeature*>(plover->monitor());
+    product->failRead_ = [] { throw O::Connection::Offline(); };
+    QSignalSpy reconnect(&controller, &ConfigWidgetController::tryToReestablishConnection);
+    QSignalSpy ready(&controller, &Controller::readyForClosing);
+    ConfigWindowAnswers answers({QDialogButtonBox::Retry, QDialogButtonBox::Retry, QDialogButtonBox::Cancel});
+    controller.deviceConnected(plover->monitor(), CorvidGlobals::LinkType::Ferrule, "P1");
+    controller.deviceOffline();
+    ASSERT_TRUE(configWindowWaitFor([&] { return ready.count() == 1; }));
+    EXPECT_EQ(answers.titles.size(), 3);
+    EXPECT_TRUE(answers.texts.value(0).contains("Set your training computer to watch mode"));
+    EXPECT_FALSE(answers.texts.value(0).contains("Discard"));
+    EXPECT_EQ(reconnect.count(), 2);
+    EXPECT_EQ(widget.stateMessage()->text(), "Connection to the training computer was lost.");
+    EXPECT_TRUE(controller.isClosing());
+}
+
+TEST_F(ConfigWindow, ClosingWhileLoadingWaitsForTheLoader) {
+    HRMLocal* heron = mountHeron();
+    ASSERT_NE(heron, nullptr);
+    service.sim().inject({orvodsim::Fault::Kind::Delay, std::chrono::milliseconds(300)});
+    QSignalSpy ready(&controller, &Controller::readyForClosing);
+    controller.deviceConnected(heron->monitor(), CorvidGlobals::LinkType::Ferrule, "H1");
+    ASSERT_TRUE(controller.isLoading());
+    EXPECT_FALSE(controller.closeApplication());
+    EXPECT_EQ(ready.count(), 0);
+    ASSERT_TRUE(configWindowWaitFor([&] { return ready.count() == 1; }));
+    EXPECT_FALSE(controller.isLoading());
+    EXPECT_FALSE(controller.isLoaded());
+    // The models were let go: a fresh binding would load them again.
+    EXPECT_TRUE(controller.userSettingsModel()->isFirstLoad());
+}

@@ -1,0 +1,170 @@
+// ConfigWidgetController: the settings window's controller. It creates and
+// owns every page model and page controller, binds them all to the one
+// training computer it is given (never owning it), loads them in a loader
+// thread, shows only the pages the model has, routes Save and Cancel to
+// the page now current, asks before leaving a modified page, and handles
+// a lost connection.
+#pragma once
+
+#include "corvid/core/corvidglobals.h"
+#include "corvid/settings/framework/controller.h"
+#include "corvid/settings/window/configwidget.h"
+
+#include <QMutex>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class DeviceSettingsController;
+class DisplayModel;
+class DisplaySettingsModel;
+class EquipmentController;
+class EquipmentIndexModel;
+class EquipmentModel;
+class Model;
+class MonitorDataLoaderThread;
+class SportListModel;
+class SportsController;
+class SportZonesController;
+class SportZonesModel;
+class SystemSettingsController;
+class SystemSettingsModel;
+class TrainingDataController;
+class TrainingDataSettingsModel;
+class TrainingExercisesModel;
+class UserSettingsController;
+class UserSettingsModel;
+class ConfigWidgetModel;
+
+namespace Orvo {
+namespace Monitor {
+class Abstract;
+}
+} // namespace Orvo
+
+class ConfigWidgetController : public Controller {
+    Q_OBJECT
+public:
+    // Asks the tab question and answers the pressed standard button
+    // (QDialogButtonBox::Yes, No or Cancel); tests put their own in place
+    // of the modal message box.
+    using LeaveQuestion = std::function<int(QWidget* parent, const QString& title, const QString& text)>;
+
+    ConfigWidgetController();
+    ~ConfigWidgetController() override;
+
+    void setView(ConfigWidget* view);
+    ConfigWidget* view() const { return m_view; }
+    bool isModified() const override;
+
+    ConfigWidgetModel* configModel() const { return m_configModel; }
+    UserSettingsModel* userSettingsModel() const { return m_userModel; }
+    UserSettingsController* userSettingsController() const { return m_userController; }
+    DeviceSettingsController* deviceSettingsController() const { return m_deviceController; }
+    EquipmentController* equipmentController() const { return m_equipmentController; }
+    EquipmentModel* equipmentModel() const { return m_equipmentModel; }
+    EquipmentIndexModel* equipmentIndexModel() const { return m_equipmentIndexModel; }
+    SportZonesController* sportZonesController() const { return m_sportZonesController; }
+    SportZonesModel* sportZonesModel() const { return m_sportZonesModel; }
+    SystemSettingsController* systemSettingsController() const { return m_systemController; }
+    TrainingDataController* trainingDataController() const { return m_trainingDataController; }
+    TrainingExercisesModel* trainingExercisesModel() const { return m_exercisesModel; }
+    TrainingDataSettingsModel* trainingDataSettingsModel() const { return m_trainingSettingsModel; }
+    SportListModel* sportListModel() const { return m_sportListModel; }
+    SportsController* sportsController() const { return m_sportsController; }
+    DisplayModel* displayModel() const { return m_displayModel; }
+    // The page controller now connected to the window, or none.
+    Controller* currentController() const { return m_current; }
+    // The page controller of a navigation row, or none.
+    Controller* tabController(ConfigTab tab) const;
+
+    bool isLoading();
+    bool isLoaded() const { return m_loaded; }
+    bool isSavePending() const { return m_savePending; }
+    bool isTabChangePending() const { return m_tabChangePending; }
+    bool isClosing() const { return m_closing; }
+    bool hasNoDevice() const { return m_noDevice; }
+
+    void setLeaveQuestion(LeaveQuestion question) { m_leaveQuestion = std::move(question); }
+
+signals:
+    void changePageTitle(QString title);
+    void changePageIcon(QPixmap icon);
+    void closeButtonClicked();
+    void tryToReestablishConnection();
+
+public slots:
+    void channelConnected(CorvidGlobals::LinkType::Type type);
+    void channelDisconnected(CorvidGlobals::LinkType::Type type);
+    void deviceConnected(Orvo::Monitor::Abstract* monitor, CorvidGlobals::LinkType::Type type,
+                         QString identifier);
+    void deviceConnected(Orvo::Monitor::Abstract* monitor, CorvidGlobals::LinkType::Type type);
+    void deviceDisconnected(Orvo::Monitor::Abstract* monitor);
+    void deviceOnline();
+    void deviceOffline();
+    void reEstablishingConnnectionFailed();
+    void setupButtonStateSlot(Controller::Buttons visible, Controller::Buttons enabled);
+    void setupProgressValueSlot(double value);
+    void setupProgressMessageSlot(QString message);
+    void buttonClickedSaveSlot() override;
+    void buttonClickedCancelSlot() override;
+    void retranslate() override;
+    bool closeApplication() override;
+    void changeTabsController(ConfigTab tab, bool force);
+    void changeTabsController(ConfigTab tab) { changeTabsController(tab, false); }
+    void addSportPageToBeShown();
+    void sportListToBeShown();
+    void backToSportList();
+    void backToEquipmentsList();
+    void onLoadFinished();
+    void tryToCloseApplication();
+
+protected slots:
+    void onModelDataChanged(const Data* data, bool isModified) override;
+
+private:
+    void bindDevice(Orvo::Monitor::Abstract* monitor, const QString& identifier,
+                    CorvidGlobals::LinkType::Type type);
+    void makeCurrent(Controller* controller, ConfigPage page);
+    int askSaveOnLeave();
+    void runPendingTabChange();
+    ConfigTab currentTab() const;
+
+    QPointer<ConfigWidget> m_view;
+    QPointer<Controller> m_current;
+
+    DisplayModel* m_displayModel = nullptr;
+    DisplaySettingsModel* m_sportDisplayModel = nullptr;
+    SportListModel* m_sportListModel = nullptr;
+    EquipmentModel* m_equipmentModel = nullptr;
+    EquipmentIndexModel* m_equipmentIndexModel = nullptr;
+    SportsController* m_sportsController = nullptr;
+    UserSettingsModel* m_userModel = nullptr;
+    UserSettingsController* m_userController = nullptr;
+    SportZonesModel* m_sportZonesModel = nullptr;
+    SportZonesController* m_sportZonesController = nullptr;
+    EquipmentController* m_equipmentController = nullptr;
+    DeviceSettingsController* m_deviceController = nullptr;
+    SystemSettingsModel* m_systemModel = nullptr;
+    SystemSettingsController* m_systemController = nullptr;
+    ConfigWidgetModel* m_configModel = nullptr;
+    TrainingExercisesModel* m_exercisesModel = nullptr;
+    TrainingDataSettingsModel* m_trainingSettingsModel = nullptr;
+    TrainingDataController* m_trainingDataController = nullptr;
+
+    QString m_identifier;
+    bool m_noDevice = true;
+    bool m_savePending = false;
+    bool m_tabChangePending = false;
+    ConfigTab m_pendingTab = ConfigTabSports;
+    MonitorDataLoaderThread* m_loader = nullptr;
+    QMutex m_mutex;
+    bool m_loaded = false;
+    bool m_closing = false;
+    Orvo::Monitor::Abstract* m_storedMonitor = nullptr;
+    CorvidGlobals::LinkType::Type m_storedLinkType = CorvidGlobals::LinkType::Undefined;
+    QString m_storedIdentifier;
+    bool m_offline = false;
+    LeaveQuestion m_leaveQuestion;
+};

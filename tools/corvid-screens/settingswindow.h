@@ -1,0 +1,14 @@
+// The training computer's settings window, its host frame with the
+// widget, on the simulator's Finch and Heron: every page the model shows,
+// for corvid-screens.
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+class QWidget;
+
+// `save` settles a shown widget and writes its picture under the name;
+// false when a unit did not come or did not load.
+bool screensSettingsWindow(const std::function<void(QWidget*, const QString&)>& save);
