@@ -9,6 +9,7 @@ static void corvidRegisterResourceFiles() {
     Q_INIT_RESOURCE(sports);
     Q_INIT_RESOURCE(display);
     Q_INIT_RESOURCE(sportzones);
+    Q_INIT_RESOURCE(menuicons);
 }
 
 void initCorvidResources() {

@@ -24,6 +24,7 @@
 #include "corvid/ui/bottomframe.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corvidmovie.h"
+#include "corvid/ui/resources.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/heronfile.h"
@@ -138,6 +139,22 @@ TEST(ConfigWidgetDisplay, StartsEmptyOnTheEquipmentPageWithEveryControlInItsPlac
     EXPECT_TRUE(widget.cancelButton()->isHidden());
     EXPECT_TRUE(widget.stateImage()->isHidden());
     EXPECT_TRUE(widget.findChild<QWidget*>("progressWidget")->isHidden());
+}
+
+// Every page entry but the application settings carries its picture.
+TEST(ConfigWidgetDisplay, TheNavigationEntriesShowTheirIcons) {
+    initCorvidResources();
+    ConfigWidget widget;
+    QListWidget* list = widget.navigationPanel();
+    for (int row = 0; row < list->count(); ++row) {
+        const QIcon icon = list->item(row)->icon();
+        if (row == ConfigTabApplicationSettings) {
+            EXPECT_TRUE(icon.isNull());
+            continue;
+        }
+        EXPECT_FALSE(icon.pixmap(list->iconSize()).isNull()) << list->item(row)->text().toStdString();
+        EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(16, 16)}) << list->item(row)->text().toStdString();
+    }
 }
 
 TEST(ConfigWidgetDisplay, ProgressValuesSetPictureMessageAndAccess) {
