@@ -25,6 +25,7 @@
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corvidmovie.h"
 #include "corvid/ui/resources.h"
+#include "corvid/ui/tools.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/heronfile.h"
@@ -139,6 +140,25 @@ TEST(ConfigWidgetDisplay, StartsEmptyOnTheEquipmentPageWithEveryControlInItsPlac
     EXPECT_TRUE(widget.cancelButton()->isHidden());
     EXPECT_TRUE(widget.stateImage()->isHidden());
     EXPECT_TRUE(widget.findChild<QWidget*>("progressWidget")->isHidden());
+}
+
+// The host frame's picture lies behind the widget: the window's own white
+// background covers it, also where a page leaves its ground unpainted.
+TEST(ConfigWidgetDisplay, ItsBackgroundCoversThePictureBehindIt) {
+    initCorvidResources();
+    QWidget host;
+    host.setFixedSize(662, 531);
+    auto* behind = new QLabel(&host);
+    QPixmap red(662, 531);
+    red.fill(Qt::red);
+    behind->setPixmap(red);
+    behind->setGeometry(host.rect());
+    auto* widget = new ConfigWidget(&host);
+    widget->setStyleSheet(QString::fromUtf8(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
+    widget->changeWidget(ConfigPageEquipment);
+    const QImage shown = host.grab().toImage();
+    for (const QPoint& at : {QPoint(400, 20), QPoint(600, 300), QPoint(5, 5), QPoint(650, 520)})
+        EXPECT_EQ(shown.pixelColor(at).name().toStdString(), "#ffffff") << at.x() << "," << at.y();
 }
 
 // Every page entry but the application settings carries its picture.

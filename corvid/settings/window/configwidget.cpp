@@ -58,6 +58,10 @@ ConfigWidget::~ConfigWidget() = default;
 
 void ConfigWidget::setupUi() {
     setObjectName(QStringLiteral("ConfigWidget"));
+    // The host frame's background picture lies behind this widget: the
+    // style sheet's own background has to cover it, and a plain QWidget
+    // subclass paints a style-sheet background only when asked to.
+    setAttribute(Qt::WA_StyledBackground);
     resize(662, 531);
     setMaximumSize(662, 531);
     auto* horizontal = new QHBoxLayout(this);
