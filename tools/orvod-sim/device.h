@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace orvodsim {
 
@@ -22,6 +23,18 @@ public:
     virtual Record answer(Record const& request) = 0;
     // How long the answer to an exchange is held back before it is sent.
     virtual std::chrono::milliseconds latency() const;
+    // Where the emulator tells what a program changed on the unit (the
+    // simulator puts it into its log); set before the first exchange.
+    void setReporter(std::function<void(std::string const&)> reporter) { reporter_ = std::move(reporter); }
+
+protected:
+    void report(std::string const& line) const {
+        if (reporter_)
+            reporter_(line);
+    }
+
+private:
+    std::function<void(std::string const&)> reporter_;
 };
 
 // Lets a test keep the emulator it hands to the simulator: forwards to a

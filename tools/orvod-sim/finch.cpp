@@ -463,8 +463,12 @@ std::optional<Bytes> FinchDevice::respond(std::uint16_t code, Bytes const& paylo
     default:
         break;
     }
-    if (store_.writes(code))
-        return store_.write(code, payload, now) ? std::optional<Bytes>(Bytes()) : std::nullopt;
+    if (store_.writes(code)) {
+        if (!store_.write(code, payload, now))
+            return std::nullopt;
+        report("setting written with command " + std::to_string(code) + ": " + hex(payload, ' '));
+        return Bytes();
+    }
     if (store_.reads(code))
         return store_.read(code, payload);
     return std::nullopt;

@@ -447,6 +447,9 @@ bool Simulator::attach(Mount const& mount) {
             device = emulator->second(mount);
         if (!device)
             device = std::make_unique<EchoDevice>();
+        device->setReporter([this, unit = describe(mount.identity())](std::string const& line) {
+            say("monitor " + unit + ": " + line);
+        });
         mounted_[mount.identity()] = std::move(device);
     };
     return queueReport(controlKind(Control::Attach), encodeAttach(mount), mountDevice,

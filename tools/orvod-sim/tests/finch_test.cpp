@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace orvodsim;
 
 namespace {
@@ -50,9 +53,15 @@ TEST(FinchEmulator, RepliesHaveTheLengthTheirCommandImplies) {
 
 TEST(FinchEmulator, AWriteChangesItsReadAndStampsItWithTheClock) {
     FinchDevice unit;
+    std::vector<std::string> told;
+    unit.setReporter([&told](std::string const& line) { told.push_back(line); });
     unit.setClock({2011, 4, 5, 6, 7, 8}, true);
     EXPECT_FALSE(unit.store().stamp(45).has_value()); // never changed
     Record const reply = unit.answer(Request(46, {1, 0, 0, 0}, {{45, 0}}));
+    // The write is told once, with its bytes; its read back and a refused
+    // write are not.
+    unit.answer(Request(46, {1, 0, 0}));
+    EXPECT_EQ(told, std::vector<std::string>{"setting written with command 46: 01 00 00 00"});
     EXPECT_EQ(reply.secondary, 0u);
     EXPECT_EQ(reply.message, (Bytes{46, 0}));
     ASSERT_EQ(reply.followers.size(), 1u);
