@@ -242,6 +242,22 @@ Act compile(std::vector<std::string> const& words) {
             return Outcome::Failed;
         };
     }
+    if (command == "wait-login") {
+        Words const w(words, 3, {}, {});
+        Bytes const address = bytes(w[0]);
+        unsigned const count = static_cast<unsigned>(parseNumber(w[1], std::numeric_limits<unsigned>::max()));
+        std::chrono::milliseconds const limit(parseNumber(w[2], std::numeric_limits<int>::max()));
+        return [address, count, limit](Simulator& simulator, Script::Sleep const& sleep, bool&) {
+            auto const deadline = std::chrono::steady_clock::now() + limit;
+            do {
+                if (count == 0 || simulator.waitForLogin(address, count - 1, std::chrono::milliseconds(50)))
+                    return Outcome::Finished;
+                if (!sleep(std::chrono::milliseconds(0)))
+                    return Outcome::Interrupted;
+            } while (std::chrono::steady_clock::now() < deadline);
+            return Outcome::Failed;
+        };
+    }
     if (command == "available") {
         Words const w(words, 3, {}, {});
         Channel const channel{parseNumber(w[0]), w[1], w[2]};
@@ -404,7 +420,9 @@ Script::Outcome Script::run(Simulator& simulator, Sleep const& sleep, Log const&
                 (pairing ? " found no pairing request waiting" : " not sent, no client is connected"));
         if (outcome == Outcome::Failed && log)
             log(where + step.command +
-                (pairing ? " found no pairing request in time" : " found no client in time"));
+                (pairing                         ? " found no pairing request in time"
+                 : step.command == "wait-login" ? " found no login of the unit in time"
+                                                 : " found no client in time"));
         if (outcome != Outcome::Finished)
             return outcome;
     }

@@ -30,6 +30,9 @@
 //   wait-pairing MS              wait for a held pairing request; the script
 //                                fails without one
 //   accept-pairing               the unit accepts the oldest held pairing
+//   wait-login ADDRESS COUNT MS  wait until the unit has proved its pairing
+//                                with its password COUNT times in all; the
+//                                script fails without it
 //   reset                        reset the connection
 #pragma once
 
@@ -57,7 +60,8 @@ public:
 
     // Runs the commands in order. A report that finds no client is logged and
     // skipped. Interrupted: a sleep returned false; Failed: wait-client found
-    // no client, or wait-pairing no pairing request, in time.
+    // no client, wait-pairing no pairing request, or wait-login no login, in
+    // time.
     Outcome run(Simulator& simulator, Sleep const& sleep, Log const& log) const;
 
     std::size_t size() const { return steps_.size(); }

@@ -381,6 +381,20 @@ bool Simulator::waitForPairing(std::chrono::milliseconds timeout) {
     return changed_.wait_for(lock, timeout, [&] { return !held_.empty(); });
 }
 
+unsigned Simulator::logins(Bytes const& address) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto const found = logins_.find(address);
+    return found == logins_.end() ? 0 : found->second;
+}
+
+bool Simulator::waitForLogin(Bytes const& address, unsigned seen, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] {
+        auto const found = logins_.find(address);
+        return found != logins_.end() && found->second > seen;
+    });
+}
+
 bool Simulator::acceptPairing() {
     std::shared_ptr<Session> session;
     Authentication answer;
@@ -722,6 +736,7 @@ void Simulator::answerAuthentication(Session& session, Authentication const& req
                    stored->second == request.password) {
             answer.password = request.password;
             answer.result = 1;
+            ++logins_[request.address];
             outcome = "accepted";
         } else {
             outcome = "refused, not paired with that password";
@@ -729,10 +744,9 @@ void Simulator::answerAuthentication(Session& session, Authentication const& req
     }
     say("authentication for unit " + hex(request.address) + " on channel " +
         std::to_string(request.session) + ": " + outcome);
-    if (held) {
-        changed_.notify_all();
+    changed_.notify_all();
+    if (held)
         return;
-    }
     sendAuthentication(session, answer);
 }
 

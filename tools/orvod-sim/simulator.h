@@ -143,6 +143,11 @@ public:
     // when none waits.
     bool waitForPairing(std::chrono::milliseconds timeout);
     bool acceptPairing();
+    // Logins: how often the unit of that address has proved its pairing with
+    // its password (an accepted authentication without code), and a wait
+    // until that count passes `seen` (false when the time-out passed first).
+    unsigned logins(Bytes const& address) const;
+    bool waitForLogin(Bytes const& address, unsigned seen, std::chrono::milliseconds timeout);
 
     // Reports to the connected client. Each returns false, and changes
     // nothing, when no client is connected; otherwise the frame is queued
@@ -218,6 +223,7 @@ private:
         Authentication request;
     };
     std::deque<HeldPairing> held_;
+    std::map<Bytes, unsigned> logins_;
     std::deque<Fault> faults_;
     std::map<std::pair<std::uint32_t, std::uint32_t>, DeviceFactory> emulators_;
     std::set<std::uint64_t> channels_;

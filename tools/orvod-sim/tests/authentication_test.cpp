@@ -222,3 +222,33 @@ TEST_F(AuthenticationTest, AScriptHoldsAndAcceptsAPairing) {
         EXPECT_STREQ(e.what(), "pairing.script:1: hold-pairing takes on or off");
     }
 }
+
+// wait-login counts the unit's logins: a pairing and a refused password are
+// none.
+TEST_F(AuthenticationTest, AScriptWaitsForTheUnitsLogins) {
+    auto const script = [](std::string const& text) {
+        std::istringstream in(text);
+        return orvodsim::Script::parse(in, "login.script");
+    };
+    auto const noPause = [](std::chrono::milliseconds) { return true; };
+    std::vector<std::string> log;
+    auto const record = [&](std::string const& line) { log.push_back(line); };
+
+    Answer const paired = ask("735921", "");
+    ASSERT_NE(paired.result, 0);
+    EXPECT_EQ(ask("", paired.password + "x").result, 0);
+    EXPECT_EQ(sim_->logins(kAddress), 0u);
+    EXPECT_EQ(script("wait-login 0022d0010203 1 0\n").run(*sim_, noPause, record),
+              orvodsim::Script::Outcome::Failed);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "login.script:1: wait-login found no login of the unit in time");
+
+    // The login, sent before or while the step waits.
+    client_->send(request(kSession, kAddress, "", paired.password));
+    EXPECT_EQ(script("wait-login 00:22:d0:01:02:03 1 20000\nwait-login 0022d0010203 0 0\n")
+                  .run(*sim_, noPause, record),
+              orvodsim::Script::Outcome::Finished);
+    EXPECT_EQ(parse(client_->readFrame()).result, 1);
+    EXPECT_EQ(sim_->logins(kAddress), 1u);
+    EXPECT_EQ(log.size(), 1u);
+}
