@@ -3,6 +3,7 @@
 #include "corvid/sync/tests/synckit.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron.h"
+#include "tools/orvod-sim/heronsamples.h"
 
 #include "tools/corvid-screens/settingswindow.h"
 
@@ -72,10 +73,11 @@ bool screensSettingsWindow(const std::function<void(QWidget*, const QString&)>& 
     {
         SyncKit::Service service;
         auto heron = std::make_shared<orvodsim::HeronDevice>();
-        orvodsim::Bytes identification(59, 0);
-        const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 0x02};
-        std::copy(release.begin(), release.end(), identification.begin() + 2);
-        HRMLocal* unit = service.mountShared(heron, 1, 7, 7, {0x0e, 0x07}, identification);
+        // One exercise for the training data page; the identification
+        // record counts the files the unit has.
+        heron->setFiles({orvodsim::heronfile::example(1, 0, 130, true)});
+        constexpr std::uint8_t release[4] = {0x05, 0x04, 0x03, 0x02};
+        HRMLocal* unit = service.mountShared(heron, 1, 7, 7, {0x0e, 0x07}, heron->attachment(release));
         good = screensWindowPages(unit, QStringLiteral("settings-window-heron-"), save) && good;
     }
     return good;

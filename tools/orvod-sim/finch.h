@@ -185,6 +185,8 @@ public:
     // None for a request that names no file or has the wrong length.
     std::optional<Bytes> answer(std::uint16_t code, Bytes const& payload);
     void set(std::vector<Bytes> files) { files_ = std::move(files); }
+    // How many files there are.
+    std::size_t size() const { return files_.size(); }
     // Appends a file; gives its number.
     std::size_t add(Bytes file) {
         files_.push_back(std::move(file));

@@ -86,6 +86,10 @@ public:
     // number i (heronfile writes them). The mount's identification byte 6
     // says how many the library lists.
     void setFiles(std::vector<Bytes> files);
+    // The Attach identification record of this unit: the firmware release
+    // digits (BCD bytes 2-5, least significant first) and, in byte 6, the
+    // number of its files now, so that the library lists the files it has.
+    Bytes attachment(std::uint8_t const (&release)[4]) const;
     // Appends a file; gives its number.
     std::size_t addFile(Bytes file);
     // Fails the n-th header read from now on (a File read of 344 bytes at

@@ -15,6 +15,8 @@
 #include "corvid/settings/framework/model.h"
 #include "corvid/settings/sport/sportscontroller.h"
 #include "corvid/settings/sport/sportswidget.h"
+#include "corvid/settings/training/trainingdatawidget.h"
+#include "corvid/settings/tests/settingstestkit.h"
 #include "corvid/settings/tests/testpage.h"
 #include "corvid/settings/user/usersettingscontroller.h"
 #include "corvid/settings/user/usersettingsmodel.h"
@@ -42,6 +44,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -54,6 +57,13 @@ namespace {
 namespace O = Orvo;
 
 constexpr std::uint8_t kConfigWindowFinchRelease[4] = {0x01, 0x02, 0x03, 0x04};
+
+// What a whole load shows, each text once: the table repeats some.
+const QStringList kConfigWindowLoadTexts{
+    "Loading monitor info...",     "Loading monitor general settings...", "Loading watch data...",
+    "Loading logo data...",        "Loading training settings...",        "Loading user settings...",
+    "Loading sport zones data...", "Loading equipment data...",           "Loading sports data...",
+    "Loading training data...",    "Loading display settings..."};
 
 bool configWindowWaitFor(const std::function<bool()>& done) {
     QElapsedTimer clock;
@@ -300,13 +310,11 @@ protected:
         auto finch = std::make_shared<orvodsim::FinchDevice>();
         return service.mountShared(finch, 1, 6, 1, {0x0f, 0x01}, finch->attachment(kConfigWindowFinchRelease));
     }
+    // The simulator's Heron with one exercise.
     HRMLocal* mountHeron() {
         auto heron = std::make_shared<orvodsim::HeronDevice>();
         heron->setFiles({orvodsim::heronfile::example(1, 0, 130, true)});
-        orvodsim::Bytes identification(59, 0);
-        const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 0x02};
-        std::copy(release.begin(), release.end(), identification.begin() + 2);
-        return service.mountShared(heron, 1, 7, 7, {0x0e, 0x07}, identification);
+        return SettingsTestKit::mountHeron(service, heron);
     }
     HRMLocal* mountKit(std::uint64_t session, SyncKit::KitMonitorType type, const std::string& model) {
         return service.mount(SyncKit::kitMount(session, static_cast<std::uint8_t>(session), type, model,
@@ -358,8 +366,10 @@ TEST_F(ConfigWindow, EachModelShowsItsOwnEntriesAndTabs) {
     EXPECT_EQ(ibisController.currentController(), static_cast<Controller*>(ibisController.sportsController()));
 }
 
-// The entries as the identity settles them, before the other pages load.
-TEST_F(ConfigWindow, AHeronShowsItsSportsAndTheGeneralTab) {
+// The entries as the identity settles them, before the other pages load,
+// stay once every model has loaded; the training data page lists the unit's
+// exercise.
+TEST_F(ConfigWindow, AHeronLoadsItsSportsUserDeviceAndTrainingPages) {
     HRMLocal* heron = mountHeron();
     ASSERT_NE(heron, nullptr);
     QStringList entries;
@@ -370,12 +380,29 @@ TEST_F(ConfigWindow, AHeronShowsItsSportsAndTheGeneralTab) {
         entries = configWindowShownEntries(widget);
         tabs = configWindowTabTexts(widget.deviceSettingsPage()->tabWidget());
     });
+    SettingsLogWatch log;
     bindAndLoad(heron, "H1");
-    EXPECT_EQ(entries, (QStringList{"Sport Profiles", "User Settings", "Device Settings", "Training Data"}));
-    EXPECT_EQ(tabs, (QStringList{"General", "Watch", "Logo"}));
+    const QStringList heronEntries{"Sport Profiles", "User Settings", "Device Settings", "Training Data"};
+    const QStringList heronTabs{"General", "Watch", "Logo"};
+    EXPECT_EQ(entries, heronEntries);
+    EXPECT_EQ(tabs, heronTabs);
+    EXPECT_TRUE(controller.isLoaded()) << log.added().toStdString();
+    EXPECT_FALSE(log.added().contains("Loading failed")) << log.added().toStdString();
+    EXPECT_EQ(messages, kConfigWindowLoadTexts);
+    EXPECT_EQ(configWindowShownEntries(widget), heronEntries);
+    EXPECT_EQ(configWindowTabTexts(widget.deviceSettingsPage()->tabWidget()), heronTabs);
     // The sport list is the first page shown.
     EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.sportsController()));
     EXPECT_EQ(widget.contentPageWidget()->currentIndex(), ConfigPageSports);
+    EXPECT_TRUE(widget.contentPageWidget()->isEnabled());
+    const auto* identity = qobject_cast<const ConfigWidgetData*>(controller.configModel()->data());
+    EXPECT_EQ(identity->model, "Heron");
+
+    controller.changeTabsController(ConfigTabTrainingData);
+    EXPECT_EQ(widget.contentPageWidget()->currentIndex(), ConfigPageTrainingData);
+    const QTableWidget* exercises = widget.trainingDataPage()->table();
+    ASSERT_EQ(exercises->rowCount(), 1);
+    EXPECT_EQ(exercises->item(0, 1)->text(), "Swim");
 }
 
 TEST_F(ConfigWindow, LoadingTextsComeInTheTableOrder) {
@@ -383,12 +410,7 @@ TEST_F(ConfigWindow, LoadingTextsComeInTheTableOrder) {
     ASSERT_NE(finch, nullptr);
     QSignalSpy values(&controller, &Controller::setupProgressValue);
     bindAndLoad(finch, "F1");
-    EXPECT_EQ(messages, (QStringList{"Loading monitor info...", "Loading monitor general settings...",
-                                     "Loading watch data...", "Loading logo data...",
-                                     "Loading training settings...", "Loading user settings...",
-                                     "Loading sport zones data...", "Loading equipment data...",
-                                     "Loading sports data...", "Loading training data...",
-                                     "Loading display settings..."}));
+    EXPECT_EQ(messages, kConfigWindowLoadTexts);
     // Thirteen steps, then the progress is hidden.
     QList<double> seen;
     for (const QList<QVariant>& v : values)

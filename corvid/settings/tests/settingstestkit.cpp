@@ -5,8 +5,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <algorithm>
-
 namespace SettingsTestKit {
 
 bool settle(const std::function<bool()>& done, int deadlineMs) {
@@ -32,10 +30,8 @@ WindowLog::WindowLog(Controller* controller) {
 
 HRMLocal* mountHeron(SyncKit::Service& service,
                      const std::shared_ptr<orvodsim::HeronDevice>& heron) {
-    orvodsim::Bytes identification(59, 0);
-    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02};
-    std::copy(release.begin(), release.end(), identification.begin() + 2);
-    return service.mountShared(heron, 1, 7, 2, {0x0e, 0x02}, identification);
+    constexpr std::uint8_t release[4] = {0x05, 0x04, 0x03, 0x02};
+    return service.mountShared(heron, 1, 7, 2, {0x0e, 0x02}, heron->attachment(release));
 }
 
 } // namespace SettingsTestKit

@@ -34,8 +34,9 @@ struct WindowLog {
     int lastEnabled = -1;
 };
 
-// Mounts the Heron (release 5.4.3.2, monitor type 7) on the service; null
-// when the service refused it.
+// Mounts the Heron (release 5.4.3.2, monitor type 7) on the service, with
+// as many exercises listed as it has files now; null when the service
+// refused it.
 HRMLocal* mountHeron(SyncKit::Service& service,
                      const std::shared_ptr<orvodsim::HeronDevice>& heron);
 

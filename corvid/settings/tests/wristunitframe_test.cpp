@@ -2,8 +2,11 @@
 // device-service simulator: what it hosts with and without a handle, the
 // link type it reports, the program-works-with-it marks the simulator
 // counts, the one use of the handle it holds across offline and online
-// periods, and closing, also while a load runs.
+// periods, also of the simulator's Heron, and closing, also while a load
+// runs.
 #include "corvid/sync/tests/synckit.h"
+#include "tools/orvod-sim/heron.h"
+#include "tools/orvod-sim/heronsamples.h"
 
 #include "corvid/core/hrmlocal.h"
 #include "corvid/settings/window/configwidget.h"
@@ -41,6 +44,18 @@ protected:
     HRMLocal* mountKit(std::uint64_t session, const std::string& model, const orvodsim::Bytes& address) {
         mount = SyncKit::kitMount(session, static_cast<std::uint8_t>(session), SyncKit::KitIbis, model, address);
         return service.mount(mount);
+    }
+    // The simulator's Heron with one exercise, attached with its own
+    // identification record.
+    HRMLocal* mountHeron(std::uint64_t session) {
+        auto heron = std::make_shared<orvodsim::HeronDevice>();
+        heron->setFiles({orvodsim::heronfile::example(1, 0, 130, true)});
+        constexpr std::uint8_t release[4] = {0x05, 0x04, 0x03, 0x02};
+        mount = orvodsim::Mount();
+        mount.session = session;
+        mount.key[7] = static_cast<std::uint8_t>(session);
+        return service.mountShared(heron, 1, 7, session, {0x0e, static_cast<std::uint8_t>(session)},
+                                   heron->attachment(release));
     }
     orvodsim::Hints hints() { return service.sim().hints(mount.identity()); }
     void waitForLoad(WristUnitSettingsFrame& frame) {
@@ -104,43 +119,59 @@ TEST_F(WristUnitFrame, TheLinkTypeAndPictureFollowTheUnit) {
 }
 
 TEST_F(WristUnitFrame, MarksAndOneUseAcrossOfflineAndOnline) {
-    HRMLocal* unit = mountKit(7, "Finch", {0x0a, 0x07});
-    ASSERT_NE(unit, nullptr);
-    QWidget dialog;
-    auto frame = std::make_unique<WristUnitSettingsFrame>(unit, CorvidGlobals::LinkType::Grommet, &dialog);
-    waitForLoad(*frame);
-    ASSERT_TRUE(wristFrameWaitFor([&] { return hints().synchronizations == 1; }));
-    EXPECT_EQ(hints().synchronizeLevel, 1);
-    EXPECT_EQ(unit->users(), 1);
+    // A kit unit, and the simulator's Heron; every page of each loads.
+    struct Case {
+        const char* model;
+        std::function<HRMLocal*()> mountUnit;
+    };
+    const Case cases[] = {
+        {"Finch", [this] { return mountKit(7, "Finch", {0x0a, 0x07}); }},
+        {"Heron", [this] { return mountHeron(11); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        HRMLocal* unit = c.mountUnit();
+        ASSERT_NE(unit, nullptr);
+        QWidget dialog;
+        auto frame = std::make_unique<WristUnitSettingsFrame>(unit, CorvidGlobals::LinkType::Grommet, &dialog);
+        waitForLoad(*frame);
+        EXPECT_TRUE(frame->controller()->isLoaded());
+        ASSERT_TRUE(wristFrameWaitFor([&] { return hints().synchronizations == 1; }));
+        EXPECT_EQ(hints().synchronizeLevel, 1);
+        EXPECT_EQ(unit->users(), 1);
 
-    // Offline and online, and the unit mounted again, twice: one use held.
-    for (int cycle = 0; cycle < 2; ++cycle) {
-        frame->SLOT_offline();
-        EXPECT_TRUE(frame->controller()->hasNoDevice());
-        frame->SLOT_online(unit);
-        EXPECT_FALSE(frame->controller()->hasNoDevice());
+        // Offline and online, and the unit mounted again, twice: one use
+        // held, and a good load is not repeated.
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            frame->SLOT_offline();
+            EXPECT_TRUE(frame->controller()->hasNoDevice());
+            frame->SLOT_online(unit);
+            EXPECT_FALSE(frame->controller()->hasNoDevice());
+            frame->SLOT_deviceConnected(unit);
+            EXPECT_EQ(unit->users(), 1) << cycle;
+            EXPECT_FALSE(frame->controller()->isLoading()) << cycle;
+            EXPECT_TRUE(frame->controller()->isLoaded()) << cycle;
+        }
+        // One mark too, which the window takes back once.
+        frame->SLOT_synchronized();
+        frame->SLOT_synchronized();
+        ASSERT_TRUE(wristFrameWaitFor([&] { return hints().synchronizations == 2; }));
+        EXPECT_EQ(hints().synchronizeLevel, 0);
+        // Taken again, the unit is marked again.
         frame->SLOT_deviceConnected(unit);
-        EXPECT_EQ(unit->users(), 1) << cycle;
-    }
-    // One mark too, which the window takes back once.
-    frame->SLOT_synchronized();
-    frame->SLOT_synchronized();
-    ASSERT_TRUE(wristFrameWaitFor([&] { return hints().synchronizations == 2; }));
-    EXPECT_EQ(hints().synchronizeLevel, 0);
-    // Taken again, the unit is marked again.
-    frame->SLOT_deviceConnected(unit);
-    ASSERT_TRUE(wristFrameWaitFor([&] { return hints().synchronizations == 3; }));
-    EXPECT_EQ(hints().synchronizeLevel, 1);
-    frame->SLOT_synchronized();
-    ASSERT_TRUE(wristFrameWaitFor([&] { return hints().synchronizeLevel == 0; }));
+        ASSERT_TRUE(wristFrameWaitFor([&] { return hints().synchronizations == 3; }));
+        EXPECT_EQ(hints().synchronizeLevel, 1);
+        frame->SLOT_synchronized();
+        ASSERT_TRUE(wristFrameWaitFor([&] { return hints().synchronizeLevel == 0; }));
 
-    QSignalSpy closed(frame.get(), &WristUnitSettingsFrame::SIGNAL_close);
-    frame->SLOT_rejected();
-    ASSERT_TRUE(wristFrameWaitFor([&] { return closed.count() == 1; }));
-    EXPECT_EQ(unit->users(), 0);
-    EXPECT_FALSE(frame->holdsReservation());
-    frame.reset();
-    EXPECT_EQ(unit->users(), 0);
+        QSignalSpy closed(frame.get(), &WristUnitSettingsFrame::SIGNAL_close);
+        frame->SLOT_rejected();
+        ASSERT_TRUE(wristFrameWaitFor([&] { return closed.count() == 1; }));
+        EXPECT_EQ(unit->users(), 0);
+        EXPECT_FALSE(frame->holdsReservation());
+        frame.reset();
+        EXPECT_EQ(unit->users(), 0);
+    }
 }
 
 TEST_F(WristUnitFrame, DisconnectionsOfThisUnitOfAnotherAndOfNone) {
