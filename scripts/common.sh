@@ -14,11 +14,12 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # shows the windows; fonts-liberation: the windows' Arial (metric-compatible).
 # gpsbabel: the GPX reader of its own that reads back every exported track.
 # lld: the faster linker of the checking builds. xdotool: the demo's clicks
-# in the running program's window.
+# in the running program's window; trayer: the system tray on the demo's
+# virtual display that holds the program's icon and menu.
 PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest
           libbenchmark-dev qtbase5-dev qttools5-dev qttools5-dev-tools openssl
           clang libclang-rt-14-dev llvm libssl-dev ccache xvfb fonts-liberation
-          gpsbabel lld xdotool)
+          gpsbabel lld xdotool trayer)
 
 ensure_packages() {
   local missing=()

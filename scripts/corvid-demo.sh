@@ -8,10 +8,16 @@
 # logged in and synchronised through the wizard; the Heron gets its first
 # pairing and a remembered login the same way, comes back with a new touched
 # time and is authenticated with its saved pass text and synchronised by
-# itself, and comes back unchanged, when nothing happens. A picture of the
-# screen is taken at each step (corvid-grab) into the folder given second
-# (default build/demo), the log lines of each step are printed, and the
-# program's whole log at the end.
+# itself, and comes back unchanged, when nothing happens. Then, from the
+# tray's menu (a tray panel runs on the display), the Finch's settings
+# window: each page, the rider's weight changed and saved (the simulator's
+# log shows the write the unit got) and its rides exported as HRM files; and
+# the Heron's, mounted again once the program has proved its pairing: each
+# page, and its exercises exported from the Training Data page, each GPX
+# file read back by gpsbabel. A picture of the screen is taken at each step
+# (corvid-grab) into the folder given second (default build/demo), the log
+# lines of each step are printed, then the program's whole log and the list
+# of the pictures.
 #
 #   bash scripts/corvid-demo.sh build/release [OUT]
 set -euo pipefail
@@ -25,7 +31,7 @@ corvid="$build/bin/Corvid"
 grab="$build/bin/corvid-grab"
 soap="$build/bin/soap-server"
 require_programs corvid-demo "$build" "$sim" "$corvid" "$grab" "$soap"
-for tool in Xvfb xdotool openssl unshare; do
+for tool in Xvfb xdotool trayer openssl unshare; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "corvid-demo: $tool is missing (scripts/demo.sh installs it)" >&2
         exit 1
@@ -88,6 +94,12 @@ Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 export DISPLAY=":$display"
 wait_for 20 test -S "/tmp/.X11-unix/X$display" || { echo "corvid-demo: Xvfb did not start" >&2; exit 1; }
+# A tray panel in the screen's bottom right corner, so that the program has
+# a system tray for its icon and menu.
+trayer --edge bottom --align right --widthtype request --height 28 --transparent false \
+    >"$work/trayer.log" 2>&1 &
+pids+=($!)
+wait_for 20 xdotool search --name '^panel$' || { echo "corvid-demo: the tray panel did not start" >&2; exit 1; }
 
 "$sim" --port 0 --registry-root "$ORVO_REGISTRY_ROOT" --script "$root/scripts/corvid-demo.sim" \
     >"$work/sim.out" 2>"$work/sim.log" &
@@ -225,7 +237,196 @@ sleep 3
 echo "-- the Heron back unchanged: nothing happens"
 awk '/Autosync enabled in training computer HERON-0001/ { n++ } n >= 2' "$log" | sed 's/^/   /'
 
+# The tray's menu (the icon sits in the virtual display's tray panel, in the
+# screen's bottom right corner): "Training Computer" brings the wizard's
+# list of the units in range, and the Finch, still mounted, is chosen: the
+# program proves the pairing with the saved pass text and opens the unit's
+# settings window, which loads every setting of the unit.
+# shown_window NAME MAX_WIDTH MIN_WIDTH: a shown window whose name begins
+# with NAME and whose width lies between the two (the tray icon is small,
+# the menu is narrower than the windows).
+shown_window() {
+    local w g
+    # Some of the program's windows carry their name only in the form that
+    # xdotool's name search does not read: every shown window is asked.
+    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        case "$(xdotool getwindowname "$w" 2>/dev/null)" in "$1"*) ;; *) continue ;; esac
+        g="$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p')"
+        if [ "${g%x*}" -le "$2" ] && [ "${g%x*}" -ge "$3" ]; then
+            echo "$w"
+            return 0
+        fi
+    done
+    return 1
+}
+tray_icon() { shown_window "Orvo Corvid" 32 1; }
+popup_menu() { shown_window "Orvo Corvid" 400 100; }
+icon="$(tray_icon || true)"
+if [ -z "$icon" ]; then
+    echo "corvid-demo: the program's tray icon is not in the tray panel; the shown windows:" >&2
+    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        echo "   $w '$(xdotool getwindowname "$w")' $(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p')" >&2
+    done
+    tail -n 20 "$work/corvid1.out" "$log" >&2
+    exit 1
+fi
+xdotool mousemove --window "$icon" 11 13 click 3
+wait_for 10 popup_menu || true
+echo "-- the tray's menu"
+picture corvid-tray-menu
+menu="$(popup_menu || true)"
+[ -n "$menu" ] || { echo "corvid-demo: the tray's menu did not open" >&2; exit 1; }
+# "Training Computer", the menu's second row.
+xdotool mousemove --window "$menu" 80 39 click 1
+sleep 1
+echo "-- \"Training Computer\" chosen: the wizard lists the units in range"
+picture corvid-settings-device-list
+xdotool mousemove --window "$window" 300 184 click --repeat 2 --delay 80 1
+settings_window() { shown_window "Orvo Corvid > Training Computer" 2000 1; }
+wait_for 60 settings_window || { echo "corvid-demo: the settings window did not open" >&2; exit 1; }
+settings="$(settings_window | head -n 1)"
+# The load is over when the unit has been asked nothing for two seconds.
+quiet_unit() {
+    local before after
+    before="$(grep -c "exchange with" "$work/sim.log")"
+    sleep 2
+    after="$(grep -c "exchange with" "$work/sim.log")"
+    [ "$before" = "$after" ]
+}
+wait_for 120 quiet_unit || true
+echo "-- the Finch's settings window, loaded"
+awk '/About to authenticate training computer FINCH-0001/ { n++ } n >= 2' "$log" | sed 's/^/   /'
+# Each entry of the navigation list in turn (the Finch shows four), and the
+# device settings' tabs.
+entry() { xdotool mousemove --window "$settings" 80 "$1" click 1; }
+entry 131
+echo "-- User Settings"
+picture corvid-settings-finch-user
+entry 150
+echo "-- Device Settings: Training settings"
+picture corvid-settings-finch-device
+xdotool mousemove --window "$settings" 396 70 click 1
+echo "-- Device Settings: Watch"
+picture corvid-settings-finch-device-watch
+xdotool mousemove --window "$settings" 458 70 click 1
+echo "-- Device Settings: Logo"
+picture corvid-settings-finch-device-logo
+entry 169
+echo "-- Equipment"
+picture corvid-settings-finch-equipment
+entry 188
+echo "-- Training Data"
+picture corvid-settings-finch-trainingdata
+
+# The rider's weight changed on the User Settings page and saved: the unit
+# is sent the write, which the simulator's log shows.
+entry 131
+sleep 0.5
+xdotool mousemove --window "$settings" 370 114 click --repeat 3 --delay 60 1
+xdotool key ctrl+a
+xdotool type --delay 40 "80"
+sleep 0.5
+echo "-- the weight typed in: Save is offered"
+picture corvid-settings-finch-user-changed
+writes="$(grep -c "setting written" "$work/sim.log" || true)"
+xdotool mousemove --window "$settings" 516 562 click 1
+wait_for 30 count "setting written" "$((writes + 1))" "$work/sim.log" || true
+wait_for 30 quiet_unit || true
+echo "-- saved: what the unit was sent"
+grep "setting written" "$work/sim.log" | tail -n +"$((writes + 1))" | sed 's/^/   /'
+picture corvid-settings-finch-saved
+
+# export_exercises FOLDER: on the Training Data page, every exercise selected
+# and exported into FOLDER, typed into the folder question.
+export_exercises() {
+    mkdir -p "$1"
+    xdotool mousemove --window "$settings" 338 531 click 1
+    sleep 0.5
+    xdotool mousemove --window "$settings" 558 531 click 1
+    folder_question() { shown_window "Select directory to export" 2000 1; }
+    if ! wait_for 20 folder_question; then
+        echo "corvid-demo: the folder question did not come" >&2
+        picture corvid-export-failed
+        for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+            echo "   $w '$(xdotool getwindowname "$w")' $(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p')" >&2
+        done
+        return 1
+    fi
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$1"
+    xdotool key Return
+}
+entry 188
+sleep 0.5
+export_exercises "$out/finch-export"
+wait_for 60 test -n "$(ls "$out/finch-export")" || true
+wait_for 60 quiet_unit || true
+echo "-- the Finch's rides exported"
+picture corvid-settings-finch-exported
+ls -l "$out/finch-export" | sed 's/^/   /'
+
+# The window closed; the Heron's settings window the same way from the
+# tray's menu: the unit is mounted again once the program has proved its
+# pairing. Its exercises are exported from the Training Data page and each
+# GPX file is read back by gpsbabel.
+xdotool mousemove --window "$settings" 613 616 click 1
+settings_closed() { ! settings_window >/dev/null; }
+wait_for 30 settings_closed || { echo "corvid-demo: the Finch's settings window did not close" >&2; exit 1; }
+icon="$(tray_icon || true)"
+xdotool mousemove --window "$icon" 11 13 click 3
+wait_for 10 popup_menu || true
+menu="$(popup_menu || true)"
+[ -n "$menu" ] || { echo "corvid-demo: the tray's menu did not open" >&2; exit 1; }
+xdotool mousemove --window "$menu" 80 39 click 1
+sleep 1.5
+xdotool mousemove --window "$window" 300 215 click --repeat 2 --delay 80 1
+wait_for 60 settings_window || { echo "corvid-demo: the Heron's settings window did not open" >&2; exit 1; }
+settings="$(settings_window | head -n 1)"
+wait_for 180 quiet_unit || true
+echo "-- the Heron's settings window, loaded"
+awk '/About to authenticate training computer HERON-0001/ { n++ } n >= 3' "$log" | sed 's/^/   /'
+entry 131
+echo "-- Sport Profiles"
+picture corvid-settings-heron-sports
+entry 150
+echo "-- User Settings"
+picture corvid-settings-heron-user
+entry 169
+echo "-- Device Settings: General"
+picture corvid-settings-heron-device
+xdotool mousemove --window "$settings" 340 70 click 1
+echo "-- Device Settings: Watch"
+picture corvid-settings-heron-device-watch
+xdotool mousemove --window "$settings" 402 70 click 1
+echo "-- Device Settings: Logo"
+picture corvid-settings-heron-device-logo
+entry 188
+echo "-- Training Data"
+picture corvid-settings-heron-trainingdata
+export_exercises "$out/heron-export"
+exported() { ls "$out/heron-export"/*.gpx >/dev/null 2>&1; }
+wait_for 120 exported || true
+wait_for 120 quiet_unit || true
+echo "-- the Heron's exercises exported"
+picture corvid-settings-heron-exported
+ls -l "$out/heron-export" | sed 's/^/   /'
+status=0
+for gpx in "$out/heron-export"/*.gpx; do
+    [ -e "$gpx" ] || { echo "corvid-demo: no GPX file was exported" >&2; status=1; break; }
+    if points="$(gpsbabel -t -i gpx -f "$gpx" -o unicsv -F - 2>&1)"; then
+        echo "   gpsbabel read $(basename "$gpx"): $(($(printf '%s\n' "$points" | wc -l) - 1)) track points, the first:"
+        printf '%s\n' "$points" | sed -n '1,2p' | sed 's/^/      /'
+    else
+        echo "corvid-demo: gpsbabel could not read $gpx:" >&2
+        printf '%s\n' "$points" >&2
+        status=1
+    fi
+done
+
 echo "== the program's log (also in $out/corvid-log.txt)"
 cp "$log" "$out/corvid-log.txt"
 sed 's/^/   /' "$log"
-
+echo "== pictures of the running program in $out:"
+ls "$out"/*.png | sed 's/^/   /'
+exit "$status"

@@ -16,7 +16,9 @@ echo
 # The program Corvid itself on a virtual display: first run, the units on
 # the Grommet in its wizard, a second start; a Finch paired, logged in and
 # synchronised through the wizard; a Heron synchronised by itself with its
-# saved pass text, and left alone when it comes back unchanged.
+# saved pass text, and left alone when it comes back unchanged; the Finch's
+# settings window from the tray's menu, a setting saved to the unit; the
+# Heron's, its exercises exported and read back by gpsbabel.
 bash "$ROOT/scripts/corvid-demo.sh" "$BUILD" "$ROOT/build/demo" || status=$?
 echo
 # The windows built so far, shown on a virtual display and saved as pictures.
