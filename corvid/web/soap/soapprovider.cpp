@@ -1,37 +1,33 @@
-// The SOAP transport over QNetworkAccessManager.
+// The SOAP transport, each post on a connection of its own.
 #include "corvid/web/soap/soapprovider.h"
 
 #include "corvid/core/applog.h"
 #include "corvid/core/appsettings.h"
 #include "corvid/core/uitext.h"
 #include "corvid/web/soap/datatransferprovider.h"
+#include "corvid/web/soap/httppost.h"
 #include "corvid/web/soap/xmlhandler.h"
 
-#include <QNetworkAccessManager>
 #include <QSslConfiguration>
 #include <QTimer>
 
 namespace {
 
-const char* const oversizedProperty = "corvidOversized";
-// The name a reply was posted under; what it is reported with.
+// The name a post was made under; what it is reported with.
 const char* const requestNameProperty = "corvidRequestName";
-// Set on a reply aborted because its successor was posted.
+// Set on a post aborted because its successor was posted.
 const char* const supersededProperty = "corvidSuperseded";
-// Set on a reply aborted because it stayed open past its bound.
+// Set on a post aborted because it stayed open past its bound.
 const char* const expiredProperty = "corvidExpired";
 
 // The reply codes that the rest of the client expects are those of the
 // older HTTP stack, which knew only a few statuses: 401, 403, 404, 405 and
 // 407 by name, statuses above 500 as a protocol error and every other
 // error status (500 and the rest of 4xx) as a content error.
-QNetworkReply::NetworkError classicHttpError(const QNetworkReply& reply) {
-    const QNetworkReply::NetworkError error = reply.error();
-    const QVariant statusAttribute = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (error == QNetworkReply::NoError || !statusAttribute.isValid())
-        return error;
-    const int status = statusAttribute.toInt();
-    if (status < 400)
+QNetworkReply::NetworkError classicHttpError(const HttpPost& post) {
+    const QNetworkReply::NetworkError error = post.error();
+    const int status = post.status();
+    if (error == QNetworkReply::NoError || status < 400)
         return error;
     switch (status) {
     case 401: return QNetworkReply::AuthenticationRequiredError;
@@ -49,19 +45,17 @@ QNetworkReply::NetworkError classicHttpError(const QNetworkReply& reply) {
 
 SoapProvider::SoapProvider(DataTransferProvider* owner)
     : QObject(owner),
-      m_networkAccessManager(new QNetworkAccessManager(owner)),
       m_replyBound(new QTimer(this)),
       m_soapHost(AppSettings::soapHost()),
       m_soapPath(AppSettings::soapPath()) {
-    connect(m_networkAccessManager, &QNetworkAccessManager::finished, this,
-            &SoapProvider::SLOT_requestFinished, Qt::DirectConnection);
     m_replyBound->setSingleShot(true);
     connect(m_replyBound, &QTimer::timeout, this, &SoapProvider::expireOpenReply);
     resetEnvelope();
 }
 
 SoapProvider::~SoapProvider() {
-    delete m_networkAccessManager;
+    // An open post ends with its provider, unreported.
+    delete m_openPost;
 }
 
 void SoapProvider::executeRequest(const QString& requestName, const QString& soapAction,
@@ -71,44 +65,31 @@ void SoapProvider::executeRequest(const QString& requestName, const QString& soa
 
 void SoapProvider::executeRequest(const QString& requestName, const QString& soapAction,
                                   const QByteArray& serialisedBody) {
-    if (QNetworkReply* open = m_openReply) {
+    if (HttpPost* open = m_openPost) {
         open->setProperty(supersededProperty, requestName);
         open->abort();
     }
-    m_networkAccessManager->setProxy(proxy());
     resetEnvelope();
     m_envelope.replace("MESSAGEBODY", serialisedBody);
     m_requestName = requestName;
     const QNetworkRequest request =
         buildRequest(m_soapHost, m_soapPath, soapAction, m_envelope.size());
-    QNetworkReply* reply = m_networkAccessManager->post(request, m_envelope);
-    reply->setProperty(requestNameProperty, requestName);
-    m_openReply = reply;
-    // A reply beyond the cap is aborted as soon as its declared or received
-    // size shows.
-    connect(reply, &QNetworkReply::metaDataChanged, this, &SoapProvider::SLOT_checkReplySize);
-    connect(reply, &QNetworkReply::readyRead, this, &SoapProvider::SLOT_checkReplySize);
+    // The proxy settings are read anew for every post.
+    auto* post = new HttpPost(request, m_envelope, proxy(), maxReplyBytes, this);
+    post->setProperty(requestNameProperty, requestName);
+    m_openPost = post;
+    connect(post, &HttpPost::finished, this, [this, post] { SLOT_requestFinished(post); });
     // Only the newest request can be open, so one timer bounds them all.
     m_replyBound->start(AppSettings::connectionWaitTime() + m_replyCap);
+    post->start();
 }
 
 void SoapProvider::expireOpenReply() {
-    QNetworkReply* const reply = m_openReply;
-    if (!reply || reply->isFinished())
+    HttpPost* const post = m_openPost;
+    if (!post || post->isFinished())
         return;
-    reply->setProperty(expiredProperty, true);
-    reply->abort();
-}
-
-void SoapProvider::SLOT_checkReplySize() {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
-    if (!reply || reply->property(oversizedProperty).toBool())
-        return;
-    const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-    if (declared <= maxReplyBytes && reply->bytesAvailable() <= maxReplyBytes)
-        return;
-    reply->setProperty(oversizedProperty, true);
-    reply->abort();
+    post->setProperty(expiredProperty, true);
+    post->abort();
 }
 
 QNetworkProxy SoapProvider::proxy() {
@@ -188,38 +169,37 @@ QNetworkReply::NetworkError SoapProvider::readReply(const QByteArray& bytes,
     return error;
 }
 
-void SoapProvider::SLOT_requestFinished(QNetworkReply* reply) {
-    if (reply == m_openReply) {
-        m_openReply = nullptr;
+void SoapProvider::SLOT_requestFinished(HttpPost* post) {
+    if (post == m_openPost) {
+        m_openPost = nullptr;
         m_replyBound->stop();
     }
-    const QString requestName = reply->property(requestNameProperty).toString();
-    const QVariant successor = reply->property(supersededProperty);
+    const QString requestName = post->property(requestNameProperty).toString();
+    const QVariant successor = post->property(supersededProperty);
     if (successor.isValid()) {
         AppLog::write(1, QStringLiteral("Request %0 aborted: request %1 was posted before its "
                                         "reply came.")
                              .arg(requestName, successor.toString()));
-        reply->deleteLater();
+        post->deleteLater();
         return;
     }
-    const bool oversized = reply->property(oversizedProperty).toBool();
-    // An aborted reply is closed: nothing is left to read.
-    QByteArray bytes = oversized || !reply->isReadable() ? QByteArray() : reply->readAll();
-    QString errorText = reply->errorString();
+    // A post given up (for its size or its bound) has nothing to read.
+    QByteArray bytes = post->takeBody();
+    QString errorText = post->errorString();
     // No endpoint reaches a message.
     for (const QString& endpoint : {AppSettings::soapHost(), AppSettings::soapPath()}) {
         if (!endpoint.isEmpty())
             errorText.replace(endpoint, QStringLiteral("_"));
     }
-    // A reply given up at its bound is a time-out, not a cancellation.
-    const QNetworkReply::NetworkError received = reply->property(expiredProperty).toBool()
+    // A post given up at its bound is a time-out, not a cancellation.
+    const QNetworkReply::NetworkError received = post->property(expiredProperty).toBool()
                                                      ? QNetworkReply::TimeoutError
-                                                     : classicHttpError(*reply);
+                                                     : classicHttpError(*post);
     QDomDocument document;
     const QNetworkReply::NetworkError error = readReply(bytes, received, document);
     // The document holds what is needed; the bytes would only add their
     // size to everything the receivers build from it.
     bytes.clear();
-    reply->deleteLater();
+    post->deleteLater();
     emit SIGNAL_returnResponseDom(requestName, document, error, errorText);
 }

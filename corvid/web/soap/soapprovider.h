@@ -13,9 +13,9 @@
 #include <QPointer>
 #include <QString>
 
-class QNetworkAccessManager;
 class QTimer;
 class DataTransferProvider;
+class HttpPost;
 
 class SoapProvider : public QObject {
     Q_OBJECT
@@ -65,17 +65,13 @@ signals:
                                   QNetworkReply::NetworkError error, QString errorText);
 
 public slots:
-    void SLOT_requestFinished(QNetworkReply* reply);
-
-private slots:
-    void SLOT_checkReplySize();
+    void SLOT_requestFinished(HttpPost* post);
 
 private:
     void expireOpenReply();
 
-    QNetworkAccessManager* m_networkAccessManager;
-    // The reply of the most recent post while it is open.
-    QPointer<QNetworkReply> m_openReply;
+    // The most recent post while it is open.
+    QPointer<HttpPost> m_openPost;
     QTimer* m_replyBound;
     int m_replyCap = defaultReplyCap;
     QByteArray m_envelope;

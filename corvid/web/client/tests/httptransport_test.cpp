@@ -1,0 +1,440 @@
+// The SOAP transport's HTTP over the wire against services that answer in
+// ways the test web service does not: chunked replies, replies that arrive
+// in pieces or without a length, replies cut short, a service that never
+// finishes its handshake, an untrusted certificate, a redirect, and the
+// CONNECT tunnel of a proxy that asks for a login or refuses.
+#include "corvid/web/client/tests/support.h"
+
+#include "corvid/web/soap/datatransferprovider.h"
+#include "corvid/web/soap/soapprovider.h"
+#include "corvid/web/soap/xmlhandler.h"
+#include "tools/soap-server/certificates.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace HttpTransportTests {
+
+using namespace ClientTests;
+
+// A TLS service on loopback that answers every complete post with scripted
+// bytes, each piece written only after the one before has left, and then
+// closes (or keeps the connection open). Lives in the test's thread: it
+// works while the test waits on the event loop.
+class ScriptedTlsService : public QTcpServer {
+public:
+    ScriptedTlsService() : m_certificates(SoapServer::makeCertificates()) {
+        m_tls = QSslConfiguration::defaultConfiguration();
+        m_tls.setLocalCertificate(QSslCertificate(m_certificates.serverPem));
+        m_tls.setPrivateKey(QSslKey(m_certificates.keyPem, QSsl::Ec));
+        m_tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        if (!listen(QHostAddress::LocalHost, 0))
+            throw std::runtime_error("cannot listen");
+    }
+
+    QString url() const { return QStringLiteral("https://127.0.0.1:%1").arg(serverPort()); }
+    QByteArray caPem() const { return m_certificates.caPem; }
+
+    QList<QByteArray> pieces;
+    bool closeAfterReply = true;
+    // Accepts connections but never speaks: no handshake, no reply.
+    bool silent = false;
+    int requestsSeen = 0;
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        if (silent) {
+            auto* quiet = new QTcpSocket(this);
+            quiet->setSocketDescriptor(descriptor);
+            return;
+        }
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setSslConfiguration(m_tls);
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QSslSocket::readyRead, this, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            const int end = buffer->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const int lengthAt = buffer->indexOf("Content-Length: ");
+            const int lengthEnd = buffer->indexOf("\r\n", lengthAt);
+            const int length = buffer->mid(lengthAt + 16, lengthEnd - lengthAt - 16).toInt();
+            if (buffer->size() < end + 4 + length)
+                return;
+            buffer->clear();
+            ++requestsSeen;
+            sendPiece(socket, 0);
+        });
+        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        socket->startServerEncryption();
+    }
+
+private:
+    void sendPiece(QSslSocket* socket, int index) {
+        if (index >= pieces.size()) {
+            if (closeAfterReply)
+                socket->disconnectFromHost();
+            return;
+        }
+        // The next piece once this one has left, so that they travel apart.
+        auto next = std::make_shared<QMetaObject::Connection>();
+        const auto sendNext = [this, socket, index, next] {
+            if (socket->encryptedBytesToWrite() > 0 || socket->bytesToWrite() > 0 || !*next)
+                return;
+            disconnect(*next);
+            *next = QMetaObject::Connection();
+            sendPiece(socket, index + 1);
+        };
+        *next = connect(socket, &QSslSocket::encryptedBytesWritten, socket, sendNext);
+        socket->write(pieces[index]);
+        socket->flush();
+        QMetaObject::invokeMethod(socket, sendNext, Qt::QueuedConnection);
+    }
+
+    SoapServer::Certificates m_certificates;
+    QSslConfiguration m_tls;
+};
+
+// An HTTP proxy that only tunnels (CONNECT): it refuses, asks for a Basic
+// login, or opens the tunnel to the host and port asked for.
+class TunnelProxy : public QTcpServer {
+public:
+    enum class Mode { Open, Login, Refuse };
+
+    explicit TunnelProxy(Mode mode) : m_mode(mode) {
+        if (!listen(QHostAddress::LocalHost, 0))
+            throw std::runtime_error("cannot listen");
+    }
+
+    QList<QByteArray> requestLines;
+    QList<QByteArray> authorizations;
+    QByteArray expectedLogin;
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* client = new QTcpSocket(this);
+        client->setSocketDescriptor(descriptor);
+        auto buffer = std::make_shared<QByteArray>();
+        auto upstream = std::make_shared<QPointer<QTcpSocket>>();
+        connect(client, &QTcpSocket::readyRead, this, [this, client, buffer, upstream] {
+            if (*upstream) {
+                (*upstream)->write(client->readAll());
+                return;
+            }
+            *buffer += client->readAll();
+            const int end = buffer->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QList<QByteArray> lines = buffer->left(end).split('\n');
+            const QByteArray rest = buffer->mid(end + 4);
+            buffer->clear();
+            requestLines.append(lines.value(0).trimmed());
+            QByteArray login;
+            for (const QByteArray& line : lines) {
+                if (line.toLower().startsWith("proxy-authorization:"))
+                    login = line.mid(20).trimmed();
+            }
+            authorizations.append(login);
+            if (m_mode == Mode::Refuse) {
+                client->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
+                client->disconnectFromHost();
+                return;
+            }
+            if (m_mode == Mode::Login && login != expectedLogin) {
+                client->write("HTTP/1.1 407 Proxy Authentication Required\r\n"
+                              "Proxy-Authenticate: Basic realm=\"tunnel\"\r\n"
+                              "Content-Length: 0\r\n\r\n");
+                return;
+            }
+            const QList<QByteArray> target = lines.value(0).split(' ').value(1).split(':');
+            auto* next = new QTcpSocket(this);
+            *upstream = next;
+            connect(next, &QTcpSocket::connected, client, [client, next, rest] {
+                client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+                next->write(rest);
+            });
+            connect(next, &QTcpSocket::readyRead, client,
+                    [client, next] { client->write(next->readAll()); });
+            connect(next, &QTcpSocket::disconnected, client,
+                    [client] { client->disconnectFromHost(); });
+            connect(client, &QTcpSocket::disconnected, next,
+                    [next] { next->disconnectFromHost(); });
+            next->connectToHost(QString::fromLatin1(target.value(0)), target.value(1).toUShort());
+        });
+    }
+
+private:
+    Mode m_mode;
+};
+
+// What the transport delivered for one post.
+struct Delivered {
+    int count = 0;
+    int error = -1;
+    QString text;
+    QString root;
+};
+
+std::ostream& operator<<(std::ostream& out, const Delivered& d) {
+    return out << "delivered " << d.count << " x (" << d.error << ", \"" << d.text.toStdString()
+               << "\", <" << d.root.toStdString() << ">)";
+}
+
+class HttpTransportTest : public ServiceTest {
+protected:
+    void TearDown() override {
+        for (const char* key : {"proxy_address", "proxy_port", "proxy_username", "proxy_password"})
+            AppSettings::removeKey(QStringLiteral("appsettings"), QLatin1String(key));
+        ServiceTest::TearDown();
+    }
+
+    // Posts one client check through a fresh provider and waits for what the
+    // transport hands on.
+    Delivered post() {
+        DataTransferProvider provider(&model(), nullptr, nullptr);
+        Delivered got;
+        QObject::connect(provider.soapProvider(), &SoapProvider::SIGNAL_returnResponseDom,
+                         [&got](const QString&, QDomDocument& response,
+                                QNetworkReply::NetworkError error, const QString& text) {
+                             ++got.count;
+                             got.error = int(error);
+                             got.text = text;
+                             got.root = response.documentElement().tagName();
+                         });
+        QDomDocument body;
+        body.setContent(QByteArray("<client-check-task-request xmlns=\"") + ns.toLatin1() +
+                        "\"><x>1</x></client-check-task-request>");
+        provider.executeRequest(QStringLiteral("client-check-task-request"),
+                                ns + QStringLiteral("ClientCheckTask"), body);
+        EXPECT_TRUE(waitUntil([&got] { return got.count > 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(got.count, 1) << got;
+        return got;
+    }
+
+    void pointAt(const ScriptedTlsService& service) {
+        // The first address given is kept until the overrides are reset.
+        AppSettings::resetOverrides();
+        AppSettings::setSoapHost(service.url());
+        AppSettings::setLoginTo(service.url());
+        AppSettings::setExtraCaCertificates(QSslCertificate::fromData(service.caPem()));
+    }
+};
+
+const QByteArray okBody = SoapServer::Server::envelope("<client-check-task-response/>");
+
+QByteArray chunked(const QByteArray& body, int size) {
+    QByteArray out;
+    for (int at = 0; at < body.size(); at += size) {
+        const QByteArray part = body.mid(at, size);
+        out += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+TEST_F(HttpTransportTest, RepliesInEveryFramingAndInPiecesArriveWhole) {
+    const QByteArray lengthHead = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                                  QByteArray::number(okBody.size()) + "\r\n\r\n";
+    const QByteArray chunkedHead =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const QByteArray faultBody = SoapServer::Server::fault("boom");
+    const struct {
+        const char* what;
+        QList<QByteArray> pieces;
+        bool close;
+        Delivered expected;
+    } cases[] = {
+        {"length, one piece", {lengthHead + okBody}, false,
+         {1, 0, QStringLiteral("Unknown error"), QStringLiteral("client-check-task-response")}},
+        {"length, head and body split mid-line",
+         {lengthHead.left(10), lengthHead.mid(10, 30), lengthHead.mid(40) + okBody.left(7),
+          okBody.mid(7, 50), okBody.mid(57)},
+         false,
+         {1, 0, QStringLiteral("Unknown error"), QStringLiteral("client-check-task-response")}},
+        {"chunked, small chunks in pieces",
+         {chunkedHead, chunked(okBody, 13).left(40), chunked(okBody, 13).mid(40)}, false,
+         {1, 0, QStringLiteral("Unknown error"), QStringLiteral("client-check-task-response")}},
+        {"chunked fault with status 500",
+         {"HTTP/1.1 500 Internal Server Error\r\nTransfer-Encoding: chunked\r\n\r\n" +
+          chunked(faultBody, 64)},
+         true,
+         {1, 299, QStringLiteral("Error transferring __ - server replied: Internal Server Error"),
+          QStringLiteral("soapenv:Fault")}},
+        {"no length: the body ends with the connection",
+         {"HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n\r\n" + okBody.left(20), okBody.mid(20)},
+         true,
+         {1, 0, QStringLiteral("Unknown error"), QStringLiteral("client-check-task-response")}},
+        {"an interim reply first",
+         {"HTTP/1.1 100 Continue\r\n\r\n", lengthHead + okBody}, false,
+         {1, 0, QStringLiteral("Unknown error"), QStringLiteral("client-check-task-response")}},
+        {"a transfer coding it cannot read runs to the end",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: x-unknown\r\nContent-Length: 3\r\n\r\n" +
+          okBody},
+         true,
+         {1, 0, QStringLiteral("Unknown error"), QStringLiteral("client-check-task-response")}},
+        {"a login asked for",
+         {"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"x\"\r\nContent-Length: " +
+          QByteArray::number(okBody.size()) + "\r\n\r\n" + okBody},
+         false,
+         {1, 204, QStringLiteral("Host requires authentication"),
+          QStringLiteral("client-check-task-response")}},
+        {"a redirect is not followed",
+         {"HTTP/1.1 302 Found\r\nLocation: https://127.0.0.1:1/elsewhere\r\nContent-Length: " +
+          QByteArray::number(okBody.size()) + "\r\n\r\n" + okBody},
+         true,
+         {1, 0, QStringLiteral("Unknown error"), QStringLiteral("client-check-task-response")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedTlsService service;
+        service.pieces = c.pieces;
+        service.closeAfterReply = c.close;
+        pointAt(service);
+        const Delivered got = post();
+        EXPECT_EQ(got.error, c.expected.error) << got;
+        EXPECT_EQ(got.text, c.expected.text) << got;
+        EXPECT_EQ(got.root, c.expected.root) << got;
+        EXPECT_EQ(service.requestsSeen, 1);
+    }
+}
+
+TEST_F(HttpTransportTest, AReplyCutShortOrBrokenEndsAsAnError) {
+    const QString closed = QStringLiteral("Connection closed");
+    const QString root = QStringLiteral("client-check-task-response");
+    // What arrived of a reply cut short is read as far as it goes.
+    const struct {
+        const char* what;
+        QList<QByteArray> pieces;
+        int error;
+        QString text;
+        QString root;
+    } cases[] = {
+        {"closed inside a declared length",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + okBody}, 2, closed, root},
+        {"closed inside a chunk",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1000\r\n" + okBody}, 2,
+         closed, root},
+        {"closed inside the head", {"HTTP/1.1 200 OK\r\nContent-Le"}, 2, closed, QString()},
+        {"closed before any reply", {}, 2, closed, QString()},
+        {"no HTTP status line", {"SSH-2.0-x\r\n\r\n" + okBody}, 2, closed, QString()},
+        {"a chunk size that is none",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n" + okBody}, 399,
+         QStringLiteral("Data corrupted"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedTlsService service;
+        service.pieces = c.pieces;
+        pointAt(service);
+        const Delivered got = post();
+        EXPECT_EQ(got.error, c.error) << got;
+        EXPECT_EQ(got.text, c.text) << got;
+        EXPECT_EQ(got.root, c.root) << got;
+    }
+}
+
+TEST_F(HttpTransportTest, AServiceThatNeverAnswersEndsAtTheTimeBound) {
+    AppSettings::setConnectionWaitTime(300);
+    ScriptedTlsService service;
+    service.silent = true;
+    pointAt(service);
+    DataTransferProvider provider(&model(), nullptr, nullptr);
+    provider.soapProvider()->setReplyCap(100);
+    Delivered got;
+    QObject::connect(provider.soapProvider(), &SoapProvider::SIGNAL_returnResponseDom,
+                     [&got](const QString&, QDomDocument&, QNetworkReply::NetworkError error,
+                            const QString& text) {
+                         ++got.count;
+                         got.error = int(error);
+                         got.text = text;
+                     });
+    QDomDocument body;
+    provider.executeRequest(QStringLiteral("r"), ns + QStringLiteral("ClientCheckTask"), body);
+    ASSERT_TRUE(waitUntil([&got] { return got.count > 0; }));
+    EXPECT_EQ(got.error, int(QNetworkReply::TimeoutError)) << got;
+    EXPECT_EQ(got.text, QStringLiteral("Operation canceled")) << got;
+    AppSettings::setConnectionWaitTime(-1);
+}
+
+TEST_F(HttpTransportTest, AnUntrustedCertificateIsRefused) {
+    ScriptedTlsService service;
+    service.pieces = {"HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(okBody.size()) +
+                      "\r\n\r\n" + okBody};
+    AppSettings::resetOverrides();
+    AppSettings::setSoapHost(service.url());
+    // The test web service's authority, not this service's.
+    const Delivered got = post();
+    EXPECT_EQ(got.error, int(QNetworkReply::SslHandshakeFailedError)) << got;
+    EXPECT_EQ(got.text, QStringLiteral("SSL handshake failed")) << got;
+    EXPECT_EQ(service.requestsSeen, 0);
+}
+
+TEST_F(HttpTransportTest, APostGoesThroughTheProxyTunnelWithItsLogin) {
+    TunnelProxy proxy(TunnelProxy::Mode::Login);
+    proxy.expectedLogin = "Basic " + QByteArray("pu:pw-Proxy-9").toBase64();
+    AppSettings::setProxySettings(2);
+    AppSettings::setProxyAddress(QStringLiteral("127.0.0.1"));
+    AppSettings::setProxyPort(QString::number(proxy.serverPort()));
+    AppSettings::setProxyUsername(QStringLiteral("pu"));
+    AppSettings::setProxyPassword(QStringLiteral("pw-Proxy-9"));
+    server.enqueue(SoapServer::Reply{200, okBody, false, 0});
+    const Delivered got = post();
+    EXPECT_EQ(got.error, 0) << got;
+    EXPECT_EQ(got.root, QStringLiteral("client-check-task-response")) << got;
+    ASSERT_FALSE(proxy.requestLines.isEmpty());
+    const QByteArray connectLine =
+        "CONNECT 127.0.0.1:" + QByteArray::number(server.port()) + " HTTP/1.1";
+    for (const QByteArray& line : proxy.requestLines)
+        EXPECT_EQ(line, connectLine);
+    EXPECT_EQ(proxy.authorizations.last(), proxy.expectedLogin);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_FALSE(log().contains(QStringLiteral("pw-Proxy-9")));
+}
+
+TEST_F(HttpTransportTest, AProxyThatRefusesOrWantsALoginEndsAsAnError) {
+    const struct {
+        const char* what;
+        TunnelProxy::Mode mode;
+        int setting;
+        int error;
+        QString text;
+    } cases[] = {
+        {"tunnel refused", TunnelProxy::Mode::Refuse, 0, 99,
+         QStringLiteral("Proxy denied connection")},
+        {"login asked, none set", TunnelProxy::Mode::Login, 0, 105,
+         QStringLiteral("Proxy requires authentication")},
+        {"login asked, wrong one", TunnelProxy::Mode::Login, 2, 105,
+         QStringLiteral("Proxy requires authentication")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TunnelProxy proxy(c.mode);
+        proxy.expectedLogin = "Basic " + QByteArray("pu:right").toBase64();
+        AppSettings::setProxySettings(c.setting);
+        AppSettings::setProxyAddress(QStringLiteral("127.0.0.1"));
+        AppSettings::setProxyPort(QString::number(proxy.serverPort()));
+        AppSettings::setProxyUsername(QStringLiteral("pu"));
+        AppSettings::setProxyPassword(QStringLiteral("wrong"));
+        const Delivered got = post();
+        EXPECT_EQ(got.error, c.error) << got;
+        EXPECT_EQ(got.text, c.text) << got;
+        EXPECT_FALSE(proxy.requestLines.isEmpty());
+        EXPECT_TRUE(server.requests().isEmpty());
+    }
+}
+
+} // namespace HttpTransportTests

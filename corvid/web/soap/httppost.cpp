@@ -1,0 +1,239 @@
+// One POST on a socket of its own.
+#include "corvid/web/soap/httppost.h"
+
+#include <QCoreApplication>
+#include <QSslSocket>
+
+namespace {
+
+// The codes the network layer gives an HTTP error status.
+QNetworkReply::NetworkError httpPostStatusError(int status) {
+    switch (status) {
+    case 400: return QNetworkReply::ProtocolInvalidOperationError;
+    case 401: return QNetworkReply::AuthenticationRequiredError;
+    case 403: return QNetworkReply::ContentAccessDenied;
+    case 404: return QNetworkReply::ContentNotFoundError;
+    case 405: return QNetworkReply::ContentOperationNotPermittedError;
+    case 407: return QNetworkReply::ProxyAuthenticationRequiredError;
+    case 409: return QNetworkReply::ContentConflictError;
+    case 410: return QNetworkReply::ContentGoneError;
+    case 418: return QNetworkReply::ProtocolInvalidOperationError;
+    case 500: return QNetworkReply::InternalServerError;
+    case 501: return QNetworkReply::OperationNotImplementedError;
+    case 503: return QNetworkReply::ServiceUnavailableError;
+    default:
+        return status > 500 ? QNetworkReply::UnknownServerError
+                            : QNetworkReply::UnknownContentError;
+    }
+}
+
+QString httpPostText(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text);
+}
+
+} // namespace
+
+HttpPost::HttpPost(const QNetworkRequest& request, const QByteArray& body,
+                   const QNetworkProxy& proxy, qint64 maxReplyBytes, QObject* parent)
+    : QObject(parent),
+      m_url(request.url()),
+      m_proxy(proxy),
+      m_networkRequest(request),
+      m_reply(maxReplyBytes) {
+    QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (m_url.hasQuery())
+        target += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
+    // Head and body in one buffer: they leave in one write.
+    const QList<QByteArray> names = request.rawHeaderList();
+    qsizetype size = target.size() + 64 + body.size();
+    for (const QByteArray& name : names)
+        size += name.size() + request.rawHeader(name).size() + 4;
+    m_request.reserve(int(size));
+    m_request += "POST " + target + " HTTP/1.1\r\n";
+    for (const QByteArray& name : names)
+        m_request += name + ": " + request.rawHeader(name) + "\r\n";
+    // One request per connection: nothing is left open between posts.
+    m_request += "Connection: close\r\n\r\n";
+    m_request += body;
+}
+
+HttpPost::~HttpPost() {
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
+}
+
+void HttpPost::start() {
+    const QString scheme = m_url.scheme();
+    const bool secure = scheme == QLatin1String("https");
+    if (!secure && scheme != QLatin1String("http")) {
+        // Reported later, as every failure is: the caller has not yet
+        // finished posting.
+        const QString text =
+            httpPostText("QNetworkReply", "Protocol \"%1\" is unknown").arg(scheme);
+        QMetaObject::invokeMethod(
+            this, [this, text] { finish(QNetworkReply::ProtocolUnknownError, text); },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_socket = new QSslSocket(this);
+    m_socket->setProxy(m_proxy);
+    connect(m_socket, &QAbstractSocket::connected, this, [this, secure] {
+        // Before the handshake's first message, which this serves as well.
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        if (!secure)
+            send();
+    });
+    connect(m_socket, &QSslSocket::encrypted, this, &HttpPost::send);
+    connect(m_socket, &QIODevice::readyRead, this, &HttpPost::readReply);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &HttpPost::socketError);
+    connect(m_socket, &QAbstractSocket::disconnected, this, &HttpPost::connectionEnded);
+    if (secure) {
+        // The request's configuration: the system's authorities and those
+        // the settings add, with the peer verified as always.
+        m_socket->setSslConfiguration(m_networkRequest.sslConfiguration());
+        m_socket->connectToHostEncrypted(m_url.host(), quint16(m_url.port(443)));
+    } else {
+        m_socket->connectToHost(m_url.host(), quint16(m_url.port(80)));
+    }
+}
+
+void HttpPost::abort() {
+    finish(QNetworkReply::OperationCanceledError,
+           httpPostText("QNetworkReply", "Operation canceled"));
+}
+
+int HttpPost::status() const {
+    return m_reply.headRead() ? m_reply.status() : 0;
+}
+
+QByteArray HttpPost::reason() const {
+    return m_reply.headRead() ? m_reply.reason() : QByteArray();
+}
+
+QByteArray HttpPost::takeBody() {
+    return m_reply.takeBody();
+}
+
+void HttpPost::send() {
+    m_socket->write(m_request);
+    m_request.clear();
+}
+
+void HttpPost::readReply() {
+    if (m_finished)
+        return;
+    m_reply.feed(m_socket->readAll());
+    switch (m_reply.state()) {
+    case HttpReplyReader::State::Done: {
+        const int code = m_reply.status();
+        if (code == 401) {
+            // The credentials travel in the body; a login asked for is not given.
+            finish(httpPostStatusError(code), httpPostText("QHttp", "Host requires authentication"));
+        } else if (code == 407) {
+            finish(httpPostStatusError(code),
+                   httpPostText("QHttp", "Proxy requires authentication"));
+        } else if (code >= 400) {
+            finish(httpPostStatusError(code),
+                   httpPostText("QNetworkReply", "Error transferring %1 - server replied: %2")
+                       .arg(m_url.toString(), QString::fromLatin1(m_reply.reason())));
+        } else {
+            finish(QNetworkReply::NoError, QString());
+        }
+        break;
+    }
+    case HttpReplyReader::State::Oversized:
+        m_oversized = true;
+        abort();
+        break;
+    case HttpReplyReader::State::Broken:
+        // No HTTP head: the connection is dropped as one that closed.
+        if (m_reply.headRead())
+            finish(QNetworkReply::ProtocolFailure, httpPostText("QHttp", "Data corrupted"));
+        else
+            finish(QNetworkReply::RemoteHostClosedError, httpPostText("QHttp", "Connection closed"));
+        break;
+    case HttpReplyReader::State::Head:
+    case HttpReplyReader::State::Body:
+        break;
+    }
+}
+
+void HttpPost::socketError() {
+    if (m_finished)
+        return;
+    const QAbstractSocket::SocketError socketError = m_socket->error();
+    QNetworkReply::NetworkError code = QNetworkReply::UnknownNetworkError;
+    QString text = m_socket->errorString();
+    switch (socketError) {
+    case QAbstractSocket::RemoteHostClosedError:
+        // What arrived before the end may complete the reply.
+        connectionEnded();
+        return;
+    case QAbstractSocket::HostNotFoundError:
+        code = QNetworkReply::HostNotFoundError;
+        text = httpPostText("QHttp", "Host %1 not found").arg(m_url.host());
+        break;
+    case QAbstractSocket::ConnectionRefusedError:
+        code = QNetworkReply::ConnectionRefusedError;
+        text = httpPostText("QHttp", "Connection refused");
+        break;
+    case QAbstractSocket::SocketTimeoutError:
+        code = QNetworkReply::TimeoutError;
+        text = httpPostText("QAbstractSocket", "Socket operation timed out");
+        break;
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+        code = QNetworkReply::ProxyAuthenticationRequiredError;
+        text = httpPostText("QHttp", "Proxy requires authentication");
+        break;
+    case QAbstractSocket::SslHandshakeFailedError:
+        code = QNetworkReply::SslHandshakeFailedError;
+        text = httpPostText("QHttp", "SSL handshake failed");
+        break;
+    case QAbstractSocket::ProxyConnectionClosedError:
+        code = QNetworkReply::ProxyConnectionClosedError;
+        break;
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+        code = QNetworkReply::ProxyTimeoutError;
+        break;
+    default:
+        break;
+    }
+    finish(code, text);
+}
+
+void HttpPost::connectionEnded() {
+    if (m_finished)
+        return;
+    if (m_socket->bytesAvailable() > 0) {
+        readReply();
+        if (m_finished)
+            return;
+    }
+    m_reply.close();
+    if (m_reply.done()) {
+        readReply();
+        return;
+    }
+    finish(QNetworkReply::RemoteHostClosedError, httpPostText("QHttp", "Connection closed"));
+}
+
+void HttpPost::finish(QNetworkReply::NetworkError error, const QString& text) {
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_error = error;
+    m_errorString = text.isEmpty() ? httpPostText("QIODevice", "Unknown error") : text;
+    // A post given up has nothing to read.
+    if (error == QNetworkReply::OperationCanceledError)
+        m_reply.takeBody();
+    if (m_socket) {
+        m_socket->disconnect(this);
+        // Not now: this may run inside one of the socket's own signals.
+        QMetaObject::invokeMethod(m_socket, &QAbstractSocket::abort, Qt::QueuedConnection);
+    }
+    emit finished();
+}
