@@ -63,6 +63,14 @@ struct Channel {
     std::uint32_t top;
 };
 
+// A channel's last value in the two units of its samples.
+struct Converted {
+    std::uint32_t raw;
+    bool known;
+    double first;
+    double second;
+};
+
 // Reads the stream's bits, most significant first; fields are at most 24
 // bits wide.
 class Bits {
@@ -132,6 +140,10 @@ void Exercise::samples(std::vector<unsigned char> const& file,
     bool const earlyEndAccepted = h[EarlyEnd] & 1;
 
     StreamPaces paceOf;
+    // Altitude and temperature stay the same for long runs of samples: each
+    // value is converted to its two units when it changes.
+    Converted altitude{};
+    Converted temperature{};
     Bits bits(stream.data(), stream.size());
     for (long long t = 0;;) {
         if (bits.left() == 0 || bits.left() < n)
@@ -184,18 +196,23 @@ void Exercise::samples(std::vector<unsigned char> const& file,
                 // 13 bits wide.
                 AppendFinchSample(*powerSamples_, key, static_cast<unsigned short>(v));
                 break;
-            case AltitudeChannel: {
-                double const feet = (static_cast<double>(v) - 4000) / 2;
-                AppendFinchSample(*altitudeSamples_, key,
-                                  ::Orvo::Distance::Miles2Kilometers(feet / 5280) * 1000, feet);
+            case AltitudeChannel:
+                if (!altitude.known || altitude.raw != v) {
+                    double const feet = (static_cast<double>(v) - 4000) / 2;
+                    altitude = Converted{
+                        v, true, ::Orvo::Distance::Miles2Kilometers(feet / 5280) * 1000, feet};
+                }
+                AppendFinchSample(*altitudeSamples_, key, altitude.first, altitude.second);
                 break;
-            }
-            case TemperatureChannel: {
-                double const celsius = (static_cast<double>(v) - 400) / 10.0;
-                AppendFinchSample(*temperatureSamples_, key, celsius,
-                                  ::Orvo::Temperature::CelsiusToFahrenheit(celsius));
+            case TemperatureChannel:
+                if (!temperature.known || temperature.raw != v) {
+                    double const celsius = (static_cast<double>(v) - 400) / 10.0;
+                    temperature = Converted{v, true, celsius,
+                                            ::Orvo::Temperature::CelsiusToFahrenheit(celsius)};
+                }
+                AppendFinchSample(*temperatureSamples_, key, temperature.first,
+                                  temperature.second);
                 break;
-            }
             case Channels:
                 break;
             }
