@@ -75,12 +75,12 @@ public:
     unsigned int bit(std::uint64_t position) const noexcept {
         return (data_[position >> 3] >> (7 - (position & 7))) & 1u;
     }
-    // Up to 32 bits.
+    // Up to 32 bits. The five bytes that may hold them are read at once:
+    // decoders take a field of every channel of every sample.
     std::uint32_t take(unsigned int width) noexcept {
         unsigned char const* p = data_ + (at_ >> 3);
-        std::uint64_t v = 0;
-        for (int i = 0; i < 5; ++i)
-            v = v << 8 | p[i];
+        std::uint64_t const v = std::uint64_t(p[0]) << 32 | std::uint64_t(p[1]) << 24 |
+                                std::uint64_t(p[2]) << 16 | std::uint64_t(p[3]) << 8 | p[4];
         unsigned int const shift = static_cast<unsigned int>(at_ & 7);
         at_ += width;
         return static_cast<std::uint32_t>((v >> (40 - shift - width)) &

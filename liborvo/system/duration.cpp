@@ -58,14 +58,11 @@ std::string Narrow(Duration const& d) {
 
 Duration::Duration() noexcept : days_(0), hours_(0), minutes_(0), seconds_(0), milliseconds_(0) {}
 
-Duration::Duration(unsigned int milliseconds) noexcept
-    : Duration(FromTotal(static_cast<long long>(milliseconds))) {}
-
-Duration::Duration(long long milliseconds) : Duration() {
+Duration Duration::Checked(long long milliseconds) {
     Limit<long long> const& totals = Totals();
     if (milliseconds < totals.minimum() || milliseconds >= totals.maximum())
         throw Exception::OutOfRange<long long>(milliseconds, totals);
-    *this = FromTotal(milliseconds);
+    return FromTotal(milliseconds);
 }
 
 Duration::Duration(unsigned int seconds, unsigned short milliseconds)

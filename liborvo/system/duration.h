@@ -9,6 +9,7 @@
 #include "liborvo/system/limit.h"
 #include "liborvo/system/optional.h"
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -20,11 +21,26 @@ class Limited;
 class ORVO_EXPORT Duration {
 public:
     Duration() noexcept;
-    // Any 32-bit count of milliseconds.
-    Duration(unsigned int milliseconds) noexcept;
+    // Any 32-bit count of milliseconds. Inline, as decoders key every
+    // sample by one: each step divides the quotient of the one before by a
+    // constant in 32 bits.
+    Duration(unsigned int milliseconds) noexcept {
+        std::uint32_t const seconds = milliseconds / 1000;
+        std::uint32_t const minutes = seconds / 60;
+        std::uint32_t const hours = minutes / 60;
+        days_ = hours / 24;
+        hours_ = static_cast<unsigned char>(hours - days_ * 24);
+        minutes_ = static_cast<unsigned char>(minutes - hours * 60);
+        seconds_ = static_cast<unsigned char>(seconds - minutes * 60);
+        milliseconds_ = static_cast<unsigned short>(milliseconds - seconds * 1000);
+    }
     // Throws Exception::OutOfRange<long long> unless 0 <= n < the total of
-    // the maximum duration (371085174374399999).
-    Duration(long long milliseconds);
+    // the maximum duration (371085174374399999). Counts that fit 32 bits
+    // (up to 49 days) take the inline split above.
+    Duration(long long milliseconds)
+        : Duration(milliseconds >= 0 && milliseconds <= 0xFFFFFFFFLL
+                       ? Duration(static_cast<unsigned int>(milliseconds))
+                       : Checked(milliseconds)) {}
     // The leading component carries every larger unit and is not checked;
     // each later one must stay below its clock limit. The first one that
     // does not is reported as Exception::Argument<void> at its position in
@@ -80,6 +96,9 @@ public:
 
 private:
     static Duration FromTotal(long long milliseconds) noexcept;
+    // The duration of a count beyond 32 bits, or the refusal of one outside
+    // the durations.
+    static Duration Checked(long long milliseconds);
 
     unsigned int days_;
     unsigned char hours_;

@@ -23,8 +23,13 @@ unsigned long long Rounded(double x, unsigned long long most) {
 }
 
 // The total of a duration of `milliseconds`, rounded; beyond the greatest
-// duration it is the greatest.
+// duration it is the greatest. Decoders convert a pace for every sample and
+// nearly every pace fits 32 bits: those are split without a lookup of the
+// greatest duration or a range check.
 Duration PaceOf(double milliseconds) {
+    double const rounded = milliseconds + 0.5;
+    if (rounded >= 1.0 && rounded < 4294967296.0)
+        return Duration(static_cast<unsigned int>(rounded));
     long long const last = static_cast<long long>(Duration::Span().maximum()) - 1;
     return Duration(static_cast<long long>(Rounded(milliseconds, last)));
 }

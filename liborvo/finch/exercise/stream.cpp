@@ -4,6 +4,7 @@
 // a small signed delta; two zero deltas in a row put the channel in run
 // mode, where an unchanged value costs its flag bit alone.
 #include "liborvo/exercise/bcd.h"
+#include "liborvo/exercise/streampaces.h"
 #include "liborvo/finch/exercise/exercise.h"
 #include "liborvo/finch/exercise/layout.h"
 #include "liborvo/system/measure.h"
@@ -19,6 +20,8 @@ namespace Finch {
 using namespace Layout;
 
 namespace {
+
+using ::Orvo::Exercise::StreamPaces;
 
 // The release from which the unit records with narrower deltas and, with
 // power, every second.
@@ -56,6 +59,16 @@ struct Channel {
     unsigned int full;
     std::uint32_t value;
     unsigned int zeros;
+    // The sign bit of a delta.
+    std::uint32_t top;
+};
+
+// A channel's last value in the two units of its samples.
+struct Converted {
+    std::uint32_t raw;
+    bool known;
+    double first;
+    double second;
 };
 
 // Reads the stream's bits, most significant first; fields are at most 24
@@ -104,7 +117,8 @@ void Exercise::samples(std::vector<unsigned char> const& file,
         Widths widths = Table[id][column];
         if (id == AltitudeChannel && column == 0 && release > WideAltitude)
             widths.delta = 8;
-        channels[n++] = Channel{id, widths.delta, widths.full, 0, 0};
+        channels[n++] = Channel{id, widths.delta, widths.full, 0, 0,
+                                std::uint32_t(1) << (widths.delta - 1)};
     };
     add(HeartrateChannel);
     if (flags & Speed) {
@@ -125,6 +139,11 @@ void Exercise::samples(std::vector<unsigned char> const& file,
                  static_cast<unsigned char>(FromBcd(h[53])), static_cast<unsigned short>(0));
     bool const earlyEndAccepted = h[EarlyEnd] & 1;
 
+    StreamPaces paceOf;
+    // Altitude and temperature stay the same for long runs of samples: each
+    // value is converted to its two units when it changes.
+    Converted altitude{};
+    Converted temperature{};
     Bits bits(stream.data(), stream.size());
     for (long long t = 0;;) {
         if (bits.left() == 0 || bits.left() < n)
@@ -146,10 +165,10 @@ void Exercise::samples(std::vector<unsigned char> const& file,
                 x = bits.take(width);
                 if (!changed)
                     c.value = x;
-                else if ((x >> (c.delta - 1)) & 1)
-                    c.value += x - (std::uint32_t(1) << c.delta);
                 else
-                    c.value += x;
+                    // Two's complement of `delta` bits, without a branch: the
+                    // signs of deltas follow no pattern.
+                    c.value += (x ^ c.top) - c.top;
             }
             c.zeros = changed && x == 0 ? c.zeros + 1 : 0;
             if (c.id == HeartrateChannel)
@@ -161,10 +180,9 @@ void Exercise::samples(std::vector<unsigned char> const& file,
                 AppendFinchSample(*heartrateSamples_, key, static_cast<unsigned char>(v));
                 break;
             case SpeedChannel: {
-                float const kmh = static_cast<float>(v / 16.0);
-                AppendFinchSample(*speedSamples_, key, kmh);
-                Duration const perkm = ::Orvo::Pace::Kmh2PerKm(kmh);
-                AppendFinchSample(*paceSamples_, key, perkm, ::Orvo::Pace::PerKm2PerMile(perkm));
+                AppendFinchSample(*speedSamples_, key, StreamPaces::Kmh(v));
+                StreamPaces::Paces const& pace = paceOf.of(v);
+                AppendFinchSample(*paceSamples_, key, pace.perkm, pace.permile);
                 break;
             }
             case DistanceChannel:
@@ -178,18 +196,23 @@ void Exercise::samples(std::vector<unsigned char> const& file,
                 // 13 bits wide.
                 AppendFinchSample(*powerSamples_, key, static_cast<unsigned short>(v));
                 break;
-            case AltitudeChannel: {
-                double const feet = (static_cast<double>(v) - 4000) / 2;
-                AppendFinchSample(*altitudeSamples_, key,
-                                  ::Orvo::Distance::Miles2Kilometers(feet / 5280) * 1000, feet);
+            case AltitudeChannel:
+                if (!altitude.known || altitude.raw != v) {
+                    double const feet = (static_cast<double>(v) - 4000) / 2;
+                    altitude = Converted{
+                        v, true, ::Orvo::Distance::Miles2Kilometers(feet / 5280) * 1000, feet};
+                }
+                AppendFinchSample(*altitudeSamples_, key, altitude.first, altitude.second);
                 break;
-            }
-            case TemperatureChannel: {
-                double const celsius = (static_cast<double>(v) - 400) / 10.0;
-                AppendFinchSample(*temperatureSamples_, key, celsius,
-                                  ::Orvo::Temperature::CelsiusToFahrenheit(celsius));
+            case TemperatureChannel:
+                if (!temperature.known || temperature.raw != v) {
+                    double const celsius = (static_cast<double>(v) - 400) / 10.0;
+                    temperature = Converted{v, true, celsius,
+                                            ::Orvo::Temperature::CelsiusToFahrenheit(celsius)};
+                }
+                AppendFinchSample(*temperatureSamples_, key, temperature.first,
+                                  temperature.second);
                 break;
-            }
             case Channels:
                 break;
             }

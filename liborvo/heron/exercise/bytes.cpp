@@ -70,14 +70,6 @@ std::uint64_t LocateRecord(Bytes const& file, unsigned int sport) {
     return offset;
 }
 
-double Degrees(unsigned int degrees, std::uint32_t minutes, bool negative) {
-    double x = (degrees * 1000000.0 + minutes) / 1000000.0;
-    if (negative)
-        x = -x;
-    double const whole = std::trunc(x);
-    return whole + (x - whole) * 100.0 / 60.0;
-}
-
 UserValues::UserValues(Bytes const& header)
     : birthday(1920 + (header.u8(46) >> 1),
                static_cast<unsigned char>((header.u8(46) & 1) * 8 + (header.u8(45) >> 5)),

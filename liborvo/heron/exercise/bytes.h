@@ -7,6 +7,7 @@
 #include "liborvo/petrel/exception.h"
 #include "liborvo/system/duration.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -80,8 +81,15 @@ using ::Orvo::Exercise::SportType;
 namespace Sport = ::Orvo::Sport;
 
 // Decimal degrees from whole degrees and minutes x 10000, as laps and
-// samples store a coordinate.
-double Degrees(unsigned int degrees, std::uint32_t minutes, bool negative);
+// samples store a coordinate. Inline: a sample stream converts two for every
+// sample, and the two can then overlap.
+inline double Degrees(unsigned int degrees, std::uint32_t minutes, bool negative) {
+    double x = (degrees * 1000000.0 + minutes) / 1000000.0;
+    if (negative)
+        x = -x;
+    double const whole = std::trunc(x);
+    return whole + (x - whole) * 100.0 / 60.0;
+}
 
 // The user values of the main header (bytes 40 to 47), read alike by the
 // Main and by each of its sports.

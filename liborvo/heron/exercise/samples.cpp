@@ -2,6 +2,7 @@
 // record with the embedded lap and phase records cut out, read sample by
 // sample into the Sub's seven time-keyed collections.
 #include "liborvo/exercise/bitstream.h"
+#include "liborvo/exercise/streampaces.h"
 #include "liborvo/heron/exercise/bytes.h"
 #include "liborvo/heron/exercise/sub.h"
 #include "liborvo/system/measure.h"
@@ -31,6 +32,7 @@ long long const Intervals[5] = {1000, 2000, 5000, 15000, 60000};
 
 using ::Orvo::Exercise::Remains;
 using Reader = ::Orvo::Exercise::BitReader;
+using ::Orvo::Exercise::StreamPaces;
 
 constexpr long long Day = 24LL * 60 * 60 * 1000;
 
@@ -88,6 +90,7 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
     Distance::Collection& distances = *distanceSamples_;
     Cadence::Collection& cadences = *cadenceSamples_;
     Location::Collection& locations = *locationSamples_;
+    StreamPaces paceOf;
 
     for (long long t = 0;;) {
         if (in.left() < 1 || in.left() < n)
@@ -108,8 +111,10 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
                 }
                 v = in.take(width);
                 if (delta) {
+                    // Two's complement of `width` bits, without a branch:
+                    // the signs of deltas follow no pattern.
                     std::uint32_t const top = std::uint32_t(1) << (width - 1);
-                    value[field] += (v & top) ? v - (top << 1) : v;
+                    value[field] += (v ^ top) - top;
                 } else {
                     switch (field) {
                     case Hr:
@@ -145,10 +150,10 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
                 break;
             }
             case SpeedField: {
-                float const kmh = static_cast<float>(value[SpeedField] / 16.0);
-                AppendHeronSample(speeds, key, kmh);
-                Duration const perkm = Pace::Kmh2PerKm(kmh);
-                AppendHeronSample(paces, key, perkm, Pace::PerKm2PerMile(perkm));
+                std::uint32_t const speed = value[SpeedField];
+                AppendHeronSample(speeds, key, StreamPaces::Kmh(speed));
+                StreamPaces::Paces const& pace = paceOf.of(speed);
+                AppendHeronSample(paces, key, pace.perkm, pace.permile);
                 break;
             }
             case DistanceField:
