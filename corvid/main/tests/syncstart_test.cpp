@@ -14,6 +14,8 @@
 #include "corvid/ui/wizard/corvidwizard.h"
 #include "corvid/ui/wizard/welcomepage.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace {
@@ -298,17 +300,29 @@ TEST_F(SyncStartFixture, AnEditedUnitIsSyncedOrReachedAgainAfterItsWindowCloses)
     const QString changed = uiText(63).arg(AppSettings::loginToUrl().host());
     const QString lost = uiText(11) + QStringLiteral("<p>") + QString(uiText(55)).replace(QStringLiteral("%0"), uiText(164)) +
                          QStringLiteral("</p>");
+    QPointer<CorvidDialog> window;
     auto openAndClose = [&](const QDateTime& recorded) {
         hrm->setTouched(recorded);
         main->SLOT_showWristUnitSettings(hrm.data());
         EXPECT_EQ(main->wristUnitSettingsFrame()->address(), kSyncStartFinchAddress);
-        main->wristUnitSettingsWindow()->close();
+        window = main->wristUnitSettingsWindow();
+        window->close();
         EXPECT_EQ(main->editedAddress(), kSyncStartFinchAddress);
+    };
+    // The program lets the window go: for a user the event loop deletes it
+    // when the close has been handled, long before a window can open
+    // again. Here no outer loop returns, so the test deletes it in the
+    // loop's place (left over, it would be restyled with each page the
+    // next window shows).
+    auto windowGone = [&] {
+        EXPECT_EQ(main->wristUnitSettingsWindow(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
     };
 
     // Unchanged since the window opened: the window simply goes.
     openAndClose(syncStartLocal(1, 9));
-    EXPECT_EQ(main->wristUnitSettingsWindow(), nullptr);
+    windowGone();
     EXPECT_EQ(main->dialog(), nullptr);
 
     // Changed, and the user says No: the window goes.
@@ -316,7 +330,7 @@ TEST_F(SyncStartFixture, AnEditedUnitIsSyncedOrReachedAgainAfterItsWindowCloses)
     ASSERT_NE(main->dialog(), nullptr);
     EXPECT_EQ(mainTestDialogText(main->dialog()), changed);
     emit main->dialog()->SIGNAL_rejected();
-    EXPECT_EQ(main->wristUnitSettingsWindow(), nullptr);
+    windowGone();
 
     // Changed, Yes, and the unit is in range: it is synced (here paired).
     openAndClose(syncStartLocal(1, 8));
@@ -344,7 +358,7 @@ TEST_F(SyncStartFixture, AnEditedUnitIsSyncedOrReachedAgainAfterItsWindowCloses)
     }
     QPointer<CorvidDialog> question = main->dialog();
     emit question->SIGNAL_rejected();
-    EXPECT_EQ(main->wristUnitSettingsWindow(), nullptr);
+    windowGone();
     // Ended: a later failure asks nothing.
     emit main->SIGNAL_reEstablishingConnectionFailed(kSyncStartFinchAddress);
     EXPECT_EQ(main->dialog(), question.data());

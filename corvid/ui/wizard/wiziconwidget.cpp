@@ -48,7 +48,7 @@ void WizIconWidget::buildForm() {
     m_syncPhaseList->setFont(listFont);
     m_syncPhaseList->setFocusPolicy(Qt::NoFocus);
     m_syncPhaseList->setStyleSheet(QStringLiteral(
-        "background-color: rgb(255, 255, 255, 0);\nborder: 0px none #fff;\nborder-right: 1px solid #888;"));
+        "background-color: rgba(255, 255, 255, 0);\nborder: 0px none #fff;\nborder-right: 1px solid #888;"));
     m_syncPhaseList->setFrameShape(QFrame::NoFrame);
     m_syncPhaseList->setFrameShadow(QFrame::Plain);
     m_syncPhaseList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -63,6 +63,26 @@ TEST(WizardStepList, FormItemsAndStartOutsideTheLeftEdge) {
     EXPECT_EQ(list->item(0)->foreground().color().alpha(), 0);
 }
 
+TEST(WizardStepList, ItsStyleSheetParsesAndLeavesTheListSeeThrough) {
+    static QStringList stepListWarnings;
+    stepListWarnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg)
+                stepListWarnings << text;
+        });
+    QWidget wizard;
+    wizard.resize(598, 387);
+    WizIconWidget steps(&wizard, 10, 60, 70);
+    QListWidget* list = steps.syncPhaseList();
+    list->ensurePolished();
+    const QImage shown = list->grab().toImage();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(stepListWarnings.isEmpty()) << stepListWarnings.join('\n').toStdString();
+    // Below the last step and left of the border: the wizard shows through.
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() - 4).alpha(), 0);
+}
+
 TEST(WizardStepList, SlidesInTickByTickAndRestsWhereTheStepsEnd) {
     QWidget wizard;
     wizard.resize(600, 400);
