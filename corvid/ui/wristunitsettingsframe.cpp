@@ -60,7 +60,10 @@ WristUnitSettingsFrame::~WristUnitSettingsFrame() {
 
 void WristUnitSettingsFrame::buildFrame() {
     auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(5, 5, 5, 5);
+    // The window inside is as large as the frame itself: a margin around it
+    // would push its right and bottom edges (the export button among them)
+    // out of the frame.
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_backgroundLabel = new QLabel(this);
     m_backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));

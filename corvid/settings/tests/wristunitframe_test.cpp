@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,9 @@ TEST_F(WristUnitFrame, WithoutAHandleItHostsNothing) {
     WristUnitSettingsFrame frame(nullptr, CorvidGlobals::LinkType::Grommet, &dialog);
     EXPECT_EQ(frame.objectName(), "SettingsFrame");
     EXPECT_EQ(frame.size(), QSize(662, 531));
+    // The hosted window lies wholly inside the frame.
+    frame.layout()->activate();
+    EXPECT_EQ(frame.container()->geometry(), frame.rect());
     EXPECT_EQ(frame.controller(), nullptr);
     EXPECT_EQ(frame.configWidget(), nullptr);
     EXPECT_EQ(frame.backgroundPath(), ":/images/grommet.png");
