@@ -247,4 +247,11 @@ Unit mountUnit(SyncKit::Service& service, std::uint64_t session, const std::stri
     return unit;
 }
 
+QList<QChar> nameLetters() {
+    QList<QChar> letters;
+    for (QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 "))
+        letters.append(c);
+    return letters;
+}
+
 } // namespace SportKit

@@ -13,6 +13,9 @@
 #include "liborvo/product/monitor.h"
 #include "liborvo/sport/trainer.h"
 
+#include <QChar>
+#include <QList>
+
 #include <functional>
 #include <memory>
 #include <new>
@@ -138,6 +141,10 @@ struct Unit {
 // Mounts a unit of the model with the three features on the service; an
 // empty Unit after the service's deadline.
 Unit mountUnit(SyncKit::Service& service, std::uint64_t session, const std::string& model);
+
+// The letters a made-up sport's name may hold: A to Z, a to z, 0 to 9 and
+// the space.
+QList<QChar> nameLetters();
 
 // Puts another value with other choices or limits in place: the library's
 // holders check an assignment against their own choices.
