@@ -444,13 +444,12 @@ namespace {
 
 // The add page over the sport kit's unit, whose first profile read waits
 // until the test lets it go.
-class SportAddOnKit : public ::testing::Test {
+class SportAddOnKit : public SportKit::KitTest {
 protected:
     void SetUp() override {
-        initCorvidResources();
-        ASSERT_TRUE(service.start());
-        unit = SportKit::mountUnit(service, 1, "Kit");
-        ASSERT_NE(unit.trainer, nullptr);
+        KitTest::SetUp();
+        if (HasFatalFailure())
+            return;
         model.setMonitor(unit.monitor);
         SportData fresh = sportAddProfile(QStringLiteral("Kayak"));
         fresh.index = 0;
@@ -466,8 +465,6 @@ protected:
         };
     }
 
-    SyncKit::Service service;
-    SportKit::Unit unit;
     SportAddWidget view;
     SportListModel list;
     SportModel model;

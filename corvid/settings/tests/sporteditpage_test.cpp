@@ -589,13 +589,12 @@ TEST_F(SportEditPage, TheHideChoiceFollowsThePage) {
 namespace {
 
 // The edit page over the sport kit's unit: two sports, two bikes.
-class SportEditOnKit : public ::testing::Test {
+class SportEditOnKit : public SportKit::KitTest {
 protected:
     void SetUp() override {
-        initCorvidResources();
-        ASSERT_TRUE(service.start());
-        unit = SportKit::mountUnit(service, 1, "Kit");
-        ASSERT_NE(unit.trainer, nullptr);
+        KitTest::SetUp();
+        if (HasFatalFailure())
+            return;
         SportKit::ProfileSpec running;
         SportKit::ProfileSpec road;
         SportKit::replace(road.name, Orvo::Limited<std::u16string>(u"Road", Orvo::Limited<std::u16string>::Length(0, 14),
@@ -623,8 +622,6 @@ protected:
     }
     void save() { QMetaObject::invokeMethod(controller.get(), "buttonClickedSaveSlot", Qt::DirectConnection); }
 
-    SyncKit::Service service;
-    SportKit::Unit unit;
     SportEditWidget view;
     SportListModel sportList;
     SportModel sportModel;

@@ -50,13 +50,12 @@ namespace {
 // The page as the settings window holds it, over the sport kit's unit with
 // one preset and two user sports and two bikes, its models loaded; Save
 // requests of the page end in its Save slot, as the window's do.
-class SportsPageOnKit : public ::testing::Test {
+class SportsPageOnKit : public SportKit::KitTest {
 protected:
     void SetUp() override {
-        initCorvidResources();
-        ASSERT_TRUE(service.start());
-        unit = SportKit::mountUnit(service, 1, "Kit");
-        ASSERT_NE(unit.trainer, nullptr);
+        KitTest::SetUp();
+        if (HasFatalFailure())
+            return;
         unit.trainer->hold({named(u"Running"), named(u"Trail"), named(u"Hills")}, 1, 8);
         unit.bikes->addBike(true, true, true, true);
         unit.bikes->addBike(true, true, true, true);
@@ -91,8 +90,6 @@ protected:
         QTest::keyClicks(field, name);
     }
 
-    SyncKit::Service service;
-    SportKit::Unit unit;
     SportsWidget view;
     SportListModel sportList;
     EquipmentModel equipment;
