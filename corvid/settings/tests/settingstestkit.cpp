@@ -1,9 +1,11 @@
 #include "corvid/settings/tests/settingstestkit.h"
 
 #include "corvid/core/hrmlocal.h"
+#include "corvid/ui/corvidadopteddialog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 
 namespace SettingsTestKit {
 
@@ -17,6 +19,18 @@ bool settle(const std::function<bool()>& done, int deadlineMs) {
     }
     return true;
 }
+
+Answers::Answers(int answer) {
+    CorvidAdoptedDialog::setAnswer([this, answer](const CorvidAdoptedDialog& question) {
+        titles.append(question.title());
+        texts.append(question.text());
+        if (question.dialog())
+            buttonCount = question.dialog()->findChildren<QPushButton*>().size();
+        return answer;
+    });
+}
+
+Answers::~Answers() { CorvidAdoptedDialog::setAnswer(nullptr); }
 
 WindowLog::WindowLog(Controller* controller) {
     QObject::connect(controller, &Controller::setupProgressMessage,

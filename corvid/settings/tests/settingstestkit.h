@@ -1,6 +1,7 @@
 // What several settings page tests share: a wait on the GUI thread's
-// events, a log of what a controller told the settings window, and a Heron
-// of the simulator mounted as the pages see it.
+// events, a log of what a controller told the settings window, an answerer
+// of the window's messages, and a Heron of the simulator mounted as the
+// pages see it.
 #pragma once
 
 // The simulator declares a member named like Qt's emit keyword: it goes
@@ -32,6 +33,21 @@ struct WindowLog {
     QStringList messages;
     QList<double> values;
     int lastEnabled = -1;
+};
+
+// Answers every message of the settings window with `answer` and keeps what
+// it said, for as long as it lives.
+class Answers {
+public:
+    explicit Answers(int answer = 1);
+    ~Answers();
+    Answers(const Answers&) = delete;
+    Answers& operator=(const Answers&) = delete;
+
+    QStringList titles;
+    QStringList texts;
+    // The buttons of the last message.
+    int buttonCount = 0;
 };
 
 // Mounts the Heron (release 5.4.3.2, monitor type 7) on the service, with

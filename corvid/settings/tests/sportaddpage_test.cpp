@@ -39,23 +39,6 @@
 
 namespace {
 
-// Answers every message of the page with its one button and keeps what it
-// said, for as long as it lives.
-class SportAddMessages {
-public:
-    SportAddMessages() {
-        CorvidAdoptedDialog::setAnswer([this](const CorvidAdoptedDialog& question) {
-            titles.append(question.title());
-            texts.append(question.text());
-            return 1;
-        });
-    }
-    ~SportAddMessages() { CorvidAdoptedDialog::setAnswer(nullptr); }
-
-    QStringList titles;
-    QStringList texts;
-};
-
 // Answers the icon chooser with `act` (which may click a picture or the
 // header's close button) and the result it gives, for as long as it lives.
 class SportAddChooser {
@@ -103,19 +86,12 @@ std::function<int(SelectSportIconWidget&)> sportAddPick(int index) {
     };
 }
 
-QList<QChar> sportAddCharacters() {
-    QList<QChar> set;
-    for (QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 "))
-        set.append(c);
-    return set;
-}
-
 SportData sportAddProfile(const QString& name) {
     SportData sport;
     sport.name = name;
     sport.nameMinLength = 1;
     sport.nameMaxLength = 10;
-    sport.allowedCharacters = sportAddCharacters();
+    sport.allowedCharacters = SportKit::nameLetters();
     sport.icon = QImage(8, 8, QImage::Format_ARGB32);
     return sport;
 }
@@ -344,7 +320,7 @@ TEST_F(SportAddPage, TheChecksShowTheFirstFailureOnly) {
             model.setSport(changed);
         }
         typeName(c.name);
-        SportAddMessages messages;
+        SettingsTestKit::Answers messages;
         EXPECT_FALSE(controller->validate());
         ASSERT_EQ(messages.titles.size(), 1);
         EXPECT_EQ(messages.titles.first(), QString::fromLatin1(c.title));
@@ -358,14 +334,14 @@ TEST_F(SportAddPage, ANameInAnotherCaseWithAnIconPasses) {
     typeName(QStringLiteral("cycling"));
     SportAddChooser chooser(sportAddPick(1));
     view->iconButton()->click();
-    SportAddMessages messages;
+    SettingsTestKit::Answers messages;
     EXPECT_TRUE(controller->validate());
     EXPECT_TRUE(messages.titles.isEmpty());
 }
 
 TEST_F(SportAddPage, AFailedCheckKeepsTheProfileAndShowsItAgain) {
     typeName(QStringLiteral("Cycling"));
-    SportAddMessages messages;
+    SettingsTestKit::Answers messages;
     QMetaObject::invokeMethod(controller.get(), "buttonClickedSaveSlot", Qt::DirectConnection);
     EXPECT_EQ(messages.titles.size(), 1);
     EXPECT_FALSE(controller->isCommitting());
@@ -425,7 +401,7 @@ TEST_F(SportAddOnTheHeron, ANewSwimmingSportIsWrittenAfterThePresets) {
         SportAddChooser chooser(sportAddPick(2));
         view.iconButton()->click();
     }
-    SportAddMessages messages;
+    SettingsTestKit::Answers messages;
     QMetaObject::invokeMethod(controller.get(), "buttonClickedSaveSlot", Qt::DirectConnection);
     EXPECT_TRUE(messages.titles.isEmpty()) << messages.texts.join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(SettingsTestKit::settle([this] { return !controller->isCommitting(); }));
@@ -468,13 +444,12 @@ namespace {
 
 // The add page over the sport kit's unit, whose first profile read waits
 // until the test lets it go.
-class SportAddOnKit : public ::testing::Test {
+class SportAddOnKit : public SportKit::KitTest {
 protected:
     void SetUp() override {
-        initCorvidResources();
-        ASSERT_TRUE(service.start());
-        unit = SportKit::mountUnit(service, 1, "Kit");
-        ASSERT_NE(unit.trainer, nullptr);
+        KitTest::SetUp();
+        if (HasFatalFailure())
+            return;
         model.setMonitor(unit.monitor);
         SportData fresh = sportAddProfile(QStringLiteral("Kayak"));
         fresh.index = 0;
@@ -490,8 +465,6 @@ protected:
         };
     }
 
-    SyncKit::Service service;
-    SportKit::Unit unit;
     SportAddWidget view;
     SportListModel list;
     SportModel model;

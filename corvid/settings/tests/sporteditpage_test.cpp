@@ -40,29 +40,6 @@
 
 namespace {
 
-// Answers every message with its one button and keeps what it said.
-class SportEditMessages {
-public:
-    SportEditMessages() {
-        CorvidAdoptedDialog::setAnswer([this](const CorvidAdoptedDialog& question) {
-            titles.append(question.title());
-            texts.append(question.text());
-            return 1;
-        });
-    }
-    ~SportEditMessages() { CorvidAdoptedDialog::setAnswer(nullptr); }
-
-    QStringList titles;
-    QStringList texts;
-};
-
-QList<QChar> sportEditCharacters() {
-    QList<QChar> set;
-    for (QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 "))
-        set.append(c);
-    return set;
-}
-
 // Two views of four rows, each row offering every item 0 to 30.
 DisplaySettingsData sportEditViews() {
     DisplaySettingsData views;
@@ -92,7 +69,7 @@ SportData sportEditProfile(const QString& name) {
     sport.name = name;
     sport.nameMinLength = 1;
     sport.nameMaxLength = 10;
-    sport.allowedCharacters = sportEditCharacters();
+    sport.allowedCharacters = SportKit::nameLetters();
     sport.allowedTypes = {0, 1, 2, 3};
     sport.allowedSpeedUnits = {0, 1};
     sport.allowedEquipment = {1, 2, 3};
@@ -128,7 +105,7 @@ EquipmentData sportEditBikes() {
         EquipmentItem bike;
         bike.name = QString::fromLatin1(name);
         bike.nameMaxLength = 20;
-        bike.allowedCharacters = sportEditCharacters();
+        bike.allowedCharacters = SportKit::nameLetters();
         bike.speedSensorTaught = bike.cadenceSensorTaught = bike.powerSensorTaught = true;
         bikes.items.append(bike);
     }
@@ -291,7 +268,7 @@ TEST_F(SportEditPage, TheChecksRunInOrderAndTheFirstFailureShows) {
         if (c.bikes)
             c.bikes(changed);
         equipment.setData(&changed);
-        SportEditMessages messages;
+        SettingsTestKit::Answers messages;
         EXPECT_FALSE(controller->validate());
         ASSERT_EQ(messages.titles.size(), 1);
         EXPECT_EQ(messages.titles.first(), QString::fromLatin1(c.title));
@@ -354,7 +331,7 @@ TEST_F(SportEditPage, WhatPassesTheChecks) {
         if (c.bikes)
             c.bikes(changed);
         equipment.setData(&changed);
-        SportEditMessages messages;
+        SettingsTestKit::Answers messages;
         EXPECT_EQ(controller->validate(), c.passes);
         EXPECT_TRUE(messages.titles.isEmpty()) << messages.texts.join(QLatin1Char('|')).toStdString();
         equipment.revert();
@@ -366,7 +343,7 @@ TEST_F(SportEditPage, TheNameIsCheckedAsTypedAndStoredTrimmed) {
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral(" Cycling"));
     EXPECT_EQ(working().name, QStringLiteral("Cycling"));
-    SportEditMessages messages;
+    SettingsTestKit::Answers messages;
     EXPECT_FALSE(controller->validate());
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_EQ(messages.texts.first(), QStringLiteral("A sport with the following name already exists: Cycling"));
@@ -612,13 +589,12 @@ TEST_F(SportEditPage, TheHideChoiceFollowsThePage) {
 namespace {
 
 // The edit page over the sport kit's unit: two sports, two bikes.
-class SportEditOnKit : public ::testing::Test {
+class SportEditOnKit : public SportKit::KitTest {
 protected:
     void SetUp() override {
-        initCorvidResources();
-        ASSERT_TRUE(service.start());
-        unit = SportKit::mountUnit(service, 1, "Kit");
-        ASSERT_NE(unit.trainer, nullptr);
+        KitTest::SetUp();
+        if (HasFatalFailure())
+            return;
         SportKit::ProfileSpec running;
         SportKit::ProfileSpec road;
         SportKit::replace(road.name, Orvo::Limited<std::u16string>(u"Road", Orvo::Limited<std::u16string>::Length(0, 14),
@@ -646,8 +622,6 @@ protected:
     }
     void save() { QMetaObject::invokeMethod(controller.get(), "buttonClickedSaveSlot", Qt::DirectConnection); }
 
-    SyncKit::Service service;
-    SportKit::Unit unit;
     SportEditWidget view;
     SportListModel sportList;
     SportModel sportModel;
@@ -666,7 +640,7 @@ TEST_F(SportEditOnKit, SaveWritesTheBikeThenTheSport) {
     view.findChild<QCheckBox*>(QStringLiteral("checkBoxSensorSpeed"))->click();
     ASSERT_TRUE(equipment.isModified());
     unit.trainer->calls.clear();
-    SportEditMessages messages;
+    SettingsTestKit::Answers messages;
     save();
     EXPECT_FALSE(view.isEnabled());
     ASSERT_TRUE(SettingsTestKit::settle([this] { return !controller->isCommitting(); }));

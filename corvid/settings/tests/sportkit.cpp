@@ -2,6 +2,7 @@
 #include "corvid/settings/tests/sportkit.h"
 
 #include "corvid/core/hrmlocal.h"
+#include "corvid/ui/resources.h"
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/factory.h"
 #include "liborvo/gannet/monitor.h"
@@ -245,6 +246,20 @@ Unit mountUnit(SyncKit::Service& service, std::uint64_t session, const std::stri
     unit.product = dynamic_cast<ProductFeature*>(unit.monitor);
     unit.bikes = dynamic_cast<BikeFeature*>(unit.monitor);
     return unit;
+}
+
+void KitTest::SetUp() {
+    initCorvidResources();
+    ASSERT_TRUE(service.start());
+    unit = mountUnit(service, 1, "Kit");
+    ASSERT_NE(unit.trainer, nullptr);
+}
+
+QList<QChar> nameLetters() {
+    QList<QChar> letters;
+    for (QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 "))
+        letters.append(c);
+    return letters;
 }
 
 } // namespace SportKit

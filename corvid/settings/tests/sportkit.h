@@ -13,6 +13,11 @@
 #include "liborvo/product/monitor.h"
 #include "liborvo/sport/trainer.h"
 
+#include <gtest/gtest.h>
+
+#include <QChar>
+#include <QList>
+
 #include <functional>
 #include <memory>
 #include <new>
@@ -138,6 +143,21 @@ struct Unit {
 // Mounts a unit of the model with the three features on the service; an
 // empty Unit after the service's deadline.
 Unit mountUnit(SyncKit::Service& service, std::uint64_t session, const std::string& model);
+
+// A test over a unit of the model "Kit" (session 1), mounted on a service
+// of the test's own. A derived SetUp calls this one first and stops on its
+// fatal failure; the service and the unit outlive the derived members.
+class KitTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    SyncKit::Service service;
+    Unit unit;
+};
+
+// The letters a made-up sport's name may hold: A to Z, a to z, 0 to 9 and
+// the space.
+QList<QChar> nameLetters();
 
 // Puts another value with other choices or limits in place: the library's
 // holders check an assignment against their own choices.

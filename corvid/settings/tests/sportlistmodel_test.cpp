@@ -42,13 +42,12 @@ private:
     QLocale m_saved;
 };
 
-class SportListOnKit : public ::testing::Test {
+class SportListOnKit : public SportKit::KitTest {
 protected:
     void SetUp() override {
-        initCorvidResources();
-        ASSERT_TRUE(service.start());
-        unit = SportKit::mountUnit(service, 1, "Kit");
-        ASSERT_NE(unit.trainer, nullptr);
+        KitTest::SetUp();
+        if (HasFatalFailure())
+            return;
         model.setMonitor(unit.monitor);
     }
 
@@ -62,8 +61,6 @@ protected:
     }
 
     SportListLocale metric{QLocale(QLocale::German, QLocale::Germany)};
-    SyncKit::Service service;
-    SportKit::Unit unit;
     SportListModel model;
 };
 

@@ -29,13 +29,12 @@ namespace {
 namespace O = Orvo;
 using SportKit::ProfileSpec;
 
-class SportOnKit : public ::testing::Test {
+class SportOnKit : public SportKit::KitTest {
 protected:
     void SetUp() override {
-        initCorvidResources();
-        ASSERT_TRUE(service.start());
-        unit = SportKit::mountUnit(service, 1, "Kit");
-        ASSERT_NE(unit.trainer, nullptr);
+        KitTest::SetUp();
+        if (HasFatalFailure())
+            return;
         list.setMonitor(unit.monitor);
         model.setMonitor(unit.monitor);
     }
@@ -56,8 +55,6 @@ protected:
     }
     const O::Sport::Profile& written(unsigned int index) const { return *unit.trainer->held.at(index); }
 
-    SyncKit::Service service;
-    SportKit::Unit unit;
     SportListModel list;
     SportModel model;
 };

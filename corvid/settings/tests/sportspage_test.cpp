@@ -47,35 +47,15 @@
 
 namespace {
 
-// Answers every question with `answer` and keeps what it asked.
-class SportsPageQuestions {
-public:
-    explicit SportsPageQuestions(int answer) {
-        CorvidAdoptedDialog::setAnswer([this, answer](const CorvidAdoptedDialog& question) {
-            titles.append(question.title());
-            texts.append(question.text());
-            if (question.dialog())
-                buttonCount = question.dialog()->findChildren<QPushButton*>().size();
-            return answer;
-        });
-    }
-    ~SportsPageQuestions() { CorvidAdoptedDialog::setAnswer(nullptr); }
-
-    QStringList titles;
-    QStringList texts;
-    int buttonCount = 0;
-};
-
 // The page as the settings window holds it, over the sport kit's unit with
 // one preset and two user sports and two bikes, its models loaded; Save
 // requests of the page end in its Save slot, as the window's do.
-class SportsPageOnKit : public ::testing::Test {
+class SportsPageOnKit : public SportKit::KitTest {
 protected:
     void SetUp() override {
-        initCorvidResources();
-        ASSERT_TRUE(service.start());
-        unit = SportKit::mountUnit(service, 1, "Kit");
-        ASSERT_NE(unit.trainer, nullptr);
+        KitTest::SetUp();
+        if (HasFatalFailure())
+            return;
         unit.trainer->hold({named(u"Running"), named(u"Trail"), named(u"Hills")}, 1, 8);
         unit.bikes->addBike(true, true, true, true);
         unit.bikes->addBike(true, true, true, true);
@@ -110,8 +90,6 @@ protected:
         QTest::keyClicks(field, name);
     }
 
-    SyncKit::Service service;
-    SportKit::Unit unit;
     SportsWidget view;
     SportListModel sportList;
     EquipmentModel equipment;
@@ -192,7 +170,7 @@ TEST_F(SportsPageOnKit, ASavedEditGoesIntoTheList) {
 
 TEST_F(SportsPageOnKit, DeletingAsksFirstAndReportsTheResult) {
     {
-        SportsPageQuestions no(0);
+        SettingsTestKit::Answers no(0);
         controller->sportDelete(1);
         ASSERT_EQ(no.texts.size(), 1);
         EXPECT_EQ(no.texts.first(), QStringLiteral("Are you sure you want to delete Trail?"));
@@ -200,7 +178,7 @@ TEST_F(SportsPageOnKit, DeletingAsksFirstAndReportsTheResult) {
         EXPECT_FALSE(controller->isCommitting());
         EXPECT_FALSE(sportList.isModified());
     }
-    SportsPageQuestions yes(1);
+    SettingsTestKit::Answers yes(1);
     unit.trainer->calls.clear();
     controller->sportDelete(1);
     EXPECT_FALSE(view.sportListWidget()->isEnabled());
@@ -220,7 +198,7 @@ TEST_F(SportsPageOnKit, AFailedDeleteBringsTheSportBack) {
         if (call.rfind("erase", 0) == 0)
             throw Orvo::Exception::Unsupported<>();
     };
-    SportsPageQuestions yes(1);
+    SettingsTestKit::Answers yes(1);
     controller->sportDelete(2);
     ASSERT_TRUE(SettingsTestKit::settle([this] { return !controller->isCommitting(); }));
     EXPECT_EQ(texts.last(), QStringLiteral("Failed to delete Hills"));
@@ -232,7 +210,7 @@ TEST_F(SportsPageOnKit, AFailedDeleteBringsTheSportBack) {
 }
 
 TEST_F(SportsPageOnKit, OnlyUserSportsCanBeDeleted) {
-    SportsPageQuestions yes(1);
+    SettingsTestKit::Answers yes(1);
     // The Delete key with no sport chosen, a preset, and past the list.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     emit view.sportListWidget()->buttonPressed(&press);
@@ -255,7 +233,7 @@ TEST_F(SportsPageOnKit, ACloseDuringTheDeleteEndsInReadyForClosing) {
         entered.set_value();
         gate.wait();
     };
-    SportsPageQuestions yes(1);
+    SettingsTestKit::Answers yes(1);
     controller->sportDelete(1);
     ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_FALSE(controller->closeApplication());
@@ -272,7 +250,7 @@ TEST_F(SportsPageOnKit, CancelOnTheListRevertsADeletionTheWindowDiscarded) {
     // request goes nowhere and Cancel reaches the list.
     QObject::disconnect(controller.get(), &SportsController::saveSportListRequest, controller.get(),
                         &SportsController::buttonClickedSaveSlot);
-    SportsPageQuestions yes(1);
+    SettingsTestKit::Answers yes(1);
     controller->sportDelete(1);
     EXPECT_TRUE(sports().profiles.at(1).deleted);
     QMetaObject::invokeMethod(controller.get(), "buttonClickedCancelSlot", Qt::DirectConnection);
@@ -401,7 +379,7 @@ TEST(SportsPageOnTheHeron, ANewSportIsWrittenAndTheListReadBack) {
     });
     view.sportAddWidget()->iconButton()->click();
     SelectSportIconWidget::setAnswer(nullptr);
-    SportsPageQuestions none(1);
+    SettingsTestKit::Answers none(1);
     QMetaObject::invokeMethod(&controller, "buttonClickedSaveSlot", Qt::DirectConnection);
     ASSERT_TRUE(SettingsTestKit::settle([&controller] { return controller.currentPage() == 0; }));
     EXPECT_TRUE(none.texts.isEmpty()) << none.texts.join(QLatin1Char('|')).toStdString();

@@ -90,23 +90,17 @@ using KitTrainerUnit = SyncKit::KitUnit<SyncKit::UserFeature, SyncKit::Equipment
                                         SyncKit::SportFeature, SyncKit::ExerciseFeature,
                                         SyncKit::SchedulerFeature, SyncKit::ActivityFeature>;
 
-class ExerciseTargetPhaseRun : public ::testing::Test {
+class ExerciseTargetPhaseRun : public SyncKit::KitUnitSuite<ExerciseTargetPhaseRun, KitTrainerUnit> {
+public:
+    static orvodsim::Mount kitUnitMount() {
+        return SyncKit::kitMount(1, 1, SyncKit::KitTrainer, "Plover", orvodsim::Bytes{0x7e, 0x65});
+    }
+
 protected:
-    static void SetUpTestSuite() {
-        service = new SyncKit::Service;
-        ASSERT_TRUE(service->start());
-        handle = service->mount(SyncKit::kitMount(1, 1, SyncKit::KitTrainer, "Plover",
-                                                  orvodsim::Bytes{0x7e, 0x65}));
-    }
-    static void TearDownTestSuite() {
-        delete service;
-        service = nullptr;
-        handle = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(handle, nullptr);
-        unit = dynamic_cast<KitTrainerUnit*>(handle->monitor());
-        ASSERT_NE(unit, nullptr);
+        KitUnitSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         unit->SyncKit::SportFeature::profiles_.clear();
         unit->SyncKit::SportFeature::profiles_.put(0, kitTargetSport(u"Run", O::Sport::Running));
         unit->SyncKit::SportFeature::profiles_.put(1, kitTargetSport(u"Ride", O::Sport::Cycling));
@@ -140,16 +134,10 @@ protected:
     }
     SyncPhaseOutcome outcome() const { return SyncPhaseOutcome(end->state(), end->message()); }
 
-    static SyncKit::Service* service;
-    static HRMLocal* handle;
-    KitTrainerUnit* unit = nullptr;
     std::unique_ptr<WebAccount> account;
     PhaseRun ran;
     std::shared_ptr<PhaseEnd> end;
 };
-
-SyncKit::Service* ExerciseTargetPhaseRun::service = nullptr;
-HRMLocal* ExerciseTargetPhaseRun::handle = nullptr;
 
 QString missingText(int id, const QString& names) {
     return uiText(id).replace(QLatin1String("%0"), names);

@@ -26,23 +26,17 @@ O::Strength::Workout heldWorkout(const std::u16string& name) {
     return O::Strength::Workout(name, {});
 }
 
-class StrengthPhaseRun : public ::testing::Test {
+class StrengthPhaseRun : public SyncKit::KitUnitSuite<StrengthPhaseRun, SyncKit::StrengthUnit> {
+public:
+    static orvodsim::Mount kitUnitMount() {
+        return SyncKit::kitMount(1, 1, SyncKit::KitStrength, "Strength", orvodsim::Bytes{0x5d, 0x01});
+    }
+
 protected:
-    static void SetUpTestSuite() {
-        service = new SyncKit::Service;
-        ASSERT_TRUE(service->start());
-        handle = service->mount(
-            SyncKit::kitMount(1, 1, SyncKit::KitStrength, "Strength", orvodsim::Bytes{0x5d, 0x01}));
-    }
-    static void TearDownTestSuite() {
-        delete service;
-        service = nullptr;
-        handle = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(handle, nullptr);
-        unit = dynamic_cast<SyncKit::StrengthUnit*>(handle->monitor());
-        ASSERT_NE(unit, nullptr);
+        KitUnitSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         // What the unit held before: only what is written replaces it.
         unit->places_ = {
             {0, heldWorkout(u"old0")}, {1, heldWorkout(u"old1")}, {2, heldWorkout(u"old2")}};
@@ -73,16 +67,10 @@ protected:
         return out;
     }
 
-    static SyncKit::Service* service;
-    static HRMLocal* handle;
-    SyncKit::StrengthUnit* unit = nullptr;
     std::unique_ptr<WebAccount> account;
     ScriptedPhase* next = nullptr;
     PhaseRun ran;
 };
-
-SyncKit::Service* StrengthPhaseRun::service = nullptr;
-HRMLocal* StrengthPhaseRun::handle = nullptr;
 
 TEST_F(StrengthPhaseRun, ChosenWorkoutsTakeTheLastPlaces) {
     const struct {

@@ -12,6 +12,7 @@
 // before any Qt header.
 #include "tools/orvod-sim/simulator.h"
 
+#include "corvid/core/hrmlocal.h"
 #include "corvid/core/tests/fakemonitor.h"
 #include "liborvo/activity/activity.h"
 #include "liborvo/aptrix/aptrix.h"
@@ -37,6 +38,8 @@
 #include "liborvo/user/monitor.h"
 
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <cstdint>
@@ -564,6 +567,34 @@ private:
     QTemporaryDir registry_;
     std::unique_ptr<orvodsim::Simulator> sim_;
     std::unique_ptr<Mounter> mounter_;
+};
+
+// A test suite whose tests share one kit unit, mounted once on a service of
+// the suite's own: `Suite` gives the mount (a static `kitUnitMount()`),
+// `Unit` is the kit class its monitor is. A derived SetUp calls this one
+// first and stops on its fatal failure.
+template <typename Suite, typename Unit>
+class KitUnitSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        service = new Service;
+        ASSERT_TRUE(service->start());
+        handle = service->mount(Suite::kitUnitMount());
+    }
+    static void TearDownTestSuite() {
+        delete service;
+        service = nullptr;
+        handle = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(handle, nullptr);
+        unit = dynamic_cast<Unit*>(handle->monitor());
+        ASSERT_NE(unit, nullptr);
+    }
+
+    static inline Service* service = nullptr;
+    static inline HRMLocal* handle = nullptr;
+    Unit* unit = nullptr;
 };
 
 } // namespace SyncKit

@@ -154,23 +154,17 @@ TEST(TestPhaseChecks, NothingToAskEndsThePhaseWithoutARequest) {
     }
 }
 
-class TestPhaseRun : public ::testing::Test {
+class TestPhaseRun : public SyncKit::KitUnitSuite<TestPhaseRun, SyncKit::TesterUnit> {
+public:
+    static orvodsim::Mount kitUnitMount() {
+        return SyncKit::kitMount(1, 1, SyncKit::KitTester, "Heron", orvodsim::Bytes{0x5b, 0x01});
+    }
+
 protected:
-    static void SetUpTestSuite() {
-        service = new SyncKit::Service;
-        ASSERT_TRUE(service->start());
-        handle = service->mount(
-            SyncKit::kitMount(1, 1, SyncKit::KitTester, "Heron", orvodsim::Bytes{0x5b, 0x01}));
-    }
-    static void TearDownTestSuite() {
-        delete service;
-        service = nullptr;
-        handle = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(handle, nullptr);
-        unit = dynamic_cast<SyncKit::TesterUnit*>(handle->monitor());
-        ASSERT_NE(unit, nullptr);
+        KitUnitSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         unit->AptrixTesterFeature::tests_ = fitnessResults();
         unit->CalmurTesterFeature::tests_ = relaxationResults();
         unit->AptrixTesterFeature::failRead_ = nullptr;
@@ -212,16 +206,10 @@ protected:
     }
     static QString utcText(const QDateTime& local) { return local.toUTC().toString(Qt::ISODate); }
 
-    static SyncKit::Service* service;
-    static HRMLocal* handle;
-    SyncKit::TesterUnit* unit = nullptr;
     std::unique_ptr<WebAccount> account;
     ScriptedPhase* next = nullptr;
     PhaseRun ran;
 };
-
-SyncKit::Service* TestPhaseRun::service = nullptr;
-HRMLocal* TestPhaseRun::handle = nullptr;
 
 TEST_F(TestPhaseRun, SavesWhatTheWebLacksAndASecondRunSavesNone) {
     const QDateTime relaxed(QDate(2012, 3, 6), QTime(21, 5, 0), Qt::LocalTime);
