@@ -69,14 +69,13 @@ HttpPost::~HttpPost() {
 void HttpPost::start() {
     const QString scheme = m_url.scheme();
     const bool secure = scheme == QLatin1String("https");
+    // A failure found before this returns is reported later, as every other
+    // is: the caller has not finished posting yet.
+    m_starting = true;
     if (!secure && scheme != QLatin1String("http")) {
-        // Reported later, as every failure is: the caller has not yet
-        // finished posting.
-        const QString text =
-            httpPostText("QNetworkReply", "Protocol \"%1\" is unknown").arg(scheme);
-        QMetaObject::invokeMethod(
-            this, [this, text] { finish(QNetworkReply::ProtocolUnknownError, text); },
-            Qt::QueuedConnection);
+        finish(QNetworkReply::ProtocolUnknownError,
+               httpPostText("QNetworkReply", "Protocol \"%1\" is unknown").arg(scheme));
+        m_starting = false;
         return;
     }
     m_socket = new QSslSocket(this);
@@ -99,6 +98,7 @@ void HttpPost::start() {
     } else {
         m_socket->connectToHost(m_url.host(), quint16(m_url.port(80)));
     }
+    m_starting = false;
 }
 
 void HttpPost::abort() {
@@ -235,5 +235,8 @@ void HttpPost::finish(QNetworkReply::NetworkError error, const QString& text) {
         // Not now: this may run inside one of the socket's own signals.
         QMetaObject::invokeMethod(m_socket, &QAbstractSocket::abort, Qt::QueuedConnection);
     }
-    emit finished();
+    if (m_starting)
+        QMetaObject::invokeMethod(this, &HttpPost::finished, Qt::QueuedConnection);
+    else
+        emit finished();
 }

@@ -26,7 +26,7 @@ public:
              qint64 maxReplyBytes, QObject* parent = nullptr);
     ~HttpPost() override;
 
-    // Connects and sends; `finished` follows exactly once, perhaps before
+    // Connects and sends; `finished` follows exactly once, never before
     // this returns.
     void start();
     // Ends an open post as canceled ("Operation canceled"); `finished`
@@ -63,6 +63,7 @@ private:
     HttpReplyReader m_reply;
     QSslSocket* m_socket = nullptr;
     bool m_finished = false;
+    bool m_starting = false;
     bool m_oversized = false;
     QNetworkReply::NetworkError m_error = QNetworkReply::NoError;
     QString m_errorString;
