@@ -169,7 +169,8 @@ int main(int argc, char** argv) {
     std::printf("\nFinch day at one second, %.0f samples (CPU time, medians; before the decoders built "
                 "in place: 0.53 M/s warm, 0.10 M/s first, 1.30x the floor;\nbefore the collections' "
                 "node arenas: 0.90 M/s warm, 0.25 M/s first, 1.07x the floor;\nbefore the stream "
-                "decoder's own work per sample was cut: 2.8 M/s warm, 1.31x the floor)\n",
+                "decoder's own work per sample was cut: 2.8 M/s warm, 1.31x the floor;\n"
+                "these floors filled the samples alone)\n",
                 Count());
     std::printf("  first decode in the process  %6.2f M samples/s\n", Count() / first / 1e6);
     if (decodeSeconds > 0)
