@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
                 "collections' node arenas: 0.81 M/s warm, 0.31 M/s first, 1.51x the floor;\nbefore "
                 "the stream decoder's own work per sample was cut: 1.9 M/s warm, 1.60x the floor;\n"
                 "these floors filled the samples alone; before the laps were built in place: "
-                "1.36x the floor with the laps)\n",
+                "1.33x the floor with the laps)\n",
                 samples);
     std::printf("  first decode in the process  %6.2f M samples/s\n", samples / first / 1e6);
     if (decodeSeconds > 0)
