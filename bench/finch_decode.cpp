@@ -1,9 +1,10 @@
 // Decoding rate of a Finch exercise file: a whole day recorded every second
 // with every channel, 120 laps and a marker every half hour, in samples (time
 // points, each with a value of all eight collections) per second, beside
-// filling the same collections with ready samples, and in bytes of file per
+// filling the same collections with ready samples and laps, and in bytes of file per
 // second beside a plain copy of the same bytes.
 #include "bench/copy.h"
+#include "bench/laps.h"
 #include "bench/samples.h"
 #include "liborvo/finch/exercise/exercise.h"
 #include "tools/orvod-sim/finchfile.h"
@@ -100,6 +101,21 @@ Ready const& Samples() {
     return ready;
 }
 
+// The manual and automatic laps, which the decoder builds before the samples.
+BenchLaps::Ready const& Laps() {
+    static BenchLaps::Ready const ready = [] {
+        using namespace Orvo;
+        auto const e = Decoded();
+        BenchLaps::Ready laps;
+        for (Circuit::Collection const* list : {e->laps(), e->autolaps()})
+            laps.add(*list, BenchLaps::Class<>(),
+                     BenchLaps::Class<Heartrate::Lap, Speed::Lap, Pace::Lap, Distance::Lap,
+                                      Cadence::Lap, Power::Lap>());
+        return laps;
+    }();
+    return ready;
+}
+
 double& Count() {
     static double count = static_cast<double>(Decoded()->heartrateSamples()->size());
     return count;
@@ -122,7 +138,12 @@ void Decode(benchmark::State& state) {
 
 void Fill(benchmark::State& state) {
     Ready const& ready = Samples();
-    fillSeconds = BenchSamples::Timed(state, [&] { ready.fill(); });
+    BenchLaps::Ready const& laps = Laps();
+    fillSeconds = BenchSamples::Timed(state, [&] {
+        // The laps live until the exercise goes, as the decoder's do.
+        std::shared_ptr<void> const held = laps.filled();
+        ready.fill();
+    });
     state.counters["Msamples_s"] = Count() / fillSeconds / 1e6;
 }
 
@@ -148,14 +169,15 @@ int main(int argc, char** argv) {
     std::printf("\nFinch day at one second, %.0f samples (CPU time, medians; before the decoders built "
                 "in place: 0.53 M/s warm, 0.10 M/s first, 1.30x the floor;\nbefore the collections' "
                 "node arenas: 0.90 M/s warm, 0.25 M/s first, 1.07x the floor;\nbefore the stream "
-                "decoder's own work per sample was cut: 2.8 M/s warm, 1.31x the floor)\n",
+                "decoder's own work per sample was cut: 2.8 M/s warm, 1.31x the floor;\n"
+                "these floors filled the samples alone)\n",
                 Count());
     std::printf("  first decode in the process  %6.2f M samples/s\n", Count() / first / 1e6);
     if (decodeSeconds > 0)
         std::printf("  decode, warm                 %6.2f M samples/s (goal: at least 1.5)\n",
                     Count() / decodeSeconds / 1e6);
     if (decodeSeconds > 0 && fillSeconds > 0)
-        std::printf("  over filling ready samples   %6.2fx (goal: at most 1.1x)\n",
+        std::printf("  over the collection floor    %6.2fx (goal: at most 1.1x)\n",
                     decodeSeconds / fillSeconds);
     return 0;
 }

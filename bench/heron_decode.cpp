@@ -3,9 +3,10 @@
 // cadence and satellite positions, a lap record every minute, in samples
 // (time points of a sport, each with a value of every collection the sport
 // records) per second, beside filling the same collections with ready
-// samples, and in bytes of file per second beside a plain copy of the same
-// bytes.
+// samples and laps, and in bytes of file per second beside a plain copy of
+// the same bytes.
 #include "bench/copy.h"
+#include "bench/laps.h"
 #include "bench/samples.h"
 #include "liborvo/heron/exercise/main.h"
 #include "liborvo/heron/exercise/sub.h"
@@ -35,7 +36,28 @@ using Ready = BenchSamples::Ready<Orvo::Heartrate::Collection, Orvo::Heartrate::
                                   Orvo::Distance::Collection, Orvo::Cadence::Collection,
                                   Orvo::Location::Collection>;
 
+// Every class of lap the Heron's lap records make.
+template <typename... Kinds>
+using LapClass = BenchLaps::Class<Kinds...>;
+using Hr = Orvo::Heartrate::Lap;
+using Sp = Orvo::Speed::Lap;
+using Pc = Orvo::Pace::Lap;
+using Di = Orvo::Distance::Lap;
+using Cd = Orvo::Cadence::Lap;
+using Lo = Orvo::Location::Lap;
+
+void TakeHeronLaps(BenchLaps::Ready& ready, Orvo::Circuit::Collection const& laps) {
+    ready.add(laps, LapClass<>(), LapClass<Hr>(), LapClass<Sp, Pc, Di>(),
+              LapClass<Hr, Sp, Pc, Di>(), LapClass<Cd>(), LapClass<Hr, Cd>(),
+              LapClass<Sp, Pc, Di, Cd>(), LapClass<Hr, Sp, Pc, Di, Cd>(),
+              LapClass<Sp, Pc, Di, Lo>(), LapClass<Hr, Sp, Pc, Di, Lo>(),
+              LapClass<Sp, Pc, Di, Cd, Lo>(), LapClass<Hr, Sp, Pc, Di, Cd, Lo>());
+}
+
 struct Decoded {
+    // Each sport's manual and automatic laps, then its samples, as the
+    // decoder fills them.
+    std::vector<BenchLaps::Ready> laps;
     std::vector<Ready> sports;
     double samples = 0;
 };
@@ -47,6 +69,9 @@ Decoded const& Samples() {
         main.build(Triathlon(), Unit());
         for (Orvo::Exercise::Abstract* sport : main.sports()) {
             auto const* sub = static_cast<Orvo::Heron::Exercise::Sub const*>(sport);
+            d.laps.emplace_back();
+            TakeHeronLaps(d.laps.back(), *sub->laps());
+            TakeHeronLaps(d.laps.back(), *sub->autolaps());
             d.sports.emplace_back(*sub->heartrateSamples(), *sub->heartrateStates(),
                                   *sub->speedSamples(), *sub->paceSamples(),
                                   *sub->distanceSamples(), *sub->cadenceSamples(),
@@ -82,9 +107,11 @@ void Fill(benchmark::State& state) {
         // Every sport's collections live until the exercise goes, as the
         // decoder's do.
         std::vector<std::shared_ptr<void>> held;
-        held.reserve(ready.sports.size());
-        for (Ready const& sport : ready.sports)
-            held.push_back(sport.filled());
+        held.reserve(2 * ready.sports.size());
+        for (std::size_t i = 0; i < ready.sports.size(); ++i) {
+            held.push_back(ready.laps[i].filled());
+            held.push_back(ready.sports[i].filled());
+        }
     });
     state.counters["Msamples_s"] = ready.samples / fillSeconds / 1e6;
 }
@@ -114,14 +141,16 @@ int main(int argc, char** argv) {
                 "before the decoders built in place: 0.46 M/s warm, 0.11 M/s first, 1.92x a floor\n"
                 "that dropped each sport's collections before filling the next;\nbefore the "
                 "collections' node arenas: 0.81 M/s warm, 0.31 M/s first, 1.51x the floor;\nbefore "
-                "the stream decoder's own work per sample was cut: 1.9 M/s warm, 1.60x the floor)\n",
+                "the stream decoder's own work per sample was cut: 1.9 M/s warm, 1.60x the floor;\n"
+                "these floors filled the samples alone; before the laps were built in place: "
+                "1.33x the floor with the laps)\n",
                 samples);
     std::printf("  first decode in the process  %6.2f M samples/s\n", samples / first / 1e6);
     if (decodeSeconds > 0)
         std::printf("  decode, warm                 %6.2f M samples/s (goal: at least 1.5)\n",
                     samples / decodeSeconds / 1e6);
     if (decodeSeconds > 0 && fillSeconds > 0)
-        std::printf("  over filling ready samples   %6.2fx (goal: at most 1.1x)\n",
+        std::printf("  over the collection floor    %6.2fx (goal: at most 1.1x)\n",
                     decodeSeconds / fillSeconds);
     return 0;
 }

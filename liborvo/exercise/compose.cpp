@@ -4,6 +4,8 @@
 #include "liborvo/system/measure.h"
 #include "liborvo/system/polymorphic.h"
 
+#include <utility>
+
 namespace Orvo {
 namespace Exercise {
 
@@ -12,6 +14,53 @@ namespace {
 template <typename... Kinds>
 Circuit::Lap* ComposedLap(Circuit::Lap const& base, Kinds const&... kinds) {
     return new Polymorphic<Circuit::Lap, Kinds...>(base, kinds...);
+}
+
+// The lap of `Kinds`, each built from the value in its place.
+template <typename... Kinds, typename... Values>
+Circuit::Lap* PlacedLap(Circuit::Lap const& base, Values const&... values) {
+    return new Polymorphic<Circuit::Lap, Kinds...>(std::in_place, base, values...);
+}
+
+// The class that the parts name, each kind built from its argument: a ready
+// kind (copied) or its value.
+template <typename H, typename S, typename P, typename D, typename C, typename L>
+Circuit::Lap* LapOfParts(Circuit::Lap const& base, unsigned int parts, H const& heartrate,
+                         S const& speed, P const& pace, D const& distance, C const& cadence,
+                         L const& location) {
+    using HL = Heartrate::Lap;
+    using SL = Speed::Lap;
+    using PL = Pace::Lap;
+    using DL = Distance::Lap;
+    using CL = Cadence::Lap;
+    using LL = Location::Lap;
+    switch (parts & (LapHeartrate | LapSpeed | LapCadence | LapLocation)) {
+    case 0:
+        return new Circuit::Lap(base);
+    case LapHeartrate:
+        return PlacedLap<HL>(base, heartrate);
+    case LapSpeed:
+        return PlacedLap<SL, PL, DL>(base, speed, pace, distance);
+    case LapHeartrate | LapSpeed:
+        return PlacedLap<HL, SL, PL, DL>(base, heartrate, speed, pace, distance);
+    case LapCadence:
+        return PlacedLap<CL>(base, cadence);
+    case LapHeartrate | LapCadence:
+        return PlacedLap<HL, CL>(base, heartrate, cadence);
+    case LapSpeed | LapCadence:
+        return PlacedLap<SL, PL, DL, CL>(base, speed, pace, distance, cadence);
+    case LapHeartrate | LapSpeed | LapCadence:
+        return PlacedLap<HL, SL, PL, DL, CL>(base, heartrate, speed, pace, distance, cadence);
+    case LapSpeed | LapLocation:
+        return PlacedLap<SL, PL, DL, LL>(base, speed, pace, distance, location);
+    case LapHeartrate | LapSpeed | LapLocation:
+        return PlacedLap<HL, SL, PL, DL, LL>(base, heartrate, speed, pace, distance, location);
+    case LapSpeed | LapCadence | LapLocation:
+        return PlacedLap<SL, PL, DL, CL, LL>(base, speed, pace, distance, cadence, location);
+    default:
+        return PlacedLap<HL, SL, PL, DL, CL, LL>(base, heartrate, speed, pace, distance, cadence,
+                                                 location);
+    }
 }
 
 template <typename Class, typename... Values>
@@ -33,32 +82,15 @@ Circuit::Lap* ComposeLap(Circuit::Lap const& base, unsigned int parts,
                          Heartrate::Lap const& heartrate, Speed::Lap const& speed,
                          Pace::Lap const& pace, Distance::Lap const& distance,
                          Cadence::Lap const& cadence, Location::Lap const& location) {
-    switch (parts & (LapHeartrate | LapSpeed | LapCadence | LapLocation)) {
-    case 0:
-        return new Circuit::Lap(base);
-    case LapHeartrate:
-        return ComposedLap(base, heartrate);
-    case LapSpeed:
-        return ComposedLap(base, speed, pace, distance);
-    case LapHeartrate | LapSpeed:
-        return ComposedLap(base, heartrate, speed, pace, distance);
-    case LapCadence:
-        return ComposedLap(base, cadence);
-    case LapHeartrate | LapCadence:
-        return ComposedLap(base, heartrate, cadence);
-    case LapSpeed | LapCadence:
-        return ComposedLap(base, speed, pace, distance, cadence);
-    case LapHeartrate | LapSpeed | LapCadence:
-        return ComposedLap(base, heartrate, speed, pace, distance, cadence);
-    case LapSpeed | LapLocation:
-        return ComposedLap(base, speed, pace, distance, location);
-    case LapHeartrate | LapSpeed | LapLocation:
-        return ComposedLap(base, heartrate, speed, pace, distance, location);
-    case LapSpeed | LapCadence | LapLocation:
-        return ComposedLap(base, speed, pace, distance, cadence, location);
-    default:
-        return ComposedLap(base, heartrate, speed, pace, distance, cadence, location);
-    }
+    return LapOfParts(base, parts, heartrate, speed, pace, distance, cadence, location);
+}
+
+Circuit::Lap* ComposeLap(Circuit::Lap const& base, unsigned int parts,
+                         Essential<Heartrate::Sample> const& heartrate,
+                         Essential<Speed::Sample> const& speed, Essential<Pace::Sample> const& pace,
+                         Distance::Lap const& distance, Essential<unsigned char> const& cadence,
+                         Location::Sample const& location) {
+    return LapOfParts(base, parts, heartrate, speed, pace, distance, cadence, location);
 }
 
 Circuit::Lap* ComposeLap(Circuit::Lap const& base, unsigned int parts,

@@ -40,6 +40,16 @@ ORVO_EXPORT Circuit::Lap* ComposeLap(Circuit::Lap const& base, unsigned int part
                                      Pace::Lap const& pace, Distance::Lap const& distance,
                                      Cadence::Lap const& cadence, Location::Lap const& location);
 
+// As above, each part built in the lap straight from its value, without a
+// ready part to copy: what a decoder that reads the values gives.
+ORVO_EXPORT Circuit::Lap* ComposeLap(Circuit::Lap const& base, unsigned int parts,
+                                     Essential<Heartrate::Sample> const& heartrate,
+                                     Essential<Speed::Sample> const& speed,
+                                     Essential<Pace::Sample> const& pace,
+                                     Distance::Lap const& distance,
+                                     Essential<unsigned char> const& cadence,
+                                     Location::Sample const& location);
+
 // As above, with the altitude part besides where the parts name it (it
 // comes with location, after it).
 ORVO_EXPORT Circuit::Lap* ComposeLap(Circuit::Lap const& base, unsigned int parts,

@@ -7,6 +7,9 @@
 
 #include "liborvo/system/optional.h"
 
+#include <type_traits>
+#include <utility>
+
 namespace Orvo {
 
 template <typename T>
@@ -15,6 +18,15 @@ public:
     Range() : minimum_(), average_(), maximum_() {}
     Range(T const& minimum, T const& average, T const& maximum)
         : minimum_(minimum), average_(average), maximum_(maximum) {}
+    // Each statistic built straight from what it converts from, so that a
+    // present Optional is allocated once rather than built and then copied.
+    template <typename A, typename B, typename C,
+              typename = std::enable_if_t<std::is_convertible_v<A&&, T> &&
+                                          std::is_convertible_v<B&&, T> &&
+                                          std::is_convertible_v<C&&, T>>>
+    Range(A&& minimum, B&& average, C&& maximum)
+        : minimum_(std::forward<A>(minimum)), average_(std::forward<B>(average)),
+          maximum_(std::forward<C>(maximum)) {}
     Range(Range const& other) = default;
 
     Range& operator=(Range const& other) {
@@ -47,6 +59,15 @@ public:
     // A default reading (0 for numbers) and no statistics.
     Essential() : value_(), range_() {}
     Essential(T const& value, Range<Optional<T>> const& range) : value_(value), range_(range) {}
+    // The statistics built in place from what each converts from, as
+    // Range's own three-part constructor does.
+    template <typename A, typename B, typename C,
+              typename = std::enable_if_t<std::is_convertible_v<A&&, Optional<T>> &&
+                                          std::is_convertible_v<B&&, Optional<T>> &&
+                                          std::is_convertible_v<C&&, Optional<T>>>>
+    Essential(T const& value, A&& minimum, B&& average, C&& maximum)
+        : value_(value),
+          range_(std::forward<A>(minimum), std::forward<B>(average), std::forward<C>(maximum)) {}
     Essential(Essential const& other) = default;
 
     Essential& operator=(Essential const& other) {

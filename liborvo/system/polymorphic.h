@@ -8,6 +8,7 @@
 #pragma once
 
 #include <type_traits>
+#include <utility>
 
 namespace Orvo {
 
@@ -21,6 +22,12 @@ public:
     // Kinds are built in their order after the shared Base part; a throwing
     // copy destroys what was built and passes on.
     explicit Polymorphic(Base const& base, Kinds const&... kinds) : Base(base), Kinds(kinds)... {}
+
+    // Each kind built by its own constructor from the argument in its place
+    // (its value, say), so that no ready kind is built only to be copied.
+    template <typename... Args, typename = std::enable_if_t<sizeof...(Args) == sizeof...(Kinds)>>
+    Polymorphic(std::in_place_t, Base const& base, Args const&... args)
+        : Base(base), Kinds(args)... {}
 
     Polymorphic(Polymorphic const&) = delete;
     Polymorphic& operator=(Polymorphic const&) = delete;

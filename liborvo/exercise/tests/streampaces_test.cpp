@@ -26,9 +26,9 @@ TEST(StreamPaces, SameAsTheConversionsForEverySpeedInAnyOrder) {
     Orvo::Exercise::StreamPaces paces;
     // Standing still, slow, fast, the widest raw values, and speeds that
     // share a slot, each asked again after another took the slot.
-    std::uint32_t const speeds[] = {0,    1,     192,   1,    0x3FFF, 0xFFFFFFFFu, 0,
-                                    4096, 5120,  4096,  192,  1216,   192,         0x3FFF,
-                                    7,    1031,  7,     1031, 0xFFFFFFFFu};
+    std::uint32_t const speeds[] = {0,    1,    192,  1,    0x3FFF,     0xFFFFFFFFu, 0,
+                                    4096, 5120, 4096, 192,  1216,       192,         0x3FFF,
+                                    7,    1031, 7,    1031, 0xFFFFFFFFu};
     for (std::uint32_t sixteenths : speeds)
         ExpectConvertedPaces(paces, sixteenths);
     for (std::uint32_t sixteenths = 0; sixteenths < 3000; sixteenths += 7)

@@ -64,7 +64,7 @@ struct Channel {
 };
 
 // A channel's last value in the two units of its samples.
-struct Converted {
+struct FinchChannelUnits {
     std::uint32_t raw;
     bool known;
     double first;
@@ -142,8 +142,8 @@ void Exercise::samples(std::vector<unsigned char> const& file,
     StreamPaces paceOf;
     // Altitude and temperature stay the same for long runs of samples: each
     // value is converted to its two units when it changes.
-    Converted altitude{};
-    Converted temperature{};
+    FinchChannelUnits altitude{};
+    FinchChannelUnits temperature{};
     Bits bits(stream.data(), stream.size());
     for (long long t = 0;;) {
         if (bits.left() == 0 || bits.left() < n)
@@ -199,7 +199,7 @@ void Exercise::samples(std::vector<unsigned char> const& file,
             case AltitudeChannel:
                 if (!altitude.known || altitude.raw != v) {
                     double const feet = (static_cast<double>(v) - 4000) / 2;
-                    altitude = Converted{
+                    altitude = FinchChannelUnits{
                         v, true, ::Orvo::Distance::Miles2Kilometers(feet / 5280) * 1000, feet};
                 }
                 AppendFinchSample(*altitudeSamples_, key, altitude.first, altitude.second);
@@ -207,7 +207,7 @@ void Exercise::samples(std::vector<unsigned char> const& file,
             case TemperatureChannel:
                 if (!temperature.known || temperature.raw != v) {
                     double const celsius = (static_cast<double>(v) - 400) / 10.0;
-                    temperature = Converted{v, true, celsius,
+                    temperature = FinchChannelUnits{v, true, celsius,
                                             ::Orvo::Temperature::CelsiusToFahrenheit(celsius)};
                 }
                 AppendFinchSample(*temperatureSamples_, key, temperature.first,

@@ -57,24 +57,19 @@ Measured Measure(Bytes const& f, std::uint64_t p, unsigned char hrmax, unsigned 
     Pace::Sample const paces[3] = {PaceOfWord(f.u16(p + speed)), PaceOfWord(f.u16(p + speed + 2)),
                                    PaceOfWord(f.u16(p + speed + 4))};
     // Built whole: a heart rate's percent cannot be added by assignment.
+    // Each statistic goes straight into its place.
     return Measured{
-        Essential<Heartrate::Sample>(
-            Percented(hrmax, f.u8(p + heartrate)),
-            Range<Optional<Heartrate::Sample>>(Optional<Heartrate::Sample>(),
-                                               Percented(hrmax, f.u8(p + heartrate + 2)),
-                                               Percented(hrmax, f.u8(p + heartrate + 4)))),
-        Essential<Speed::Sample>(SpeedOfPace(paces[0]),
-                                 Range<Optional<Speed::Sample>>(Optional<Speed::Sample>(),
-                                                                SpeedOfPace(paces[1]),
-                                                                SpeedOfPace(paces[2]))),
-        Essential<Pace::Sample>(paces[0], Range<Optional<Pace::Sample>>(Optional<Pace::Sample>(),
-                                                                        paces[1], paces[2])),
+        Essential<Heartrate::Sample>(Percented(hrmax, f.u8(p + heartrate)),
+                                     Optional<Heartrate::Sample>(),
+                                     Percented(hrmax, f.u8(p + heartrate + 2)),
+                                     Percented(hrmax, f.u8(p + heartrate + 4))),
+        Essential<Speed::Sample>(SpeedOfPace(paces[0]), Optional<Speed::Sample>(),
+                                 SpeedOfPace(paces[1]), SpeedOfPace(paces[2])),
+        Essential<Pace::Sample>(paces[0], Optional<Pace::Sample>(), paces[1], paces[2]),
         Cumulative<Distance::Sample>(Distance::Sample(f.u32(p + distance + 4) / 16000.0),
                                      Distance::Sample(f.u32(p + distance) / 16000.0)),
-        Essential<unsigned char>(f.u8(p + cadence),
-                                 Range<Optional<unsigned char>>(Optional<unsigned char>(),
-                                                                f.u8(p + cadence + 1),
-                                                                f.u8(p + cadence + 2)))};
+        Essential<unsigned char>(f.u8(p + cadence), Optional<unsigned char>(),
+                                 f.u8(p + cadence + 1), f.u8(p + cadence + 2))};
 }
 
 } // namespace
@@ -165,25 +160,22 @@ void Sub::decodeLap(Bytes const& f, std::uint64_t r, std::uint64_t p, Laps& stat
         lap = new Circuit::Lap(base);
     } else {
         Measured const m = Measure(f, p, *hrmax_, 22, 16, 8, 48);
-        Heartrate::Lap const heartrate(m.heartrate);
-        Speed::Lap const speed(m.speed);
-        Pace::Lap const pace(m.pace);
         Distance::Lap const distance(m.distance, (kinds & Stride)
                                                      ? Optional<Length::Sample>(Length::Sample(
                                                            static_cast<double>(f.u16(p + 28))))
                                                      : Optional<Length::Sample>());
-        Cadence::Lap const cadence(m.cadence);
         unsigned char const info36 = f.u8(p + 36);
         std::uint32_t const lonMinutes =
             f.u8(p + 30) | (std::uint32_t(f.u8(p + 31)) << 8) | (std::uint32_t(f.u8(p + 32) & 0x0F) << 16);
         std::uint32_t const latMinutes =
             f.u8(p + 34) | (std::uint32_t(f.u8(p + 35)) << 8) | (std::uint32_t(info36 & 0x0F) << 16);
-        Location::Lap const location(Location::Sample(
+        Location::Sample const location(
             Degrees(f.u8(p + 33), lonMinutes, (info36 & 0x20) != 0),
             Degrees(f.u8(p + 37), latMinutes, (info36 & 0x40) != 0),
-            static_cast<unsigned int>(f.u8(p + 32) >> 4), static_cast<unsigned int>((info36 >> 4) & 1)));
-        lap = ::Orvo::Exercise::ComposeLap(base, kinds, heartrate, speed, pace, distance, cadence,
-                                           location);
+            static_cast<unsigned int>(f.u8(p + 32) >> 4), static_cast<unsigned int>((info36 >> 4) & 1));
+        // The measured values go into the lap's parts directly.
+        lap = ::Orvo::Exercise::ComposeLap(base, kinds, m.heartrate, m.speed, m.pace, distance,
+                                           m.cadence, location);
     }
     laps.push_back(lap);
     ++state.count[list];
