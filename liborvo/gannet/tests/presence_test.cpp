@@ -251,6 +251,9 @@ TEST(GannetPresence, AUnitSeenAgainWhileItsEndIsBeingToldComesBackAsNew) {
     ASSERT_TRUE(w.sim().attach(mount));
     ASSERT_TRUE(recorder.until(3));
     ASSERT_TRUE(w.sim().disappear(Gone(PresenceChannel, {1})));
+    // The end is told on a thread of its own: "disconnected 7" first, then
+    // "disappeared Unit", held at the gate.
+    ASSERT_TRUE(recorder.until(4));
     ASSERT_TRUE(w.sim().appear(Seen(PresenceChannel, {1}, "Unit")));
     ASSERT_TRUE(Mark(w, recorder, 9)) << "the receiving thread waited";
     ASSERT_TRUE(w.sim().detach(mount.identity())); // finds nothing: the unit went with its unit
