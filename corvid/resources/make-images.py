@@ -33,6 +33,16 @@ def write_png(path, width, height, pixel):
                   + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
 
 
+def write_res_qrc(path, script, files):
+    """Lists pictures kept under res/ in a resource file of their own, each
+    under its plain name with the prefix /res."""
+    with open(path, "w") as qrc:
+        qrc.write("<!-- Written by %s. -->\n<RCC>\n  <qresource prefix=\"/res\">\n" % script)
+        for rel in files:
+            qrc.write("    <file alias=\"%s\">%s</file>\n" % (rel[4:], rel))
+        qrc.write("  </qresource>\n</RCC>\n")
+
+
 def painter(look, width, height, colours, step=0, steps=1):
     fill = rgba(colours[0])
     line = rgba(colours[1]) if len(colours) > 1 else fill

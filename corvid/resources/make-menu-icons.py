@@ -102,11 +102,7 @@ def main():
         rel = "res/menu_item_icon_%s.png" % name
         _images.write_png(os.path.join(HERE, rel), SIZE, SIZE, pixel)
         files.append(rel)
-    with open(os.path.join(HERE, "menuicons.qrc"), "w") as qrc:
-        qrc.write("<!-- Written by make-menu-icons.py. -->\n<RCC>\n  <qresource prefix=\"/res\">\n")
-        for rel in files:
-            qrc.write("    <file alias=\"%s\">%s</file>\n" % (rel[4:], rel))
-        qrc.write("  </qresource>\n</RCC>\n")
+    _images.write_res_qrc(os.path.join(HERE, "menuicons.qrc"), "make-menu-icons.py", files)
 
 
 if __name__ == "__main__":

@@ -59,11 +59,7 @@ def main():
         rel = "res/sport_%s.png" % name
         _images.write_png(os.path.join(HERE, rel), width, HEIGHT, painter(row, width))
         files.append(rel)
-    with open(os.path.join(HERE, "sports.qrc"), "w") as qrc:
-        qrc.write("<!-- Written by make-sport-icons.py. -->\n<RCC>\n  <qresource prefix=\"/res\">\n")
-        for rel in files:
-            qrc.write("    <file alias=\"%s\">%s</file>\n" % (rel[4:], rel))
-        qrc.write("  </qresource>\n</RCC>\n")
+    _images.write_res_qrc(os.path.join(HERE, "sports.qrc"), "make-sport-icons.py", files)
 
 
 if __name__ == "__main__":

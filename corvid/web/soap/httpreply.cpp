@@ -116,8 +116,8 @@ bool HttpReplyReader::takeLine(QByteArray& line, int limit) {
     return true;
 }
 
-bool HttpReplyReader::readHead() {
-    QByteArray line;
+// Head and trailer lines share one budget.
+bool HttpReplyReader::takeHeadLine(QByteArray& line) {
     if (!takeLine(line, maxHeadBytes - m_headBytes))
         return false;
     m_headBytes += line.size() + 2;
@@ -125,6 +125,13 @@ bool HttpReplyReader::readHead() {
         fail(State::Broken);
         return false;
     }
+    return true;
+}
+
+bool HttpReplyReader::readHead() {
+    QByteArray line;
+    if (!takeHeadLine(line))
+        return false;
     if (!m_statusLineRead) {
         // "HTTP/1.x 200 Reason"
         const bool shaped = line.size() >= 12 && line.startsWith("HTTP/1.") &&
@@ -297,13 +304,8 @@ bool HttpReplyReader::readChunked() {
         return true;
     case ChunkStep::Trailer:
         // Trailer fields are skipped; an empty line ends the reply.
-        if (!takeLine(line, maxHeadBytes - m_headBytes))
+        if (!takeHeadLine(line))
             return false;
-        m_headBytes += line.size() + 2;
-        if (m_headBytes > maxHeadBytes) {
-            fail(State::Broken);
-            return false;
-        }
         if (line.isEmpty()) {
             m_state = State::Done;
             return false;

@@ -50,6 +50,7 @@ private:
     bool readChunked();
     bool startBody();
     bool takeLine(QByteArray& line, int limit);
+    bool takeHeadLine(QByteArray& line);
     void appendBody(const char* data, qint64 size);
     void fail(State state);
 
