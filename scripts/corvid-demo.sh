@@ -299,24 +299,24 @@ awk '/About to authenticate training computer FINCH-0001/ { n++ } n >= 2' "$log"
 # Each entry of the navigation list in turn (the Finch shows four), and the
 # device settings' tabs.
 entry() { xdotool mousemove --window "$settings" 80 "$1" click 1; }
-entry 131
-echo "-- User Settings"
-picture corvid-settings-finch-user
-entry 150
-echo "-- Device Settings: Training settings"
-picture corvid-settings-finch-device
-xdotool mousemove --window "$settings" 396 70 click 1
-echo "-- Device Settings: Watch"
-picture corvid-settings-finch-device-watch
-xdotool mousemove --window "$settings" 458 70 click 1
-echo "-- Device Settings: Logo"
-picture corvid-settings-finch-device-logo
-entry 169
-echo "-- Equipment"
-picture corvid-settings-finch-equipment
-entry 188
-echo "-- Training Data"
-picture corvid-settings-finch-trainingdata
+# page ENTRY-Y TITLE PICTURE: the navigation entry at that height, shown.
+page() {
+    entry "$1"
+    echo "-- $2"
+    picture "$3"
+}
+# tab X TITLE PICTURE: the device settings' tab at that place, shown.
+tab() {
+    xdotool mousemove --window "$settings" "$1" 70 click 1
+    echo "-- Device Settings: $2"
+    picture "$3"
+}
+page 131 "User Settings" corvid-settings-finch-user
+page 150 "Device Settings: Training settings" corvid-settings-finch-device
+tab 396 "Watch" corvid-settings-finch-device-watch
+tab 458 "Logo" corvid-settings-finch-device-logo
+page 169 "Equipment" corvid-settings-finch-equipment
+page 188 "Training Data" corvid-settings-finch-trainingdata
 
 # The rider's weight changed on the User Settings page and saved: the unit
 # is sent the write, which the simulator's log shows.
@@ -386,24 +386,12 @@ settings="$(settings_window | head -n 1)"
 wait_for 180 quiet_unit || true
 echo "-- the Heron's settings window, loaded"
 awk '/About to authenticate training computer HERON-0001/ { n++ } n >= 3' "$log" | sed 's/^/   /'
-entry 131
-echo "-- Sport Profiles"
-picture corvid-settings-heron-sports
-entry 150
-echo "-- User Settings"
-picture corvid-settings-heron-user
-entry 169
-echo "-- Device Settings: General"
-picture corvid-settings-heron-device
-xdotool mousemove --window "$settings" 340 70 click 1
-echo "-- Device Settings: Watch"
-picture corvid-settings-heron-device-watch
-xdotool mousemove --window "$settings" 402 70 click 1
-echo "-- Device Settings: Logo"
-picture corvid-settings-heron-device-logo
-entry 188
-echo "-- Training Data"
-picture corvid-settings-heron-trainingdata
+page 131 "Sport Profiles" corvid-settings-heron-sports
+page 150 "User Settings" corvid-settings-heron-user
+page 169 "Device Settings: General" corvid-settings-heron-device
+tab 340 "Watch" corvid-settings-heron-device-watch
+tab 402 "Logo" corvid-settings-heron-device-logo
+page 188 "Training Data" corvid-settings-heron-trainingdata
 export_exercises "$out/heron-export"
 exported() { ls "$out/heron-export"/*.gpx >/dev/null 2>&1; }
 wait_for 120 exported || true
