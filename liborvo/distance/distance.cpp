@@ -34,10 +34,6 @@ int Converter::compare(Sample const& a, Sample const& b) const {
 
 Sample::Sample() = default;
 
-Sample::Sample(double kilometers) {
-    this->kilometers(kilometers);
-}
-
 Sample::Sample(double kilometers, Converter const& converter) : Converting(converter) {
     this->kilometers(kilometers);
 }

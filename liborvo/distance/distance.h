@@ -15,6 +15,7 @@
 #include "liborvo/system/exception_templates.h"
 #include "liborvo/system/export.h"
 #include "liborvo/system/limited.h"
+#include "liborvo/system/measure.h"
 #include "liborvo/system/optional.h"
 
 #include <map>
@@ -46,7 +47,9 @@ public:
 class ORVO_EXPORT Sample : public Detail::Converting<Sample, Converter, double> {
 public:
     Sample();
-    explicit Sample(double kilometers);
+    // The plain converter's miles beside it.
+    explicit Sample(double kilometers) noexcept
+        : Converting(kilometers, kilometers * MilesPerKilometer) {}
     Sample(double kilometers, Converter const& converter);
     Sample(Sample const& other);
     Sample& operator=(Sample const& other);

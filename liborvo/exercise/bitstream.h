@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Orvo {
@@ -63,6 +64,14 @@ private:
     std::vector<Span> ranges_;
 };
 
+inline std::uint64_t BigEndian(std::uint64_t word) noexcept {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return word;
+#else
+    return __builtin_bswap64(word);
+#endif
+}
+
 // Reads a byte string as bits, most significant first; the string carries
 // eight zero bytes behind its `bits` so that a read never leaves it.
 class BitReader {
@@ -75,16 +84,16 @@ public:
     unsigned int bit(std::uint64_t position) const noexcept {
         return (data_[position >> 3] >> (7 - (position & 7))) & 1u;
     }
-    // Up to 32 bits. The five bytes that may hold them are read at once:
-    // decoders take a field of every channel of every sample.
+    // Up to 32 bits, from the eight bytes at the byte of the first, read as
+    // one big-endian word: decoders take a field of every channel of every
+    // sample.
     std::uint32_t take(unsigned int width) noexcept {
-        unsigned char const* p = data_ + (at_ >> 3);
-        std::uint64_t const v = std::uint64_t(p[0]) << 32 | std::uint64_t(p[1]) << 24 |
-                                std::uint64_t(p[2]) << 16 | std::uint64_t(p[3]) << 8 | p[4];
-        unsigned int const shift = static_cast<unsigned int>(at_ & 7);
+        std::uint64_t word;
+        std::memcpy(&word, data_ + (at_ >> 3), sizeof word);
+        word = BigEndian(word) << (at_ & 7);
         at_ += width;
-        return static_cast<std::uint32_t>((v >> (40 - shift - width)) &
-                                          ((std::uint64_t(1) << width) - 1));
+        // Shifted in two steps, so that a width of 0 gives 0.
+        return static_cast<std::uint32_t>((word >> 1) >> (63 - width));
     }
 
 private:

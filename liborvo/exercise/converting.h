@@ -35,6 +35,12 @@ public:
 
 protected:
     Converting() : converter_(Plain()), shared_(true), first_(), second_() {}
+    // Both values given, with the plain converter: for a family's own
+    // constructor from its primary unit, which derives the second value as
+    // the plain converter would, inline, since decoders build samples by the
+    // hundred thousand.
+    Converting(T first, T second) noexcept
+        : converter_(Plain()), shared_(true), first_(first), second_(second) {}
     explicit Converting(Converter const& converter)
         : converter_(Adopt(converter)), shared_(converter_ == Plain()), first_(), second_() {}
     Converting(Converting const& other)

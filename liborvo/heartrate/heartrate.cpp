@@ -8,7 +8,6 @@ namespace Orvo {
 namespace Heartrate {
 
 Sample::Sample() : bpm_(0), percent_(), reserve_() {}
-Sample::Sample(unsigned char bpm) : bpm_(bpm), percent_(), reserve_() {}
 Sample::Sample(unsigned char bpm, float percent) : bpm_(bpm), percent_(percent), reserve_() {}
 Sample::Sample(unsigned char bpm, float percent, float reserve)
     : bpm_(bpm), percent_(percent), reserve_(reserve) {}

@@ -29,7 +29,7 @@ namespace Heartrate {
 class ORVO_EXPORT Sample {
 public:
     Sample();
-    explicit Sample(unsigned char bpm);
+    explicit Sample(unsigned char bpm) noexcept : bpm_(bpm), percent_(), reserve_() {}
     Sample(unsigned char bpm, float percent);
     Sample(unsigned char bpm, float percent, float reserve);
     Sample(Sample const& other);

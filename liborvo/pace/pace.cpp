@@ -5,7 +5,6 @@ namespace Orvo {
 namespace Pace {
 
 Sample::Sample() : perkm_(), permile_() {}
-Sample::Sample(Duration const& perkm, Duration const& permile) : perkm_(perkm), permile_(permile) {}
 
 Lap::Lap() {}
 Lap::Lap(Essential<Sample> const& pace) : Part(pace) {}

@@ -24,7 +24,8 @@ namespace Pace {
 class ORVO_EXPORT Sample {
 public:
     Sample();
-    Sample(Duration const& perkm, Duration const& permile);
+    Sample(Duration const& perkm, Duration const& permile) noexcept
+        : perkm_(perkm), permile_(permile) {}
 
     Duration const& perkm() const noexcept { return perkm_; }
     Duration const& permile() const noexcept { return permile_; }

@@ -27,10 +27,6 @@ int Converter::compare(Sample const& a, Sample const& b) const {
 
 Sample::Sample() = default;
 
-Sample::Sample(float kmh) {
-    this->kmh(kmh);
-}
-
 Sample::Sample(float kmh, Converter const& converter) : Converting(converter) {
     this->kmh(kmh);
 }

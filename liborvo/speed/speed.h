@@ -15,6 +15,7 @@
 #include "liborvo/system/export.h"
 #include "liborvo/system/limit.h"
 #include "liborvo/system/limited.h"
+#include "liborvo/system/measure.h"
 #include "liborvo/system/optional.h"
 
 #include <cstdint>
@@ -45,7 +46,8 @@ public:
 class ORVO_EXPORT Sample : public Detail::Converting<Sample, Converter, float> {
 public:
     Sample();
-    explicit Sample(float kmh);
+    // The plain converter's mph beside it.
+    explicit Sample(float kmh) noexcept : Converting(kmh, kmh * MphPerKmh) {}
     Sample(float kmh, Converter const& converter);
     Sample(Sample const& other);
     Sample& operator=(Sample const& other);

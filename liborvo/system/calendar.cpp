@@ -153,7 +153,6 @@ bool Date::operator<(Date const& other) const noexcept {
 
 // Time
 
-Time::Time() noexcept : hour_(0), minute_(0), second_(0) {}
 
 Time::Time(unsigned char hour, unsigned char minute, unsigned char second)
     : hour_(hour), minute_(minute), second_(second) {
@@ -162,19 +161,9 @@ Time::Time(unsigned char hour, unsigned char minute, unsigned char second)
     CheckClock(second, Chronology::SecondsOfMinute(), 2);
 }
 
-Time::Time(unsigned int milliseconds) noexcept : Time() {
-    assign(milliseconds % MillisecondsPerDay);
-}
-
 Time::Time(long long milliseconds) : Time() {
     Chronology::Detail::CheckInSpan(milliseconds);
     assign(FloorMod(milliseconds, MillisecondsPerDay));
-}
-
-void Time::assign(long long millisecondsOfDay) noexcept {
-    hour_ = static_cast<unsigned char>(millisecondsOfDay / MillisecondsPerHour);
-    minute_ = static_cast<unsigned char>(millisecondsOfDay / MillisecondsPerMinute % 60);
-    second_ = static_cast<unsigned char>(millisecondsOfDay / MillisecondsPerSecond % 60);
 }
 
 Time::operator unsigned int() const noexcept {
@@ -221,7 +210,6 @@ bool Time::operator<(Time const& other) const noexcept {
 
 DateTime::DateTime() noexcept : date_(), time_() {}
 
-DateTime::DateTime(Date const& date, Time const& time) noexcept : date_(date), time_(time) {}
 
 DateTime::DateTime(int year, unsigned char month, unsigned short day, unsigned char hour,
                    unsigned char minute, unsigned char second)

@@ -96,12 +96,13 @@ private:
 class ORVO_EXPORT Time {
 public:
     // 00:00:00.
-    Time() noexcept;
+    Time() noexcept : hour_(0), minute_(0), second_(0) {}
     // Throws Exception::Argument<void> at the position (0 to 2) of the first
     // field that reaches its clock limit, over OutOfRange<unsigned char>.
     Time(unsigned char hour, unsigned char minute, unsigned char second);
     // The time of day of a count taken modulo one day; never throws.
-    Time(unsigned int milliseconds) noexcept;
+    // Inline, as the time of every position sample is made with it.
+    Time(unsigned int milliseconds) noexcept : Time() { assign(milliseconds % 86400000u); }
     // The time of day of the instant. Throws Exception::OutOfRange<long long>
     // outside Chronology::Span().
     Time(long long milliseconds);
@@ -134,7 +135,11 @@ public:
     std::u16string string() const;
 
 private:
-    void assign(long long millisecondsOfDay) noexcept;
+    void assign(long long millisecondsOfDay) noexcept {
+        hour_ = static_cast<unsigned char>(millisecondsOfDay / 3600000);
+        minute_ = static_cast<unsigned char>(millisecondsOfDay / 60000 % 60);
+        second_ = static_cast<unsigned char>(millisecondsOfDay / 1000 % 60);
+    }
 
     unsigned char hour_;
     unsigned char minute_;
@@ -145,7 +150,7 @@ class ORVO_EXPORT DateTime {
 public:
     // 1970-01-01 00:00:00.
     DateTime() noexcept;
-    DateTime(Date const& date, Time const& time) noexcept;
+    DateTime(Date const& date, Time const& time) noexcept : date_(date), time_(time) {}
     // Throws Exception::Argument<void> at the position (0 to 5) of the first
     // bad field, over the OutOfRange of that field.
     DateTime(int year, unsigned char month, unsigned short day, unsigned char hour,

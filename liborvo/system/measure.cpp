@@ -76,7 +76,7 @@ double Inches2Centimeters(double inches) {
 
 namespace Distance {
 double Kilometers2Miles(double kilometers) {
-    return kilometers * 0.621371192;
+    return kilometers * MilesPerKilometer;
 }
 double Miles2Kilometers(double miles) {
     return miles * MileInKilometers;
@@ -98,7 +98,7 @@ float Mph2Kmh(float mph) {
     return mph * static_cast<float>(MileInKilometers);
 }
 float Kmh2Mph(float kmh) {
-    return kmh * static_cast<float>(0.621371192);
+    return kmh * MphPerKmh;
 }
 float PerMile2Mph(Duration const& pace) {
     return static_cast<float>(3600000.0 / static_cast<double>(static_cast<long long>(pace)));

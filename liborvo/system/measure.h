@@ -36,6 +36,8 @@ ORVO_EXPORT double Inches2Centimeters(double inches);
 } // namespace Length
 
 namespace Distance {
+// Kilometers2Miles multiplies by it.
+constexpr double MilesPerKilometer = 0.621371192;
 ORVO_EXPORT double Kilometers2Miles(double kilometers);
 ORVO_EXPORT double Miles2Kilometers(double miles);
 } // namespace Distance
@@ -46,6 +48,8 @@ ORVO_EXPORT double FahrenheitToCelsius(double fahrenheit);
 } // namespace Temperature
 
 namespace Speed {
+// Kmh2Mph multiplies by it, in single precision.
+constexpr float MphPerKmh = static_cast<float>(Distance::MilesPerKilometer);
 ORVO_EXPORT float Mph2Kmh(float mph);
 ORVO_EXPORT float Kmh2Mph(float kmh);
 // A zero pace gives positive infinity.

@@ -169,10 +169,10 @@ void Sub::decodeLap(Bytes const& f, std::uint64_t r, std::uint64_t p, Laps& stat
             f.u8(p + 30) | (std::uint32_t(f.u8(p + 31)) << 8) | (std::uint32_t(f.u8(p + 32) & 0x0F) << 16);
         std::uint32_t const latMinutes =
             f.u8(p + 34) | (std::uint32_t(f.u8(p + 35)) << 8) | (std::uint32_t(info36 & 0x0F) << 16);
+        Position const position = Coordinates(f.u8(p + 33), lonMinutes, (info36 & 0x20) != 0,
+                                              f.u8(p + 37), latMinutes, (info36 & 0x40) != 0);
         Location::Sample const location(
-            Degrees(f.u8(p + 33), lonMinutes, (info36 & 0x20) != 0),
-            Degrees(f.u8(p + 37), latMinutes, (info36 & 0x40) != 0),
-            static_cast<unsigned int>(f.u8(p + 32) >> 4), static_cast<unsigned int>((info36 >> 4) & 1));
+            position.longitude, position.latitude, static_cast<unsigned int>(f.u8(p + 32) >> 4), static_cast<unsigned int>((info36 >> 4) & 1));
         // The measured values go into the lap's parts directly.
         lap = ::Orvo::Exercise::ComposeLap(base, kinds, m.heartrate, m.speed, m.pace, distance,
                                            m.cadence, location);

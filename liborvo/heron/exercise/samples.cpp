@@ -64,6 +64,8 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
     std::vector<unsigned char> const stream = remains.bytes(file, 8);
     Reader in(stream, (stream.size() - 8) * 8);
 
+    // The fields the sport records, in stream order, and what each reads:
+    // its widths, and the bits an absolute value keeps.
     Field order[Fields];
     unsigned int n = 0;
     if (flags & 0x01)
@@ -77,8 +79,27 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
     if (flags & 0x10)
         for (Field p : {Lon, Lat, Info, TimeField})
             order[n++] = p;
+    unsigned int deltaWidth[Fields];
+    unsigned int absoluteWidth[Fields];
+    std::uint32_t absoluteMask[Fields];
+    // Where each field is in the order; n for a field the sport lacks.
+    unsigned int slot[Fields];
+    std::fill(std::begin(slot), std::end(slot), n);
+    for (unsigned int k = 0; k < n; ++k) {
+        Field const field = order[k];
+        slot[field] = k;
+        deltaWidth[k] = DeltaWidths[rate][field];
+        absoluteWidth[k] = AbsoluteWidths[field];
+        absoluteMask[k] = field == Hr || field == CadenceField ? 0xFF
+                          : field == SpeedField                ? 0x3FFF
+                          : field == DistanceField             ? 0x7FFFFFF
+                                                               : 0xFFFFFFFF;
+    }
 
+    // By position in the order.
     std::uint32_t value[Fields] = {};
+    std::uint32_t raw[Fields] = {};
+    unsigned int delta[Fields] = {};
     unsigned int runs[Fields] = {};
     int lastState = -1;
     bool fixSeen = false;
@@ -92,102 +113,128 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
     Location::Collection& locations = *locationSamples_;
     StreamPaces paceOf;
 
+    // The samples of the fields before position `read` of the time point at
+    // `key`: every field when the time point is whole, those read before
+    // the stream ended otherwise.
+    auto const append = [&](Duration const& key, unsigned int read) {
+        // The divisions first: their results are not needed before the
+        // last samples, and the samples before them go on meanwhile.
+        bool const positioned = slot[TimeField] < read;
+        Position position{};
+        if (positioned) {
+            std::uint32_t const info = value[slot[Info]];
+            std::uint32_t const lon = value[slot[Lon]];
+            std::uint32_t const lat = value[slot[Lat]];
+            position = Coordinates(lon >> 20 & 0xFF, lon & 0xFFFFF, info & 0x20, lat >> 20 & 0xFF,
+                                   lat & 0xFFFFF, info & 0x40);
+        }
+        bool const distanced = slot[DistanceField] < read;
+        double const kilometers = distanced ? value[slot[DistanceField]] / 1000.0 : 0.0;
+
+        if (slot[Hr] < read) {
+            unsigned int const k = slot[Hr];
+            value[k] &= 0xFF;
+            if (!delta[k]) {
+                int const s = static_cast<int>((raw[k] >> 8) & 3);
+                if (s != lastState)
+                    AppendHeronSample(states, key, s == 3 ? 2 : s);
+                lastState = s;
+            }
+            AppendHeronSample(heartrates, key, static_cast<unsigned char>(value[k]));
+        }
+        if (slot[SpeedField] < read) {
+            std::uint32_t const speed = value[slot[SpeedField]];
+            AppendHeronSample(speeds, key, StreamPaces::Kmh(speed));
+            StreamPaces::Paces const& pace = paceOf.of(speed);
+            AppendHeronSample(paces, key, pace.perkm, pace.permile);
+        }
+        if (distanced)
+            AppendHeronSample(distances, key, kilometers);
+        if (slot[CadenceField] < read)
+            AppendHeronSample(cadences, key,
+                              static_cast<unsigned char>(value[slot[CadenceField]] & 0xFF));
+        if (positioned) {
+            std::uint32_t const info = value[slot[Info]];
+            unsigned int const satellites = info & 0x0F;
+            unsigned int const fix = (info >> 4) & 1;
+            if (fix)
+                fixSeen = true;
+            if (!fixSeen)
+                return;
+            double const longitude = position.longitude;
+            double const latitude = position.latitude;
+            std::uint32_t const seconds = value[slot[TimeField]];
+            if (seconds == 0)
+                date += Day;
+            bool const outside = longitude == 0.0 || longitude > 180.0 || longitude < -180.0 ||
+                                 latitude == 0.0 || latitude > 90.0 || latitude < -90.0;
+            Time const time(static_cast<unsigned int>(seconds * 1000ULL % Day));
+            AppendHeronSample(locations, key, longitude, latitude, outside ? 0u : satellites,
+                              outside ? 0u : fix, DateTime(date, time));
+        }
+    };
+
+    // The bits field k takes with flag d (1 for a delta): none for a delta
+    // after two zero deltas in a row. Masks instead of branches: whether a
+    // field is a delta or an absolute value, and whether it is read at all,
+    // follow no pattern.
+    auto const widthOf = [&](unsigned int k, unsigned int d) {
+        std::uint32_t const isDelta = 0u - d;
+        std::uint32_t const skipped = 0u - (d & (runs[k] >= 2));
+        return ((deltaWidth[k] & isDelta) | (absoluteWidth[k] & ~isDelta)) & ~skipped;
+    };
+    // Reads field k's `width` bits and brings its value up to date; a delta
+    // is the two's complement of its bits.
+    auto const readField = [&](unsigned int k, unsigned int d, unsigned int width) {
+        std::uint32_t const isDelta = 0u - d;
+        std::uint32_t const v = in.take(width);
+        std::uint32_t const top = (std::uint32_t(1) << width) >> 1;
+        value[k] = ((value[k] + ((v ^ top) - top)) & isDelta) | (v & absoluteMask[k] & ~isDelta);
+        runs[k] = (runs[k] + 1) & (0u - (d & (v == 0)));
+        raw[k] = v;
+        delta[k] = d;
+    };
+
+    // The most bits a time point can take: while the stream holds that many,
+    // no field needs a check of its own.
+    std::uint64_t widest = n;
+    for (unsigned int k = 0; k < n; ++k)
+        widest += std::max(deltaWidth[k], absoluteWidth[k]);
+
     for (long long t = 0;;) {
         if (in.left() < 1 || in.left() < n)
             return;
+        Duration const key(t);
+        if (in.left() >= widest) {
+            // The flags of the fields, the first field's last: field k's is
+            // bit k.
+            std::uint32_t const flags = in.take(n);
+            for (unsigned int k = 0; k < n; ++k) {
+                unsigned int const d = (flags >> k) & 1;
+                readField(k, d, widthOf(k, d));
+            }
+            append(key, n);
+            t += interval;
+            if (t > D || t == D0)
+                return;
+            continue;
+        }
         std::uint64_t flag = in.at() + n;
         in.skip(n);
-        Duration const key(t);
+        // Near the end, each field first checks that its bits are there.
         for (unsigned int k = 0; k < n; ++k) {
-            Field const field = order[k];
-            bool const delta = in.bit(--flag) != 0;
-            std::uint32_t v = 0;
-            if (runs[field] < 2 || !delta) {
-                unsigned int const width = delta ? DeltaWidths[rate][field] : AbsoluteWidths[field];
-                if (in.left() < width) {
-                    if ((field == DistanceField || field == Lon) && !tolerant)
-                        throw Petrel::Corrupted(FileCorrupted);
-                    return;
-                }
-                v = in.take(width);
-                if (delta) {
-                    // Two's complement of `width` bits, without a branch:
-                    // the signs of deltas follow no pattern.
-                    std::uint32_t const top = std::uint32_t(1) << (width - 1);
-                    value[field] += (v ^ top) - top;
-                } else {
-                    switch (field) {
-                    case Hr:
-                        value[field] = v & 0xFF;
-                        break;
-                    case SpeedField:
-                        value[field] = v & 0x3FFF;
-                        break;
-                    case DistanceField:
-                        value[field] = v & 0x7FFFFFF;
-                        break;
-                    case CadenceField:
-                        value[field] = v & 0xFF;
-                        break;
-                    default:
-                        value[field] = v;
-                        break;
-                    }
-                }
+            unsigned int const d = in.bit(--flag);
+            unsigned int const width = widthOf(k, d);
+            if (in.left() < width) {
+                append(key, k);
+                Field const field = order[k];
+                if ((field == DistanceField || field == Lon) && !tolerant)
+                    throw Petrel::Corrupted(FileCorrupted);
+                return;
             }
-            runs[field] = (v == 0 && delta) ? runs[field] + 1 : 0;
-
-            switch (field) {
-            case Hr: {
-                value[Hr] &= 0xFF;
-                if (!delta) {
-                    int const s = static_cast<int>((v >> 8) & 3);
-                    if (s != lastState)
-                        AppendHeronSample(states, key, s == 3 ? 2 : s);
-                    lastState = s;
-                }
-                AppendHeronSample(heartrates, key, static_cast<unsigned char>(value[Hr]));
-                break;
-            }
-            case SpeedField: {
-                std::uint32_t const speed = value[SpeedField];
-                AppendHeronSample(speeds, key, StreamPaces::Kmh(speed));
-                StreamPaces::Paces const& pace = paceOf.of(speed);
-                AppendHeronSample(paces, key, pace.perkm, pace.permile);
-                break;
-            }
-            case DistanceField:
-                AppendHeronSample(distances, key, value[DistanceField] / 1000.0);
-                break;
-            case CadenceField:
-                AppendHeronSample(cadences, key,
-                                  static_cast<unsigned char>(value[CadenceField] & 0xFF));
-                break;
-            case TimeField: {
-                std::uint32_t const info = value[Info];
-                unsigned int const satellites = info & 0x0F;
-                unsigned int const fix = (info >> 4) & 1;
-                if (fix)
-                    fixSeen = true;
-                double const longitude =
-                    Degrees(value[Lon] >> 20 & 0xFF, value[Lon] & 0xFFFFF, info & 0x20);
-                double const latitude =
-                    Degrees(value[Lat] >> 20 & 0xFF, value[Lat] & 0xFFFFF, info & 0x40);
-                if (!fixSeen)
-                    break;
-                if (value[TimeField] == 0)
-                    date += Day;
-                bool const outside = longitude == 0.0 || longitude > 180.0 || longitude < -180.0 ||
-                                     latitude == 0.0 || latitude > 90.0 || latitude < -90.0;
-                Time const time(static_cast<unsigned int>(value[TimeField] * 1000ULL % Day));
-                AppendHeronSample(locations, key, longitude, latitude, outside ? 0u : satellites,
-                                  outside ? 0u : fix, DateTime(date, time));
-                break;
-            }
-            default:
-                break;
-            }
+            readField(k, d, width);
         }
+        append(key, n);
         t += interval;
         if (t > D || t == D0)
             return;
