@@ -123,28 +123,40 @@ double& Count() {
 
 double decodeSeconds = 0;
 double fillSeconds = 0;
+double ratio = 0;
+
+void DecodeOnce() {
+    Orvo::Finch::Exercise exercise(DayHeader116(), 0);
+    exercise.parse(Day(), Unit());
+    benchmark::DoNotOptimize(exercise.heartrateSamples()->size());
+}
+
+void FillOnce() {
+    // The laps live until the exercise goes, as the decoder's do.
+    std::shared_ptr<void> const held = Laps().filled();
+    Samples().fill();
+}
 
 void Decode(benchmark::State& state) {
     std::vector<unsigned char> const& bytes = Day();
-    decodeSeconds = BenchSamples::Timed(state, [&] {
-        Orvo::Finch::Exercise exercise(DayHeader116(), 0);
-        exercise.parse(bytes, Unit());
-        benchmark::DoNotOptimize(exercise.heartrateSamples()->size());
-    });
+    decodeSeconds = BenchSamples::Timed(state, DecodeOnce);
     state.counters["Msamples_s"] = Count() / decodeSeconds / 1e6;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(bytes.size()));
 }
 
 void Fill(benchmark::State& state) {
-    Ready const& ready = Samples();
-    BenchLaps::Ready const& laps = Laps();
-    fillSeconds = BenchSamples::Timed(state, [&] {
-        // The laps live until the exercise goes, as the decoder's do.
-        std::shared_ptr<void> const held = laps.filled();
-        ready.fill();
-    });
+    Samples();
+    Laps();
+    fillSeconds = BenchSamples::Timed(state, FillOnce);
     state.counters["Msamples_s"] = Count() / fillSeconds / 1e6;
+}
+
+void DecodeOverFill(benchmark::State& state) {
+    Samples();
+    Laps();
+    ratio = BenchSamples::PairedRatio(state, DecodeOnce, FillOnce);
+    state.counters["ratio"] = ratio;
 }
 
 void Copy(benchmark::State& state) {
@@ -155,6 +167,7 @@ void Copy(benchmark::State& state) {
 
 BENCHMARK(Decode)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fill)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeOverFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(Copy)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -176,8 +189,9 @@ int main(int argc, char** argv) {
     if (decodeSeconds > 0)
         std::printf("  decode, warm                 %6.2f M samples/s (goal: at least 1.5)\n",
                     Count() / decodeSeconds / 1e6);
-    if (decodeSeconds > 0 && fillSeconds > 0)
-        std::printf("  over the collection floor    %6.2fx (goal: at most 1.1x)\n",
-                    decodeSeconds / fillSeconds);
+    if (ratio > 0)
+        std::printf("  over the collection floor    %6.2fx (goal: at most 1.1x; each decode beside "
+                    "a fill, median of the ratios)\n",
+                    ratio);
     return 0;
 }

@@ -86,6 +86,7 @@ Decoded const& Samples() {
 
 double decodeSeconds = 0;
 double fillSeconds = 0;
+double ratio = 0;
 
 void DecodeOnce() {
     Orvo::Heron::Exercise::Main main(nullptr, Triathlon(), 0);
@@ -101,19 +102,26 @@ void Decode(benchmark::State& state) {
                             static_cast<std::int64_t>(bytes.size()));
 }
 
-void Fill(benchmark::State& state) {
+void FillOnce() {
     Decoded const& ready = Samples();
-    fillSeconds = BenchSamples::Timed(state, [&] {
-        // Every sport's collections live until the exercise goes, as the
-        // decoder's do.
-        std::vector<std::shared_ptr<void>> held;
-        held.reserve(2 * ready.sports.size());
-        for (std::size_t i = 0; i < ready.sports.size(); ++i) {
-            held.push_back(ready.laps[i].filled());
-            held.push_back(ready.sports[i].filled());
-        }
-    });
-    state.counters["Msamples_s"] = ready.samples / fillSeconds / 1e6;
+    // Every sport's collections live until the exercise goes, as the
+    // decoder's do.
+    std::vector<std::shared_ptr<void>> held;
+    held.reserve(2 * ready.sports.size());
+    for (std::size_t i = 0; i < ready.sports.size(); ++i) {
+        held.push_back(ready.laps[i].filled());
+        held.push_back(ready.sports[i].filled());
+    }
+}
+
+void Fill(benchmark::State& state) {
+    fillSeconds = BenchSamples::Timed(state, FillOnce);
+    state.counters["Msamples_s"] = Samples().samples / fillSeconds / 1e6;
+}
+
+void DecodeOverFill(benchmark::State& state) {
+    ratio = BenchSamples::PairedRatio(state, DecodeOnce, FillOnce);
+    state.counters["ratio"] = ratio;
 }
 
 void Copy(benchmark::State& state) {
@@ -124,6 +132,7 @@ void Copy(benchmark::State& state) {
 
 BENCHMARK(Decode)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fill)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeOverFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(Copy)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -143,14 +152,17 @@ int main(int argc, char** argv) {
                 "collections' node arenas: 0.81 M/s warm, 0.31 M/s first, 1.51x the floor;\nbefore "
                 "the stream decoder's own work per sample was cut: 1.9 M/s warm, 1.60x the floor;\n"
                 "these floors filled the samples alone; before the laps were built in place: "
-                "1.33x the floor with the laps)\n",
+                "1.33x the floor with the laps;\nbefore the stream's fields were read without "
+                "branches and both coordinates of a position worked at once: 1.23x the floor,\n"
+                "each decode beside a fill)\n",
                 samples);
     std::printf("  first decode in the process  %6.2f M samples/s\n", samples / first / 1e6);
     if (decodeSeconds > 0)
         std::printf("  decode, warm                 %6.2f M samples/s (goal: at least 1.5)\n",
                     samples / decodeSeconds / 1e6);
-    if (decodeSeconds > 0 && fillSeconds > 0)
-        std::printf("  over the collection floor    %6.2fx (goal: at most 1.1x)\n",
-                    decodeSeconds / fillSeconds);
+    if (ratio > 0)
+        std::printf("  over the collection floor    %6.2fx (goal: at most 1.1x; each decode beside "
+                    "a fill, median of the ratios)\n",
+                    ratio);
     return 0;
 }

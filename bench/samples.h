@@ -93,4 +93,23 @@ double Timed(benchmark::State& state, Work work) {
     return Median(seconds);
 }
 
+// Runs `work` and `floor` in turn, once each per iteration, and gives the
+// median of work's seconds over floor's in the same iteration: a shared
+// machine's slow moments then weigh on both sides of each ratio alike,
+// which two benchmarks run one after the other cannot promise.
+template <typename Work, typename Floor>
+double PairedRatio(benchmark::State& state, Work work, Floor floor) {
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        double const begin = ThreadSeconds();
+        work();
+        double const middle = ThreadSeconds();
+        floor();
+        double const end = ThreadSeconds();
+        if (end > middle)
+            ratios.push_back((middle - begin) / (end - middle));
+    }
+    return Median(ratios);
+}
+
 } // namespace BenchSamples
