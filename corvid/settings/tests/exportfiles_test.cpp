@@ -271,38 +271,28 @@ TEST(HrmFile, AnExistingFileIsReplacedAndAnUnwritablePathIsReported) {
 }
 
 // A mounted kit unit whose route the builder reads.
-class GpxFile : public ::testing::Test {
+class GpxFile : public SyncKit::KitUnitSuite<GpxFile, ExportKit::Unit> {
+public:
+    static orvodsim::Mount kitUnitMount() {
+        return SyncKit::kitMount(0x61, 0x61,
+                                 static_cast<SyncKit::KitMonitorType>(ExportKit::ExportUnitType),
+                                 "Gpx", orvodsim::Bytes{0x6a, 0x61});
+    }
+
 protected:
-    static void SetUpTestSuite() {
-        service = new SyncKit::Service;
-        ASSERT_TRUE(service->start());
-        handle = service->mount(SyncKit::kitMount(
-            0x61, 0x61, static_cast<SyncKit::KitMonitorType>(ExportKit::ExportUnitType), "Gpx",
-            orvodsim::Bytes{0x6a, 0x61}));
-    }
-    static void TearDownTestSuite() {
-        delete service;
-        service = nullptr;
-        handle = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(handle, nullptr);
-        unit = dynamic_cast<ExportKit::Unit*>(handle->monitor());
-        ASSERT_NE(unit, nullptr);
+        KitUnitSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         unit->route_.clear();
     }
     QByteArray bytesOf(const ExportKit::Exercise& exercise) {
         return GpxDocumentBuilder::fileBytes(GpxDocumentBuilder::documentText(*unit, exercise));
     }
 
-    static SyncKit::Service* service;
-    static HRMLocal* handle;
-    ExportKit::Unit* unit = nullptr;
     ExportFilesZone zone{"UTC"};
     const O::DateTime start{O::Date(2012, 3, 5), O::Time(23, 30, 0)};
 };
-SyncKit::Service* GpxFile::service = nullptr;
-HRMLocal* GpxFile::handle = nullptr;
 
 TEST_F(GpxFile, ATrackIsWrittenByteForByte) {
     ExportKit::Exercise ride(start, O::Duration(3600u * 1000u), std::u16string(u"Morning ride"));

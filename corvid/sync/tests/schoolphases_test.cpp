@@ -115,24 +115,17 @@ QString schoolLostText(int id, CorvidGlobals::LinkType::Type linkType) {
     return uiText(id) + QLatin1Char(' ') + uiConnectionGuidance(linkType);
 }
 
-class SchoolPhaseRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        service = new SyncKit::Service;
-        ASSERT_TRUE(service->start());
-        ibisHandle = service->mount(
-            SyncKit::kitMount(1, 3, SyncKit::KitIbis, "Ibis", orvodsim::Bytes{0x5b, 0x03}));
-    }
-    static void TearDownTestSuite() {
-        delete service;
-        service = nullptr;
-        ibisHandle = nullptr;
+class SchoolPhaseRun : public SyncKit::KitUnitSuite<SchoolPhaseRun, IbisUnit> {
+public:
+    static orvodsim::Mount kitUnitMount() {
+        return SyncKit::kitMount(1, 3, SyncKit::KitIbis, "Ibis", orvodsim::Bytes{0x5b, 0x03});
     }
 
+protected:
     void SetUp() override {
-        ASSERT_NE(ibisHandle, nullptr);
-        ibis = dynamic_cast<IbisUnit*>(ibisHandle->monitor());
-        ASSERT_NE(ibis, nullptr);
+        KitUnitSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         previousMode = AppSettings::serviceMode();
         AppSettings::setServiceMode(1);
         prepare();
@@ -148,26 +141,26 @@ protected:
     void prepare() {
         account.reset();
         account = std::make_unique<WebAccount>(QString::fromLatin1(schoolAccount));
-        ibis->ProductFeature::hold(schoolProduct(u"B7"));
-        ibis->ProductFeature::writes_ = 0;
-        ibis->ProductFeature::failRead_ = nullptr;
-        ibis->ProductFeature::failWrite_ = nullptr;
-        ibis->TrainerFeature::hold(schoolProgram(true, O::DateTime(2012, 5, 1, 8, 0, 0)));
-        ibis->TrainerFeature::failRead_ = nullptr;
-        ibis->stops_ = 0;
-        ibis->UserFeature::hold(schoolUser({1, 2, 3}));
-        ibis->UserFeature::writes_ = 0;
-        ibis->UserFeature::failWrite_ = nullptr;
-        ibis->ActivityFeature::failRead_ = nullptr;
-        ibis->resets_.clear();
-        ibis->failReset_ = nullptr;
-        ibis->AuditorFeature::failRead_ = nullptr;
-        ibis->low_ = 0.5f;
-        ibis->high_ = 1.0f;
-        ibis->WatchFeature::failWrite_ = nullptr;
-        ibisHandle->clearSyncFlags();
-        ibisHandle->setTeachingDone(false);
-        ibisHandle->setLabel(QString());
+        unit->ProductFeature::hold(schoolProduct(u"B7"));
+        unit->ProductFeature::writes_ = 0;
+        unit->ProductFeature::failRead_ = nullptr;
+        unit->ProductFeature::failWrite_ = nullptr;
+        unit->TrainerFeature::hold(schoolProgram(true, O::DateTime(2012, 5, 1, 8, 0, 0)));
+        unit->TrainerFeature::failRead_ = nullptr;
+        unit->stops_ = 0;
+        unit->UserFeature::hold(schoolUser({1, 2, 3}));
+        unit->UserFeature::writes_ = 0;
+        unit->UserFeature::failWrite_ = nullptr;
+        unit->ActivityFeature::failRead_ = nullptr;
+        unit->resets_.clear();
+        unit->failReset_ = nullptr;
+        unit->AuditorFeature::failRead_ = nullptr;
+        unit->low_ = 0.5f;
+        unit->high_ = 1.0f;
+        unit->WatchFeature::failWrite_ = nullptr;
+        handle->clearSyncFlags();
+        handle->setTeachingDone(false);
+        handle->setLabel(QString());
         reports = std::make_unique<SchoolReports>();
     }
 
@@ -181,26 +174,21 @@ protected:
         all << next;
         for (SyncPhase* phase : all)
             reports->listen(phase);
-        ran = runPhases(ibisHandle, all);
+        ran = runPhases(handle, all);
         ASSERT_TRUE(ran.ended);
     }
-    SyncPhase* teaching(int index = 0) {
-        return new TeachingSyncPhase(index, ibisHandle->linkType());
-    }
+    SyncPhase* teaching(int index = 0) { return new TeachingSyncPhase(index, handle->linkType()); }
     SyncPhase* cancellation(int index = 0) {
-        return new CancellationSyncPhase(index, ibisHandle->linkType());
+        return new CancellationSyncPhase(index, handle->linkType());
     }
     SyncPhase* reservation(int index = 0) {
-        return new ReservationSyncPhase(index, ibisHandle->linkType());
+        return new ReservationSyncPhase(index, handle->linkType());
     }
-    std::u16string unitLabel() { return ibis->ProductFeature::settings_->label().value().value(); }
+    std::u16string unitLabel() { return unit->ProductFeature::settings_->label().value().value(); }
     int unitFaceMode() {
-        return ibis->ProductFeature::settings_->face().value().value().mode().value();
+        return unit->ProductFeature::settings_->face().value().value().mode().value();
     }
 
-    static SyncKit::Service* service;
-    static HRMLocal* ibisHandle;
-    IbisUnit* ibis = nullptr;
     int previousMode = 0;
     std::unique_ptr<WebAccount> account;
     std::unique_ptr<SchoolReports> reports;
@@ -208,9 +196,6 @@ protected:
     PhaseRun ran;
     int programReads = 0;
 };
-
-SyncKit::Service* SchoolPhaseRun::service = nullptr;
-HRMLocal* SchoolPhaseRun::ibisHandle = nullptr;
 
 const SchoolReport schoolDone{100, Corvid::PHASE_DONE, QString()};
 
@@ -269,9 +254,9 @@ TEST_F(SchoolPhaseRun, TeachingWritesTheServicesLabelUnlessTheUnitIsTaughtWithIt
         EXPECT_EQ(account->words(), c.words);
         EXPECT_EQ(reports->of(0).back(), schoolDone);
         EXPECT_EQ(unitLabel(), c.label);
-        EXPECT_EQ(ibis->ProductFeature::writes_, c.writes);
-        EXPECT_EQ(ibisHandle->label(), QString::fromStdU16String(c.label));
-        EXPECT_EQ(ibisHandle->teachingDone(), c.teachingDone);
+        EXPECT_EQ(unit->ProductFeature::writes_, c.writes);
+        EXPECT_EQ(handle->label(), QString::fromStdU16String(c.label));
+        EXPECT_EQ(handle->teachingDone(), c.teachingDone);
         EXPECT_EQ(server().taughtLabel(email()), QString::fromLatin1(c.taughtLabel));
         // A written label is shown on the face.
         EXPECT_EQ(unitFaceMode(),
@@ -285,7 +270,7 @@ TEST_F(SchoolPhaseRun, TeachingWritesTheServicesLabelUnlessTheUnitIsTaughtWithIt
 }
 
 TEST_F(SchoolPhaseRun, TeachingThatCannotEndKeepsTheUnitAsItWasButMarkedTaught) {
-    const QString lost = schoolLostText(11, ibisHandle->linkType());
+    const QString lost = schoolLostText(11, handle->linkType());
     const struct {
         const char* what;
         const char* serviceLabel;
@@ -329,7 +314,7 @@ TEST_F(SchoolPhaseRun, TeachingThatCannotEndKeepsTheUnitAsItWasButMarkedTaught) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         prepare();
-        c.unit(*ibis);
+        c.unit(*unit);
         const std::u16string before = unitLabel();
         server().setTeaching(email(), false, QString::fromLatin1(c.serviceLabel));
         runSchool({teaching()});
@@ -338,7 +323,7 @@ TEST_F(SchoolPhaseRun, TeachingThatCannotEndKeepsTheUnitAsItWasButMarkedTaught) 
         EXPECT_EQ(unitLabel(), before);
         EXPECT_TRUE(server().taughtLabel(email()).isNull());
         // The reservation phase of this run must still leave the unit alone.
-        EXPECT_TRUE(ibisHandle->teachingDone());
+        EXPECT_TRUE(handle->teachingDone());
     }
 }
 
@@ -387,10 +372,10 @@ TEST_F(SchoolPhaseRun, ANotCancelledReservationLeavesTheUnitAlone) {
     EXPECT_EQ(reports->of(0), (std::vector<SchoolReport>{{20, Corvid::PHASE_RUNNING, QString()},
                                                          {40, Corvid::PHASE_RUNNING, QString()},
                                                          schoolDone}));
-    EXPECT_TRUE(ibis->resets_.empty());
-    EXPECT_EQ(ibis->stops_, 0);
-    EXPECT_EQ(ibis->UserFeature::writes_, 0);
-    EXPECT_EQ(ibis->ProductFeature::writes_, 0);
+    EXPECT_TRUE(unit->resets_.empty());
+    EXPECT_EQ(unit->stops_, 0);
+    EXPECT_EQ(unit->UserFeature::writes_, 0);
+    EXPECT_EQ(unit->ProductFeature::writes_, 0);
     EXPECT_EQ(server().cancellationsConfirmed(email()), 0);
 }
 
@@ -421,25 +406,25 @@ TEST_F(SchoolPhaseRun, ACancellationClearsHistoryAndProgramWritesTheDefaultsAndC
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         prepare();
-        c.unit(*ibis, *ibisHandle);
+        c.unit(*unit, *handle);
         server().setReservationCancelled(email(), true);
         runSchool({cancellation()});
         EXPECT_EQ(account->words(), (QStringList{"CancellationReadTask", "CancellationSaveTask"}));
         EXPECT_EQ(reports->of(0).back(), schoolDone);
-        EXPECT_EQ(ibis->resets_, c.resets);
+        EXPECT_EQ(unit->resets_, c.resets);
         // Stopped even when it was not running: the removal is forced.
-        EXPECT_EQ(ibis->stops_, 1);
-        EXPECT_EQ(ibis->UserFeature::writes_, 1);
-        EXPECT_EQ(ibis->ProductFeature::writes_, 1);
-        EXPECT_TRUE(ibisHandle->defaultsWritten());
-        EXPECT_TRUE(ibisHandle->historyHandled());
+        EXPECT_EQ(unit->stops_, 1);
+        EXPECT_EQ(unit->UserFeature::writes_, 1);
+        EXPECT_EQ(unit->ProductFeature::writes_, 1);
+        EXPECT_TRUE(handle->defaultsWritten());
+        EXPECT_TRUE(handle->historyHandled());
         EXPECT_EQ(server().cancellationsConfirmed(email()), 1);
         EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
     }
 }
 
 TEST_F(SchoolPhaseRun, ACancellationThatFailsOnTheUnitIsNotConfirmed) {
-    const QString lost = schoolLostText(11, ibisHandle->linkType());
+    const QString lost = schoolLostText(11, handle->linkType());
     const struct {
         const char* what;
         std::function<void(IbisUnit&)> fail;
@@ -473,13 +458,13 @@ TEST_F(SchoolPhaseRun, ACancellationThatFailsOnTheUnitIsNotConfirmed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         prepare();
-        c.fail(*ibis);
+        c.fail(*unit);
         server().setReservationCancelled(email(), true);
         const LogWatch log;
         runSchool({cancellation()});
         EXPECT_EQ(account->words(), QStringList{"CancellationReadTask"});
         EXPECT_EQ(reports->of(0).back(), c.last);
-        EXPECT_EQ(ibis->stops_, c.stops);
+        EXPECT_EQ(unit->stops_, c.stops);
         EXPECT_TRUE(log.added().contains(QLatin1String(c.log))) << log.added().toStdString();
         EXPECT_EQ(server().cancellationsConfirmed(email()), 0);
         EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
@@ -573,22 +558,22 @@ TEST_F(SchoolPhaseRun, AReservationWritesUserProgramAndProductAndIsConfirmed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         prepare();
-        c.unit(*ibis);
+        c.unit(*unit);
         server().setReservation(email(), schoolReservation(c.userName));
         runSchool({reservation()});
         EXPECT_EQ(account->words(), (QStringList{"ReservationReadTask", "ReservationSaveTask"}));
         EXPECT_EQ(reports->of(0),
                   (std::vector<SchoolReport>{schoolRunning(20), schoolRunning(40),
                                              schoolRunning(60), schoolRunning(50), schoolDone}));
-        EXPECT_EQ(ibis->UserFeature::writes_, 1);
-        EXPECT_EQ(ibis->ProductFeature::writes_, 1);
-        const O::Activity::Program& program = *ibis->TrainerFeature::program_;
+        EXPECT_EQ(unit->UserFeature::writes_, 1);
+        EXPECT_EQ(unit->ProductFeature::writes_, 1);
+        const O::Activity::Program& program = *unit->TrainerFeature::program_;
         EXPECT_EQ(program.goal() == O::Activity::Goal90, c.programWritten);
         EXPECT_EQ(program.start().value(), O::DateTime(2026, 4, 1, 8, 0, 0));
         EXPECT_TRUE(program.active());
-        EXPECT_EQ(ibisHandle->defaultsWritten(), c.programWritten);
-        EXPECT_EQ(ibis->resets_, c.resets);
-        EXPECT_TRUE(ibisHandle->historyHandled());
+        EXPECT_EQ(handle->defaultsWritten(), c.programWritten);
+        EXPECT_EQ(unit->resets_, c.resets);
+        EXPECT_TRUE(handle->historyHandled());
         EXPECT_EQ(server().reservationsConfirmed(email()).size(), 1);
         EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
     }
@@ -617,15 +602,15 @@ TEST_F(SchoolPhaseRun, WithoutAWholeReservationOrItsStartNothingIsWritten) {
         runSchool({reservation()});
         EXPECT_EQ(account->words(), QStringList{"ReservationReadTask"});
         EXPECT_EQ(reports->of(0).back(), c.last);
-        EXPECT_EQ(ibis->UserFeature::writes_, 0);
-        EXPECT_EQ(ibis->ProductFeature::writes_, 0);
-        EXPECT_EQ(ibis->TrainerFeature::program_->goal(), O::Activity::Goal60);
-        EXPECT_TRUE(ibis->resets_.empty());
+        EXPECT_EQ(unit->UserFeature::writes_, 0);
+        EXPECT_EQ(unit->ProductFeature::writes_, 0);
+        EXPECT_EQ(unit->TrainerFeature::program_->goal(), O::Activity::Goal60);
+        EXPECT_TRUE(unit->resets_.empty());
     }
 }
 
 TEST_F(SchoolPhaseRun, AUnitLostWhileItsProgramIsWrittenStillGetsItsProductAndTheSave) {
-    ibis->TrainerFeature::failRead_ = [this] {
+    unit->TrainerFeature::failRead_ = [this] {
         // The first read (the unit's current period) goes through.
         if (++programReads > 1)
             throw O::Connection::Offline();
@@ -639,14 +624,14 @@ TEST_F(SchoolPhaseRun, AUnitLostWhileItsProgramIsWrittenStillGetsItsProductAndTh
     const std::vector<SchoolReport> reported = reports->of(0);
     ASSERT_GE(reported.size(), 3u);
     EXPECT_EQ(reported.at(2),
-              (SchoolReport{0, Corvid::PHASE_OFFLINE, schoolLostText(10, ibisHandle->linkType())}));
-    EXPECT_EQ(ibis->ProductFeature::writes_, 1);
-    EXPECT_FALSE(ibisHandle->defaultsWritten());
+              (SchoolReport{0, Corvid::PHASE_OFFLINE, schoolLostText(10, handle->linkType())}));
+    EXPECT_EQ(unit->ProductFeature::writes_, 1);
+    EXPECT_FALSE(handle->defaultsWritten());
     EXPECT_EQ(server().reservationsConfirmed(email()).size(), 1);
 }
 
 TEST_F(SchoolPhaseRun, AFailedWriteEndsTheReservationUnconfirmed) {
-    const QString lost = schoolLostText(11, ibisHandle->linkType());
+    const QString lost = schoolLostText(11, handle->linkType());
     const struct {
         const char* what;
         std::function<void(IbisUnit&)> fail;
@@ -676,12 +661,12 @@ TEST_F(SchoolPhaseRun, AFailedWriteEndsTheReservationUnconfirmed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         prepare();
-        c.fail(*ibis);
+        c.fail(*unit);
         server().setReservation(email(), schoolReservation());
         runSchool({reservation()});
         EXPECT_EQ(account->words(), QStringList{"ReservationReadTask"});
         EXPECT_EQ(reports->of(0).back(), c.last);
-        EXPECT_EQ(ibis->ProductFeature::writes_, c.productWrites);
+        EXPECT_EQ(unit->ProductFeature::writes_, c.productWrites);
         EXPECT_TRUE(server().reservationsConfirmed(email()).isEmpty());
         EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
     }
@@ -689,7 +674,7 @@ TEST_F(SchoolPhaseRun, AFailedWriteEndsTheReservationUnconfirmed) {
 
 // The three phases in the Ibis's order, as the factory builds them.
 TEST_F(SchoolPhaseRun, TheFactoryBuildsTheThreePhasesInTheIbisOrder) {
-    const QList<SyncPhase*> phases = DataSynchronizerFactory().createPhases(ibisHandle);
+    const QList<SyncPhase*> phases = DataSynchronizerFactory().createPhases(handle);
     QStringList classes;
     QList<int> types;
     for (SyncPhase* phase : phases) {
@@ -732,7 +717,7 @@ TEST_F(SchoolPhaseRun, AUnitTaughtInTheRunIsNotReservedButACancellationStillRuns
             !c.reserved);
         for (int index = 0; index < 3; ++index)
             EXPECT_EQ(reports->of(index).back(), schoolDone) << index;
-        EXPECT_EQ(ibis->UserFeature::writes_, c.reserved ? 1 : 0);
+        EXPECT_EQ(unit->UserFeature::writes_, c.reserved ? 1 : 0);
         EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
         EXPECT_EQ(next->runs, 1);
     }
