@@ -154,7 +154,8 @@ int main(int argc, char** argv) {
                 "these floors filled the samples alone; before the laps were built in place: "
                 "1.33x the floor with the laps;\nbefore the stream's fields were read without "
                 "branches and both coordinates of a position worked at once: 1.23x the floor,\n"
-                "each decode beside a fill)\n",
+                "each decode beside a fill; before each field's reading was looked up by its flag "
+                "and its last two reads: 1.13-1.17x)\n",
                 samples);
     std::printf("  first decode in the process  %6.2f M samples/s\n", samples / first / 1e6);
     if (decodeSeconds > 0)

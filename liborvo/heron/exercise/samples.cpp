@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace Orvo {
@@ -42,6 +43,15 @@ template <typename Collection, typename... Arguments>
 void AppendHeronSample(Collection& samples, Duration const& key, Arguments&&... arguments) {
     samples.emplace_hint(samples.end(), std::piecewise_construct, std::forward_as_tuple(key),
                          std::forward_as_tuple(std::forward<Arguments>(arguments)...));
+}
+
+// Runs `run` with n, 0 to Fields, as a constant of its type.
+template <unsigned int... Counts, typename Run>
+bool WithFieldCount(unsigned int n, std::integer_sequence<unsigned int, Counts...>,
+                    Run const& run) {
+    bool result = false;
+    ((n == Counts && (result = run(std::integral_constant<unsigned int, Counts>()), true)) || ...);
+    return result;
 }
 
 } // namespace
@@ -79,28 +89,52 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
     if (flags & 0x10)
         for (Field p : {Lon, Lat, Info, TimeField})
             order[n++] = p;
-    unsigned int deltaWidth[Fields];
-    unsigned int absoluteWidth[Fields];
-    std::uint32_t absoluteMask[Fields];
+    // How a field reads, by its flag (bit 0: a delta) and whether each of
+    // its last two reads was a zero delta (bits 1 and 2): how many bits, and
+    // how the value takes them. A delta is the two's complement of its bits
+    // (`top` is its sign bit) added to the value; an absolute value replaces
+    // it, cut to the bits it keeps; a delta after two zero deltas in a row
+    // takes no bits.
+    struct Step {
+        std::uint32_t width;
+        std::uint32_t top;
+        std::uint32_t kept;
+        std::uint32_t absolute;
+    };
+    Step steps[Fields][8];
     // Where each field is in the order; n for a field the sport lacks.
     unsigned int slot[Fields];
     std::fill(std::begin(slot), std::end(slot), n);
+    std::uint64_t widest = n;
     for (unsigned int k = 0; k < n; ++k) {
         Field const field = order[k];
         slot[field] = k;
-        deltaWidth[k] = DeltaWidths[rate][field];
-        absoluteWidth[k] = AbsoluteWidths[field];
-        absoluteMask[k] = field == Hr || field == CadenceField ? 0xFF
-                          : field == SpeedField                ? 0x3FFF
-                          : field == DistanceField             ? 0x7FFFFFF
-                                                               : 0xFFFFFFFF;
+        unsigned int const deltaWidth = DeltaWidths[rate][field];
+        unsigned int const absoluteWidth = AbsoluteWidths[field];
+        std::uint32_t const absoluteMask = field == Hr || field == CadenceField ? 0xFF
+                                           : field == SpeedField                ? 0x3FFF
+                                           : field == DistanceField             ? 0x7FFFFFF
+                                                                                : 0xFFFFFFFF;
+        for (unsigned int zeros = 0; zeros < 4; ++zeros) {
+            steps[k][zeros << 1] = Step{absoluteWidth, 0, 0, absoluteMask};
+            steps[k][zeros << 1 | 1] =
+                zeros == 3 ? Step{0, 0, ~0u, 0}
+                           : Step{deltaWidth, (std::uint32_t(1) << deltaWidth) >> 1, ~0u, 0};
+        }
+        // The most bits a time point can take: while the stream holds that
+        // many, no field needs a check of its own.
+        widest += std::max(deltaWidth, absoluteWidth);
     }
 
-    // By position in the order.
+    // By position in the order: the value, and whether each of the last two
+    // reads was a zero delta (bit 0 the last).
     std::uint32_t value[Fields] = {};
-    std::uint32_t raw[Fields] = {};
-    unsigned int delta[Fields] = {};
-    unsigned int runs[Fields] = {};
+    unsigned int zeros[Fields] = {};
+    // The bits and the flag of the first field, the heart rate's when the
+    // sport records one: an absolute heart rate carries its state above
+    // the value.
+    std::uint32_t firstBits = 0;
+    unsigned int firstDelta = 0;
     int lastState = -1;
     bool fixSeen = false;
     Date date = start_.date();
@@ -134,8 +168,8 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
         if (slot[Hr] < read) {
             unsigned int const k = slot[Hr];
             value[k] &= 0xFF;
-            if (!delta[k]) {
-                int const s = static_cast<int>((raw[k] >> 8) & 3);
+            if (!firstDelta) {
+                int const s = static_cast<int>((firstBits >> 8) & 3);
                 if (s != lastState)
                     AppendHeronSample(states, key, s == 3 ? 2 : s);
                 lastState = s;
@@ -174,65 +208,74 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
         }
     };
 
-    // The bits field k takes with flag d (1 for a delta): none for a delta
-    // after two zero deltas in a row. Masks instead of branches: whether a
-    // field is a delta or an absolute value, and whether it is read at all,
-    // follow no pattern.
-    auto const widthOf = [&](unsigned int k, unsigned int d) {
-        std::uint32_t const isDelta = 0u - d;
-        std::uint32_t const skipped = 0u - (d & (runs[k] >= 2));
-        return ((deltaWidth[k] & isDelta) | (absoluteWidth[k] & ~isDelta)) & ~skipped;
+    // How field k reads with flag d (1 for a delta). Looked up, not
+    // branched on: whether a field is a delta or an absolute value, and
+    // whether it is read at all, follow no pattern.
+    auto const stepOf = [&](unsigned int k, unsigned int d) -> Step const& {
+        return steps[k][d | zeros[k] << 1];
     };
-    // Reads field k's `width` bits and brings its value up to date; a delta
-    // is the two's complement of its bits.
-    auto const readField = [&](unsigned int k, unsigned int d, unsigned int width) {
-        std::uint32_t const isDelta = 0u - d;
-        std::uint32_t const v = in.take(width);
-        std::uint32_t const top = (std::uint32_t(1) << width) >> 1;
-        value[k] = ((value[k] + ((v ^ top) - top)) & isDelta) | (v & absoluteMask[k] & ~isDelta);
-        runs[k] = (runs[k] + 1) & (0u - (d & (v == 0)));
-        raw[k] = v;
-        delta[k] = d;
+    // Reads field k's bits and brings its value up to date; gives the bits.
+    auto const readField = [&](unsigned int k, unsigned int d, Step const& step) {
+        std::uint32_t const v = in.take(step.width);
+        value[k] = ((value[k] + ((v ^ step.top) - step.top)) & step.kept) | (v & step.absolute);
+        zeros[k] = (zeros[k] << 1 | (d & (v == 0))) & 3;
+        return v;
     };
 
-    // The most bits a time point can take: while the stream holds that many,
-    // no field needs a check of its own.
-    std::uint64_t widest = n;
-    for (unsigned int k = 0; k < n; ++k)
-        widest += std::max(deltaWidth[k], absoluteWidth[k]);
+    long long t = 0;
+    // While the stream holds the most bits a time point can take, no field
+    // needs a check of its own. One instance per number of fields, so that
+    // each field's state and steps are at places known in advance. True
+    // when the exercise ended.
+    std::uint64_t const whole = std::max<std::uint64_t>(widest, 1);
+    auto const wholePoints = [&](auto fields) {
+        constexpr unsigned int N = decltype(fields)::value;
+        while (in.left() >= whole) {
+            Duration const key(t);
+            // The flags of the fields, the first field's last: field k's is
+            // bit k.
+            std::uint32_t const flags = in.take(N);
+            if constexpr (N > 0) {
+                firstDelta = flags & 1;
+                firstBits = readField(0, firstDelta, stepOf(0, firstDelta));
+            }
+#pragma GCC unroll 8
+            for (unsigned int k = 1; k < N; ++k)
+                readField(k, (flags >> k) & 1, stepOf(k, (flags >> k) & 1));
+            append(key, N);
+            t += interval;
+            if (t > D || t == D0)
+                return true;
+        }
+        return false;
+    };
+    bool const ended =
+        WithFieldCount(n, std::make_integer_sequence<unsigned int, Fields + 1>(), wholePoints);
+    if (ended)
+        return;
 
-    for (long long t = 0;;) {
+    // Near the end, each field first checks that its bits are there.
+    for (;;) {
         if (in.left() < 1 || in.left() < n)
             return;
         Duration const key(t);
-        if (in.left() >= widest) {
-            // The flags of the fields, the first field's last: field k's is
-            // bit k.
-            std::uint32_t const flags = in.take(n);
-            for (unsigned int k = 0; k < n; ++k) {
-                unsigned int const d = (flags >> k) & 1;
-                readField(k, d, widthOf(k, d));
-            }
-            append(key, n);
-            t += interval;
-            if (t > D || t == D0)
-                return;
-            continue;
-        }
         std::uint64_t flag = in.at() + n;
         in.skip(n);
-        // Near the end, each field first checks that its bits are there.
         for (unsigned int k = 0; k < n; ++k) {
             unsigned int const d = in.bit(--flag);
-            unsigned int const width = widthOf(k, d);
-            if (in.left() < width) {
+            Step const& step = stepOf(k, d);
+            if (in.left() < step.width) {
                 append(key, k);
                 Field const field = order[k];
                 if ((field == DistanceField || field == Lon) && !tolerant)
                     throw Petrel::Corrupted(FileCorrupted);
                 return;
             }
-            readField(k, d, width);
+            std::uint32_t const bits = readField(k, d, step);
+            if (k == 0) {
+                firstBits = bits;
+                firstDelta = d;
+            }
         }
         append(key, n);
         t += interval;

@@ -280,45 +280,66 @@ TEST(HeronSamples, EmbeddedRecordsAreCutOutOfTheStream) {
 }
 
 TEST(HeronSamples, WholeTracksComeBackAsRecorded) {
+    // Every number of fields a sport can record (0 to 8, but for 5), each
+    // at every rate.
+    std::uint8_t const recordings[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06,
+                                       0x07, 0x10, 0x11, 0x14, 0x15, 0x17};
     std::mt19937 random(7);
-    for (int rate = 0; rate <= 4; ++rate) {
-        std::vector<hf::Point> points(200);
-        int hr = 120;
-        std::uint32_t distance = 0, lon = 24u << 20 | 100000, time = 40000;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            hf::Point& p = points[i];
-            hr = std::max(60, std::min(200, hr + static_cast<int>(random() % 21) - 10));
-            p.heartrate = static_cast<std::uint8_t>(hr);
-            p.state = static_cast<std::uint8_t>(i / 50);
-            p.speed = i % 7 < 3 ? 100 : static_cast<std::uint32_t>(random() % 400);
-            distance += static_cast<std::uint32_t>(random() % 40);
-            p.distance = distance;
-            p.cadence = static_cast<std::uint8_t>(i % 9 < 4 ? 80 : random() % 120);
-            lon += static_cast<std::uint32_t>(random() % 600);
-            p.longitude = lon;
-            p.latitude = 60u << 20 | static_cast<std::uint32_t>(random() % 500000);
-            p.information = static_cast<std::uint8_t>(0x10 | 8);
-            time += static_cast<std::uint32_t>(hf::widths(rate).interval);
-            p.time = time;
+    for (std::uint8_t const flags : recordings)
+        for (int rate = 0; rate <= 4; ++rate) {
+            SCOPED_TRACE(::testing::Message() << "flags " << int(flags) << " rate " << rate);
+            bool const heartrate = flags & 0x01;
+            bool const speed = flags & 0x1A;
+            bool const cadence = flags & 0x0C;
+            bool const position = flags & 0x10;
+            std::vector<hf::Point> points(200);
+            int hr = 120;
+            std::uint32_t distance = 0, lon = 24u << 20 | 100000, time = 40000;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                hf::Point& p = points[i];
+                hr = std::max(60, std::min(200, hr + static_cast<int>(random() % 21) - 10));
+                p.heartrate = static_cast<std::uint8_t>(hr);
+                p.state = static_cast<std::uint8_t>(i / 50);
+                p.speed = i % 7 < 3 ? 100 : static_cast<std::uint32_t>(random() % 400);
+                distance += static_cast<std::uint32_t>(random() % 40);
+                p.distance = distance;
+                p.cadence = static_cast<std::uint8_t>(i % 9 < 4 ? 80 : random() % 120);
+                lon += static_cast<std::uint32_t>(random() % 600);
+                p.longitude = lon;
+                p.latitude = 60u << 20 | static_cast<std::uint32_t>(random() % 500000);
+                p.information = static_cast<std::uint8_t>(0x10 | 8);
+                time += static_cast<std::uint32_t>(hf::widths(rate).interval);
+                p.time = time;
+            }
+            int const interval = hf::widths(rate).interval;
+            auto const sub = Decoded(Recording(flags, rate, hf::span(200LL * interval),
+                                               hf::encode(flags, rate, points)));
+            std::size_t const none = 0;
+            ASSERT_EQ(sub->heartrateSamples()->size(), heartrate ? points.size() : none);
+            ASSERT_EQ(sub->speedSamples()->size(), speed ? points.size() : none);
+            ASSERT_EQ(sub->distanceSamples()->size(), speed ? points.size() : none);
+            ASSERT_EQ(sub->cadenceSamples()->size(), cadence ? points.size() : none);
+            ASSERT_EQ(sub->locationSamples()->size(), position ? points.size() : none);
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                Duration const t(static_cast<unsigned int>(i * interval * 1000));
+                hf::Point const& p = points[i];
+                if (heartrate)
+                    EXPECT_EQ(sub->heartrateSamples()->at(t).bpm(), p.heartrate) << i;
+                if (speed) {
+                    EXPECT_FLOAT_EQ(sub->speedSamples()->at(t).kmh(), p.speed / 16.0f) << i;
+                    EXPECT_DOUBLE_EQ(sub->distanceSamples()->at(t).kilometers(),
+                                     p.distance / 1000.0);
+                }
+                if (cadence)
+                    EXPECT_EQ(sub->cadenceSamples()->at(t), p.cadence) << i;
+                if (position) {
+                    Location::Sample const& at = sub->locationSamples()->at(t);
+                    EXPECT_EQ(*at.satellites(), 8u);
+                    EXPECT_EQ((*at.utc()).time(), Time(static_cast<unsigned int>(p.time * 1000u)));
+                }
+            }
+            EXPECT_EQ(sub->heartrateStates()->size(), heartrate ? 4u : 0u);
         }
-        int const interval = hf::widths(rate).interval;
-        auto const sub = Decoded(
-            Recording(0x17, rate, hf::span(200LL * interval), hf::encode(0x17, rate, points)));
-        ASSERT_EQ(sub->heartrateSamples()->size(), points.size()) << rate;
-        ASSERT_EQ(sub->locationSamples()->size(), points.size()) << rate;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            Duration const t(static_cast<unsigned int>(i * interval * 1000));
-            hf::Point const& p = points[i];
-            EXPECT_EQ(sub->heartrateSamples()->at(t).bpm(), p.heartrate) << rate << " " << i;
-            EXPECT_FLOAT_EQ(sub->speedSamples()->at(t).kmh(), p.speed / 16.0f) << rate << " " << i;
-            EXPECT_DOUBLE_EQ(sub->distanceSamples()->at(t).kilometers(), p.distance / 1000.0);
-            EXPECT_EQ(sub->cadenceSamples()->at(t), p.cadence) << rate << " " << i;
-            Location::Sample const& at = sub->locationSamples()->at(t);
-            EXPECT_EQ(*at.satellites(), 8u);
-            EXPECT_EQ((*at.utc()).time(), Time(static_cast<unsigned int>(p.time * 1000u)));
-        }
-        EXPECT_EQ(sub->heartrateStates()->size(), 4u);
-    }
 }
 
 TEST(HeronSamples, EachSportOfAMultisportFileReadsItsOwnStream) {
