@@ -87,13 +87,15 @@ public:
     // Up to 32 bits, from the eight bytes at the byte of the first, read as
     // one big-endian word: decoders take a field of every channel of every
     // sample.
-    std::uint32_t take(unsigned int width) noexcept {
+    std::uint32_t take(unsigned int width) noexcept { return take(width, 63 - width); }
+    // The same with 63 - width given, for a decoder that keeps both.
+    std::uint32_t take(unsigned int width, unsigned int rest) noexcept {
         std::uint64_t word;
         std::memcpy(&word, data_ + (at_ >> 3), sizeof word);
         word = BigEndian(word) << (at_ & 7);
         at_ += width;
         // Shifted in two steps, so that a width of 0 gives 0.
-        return static_cast<std::uint32_t>((word >> 1) >> (63 - width));
+        return static_cast<std::uint32_t>((word >> 1) >> rest);
     }
 
 private:

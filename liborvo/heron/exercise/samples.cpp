@@ -90,16 +90,24 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
         for (Field p : {Lon, Lat, Info, TimeField})
             order[n++] = p;
     // How a field reads, by its flag (bit 0: a delta) and whether each of
-    // its last two reads was a zero delta (bits 1 and 2): how many bits, and
-    // how the value takes them. A delta is the two's complement of its bits
-    // (`top` is its sign bit) added to the value; an absolute value replaces
-    // it, cut to the bits it keeps; a delta after two zero deltas in a row
-    // takes no bits.
+    // its last two reads was a zero delta (bits 1 and 2): how many bits, how
+    // the value takes them, and the row to look in next. A delta is the
+    // two's complement of its bits (`top` is its sign bit) added to the
+    // value; an absolute value replaces it, cut to the bits it keeps; a delta
+    // after two zero deltas in a row takes no bits.
     struct Step {
         std::uint32_t width;
+        // 63 - width, as the bit reader takes it.
+        std::uint32_t rest;
         std::uint32_t top;
+        // Of the value before: all of it for a delta, none for an absolute.
         std::uint32_t kept;
-        std::uint32_t absolute;
+        // Of the two's complement of the bits: all of it for a delta, the
+        // bits an absolute value keeps.
+        std::uint32_t taken;
+        // The row after bits of 0 and after other bits.
+        std::uint32_t zero;
+        std::uint32_t other;
     };
     Step steps[Fields][8];
     // Where each field is in the order; n for a field the sport lacks.
@@ -116,20 +124,30 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
                                            : field == DistanceField             ? 0x7FFFFFF
                                                                                 : 0xFFFFFFFF;
         for (unsigned int zeros = 0; zeros < 4; ++zeros) {
-            steps[k][zeros << 1] = Step{absoluteWidth, 0, 0, absoluteMask};
-            steps[k][zeros << 1 | 1] =
-                zeros == 3 ? Step{0, 0, ~0u, 0}
-                           : Step{deltaWidth, (std::uint32_t(1) << deltaWidth) >> 1, ~0u, 0};
+            // An absolute value starts the count again; a delta of 0 adds
+            // to it.
+            std::uint32_t const restarted = (zeros << 1 & 3) << 1;
+            std::uint32_t const counted = ((zeros << 1 | 1) & 3) << 1;
+            steps[k][zeros << 1] =
+                Step{absoluteWidth, 63 - absoluteWidth, 0, 0, absoluteMask, restarted, restarted};
+            steps[k][zeros << 1 | 1] = zeros == 3 ? Step{0, 63, 0, ~0u, ~0u, counted, restarted}
+                                                  : Step{deltaWidth,
+                                                         63 - deltaWidth,
+                                                         (std::uint32_t(1) << deltaWidth) >> 1,
+                                                         ~0u,
+                                                         ~0u,
+                                                         counted,
+                                                         restarted};
         }
         // The most bits a time point can take: while the stream holds that
         // many, no field needs a check of its own.
         widest += std::max(deltaWidth, absoluteWidth);
     }
 
-    // By position in the order: the value, and whether each of the last two
-    // reads was a zero delta (bit 0 the last).
+    // By position in the order: the value, and the row of the steps that the
+    // next read looks in.
     std::uint32_t value[Fields] = {};
-    unsigned int zeros[Fields] = {};
+    std::uint32_t row[Fields] = {};
     // The bits and the flag of the first field, the heart rate's when the
     // sport records one: an absolute heart rate carries its state above
     // the value.
@@ -212,13 +230,13 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
     // branched on: whether a field is a delta or an absolute value, and
     // whether it is read at all, follow no pattern.
     auto const stepOf = [&](unsigned int k, unsigned int d) -> Step const& {
-        return steps[k][d | zeros[k] << 1];
+        return steps[k][row[k] | d];
     };
     // Reads field k's bits and brings its value up to date; gives the bits.
-    auto const readField = [&](unsigned int k, unsigned int d, Step const& step) {
-        std::uint32_t const v = in.take(step.width);
-        value[k] = ((value[k] + ((v ^ step.top) - step.top)) & step.kept) | (v & step.absolute);
-        zeros[k] = (zeros[k] << 1 | (d & (v == 0))) & 3;
+    auto const readField = [&](unsigned int k, Step const& step) {
+        std::uint32_t const v = in.take(step.width, step.rest);
+        value[k] = (value[k] & step.kept) + (((v ^ step.top) - step.top) & step.taken);
+        row[k] = v == 0 ? step.zero : step.other;
         return v;
     };
 
@@ -237,11 +255,11 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
             std::uint32_t const flags = in.take(N);
             if constexpr (N > 0) {
                 firstDelta = flags & 1;
-                firstBits = readField(0, firstDelta, stepOf(0, firstDelta));
+                firstBits = readField(0, stepOf(0, firstDelta));
             }
 #pragma GCC unroll 8
             for (unsigned int k = 1; k < N; ++k)
-                readField(k, (flags >> k) & 1, stepOf(k, (flags >> k) & 1));
+                readField(k, stepOf(k, (flags >> k) & 1));
             append(key, N);
             t += interval;
             if (t > D || t == D0)
@@ -271,7 +289,7 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
                     throw Petrel::Corrupted(FileCorrupted);
                 return;
             }
-            std::uint32_t const bits = readField(k, d, step);
+            std::uint32_t const bits = readField(k, step);
             if (k == 0) {
                 firstBits = bits;
                 firstDelta = d;
