@@ -10,6 +10,9 @@
 #include "liborvo/system/export.h"
 #include "liborvo/system/optional.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -135,10 +138,22 @@ public:
     std::u16string string() const;
 
 private:
+    // The hour and the minute in one store where bytes run from the low end:
+    // a time is most often copied on at once, and a copy that reads two
+    // bytes that two stores wrote waits for both to reach the cache.
     void assign(long long millisecondsOfDay) noexcept {
-        hour_ = static_cast<unsigned char>(millisecondsOfDay / 3600000);
-        minute_ = static_cast<unsigned char>(millisecondsOfDay / 60000 % 60);
+        unsigned char const hour = static_cast<unsigned char>(millisecondsOfDay / 3600000);
+        unsigned char const minute = static_cast<unsigned char>(millisecondsOfDay / 60000 % 60);
         second_ = static_cast<unsigned char>(millisecondsOfDay / 1000 % 60);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        static_assert(offsetof(Time, minute_) == offsetof(Time, hour_) + 1, "hour, then minute");
+        std::uint16_t const both = static_cast<std::uint16_t>(hour | minute << 8);
+        std::memcpy(reinterpret_cast<unsigned char*>(this) + offsetof(Time, hour_), &both,
+                    sizeof both);
+#else
+        hour_ = hour;
+        minute_ = minute;
+#endif
     }
 
     unsigned char hour_;
