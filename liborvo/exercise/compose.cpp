@@ -16,53 +16,6 @@ Circuit::Lap* ComposedLap(Circuit::Lap const& base, Kinds const&... kinds) {
     return new Polymorphic<Circuit::Lap, Kinds...>(base, kinds...);
 }
 
-// The lap of `Kinds`, each built from the value in its place.
-template <typename... Kinds, typename... Values>
-Circuit::Lap* PlacedLap(Circuit::Lap const& base, Values const&... values) {
-    return new Polymorphic<Circuit::Lap, Kinds...>(std::in_place, base, values...);
-}
-
-// The class that the parts name, each kind built from its argument: a ready
-// kind (copied) or its value.
-template <typename H, typename S, typename P, typename D, typename C, typename L>
-Circuit::Lap* LapOfParts(Circuit::Lap const& base, unsigned int parts, H const& heartrate,
-                         S const& speed, P const& pace, D const& distance, C const& cadence,
-                         L const& location) {
-    using HL = Heartrate::Lap;
-    using SL = Speed::Lap;
-    using PL = Pace::Lap;
-    using DL = Distance::Lap;
-    using CL = Cadence::Lap;
-    using LL = Location::Lap;
-    switch (parts & (LapHeartrate | LapSpeed | LapCadence | LapLocation)) {
-    case 0:
-        return new Circuit::Lap(base);
-    case LapHeartrate:
-        return PlacedLap<HL>(base, heartrate);
-    case LapSpeed:
-        return PlacedLap<SL, PL, DL>(base, speed, pace, distance);
-    case LapHeartrate | LapSpeed:
-        return PlacedLap<HL, SL, PL, DL>(base, heartrate, speed, pace, distance);
-    case LapCadence:
-        return PlacedLap<CL>(base, cadence);
-    case LapHeartrate | LapCadence:
-        return PlacedLap<HL, CL>(base, heartrate, cadence);
-    case LapSpeed | LapCadence:
-        return PlacedLap<SL, PL, DL, CL>(base, speed, pace, distance, cadence);
-    case LapHeartrate | LapSpeed | LapCadence:
-        return PlacedLap<HL, SL, PL, DL, CL>(base, heartrate, speed, pace, distance, cadence);
-    case LapSpeed | LapLocation:
-        return PlacedLap<SL, PL, DL, LL>(base, speed, pace, distance, location);
-    case LapHeartrate | LapSpeed | LapLocation:
-        return PlacedLap<HL, SL, PL, DL, LL>(base, heartrate, speed, pace, distance, location);
-    case LapSpeed | LapCadence | LapLocation:
-        return PlacedLap<SL, PL, DL, CL, LL>(base, speed, pace, distance, cadence, location);
-    default:
-        return PlacedLap<HL, SL, PL, DL, CL, LL>(base, heartrate, speed, pace, distance, cadence,
-                                                 location);
-    }
-}
-
 template <typename Class, typename... Values>
 ::Orvo::Phase::Result* FocusedPhase(std::u16string const& name, unsigned char type,
                                     unsigned int target, unsigned int repeat,

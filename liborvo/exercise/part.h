@@ -11,11 +11,26 @@
 namespace Orvo {
 namespace Detail {
 
+// A part's value given by the function that builds it, so that a lap made
+// from values read out of a record builds each value in its place instead
+// of building it first and copying it in.
+template <typename Make>
+struct Made {
+    Make make;
+};
+
+template <typename Make>
+Made<Make> MadeBy(Make make) {
+    return Made<Make>{make};
+}
+
 template <typename Self, typename Base, typename T>
 class Part : public virtual Base {
 protected:
     Part() : part_() {}
     explicit Part(T const& part) : part_(part) {}
+    template <typename Make>
+    explicit Part(Made<Make> const& made) : part_(made.make()) {}
 
     T part_;
 };

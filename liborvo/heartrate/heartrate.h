@@ -73,6 +73,9 @@ class ORVO_EXPORT Lap : public Detail::Part<Lap, ::Orvo::Circuit::Lap, Essential
 public:
     Lap();
     explicit Lap(Essential<Sample> const& heartrate);
+    // The value built in its place by `made`.
+    template <typename Make>
+    explicit Lap(Detail::Made<Make> const& made) : Part(made) {}
     Lap(unsigned int index, DateTime const& start, Cumulative<Duration> const& duration,
         Essential<Sample> const& heartrate);
     Lap(Lap const& other);

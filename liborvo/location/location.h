@@ -64,6 +64,9 @@ class ORVO_EXPORT Lap : public Detail::Part<Lap, ::Orvo::Circuit::Lap, Sample> {
 public:
     Lap();
     explicit Lap(Sample const& location);
+    // The value built in its place by `made`.
+    template <typename Make>
+    explicit Lap(Detail::Made<Make> const& made) : Part(made) {}
     Lap(unsigned int index, DateTime const& start, Cumulative<Duration> const& duration,
         Sample const& location);
     Lap(Lap const& other);

@@ -50,26 +50,51 @@ Pace::Sample PaceOfWord(std::uint32_t word) {
 
 using ::Orvo::Exercise::SpeedOfPace;
 
-// Offsets of (heart rate value, speed value, total distance, cadence value);
-// the average and maximum follow each value at steps of 2 (1 for cadence).
+// Each quantity that lap and phase records measure, from its value's
+// offset; the average and maximum follow the value at steps of 2 (1 for
+// cadence). Built whole: a heart rate's percent cannot be added by
+// assignment. Each statistic goes straight into its place.
+Essential<Heartrate::Sample> HeartrateAt(Bytes const& f, std::uint64_t at, unsigned char hrmax) {
+    return Essential<Heartrate::Sample>(Percented(hrmax, f.u8(at)), Optional<Heartrate::Sample>(),
+                                        Percented(hrmax, f.u8(at + 2)),
+                                        Percented(hrmax, f.u8(at + 4)));
+}
+
+// The paces of the speed words at `at`: value, average, maximum.
+struct Paces {
+    Pace::Sample value, average, maximum;
+};
+
+Paces PacesAt(Bytes const& f, std::uint64_t at) {
+    return Paces{PaceOfWord(f.u16(at)), PaceOfWord(f.u16(at + 2)), PaceOfWord(f.u16(at + 4))};
+}
+
+Essential<Speed::Sample> SpeedOf(Paces const& paces) {
+    return Essential<Speed::Sample>(SpeedOfPace(paces.value), Optional<Speed::Sample>(),
+                                    SpeedOfPace(paces.average), SpeedOfPace(paces.maximum));
+}
+
+Essential<Pace::Sample> PaceOf(Paces const& paces) {
+    return Essential<Pace::Sample>(paces.value, Optional<Pace::Sample>(), paces.average,
+                                   paces.maximum);
+}
+
+Cumulative<Distance::Sample> DistanceAt(Bytes const& f, std::uint64_t at) {
+    return Cumulative<Distance::Sample>(Distance::Sample(f.u32(at + 4) / 16000.0),
+                                        Distance::Sample(f.u32(at) / 16000.0));
+}
+
+Essential<unsigned char> CadenceAt(Bytes const& f, std::uint64_t at) {
+    return Essential<unsigned char>(f.u8(at), Optional<unsigned char>(), f.u8(at + 1),
+                                    f.u8(at + 2));
+}
+
+// Offsets of (heart rate value, speed value, total distance, cadence value).
 Measured Measure(Bytes const& f, std::uint64_t p, unsigned char hrmax, unsigned int heartrate,
                  unsigned int speed, unsigned int distance, unsigned int cadence) {
-    Pace::Sample const paces[3] = {PaceOfWord(f.u16(p + speed)), PaceOfWord(f.u16(p + speed + 2)),
-                                   PaceOfWord(f.u16(p + speed + 4))};
-    // Built whole: a heart rate's percent cannot be added by assignment.
-    // Each statistic goes straight into its place.
-    return Measured{
-        Essential<Heartrate::Sample>(Percented(hrmax, f.u8(p + heartrate)),
-                                     Optional<Heartrate::Sample>(),
-                                     Percented(hrmax, f.u8(p + heartrate + 2)),
-                                     Percented(hrmax, f.u8(p + heartrate + 4))),
-        Essential<Speed::Sample>(SpeedOfPace(paces[0]), Optional<Speed::Sample>(),
-                                 SpeedOfPace(paces[1]), SpeedOfPace(paces[2])),
-        Essential<Pace::Sample>(paces[0], Optional<Pace::Sample>(), paces[1], paces[2]),
-        Cumulative<Distance::Sample>(Distance::Sample(f.u32(p + distance + 4) / 16000.0),
-                                     Distance::Sample(f.u32(p + distance) / 16000.0)),
-        Essential<unsigned char>(f.u8(p + cadence), Optional<unsigned char>(),
-                                 f.u8(p + cadence + 1), f.u8(p + cadence + 2))};
+    Paces const paces = PacesAt(f, p + speed);
+    return Measured{HeartrateAt(f, p + heartrate, hrmax), SpeedOf(paces), PaceOf(paces),
+                    DistanceAt(f, p + distance), CadenceAt(f, p + cadence)};
 }
 
 } // namespace
@@ -159,11 +184,12 @@ void Sub::decodeLap(Bytes const& f, std::uint64_t r, std::uint64_t p, Laps& stat
     if (kinds == 0) {
         lap = new Circuit::Lap(base);
     } else {
-        Measured const m = Measure(f, p, *hrmax_, 22, 16, 8, 48);
-        Distance::Lap const distance(m.distance, (kinds & Stride)
-                                                     ? Optional<Length::Sample>(Length::Sample(
-                                                           static_cast<double>(f.u16(p + 28))))
-                                                     : Optional<Length::Sample>());
+        unsigned char const hrmax = *hrmax_;
+        Paces const paces = PacesAt(f, p + 16);
+        Distance::Lap const distance(DistanceAt(f, p + 8),
+                                     (kinds & Stride) ? Optional<Length::Sample>(Length::Sample(
+                                                            static_cast<double>(f.u16(p + 28))))
+                                                      : Optional<Length::Sample>());
         unsigned char const info36 = f.u8(p + 36);
         std::uint32_t const lonMinutes =
             f.u8(p + 30) | (std::uint32_t(f.u8(p + 31)) << 8) | (std::uint32_t(f.u8(p + 32) & 0x0F) << 16);
@@ -171,11 +197,17 @@ void Sub::decodeLap(Bytes const& f, std::uint64_t r, std::uint64_t p, Laps& stat
             f.u8(p + 34) | (std::uint32_t(f.u8(p + 35)) << 8) | (std::uint32_t(info36 & 0x0F) << 16);
         Position const position = Coordinates(f.u8(p + 33), lonMinutes, (info36 & 0x20) != 0,
                                               f.u8(p + 37), latMinutes, (info36 & 0x40) != 0);
-        Location::Sample const location(
-            position.longitude, position.latitude, static_cast<unsigned int>(f.u8(p + 32) >> 4), static_cast<unsigned int>((info36 >> 4) & 1));
-        // The measured values go into the lap's parts directly.
-        lap = ::Orvo::Exercise::ComposeLap(base, kinds, m.heartrate, m.speed, m.pace, distance,
-                                           m.cadence, location);
+        unsigned int const satellites = f.u8(p + 32) >> 4;
+        unsigned int const fix = (info36 >> 4) & 1;
+        // Each measured value is built in its place in the lap; only the
+        // parts of the lap's class are read.
+        using ::Orvo::Detail::MadeBy;
+        lap = ::Orvo::Exercise::LapOfParts(
+            base, kinds, MadeBy([&] { return HeartrateAt(f, p + 22, hrmax); }),
+            MadeBy([&] { return SpeedOf(paces); }), MadeBy([&] { return PaceOf(paces); }), distance,
+            MadeBy([&] { return CadenceAt(f, p + 48); }), MadeBy([&] {
+                return Location::Sample(position.longitude, position.latitude, satellites, fix);
+            }));
     }
     laps.push_back(lap);
     ++state.count[list];
