@@ -50,7 +50,9 @@ template <unsigned int... Counts, typename Run>
 bool WithFieldCount(unsigned int n, std::integer_sequence<unsigned int, Counts...>,
                     Run const& run) {
     bool result = false;
-    ((n == Counts && (result = run(std::integral_constant<unsigned int, Counts>()), true)) || ...);
+    static_cast<void>(
+        ((n == Counts && (result = run(std::integral_constant<unsigned int, Counts>()), true)) ||
+         ...));
     return result;
 }
 
