@@ -15,8 +15,10 @@ namespace rawclient {
 
 namespace {
 
-// Guards reads against a simulator that never sends; not a speed check.
-constexpr int kGuardMs = 10000;
+// Guards reads against a simulator that never sends; not a speed check. No
+// test waits it out on purpose, so it is generous: a sanitized simulator on
+// a loaded machine can take many seconds over an exchange of 65,535 records.
+constexpr int kGuardMs = 120000;
 
 } // namespace
 
