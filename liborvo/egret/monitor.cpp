@@ -26,13 +26,6 @@ Monitor::Monitor(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identit
 
 Monitor::~Monitor() {}
 
-::Orvo::Gannet::Monitor* Monitor::create(::Orvo::Gannet::Connection& connection,
-                                         ::Orvo::Gannet::Identity const& identity,
-                                         Optional<std::vector<unsigned char>> address,
-                                         ::Orvo::Gannet::Bytes const& identification) {
-    return Create<Monitor>(connection, identity, address, identification);
-}
-
 Optional<std::u16string> const& Identifier(::Orvo::Gannet::Monitor const& monitor,
                                            Optional<std::u16string>& cache) {
     if (cache.valid() && !cache.value().empty())

@@ -46,7 +46,8 @@ class ORVO_EXPORT Monitor : public virtual ::Orvo::Monitor::Abstract,
                             public Zone::Monitor,
                             public Running::Monitor,
                             public PowerSave::Monitor,
-                            public ::Orvo::Heron::Mounted {
+                            public ::Orvo::Heron::Mounted,
+                            public ::Orvo::Heron::Created<Monitor> {
 public:
     static constexpr std::uint32_t LinkType = 1;
     static constexpr std::uint32_t MonitorType = 9;
@@ -55,12 +56,6 @@ public:
             std::vector<unsigned char> const& address,
             ::Orvo::Petrel::Identification const& identification);
     ~Monitor() override;
-
-    // None for a unit without an address.
-    static ::Orvo::Gannet::Monitor* create(::Orvo::Gannet::Connection& connection,
-                                           ::Orvo::Gannet::Identity const& identity,
-                                           Optional<std::vector<unsigned char>> address,
-                                           ::Orvo::Gannet::Bytes const& identification);
 
     // Read from the unit's production record on first use and kept; a
     // failed read throws the connection exception and leaves it empty, so

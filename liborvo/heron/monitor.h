@@ -48,26 +48,29 @@ protected:
 
     Optional<std::u16string>& identifierCache() const noexcept { return identifier_; }
 
-    // The creator of a composite built from the connection, the identity,
-    // the address bytes and the identification record: none for a unit
-    // without an address.
-    template <typename Composite>
-    static ::Orvo::Gannet::Monitor* Create(::Orvo::Gannet::Connection& connection,
-                                           ::Orvo::Gannet::Identity const& identity,
-                                           Optional<std::vector<unsigned char>> const& address,
-                                           ::Orvo::Gannet::Bytes const& identification) {
-        if (!address.valid())
-            return nullptr;
-        return new Composite(connection, identity, address.value(),
-                             ::Orvo::Petrel::Identification(identification));
-    }
-
 private:
     ::Orvo::Gannet::Identity identity_;
     ::Orvo::Monitor::Info info_;
     mutable Optional<std::u16string> identifier_;
     ::Orvo::Gannet::Connection* connection_;
     Optional<std::vector<unsigned char>> address_;
+};
+
+// The creator of a composite of the Heron's kind, built from the
+// connection, the identity, the address bytes and the identification record.
+template <typename Composite>
+class Created {
+public:
+    // None for a unit without an address.
+    static ::Orvo::Gannet::Monitor* create(::Orvo::Gannet::Connection& connection,
+                                           ::Orvo::Gannet::Identity const& identity,
+                                           Optional<std::vector<unsigned char>> address,
+                                           ::Orvo::Gannet::Bytes const& identification) {
+        if (!address.valid())
+            return nullptr;
+        return new Composite(connection, identity, address.value(),
+                             ::Orvo::Petrel::Identification(identification));
+    }
 };
 
 class ORVO_EXPORT Monitor : public virtual ::Orvo::Monitor::Abstract,
@@ -86,7 +89,8 @@ class ORVO_EXPORT Monitor : public virtual ::Orvo::Monitor::Abstract,
                             public Calendar::Monitor,
                             public Aptrix::Tester,
                             public PowerSave::Monitor,
-                            public Mounted {
+                            public Mounted,
+                            public Created<Monitor> {
 public:
     static constexpr std::uint32_t LinkType = 1;
     static constexpr std::uint32_t MonitorType = 7;
@@ -95,12 +99,6 @@ public:
             std::vector<unsigned char> const& address,
             ::Orvo::Petrel::Identification const& identification);
     ~Monitor() override;
-
-    // None for a unit without an address.
-    static ::Orvo::Gannet::Monitor* create(::Orvo::Gannet::Connection& connection,
-                                           ::Orvo::Gannet::Identity const& identity,
-                                           Optional<std::vector<unsigned char>> address,
-                                           ::Orvo::Gannet::Bytes const& identification);
 
     // Read from the unit's production record on first use; a failed read
     // throws the connection exception and leaves it unknown.
