@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -172,26 +171,18 @@ BENCHMARK(Copy)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    // The first decode of the process, before any of the benchmarks warm
-    // the allocator and the caches.
-    double const begin = BenchSamples::ThreadSeconds();
-    Decoded();
-    double const first = BenchSamples::ThreadSeconds() - begin;
+    BenchSamples::Figures figures;
+    BenchSamples::First(figures, DecodeOnce);
+    figures.samples = Count();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nFinch day at one second, %.0f samples (CPU time, medians; before the decoders built "
-                "in place: 0.53 M/s warm, 0.10 M/s first, 1.30x the floor;\nbefore the collections' "
-                "node arenas: 0.90 M/s warm, 0.25 M/s first, 1.07x the floor;\nbefore the stream "
-                "decoder's own work per sample was cut: 2.8 M/s warm, 1.31x the floor;\n"
-                "these floors filled the samples alone)\n",
-                Count());
-    std::printf("  first decode in the process  %6.2f M samples/s\n", Count() / first / 1e6);
-    if (decodeSeconds > 0)
-        std::printf("  decode, warm                 %6.2f M samples/s (goal: at least 1.5)\n",
-                    Count() / decodeSeconds / 1e6);
-    if (ratio > 0)
-        std::printf("  over the collection floor    %6.2fx (goal: at most 1.1x; each decode beside "
-                    "a fill, median of the ratios)\n",
-                    ratio);
+    figures.warm = decodeSeconds;
+    figures.ratio = ratio;
+    BenchSamples::Print(
+        "Finch day at one second", figures,
+        "before the decoders built in place: 0.53 M/s warm, 0.10 M/s first, 1.30x the floor;\n"
+        "before the collections' node arenas: 0.90 M/s warm, 0.25 M/s first, 1.07x the floor;\n"
+        "before the stream decoder's own work per sample was cut: 2.8 M/s warm, 1.31x the "
+        "floor;\nthese floors filled the samples alone");
     return 0;
 }

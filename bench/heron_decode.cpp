@@ -14,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -36,24 +35,6 @@ using Ready = BenchSamples::Ready<Orvo::Heartrate::Collection, Orvo::Heartrate::
                                   Orvo::Distance::Collection, Orvo::Cadence::Collection,
                                   Orvo::Location::Collection>;
 
-// Every class of lap the Heron's lap records make.
-template <typename... Kinds>
-using LapClass = BenchLaps::Class<Kinds...>;
-using Hr = Orvo::Heartrate::Lap;
-using Sp = Orvo::Speed::Lap;
-using Pc = Orvo::Pace::Lap;
-using Di = Orvo::Distance::Lap;
-using Cd = Orvo::Cadence::Lap;
-using Lo = Orvo::Location::Lap;
-
-void TakeHeronLaps(BenchLaps::Ready& ready, Orvo::Circuit::Collection const& laps) {
-    ready.add(laps, LapClass<>(), LapClass<Hr>(), LapClass<Sp, Pc, Di>(),
-              LapClass<Hr, Sp, Pc, Di>(), LapClass<Cd>(), LapClass<Hr, Cd>(),
-              LapClass<Sp, Pc, Di, Cd>(), LapClass<Hr, Sp, Pc, Di, Cd>(),
-              LapClass<Sp, Pc, Di, Lo>(), LapClass<Hr, Sp, Pc, Di, Lo>(),
-              LapClass<Sp, Pc, Di, Cd, Lo>(), LapClass<Hr, Sp, Pc, Di, Cd, Lo>());
-}
-
 struct Decoded {
     // Each sport's manual and automatic laps, then its samples, as the
     // decoder fills them.
@@ -70,8 +51,8 @@ Decoded const& Samples() {
         for (Orvo::Exercise::Abstract* sport : main.sports()) {
             auto const* sub = static_cast<Orvo::Heron::Exercise::Sub const*>(sport);
             d.laps.emplace_back();
-            TakeHeronLaps(d.laps.back(), *sub->laps());
-            TakeHeronLaps(d.laps.back(), *sub->autolaps());
+            BenchLaps::AddComposed(d.laps.back(), *sub->laps());
+            BenchLaps::AddComposed(d.laps.back(), *sub->autolaps());
             d.sports.emplace_back(*sub->heartrateSamples(), *sub->heartrateStates(),
                                   *sub->speedSamples(), *sub->paceSamples(),
                                   *sub->distanceSamples(), *sub->cadenceSamples(),
@@ -138,32 +119,24 @@ BENCHMARK(Copy)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Triathlon();
-    // The first decode of the process, before any of the benchmarks warm
-    // the allocator and the caches.
-    double const begin = BenchSamples::ThreadSeconds();
-    DecodeOnce();
-    double const first = BenchSamples::ThreadSeconds() - begin;
-    double const samples = Samples().samples;
+    BenchSamples::Figures figures;
+    BenchSamples::First(figures, DecodeOnce);
+    figures.samples = Samples().samples;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nHeron, three sports of three hours at one second, %.0f samples (medians; "
-                "before the decoders built in place: 0.46 M/s warm, 0.11 M/s first, 1.92x a floor\n"
-                "that dropped each sport's collections before filling the next;\nbefore the "
-                "collections' node arenas: 0.81 M/s warm, 0.31 M/s first, 1.51x the floor;\nbefore "
-                "the stream decoder's own work per sample was cut: 1.9 M/s warm, 1.60x the floor;\n"
-                "these floors filled the samples alone; before the laps were built in place: "
-                "1.33x the floor with the laps;\nbefore the stream's fields were read without "
-                "branches and both coordinates of a position worked at once: 1.23x the floor,\n"
-                "each decode beside a fill; before each field's reading was looked up by its flag "
-                "and its last two reads: 1.13-1.17x)\n",
-                samples);
-    std::printf("  first decode in the process  %6.2f M samples/s\n", samples / first / 1e6);
-    if (decodeSeconds > 0)
-        std::printf("  decode, warm                 %6.2f M samples/s (goal: at least 1.5)\n",
-                    samples / decodeSeconds / 1e6);
-    if (ratio > 0)
-        std::printf("  over the collection floor    %6.2fx (goal: at most 1.1x; each decode beside "
-                    "a fill, median of the ratios)\n",
-                    ratio);
+    figures.warm = decodeSeconds;
+    figures.ratio = ratio;
+    BenchSamples::Print(
+        "Heron, three sports of three hours at one second",
+        figures,
+        "before the decoders built in place: 0.46 M/s warm, 0.11 M/s first, 1.92x a floor\n"
+        "that dropped each sport's collections before filling the next;\nbefore the "
+        "collections' node arenas: 0.81 M/s warm, 0.31 M/s first, 1.51x the floor;\nbefore "
+        "the stream decoder's own work per sample was cut: 1.9 M/s warm, 1.60x the floor;\n"
+        "these floors filled the samples alone; before the laps were built in place: "
+        "1.33x the floor with the laps;\nbefore the stream's fields were read without "
+        "branches and both coordinates of a position worked at once: 1.23x the floor,\n"
+        "each decode beside a fill; before each field's reading was looked up by its flag "
+        "and its last two reads: 1.13-1.17x");
     return 0;
 }

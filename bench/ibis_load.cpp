@@ -1,10 +1,13 @@
 // Loading rate of a full Ibis: 21 exercise files with bodies of the largest
 // size (65,516 bytes, a value every 30 seconds with state markers), each
 // reply taken over, its body decoded into MET samples and markers and the
-// file made an exercise, then one activity record a day built from them,
-// in bytes of file per second, beside a plain copy of the same bytes. The
-// link's own cost is measured by bench_link.
+// file made an exercise, then one activity record a day built from them:
+// in samples (MET values) per second beside the floor, which builds the same
+// exercises' collections and records from ready samples and markers, and in
+// bytes of file per second beside a plain copy of the same bytes. The link's
+// own cost is measured by bench_link.
 #include "bench/copy.h"
+#include "bench/samples.h"
 #include "liborvo/activity/activity.h"
 #include "liborvo/ibis/commands.h"
 #include "liborvo/ibis/exercise.h"
@@ -57,9 +60,9 @@ std::vector<unsigned char> const& IbisBenchBytes() {
     return all;
 }
 
-void Load(benchmark::State& state) {
+void LoadOnce() {
     auto const& replies = IbisBenchReplies();
-    for (auto _ : state) {
+    {
         std::vector<std::unique_ptr<Orvo::Ibis::Exercise>> exercises;
         std::vector<Orvo::Activity::Record> records;
         records.reserve(replies.size());
@@ -82,6 +85,68 @@ void Load(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(records.back().mets().value().size());
     }
+}
+
+// What the load made of each file, ready to be put into fresh collections.
+struct IbisReady {
+    Orvo::Date date;
+    Orvo::Time time;
+    Orvo::Duration duration;
+    std::vector<Orvo::Met::Sample> samples;
+    Orvo::Activity::Record::States states;
+};
+
+std::vector<IbisReady> const& IbisBenchReady() {
+    static std::vector<IbisReady> const ready = [] {
+        std::vector<IbisReady> made;
+        for (auto const& payload : IbisBenchReplies()) {
+            Orvo::Ibis::File::Command command(static_cast<std::uint8_t>(made.size()), true);
+            Orvo::Ibis::File::Reply reply(command);
+            Orvo::Gannet::Bytes message{6, 0};
+            message.append(payload.data(), payload.size());
+            reply.parse(message);
+            Orvo::Ibis::Exercise const exercise(reply);
+            made.push_back({exercise.start().date(), exercise.start().time(), exercise.duration(),
+                            reply.decode(), reply.states()});
+        }
+        return made;
+    }();
+    return ready;
+}
+
+double IbisBenchSamples() {
+    double n = 0;
+    for (auto const& file : IbisBenchReady())
+        n += static_cast<double>(file.samples.size());
+    return n;
+}
+
+// The load's collections and records from ready samples and markers: the
+// exercise's two collections filled, then the same record built from them.
+void FloorOnce() {
+    auto const& ready = IbisBenchReady();
+    std::vector<std::unique_ptr<std::pair<std::vector<Orvo::Met::Sample>,
+                                          Orvo::Activity::Record::States>>>
+        exercises;
+    std::vector<Orvo::Activity::Record> records;
+    records.reserve(ready.size());
+    for (auto const& file : ready) {
+        auto exercise = std::make_unique<
+            std::pair<std::vector<Orvo::Met::Sample>, Orvo::Activity::Record::States>>(
+            file.samples, file.states);
+        records.emplace_back(
+            Orvo::Optional<unsigned int>(static_cast<unsigned int>(records.size())), file.date,
+            file.time, file.duration, Orvo::Optional<Orvo::Duration>(),
+            Orvo::Consumption::Sample(), Orvo::Optional<unsigned int>(),
+            Orvo::Activity::Record::Shared(), exercise->first, exercise->second);
+        exercises.push_back(std::move(exercise));
+    }
+    benchmark::DoNotOptimize(records.back().mets().value().size());
+}
+
+void Load(benchmark::State& state) {
+    for (auto _ : state)
+        LoadOnce();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(IbisBenchBytes().size()));
 }
@@ -95,4 +160,8 @@ void Copy(benchmark::State& state) {
 BENCHMARK(Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(Copy)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchSamples::Main(
+        argc, argv, "Ibis, 21 files of the largest body", [] { IbisBenchReplies(); }, LoadOnce,
+        FloorOnce, [] { return IbisBenchSamples(); });
+}

@@ -5,7 +5,14 @@
 // goes and deleted as the exercise deletes them.
 #pragma once
 
+#include "liborvo/altitude/altitude.h"
+#include "liborvo/cadence/cadence.h"
 #include "liborvo/circuit/lap.h"
+#include "liborvo/distance/distance.h"
+#include "liborvo/heartrate/heartrate.h"
+#include "liborvo/location/location.h"
+#include "liborvo/pace/pace.h"
+#include "liborvo/speed/speed.h"
 #include "liborvo/system/polymorphic.h"
 
 #include <benchmark/benchmark.h>
@@ -129,5 +136,25 @@ private:
 
     std::vector<std::vector<std::unique_ptr<ReadyLap>>> lists_;
 };
+
+// Copies of `laps`, laps of the classes that the shared lap composer makes
+// (liborvo/exercise/compose.h): the general lap, or one with heart rate,
+// cadence, the speed with its pace and distance, the position and the
+// altitude (which comes with the position) in any of the mixes it builds.
+inline void AddComposed(Ready& ready, Orvo::Circuit::Collection const& laps) {
+    using Hr = Orvo::Heartrate::Lap;
+    using Sp = Orvo::Speed::Lap;
+    using Pc = Orvo::Pace::Lap;
+    using Di = Orvo::Distance::Lap;
+    using Cd = Orvo::Cadence::Lap;
+    using Lo = Orvo::Location::Lap;
+    using Al = Orvo::Altitude::Lap;
+    ready.add(laps, Class<>(), Class<Hr>(), Class<Sp, Pc, Di>(), Class<Hr, Sp, Pc, Di>(),
+              Class<Cd>(), Class<Hr, Cd>(), Class<Sp, Pc, Di, Cd>(), Class<Hr, Sp, Pc, Di, Cd>(),
+              Class<Sp, Pc, Di, Lo>(), Class<Hr, Sp, Pc, Di, Lo>(), Class<Sp, Pc, Di, Cd, Lo>(),
+              Class<Hr, Sp, Pc, Di, Cd, Lo>(), Class<Sp, Pc, Di, Lo, Al>(),
+              Class<Hr, Sp, Pc, Di, Lo, Al>(), Class<Sp, Pc, Di, Cd, Lo, Al>(),
+              Class<Hr, Sp, Pc, Di, Cd, Lo, Al>());
+}
 
 } // namespace BenchLaps

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstddef>
 #include <memory>
 #include <ctime>
@@ -110,6 +111,79 @@ double PairedRatio(benchmark::State& state, Work work, Floor floor) {
             ratios.push_back((middle - begin) / (end - middle));
     }
     return Median(ratios);
+}
+
+// What a decode benchmark reports at its end: how many samples one decode
+// makes, the seconds of the first decode of the process and the median of
+// a warm one, and the median ratio of a decode to the fill beside it.
+struct Figures {
+    double samples = 0;
+    double first = 0;
+    double warm = 0;
+    double ratio = 0;
+};
+
+// Times `decode` once, as the first decode of the process (before any
+// benchmark warms the allocator and the caches), into `figures`.
+template <typename Decode>
+void First(Figures& figures, Decode decode) {
+    double const begin = ThreadSeconds();
+    decode();
+    figures.first = ThreadSeconds() - begin;
+}
+
+// Registers the benchmarks of a decoder: Decode (warm), Fill (the floor)
+// and DecodeOverFill, each keeping its figure in `figures`.
+template <typename Decode, typename Fill>
+void Register(Figures& figures, Decode decode, Fill fill) {
+    benchmark::RegisterBenchmark("Decode", [&figures, decode](benchmark::State& state) {
+        figures.warm = Timed(state, decode);
+        if (figures.warm > 0)
+            state.counters["Msamples_s"] = figures.samples / figures.warm / 1e6;
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Fill", [&figures, fill](benchmark::State& state) {
+        double const seconds = Timed(state, fill);
+        if (seconds > 0)
+            state.counters["Msamples_s"] = figures.samples / seconds / 1e6;
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("DecodeOverFill", [&figures, decode, fill](benchmark::State& state) {
+        figures.ratio = PairedRatio(state, decode, fill);
+        state.counters["ratio"] = figures.ratio;
+    })->Unit(benchmark::kMillisecond);
+}
+
+// Prints the figures against the goals: `what` names the file decoded and
+// `history` (may be empty) says what earlier runs measured.
+inline void Print(char const* what, Figures const& f, char const* history = "") {
+    std::printf("\n%s, %.0f samples (CPU time, medians)%s%s\n", what, f.samples,
+                *history ? "; " : "", history);
+    if (f.first > 0)
+        std::printf("  first decode in the process  %6.2f M samples/s\n", f.samples / f.first / 1e6);
+    if (f.warm > 0)
+        std::printf("  decode, warm                 %6.2f M samples/s (goal: at least 1.5)\n",
+                    f.samples / f.warm / 1e6);
+    if (f.ratio > 0)
+        std::printf("  over the collection floor    %6.2fx (goal: at most 1.1x; each decode beside "
+                    "a fill, median of the ratios)\n",
+                    f.ratio);
+}
+
+// The whole of a decode benchmark's program: `ready` makes the input, the
+// first decode is timed, `count` gives the samples of one decode, the
+// benchmarks of Register and any others run, and the figures are printed.
+template <typename Ready, typename Decode, typename Fill, typename Count>
+int Main(int argc, char** argv, char const* what, Ready ready, Decode decode, Fill fill,
+         Count count) {
+    benchmark::Initialize(&argc, argv);
+    ready();
+    Figures figures;
+    First(figures, decode);
+    figures.samples = count();
+    Register(figures, decode, fill);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Print(what, figures);
+    return 0;
 }
 
 } // namespace BenchSamples

@@ -55,7 +55,8 @@ void DunlinWalk(std::vector<unsigned char> const& block, OnSample const& sample,
     DunlinWalk(
         block,
         [&](unsigned char bpm) {
-            samples.emplace(Duration(offset), ::Orvo::Heartrate::Sample(bpm));
+            // The offsets only grow: each sample goes at the end.
+            samples.emplace_hint(samples.end(), Duration(offset), ::Orvo::Heartrate::Sample(bpm));
             offset += DunlinSampleStep;
         },
         [](unsigned char, DateTime const&) {});
@@ -79,7 +80,10 @@ void DunlinWalk(std::vector<unsigned char> const& block, OnSample const& sample,
                 return;
             }
             end = moment;
-            pauses.emplace(Duration(offset), ::Orvo::Pause::Sample(count, start, end));
+            // The offsets never fall, so a pause goes at the end, or is
+            // dropped there when its offset is held.
+            pauses.emplace_hint(pauses.end(), Duration(offset),
+                                ::Orvo::Pause::Sample(count, start, end));
         });
     return pauses;
 }

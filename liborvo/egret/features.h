@@ -18,6 +18,7 @@
 #include "liborvo/finch/features.h"
 #include "liborvo/finch/scheduler.h"
 #include "liborvo/gannet/monitor.h"
+#include "liborvo/heron/programs.h"
 #include "liborvo/logo/monitor.h"
 #include "liborvo/logo/monochrome.h"
 #include "liborvo/memory/memory.h"
@@ -183,15 +184,17 @@ public:
 } // namespace Memory
 
 namespace Exercise {
-// The training programs as the family keeps them (liborvo/egret/scheduler.cpp).
-// Each operation only signals the monitor's lock to the service before it
-// sends; the callers hold the lock around it.
-class ORVO_EXPORT Scheduler : public ::Orvo::Finch::Program::Scheduler {
+// The training programs as the Heron keeps them (liborvo/heron/programs.h),
+// with the Egret's record of sport 0 read beside the limits. Each operation
+// only signals the monitor's lock to the service before it sends; the
+// callers hold the lock around it.
+class ORVO_EXPORT Scheduler : public ::Orvo::Heron::Exercise::Scheduler {
 public:
     Scheduler();
     ~Scheduler() override;
 
-    // The setup an unread slot holds: the Egret's limits, no program.
+    // The setup an unread slot holds: the Heron's (the family's limits, no
+    // program).
     static ::Orvo::Exercise::Setup const& Default();
 
 protected:

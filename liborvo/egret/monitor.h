@@ -2,13 +2,15 @@
 // it through the creator registered under (link type 1, monitor type 9); it
 // is one object of sixteen feature classes over one shared link monitor and
 // one shared exercise part, and the application reaches each feature by
-// casting to its capability interface. Constructing it sends nothing.
+// casting to its capability interface. What it holds of its own is what the
+// Heron's holds (liborvo/heron/monitor.h). Constructing it sends nothing.
 #pragma once
 
 #include "liborvo/egret/exercises.h"
 #include "liborvo/egret/features.h"
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/factory.h"
+#include "liborvo/heron/monitor.h"
 #include "liborvo/monitor/description.h"
 
 #include <cstdint>
@@ -43,7 +45,9 @@ class ORVO_EXPORT Monitor : public virtual ::Orvo::Monitor::Abstract,
                             public Feedback::Recorder,
                             public Zone::Monitor,
                             public Running::Monitor,
-                            public PowerSave::Monitor {
+                            public PowerSave::Monitor,
+                            public ::Orvo::Heron::Mounted,
+                            public ::Orvo::Heron::Created<Monitor> {
 public:
     static constexpr std::uint32_t LinkType = 1;
     static constexpr std::uint32_t MonitorType = 9;
@@ -53,32 +57,10 @@ public:
             ::Orvo::Petrel::Identification const& identification);
     ~Monitor() override;
 
-    // None for a unit without an address.
-    static ::Orvo::Gannet::Monitor* create(::Orvo::Gannet::Connection& connection,
-                                           ::Orvo::Gannet::Identity const& identity,
-                                           Optional<std::vector<unsigned char>> address,
-                                           ::Orvo::Gannet::Bytes const& identification);
-
-    // Orvo::Monitor::Abstract
-    ::Orvo::Gannet::Connection& connection() const override;
-    long long state() const override;
-    std::uint64_t session() const override;
-    ::Orvo::Monitor::Info const& info() const override;
-    Optional<std::vector<unsigned char>> const& address() const override;
     // Read from the unit's production record on first use and kept; a
     // failed read throws the connection exception and leaves it empty, so
     // that the next call reads again.
     Optional<std::u16string> const& identifier() const override;
-
-    // Orvo::Gannet::Monitor
-    ::Orvo::Gannet::Identity const& identity() const override;
-
-private:
-    ::Orvo::Gannet::Identity identity_;
-    ::Orvo::Monitor::Info info_;
-    mutable Optional<std::u16string> identifier_;
-    ::Orvo::Gannet::Connection* connection_;
-    Optional<std::vector<unsigned char>> address_;
 };
 
 } // namespace Egret

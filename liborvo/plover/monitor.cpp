@@ -4,9 +4,6 @@
 
 #include "liborvo/avocet/monitor.h"
 #include "liborvo/egret/monitor.h"
-#include "liborvo/net/order.h"
-
-#include <cstring>
 
 namespace Orvo {
 namespace Plover {
@@ -20,41 +17,14 @@ namespace {
 
 Mounted::Mounted(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identity const& identity,
                  ::Orvo::Petrel::Identification const& identification)
-    : identity_(identity), info_(u"Plover", u"Orvo Plover", u"", identification.release()),
-      identifier_(std::u16string()), connection_(&connection) {}
+    : ::Orvo::Heron::Mounted(
+          connection, identity, Optional<std::vector<unsigned char>>(),
+          ::Orvo::Monitor::Info(u"Plover", u"Orvo Plover", u"", identification.release())) {}
 
 Mounted::~Mounted() {}
 
-::Orvo::Gannet::Connection& Mounted::connection() const {
-    return *connection_;
-}
-
-long long Mounted::state() const {
-    return ::Orvo::Gannet::Monitor::state();
-}
-
-std::uint64_t Mounted::session() const {
-    unsigned long long raw;
-    std::memcpy(&raw, identity_.data(), sizeof raw);
-    return ::Orvo::Net::ToHost(raw);
-}
-
-::Orvo::Monitor::Info const& Mounted::info() const {
-    return info_;
-}
-
-Optional<std::vector<unsigned char>> const& Mounted::address() const {
-    static Optional<std::vector<unsigned char>> const* const none =
-        new Optional<std::vector<unsigned char>>();
-    return *none;
-}
-
-::Orvo::Gannet::Identity const& Mounted::identity() const {
-    return identity_;
-}
-
 Optional<std::u16string> const& Mounted::identifier() const {
-    return ::Orvo::Egret::Identifier(*this, identifier_);
+    return ::Orvo::Egret::Identifier(*this, identifierCache());
 }
 
 Monitor::Monitor(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identity const& identity,

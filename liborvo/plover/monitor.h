@@ -11,6 +11,7 @@
 #include "liborvo/egret/features.h"
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/factory.h"
+#include "liborvo/heron/monitor.h"
 #include "liborvo/monitor/description.h"
 #include "liborvo/plover/exercises.h"
 #include "liborvo/plover/features.h"
@@ -22,38 +23,20 @@
 namespace Orvo {
 namespace Plover {
 
-// What the Plover and the Avocet composites hold of their own: the identity,
-// the info ("Plover", "Orvo Plover" and the firmware release for both
-// models), the identifier read once and the connection. Neither keeps an
-// address.
-class ORVO_EXPORT Mounted : public virtual ::Orvo::Monitor::Abstract,
-                            public virtual ::Orvo::Gannet::Monitor {
+// What the Plover and the Avocet composites hold of their own: what the
+// Heron's holds (liborvo/heron/monitor.h), with the info "Plover", "Orvo
+// Plover" and the firmware release for both models, and no address.
+class ORVO_EXPORT Mounted : public ::Orvo::Heron::Mounted {
 public:
-    // Orvo::Monitor::Abstract
-    ::Orvo::Gannet::Connection& connection() const override;
-    long long state() const override;
-    std::uint64_t session() const override;
-    ::Orvo::Monitor::Info const& info() const override;
-    // Always empty.
-    Optional<std::vector<unsigned char>> const& address() const override;
     // Read from the unit's production record on first use and kept; a
     // failed read throws the connection exception and leaves it empty, so
     // that the next call reads again.
     Optional<std::u16string> const& identifier() const override;
 
-    // Orvo::Gannet::Monitor
-    ::Orvo::Gannet::Identity const& identity() const override;
-
 protected:
     Mounted(::Orvo::Gannet::Connection& connection, ::Orvo::Gannet::Identity const& identity,
             ::Orvo::Petrel::Identification const& identification);
     ~Mounted() override;
-
-private:
-    ::Orvo::Gannet::Identity identity_;
-    ::Orvo::Monitor::Info info_;
-    mutable Optional<std::u16string> identifier_;
-    ::Orvo::Gannet::Connection* connection_;
 };
 
 class ORVO_EXPORT Monitor : public virtual ::Orvo::Monitor::Abstract,

@@ -27,16 +27,8 @@ void Sub::parseSport(std::vector<unsigned char> const& file, ::Orvo::Monitor::In
     try {
         if (file.size() < HeaderSize)
             throw Petrel::Corrupted(AvocetStream::FileCorrupted);
-        laps_.reset(new Circuit::Collection());
-        autolaps_.reset(new Circuit::Collection());
-        heartrateSamples_.reset(new Heartrate::Collection());
-        speedSamples_.reset(new Speed::Collection());
-        cadenceSamples_.reset(new Cadence::Collection());
-        paceSamples_.reset(new Pace::Collection());
-        distanceSamples_.reset(new Distance::Collection());
-        locationSamples_.reset(new Location::Collection());
+        freshDecoded();
         altitudeSamples_.reset(new Altitude::Collection());
-        heartrateMarks_.reset(new Heartrate::Series());
 
         Duration const duration = ::Orvo::BcdClock(&file[268]);
         std::map<std::uint64_t, bool> const records = AvocetStream::FindRecords(file, AvocetChains);

@@ -88,8 +88,8 @@ void Sub::lap(std::vector<unsigned char> const& file, std::uint64_t p, Records& 
     AvocetBytes const r{file};
     if (!laps_)
         laps_.reset(new Circuit::Collection());
-    if (!autolaps_)
-        autolaps_.reset(new Circuit::Collection());
+    if (!autoLaps_)
+        autoLaps_.reset(new Circuit::Collection());
 
     Duration const split = r.clock(p + 54);
     Duration const time = r.clock(p + 58);
@@ -170,7 +170,7 @@ void Sub::lap(std::vector<unsigned char> const& file, std::uint64_t p, Records& 
 
     unsigned int& number = automatic ? state.automatic : state.manual;
     Circuit::Lap const general(number, start, Cumulative<Duration>(time, split));
-    Circuit::Collection& list = automatic ? *autolaps_ : *laps_;
+    Circuit::Collection& list = automatic ? *autoLaps_ : *laps_;
     std::unique_ptr<Circuit::Lap> made(::Orvo::Exercise::ComposeLap(
         general, parts, heartrate, speed, pace, distance, cadence, location, altitude));
     list.push_back(made.get());

@@ -16,7 +16,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts a simulator and prints its port once it listens.
+# Starts a simulator and, once it listens, writes its port to
+# $work/<name>.port. Run in this shell (not in a command substitution), so
+# that its process id reaches the list that the clean-up stops.
 start_sim() {
     local name=$1
     shift
@@ -26,7 +28,8 @@ start_sim() {
     local pid=$! deadline=$((SECONDS + 120))
     while ((SECONDS < deadline)); do
         if grep -q '^listening on' "$work/$name.out"; then
-            sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/$name.out"
+            sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/$name.out" \
+                >"$work/$name.port"
             return 0
         fi
         kill -0 "$pid" 2>/dev/null || break
@@ -37,8 +40,10 @@ start_sim() {
     return 1
 }
 
-service=$(start_sim service --script "$scenario")
-other=$(start_sim other --version 999)
+start_sim service --script "$scenario"
+start_sim other --version 999
+service=$(cat "$work/service.port")
+other=$(cat "$work/other.port")
 status=0
 ORVO_REGISTRY_ROOT="$work/service" "$client" "$other" "$service" || status=$?
 if ((status != 0)); then

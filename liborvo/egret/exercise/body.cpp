@@ -240,15 +240,7 @@ void Sub::parseSport(std::vector<unsigned char> const& bytes, ::Orvo::Monitor::I
     try {
         if (bytes.size() < HeaderSize)
             throw Petrel::Corrupted(FileCorrupted);
-        laps_.reset(new Circuit::Collection());
-        autoLaps_.reset(new Circuit::Collection());
-        heartrateSamples_.reset(new Heartrate::Collection());
-        heartrateMarks_.reset(new Heartrate::Series());
-        speedSamples_.reset(new Speed::Collection());
-        cadenceSamples_.reset(new Cadence::Collection());
-        paceSamples_.reset(new Pace::Collection());
-        distanceSamples_.reset(new Distance::Collection());
-        locationSamples_.reset(new Location::Collection());
+        freshDecoded();
         Body body(*this, bytes);
         body.chains();
         for (auto const& record : body.records) {
