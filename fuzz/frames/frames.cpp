@@ -10,8 +10,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -120,32 +123,89 @@ private:
 int Listener = -1;
 sockaddr_in Address{};
 
+// The target's own loopback pair can fail for reasons of the machine (a
+// full backlog, no free port for a moment): that is no finding, so the
+// set-up tries again a few times and, failing still, says so and skips the
+// input instead of ending the run.
+constexpr int Attempts = 50;
+bool Told = false;
+
+void Report(char const* what) {
+    if (!Told)
+        std::fprintf(stderr, "frames: set-up failed (%s: %s); inputs are skipped until it works\n",
+                     what, std::strerror(errno));
+    Told = true;
+}
+
+bool Listen() {
+    for (int attempt = 0; attempt < Attempts && Listener < 0; ++attempt) {
+        int const listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listener < 0)
+            continue;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        // Accepted sockets inherit a receive buffer that holds any input whole.
+        int const buffer = 1 << 20;
+        ::setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(listener, 4) == 0 &&
+            ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            Listener = listener;
+            Address = address;
+            return true;
+        }
+        ::close(listener);
+    }
+    if (Listener < 0)
+        Report("listen");
+    return Listener >= 0;
+}
+
+// Closing with a reset leaves no TIME_WAIT behind on either end, so that a
+// long run does not use up the loopback's ports.
+void Abort(int descriptor) {
+    linger const abort{1, 0};
+    ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+}
+
+// A connected pair: the peer (the service's end) and the library's end.
+bool Pair(int& peer, int& library) {
+    if (Listener < 0 && !Listen())
+        return false;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        peer = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (peer < 0)
+            continue;
+        int const buffer = 1 << 20;
+        ::setsockopt(peer, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
+        Abort(peer);
+        if (::connect(peer, reinterpret_cast<sockaddr*>(&Address), sizeof Address) == 0) {
+            library = ::accept4(Listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (library >= 0) {
+                Abort(library);
+                return true;
+            }
+        }
+        ::close(peer);
+    }
+    Report("connect");
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    Address.sin_family = AF_INET;
-    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof Address;
-    // Accepted sockets inherit a receive buffer that holds any input whole.
-    int const buffer = 1 << 20;
-    ::setsockopt(Listener, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
-    if (Listener < 0 || ::bind(Listener, reinterpret_cast<sockaddr*>(&Address), sizeof Address) ||
-        ::listen(Listener, 4) ||
-        ::getsockname(Listener, reinterpret_cast<sockaddr*>(&Address), &length))
-        std::abort();
+    Listen();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-    int const peer = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int const buffer = 1 << 20;
-    ::setsockopt(peer, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
-    if (::connect(peer, reinterpret_cast<sockaddr*>(&Address), sizeof Address) != 0)
-        std::abort();
-    int const library = ::accept4(Listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (library < 0)
-        std::abort();
+    int peer = -1;
+    int library = -1;
+    if (!Pair(peer, library))
+        return -1;
     // The whole input is sent and the sending side shut before the receiver
     // reads, so it meets the end of the stream instead of a wait.
     std::size_t sent = 0;
@@ -156,9 +216,6 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         sent += static_cast<std::size_t>(n);
     }
     ::shutdown(peer, SHUT_WR);
-    // Closed with a reset once done, so that no port waits out a close.
-    linger const abort{1, 0};
-    ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     if (sent < size) {
         ::close(library);
         ::close(peer);

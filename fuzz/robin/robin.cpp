@@ -2,17 +2,21 @@
 // exercise built from what the reply kept, and the user, logo, fitness-test,
 // production, clock, own-zone target and own-zone result replies, each taken
 // over and every accessor read; the clock record is also turned into the
-// write built from it.
+// write built from it; and a memory read's chunk, copied into the caller's
+// buffer as a transfer does.
 //
 // Input: one byte that picks the reply (file, user, logo, tests,
-// production, clock, target, results), then the reply payload.
+// production, clock, target, results, memory), then the reply payload; a
+// memory read's payload follows a byte with the count it asked for.
 #include "liborvo/robin/commands.h"
 #include "liborvo/robin/exercise.h"
 #include "liborvo/system/exception.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace R = Orvo::Robin;
 
@@ -55,6 +59,25 @@ void RobinFile(std::uint8_t const* data, std::size_t size) {
         std::abort();
 }
 
+// One chunk of a memory read: the reply takes exactly the count asked for,
+// and a transfer copies it into the caller's buffer at the chunk's place,
+// sized by the counts it asked for.
+void RobinMemory(std::uint8_t const* data, std::size_t size) {
+    if (size == 0)
+        return;
+    std::uint8_t const count = data[0];
+    R::Memory::Read::Command command(R::Memory::Bank::Ram, 0x1234, 1);
+    command.count(count);
+    R::Memory::Read::Reply reply(command);
+    TakeRobin(reply, data + 1, size - 1);
+    if (reply.payload().size() != count || size - 1 != count)
+        std::abort();
+    std::vector<unsigned char> bytes(2u * count, 0);
+    std::copy(reply.payload().begin(), reply.payload().end(), bytes.begin() + count);
+    if (!std::equal(bytes.begin() + count, bytes.end(), data + 1))
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
@@ -63,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::uint8_t const* const payload = data + 1;
     std::size_t const length = size - 1;
     try {
-        switch (data[0] % 8) {
+        switch (data[0] % 9) {
         case 0:
             RobinFile(payload, length);
             break;
@@ -132,6 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
                 RobinField([&] { reply.logged(k); });
             break;
         }
+        case 8:
+            RobinMemory(payload, length);
+            break;
         default: {
             R::Production::Read::Command command;
             R::Production::Read::Reply reply(command);

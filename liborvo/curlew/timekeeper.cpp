@@ -42,7 +42,8 @@ Limited<DateTime> const& Timekeeper::datetime(::Orvo::Gannet::Monitor const& mon
     TimeOfDay::Read::Command command;
     TimeOfDay::Read::Reply reply(command);
     ::Orvo::Curlew::Exchange(monitor, command, reply);
-    given_.unitTime = reply.time();
+    // Fields that form no moment fail the read as the link.
+    given_.unitTime = ::Orvo::Gannet::Decoded([&] { return reply.time(); });
     datetime_ = given_.unitTime;
     return datetime_;
 }

@@ -432,6 +432,9 @@ Enum<::Orvo::Logo::Monitor::Lock> const& Monitor::lock() {
     ::Orvo::Curlew::User::Read::Command command;
     ::Orvo::Curlew::User::Read::Reply reply(command);
     ::Orvo::Curlew::Exchange(*this, command, reply);
+    // A birthday that forms no date fails the read as the link; a value
+    // the settings' limits refuse passes as the assignment throws it.
+    ::Orvo::Gannet::Decoded([&] { return reply.birthday(); });
     ::Orvo::Curlew::Assign(reply, read_, settings_);
     return settings_;
 }

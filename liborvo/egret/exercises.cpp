@@ -57,7 +57,9 @@ std::vector<Exercised*> const& Monitor::exercises() {
                 static_cast<::Orvo::Finch::File::Reply const*>(item.response())->payload();
             header.insert(header.end(), chunk.begin(), chunk.end());
         }
-        exercises_[i] = new Sub(header, static_cast<unsigned int>(i));
+        // A header that does not decode fails the listing as the link.
+        exercises_[i] = ::Orvo::Gannet::Decoded(
+            [&] { return new Sub(header, static_cast<unsigned int>(i)); });
     }
     return exercises_;
 }

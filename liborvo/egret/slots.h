@@ -16,6 +16,7 @@
 #include "liborvo/cycling/monitor.h"
 #include "liborvo/distance/odometer.h"
 #include "liborvo/exercise/abstract.h"
+#include "liborvo/gannet/monitor.h"
 #include "liborvo/heartrate/monitor.h"
 #include "liborvo/location/recorder.h"
 #include "liborvo/monitor/description.h"
@@ -66,7 +67,10 @@ Record& Decode(Owner& owner, Record& record) {
         return record;
     std::vector<unsigned char> file;
     owner.download(record, file);
-    record.parseSport(file, ::Orvo::Monitor::Info(owner.info()));
+    // The file came in the download's replies: a file that does not decode
+    // fails them (Gannet::Decoded).
+    ::Orvo::Gannet::Decoded(
+        [&] { record.parseSport(file, ::Orvo::Monitor::Info(owner.info())); });
     return record;
 }
 

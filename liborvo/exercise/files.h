@@ -28,8 +28,9 @@ public:
     // in a transaction of its own (Finch::Answer) and builds the model's
     // exercise `Model` from the reply; entries already read cost nothing. A
     // failed exchange leaves as Answer maps it, a file that does not decode
-    // with what its decoder throws. Either way the failing entry stays null
-    // and the exercises built before stay, since callers may hold them.
+    // as the connection exception over its decoder's refusal
+    // (Gannet::Decoded). Either way the failing entry stays null and the
+    // exercises built before stay, since callers may hold them.
     template <typename Command, typename Reply, typename Model>
     List const& list(::Orvo::Gannet::Monitor const& monitor) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -38,7 +39,7 @@ public:
             Command command(static_cast<unsigned char>(i & 0xFF));
             Reply reply(command);
             ::Orvo::Finch::Answer(monitor, command, reply);
-            entries_[i] = new Model(reply);
+            entries_[i] = ::Orvo::Gannet::Decoded([&reply] { return new Model(reply); });
         }
         return entries_;
     }

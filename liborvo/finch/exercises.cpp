@@ -47,9 +47,12 @@ std::vector<::Orvo::Exercise::Abstract*> const& Monitor::exercises() {
         File::Reply reply(command, ::Orvo::Finch::Exercise::HeaderLength);
         exchange(command, reply);
         Answered(reply);
-        // A header that does not decode leaves its entry empty; the
-        // exercises already built stay, since callers may hold them.
-        exercises_[i] = new ::Orvo::Finch::Exercise(reply.data(), static_cast<unsigned int>(i));
+        // A header that does not decode leaves its entry empty and fails the
+        // listing as the link; the exercises already built stay, since
+        // callers may hold them.
+        exercises_[i] = ::Orvo::Gannet::Decoded([&] {
+            return new ::Orvo::Finch::Exercise(reply.data(), static_cast<unsigned int>(i));
+        });
     }
     return exercises_;
 }

@@ -61,15 +61,11 @@ void Add(Items& items, Arguments&&... arguments) {
     items.emplace_back(std::move(command), std::move(reply));
 }
 
+// The full guard: the operation's decoding is part of its exchanges
+// (Gannet::Decoded).
 template <typename Operation>
 auto Guarded(Operation const& operation) -> decltype(operation()) {
-    try {
-        return operation();
-    } catch (::Orvo::Connection::Exception const&) {
-        throw;
-    } catch (::Orvo::Exception::Abstract const& failed) {
-        throw ::Orvo::Connection::Exception(failed);
-    }
+    return ::Orvo::Gannet::Decoded(operation);
 }
 
 // The write of a cached setting: assigns `value` to `cache` (a refusal

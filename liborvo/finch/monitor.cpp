@@ -149,7 +149,10 @@ Limited<DateTime> const& Monitor::datetime() {
     Answered(reply);
     // Half the round trip: the answer is that old when it arrives.
     long long const late = static_cast<long long>(transaction.elapsed()) / 2;
-    datetime_ = Detail::Keep(DateTime(reply.time() + late));
+    // Fields that form no moment fail the read as the link; a moment
+    // outside the clock's years is refused by the limit.
+    DateTime const read = ::Orvo::Gannet::Decoded([&] { return DateTime(reply.time() + late); });
+    datetime_ = Detail::Keep(read);
     return datetime_;
 }
 

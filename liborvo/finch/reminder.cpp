@@ -94,7 +94,8 @@ Target Reminder::reminder(unsigned int index) {
     Run(*this, Items{{units, unitsReply}, {read, reply}});
     Answered(unitsReply, reply);
 
-    DateTime const stamp = reply.timestamp();
+    // A stamp that forms no moment fails the read as the link.
+    DateTime const stamp = ::Orvo::Gannet::Decoded([&] { return reply.timestamp(); });
     DateTime const changed = stamp > Floor() ? stamp : Floor();
     // What the unit holds goes in as kept copies: a refusal of it leaves this
     // call and must still refer to it when caught.

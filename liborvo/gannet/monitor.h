@@ -4,6 +4,7 @@
 // one place where a failed transaction becomes a connection exception.
 #pragma once
 
+#include "liborvo/connection/exception.h"
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/frame.h"
 #include "liborvo/gannet/request.h"
@@ -95,6 +96,23 @@ private:
     mutable std::condition_variable vacated_;
     mutable unsigned long occupants_;
 };
+
+// What a model makes of the replies of its exchanges belongs to the
+// exchange: a reply of the right length can still hold a date that is none,
+// a count past its records or a corrupt record. Runs `decode`; a library
+// exception it throws leaves as Orvo::Connection::Exception over it, as a
+// reply the message layer refuses does, so that the caller meets the link's
+// exceptions alone. A connection exception passes as it is.
+template <typename Decode>
+auto Decoded(Decode const& decode) -> decltype(decode()) {
+    try {
+        return decode();
+    } catch (::Orvo::Connection::Exception const&) {
+        throw;
+    } catch (::Orvo::Exception::Abstract const& refused) {
+        throw ::Orvo::Connection::Exception(refused);
+    }
+}
 
 // A reply the service marks failed carries no valid data, whatever message
 // came with it: a read that needs the reply throws Orvo::Connection::Exception

@@ -98,10 +98,12 @@ std::vector<Exercised*> const& Monitor::exercises() {
         Run(*this, command, reply);
         ::Orvo::Gannet::Answered(reply);
         std::vector<unsigned char> const header = reply.data();
-        if (header[66] == 1)
-            exercises_[i] = new Sub(header, file, 0, nullptr);
-        else
-            exercises_[i] = new Main(this, header, file);
+        // A header that does not decode fails the listing as the link.
+        exercises_[i] = ::Orvo::Gannet::Decoded([&]() -> Exercised* {
+            if (header[66] == 1)
+                return new Sub(header, file, 0, nullptr);
+            return new Main(this, header, file);
+        });
     }
     return exercises_;
 }

@@ -33,7 +33,7 @@ public:
         ::Orvo::Finch::File::Reply reply(command, files_.header_);
         ::Orvo::Finch::Exchange(files_, command, reply);
         ::Orvo::Finch::Answered(reply);
-        return files_.build(reply.payload(), file);
+        return ::Orvo::Gannet::Decoded([&] { return files_.build(reply.payload(), file); });
     }
 
 private:

@@ -464,8 +464,10 @@ Limited<DateTime> const& Monitor::datetime() {
     ::Orvo::Finch::Run(*this, transaction);
     ::Orvo::Gannet::Answered(reply);
     // Half the round trip had passed when the unit read its clock.
-    given_.unitTime =
-        DateTime(static_cast<long long>(reply.time()) + transaction.elapsed() / 2);
+    // Fields that form no moment fail the read as the link.
+    given_.unitTime = ::Orvo::Gannet::Decoded([&] {
+        return DateTime(static_cast<long long>(reply.time()) + transaction.elapsed() / 2);
+    });
     datetime_ = given_.unitTime;
     return datetime_;
 }

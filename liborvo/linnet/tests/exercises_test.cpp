@@ -74,12 +74,12 @@ TEST_F(Mounted, AFailedReadKeepsTheExercisesBuiltAndTheNextListingReadsTheRest) 
         EXPECT_EQ(list[i]->index(), i);
 }
 
-TEST_F(Mounted, ARecordThatFormsNoDateFailsTheListingWithTheCalendarsRefusal) {
+TEST_F(Mounted, ARecordThatFormsNoDateFailsTheListingAsTheLinkOverTheCalendarsRefusal) {
     cw::LinnetExercise bad = Stored(1);
     bad.date = {2021, 2, 30};
     unit->setFiles({cw::packLinnet(Stored(0)), cw::packLinnet(bad)});
     O::Linnet::Monitor& linnet = attach(2);
-    EXPECT_THROW(linnet.exercises(), O::Exception::Argument<void>);
+    EXPECT_EQ(Cause([&] { linnet.exercises(); }), "class Orvo::Exception::Argument<void>");
     unit->setFiles({cw::packLinnet(Stored(0)), cw::packLinnet(Stored(1))});
     unit->clearLog();
     EXPECT_EQ(linnet.exercises().size(), 2u);

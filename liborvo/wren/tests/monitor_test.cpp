@@ -195,7 +195,13 @@ TEST_F(Mounted, AFailingFileEmptiesTheWholeList) {
     unit->setFiles({wr::packExercise(StoredRun(0)), wr::packExercise(StoredRun(1)),
                     wr::packExercise(broken)});
     O::Wren::Monitor& wren = attach(First, 3);
-    EXPECT_THROW(wren.exercises(), O::Exception::Argument<void>);
+    // The calendar's refusal fails the listing as the link.
+    try {
+        wren.exercises();
+        ADD_FAILURE() << "a record of 30 February listed";
+    } catch (O::Connection::Exception const& e) {
+        EXPECT_NE(dynamic_cast<O::Exception::Argument<void> const*>(e.cause()), nullptr);
+    }
     unit->setFiles({wr::packExercise(StoredRun(0)), wr::packExercise(StoredRun(1)),
                     wr::packExercise(StoredRun(2))});
     unit->clearLog();
