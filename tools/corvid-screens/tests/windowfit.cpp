@@ -46,7 +46,7 @@ bool windowFitElided(const QString& text) {
 // needs the height its width gives.
 void windowFitLabel(const QLabel* label, QStringList& faults) {
     const QString text = label->text();
-    if (text.isEmpty() || (label->pixmap() && !label->pixmap()->isNull()) || label->movie())
+    if (text.isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull() || label->movie())
         return;
     const QString name = windowFitName(label, text);
     if (windowFitElided(text))
