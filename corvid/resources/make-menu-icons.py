@@ -5,7 +5,9 @@ dark grey on transparent, a plain figure of its own so that the rows tell
 apart at a glance: sport profiles a running figure's ring and legs, user
 settings a head and shoulders, device settings a watch, equipment a
 wheel, sport zones three rising bars, training data a curve on a ground
-line. Run it after changing a figure; the results are committed."""
+line. The sport and equipment lists' button pictures come with them: the
+add picture (50 x 50) and the delete corner, grey and red. Run it after
+changing a figure; the results are committed."""
 import importlib.util
 import math
 import os
@@ -95,12 +97,42 @@ ICONS = [
 ]
 
 
+def cross(colour):
+    def pixel(x, y):
+        if near_segment(x, y, 4, 4, 12, 12, 1.0) or near_segment(x, y, 12, 4, 4, 12, 1.0):
+            return colour
+        return CLEAR
+    return pixel
+
+
+def add(x, y):
+    # The sport list's "Add sport": a plus in a ring, 50 x 50.
+    if near_ring(x, y, 25, 25, 20, 1.5):
+        return INK
+    if (abs(x + 0.5 - 25) < 2 and 13 <= y <= 36) or (abs(y + 0.5 - 25) < 2 and 13 <= x <= 36):
+        return RED
+    return CLEAR
+
+
+# The list buttons' pictures: the delete corner of a sport (grey, red while
+# the pointer is on it) and the add button.
+LIST_PICTURES = [
+    ("Delete_gray.png", SIZE, cross((140, 140, 140, 255))),
+    ("Delete.png", SIZE, cross(RED)),
+    ("add.png", 50, add),
+]
+
+
 def main():
     os.makedirs(os.path.join(HERE, "res"), exist_ok=True)
     files = []
     for name, pixel in ICONS:
         rel = "res/menu_item_icon_%s.png" % name
         _images.write_png(os.path.join(HERE, rel), SIZE, SIZE, pixel)
+        files.append(rel)
+    for name, side, pixel in LIST_PICTURES:
+        rel = "res/" + name
+        _images.write_png(os.path.join(HERE, rel), side, side, pixel)
         files.append(rel)
     _images.write_res_qrc(os.path.join(HERE, "menuicons.qrc"), "make-menu-icons.py", files)
 

@@ -104,6 +104,8 @@ CorvidTransferWidget::CorvidTransferWidget(QWidget* parent, DataSynchronizerFact
     m_miniMessage->setObjectName(QStringLiteral("lblMiniMessage"));
     m_miniMessage->setMinimumHeight(13);
     m_miniMessage->setMaximumHeight(15);
+    // One line of the small text font fits the 15 px; the default font does not.
+    m_miniMessage->setFont(Tools::textFont(2));
     m_miniMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_miniMessage->setOpenExternalLinks(true);
     m_miniMessage->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |

@@ -156,8 +156,7 @@ void LoginFrame::clear() {
     m_txtModel->clear();
     m_leUserName->clear();
     m_lePassword->clear();
-    m_messageLeft->clear();
-    m_messageRight->clear();
+    setMessageTexts(QString(), QString());
     m_leUserName->setFocus();
 }
 
@@ -180,6 +179,29 @@ void LoginFrame::setTrainingComputerText(const QString& model, const QString& id
 void LoginFrame::setMessageTexts(const QString& left, const QString& right) {
     m_messageLeft->setText(left);
     m_messageRight->setText(right);
+    // A message without a second part (the lost-connection guidance) is a
+    // sentence or two: it takes the whole row instead of the label column.
+    const bool spanning = !left.isEmpty() && right.isEmpty();
+    if (spanning == m_messageSpans)
+        return;
+    int row = -1;
+    QFormLayout::ItemRole role = QFormLayout::LabelRole;
+    m_formLayout->getWidgetPosition(m_messageLeft, &row, &role);
+    if (row < 0)
+        return;
+    const QFormLayout::TakeRowResult taken = m_formLayout->takeRow(row);
+    delete taken.labelItem;
+    delete taken.fieldItem;
+    if (spanning) {
+        m_messageLeft->setFixedWidth(labelWidth() + qMax(0, m_formLayout->horizontalSpacing()) + fieldWidth());
+        m_messageRight->hide();
+        m_formLayout->insertRow(row, m_messageLeft);
+    } else {
+        m_messageLeft->setFixedWidth(labelWidth());
+        m_formLayout->insertRow(row, m_messageLeft, m_messageRight);
+        m_messageRight->show();
+    }
+    m_messageSpans = spanning;
 }
 
 void LoginFrame::setInputsDisabled(bool disabled) {

@@ -68,6 +68,8 @@ private:
     CorvidCheckBox* m_openAfterSync = nullptr;
     QLabel* m_messageLeft = nullptr;
     QLabel* m_messageRight = nullptr;
+    // The left part takes the whole message row (the right part is empty).
+    bool m_messageSpans = false;
     int m_width;
     bool m_alwaysRemember;
 

@@ -36,6 +36,9 @@ MessageBox::MessageBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     m_header = new WindowHeader(m_headerPanel);
     m_header->setObjectName(QStringLiteral("header"));
     m_header->setMinimumHeight(50);
+    // The header keeps a strip's 40 px as its most; below a minimum of 50
+    // the layout would place it for 40 and cut its lower part.
+    m_header->setMaximumHeight(50);
     headerGrid->addWidget(m_header, 0, 0);
     vertical->addWidget(m_headerPanel);
 
@@ -52,6 +55,9 @@ MessageBox::MessageBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     contentGrid->addWidget(m_label, 0, 1, 4, 1, Qt::AlignHCenter | Qt::AlignVCenter);
     m_progressBar = new QProgressBar(m_contents);
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    // As wide as most of the text column: at its own narrow size the
+    // percentage in its middle sits across the edge of the filled part.
+    m_progressBar->setMinimumWidth(300);
     contentGrid->addWidget(m_progressBar, 4, 1, 1, 1, Qt::AlignHCenter | Qt::AlignVCenter);
     contentGrid->addItem(new QSpacerItem(20, 10, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, 2, 5, 1);
     vertical->addWidget(m_contents);
@@ -67,6 +73,9 @@ MessageBox::MessageBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     m_buttons->setObjectName(QStringLiteral("buttons"));
     m_buttons->setMinimumHeight(30);
     m_buttons->setFocusPolicy(Qt::StrongFocus);
+    // The panel's grid has no margins: the box keeps its buttons off the
+    // dialog's right edge.
+    m_buttons->setContentsMargins(0, 0, 12, 0);
     footerGrid->addWidget(m_buttons, 0, 0);
     vertical->addWidget(m_footerPanel);
 

@@ -1,9 +1,17 @@
 // The simulator declares a member named like Qt's emit keyword: it goes
 // before any Qt header.
 #include "corvid/sync/tests/synckit.h"
+#include "tools/orvod-sim/curlewdemo.h"
+#include "tools/orvod-sim/dunlindemo.h"
+#include "tools/orvod-sim/egretdemo.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/heronsamples.h"
+#include "tools/orvod-sim/ibisdemo.h"
+#include "tools/orvod-sim/linnetdemo.h"
+#include "tools/orvod-sim/ploverdemo.h"
+#include "tools/orvod-sim/robin.h"
+#include "tools/orvod-sim/wren.h"
 
 #include "tools/corvid-screens/settingswindow.h"
 
@@ -16,7 +24,9 @@
 #include <QDeadlineTimer>
 #include <QListWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -45,12 +55,17 @@ bool screensWindowPages(HRMLocal* unit, const QString& prefix,
     }
     static const char* const rows[] = {"sports", "user", "device", "equipment", "sportzones", "trainingdata"};
     QListWidget* navigation = frame.configWidget()->navigationPanel();
+    bool shown = false;
     for (int row = 0; row < 6; ++row) {
         if (navigation->item(row)->isHidden())
             continue;
         frame.controller()->changeTabsController(static_cast<ConfigTab>(row));
         save(&frame, prefix + QString::fromLatin1(rows[row]));
+        shown = true;
     }
+    // A model the program has no pages for still gets its window.
+    if (!shown)
+        save(&frame, prefix + QStringLiteral("window"));
     if (!frame.controller()->isLoaded())
         std::fprintf(stderr, "corvid-screens: the %s's settings did not all load; its pages stay hidden\n",
                      qPrintable(prefix));
@@ -63,6 +78,56 @@ bool screensWindowPages(HRMLocal* unit, const QString& prefix,
 
 bool screensSettingsWindow(const std::function<void(QWidget*, const QString&)>& save) {
     bool good = true;
+    {
+        // The other ten models as the demo's device service serves them,
+        // each with the identification the demo attaches it with.
+        struct DemoUnit {
+            const char* name;
+            std::uint32_t linkType;
+            std::uint32_t monitorType;
+            orvodsim::DeviceFactory factory;
+            orvodsim::Bytes identification;
+        };
+        orvodsim::Bytes wren(59, 0);
+        const std::uint8_t wrenRelease[] = {0x82, 0x61, 0x02, 0x00, 0x03};
+        std::copy(std::begin(wrenRelease), std::end(wrenRelease), wren.begin() + 2);
+        wren[49] = 0x04;
+        const DemoUnit units[] = {
+            {"egret", 1, 9, orvodsim::egretDemo, {0x00, 0x00, 0x04, 0x12, 0x07, 0x00, 0x03}},
+            {"plover", 2, 10, orvodsim::ploverDemo, {0x00, 0x00, 0x03, 0x12, 0x07, 0x00, 0x02}},
+            {"avocet", 2, 10, orvodsim::ploverDemo, {0x00, 0x00, 0x04, 0x12, 0x07, 0x00, 0x02}},
+            {"linnet", 0, 1, orvodsim::linnetDemo, {0x00, 0x00, 0x05, 0x04, 0x03, 0x02, 0x02}},
+            {"siskin", 0, 2, orvodsim::siskinDemo, {0x00, 0x00, 0x83, 0x06, 0x02, 0x00, 0x02}},
+            {"pipit", 0, 0, orvodsim::pipitDemo, {0x00, 0x00, 0x10, 0x01, 0x00, 0x00, 0x01}},
+            {"wren", 0, 5, orvodsim::wrenDemo, wren},
+            {"dunlin", 0, 3, orvodsim::dunlinDemo, {0x00, 0x00, 0x83, 0x06, 0x02, 0x00, 0x02}},
+            {"robin", 0, 4, orvodsim::robinDemo, {0x00, 0x00, 0x01, 0x01, 0x01, 0x00, 0x03}},
+            {"ibis", 0, 8, orvodsim::ibisDemo, {0x00, 0x00, 0x20, 0x01, 0x00, 0x00, 0x03}},
+        };
+        SyncKit::Service service;
+        for (const DemoUnit& unit : units)
+            service.sim().setEmulator(unit.linkType, unit.monitorType, unit.factory);
+        if (!service.start()) {
+            std::fprintf(stderr, "corvid-screens: the simulated units' link did not start\n");
+            good = false;
+        } else {
+            std::uint8_t session = 0x20;
+            for (const DemoUnit& unit : units) {
+                orvodsim::Mount mount;
+                mount.session = session;
+                mount.key[7] = session;
+                mount.linkType = unit.linkType;
+                mount.monitorType = unit.monitorType;
+                mount.address = {0x0d, session};
+                mount.identification = unit.identification;
+                mount.state = 5;
+                ++session;
+                good = screensWindowPages(service.mount(mount),
+                                          QStringLiteral("settings-window-%1-").arg(QLatin1String(unit.name)), save) &&
+                       good;
+            }
+        }
+    }
     {
         SyncKit::Service service;
         auto finch = std::make_shared<orvodsim::FinchDevice>();

@@ -1,6 +1,6 @@
 // The training computer's settings window, its host frame with the
-// widget, on the simulator's Finch and Heron: every page the model shows,
-// for corvid-screens.
+// widget, on each of the simulator's twelve models: every page the model
+// shows, for corvid-screens.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,7 @@
 #include "corvid/settings/display/displaywidget.h"
 
+#include "corvid/ui/tools.h"
+
 #include "corvid/settings/display/trainingviewwidgetext.h"
 #include "corvid/settings/logo/pixmapwidget.h"
 #include "corvid/settings/widgets/textwrapcheckbox.h"
@@ -67,6 +69,9 @@ void DisplayWidget::setupUi() {
     auto* picture = new QHBoxLayout;
     m_rowsLabel = new QLabel(this);
     m_rowsLabel->setObjectName(QStringLiteral("labelRows"));
+    // Its six lines stand beside the picture: in the small text font they
+    // fit the picture's height.
+    m_rowsLabel->setFont(Tools::textFont(2));
     m_watchLayout = new PixmapWidget(this);
     m_watchLayout->setObjectName(QStringLiteral("watchLayout"));
     m_watchLayout->setZoom(1.0);

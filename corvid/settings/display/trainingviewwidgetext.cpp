@@ -1,5 +1,7 @@
 #include "corvid/settings/display/trainingviewwidgetext.h"
 
+#include "corvid/ui/tools.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -65,13 +67,23 @@ TrainingViewWidgetExt::TrainingViewWidgetExt(QWidget* parent) : QWidget(parent) 
         label->setObjectName(QStringLiteral("lblParam%1").arg(k + 1));
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setMinimumWidth(k == kRows - 1 ? 12 : 6);
+        label->setFont(Tools::textFont(2));
+        label->setMinimumWidth(qMax(label->minimumWidth(), label->sizeHint().width()));
         auto* combo = new QComboBox(frame);
         combo->setObjectName(QStringLiteral("cmbParam%1").arg(k + 1));
+        // The editor's width is fixed: the measurement names fit it in the
+        // small text font, and the combo box takes what the number leaves
+        // instead of squeezing the number.
+        combo->setFont(Tools::textFont(2));
+        QSizePolicy comboPolicy = combo->sizePolicy();
+        comboPolicy.setHorizontalPolicy(QSizePolicy::Ignored);
+        combo->setSizePolicy(comboPolicy);
         gridLayout5->addWidget(label, k, 0);
         gridLayout5->addWidget(combo, k, 1);
         m_labels.append(label);
         m_combos.append(combo);
     }
+    gridLayout5->setColumnStretch(1, 1);
     gridLayout2->addLayout(gridLayout5, 1, 0, 1, 4);
     gridLayout2->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
     m_states->addWidget(pageControls);

@@ -31,6 +31,9 @@ EquipmentListItem::EquipmentListItem(QWidget* parent) : QWidget(parent) {
     m_pushButton->setObjectName(QStringLiteral("pushButton"));
     m_pushButton->setFocusPolicy(Qt::NoFocus);
     m_pushButton->setMaximumWidth(CorvidConstants::listCellSize.width());
+    // A push button keeps its one-line height unless told to grow; the bike's
+    // picture needs the cell's height above the caption.
+    m_pushButton->setSizePolicy(m_pushButton->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
     top->addWidget(m_pushButton);
     grid->addLayout(top, 0, 0);
 

@@ -3,6 +3,7 @@
 #include "corvid/settings/logo/pixmapwidget.h"
 #include "corvid/settings/sport/trainingviewwidget.h"
 #include "corvid/settings/widgets/textwrapcheckbox.h"
+#include "corvid/ui/tools.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -42,11 +43,15 @@ DisplaySettingsWidget::DisplaySettingsWidget(QWidget* parent) : QWidget(parent) 
     m_textLabel = new QLabel(this);
     m_textLabel->setObjectName(QStringLiteral("labelText"));
     m_textLabel->setWordWrap(true);
+    // The explanation and the row marks stand in a narrow column beside the
+    // views: in the small text font they fit it whole.
+    m_textLabel->setFont(Tools::textFont(2));
     verticalLayout->addWidget(m_textLabel);
     auto* horizontalLayout = new QHBoxLayout;
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
     m_rowsLabel = new QLabel(this);
     m_rowsLabel->setObjectName(QStringLiteral("labelRows"));
+    m_rowsLabel->setFont(Tools::textFont(2));
     horizontalLayout->addWidget(m_rowsLabel);
     m_watchLayout = new PixmapWidget(this);
     m_watchLayout->setObjectName(QStringLiteral("watchLayout"));

@@ -1,10 +1,12 @@
 #include "corvid/settings/sport/sportlistwidget.h"
 
+#include "corvid/core/constants.h"
 #include "corvid/settings/widgets/custompushbutton.h"
 #include "corvid/settings/widgets/listviewwidget.h"
 
 #include <QEvent>
 #include <QIcon>
+#include <QStyleOptionButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -103,7 +105,25 @@ void SportListWidget::update(QList<QString> names, QList<QImage> pixmaps, int pr
         items.append(button);
     items.append(m_addButton);
     m_listView->setWidgets(items);
+    updateCellSize(items);
     endUpdate();
+}
+
+void SportListWidget::updateCellSize(const QList<QWidget*>& items) {
+    // Every cell as wide as the longest caption needs, never narrower than
+    // the standard cell: a sport's name is shown whole.
+    const QSize standard = CorvidConstants::listCellSize;
+    int width = standard.width();
+    for (QWidget* item : items) {
+        const auto* button = static_cast<const CustomPushButton*>(item);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.rect = QRect(QPoint(0, 0), standard);
+        const int frame =
+            standard.width() - button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+        width = std::max(width, button->fontMetrics().horizontalAdvance(button->text()) + frame + 4);
+    }
+    m_listView->cellSize(QSize(width, standard.height()));
 }
 
 int SportListWidget::shownIndexOf(QObject* object) const {

@@ -57,6 +57,7 @@ protected:
 
 private:
     int shownIndexOf(QObject* object) const;
+    void updateCellSize(const QList<QWidget*>& items);
 
     QLabel* m_label;
     ListViewWidget* m_listView;

@@ -1,5 +1,7 @@
 #include "corvid/settings/sport/trainingviewwidget.h"
 
+#include "corvid/ui/tools.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -40,9 +42,18 @@ TrainingViewWidget::TrainingViewWidget(QWidget* parent) : QWidget(parent) {
         auto* label = new QLabel(QStringLiteral("%1.").arg(k + 1), frame);
         label->setObjectName(QStringLiteral("lblParam%1").arg(k + 1));
         label->setMinimumWidth(20);
+        label->setFont(Tools::textFont(2));
+        label->setMinimumWidth(qMax(label->minimumWidth(), label->sizeHint().width()));
         label->setAlignment(Qt::AlignCenter);
         auto* combo = new QComboBox(frame);
         combo->setObjectName(QStringLiteral("cmbParam%1").arg(k + 1));
+        // The editor's width is fixed: the measurement names fit it in the
+        // small text font, and the combo box takes what the number leaves
+        // instead of squeezing the number.
+        combo->setFont(Tools::textFont(2));
+        QSizePolicy comboPolicy = combo->sizePolicy();
+        comboPolicy.setHorizontalPolicy(QSizePolicy::Ignored);
+        combo->setSizePolicy(comboPolicy);
         gridLayout2->addWidget(label, k + 1, 0);
         gridLayout2->addWidget(combo, k + 1, 1);
         m_labels.append(label);
@@ -50,6 +61,7 @@ TrainingViewWidget::TrainingViewWidget(QWidget* parent) : QWidget(parent) {
     }
     gridLayout2->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
                          kRows + 1, 1);
+    gridLayout2->setColumnStretch(1, 1);
     retranslateUi();
 
     connect(m_enabledBox, &QCheckBox::clicked, this, &TrainingViewWidget::viewSettingsChanged);

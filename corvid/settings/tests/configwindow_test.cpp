@@ -45,12 +45,16 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -656,4 +660,77 @@ TEST_F(ConfigWindow, ClosingWhileLoadingWaitsForTheLoader) {
     EXPECT_FALSE(controller.isLoaded());
     // The models were let go: a fresh binding would load them again.
     EXPECT_TRUE(controller.userSettingsModel()->isFirstLoad());
+}
+
+namespace {
+
+// Holds every answer of the unit while shut, as a slow unit would.
+class ConfigWindowGate : public orvodsim::Device {
+public:
+    explicit ConfigWindowGate(std::shared_ptr<orvodsim::Device> device) : m_device(std::move(device)) {}
+    orvodsim::Record answer(orvodsim::Record const& request) override {
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_changed.wait(hold, [this] { return m_open; });
+        hold.unlock();
+        return m_device->answer(request);
+    }
+    std::chrono::milliseconds latency() const override { return m_device->latency(); }
+    void setOpen(bool open) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_open = open;
+        m_changed.notify_all();
+    }
+
+private:
+    std::shared_ptr<orvodsim::Device> m_device;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_open = true;
+};
+
+} // namespace
+
+// A click on another entry while the window still loads is not taken, and
+// the window says why: the entries are disabled and the state picture and
+// message tell that it loads.
+TEST_F(ConfigWindow, AClickWhileLoadingShowsThatTheWindowLoads) {
+    auto gate = std::make_shared<ConfigWindowGate>(std::make_shared<orvodsim::FinchDevice>());
+    HRMLocal* finch =
+        service.mountShared(gate, 1, 6, 1, {0x0f, 0x01}, orvodsim::FinchDevice().attachment(kConfigWindowFinchRelease));
+    ASSERT_NE(finch, nullptr);
+    widget.show();
+    gate->setOpen(false);
+    controller.deviceConnected(finch->monitor(), CorvidGlobals::LinkType::Ferrule, "F1");
+    // The identity has come: the Finch's entries show.
+    ASSERT_TRUE(configWindowWaitFor([this] { return configWindowShownEntries(widget).contains("Equipment"); }));
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QListWidget* navigation = widget.navigationPanel();
+    const QRect equipment = navigation->visualItemRect(navigation->item(ConfigTabEquipment));
+    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, Qt::NoModifier, equipment.center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controller.isLoading());
+    EXPECT_FALSE(navigation->isEnabled());
+    EXPECT_FALSE(widget.contentPageWidget()->isEnabled());
+    EXPECT_NE(widget.contentPageWidget()->currentIndex(), ConfigPageEquipment);
+    EXPECT_TRUE(widget.stateImage()->isVisible());
+    EXPECT_TRUE(widget.stateMessage()->isVisible());
+    EXPECT_TRUE(widget.stateMessage()->text().startsWith("Loading ")) << widget.stateMessage()->text().toStdString();
+    // The turning picture shows whole inside the state picture's place.
+    bool turning = false;
+    for (QLabel* frame : widget.stateImage()->findChildren<QLabel*>()) {
+        if (!frame->isVisible())
+            continue;
+        turning = true;
+        EXPECT_TRUE(widget.stateImage()->rect().contains(frame->geometry())) << frame->width();
+    }
+    EXPECT_TRUE(turning || widget.stateImage()->movie());
+    // Once loaded, the same click is taken.
+    gate->setOpen(true);
+    ASSERT_TRUE(configWindowWaitFor([this] { return !controller.isLoading(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(navigation->isEnabled());
+    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, Qt::NoModifier, equipment.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget.contentPageWidget()->currentIndex(), ConfigPageEquipment);
 }

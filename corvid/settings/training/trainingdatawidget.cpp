@@ -78,6 +78,9 @@ void TrainingDataWidget::setupUi() {
     m_tableHeaders->setFocusPolicy(Qt::NoFocus);
     m_tableHeaders->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_tableHeaders->horizontalHeader()->setStretchLastSection(true);
+    // The table is at most 23 px high and serves only as a header: the header
+    // row fits inside its frame instead of running past its bottom.
+    m_tableHeaders->horizontalHeader()->setFixedHeight(23 - 2 * m_tableHeaders->frameWidth());
     m_grid->addWidget(m_tableHeaders, 5, 0, 1, 2);
 
     m_tableTrainings = new QTableWidget(this);

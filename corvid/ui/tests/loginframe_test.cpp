@@ -260,3 +260,31 @@ TEST_F(LoginFrameTest, ClearDisableAndTheRememberSlot) {
     ASSERT_EQ(names.count(), 2);
     EXPECT_EQ(names.at(1).at(0).toString(), QStringLiteral("ab"));
 }
+
+// A message with no second part (the lost-connection guidance) takes the
+// whole row; a two-part message and a cleared form go back to the columns.
+TEST_F(LoginFrameTest, AOnePartMessageTakesTheWholeRow) {
+    LoginFrame frame(nullptr, 388, false);
+    QFormLayout* form = frame.formLayout();
+    const QString guidance = uiText(27);
+    frame.setMessageTexts(guidance, QString());
+    EXPECT_EQ(form->rowCount(), 8);
+    EXPECT_EQ(loginFrameAt(form, 7, QFormLayout::SpanningRole), frame.messageLeft());
+    EXPECT_EQ(frame.messageLeft()->width(), 129 + 6 + 254);
+    EXPECT_TRUE(frame.messageRight()->isHidden());
+    EXPECT_EQ(frame.messageLeft()->text(), guidance);
+
+    frame.setMessageTexts(uiText(124), uiText(125));
+    EXPECT_EQ(form->rowCount(), 8);
+    EXPECT_EQ(loginFrameAt(form, 7, QFormLayout::LabelRole), frame.messageLeft());
+    EXPECT_EQ(loginFrameAt(form, 7, QFormLayout::FieldRole), frame.messageRight());
+    EXPECT_EQ(frame.messageLeft()->width(), 129);
+    EXPECT_FALSE(frame.messageRight()->isHidden());
+
+    frame.setMessageTexts(guidance, QString());
+    frame.clear();
+    EXPECT_EQ(form->rowCount(), 8);
+    EXPECT_EQ(loginFrameAt(form, 7, QFormLayout::LabelRole), frame.messageLeft());
+    EXPECT_EQ(frame.messageLeft()->width(), 129);
+    EXPECT_TRUE(frame.messageLeft()->text().isEmpty());
+}

@@ -255,6 +255,26 @@ TEST(FramedMessageBox, FormCaptionsAndProgress) {
     EXPECT_TRUE(box.label()->text().isEmpty());
 }
 
+// Shown with its progress at 40 %: the last button keeps off the right
+// edge, and the bar is wide enough that its filled part ends clear of the
+// percentage in its middle.
+TEST(FramedMessageBox, ButtonsOffTheEdgeAndABarThatReads) {
+    MessageBox box;
+    box.setText(QStringLiteral("Saving the settings..."));
+    box.setStandardButtons(QDialogButtonBox::Cancel);
+    box.progress(0.4);
+    box.progressVisible(true);
+    box.show();
+    QCoreApplication::processEvents();
+    QPushButton* cancel = box.buttons()->button(QDialogButtonBox::Cancel);
+    const QRect button(cancel->mapTo(&box, QPoint(0, 0)), cancel->size());
+    EXPECT_GE(box.width() - 1 - button.right(), 8) << button.right() << " of " << box.width();
+    QProgressBar* bar = box.progressBar();
+    const int filledEnd = bar->width() * 4 / 10;
+    const int textStart = (bar->width() - bar->fontMetrics().horizontalAdvance(bar->text())) / 2;
+    EXPECT_LT(filledEnd, textStart) << bar->width();
+}
+
 TEST(FramedMessageBox, OnlyTheHeaderDrags) {
     MessageBox box;
     box.setStandardButtons(QDialogButtonBox::Ok);

@@ -1,14 +1,22 @@
 // The built-in pictures and style sheets: every picture of the list loads in
-// its size, and every picture a style sheet names exists.
+// its size, every picture a style sheet names exists, and the notification
+// popup's rules give its message and frame their pictures.
+#include "corvid/ui/corvidnotificationpopup.h"
 #include "corvid/ui/tests/printqt.h"
+#include "corvid/ui/tools.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFrame>
+#include <QLabel>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -64,7 +72,8 @@ TEST(Resources, EveryPictureTheWindowsNameIsListed) {
     for (const char* name : {":/images/corvid_mirrored.png", ":/images/orvo.png", ":/images/stridewell_logo.png",
                              ":/images/bottomfadeback.png", ":/images/edu_bottomfadeback.png",
                              ":/images/corvid_loading/corvid_loading0.png",
-                             ":/images/corvid_loading/corvid_loading11.png", ":/images/waiting/waiting0.png"})
+                             ":/images/corvid_loading/corvid_loading11.png", ":/images/waiting/waiting0.png",
+                             ":/images/bg_fade.png", ":/images/orvo_gray.png"})
         EXPECT_TRUE(listed.contains(QString::fromLatin1(name))) << name;
     // Resources hold exactly the listed pictures.
     QStringList shipped;
@@ -101,4 +110,42 @@ TEST(Resources, EveryPictureAStyleSheetNamesExists) {
         }
     }
     EXPECT_GT(named, 10);
+}
+
+// The popup's frame repeats its fade across the top, its message carries the
+// grey mark in the bottom-right corner; without the popup around them the
+// same objects get neither.
+TEST(Resources, ThePopupsFrameAndMessageShowTheirPictures) {
+    const QPixmap fade(QStringLiteral(":/images/bg_fade.png"));
+    const QPixmap mark(QStringLiteral(":/images/orvo_gray.png"));
+    ASSERT_FALSE(fade.isNull());
+    ASSERT_FALSE(mark.isNull());
+    const QColor markEdge = mark.toImage().pixelColor(mark.width() - 1, mark.height() - 1);
+    const QColor fadeTop = fade.toImage().pixelColor(0, 0);
+
+    for (const bool inPopup : {true, false}) {
+        SCOPED_TRACE(inPopup ? "in the popup" : "elsewhere");
+        QWidget parent;
+        std::unique_ptr<QWidget> host;
+        if (inPopup)
+            host = std::make_unique<CorvidNotificationPopup>(&parent, QStringLiteral("T"), QStringLiteral("M"), 10000);
+        else
+            host = std::make_unique<QWidget>(&parent);
+        host->setStyleSheet(QString::fromLatin1(Tools::loadStyleSheet(QStringLiteral("corvid_styles"))));
+        auto* frame = new QFrame(host.get());
+        frame->setObjectName(QStringLiteral("frame"));
+        frame->setGeometry(0, 0, 300, 120);
+        auto* message = new QLabel(QStringLiteral("A message"), frame);
+        message->setObjectName(QStringLiteral("lblNotifyMessage"));
+        message->setGeometry(10, 20, 200, 80);
+        auto* close = new QToolButton(frame);
+        close->setObjectName(QStringLiteral("pbNotifyClose"));
+        close->setGeometry(270, 5, 22, 22);
+
+        const QImage messageShot = message->grab().toImage();
+        EXPECT_EQ(messageShot.pixelColor(messageShot.width() - 1, messageShot.height() - 1) == markEdge, inPopup);
+        // Inside the border and the padding, clear of the rounded corners.
+        const QImage frameShot = frame->grab().toImage();
+        EXPECT_EQ(frameShot.pixelColor(150, 2) == fadeTop, inPopup) << frameShot.pixelColor(150, 2).name().toStdString();
+    }
 }
