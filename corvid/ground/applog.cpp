@@ -1,7 +1,7 @@
 // The application log file behind the program-wide log mutex.
-#include "corvid/core/applog.h"
+#include "corvid/ground/applog.h"
 
-#include "corvid/core/constants.h"
+#include "corvid/ground/constants.h"
 
 #include <QByteArray>
 #include <QDateTime>

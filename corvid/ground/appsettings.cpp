@@ -1,11 +1,11 @@
 // The settings store over the user's settings file, and the in-memory
 // endpoints and current login behind one mutex (the GUI thread sets them,
 // sync threads read them).
-#include "corvid/core/appsettings.h"
+#include "corvid/ground/appsettings.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/savedpassword.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/savedpassword.h"
+#include "corvid/ground/uitext.h"
 
 #include <QDir>
 #include <QFile>

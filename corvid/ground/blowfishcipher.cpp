@@ -1,6 +1,6 @@
 // The cipher with its initial tables: the hexadecimal digits of pi after
 // the point, the P-array first, then the four S-boxes.
-#include "corvid/core/blowfishcipher.h"
+#include "corvid/ground/blowfishcipher.h"
 
 #include <QtGlobal>
 

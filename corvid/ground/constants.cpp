@@ -1,5 +1,5 @@
 // The program-wide constants that are not literal values.
-#include "corvid/core/constants.h"
+#include "corvid/ground/constants.h"
 
 namespace CorvidConstants {
 

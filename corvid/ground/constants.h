@@ -7,7 +7,7 @@
 // their owners keep them behind their own locks.
 #pragma once
 
-#include "corvid/settings/framework/timespan.h"
+#include "corvid/ground/timespan.h"
 
 #include <QLatin1String>
 #include <QMutex>

@@ -1,8 +1,8 @@
 // Version texts, start-up program information and the system proxy.
-#include "corvid/core/programinfo.h"
+#include "corvid/ground/programinfo.h"
 
-#include "corvid/core/appsettings.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/uitext.h"
 
 #include <QCoreApplication>
 #include <QMutex>

@@ -1,9 +1,9 @@
 // Encoding runs the cipher's decryption direction and decoding its
 // encryption direction: texts stored by earlier versions stay readable.
-#include "corvid/core/savedpassword.h"
+#include "corvid/ground/savedpassword.h"
 
-#include "corvid/core/appsettings.h"
-#include "corvid/core/blowfishcipher.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/blowfishcipher.h"
 
 namespace SavedPassword {
 

@@ -1,4 +1,4 @@
-#include "corvid/settings/framework/timespan.h"
+#include "corvid/ground/timespan.h"
 
 TimeSpan::TimeSpan(std::int32_t years, std::int32_t days, std::int32_t hours, std::int32_t minutes,
                    std::int32_t seconds, std::int32_t milliseconds) {

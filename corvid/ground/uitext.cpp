@@ -2,9 +2,9 @@
 // fixed texts of the web service. Texts live in the code, not in the
 // translation files: those only translate them, and a missing translation
 // shows the English source text.
-#include "corvid/core/uitext.h"
+#include "corvid/ground/uitext.h"
 
-#include "corvid/core/uitextgroups.h"
+#include "corvid/ground/uitextgroups.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
-#include "corvid/core/authenticator.h"
+#include "corvid/presence/authenticator.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/listener.h"
+#include "corvid/ground/applog.h"
+#include "corvid/presence/listener.h"
 
 #include "liborvo/system/exception.h"
 

@@ -1,4 +1,4 @@
-#include "corvid/core/connection.h"
+#include "corvid/presence/connection.h"
 
 Connection::Connection(Orvo::Monitor::Abstract* monitor) : _monitor(monitor) {}
 

@@ -1,9 +1,9 @@
-#include "corvid/core/devicemodels.h"
+#include "corvid/presence/devicemodels.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/common.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/uitext.h"
 
 #include "liborvo/monitor/abstract.h"
 #include "liborvo/system/exception.h"

@@ -4,7 +4,7 @@
 // of a mounted unit holds a share of its handle.
 #pragma once
 
-#include "corvid/core/corvidglobals.h"
+#include "corvid/ground/corvidglobals.h"
 
 #include "liborvo/monitor/description.h"
 

@@ -1,7 +1,7 @@
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/common.h"
+#include "corvid/ground/applog.h"
+#include "corvid/web/soap/common.h"
 
 #include "liborvo/monitor/abstract.h"
 #include "liborvo/monitor/description.h"

@@ -3,8 +3,8 @@
 // what the program knows about the device without asking it again.
 #pragma once
 
-#include "corvid/core/connection.h"
-#include "corvid/core/corvidglobals.h"
+#include "corvid/presence/connection.h"
+#include "corvid/ground/corvidglobals.h"
 #include "corvid/web/objects/records.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
-#include "corvid/core/listener.h"
+#include "corvid/presence/listener.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/common.h"
-#include "corvid/core/hrmlocal.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/presence/hrmlocal.h"
 
 #include "liborvo/connection/exception.h"
 #include "liborvo/system/exception.h"

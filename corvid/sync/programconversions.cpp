@@ -2,8 +2,8 @@
 // program and weekly summaries between the device and the web.
 #include "corvid/sync/programconversions.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/common.h"
+#include "corvid/ground/applog.h"
+#include "corvid/web/soap/common.h"
 
 #include "liborvo/cardio/program.h"
 #include "liborvo/product/monitor.h"

@@ -1,6 +1,6 @@
 // The application log: where it opens, its header and line bytes, the size
 // limit at start, a log that cannot open, and entries from several writers.
-#include "corvid/core/applog.h"
+#include "corvid/ground/applog.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -3,9 +3,9 @@
 // nothing, the clean-ups, the endpoints with their overrides, the current
 // login and the file's permissions. The stored texts are read back through
 // a settings object of the test's own, so a wrong group or key name shows.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/tests/printqstring.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/tests/printqstring.h"
+#include "corvid/ground/uitext.h"
 
 #include <QDateTime>
 #include <QFile>

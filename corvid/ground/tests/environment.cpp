@@ -1,7 +1,7 @@
 // What every test of the application core runs in: a home of its own, the
 // Qt application object that translators need, and the compiled-in
 // translation files.
-#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/ground/tests/temporaryhome.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
 // The version texts, the program information written at start, the
 // time-zone offset and the copy of the system proxy.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/programinfo.h"
-#include "corvid/core/tests/printqstring.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/programinfo.h"
+#include "corvid/ground/tests/printqstring.h"
+#include "corvid/ground/uitext.h"
 
 #include <QCoreApplication>
 #include <QFile>

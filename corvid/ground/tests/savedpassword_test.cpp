@@ -1,9 +1,9 @@
 // The block cipher, the stored form of remembered passwords and the
 // settings that keep passwords in that form.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/blowfishcipher.h"
-#include "corvid/core/savedpassword.h"
-#include "corvid/core/tests/printqstring.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/blowfishcipher.h"
+#include "corvid/ground/savedpassword.h"
+#include "corvid/ground/tests/printqstring.h"
 
 #include <QFile>
 #include <QSettings>

@@ -4,7 +4,7 @@
 // never share a store.
 #pragma once
 
-#include "corvid/core/appsettings.h"
+#include "corvid/ground/appsettings.h"
 
 #include <QByteArray>
 #include <QDir>

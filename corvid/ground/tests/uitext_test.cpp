@@ -1,8 +1,8 @@
 // The text catalogue: which ids have a text and in which translation
 // context, the exact texts that others depend on, the connection guidance,
 // the fixed texts under a translator, and the translation files.
-#include "corvid/core/tests/printqstring.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/tests/printqstring.h"
+#include "corvid/ground/uitext.h"
 
 #include <QCoreApplication>
 #include <QDir>

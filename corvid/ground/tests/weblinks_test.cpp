@@ -1,9 +1,9 @@
 // The links to the web service's pages in both service modes, with and
 // without the login-target override.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/programinfo.h"
-#include "corvid/core/tests/printqstring.h"
-#include "corvid/core/weblinks.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/programinfo.h"
+#include "corvid/ground/tests/printqstring.h"
+#include "corvid/ground/weblinks.h"
 
 #include <QFile>
 #include <QSettings>

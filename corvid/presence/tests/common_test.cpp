@@ -1,8 +1,8 @@
 // The calendar conversions, link names, byte helpers, the request header
 // and the server data of each thread.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/common.h"
-#include "corvid/core/tests/printqstring.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/ground/tests/printqstring.h"
 
 #include "liborvo/system/calendar.h"
 

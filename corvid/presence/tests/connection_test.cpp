@@ -1,10 +1,10 @@
 // The monitor guard: reservations keep the monitor until the last release,
 // invalidation waits for them, and the address text and link type every
 // per-device setting and model row is keyed on.
-#include "corvid/core/common.h"
-#include "corvid/core/connection.h"
-#include "corvid/core/corvidglobals.h"
-#include "corvid/core/tests/printqstring.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/presence/connection.h"
+#include "corvid/ground/corvidglobals.h"
+#include "corvid/ground/tests/printqstring.h"
 
 #include <gtest/gtest.h>
 

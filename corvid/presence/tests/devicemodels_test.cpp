@@ -1,10 +1,10 @@
 // The device models: their headers and cells, rows kept in step with the
 // listener's reports, and the queries the main controller asks them.
-#include "corvid/core/devicemodels.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/fakemonitor.h"
-#include "corvid/core/tests/printqstring.h"
-#include "corvid/core/uitext.h"
+#include "corvid/presence/devicemodels.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/fakemonitor.h"
+#include "corvid/ground/tests/printqstring.h"
+#include "corvid/ground/uitext.h"
 
 #include <gtest/gtest.h>
 

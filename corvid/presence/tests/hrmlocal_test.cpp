@@ -1,8 +1,8 @@
 // The device handle: what it reads from the monitor at construction, its
 // per-run flags, and that it guards the monitor like any Connection.
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/fakemonitor.h"
-#include "corvid/core/tests/printqstring.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/fakemonitor.h"
+#include "corvid/ground/tests/printqstring.h"
 
 #include "liborvo/product/monitor.h"
 

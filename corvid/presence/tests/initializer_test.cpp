@@ -5,9 +5,9 @@
 // before any Qt header.
 #include "tools/orvod-sim/simulator.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/initializer.h"
-#include "corvid/core/listener.h"
+#include "corvid/ground/applog.h"
+#include "corvid/presence/initializer.h"
+#include "corvid/presence/listener.h"
 
 #include <gtest/gtest.h>
 

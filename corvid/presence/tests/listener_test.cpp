@@ -7,12 +7,12 @@
 // before any Qt header.
 #include "tools/orvod-sim/simulator.h"
 
-#include "corvid/core/appsettings.h"
-#include "corvid/core/devicemodels.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/listener.h"
-#include "corvid/core/tests/fakemonitor.h"
-#include "corvid/core/tests/printqstring.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/devicemodels.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/presence/listener.h"
+#include "corvid/ground/tests/fakemonitor.h"
+#include "corvid/ground/tests/printqstring.h"
 
 #include <gtest/gtest.h>
 

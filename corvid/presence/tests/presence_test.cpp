@@ -11,11 +11,11 @@
 #include "tools/orvod-sim/herondemo.h"
 #include "tools/orvod-sim/simulator.h"
 
-#include "corvid/core/appsettings.h"
-#include "corvid/core/devicemodels.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/listener.h"
-#include "corvid/core/tests/printqstring.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/devicemodels.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/presence/listener.h"
+#include "corvid/ground/tests/printqstring.h"
 
 #include "liborvo/connection/exception.h"
 #include "liborvo/gannet/connection.h"

@@ -5,7 +5,7 @@
 // the window holds it, and keeps one use of its handle meanwhile.
 #pragma once
 
-#include "corvid/core/corvidglobals.h"
+#include "corvid/ground/corvidglobals.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>

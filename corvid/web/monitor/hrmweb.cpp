@@ -1,5 +1,5 @@
 // The owner of a run's web monitors.
-#include "corvid/core/hrmweb.h"
+#include "corvid/web/monitor/hrmweb.h"
 
 #include "corvid/web/monitor/abstract.h"
 #include "corvid/web/monitor/equipmentmonitor.h"

@@ -1,14 +1,14 @@
 // The shared server data, the request header, the reply header's effect on
 // the training computer, and the activity monitor's clearing between wearers.
-#include "corvid/core/common.h"
+#include "corvid/web/soap/common.h"
 
 #include <QStringList>
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/uitext.h"
-#include "corvid/sync/states.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/uitext.h"
+#include "corvid/ground/states.h"
 
 #include "corvid/sync/programconversions.h"
 #include "corvid/sync/usersettings.h"

@@ -2,12 +2,12 @@
 // and network errors to the user's texts.
 #include "corvid/web/soap/datatransferprovider.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/common.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/hrmweb.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/web/monitor/hrmweb.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/web/objects/header.h"
 #include "corvid/web/soap/soapprovider.h"
 #include "corvid/web/soap/xmlhandler.h"

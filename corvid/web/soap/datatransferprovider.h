@@ -5,7 +5,7 @@
 // SIGNAL_connectionError with ready-made user texts.
 #pragma once
 
-#include "corvid/sync/states.h"
+#include "corvid/ground/states.h"
 #include "otransform/types.h"
 
 #include <QDomDocument>

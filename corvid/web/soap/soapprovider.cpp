@@ -1,9 +1,9 @@
 // The SOAP transport, each post on a connection of its own.
 #include "corvid/web/soap/soapprovider.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/soap/httppost.h"
 #include "corvid/web/soap/xmlhandler.h"

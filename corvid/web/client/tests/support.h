@@ -4,9 +4,9 @@
 // on the event loop for a condition.
 #pragma once
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/common.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/web/soap/common.h"
 #include "corvid/web/soap/transformtypes.h"
 #include "tools/soap-server/server.h"
 

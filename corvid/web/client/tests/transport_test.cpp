@@ -5,8 +5,8 @@
 // and proxy settings.
 #include "corvid/web/client/tests/support.h"
 
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/fakemonitor.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/fakemonitor.h"
 #include "corvid/web/soap/accountrequests.h"
 #include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/soap/soapprovider.h"

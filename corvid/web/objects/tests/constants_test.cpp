@@ -1,7 +1,7 @@
 // The program-wide constants: the two unit tables of the web duration
 // agree with each other and with the duration type, and the sport-zone
 // template holds its five places and two links in order.
-#include "corvid/core/constants.h"
+#include "corvid/ground/constants.h"
 #include "corvid/web/objects/duration.h"
 
 #include <QDomDocument>
