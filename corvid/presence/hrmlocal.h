@@ -3,7 +3,7 @@
 // what the program knows about the device without asking it again.
 #pragma once
 
-#include "corvid/presence/connection.h"
+#include "corvid/ground/connection.h"
 #include "corvid/ground/corvidglobals.h"
 #include "corvid/web/objects/records.h"
 
@@ -35,10 +35,6 @@ public:
     virtual void release();
     virtual bool connected();
     virtual void invalidate();
-
-    // The monitor without a reservation: for holders of one, or for its
-    // identity only.
-    Orvo::Monitor::Abstract* monitor() const { return current(); }
 
     const QString& identifier() const { return _identifier; }
     const QString& unitIdentifier() const { return _unitIdentifier; }

@@ -3,7 +3,7 @@
 // re-emitted as a Qt signal for the GUI thread.
 #pragma once
 
-#include "corvid/presence/connection.h"
+#include "corvid/ground/connection.h"
 
 #include "liborvo/monitor/mounter.h"
 

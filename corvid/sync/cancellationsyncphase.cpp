@@ -3,6 +3,7 @@
 
 #include "corvid/ground/applog.h"
 #include "corvid/web/soap/common.h"
+#include "corvid/sync/commonoperations.h"
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/web/monitor/hrmweb.h"
 #include "corvid/ground/uitext.h"

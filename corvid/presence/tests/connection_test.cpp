@@ -2,7 +2,7 @@
 // invalidation waits for them, and the address text and link type every
 // per-device setting and model row is keyed on.
 #include "corvid/web/soap/common.h"
-#include "corvid/presence/connection.h"
+#include "corvid/ground/connection.h"
 #include "corvid/ground/corvidglobals.h"
 #include "corvid/ground/tests/printqstring.h"
 

@@ -6,6 +6,7 @@
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/web/soap/common.h"
+#include "corvid/sync/commonoperations.h"
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/ground/uitext.h"

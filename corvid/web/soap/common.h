@@ -1,8 +1,9 @@
 // What the web client shares across the program: the process-wide server
 // data that travels from one reply to the next request, the builders of the
 // request header and the client data, the reply header's effect on the
-// training computer (clock and server data), and the clearing of an activity
-// monitor between two wearers.
+// training computer (clock and server data), and the step that runs one
+// device call of a common operation (the sync engine's common operations,
+// sync/commonoperations.h, run theirs through it).
 #pragma once
 
 #include "corvid/web/objects/header.h"
@@ -13,9 +14,8 @@
 #include <QTime>
 
 #include <deque>
+#include <functional>
 #include <vector>
-
-class HRMLocal;
 
 namespace Orvo {
 namespace Monitor {
@@ -67,6 +67,13 @@ Corvid::Object::CorvidParams* createCorvidParams(const QString& esn, const QStri
 // The client version check body: "application_name" as the client name.
 Corvid::Object::ClientData createClientData();
 
+// Runs one device call of a common operation. A library failure is logged
+// with the step's texts ("%0" the exception's name) and reported through
+// the caller's state and message; false then.
+bool commonDeviceStep(const char* connectionLog, const char* otherLog,
+                      const std::function<void()>& work, int* state, QString* message,
+                      int linkType);
+
 // Applies a reply header to the training computer of the run: its clock
 // and 12/24-hour format when the header carries them and the monitor has a
 // clock, then keeps the reply's server data for the next request (an empty
@@ -75,17 +82,5 @@ Corvid::Object::ClientData createClientData();
 // and *message to the user's text and returns false.
 bool applyCorvidParams(Orvo::Monitor::Abstract* monitor, Corvid::Object::CorvidParams params,
                        int* state, QString* message, int linkType);
-
-// Clears what the previous wearer of an activity monitor left in it, once
-// per run (the handle's flags say whether it was done): the activity
-// history, all of it for a new or lapsed program or a full memory, else up
-// to the current day when `keepCurrentDay` is set. A library failure sets
-// *state to 5 and *message and returns false, and leaves the flag unset.
-bool removeActivityHistory(HRMLocal* hrmLocal, const Orvo::DateTime& expectedStart,
-                           bool keepCurrentDay, int* state, QString* message, int linkType);
-// Ends the activity program (when it runs, or with `force`) and writes the
-// user and product defaults; once per run, failures as above.
-bool removeProgramAndSetDefaults(HRMLocal* hrmLocal, int* state, QString* message, int linkType,
-                                 bool force);
 
 } // namespace Common

@@ -5,8 +5,7 @@
 #include "corvid/ground/applog.h"
 #include "corvid/ground/appsettings.h"
 #include "corvid/web/soap/common.h"
-#include "corvid/presence/hrmlocal.h"
-#include "corvid/web/monitor/hrmweb.h"
+#include "corvid/ground/connection.h"
 #include "corvid/ground/uitext.h"
 #include "corvid/web/objects/header.h"
 #include "corvid/web/soap/soapprovider.h"
@@ -42,7 +41,7 @@ bool isNetworkError(int code) {
 } // namespace
 
 DataTransferProvider::DataTransferProvider(const Transform::Types* types, HRMWeb* hrmWeb,
-                                           HRMLocal* hrmLocal, QObject* parent)
+                                           Connection* hrmLocal, QObject* parent)
     : QObject(parent),
       m_soapProvider(new SoapProvider(this)),
       m_types(types),

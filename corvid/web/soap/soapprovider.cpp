@@ -4,7 +4,6 @@
 #include "corvid/ground/applog.h"
 #include "corvid/ground/appsettings.h"
 #include "corvid/ground/uitext.h"
-#include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/soap/httppost.h"
 #include "corvid/web/soap/xmlhandler.h"
 
@@ -43,7 +42,7 @@ QNetworkReply::NetworkError classicHttpError(const HttpPost& post) {
 
 } // namespace
 
-SoapProvider::SoapProvider(DataTransferProvider* owner)
+SoapProvider::SoapProvider(QObject* owner)
     : QObject(owner),
       m_replyBound(new QTimer(this)),
       m_soapHost(AppSettings::soapHost()),

@@ -39,6 +39,11 @@ public:
     // is going, and whoever holds it should finish and release.
     bool invalidating() const;
 
+    // The monitor without a reservation: for holders of one, or for its
+    // identity only (the web client's reply header reaches the unit's clock
+    // through it).
+    Orvo::Monitor::Abstract* monitor() const { return current(); }
+
 protected:
     // The monitor without a reservation (null once invalidated), read under
     // the lock so that it never races with an invalidation.

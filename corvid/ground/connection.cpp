@@ -1,4 +1,4 @@
-#include "corvid/presence/connection.h"
+#include "corvid/ground/connection.h"
 
 Connection::Connection(Orvo::Monitor::Abstract* monitor) : _monitor(monitor) {}
 
