@@ -2,9 +2,9 @@
 // writes through the settings store (each opens its own settings object,
 // as the program's do), and log entries from four threads at once into
 // one log file behind its mutex. Everything lives in a temporary home.
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/tests/temporaryhome.h"
 
 #include <benchmark/benchmark.h>
 

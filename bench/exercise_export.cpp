@@ -6,7 +6,7 @@
 // the file (file_MB). The device side is a fake monitor that hands out
 // ready collections, so only the export is measured.
 #include "bench/heap.h"
-#include "corvid/core/tests/fakemonitor.h"
+#include "corvid/ground/tests/fakemonitor.h"
 #include "corvid/settings/training/gpxdocumentbuilder.h"
 #include "corvid/settings/training/hrmdocument.h"
 #include "corvid/settings/training/trainingexercisesmodel.h"

@@ -4,10 +4,10 @@
 // the unit's rides, the run's wall time and, beside it, the time the web
 // service spent answering and the exchanges the device service answered.
 #include "bench/simunit.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/common.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/temporaryhome.h"
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/sync/exercisesyncphase.h"

@@ -2,7 +2,7 @@
 // benchmark run, with the program's handle on it.
 #pragma once
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "liborvo/monitor/tests/connected.h"
 #include "tools/orvod-sim/simulator.h"
 

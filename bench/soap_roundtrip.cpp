@@ -4,9 +4,9 @@
 // The counter "x_raw" is the client's time over the raw round trip; the
 // last two take both in alternating slices, the second against a service
 // that delays its acknowledgements.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/common.h"
-#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/ground/tests/temporaryhome.h"
 #include "corvid/web/soap/accountrequests.h"
 #include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/soap/soapprovider.h"

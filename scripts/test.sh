@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then runs three checks, any failure failing the
-# run:
+# Installs what is missing, checks that the program's layers depend one way
+# (scripts/check-layers.sh, over the sources alone), then runs three checks,
+# any failure failing the run:
 # - the test configuration (Debug with AddressSanitizer and
 #   UndefinedBehaviorSanitizer, clang) in build/test: every test;
 # - the threaded code and its tests built with ThreadSanitizer (clang) in
@@ -13,6 +14,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 trap stage_report EXIT
 stage "install" ensure_packages
+stage "layers" bash "$ROOT/scripts/check-layers.sh"
 export QT_QPA_PLATFORM=offscreen
 
 # clang compiles the sanitized build in about half the time GCC takes (most

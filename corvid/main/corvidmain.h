@@ -7,6 +7,10 @@
 // from the device library's threads.
 #pragma once
 
+// A slot takes a description by value: its meta-object code needs the
+// whole type.
+#include "liborvo/monitor/description.h"
+
 #include <QDateTime>
 #include <QModelIndex>
 #include <QMutex>
@@ -36,7 +40,6 @@ class WristUnitSettingsFrame;
 namespace Orvo {
 namespace Monitor {
 class Channel;
-class Description;
 } // namespace Monitor
 } // namespace Orvo
 

@@ -1,9 +1,9 @@
 #include "corvid/main/startup.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/programinfo.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/programinfo.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/main/corvidmain.h"
 #include "corvid/main/singleinstance.h"
 #include "corvid/ui/corviddialog.h"

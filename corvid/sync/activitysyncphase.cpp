@@ -1,11 +1,12 @@
 // The activity phase and its conversion of the unit's days into web records.
 #include "corvid/sync/activitysyncphase.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/common.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/hrmweb.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/sync/commonoperations.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/web/monitor/hrmweb.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/web/monitor/activitymonitor.h"
 
 #include "liborvo/activity/activity.h"

@@ -1,11 +1,12 @@
 // The cancellation phase.
 #include "corvid/sync/cancellationsyncphase.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/common.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/hrmweb.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/sync/commonoperations.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/web/monitor/hrmweb.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/web/monitor/cancellationmonitor.h"
 
 #include "liborvo/activity/activity.h"

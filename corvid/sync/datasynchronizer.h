@@ -5,7 +5,7 @@
 // run goes on, stops and what the user is told.
 #pragma once
 
-#include "corvid/sync/states.h"
+#include "corvid/ground/states.h"
 
 #include <QDialogButtonBox>
 #include <QHash>

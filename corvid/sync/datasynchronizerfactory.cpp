@@ -2,9 +2,9 @@
 // with their element names, and the run built from them.
 #include "corvid/sync/datasynchronizerfactory.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/hrmweb.h"
+#include "corvid/ground/applog.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/web/monitor/hrmweb.h"
 #include "corvid/sync/activitysyncphase.h"
 #include "corvid/sync/cancellationsyncphase.h"
 #include "corvid/sync/datasynchronizer.h"

@@ -2,7 +2,7 @@
 // type, limits, race pace, phase results, the GPS route and the feedback.
 #include "corvid/sync/exesyncphaseconverter.h"
 
-#include "corvid/core/common.h"
+#include "corvid/web/soap/common.h"
 #include "corvid/sync/unitconverters.h"
 
 #include "liborvo/cadence/cadence.h"

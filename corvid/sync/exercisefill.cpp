@@ -2,7 +2,7 @@
 // as web objects.
 #include "corvid/sync/exercisefill.h"
 
-#include "corvid/core/common.h"
+#include "corvid/web/soap/common.h"
 #include "corvid/sync/exesyncphaseconverter.h"
 #include "corvid/sync/unitconverters.h"
 #include "corvid/web/objects/sports.h"

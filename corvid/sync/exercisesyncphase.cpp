@@ -1,11 +1,11 @@
 // The exercise phase.
 #include "corvid/sync/exercisesyncphase.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/common.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/hrmweb.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/web/monitor/hrmweb.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/sync/exercisefill.h"
 #include "corvid/sync/unitconverters.h"
 #include "corvid/web/monitor/exercisemonitor.h"

@@ -1,9 +1,11 @@
 // Conversions between the training computer's product values and the web
-// objects: its general settings both ways, its reminder and the cardio
-// program with the weekly summaries towards the web, the activity program
-// and the product defaults towards the device.
+// objects: its general settings both ways, its reminder towards the web,
+// the activity program and the product defaults towards the device; the
+// cardio program and the weekly summaries towards the web are the web
+// client's (cardioconversions.h).
 #pragma once
 
+#include "corvid/web/monitor/cardioconversions.h"
 #include "corvid/web/objects/product.h"
 #include "corvid/web/objects/program.h"
 
@@ -16,13 +18,6 @@
 #include <vector>
 
 namespace Orvo {
-namespace Cardio {
-class Program;
-}
-namespace Summary {
-class Data;
-class Week;
-} // namespace Summary
 namespace Product {
 class Monitor;
 }
@@ -30,22 +25,6 @@ namespace Reminder {
 class Monitor;
 }
 } // namespace Orvo
-
-// Active flag, duration, number of exercises and one web zone per device
-// zone in order (time inside, heart-rate bounds, calories); id and calories
-// of the program stay 0.
-Corvid::Object::Program::CardioProgram
-convertOrvoCardioProgramToCorvidCardioProgram(const Orvo::Cardio::Program& program);
-
-// Duration, calories, exercises, the distance in whole kilometres (0
-// without one) and one summary zone per zone time.
-Corvid::Object::Summary::SummaryData
-convertOrvoSummaryDataToCorvidSummaryData(const Orvo::Summary::Data& data);
-
-// One web week per device week, in order: dates, advice and feedback codes
-// when the week has them, targets when present, and results.
-QList<Corvid::Object::Summary::Week>
-convertOrvoSummaryWeeksToCorvidWeeks(const std::vector<Orvo::Summary::Week>& weeks);
 
 // The device's settings as the web keeps them; only what the device can
 // take is set (face and label only for the Ibis). The language and the

@@ -1,10 +1,10 @@
 // The sport phase.
 #include "corvid/sync/sportsyncphase.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/hrmweb.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/web/monitor/hrmweb.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/sync/exesyncphaseconverter.h"
 #include "corvid/web/monitor/sportmonitor.h"
 

@@ -1,10 +1,10 @@
 // The strength phase.
 #include "corvid/sync/strengthsyncphase.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/hrmweb.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/web/monitor/hrmweb.h"
+#include "corvid/ground/uitext.h"
 
 #include "liborvo/strength/strength.h"
 

@@ -1,8 +1,8 @@
 // The phase base's report and its shared handling of device failures.
 #include "corvid/sync/syncphase.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/uitext.h"
 #include "liborvo/connection/exception.h"
 #include "liborvo/system/exception.h"
 

@@ -4,9 +4,9 @@
 // and the handling of device failures that every phase shares.
 #pragma once
 
-#include "corvid/core/corvidglobals.h"
-#include "corvid/core/hrmweb.h"
-#include "corvid/sync/states.h"
+#include "corvid/ground/corvidglobals.h"
+#include "corvid/web/monitor/hrmweb.h"
+#include "corvid/ground/states.h"
 #include "corvid/web/monitor/abstract.h"
 
 #include <QDialogButtonBox>

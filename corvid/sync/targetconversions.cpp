@@ -1,7 +1,7 @@
 // The exercise target conversions towards the training computer.
 #include "corvid/sync/targetconversions.h"
 
-#include "corvid/core/applog.h"
+#include "corvid/ground/applog.h"
 
 #include "liborvo/heartrate/heartrate.h"
 #include "liborvo/phase/program.h"

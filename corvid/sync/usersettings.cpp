@@ -1,11 +1,11 @@
 // The user-settings conversions, merge and defaults.
 #include "corvid/sync/usersettings.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/common.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/uitext.h"
-#include "corvid/sync/states.h"
+#include "corvid/ground/applog.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/uitext.h"
+#include "corvid/ground/states.h"
 #include "corvid/sync/unitconverters.h"
 
 #include "liborvo/connection/exception.h"

@@ -3,7 +3,7 @@
 // to the device, and the defaults a reset device gets.
 #pragma once
 
-#include "corvid/core/corvidglobals.h"
+#include "corvid/ground/corvidglobals.h"
 #include "corvid/web/objects/usertype.h"
 
 #include "liborvo/user/settings.h"

@@ -1,10 +1,10 @@
 // The user phase.
 #include "corvid/sync/usersyncphase.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/hrmweb.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/web/monitor/hrmweb.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/sync/usersettings.h"
 #include "corvid/web/monitor/usermonitor.h"
 

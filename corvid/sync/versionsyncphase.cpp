@@ -1,10 +1,10 @@
 // The version phase and the version comparison it shares with nobody else.
 #include "corvid/sync/versionsyncphase.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/common.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/web/monitor/versionmonitor.h"
 
 #include <QCoreApplication>

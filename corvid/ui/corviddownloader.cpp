@@ -1,9 +1,9 @@
 // The installer download over QNetworkAccessManager.
 #include "corvid/ui/corviddownloader.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/web/soap/soapprovider.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "corvid/ui/corvidnotificationpopup.h"
 
-#include "corvid/core/appsettings.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/maindialogs.h"
 #include "corvid/ui/textframe.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "corvid/sync/datasynchronizer.h"
-#include "corvid/sync/states.h"
+#include "corvid/ground/states.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>

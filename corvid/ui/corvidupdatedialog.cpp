@@ -1,9 +1,9 @@
 // The update dialog around the installer download.
 #include "corvid/ui/corvidupdatedialog.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corviddownloader.h"
 #include "corvid/ui/maindialogs.h"

@@ -1,8 +1,8 @@
 #include "corvid/ui/loginframe.h"
 
-#include "corvid/core/appsettings.h"
-#include "corvid/core/uitext.h"
-#include "corvid/core/weblinks.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/uitext.h"
+#include "corvid/ground/weblinks.h"
 #include "corvid/ui/progressbarframe.h"
 #include "corvid/ui/tools.h"
 

@@ -1,9 +1,9 @@
 // The main controller's framed dialogs and the shared window decoration.
 #include "corvid/ui/maindialogs.h"
 
-#include "corvid/core/appsettings.h"
-#include "corvid/core/uitext.h"
-#include "corvid/core/weblinks.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/uitext.h"
+#include "corvid/ground/weblinks.h"
 #include "corvid/ui/progressbarframe.h"
 #include "corvid/ui/textframe.h"
 #include "corvid/ui/tools.h"

@@ -8,7 +8,7 @@
 // program works with it.
 #pragma once
 
-#include "corvid/sync/states.h"
+#include "corvid/ground/states.h"
 
 #include "liborvo/monitor/description.h"
 

@@ -1,6 +1,6 @@
 #include "corvid/ui/tools.h"
 
-#include "corvid/core/appsettings.h"
+#include "corvid/ground/appsettings.h"
 
 #include <QAbstractButton>
 #include <QFile>

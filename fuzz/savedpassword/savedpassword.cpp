@@ -1,8 +1,8 @@
 // Saved passwords as read from the settings file, which anyone with the
 // file can edit: any text must decode without crashing, and whatever
 // decodes must be a password that encodes back to a form decoding to it.
-#include "corvid/core/savedpassword.h"
-#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/ground/savedpassword.h"
+#include "corvid/ground/tests/temporaryhome.h"
 
 #include <QString>
 

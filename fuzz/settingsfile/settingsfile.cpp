@@ -2,8 +2,8 @@
 // whatever it holds, every value the program reads from it reads without
 // crashing, for the program as a whole and for each login and unit the
 // file names, and a saved password reads back as what it stores.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/tests/temporaryhome.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -4,9 +4,9 @@
 // walks a fault and chooses the outcome. The input's first byte picks the
 // error code the network layer reported; nothing may crash, hang or grow
 // without bound, and a reply that ends as a response must not be empty.
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/fakemonitor.h"
-#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/fakemonitor.h"
+#include "corvid/ground/tests/temporaryhome.h"
 #include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/soap/soapprovider.h"
 #include "corvid/web/soap/transformtypes.h"

@@ -15,10 +15,10 @@
 
 #include "tools/corvid-screens/settingswindow.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/window/configwidget.h"
 #include "corvid/settings/window/configwidgetcontroller.h"
-#include "corvid/ui/wristunitsettingsframe.h"
+#include "corvid/settings/window/wristunitsettingsframe.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

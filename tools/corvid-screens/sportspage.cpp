@@ -7,7 +7,7 @@
 
 #include "tools/corvid-screens/sportspage.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/equipment/equipmentmodel.h"
 #include "corvid/settings/framework/monitordatacommitthread.h"
 #include "corvid/settings/sport/displaysettingsmodel.h"

@@ -1,7 +1,7 @@
 // The tray's menu popped up in each service mode, a notification message and
 // the settings dialog on each of its tabs, with the proxy typed in by hand.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/devicemodels.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/devicemodels.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corvidnotificationpopup.h"
 #include "corvid/ui/corvidtrayicon.h"

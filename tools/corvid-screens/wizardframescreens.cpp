@@ -2,7 +2,7 @@
 // from the welcome to the login, with its own buttons and step list, the
 // device list with a training computer picked, the pairing, and the login
 // page empty, rejected and with the connection lost.
-#include "corvid/core/devicemodels.h"
+#include "corvid/presence/devicemodels.h"
 #include "corvid/ui/dockframe.h"
 #include "corvid/ui/loginframe.h"
 #include "corvid/ui/wizard/authorizationpage.h"

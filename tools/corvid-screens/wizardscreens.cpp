@@ -1,10 +1,10 @@
 // The wizard's pages in a stand-in for the program's main window: a header
 // over a wizard of the program's size holding the pages and the step list,
 // each page shown in its states on made-up training computers.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/devicemodels.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/fakemonitor.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/devicemodels.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/fakemonitor.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corvidtransferwidget.h"
 #include "corvid/ui/dockframe.h"

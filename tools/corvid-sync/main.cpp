@@ -12,10 +12,10 @@
 //
 // FILE holds "<email>:<password>" on its first line. The program ends when N
 // runs (default 2) have ended, or after S seconds (default 120).
-#include "corvid/core/appsettings.h"
-#include "corvid/core/common.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/listener.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/presence/listener.h"
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/sync/syncphase.h"

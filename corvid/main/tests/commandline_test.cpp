@@ -1,9 +1,9 @@
 // The program's start: the options as one table of command lines, the
 // translation lookup with its fall-back, the notice of a second start, and
 // the program itself started with a wrong command line.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/tests/printqstring.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/tests/printqstring.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/main/startup.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/textframe.h"

@@ -2,8 +2,8 @@
 // offscreen platform (an 800 x 600 primary screen), with a settings store
 // and an application log of their own and the program's resources
 // registered.
-#include "corvid/core/applog.h"
-#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/tests/temporaryhome.h"
 #include "corvid/ui/resources.h"
 
 #include <QApplication>

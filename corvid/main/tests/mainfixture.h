@@ -8,10 +8,10 @@
 
 #include "tools/orvod-sim/simulator.h"
 
-#include "corvid/core/appsettings.h"
-#include "corvid/core/common.h"
-#include "corvid/core/devicemodels.h"
-#include "corvid/core/listener.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/presence/devicemodels.h"
+#include "corvid/presence/listener.h"
 #include "corvid/main/corvidmain.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/textframe.h"

@@ -4,8 +4,8 @@
 // with its report, its cancel and its end through an error.
 #include "corvid/main/tests/mainfixture.h"
 
-#include "corvid/core/authenticator.h"
-#include "corvid/core/tests/printqstring.h"
+#include "corvid/presence/authenticator.h"
+#include "corvid/ground/tests/printqstring.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
 // One instance per user: a second start hands its text to the first over
 // the user's own socket. The running side serves in a thread of its own
 // here, since a sender waits for the answer in its thread.
-#include "corvid/core/tests/printqstring.h"
+#include "corvid/ground/tests/printqstring.h"
 #include "corvid/main/singleinstance.h"
 
 #include <gtest/gtest.h>

@@ -5,12 +5,12 @@
 // anyway?" question, the touched-time drift and the link a unit fits.
 #include "corvid/main/tests/mainfixture.h"
 
-#include "corvid/core/authenticator.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/fakemonitor.h"
-#include "corvid/core/tests/printqstring.h"
-#include "corvid/core/uitext.h"
-#include "corvid/ui/wristunitsettingsframe.h"
+#include "corvid/presence/authenticator.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/fakemonitor.h"
+#include "corvid/ground/tests/printqstring.h"
+#include "corvid/ground/uitext.h"
+#include "corvid/settings/window/wristunitsettingsframe.h"
 #include "corvid/ui/wizard/corvidwizard.h"
 #include "corvid/ui/wizard/welcomepage.h"
 

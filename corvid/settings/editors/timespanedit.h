@@ -4,7 +4,7 @@
 // the next one, selected, so that digits simply overwrite.
 #pragma once
 
-#include "corvid/settings/framework/timespan.h"
+#include "corvid/ground/timespan.h"
 
 #include <QAbstractSpinBox>
 

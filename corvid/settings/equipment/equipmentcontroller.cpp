@@ -1,6 +1,6 @@
 #include "corvid/settings/equipment/equipmentcontroller.h"
 
-#include "corvid/core/appsettings.h"
+#include "corvid/ground/appsettings.h"
 #include "corvid/settings/display/displaycontroller.h"
 #include "corvid/settings/display/displaymodel.h"
 #include "corvid/settings/display/displaywidget.h"

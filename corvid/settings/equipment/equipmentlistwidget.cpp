@@ -1,6 +1,6 @@
 #include "corvid/settings/equipment/equipmentlistwidget.h"
 
-#include "corvid/core/constants.h"
+#include "corvid/ground/constants.h"
 #include "corvid/settings/widgets/custompushbutton.h"
 #include "corvid/settings/widgets/listviewwidget.h"
 

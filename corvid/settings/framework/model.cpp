@@ -1,6 +1,6 @@
 #include "corvid/settings/framework/model.h"
 
-#include "corvid/core/applog.h"
+#include "corvid/ground/applog.h"
 #include "corvid/settings/framework/tools.h"
 #include "liborvo/connection/exception.h"
 #include "liborvo/monitor/lock.h"

@@ -1,6 +1,6 @@
 #include "corvid/settings/framework/tools.h"
 
-#include "corvid/core/common.h"
+#include "corvid/web/soap/common.h"
 #include "liborvo/logo/monochrome.h"
 #include "liborvo/system/calendar.h"
 #include "liborvo/system/duration.h"

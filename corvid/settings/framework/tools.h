@@ -4,7 +4,7 @@
 // and controllers. The conversions keep no state and run in any thread.
 #pragma once
 
-#include "corvid/settings/framework/timespan.h"
+#include "corvid/ground/timespan.h"
 #include "corvid/settings/framework/updatenesting.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "corvid/settings/general/generalsettingsmodel.h"
 
-#include "corvid/core/common.h"
+#include "corvid/web/soap/common.h"
 #include "corvid/settings/framework/tools.h"
 #include "liborvo/monitor/description.h"
 #include "liborvo/powersave/monitor.h"

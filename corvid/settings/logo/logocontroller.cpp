@@ -1,6 +1,6 @@
 #include "corvid/settings/logo/logocontroller.h"
 
-#include "corvid/core/appsettings.h"
+#include "corvid/ground/appsettings.h"
 #include "corvid/settings/logo/logodata.h"
 #include "corvid/settings/logo/logomodel.h"
 #include "corvid/settings/logo/logopicture.h"

@@ -1,6 +1,6 @@
 #include "corvid/settings/sport/sportaddcontroller.h"
 
-#include "corvid/core/appsettings.h"
+#include "corvid/ground/appsettings.h"
 #include "corvid/settings/framework/monitordatacommitthread.h"
 #include "corvid/settings/sport/selectsporticonwidget.h"
 #include "corvid/settings/sport/sportaddwidget.h"

@@ -1,9 +1,9 @@
 #include "corvid/settings/sport/sporteditcontroller.h"
 
-#include "corvid/core/appsettings.h"
+#include "corvid/ground/appsettings.h"
 #include "corvid/settings/equipment/equipmentmodel.h"
 #include "corvid/settings/framework/monitordatacommitthread.h"
-#include "corvid/settings/framework/timespan.h"
+#include "corvid/ground/timespan.h"
 #include "corvid/settings/framework/tools.h"
 #include "corvid/settings/sport/displaysettingswidget.h"
 #include "corvid/settings/sport/selectsporticonwidget.h"

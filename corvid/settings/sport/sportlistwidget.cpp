@@ -1,6 +1,6 @@
 #include "corvid/settings/sport/sportlistwidget.h"
 
-#include "corvid/core/constants.h"
+#include "corvid/ground/constants.h"
 #include "corvid/settings/widgets/custompushbutton.h"
 #include "corvid/settings/widgets/listviewwidget.h"
 

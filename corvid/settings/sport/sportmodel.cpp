@@ -1,6 +1,6 @@
 #include "corvid/settings/sport/sportmodel.h"
 
-#include "corvid/core/applog.h"
+#include "corvid/ground/applog.h"
 #include "corvid/settings/framework/tools.h"
 #include "liborvo/connection/exception.h"
 #include "liborvo/logo/monochrome.h"

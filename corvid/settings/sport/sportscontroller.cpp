@@ -1,6 +1,6 @@
 #include "corvid/settings/sport/sportscontroller.h"
 
-#include "corvid/core/appsettings.h"
+#include "corvid/ground/appsettings.h"
 #include "corvid/settings/equipment/equipmentmodel.h"
 #include "corvid/settings/framework/monitordatacommitthread.h"
 #include "corvid/settings/sport/displaysettingscontroller.h"

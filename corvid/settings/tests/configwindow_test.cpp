@@ -5,7 +5,7 @@
 // without a device and closing while a load runs.
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/device/devicesettingscontroller.h"
 #include "corvid/settings/device/devicesettingswidget.h"
 #include "corvid/settings/equipment/equipmentcontroller.h"

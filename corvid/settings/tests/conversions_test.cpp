@@ -1,5 +1,5 @@
-#include "corvid/core/constants.h"
-#include "corvid/settings/framework/timespan.h"
+#include "corvid/ground/constants.h"
+#include "corvid/ground/timespan.h"
 #include "corvid/settings/framework/tools.h"
 
 #include "liborvo/logo/monochrome.h"

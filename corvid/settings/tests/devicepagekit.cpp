@@ -1,7 +1,7 @@
 // The general and training pages' mounted units and their creators.
 #include "corvid/settings/tests/devicepagekit.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/factory.h"
 #include "liborvo/gannet/monitor.h"

@@ -6,7 +6,7 @@
 #include "corvid/sync/tests/synckit.h"
 #include "tools/orvod-sim/finch.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/device/devicesettingscontroller.h"
 #include "corvid/settings/display/displaydata.h"
 #include "corvid/settings/display/displaymodel.h"

@@ -1,7 +1,7 @@
 // The bike display page's mounted units and their creator.
 #include "corvid/settings/tests/displaykit.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "liborvo/gannet/factory.h"
 
 #include <set>

@@ -1,7 +1,7 @@
 // The equipment page tests' mounted units and their creator.
 #include "corvid/settings/tests/equipmentkit.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/tests/displaykit.h"
 #include "liborvo/gannet/factory.h"
 

@@ -10,7 +10,7 @@
 #include "corvid/settings/tests/equipmentkit.h"
 #include "tools/orvod-sim/egret.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/equipment/equipmentdata.h"
 #include "corvid/settings/equipment/equipmentmodel.h"
 #include "liborvo/text/con7.h"

@@ -8,7 +8,7 @@
 #include "corvid/settings/tests/equipmentkit.h"
 #include "tools/orvod-sim/finch.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/display/displaydata.h"
 #include "corvid/settings/display/displaymodel.h"
 #include "corvid/settings/display/displaywidget.h"

@@ -7,7 +7,7 @@
 // same track.
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/tests/exportkit.h"
 #include "corvid/settings/tests/testpage.h"

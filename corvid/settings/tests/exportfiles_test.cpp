@@ -3,7 +3,7 @@
 // read back by the kit's readers, which know only the file formats.
 #include "corvid/settings/tests/exportkit.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/training/gpxdocumentbuilder.h"
 #include "corvid/settings/training/hrmdocument.h"

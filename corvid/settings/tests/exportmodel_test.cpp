@@ -4,7 +4,7 @@
 // and files that cannot be written.
 #include "corvid/settings/tests/exportkit.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/tests/testpage.h"
 #include "corvid/settings/tests/userpage.h"

@@ -7,7 +7,7 @@
 #include "corvid/sync/tests/synckit.h"
 #include "tools/orvod-sim/finch.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/framework/data.h"
 #include "corvid/settings/framework/model.h"
 #include "corvid/settings/tests/testpage.h"

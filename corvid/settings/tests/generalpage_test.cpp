@@ -9,7 +9,7 @@
 #include "corvid/settings/tests/settingstestkit.h"
 #include "tools/orvod-sim/heron.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/editors/analogwatchwidget.h"
 #include "corvid/settings/editors/datetimeedit.h"
 #include "corvid/settings/general/generalsettingscontroller.h"

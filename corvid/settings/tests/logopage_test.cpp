@@ -11,7 +11,7 @@
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/logo/defaultface.h"
 #include "corvid/settings/logo/logocontroller.h"
 #include "corvid/settings/logo/logodata.h"

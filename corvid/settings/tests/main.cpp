@@ -1,8 +1,8 @@
 // The settings tests run under a widget application (the page views are
 // widgets), in a home of their own, with the application log open so that
 // they can read what the models log.
-#include "corvid/core/applog.h"
-#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/tests/temporaryhome.h"
 
 #include <QApplication>
 #include <QString>

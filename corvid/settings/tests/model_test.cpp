@@ -1,6 +1,6 @@
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/framework/validator.h"
 #include "corvid/settings/tests/testpage.h"
 #include "liborvo/connection/exception.h"

@@ -1,6 +1,6 @@
 #include "corvid/settings/tests/settingstestkit.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/ui/corvidadopteddialog.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "corvid/sync/tests/synckit.h"
 #include "tools/orvod-sim/heron.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/sport/sportlistmodel.h"
 #include "corvid/settings/sport/sportmodel.h"
 #include "corvid/settings/tests/testpage.h"

@@ -1,7 +1,7 @@
 // The sport settings tests' mounted units and their creator.
 #include "corvid/settings/tests/sportkit.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/ui/resources.h"
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/factory.h"

@@ -7,7 +7,7 @@
 // before any Qt header.
 #include "corvid/settings/tests/sportkit.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/framework/tools.h"
 #include "corvid/settings/sport/sportlistmodel.h"
 #include "corvid/settings/tests/testpage.h"

@@ -8,7 +8,7 @@
 #include "corvid/settings/tests/sportkit.h"
 #include "tools/orvod-sim/heron.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/equipment/equipmentmodel.h"
 #include "corvid/settings/sport/selectsporticonwidget.h"
 #include "corvid/settings/sport/displaysettingsmodel.h"

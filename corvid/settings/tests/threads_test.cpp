@@ -1,6 +1,6 @@
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/framework/monitordatacommitthread.h"
 #include "corvid/settings/framework/monitordataloaderthread.h"

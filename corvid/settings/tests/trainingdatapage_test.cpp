@@ -11,8 +11,8 @@
 #include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/heronsamples.h"
 
-#include "corvid/core/appsettings.h"
-#include "corvid/core/hrmlocal.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/tests/testpage.h"
 #include "corvid/settings/training/trainingdatacontroller.h"

@@ -8,7 +8,7 @@
 #include "corvid/settings/tests/devicepagekit.h"
 #include "tools/orvod-sim/finch.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/editors/timespanedit.h"
 #include "corvid/settings/tests/testpage.h"
 #include "corvid/settings/training/devicetrainingsettingscontroller.h"

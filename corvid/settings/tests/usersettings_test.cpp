@@ -4,7 +4,7 @@
 // controller make of the user's entries, and what a save writes.
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/framework/modelfeaturetable.h"
 #include "corvid/settings/tests/testpage.h"
 #include "corvid/settings/tests/userpage.h"

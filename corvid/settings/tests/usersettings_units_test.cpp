@@ -7,7 +7,7 @@
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/tests/userpage.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The watch and logo pages' mounted units and their creator.
 #include "corvid/settings/tests/watchlogokit.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/factory.h"
 #include "liborvo/gannet/monitor.h"

@@ -8,7 +8,7 @@
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/tests/testpage.h"
 #include "corvid/settings/watch/watchcontroller.h"
 #include "corvid/settings/watch/watchdata.h"

@@ -8,12 +8,12 @@
 #include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/heronsamples.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/window/configwidget.h"
 #include "corvid/settings/window/configwidgetcontroller.h"
 #include "corvid/settings/window/configwidgetmodel.h"
 #include "corvid/ui/trainingcomputerinfo.h"
-#include "corvid/ui/wristunitsettingsframe.h"
+#include "corvid/settings/window/wristunitsettingsframe.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

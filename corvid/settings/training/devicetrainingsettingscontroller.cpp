@@ -1,7 +1,7 @@
 #include "corvid/settings/training/devicetrainingsettingscontroller.h"
 
-#include "corvid/core/appsettings.h"
-#include "corvid/settings/framework/timespan.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/timespan.h"
 #include "corvid/settings/framework/view.h"
 #include "corvid/settings/training/devicetrainingsettingsdata.h"
 #include "corvid/settings/training/devicetrainingsettingsmodel.h"

@@ -1,6 +1,6 @@
 #include "corvid/settings/training/gpxdocumentbuilder.h"
 
-#include "corvid/core/applog.h"
+#include "corvid/ground/applog.h"
 #include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/framework/tools.h"
 #include "liborvo/exercise/abstract.h"

@@ -3,7 +3,7 @@
 // lays it out as bracketed sections of CRLF-ended lines.
 #pragma once
 
-#include "corvid/settings/framework/timespan.h"
+#include "corvid/ground/timespan.h"
 
 #include <QDate>
 #include <QList>

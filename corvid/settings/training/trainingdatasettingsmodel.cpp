@@ -1,7 +1,7 @@
 #include "corvid/settings/training/trainingdatasettingsmodel.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
 
 TrainingSettingsData::TrainingSettingsData() {
     qRegisterMetaType<TrainingSettingsData>("TrainingSettingsData");

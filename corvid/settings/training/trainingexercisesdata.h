@@ -3,7 +3,7 @@
 #pragma once
 
 #include "corvid/settings/framework/data.h"
-#include "corvid/settings/framework/timespan.h"
+#include "corvid/ground/timespan.h"
 
 #include <QDateTime>
 #include <QList>

@@ -7,7 +7,7 @@
 // slot fills its controls without emitting a change signal.
 #pragma once
 
-#include "corvid/settings/framework/timespan.h"
+#include "corvid/ground/timespan.h"
 #include "corvid/settings/training/trainingvalues.h"
 
 #include <QList>

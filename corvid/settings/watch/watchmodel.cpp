@@ -1,6 +1,6 @@
 #include "corvid/settings/watch/watchmodel.h"
 
-#include "corvid/core/common.h"
+#include "corvid/web/soap/common.h"
 #include "corvid/settings/framework/tools.h"
 #include "liborvo/clock/watch.h"
 

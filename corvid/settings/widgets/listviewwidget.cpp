@@ -1,6 +1,6 @@
 #include "corvid/settings/widgets/listviewwidget.h"
 
-#include "corvid/core/constants.h"
+#include "corvid/ground/constants.h"
 
 #include <QChildEvent>
 #include <QCursor>

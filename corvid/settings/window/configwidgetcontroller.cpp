@@ -1,7 +1,7 @@
 #include "corvid/settings/window/configwidgetcontroller.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
 #include "corvid/settings/device/devicesettingscontroller.h"
 #include "corvid/settings/display/displaymodel.h"
 #include "corvid/settings/equipment/equipmentcontroller.h"

@@ -6,7 +6,7 @@
 // a lost connection.
 #pragma once
 
-#include "corvid/core/corvidglobals.h"
+#include "corvid/ground/corvidglobals.h"
 #include "corvid/settings/framework/controller.h"
 #include "corvid/settings/window/configwidget.h"
 

@@ -4,7 +4,7 @@
 // device but never writes it.
 #pragma once
 
-#include "corvid/core/corvidglobals.h"
+#include "corvid/ground/corvidglobals.h"
 #include "corvid/settings/framework/model.h"
 #include "corvid/settings/window/configwidgetdata.h"
 

@@ -5,7 +5,7 @@
 // carries across the days of one conversion.
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/core/tests/printqstring.h"
+#include "corvid/ground/tests/printqstring.h"
 #include "corvid/sync/activitysyncphase.h"
 
 #include <gtest/gtest.h>

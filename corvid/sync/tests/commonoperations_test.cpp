@@ -5,11 +5,12 @@
 // call through the caller's state and message.
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/core/common.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/printqstring.h"
-#include "corvid/core/uitext.h"
-#include "corvid/sync/states.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/sync/commonoperations.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/printqstring.h"
+#include "corvid/ground/uitext.h"
+#include "corvid/ground/states.h"
 #include "corvid/sync/tests/syncrun.h"
 
 #include "liborvo/connection/exception.h"

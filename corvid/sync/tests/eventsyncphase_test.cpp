@@ -6,10 +6,10 @@
 // is left alone. And the two conversions.
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/core/common.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/printqstring.h"
-#include "corvid/core/uitext.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/printqstring.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/sync/eventsyncphase.h"
 #include "corvid/sync/tests/syncrun.h"
 

@@ -3,7 +3,7 @@
 // sport of the exercise and the sport profiles of the device.
 #pragma once
 
-#include "corvid/core/tests/fakemonitor.h"
+#include "corvid/ground/tests/fakemonitor.h"
 
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/feedback/recorder.h"

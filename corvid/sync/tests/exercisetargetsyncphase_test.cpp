@@ -6,9 +6,9 @@
 // what was written and reports nothing to the web.
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/printqstring.h"
-#include "corvid/core/uitext.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/printqstring.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/sync/exercisetargetsyncphase.h"
 #include "corvid/sync/tests/syncrun.h"
 

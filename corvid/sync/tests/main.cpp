@@ -1,7 +1,7 @@
 // The sync engine's tests run under an application object, so that the
 // network replies of the web run have an event loop to arrive in, and in a
 // home of their own.
-#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/ground/tests/temporaryhome.h"
 
 #include <QCoreApplication>
 

@@ -3,8 +3,8 @@
 // crosses only where the other side can take it.
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/core/common.h"
-#include "corvid/core/tests/printqstring.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/ground/tests/printqstring.h"
 #include "corvid/sync/programconversions.h"
 
 #include <gtest/gtest.h>

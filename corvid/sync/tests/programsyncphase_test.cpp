@@ -5,10 +5,10 @@
 // program before the save while No saves nothing.
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/core/appsettings.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/printqstring.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/printqstring.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/sync/programsyncphase.h"
 #include "corvid/sync/tests/syncrun.h"
 

@@ -5,9 +5,9 @@
 // carried across a retry, and a failed write.
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/printqstring.h"
-#include "corvid/core/uitext.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/printqstring.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/sync/strengthsyncphase.h"
 #include "corvid/sync/tests/syncrun.h"
 

@@ -2,7 +2,7 @@
 // handles of what the simulator mounts.
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 
 #include <QCoreApplication>
 #include <QThread>

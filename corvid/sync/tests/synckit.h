@@ -12,8 +12,8 @@
 // before any Qt header.
 #include "tools/orvod-sim/simulator.h"
 
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/fakemonitor.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/fakemonitor.h"
 #include "liborvo/activity/activity.h"
 #include "liborvo/aptrix/aptrix.h"
 #include "liborvo/calendar/monitor.h"

@@ -1,7 +1,7 @@
 // The phase base: what a failure of device work turns into, by the kind of
 // exception, and the one final report a phase sends.
-#include "corvid/core/tests/printqstring.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/tests/printqstring.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/sync/syncphase.h"
 #include "liborvo/connection/exception.h"
 #include "liborvo/system/exception_templates.h"

@@ -1,8 +1,8 @@
 // The scripted phase, the recorder of a run's signals and the wait.
 #include "corvid/sync/tests/syncrun.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/soap/transformtypes.h"

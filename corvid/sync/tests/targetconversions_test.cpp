@@ -4,7 +4,7 @@
 // phase's guidance, end and loop.
 #include "corvid/sync/targetconversions.h"
 
-#include "corvid/core/tests/printqstring.h"
+#include "corvid/ground/tests/printqstring.h"
 #include "corvid/sync/tests/syncrun.h"
 #include "corvid/web/soap/transformtypes.h"
 

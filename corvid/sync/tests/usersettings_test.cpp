@@ -4,12 +4,12 @@
 // writes, and the defaults of a reset device.
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/common.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/printqstring.h"
-#include "corvid/core/uitext.h"
-#include "corvid/sync/states.h"
+#include "corvid/ground/applog.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/printqstring.h"
+#include "corvid/ground/uitext.h"
+#include "corvid/ground/states.h"
 #include "corvid/sync/tests/syncrun.h"
 #include "corvid/sync/usersettings.h"
 

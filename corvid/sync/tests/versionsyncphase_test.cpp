@@ -4,11 +4,11 @@
 // their answers and the wizard command.
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/core/appsettings.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/hrmweb.h"
-#include "corvid/core/tests/printqstring.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/web/monitor/hrmweb.h"
+#include "corvid/ground/tests/printqstring.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/sync/tests/syncrun.h"

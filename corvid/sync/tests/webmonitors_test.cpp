@@ -1,9 +1,9 @@
 // The web side of a run: the fifteen monitors in their fixed order, owned
 // by a new HRMWeb per call, and the kind finders the phases and the
 // reservation monitor use.
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/fakemonitor.h"
-#include "corvid/core/hrmweb.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/fakemonitor.h"
+#include "corvid/web/monitor/hrmweb.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/web/monitor/activitymonitor.h"
 #include "corvid/web/monitor/cancellationmonitor.h"

@@ -1,11 +1,11 @@
 // Every operation of the fifteen web monitors of a run, one after another
 // through one provider against the test web service: each posts its
 // operation's SOAPAction and body element and is answered by its signal.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/common.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/fakemonitor.h"
-#include "corvid/core/hrmweb.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/fakemonitor.h"
+#include "corvid/web/monitor/hrmweb.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/web/monitor/activitymonitor.h"
 #include "corvid/web/monitor/cancellationmonitor.h"

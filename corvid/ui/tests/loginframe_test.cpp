@@ -2,9 +2,9 @@
 // what it loads and stores of a remembered login (never the password in
 // the clear), in the wizard and the settings dialog and in the activity
 // service, which keeps its login in memory only.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/uitext.h"
-#include "corvid/core/weblinks.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/uitext.h"
+#include "corvid/ground/weblinks.h"
 #include "corvid/ui/loginframe.h"
 #include "corvid/ui/progressbarframe.h"
 #include "corvid/ui/tests/printqt.h"

@@ -1,7 +1,7 @@
 // The window tests run in a QApplication on the offscreen platform (an
 // 800 x 600 primary screen), with a settings store of their own and the
 // program's resources registered.
-#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/ground/tests/temporaryhome.h"
 #include "corvid/ui/resources.h"
 
 #include <QApplication>

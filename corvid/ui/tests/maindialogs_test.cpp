@@ -1,9 +1,9 @@
 // The main controller's framed dialogs: what each builder makes in either
 // service mode (title, buttons, frame, shape, modality, place, text), what
 // its buttons do, the rounded look and the transfer-unit pictures.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/uitext.h"
-#include "corvid/core/weblinks.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/uitext.h"
+#include "corvid/ground/weblinks.h"
 #include "corvid/ui/bottomframe.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/maindialogs.h"

@@ -3,8 +3,8 @@
 // started; error replies, redirects, refused names, an unwritable folder
 // and a cancelled download, with the texts and signals the user and the
 // wizard get.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/ui/bottomframe.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corviddownloader.h"

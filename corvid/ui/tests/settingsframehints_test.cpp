@@ -3,9 +3,9 @@
 // shows, and that it has finished however the frame lets it go.
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/core/appsettings.h"
-#include "corvid/core/devicemodels.h"
-#include "corvid/core/hrmlocal.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/devicemodels.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/sync/tests/syncrun.h"
 #include "corvid/ui/settingsframe.h"
 

@@ -1,8 +1,8 @@
 // The application settings dialog's tabs carry the texts the program has
 // always shown, mixed capitals included, and the activity service shows
 // only the network tab.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/devicemodels.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/devicemodels.h"
 #include "corvid/ui/settingsframe.h"
 #include "corvid/ui/tests/printqt.h"
 

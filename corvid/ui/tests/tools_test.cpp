@@ -1,5 +1,5 @@
 // Placement, fonts, header pieces, style sheets and the device table view.
-#include "corvid/core/appsettings.h"
+#include "corvid/ground/appsettings.h"
 #include "corvid/ui/tests/printqt.h"
 #include "corvid/ui/tools.h"
 

@@ -1,10 +1,10 @@
 // The tray icon: its menu per service mode, its pictures and tool tips per
 // state, the rewiring while synchronisations run and the pages it opens.
 // Nothing here needs a tray host: the tests act on the actions.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/programinfo.h"
-#include "corvid/core/uitext.h"
-#include "corvid/core/weblinks.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/programinfo.h"
+#include "corvid/ground/uitext.h"
+#include "corvid/ground/weblinks.h"
 #include "corvid/ui/corvidmovie.h"
 #include "corvid/ui/corvidtrayicon.h"
 #include "corvid/ui/tests/printqt.h"

@@ -1,10 +1,10 @@
 #include "corvid/ui/wizard/activatetrainingcomputerpage.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/devicemodels.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/devicemodels.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/uitext.h"
 
 #include <QLabel>
 

@@ -1,9 +1,9 @@
 #include "corvid/ui/wizard/authorizationpage.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/uitext.h"
-#include "corvid/core/weblinks.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/uitext.h"
+#include "corvid/ground/weblinks.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corvidmovie.h"
 #include "corvid/ui/loginframe.h"

@@ -4,7 +4,7 @@
 // login is for and shows the rejected-login and lost-connection texts.
 #pragma once
 
-#include "corvid/sync/states.h"
+#include "corvid/ground/states.h"
 #include "corvid/ui/wizard/wizardpage.h"
 
 class CorvidMovie;

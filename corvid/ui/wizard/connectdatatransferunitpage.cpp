@@ -1,7 +1,7 @@
 #include "corvid/ui/wizard/connectdatatransferunitpage.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/uitext.h"
 
 #include <QLabel>
 

@@ -1,9 +1,9 @@
 #include "corvid/ui/wizard/corvidwizard.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corvidupdatedialog.h"
 #include "corvid/ui/maindialogs.h"

@@ -5,8 +5,8 @@
 // pages (which ask it through signals). Everything runs in the GUI thread.
 #pragma once
 
-#include "corvid/core/corvidglobals.h"
-#include "corvid/sync/states.h"
+#include "corvid/ground/corvidglobals.h"
+#include "corvid/ground/states.h"
 #include "corvid/ui/wizard/wizardtypes.h"
 
 #include <QModelIndex>

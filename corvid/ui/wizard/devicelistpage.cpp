@@ -1,8 +1,8 @@
 #include "corvid/ui/wizard/devicelistpage.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/devicemodels.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/presence/devicemodels.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corvidmovie.h"
 #include "corvid/ui/maindialogs.h"

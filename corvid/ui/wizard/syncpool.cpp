@@ -1,6 +1,6 @@
 #include "corvid/ui/wizard/syncpool.h"
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 // The row's header needs the dialog it points to.
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corvidtransferwidget.h"

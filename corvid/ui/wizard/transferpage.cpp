@@ -1,11 +1,11 @@
 #include "corvid/ui/wizard/transferpage.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/programinfo.h"
-#include "corvid/core/uitext.h"
-#include "corvid/core/weblinks.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/programinfo.h"
+#include "corvid/ground/uitext.h"
+#include "corvid/ground/weblinks.h"
 // The row's header needs the dialog it points to.
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corvidtransferwidget.h"

@@ -1,7 +1,7 @@
 #include "corvid/ui/wizard/welcomepage.h"
 
-#include "corvid/core/appsettings.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/ui/tools.h"
 
 #include <QGridLayout>

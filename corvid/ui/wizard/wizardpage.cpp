@@ -1,6 +1,6 @@
 #include "corvid/ui/wizard/wizardpage.h"
 
-#include "corvid/core/appsettings.h"
+#include "corvid/ground/appsettings.h"
 #include "corvid/ui/tools.h"
 #include "corvid/ui/transferunitimage.h"
 

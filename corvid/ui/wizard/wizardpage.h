@@ -5,7 +5,7 @@
 // never calls the wizard itself).
 #pragma once
 
-#include "corvid/sync/states.h"
+#include "corvid/ground/states.h"
 #include "corvid/ui/wizard/wizardtypes.h"
 
 #include <QString>

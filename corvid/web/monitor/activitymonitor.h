@@ -4,7 +4,7 @@
 // target dates, and three service faults reported as SIGNAL_serverError.
 #pragma once
 
-#include "corvid/sync/states.h"
+#include "corvid/ground/states.h"
 #include "corvid/web/monitor/abstract.h"
 #include "corvid/web/monitor/soaplink.h"
 #include "corvid/web/objects/nullable.h"

@@ -1,7 +1,7 @@
 // The event monitor over SOAP.
 #include "corvid/web/monitor/eventmonitor.h"
 
-#include "corvid/core/applog.h"
+#include "corvid/ground/applog.h"
 #include "corvid/web/soap/servicerequests.h"
 
 namespace Corvid {

@@ -1,7 +1,7 @@
 // The program monitor over SOAP.
 #include "corvid/web/monitor/programmonitor.h"
 
-#include "corvid/sync/programconversions.h"
+#include "corvid/web/monitor/cardioconversions.h"
 #include "corvid/web/soap/servicerequests.h"
 
 namespace Corvid {

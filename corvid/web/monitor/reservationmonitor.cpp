@@ -1,9 +1,9 @@
 // The reservation monitor over SOAP.
 #include "corvid/web/monitor/reservationmonitor.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/hrmweb.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/web/monitor/hrmweb.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/web/monitor/productmonitor.h"
 #include "corvid/web/monitor/programmonitor.h"
 #include "corvid/web/monitor/usermonitor.h"

@@ -6,7 +6,7 @@
 // straight into them.
 #pragma once
 
-#include "corvid/sync/states.h"
+#include "corvid/ground/states.h"
 #include "corvid/web/monitor/abstract.h"
 #include "corvid/web/monitor/soaplink.h"
 #include "corvid/web/objects/product.h"

@@ -2,7 +2,7 @@
 // header, posting and reading.
 #include "corvid/web/monitor/soaplink.h"
 
-#include "corvid/core/common.h"
+#include "corvid/web/soap/common.h"
 #include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/soap/xmlhandler.h"
 

@@ -1,7 +1,7 @@
 // The strength monitor over SOAP.
 #include "corvid/web/monitor/strengthmonitor.h"
 
-#include "corvid/core/applog.h"
+#include "corvid/ground/applog.h"
 #include "corvid/web/soap/servicerequests.h"
 
 #include "liborvo/system/exception.h"

@@ -1,8 +1,8 @@
 // The user monitor over SOAP.
 #include "corvid/web/monitor/usermonitor.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/web/objects/members.h"
 #include "corvid/web/soap/accountrequests.h"
 

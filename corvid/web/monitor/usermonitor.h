@@ -5,7 +5,7 @@
 // message.
 #pragma once
 
-#include "corvid/sync/states.h"
+#include "corvid/ground/states.h"
 #include "corvid/web/monitor/abstract.h"
 #include "corvid/web/monitor/soaplink.h"
 #include "corvid/web/objects/usertype.h"

@@ -1,7 +1,7 @@
 // The web duration: construction, text form and signed arithmetic.
 #include "corvid/web/objects/duration.h"
 
-#include "corvid/core/constants.h"
+#include "corvid/ground/constants.h"
 #include "liborvo/system/duration.h"
 
 namespace Corvid {

@@ -2,12 +2,11 @@
 // and network errors to the user's texts.
 #include "corvid/web/soap/datatransferprovider.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/common.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/hrmweb.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/web/soap/common.h"
+#include "corvid/ground/connection.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/web/objects/header.h"
 #include "corvid/web/soap/soapprovider.h"
 #include "corvid/web/soap/xmlhandler.h"
@@ -42,7 +41,7 @@ bool isNetworkError(int code) {
 } // namespace
 
 DataTransferProvider::DataTransferProvider(const Transform::Types* types, HRMWeb* hrmWeb,
-                                           HRMLocal* hrmLocal, QObject* parent)
+                                           Connection* hrmLocal, QObject* parent)
     : QObject(parent),
       m_soapProvider(new SoapProvider(this)),
       m_types(types),

@@ -5,7 +5,7 @@
 // SIGNAL_connectionError with ready-made user texts.
 #pragma once
 
-#include "corvid/sync/states.h"
+#include "corvid/ground/states.h"
 #include "otransform/types.h"
 
 #include <QDomDocument>
@@ -13,7 +13,7 @@
 #include <QObject>
 #include <QString>
 
-class HRMLocal;
+class Connection;
 class HRMWeb;
 class QTimer;
 class SoapProvider;
@@ -22,9 +22,10 @@ class DataTransferProvider : public QObject {
     Q_OBJECT
 public:
     // Owns neither handle: the sync run deletes its web handle, which the
-    // wizard may still read after the transport has gone; `hrmLocal` is
+    // wizard may still read after the transport has gone; `hrmLocal` (the
+    // unit's handle, whose monitor takes the reply header's clock) is
     // null in the login check.
-    DataTransferProvider(const Transform::Types* types, HRMWeb* hrmWeb, HRMLocal* hrmLocal,
+    DataTransferProvider(const Transform::Types* types, HRMWeb* hrmWeb, Connection* hrmLocal,
                          QObject* parent = nullptr);
     ~DataTransferProvider() override;
 
@@ -37,7 +38,7 @@ public:
     QString soapNamespace() const { return m_soapNamespace; }
     const Transform::Types* types() const { return m_types; }
     HRMWeb* hrmWeb() const { return m_hrmWeb; }
-    HRMLocal* hrmLocal() const { return m_hrmLocal; }
+    Connection* hrmLocal() const { return m_hrmLocal; }
     SoapProvider* soapProvider() const { return m_soapProvider; }
     // The network layer's text of the latest reply (endpoint masked), for a
     // receiver that refuses a reply passed on as a response.
@@ -62,7 +63,7 @@ private:
     const Transform::Types* m_types;
     QString m_soapNamespace;
     HRMWeb* m_hrmWeb;
-    HRMLocal* m_hrmLocal;
+    Connection* m_hrmLocal;
     QTimer* m_connectionTimer = nullptr;
     bool m_timedOut = false;
     QString m_lastErrorText;

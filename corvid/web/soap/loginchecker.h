@@ -3,7 +3,7 @@
 // its own, before any training computer is synchronised.
 #pragma once
 
-#include "corvid/sync/states.h"
+#include "corvid/ground/states.h"
 
 #include <QDomDocument>
 #include <QObject>

@@ -1,10 +1,9 @@
 // The SOAP transport, each post on a connection of its own.
 #include "corvid/web/soap/soapprovider.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/uitext.h"
-#include "corvid/web/soap/datatransferprovider.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/web/soap/httppost.h"
 #include "corvid/web/soap/xmlhandler.h"
 
@@ -43,7 +42,7 @@ QNetworkReply::NetworkError classicHttpError(const HttpPost& post) {
 
 } // namespace
 
-SoapProvider::SoapProvider(DataTransferProvider* owner)
+SoapProvider::SoapProvider(QObject* owner)
     : QObject(owner),
       m_replyBound(new QTimer(this)),
       m_soapHost(AppSettings::soapHost()),

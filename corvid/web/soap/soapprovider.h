@@ -14,7 +14,6 @@
 #include <QString>
 
 class QTimer;
-class DataTransferProvider;
 class HttpPost;
 
 class SoapProvider : public QObject {
@@ -27,7 +26,9 @@ public:
     // so that no connection stays open for good.
     static constexpr int defaultReplyCap = 5 * 60 * 1000;
 
-    explicit SoapProvider(DataTransferProvider* owner);
+    // Its owner (the data transfer provider) connects to its signals; the
+    // transport itself knows nothing of it.
+    explicit SoapProvider(QObject* owner);
     ~SoapProvider() override;
 
     // Posts one request; the outcome arrives as SIGNAL_returnResponseDom

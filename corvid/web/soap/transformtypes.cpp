@@ -4,7 +4,7 @@
 // meta-types that the web client's signals carry.
 #include "corvid/web/soap/transformtypes.h"
 
-#include "corvid/sync/states.h"
+#include "corvid/ground/states.h"
 #include "corvid/web/objects/duration.h"
 #include "corvid/web/objects/exercise.h"
 #include "corvid/web/objects/exercisedata.h"

@@ -2,7 +2,7 @@
 // that bounds depth and size, and the document-order walk.
 #include "corvid/web/soap/xmlhandler.h"
 
-#include "corvid/core/applog.h"
+#include "corvid/ground/applog.h"
 #include "otransform/domreader.h"
 #include "otransform/domwriter.h"
 #include "otransform/objectreader.h"

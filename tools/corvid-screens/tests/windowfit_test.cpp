@@ -5,7 +5,7 @@
 #include "tools/corvid-screens/allscreens.h"
 #include "tools/corvid-screens/tests/windowfit.h"
 
-#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/ground/tests/temporaryhome.h"
 #include "corvid/settings/widgets/custompushbutton.h"
 #include "corvid/ui/resources.h"
 #include "corvid/ui/tools.h"

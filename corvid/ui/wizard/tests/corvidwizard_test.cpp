@@ -3,9 +3,9 @@
 // messages about running synchronisations, the commands, the transfer
 // unit's link, and a walk from the welcome page to the transfer page with
 // the login checked on the test web service.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/devicemodels.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/devicemodels.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corvidupdatedialog.h"

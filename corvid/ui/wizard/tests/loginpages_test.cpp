@@ -2,10 +2,10 @@
 // picking a training computer, the pairing texts, and the login checked on
 // the test web service (accepted, rejected, a server error, no server),
 // with the lost-connection guidance per transfer unit.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/devicemodels.h"
-#include "corvid/core/uitext.h"
-#include "corvid/core/weblinks.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/devicemodels.h"
+#include "corvid/ground/uitext.h"
+#include "corvid/ground/weblinks.h"
 #include "corvid/ui/loginframe.h"
 #include "corvid/ui/progressbarframe.h"
 #include "corvid/ui/tests/printqt.h"

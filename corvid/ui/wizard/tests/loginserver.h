@@ -3,8 +3,8 @@
 // trusting its authority, and the event loop run until a condition holds.
 #pragma once
 
-#include "corvid/core/appsettings.h"
-#include "corvid/core/common.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/web/soap/common.h"
 #include "tools/soap-server/server.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The wizard tests run in a QApplication on the offscreen platform, with a
 // settings store of their own and the program's resources registered.
-#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/ground/tests/temporaryhome.h"
 #include "corvid/ui/resources.h"
 
 #include <QApplication>

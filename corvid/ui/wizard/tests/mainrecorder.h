@@ -3,7 +3,7 @@
 // each call is recorded as text in the order it came.
 #pragma once
 
-#include "corvid/core/hrmlocal.h"
+#include "corvid/presence/hrmlocal.h"
 #include "corvid/ui/wizard/corvidwizard.h"
 
 #include <QModelIndex>

@@ -2,10 +2,10 @@
 // saved, the popup option, clearing the program's memory, the pages of the
 // user tab and a remembered login that is stored only after the test web
 // service accepts it.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/devicemodels.h"
-#include "corvid/core/programinfo.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/devicemodels.h"
+#include "corvid/ground/programinfo.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/ui/loginframe.h"
 #include "corvid/ui/settingsframe.h"
 #include "corvid/ui/wizard/tests/loginserver.h"

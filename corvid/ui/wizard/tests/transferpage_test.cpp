@@ -3,10 +3,10 @@
 // failed training computer taken back, rows gathering in the activity
 // service, opening the web service after a sync, and what the page passes
 // on between the rows and the wizard.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/programinfo.h"
-#include "corvid/core/uitext.h"
-#include "corvid/core/weblinks.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/programinfo.h"
+#include "corvid/ground/uitext.h"
+#include "corvid/ground/weblinks.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corvidtransferwidget.h"

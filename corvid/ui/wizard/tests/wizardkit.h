@@ -4,11 +4,11 @@
 // nobody.
 #pragma once
 
-#include "corvid/core/appsettings.h"
-#include "corvid/core/hrmlocal.h"
-#include "corvid/core/tests/fakemonitor.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/fakemonitor.h"
 #include "corvid/ui/wizard/wizardtypes.h"
-#include "corvid/sync/states.h"
+#include "corvid/ground/states.h"
 
 #include <QList>
 #include <QPair>

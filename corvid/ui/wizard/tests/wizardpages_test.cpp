@@ -1,9 +1,9 @@
 // The page base, the welcome page and the pages that ask for a transfer
 // unit and for the training computer: layout, picture choice, the requests
 // that reach the wizard, and the decisions the activate page takes.
-#include "corvid/core/appsettings.h"
-#include "corvid/core/devicemodels.h"
-#include "corvid/core/uitext.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/presence/devicemodels.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/ui/tests/printqt.h"
 #include "corvid/ui/wizard/activatetrainingcomputerpage.h"
 #include "corvid/ui/wizard/connectdatatransferunitpage.h"

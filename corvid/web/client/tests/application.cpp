@@ -1,7 +1,7 @@
 // The Qt application object that network access and timers need, and the
 // home of the settings store and the log, made once before the first test
 // of this program.
-#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/ground/tests/temporaryhome.h"
 
 #include <QCoreApplication>
 

@@ -4,9 +4,10 @@
 // on the event loop for a condition.
 #pragma once
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/common.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/tests/printqstring.h"
+#include "corvid/web/soap/common.h"
 #include "corvid/web/soap/transformtypes.h"
 #include "tools/soap-server/server.h"
 
@@ -16,11 +17,6 @@
 
 #include <functional>
 #include <ostream>
-
-// Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace ClientTests {
 

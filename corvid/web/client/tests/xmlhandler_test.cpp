@@ -1,6 +1,6 @@
 // Rendering a request body, filling the reply header, parsing behind the
 // scan that bounds depth and size, and finding nodes in document order.
-#include "corvid/core/applog.h"
+#include "corvid/ground/applog.h"
 #include "corvid/web/objects/tests/peakmemory.h"
 #include "corvid/web/soap/accountrequests.h"
 #include "corvid/web/soap/transformtypes.h"

@@ -1,9 +1,9 @@
 // What the monitor tests share.
 #include "harness.h"
 
-#include "corvid/core/applog.h"
-#include "corvid/core/appsettings.h"
-#include "corvid/core/tests/temporaryhome.h"
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/tests/temporaryhome.h"
 #include "corvid/web/soap/soapprovider.h"
 #include "corvid/web/soap/transformtypes.h"
 

@@ -5,7 +5,7 @@
 // records the signals it is connected to.
 #pragma once
 
-#include "corvid/sync/states.h"
+#include "corvid/ground/states.h"
 #include "corvid/web/objects/header.h"
 #include "corvid/web/objects/records.h"
 #include "corvid/web/soap/datatransferprovider.h"

@@ -2,8 +2,8 @@
 // service for schools.
 #include "harness.h"
 
-#include "corvid/core/hrmweb.h"
-#include "corvid/core/uitext.h"
+#include "corvid/web/monitor/hrmweb.h"
+#include "corvid/ground/uitext.h"
 #include "corvid/web/monitor/cancellationmonitor.h"
 #include "corvid/web/monitor/productmonitor.h"
 #include "corvid/web/monitor/programmonitor.h"

@@ -3,8 +3,8 @@
 // brings the service's reply back with its content.
 #include "harness.h"
 
-#include "corvid/core/appsettings.h"
-#include "corvid/core/common.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/web/soap/common.h"
 #include "corvid/web/monitor/activitymonitor.h"
 #include "corvid/web/monitor/exercisemonitor.h"
 #include "corvid/web/monitor/productmonitor.h"

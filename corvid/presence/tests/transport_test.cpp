@@ -1,0 +1,660 @@
+// The web client against the test web service: the exact envelope and
+// headers, the normal reply, every fault and error path as exact (command,
+// state, texts), the reply timer with a late reply, the server data going
+// with exactly one request, clock writes on a fake watch, and the endpoint
+// and proxy settings.
+#include "corvid/web/client/tests/support.h"
+
+#include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/fakemonitor.h"
+#include "corvid/web/soap/accountrequests.h"
+#include "corvid/web/soap/datatransferprovider.h"
+#include "corvid/web/soap/soapprovider.h"
+#include "corvid/web/soap/xmlhandler.h"
+
+#include "liborvo/clock/watch.h"
+#include "liborvo/connection/exception.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using SoapServer::Reply;
+using SoapServer::Server;
+
+using namespace ClientTests;
+
+// The source texts the user sees, written out here so a changed catalogue
+// fails a test.
+const QString noConnection =
+    QStringLiteral("No connection to the server; please check your network settings.");
+const QString wrongLogin = QStringLiteral("Incorrect username or password. Try again.");
+const QString unsupportedOs = QStringLiteral(
+    "Unsupported operating system. Install the correct version of Corvid for this operating "
+    "system or try synchronizing with a supported system.");
+const QString readProblem = QStringLiteral(
+    "Problems reading the sent data.<br>Try again. If the problem persists, contact "
+    "support@corvid.example.");
+const QString serverError = QStringLiteral(
+    "The server reported an error. Please try again later. If the problem persists, please "
+    "report the error id to HelpDesk.");
+const QString syncFailed = QStringLiteral(
+    "Synchronization failed. Restart Corvid and/or reconnect data transfer unit and try again.");
+
+QString couldNotConnect(const QString& host) {
+    return QStringLiteral(
+               "Corvid could not connect to %1. This can be caused by network outages or "
+               "incorrect network configuration in Corvid. Check that you can access %1 with "
+               "your web browsers. If you have installed Corvid in a different location than "
+               "you are currently in, check that Corvid&apos;s network configuration matches "
+               "your browser&apos;s network configuration. Change Corvid&apos;s network "
+               "configuration by right-clicking the Corvid icon on the taskbar and selecting "
+               "Corvid settings &gt; Network Settings.")
+        .arg(host);
+}
+
+// One signal of the provider.
+struct Outcome {
+    bool ready = false;
+    QString request;
+    QString root; // the reply document's root element
+    int command = -1;
+    int state = -1;
+    QString message;
+    QString header;
+    QString detail;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+    if (o.ready)
+        return out << "ready(" << o.request.toStdString() << ", " << o.root.toStdString() << ")";
+    return out << "error(" << o.command << ", " << o.state << ", \"" << o.message.toStdString()
+               << "\", \"" << o.header.toStdString() << "\", \"" << o.detail.toStdString()
+               << "\")";
+}
+
+Outcome ready(const QString& root) {
+    Outcome o;
+    o.ready = true;
+    o.request = QStringLiteral("client-check-task-request");
+    o.root = root;
+    return o;
+}
+
+Outcome error(int command, int state, const QString& message, const QString& header = QString(),
+              const QString& detail = QString()) {
+    Outcome o;
+    o.command = command;
+    o.state = state;
+    o.message = message;
+    o.header = header;
+    o.detail = detail;
+    return o;
+}
+
+void expectSame(const Outcome& actual, const Outcome& expected) {
+    EXPECT_EQ(actual.ready, expected.ready) << actual;
+    if (expected.ready) {
+        EXPECT_EQ(actual.request, expected.request);
+        EXPECT_EQ(actual.root, expected.root);
+        return;
+    }
+    EXPECT_EQ(actual.command, expected.command) << actual;
+    EXPECT_EQ(actual.state, expected.state) << actual;
+    EXPECT_EQ(actual.message, expected.message) << actual;
+    EXPECT_EQ(actual.header, expected.header) << actual;
+    EXPECT_EQ(actual.detail, expected.detail) << actual;
+}
+
+// A training computer with a clock, recording what is written to it.
+class FakeWatch : public Orvo::Clock::Watch {
+public:
+    std::optional<Orvo::DateTime> written;
+    std::optional<Orvo::Clock::System> system12or24;
+    bool failWithConnection = false;
+
+    Orvo::Connection::Abstract& connection() const override { throw Orvo::Connection::Offline(); }
+    long long state() const override { return 0; }
+    std::uint64_t session() const override { return 0; }
+    const Orvo::Monitor::Info& info() const override { return m_info; }
+    const Orvo::Optional<std::vector<unsigned char>>& address() const override {
+        return m_address;
+    }
+    const Orvo::Optional<std::u16string>& identifier() const override { return m_identifier; }
+
+    void mode(Mode) override {}
+    const Orvo::Enum<Mode>& mode() override { return m_mode; }
+    void datetime(const Orvo::DateTime& datetime) override {
+        if (failWithConnection)
+            throw Orvo::Connection::Offline();
+        written = datetime;
+    }
+    const Orvo::Limited<Orvo::DateTime>& datetime() override { return m_datetime; }
+    void dualtime(long long) override {}
+    const Orvo::Limited<long long>& dualtime() override { return m_dualtime; }
+    void system(Orvo::Clock::System system) override { system12or24 = system; }
+    const Orvo::Enum<Orvo::Clock::System>& system() override { return m_system; }
+    void firstday(Orvo::DayOfWeek) override {}
+    const Orvo::Enum<Orvo::DayOfWeek>& firstday() override { return m_firstday; }
+    void format(const Orvo::Clock::Format&) override {}
+    const Orvo::Clock::Format& format() override { return m_format; }
+    unsigned int alarms() override { return 0; }
+    void alarm(unsigned int, const Orvo::Clock::Alarm&) override {}
+    const Orvo::Clock::Alarm& alarm(unsigned int) override { return m_alarm; }
+
+private:
+    Orvo::Monitor::Info m_info{u"model", u"name", u"serial", 1};
+    Orvo::Optional<std::vector<unsigned char>> m_address;
+    Orvo::Optional<std::u16string> m_identifier;
+    Orvo::Enum<Mode> m_mode;
+    Orvo::Limited<Orvo::DateTime> m_datetime;
+    Orvo::Limited<long long> m_dualtime{1, Orvo::Limit<long long>(0, 1)};
+    Orvo::Enum<Orvo::Clock::System> m_system;
+    Orvo::Enum<Orvo::DayOfWeek> m_firstday;
+    Orvo::Clock::Format m_format;
+    Orvo::Clock::Alarm m_alarm;
+};
+
+class WebClientTest : public ServiceTest {
+protected:
+    // A provider whose signals are recorded in `outcomes`.
+    std::unique_ptr<DataTransferProvider> makeProvider(HRMLocal* local = nullptr) {
+        auto provider = std::make_unique<DataTransferProvider>(&model(), nullptr, local);
+        QObject::connect(provider.get(), &DataTransferProvider::SIGNAL_responseReady,
+                         [this](const QString& request, const QDomDocument& response) {
+                             Outcome o;
+                             o.ready = true;
+                             o.request = request;
+                             o.root = response.documentElement().tagName();
+                             outcomes.push_back(o);
+                         });
+        QObject::connect(provider.get(), &DataTransferProvider::SIGNAL_connectionError,
+                         [this](Corvid::CVCommand command, Corvid::SyncPhaseState state,
+                                const QString& message, const QString& header,
+                                const QString& detail) {
+                             outcomes.push_back(
+                                 error(int(command), int(state), message, header, detail));
+                         });
+        return provider;
+    }
+
+    QDomDocument clientCheckBody(const QString& esn = QStringLiteral("ESN1")) {
+        Corvid::Soap::Requests::ClientCheckTaskRequest request;
+        std::unique_ptr<Corvid::Object::CorvidParams> header(
+            Common::createCorvidParams(esn, QStringLiteral("Ibis")));
+        request.setCorvidParams(*header);
+        request.setClientData(Common::createClientData());
+        QDomDocument body;
+        const Transform::CaseDashNamingPolicy policy;
+        XMLhandler().createElementFromObject(&request, body, model(), policy,
+                                             QStringLiteral("xmlns=%1").arg(ns));
+        return body;
+    }
+
+    void post(DataTransferProvider& provider) {
+        QDomDocument body = clientCheckBody();
+        provider.executeRequest(QStringLiteral("client-check-task-request"),
+                                provider.soapNamespace() + QStringLiteral("ClientCheckTask"),
+                                body);
+    }
+
+    // Posts once and returns the signals of the reply.
+    std::vector<Outcome> exchange(DataTransferProvider& provider, size_t expected = 1) {
+        outcomes.clear();
+        post(provider);
+        EXPECT_TRUE(waitUntil([&] { return outcomes.size() >= expected; }));
+        // Nothing more follows from the same reply.
+        QCoreApplication::processEvents();
+        return outcomes;
+    }
+
+    std::vector<Outcome> outcomes;
+};
+
+TEST_F(WebClientTest, PostsTheExactEnvelopeAndHeadersAndPassesTheReplyOn) {
+    auto provider = makeProvider();
+    QDomDocument body = clientCheckBody();
+    const QByteArray expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" ><soapenv:Body>" +
+        body.toByteArray(1) + "</soapenv:Body></soapenv:Envelope>";
+
+    const std::vector<Outcome> got = exchange(*provider);
+    ASSERT_EQ(got.size(), 1u);
+    expectSame(got[0], ready(QStringLiteral("client-check-task-response")));
+
+    const QList<SoapServer::Request> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1);
+    const SoapServer::Request& request = requests[0];
+    EXPECT_EQ(request.requestLine, QByteArray("POST /Corvid2/services/CorvidSOAP HTTP/1.1"));
+    EXPECT_EQ(request.body, expected);
+    // Our four headers come first and in this order.
+    ASSERT_GE(request.headers.size(), 4);
+    const QList<QPair<QByteArray, QByteArray>> want = {
+        {"Host", QStringLiteral("127.0.0.1:%1").arg(server.port()).toLatin1()},
+        {"Content-Type", "text/xml; charset=utf-8"},
+        {"SOAPAction", (ns + QStringLiteral("ClientCheckTask")).toLatin1()},
+        {"Content-Length", QByteArray::number(expected.size())},
+    };
+    for (int i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(request.headers[i].first, want[i].first);
+        EXPECT_EQ(request.headers[i].second, want[i].second);
+    }
+
+    const QString written = log();
+    EXPECT_TRUE(written.contains(
+        QStringLiteral("  \tSending request client-check-task-request request to server. "
+                       "Request size %1.")
+            .arg(body.toByteArray(1).size())));
+    EXPECT_TRUE(written.contains(
+        QStringLiteral("  \tReading response to request client-check-task-request from server.")));
+    EXPECT_FALSE(written.contains(password));
+    EXPECT_FALSE(written.contains(email));
+}
+
+TEST_F(WebClientTest, EveryFaultAndErrorReplyEndsAsExactlyOneOutcome) {
+    const QString more = QStringLiteral("More information: ");
+    const QString host = QStringLiteral("127.0.0.1");
+    const QByteArray response = "<client-check-task-response><client-name>c</client-name>"
+                                "</client-check-task-response>";
+    // Qt's texts for the statuses, with the endpoint masked.
+    const QString replied = more + QStringLiteral("Error transferring __ - server replied: %1");
+    struct Case {
+        const char* what;
+        int serviceMode;
+        Reply reply;
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {"wrong account", 0, Reply{500, Server::fault("user not found"), false, 0},
+         error(1, 5, wrongLogin)},
+        {"row 1 wins over row 5", 1,
+         Reply{500, Server::fault("Student not found, user not found"), false, 0},
+         error(1, 5, wrongLogin)},
+        {"old client", 0,
+         Reply{500, Server::fault("x: Unsupported client operating system"), false, 0},
+         error(0, 5, unsupportedOs)},
+        {"student fault, training service", 0,
+         Reply{500, Server::fault("Student not found"), false, 0},
+         error(0, 5, readProblem, QStringLiteral("Synchronization message: Student not found"),
+               replied.arg(QStringLiteral("Internal Server Error")))},
+        {"student fault, activity service", 1,
+         Reply{500, Server::fault("Student not found"), false, 0},
+         ready(QStringLiteral("soapenv:Fault"))},
+        {"log exists, activity service", 1,
+         Reply{500, Server::fault("Vexa activity log already exists for this date"), false, 0},
+         ready(QStringLiteral("soapenv:Fault"))},
+        {"no labels, activity service", 1,
+         Reply{500, Server::fault("No monitor labels found"), false, 0},
+         error(0, 5,
+               QStringLiteral("No monitor available from %1. Go to Products -page in %1 to add "
+                              "and teach new monitors to the system.")
+                   .arg(host))},
+        {"no labels, training service", 0,
+         Reply{500, Server::fault("No monitor labels found"), false, 0},
+         error(0, 5, readProblem,
+               QStringLiteral("Synchronization message: No monitor labels found"),
+               replied.arg(QStringLiteral("Internal Server Error")))},
+        {"insert, activity service", 1, Reply{500, Server::fault("could not insert"), false, 0},
+         ready(QStringLiteral("soapenv:Fault"))},
+        {"free monitor, activity service", 1,
+         Reply{500, Server::fault("No free monitor found"), false, 0},
+         ready(QStringLiteral("soapenv:Fault"))},
+        {"esn, activity service", 1,
+         Reply{500, Server::fault("MonitorName not found with esn"), false, 0},
+         ready(QStringLiteral("soapenv:Fault"))},
+        {"case matters", 0, Reply{500, Server::fault("User Not Found"), false, 0},
+         error(0, 5, readProblem, QStringLiteral("Synchronization message: User Not Found"),
+               replied.arg(QStringLiteral("Internal Server Error")))},
+        {"fault without faultstring", 0,
+         Reply{500, Server::envelope("<soapenv:Fault><faultcode>c</faultcode></soapenv:Fault>"),
+               false, 0},
+         error(0, 5, readProblem, QStringLiteral("Synchronization message: "),
+               replied.arg(QStringLiteral("Internal Server Error")))},
+        {"unprefixed fault with 500", 0, Reply{500, Server::fault("boom", false), false, 0},
+         error(0, 5, readProblem, QStringLiteral("Synchronization message: boom"),
+               replied.arg(QStringLiteral("Internal Server Error")))},
+        {"unprefixed fault with 200", 0, Reply{200, Server::fault("boom", false), false, 0},
+         ready(QStringLiteral("Fault"))},
+        {"prefixed fault with 200", 0, Reply{200, Server::fault("boom"), false, 0},
+         error(0, 5, readProblem, QStringLiteral("Synchronization message: boom"),
+               more + QStringLiteral("Unknown error"))},
+        {"unavailable page with 503", 0, Reply{503, Server::unavailablePage(), false, 0},
+         error(0, 5, noConnection, couldNotConnect(host),
+               replied.arg(QStringLiteral("Service Unavailable")))},
+        {"unavailable text in a 200 reply", 0,
+         Reply{200, Server::envelope("<r><t>Service Temporarily Unavailable</t></r>"), false, 0},
+         error(0, 5, noConnection, couldNotConnect(host), more + QStringLiteral("Unknown error"))},
+        {"500 without fault", 0, Reply{500, "<html><body>oops</body></html>", false, 0},
+         error(0, 5, noConnection, couldNotConnect(host),
+               replied.arg(QStringLiteral("Internal Server Error")))},
+        {"502", 0, Reply{502, Server::envelope(response), false, 0},
+         error(0, 5, syncFailed, QString(), replied.arg(QStringLiteral("Bad Gateway")))},
+        {"404 with a reply", 0, Reply{404, Server::envelope(response), false, 0},
+         error(0, 5, syncFailed, QString(), replied.arg(QStringLiteral("Not Found")))},
+        {"404 without a reply", 0, Reply{404, QByteArray(), false, 0},
+         error(0, 5, serverError, QString(), replied.arg(QStringLiteral("Not Found")))},
+        {"empty 200", 0, Reply{200, QByteArray(), false, 0},
+         error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
+        {"broken reply", 0, Reply{200, Server::envelope(response).left(120), false, 0},
+         error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
+        {"no declaration", 0, Reply{200, Server::envelope(response, "soapenv", false), false, 0},
+         error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
+        {"another prefix", 0, Reply{200, Server::envelope(response, "SOAP-ENV"), false, 0},
+         error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
+        {"deep reply", 0,
+         Reply{200,
+               Server::envelope(QByteArray("<a>").repeated(30000) +
+                                QByteArray("</a>").repeated(30000)),
+               false, 0},
+         error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
+        {"deep reply behind an undeclared entity", 0,
+         Reply{200,
+               Server::envelope("<r>&nosuch;" + QByteArray("<a>").repeated(30000) +
+                                QByteArray("</a>").repeated(30000) + "</r>"),
+               false, 0},
+         error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
+        {"too many elements", 0,
+         Reply{200, Server::envelope(QByteArray("<a/>").repeated(XMLhandler::maxElements + 1)),
+               false, 0},
+         error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
+        {"huge reply", 0,
+         Reply{200, Server::envelope(response), false, SoapProvider::maxReplyBytes + 1},
+         error(0, 5, serverError, QString(),
+               more + QStringLiteral("Operation canceled"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppSettings::setServiceMode(c.serviceMode);
+        auto provider = makeProvider();
+        server.enqueue(c.reply);
+        const std::vector<Outcome> got = exchange(*provider);
+        ASSERT_EQ(got.size(), 1u);
+        expectSame(got[0], c.expected);
+    }
+    // Every error row wrote its summary; no secret went with it.
+    const QString written = log();
+    EXPECT_TRUE(written.contains(QStringLiteral("  Error received\n\terror code: 299\n\t"
+                                                "faultmessage: user not found\n\terror string: ")));
+    EXPECT_TRUE(written.contains(QStringLiteral("  Error received\n\terror code: 4\n\t"
+                                                "error string: ")));
+    EXPECT_FALSE(written.contains(password));
+}
+
+TEST_F(WebClientTest, ARefusedConnectionNamesTheLoginHostAndNoEndpoint) {
+    auto provider = makeProvider();
+    server.stop();
+    const std::vector<Outcome> got = exchange(*provider);
+    ASSERT_EQ(got.size(), 1u);
+    expectSame(got[0], error(0, 5, noConnection, couldNotConnect(QStringLiteral("127.0.0.1")),
+                             QStringLiteral("More information: Connection refused")));
+}
+
+TEST_F(WebClientTest, ATimeOutIsReportedAtOnceAndTheLateReplyTwice) {
+    AppSettings::setConnectionWaitTime(1500);
+    auto provider = makeProvider();
+    server.enqueue(Reply{200, Server::envelope("<client-check-task-response/>"), true, 0});
+    outcomes.clear();
+    post(*provider);
+    ASSERT_TRUE(waitUntil([&] { return !outcomes.empty(); }));
+    expectSame(outcomes[0],
+               error(0, 0,
+                     QStringLiteral("Problems in server communication. Server did not respond in "
+                                    "1 seconds. Continue waiting for response...")));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+    server.release();
+    ASSERT_TRUE(waitUntil([&] { return outcomes.size() >= 3; }));
+    expectSame(outcomes[1], error(4, 0, QString()));
+    expectSame(outcomes[2], ready(QStringLiteral("client-check-task-response")));
+
+    // The next reply in time reports once: the late flag was cleared.
+    AppSettings::setConnectionWaitTime(-1);
+    const std::vector<Outcome> next = exchange(*provider);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_TRUE(next[0].ready);
+}
+
+TEST_F(WebClientTest, ALateReplyIsNeverDeliveredUnderItsSuccessorsName) {
+    auto provider = makeProvider();
+    const auto postAs = [&](const char* name) {
+        QDomDocument body = clientCheckBody();
+        provider->executeRequest(QLatin1String(name),
+                                 provider->soapNamespace() + QStringLiteral("ClientCheckTask"),
+                                 body);
+    };
+    outcomes.clear();
+    server.enqueue(Reply{200, Server::envelope("<first-response/>"), true, 0});
+    postAs("first-request");
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+
+    // Posting the second gives the first up; the first's reply, sent later,
+    // reaches no one.
+    server.enqueue(Reply{200, Server::envelope("<second-response/>"), false, 0});
+    postAs("second-request");
+    ASSERT_TRUE(waitUntil([&] { return !outcomes.empty(); }));
+    server.release();
+    postAs("third-request");
+    ASSERT_TRUE(waitUntil([&] { return outcomes.size() >= 2; }));
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_TRUE(outcomes[0].ready);
+    EXPECT_EQ(outcomes[0].request, QStringLiteral("second-request"));
+    EXPECT_EQ(outcomes[0].root, QStringLiteral("second-response"));
+    EXPECT_TRUE(outcomes[1].ready);
+    EXPECT_EQ(outcomes[1].request, QStringLiteral("third-request"));
+    EXPECT_EQ(outcomes[1].root, QStringLiteral("client-check-task-response"));
+    EXPECT_TRUE(log().contains(QStringLiteral(
+        "  Request first-request aborted: request second-request was posted before its reply "
+        "came.")));
+}
+
+TEST_F(WebClientTest, AReplyThatNeverFinishesEndsAsATimeOutAfterItsBound) {
+    const QString host = QStringLiteral("127.0.0.1");
+    AppSettings::setConnectionWaitTime(1000);
+    const struct {
+        const char* what;
+        Reply reply;
+    } cases[] = {
+        {"nothing sent", Reply{200, Server::envelope("<client-check-task-response/>"), true, 0}},
+        {"body cut short", Reply{200, Server::envelope("<client-check-task-response/>"), false,
+                                 1000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto provider = makeProvider();
+        provider->soapProvider()->setReplyCap(200);
+        server.enqueue(c.reply);
+        outcomes.clear();
+        post(*provider);
+        ASSERT_TRUE(waitUntil([&] { return outcomes.size() >= 3; }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(outcomes.size(), 3u);
+        // The wait's warning, then the end of the late reply as a time-out.
+        expectSame(outcomes[0],
+                   error(0, 0,
+                         QStringLiteral("Problems in server communication. Server did not "
+                                        "respond in 1 seconds. Continue waiting for "
+                                        "response...")));
+        expectSame(outcomes[1], error(4, 0, QString()));
+        expectSame(outcomes[2], error(0, 5, noConnection, couldNotConnect(host),
+                                      QStringLiteral("More information: Operation canceled")));
+    }
+    AppSettings::setConnectionWaitTime(-1);
+}
+
+TEST_F(WebClientTest, TheLoggedResponseSizeIsTheLengthOfTheSerialisedReply) {
+    auto provider = makeProvider();
+    const struct {
+        const char* name;
+        QByteArray reply;
+    } cases[] = {
+        {"escapes-request", "<r><a x=\"q&quot;'&lt;&#10;\">t &amp; &gt; \xc3\xa9 \xe6\xbc\xa2 "
+                            "\xf0\x9f\x98\x80</a><b/><!--c--><![CDATA[<z>]]></r>"},
+        {"many-request", "<r>" + QByteArray("<a>x</a>").repeated(5000) + "</r>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDomDocument document;
+        ASSERT_TRUE(XMLhandler().parseDocument(c.reply, document));
+        const int size = document.toByteArray(1).size();
+        outcomes.clear();
+        provider->SLOT_responseRead(QLatin1String(c.name), document, QNetworkReply::NoError,
+                                    QString());
+        EXPECT_TRUE(log().contains(
+            QStringLiteral("Reading response to request %1 from server. Response size %2.")
+                .arg(QLatin1String(c.name))
+                .arg(size)));
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_TRUE(outcomes[0].ready);
+    }
+    // An empty document is no response.
+    QDomDocument empty;
+    outcomes.clear();
+    provider->SLOT_responseRead(QStringLiteral("empty-request"), empty, QNetworkReply::NoError,
+                                QString());
+    EXPECT_TRUE(log().contains(QStringLiteral(
+        "Reading response to request empty-request from server. Response size 0.")));
+    ASSERT_EQ(outcomes.size(), 1u);
+    expectSame(outcomes[0], error(0, 5, serverError, QString(), QStringLiteral("More information: ")));
+}
+
+TEST_F(WebClientTest, ServerDataTravelsWithExactlyOneRequest) {
+    CorvidTest::FakeMonitor unit;
+    HRMLocal local(&unit);
+    auto provider = makeProvider(&local);
+    server.setServerData(email, QStringLiteral("sd-1"));
+    ASSERT_EQ(exchange(*provider).size(), 1u);
+    EXPECT_EQ(Common::serverData(), QStringLiteral("sd-1"));
+
+    // The next request's header takes it; the reply without any clears it.
+    server.setServerData(email, QString());
+    ASSERT_EQ(exchange(*provider).size(), 1u);
+    EXPECT_TRUE(server.requests().at(1).body.contains("<server-data>sd-1</server-data>"));
+    EXPECT_TRUE(Common::serverData().isEmpty());
+    ASSERT_EQ(exchange(*provider).size(), 1u);
+    EXPECT_FALSE(server.requests().at(2).body.contains("server-data"));
+
+    // A post clears what no header took.
+    Common::setServerData(QStringLiteral("left"));
+    QDomDocument body;
+    provider->executeRequest(QStringLiteral("x"), ns + QStringLiteral("ClientCheckTask"), body);
+    EXPECT_TRUE(Common::serverData().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 4; }));
+
+    // The login check has no training computer: the reply's data is not kept.
+    auto login = makeProvider();
+    server.setServerData(email, QStringLiteral("sd-2"));
+    ASSERT_EQ(exchange(*login).size(), 1u);
+    EXPECT_TRUE(Common::serverData().isEmpty());
+}
+
+TEST_F(WebClientTest, TheReplyHeaderSetsTheClockOfTheTrainingComputer) {
+    FakeWatch watch;
+    HRMLocal local(&watch);
+    auto provider = makeProvider(&local);
+
+    server.setWatchTime(email, QStringLiteral("2026-03-04T05:06:07.000Z"));
+    server.setTimeFormat(email, QStringLiteral("12"));
+    ASSERT_EQ(exchange(*provider).size(), 1u);
+    ASSERT_TRUE(watch.written.has_value());
+    EXPECT_EQ(watch.written->year(), 2026);
+    EXPECT_EQ(watch.written->month(), 3);
+    EXPECT_EQ(watch.written->day(), 4);
+    EXPECT_EQ(watch.written->hour(), 5);
+    EXPECT_EQ(watch.written->minute(), 6);
+    EXPECT_EQ(watch.system12or24, Orvo::Clock::H12);
+    // The time as Qt writes a date in words.
+    EXPECT_TRUE(log().contains(QStringLiteral("  \tWriting watch time: Wed Mar 4 05:06:07 2026")));
+
+    server.setTimeFormat(email, QStringLiteral("7"));
+    ASSERT_EQ(exchange(*provider).size(), 1u);
+    EXPECT_EQ(watch.system12or24, Orvo::Clock::H24);
+
+    // A reply without a header leaves the clock alone.
+    watch.written.reset();
+    watch.system12or24.reset();
+    server.enqueue(Reply{200, Server::envelope("<client-check-task-response/>"), false, 0});
+    ASSERT_EQ(exchange(*provider).size(), 1u);
+    EXPECT_FALSE(watch.written.has_value());
+    EXPECT_FALSE(watch.system12or24.has_value());
+
+    // A lost device: the failure first, then the reply as usual.
+    watch.failWithConnection = true;
+    const std::vector<Outcome> got = exchange(*provider, 2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_FALSE(got[0].ready);
+    EXPECT_EQ(got[0].command, 0);
+    EXPECT_EQ(got[0].state, 5);
+    EXPECT_TRUE(got[0].message.startsWith(
+        QStringLiteral("Connection to the wrist unit lost. ")));
+    EXPECT_TRUE(got[1].ready);
+    EXPECT_TRUE(log().contains(QStringLiteral("  Connection error in writing datetime.")));
+}
+
+TEST(SoapRequestTest, HostHeaderDropsTheSchemeAndTheUrlJoinsHostAndPath) {
+    const struct {
+        const char* host;
+        const char* header;
+    } cases[] = {
+        {"https://sync.example", "sync.example"},
+        {"http://sync.example:8080", "sync.example:8080"},
+        {"sync.example", "sync.example"},
+        {"HTTPS://sync.example", "HTTPS://sync.example"},
+    };
+    for (const auto& c : cases) {
+        const QNetworkRequest request = SoapProvider::buildRequest(
+            QString::fromLatin1(c.host), QStringLiteral("/p/q"), QStringLiteral("urn:x/Op"), 12);
+        EXPECT_EQ(request.rawHeader("Host"), QByteArray(c.header)) << c.host;
+        EXPECT_EQ(request.url(), QUrl(QString::fromLatin1(c.host) + QStringLiteral("/p/q")))
+            << c.host;
+        EXPECT_EQ(request.rawHeader("SOAPAction"), QByteArray("urn:x/Op"));
+        EXPECT_EQ(request.rawHeader("Content-Length"), QByteArray("12"));
+    }
+}
+
+TEST(SoapRequestTest, TheProxyFollowsTheSettings) {
+    AppSettings::setProxyPort(QStringLiteral("3128"));
+    AppSettings::setProxyUsername(QStringLiteral("u"));
+    AppSettings::setProxyPassword(QStringLiteral("p"));
+    const struct {
+        int setting;
+        const char* address;
+        QNetworkProxy::ProxyType type;
+        const char* user;
+    } cases[] = {
+        {0, "", QNetworkProxy::NoProxy, ""},
+        {1, "proxy.example", QNetworkProxy::NoProxy, ""},
+        {0, "proxy.example", QNetworkProxy::HttpProxy, ""},
+        {2, "proxy.example", QNetworkProxy::HttpProxy, "u"},
+        {3, "proxy.example", QNetworkProxy::DefaultProxy, ""},
+        {3, "", QNetworkProxy::NoProxy, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        AppSettings::setProxySettings(c.setting);
+        AppSettings::setProxyAddress(QString::fromLatin1(c.address));
+        const QNetworkProxy proxy = SoapProvider::proxy();
+        EXPECT_EQ(proxy.type(), c.type);
+        EXPECT_EQ(proxy.user(), QString::fromLatin1(c.user));
+        if (c.type == QNetworkProxy::HttpProxy) {
+            EXPECT_EQ(proxy.hostName(), QStringLiteral("proxy.example"));
+            EXPECT_EQ(proxy.port(), 3128);
+            EXPECT_EQ(int(proxy.capabilities()), 0x19);
+            EXPECT_EQ(proxy.password(), c.setting == 2 ? QStringLiteral("p") : QString());
+        }
+    }
+    for (const char* key : {"proxy_settings", "proxy_address", "proxy_port", "proxy_username",
+                            "proxy_password"})
+        AppSettings::removeKey(QStringLiteral("appsettings"), QLatin1String(key));
+}
+
+} // namespace

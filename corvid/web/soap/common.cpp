@@ -1,0 +1,190 @@
+// The shared server data, the request header, the reply header's effect on
+// the training computer, and the step that runs one device call of a common
+// operation.
+#include "corvid/web/soap/common.h"
+
+#include <QStringList>
+
+#include "corvid/ground/applog.h"
+#include "corvid/ground/appsettings.h"
+#include "corvid/ground/uitext.h"
+#include "corvid/ground/states.h"
+
+#include "liborvo/clock/watch.h"
+#include "liborvo/connection/exception.h"
+#include "liborvo/system/calendar.h"
+
+namespace Common {
+
+QDate toQDate(const Orvo::Date& date) {
+    return QDate(date.year(), date.month(), date.day());
+}
+
+QTime toQTime(const Orvo::Time& time) {
+    return QTime(time.hour(), time.minute(), time.second(), 0);
+}
+
+QDateTime toQDateTime(const Orvo::DateTime& dateTime) {
+    return QDateTime(toQDate(dateTime.date()), toQTime(dateTime.time()), Qt::LocalTime);
+}
+
+Orvo::DateTime toOrvoDateTime(const QDateTime& dateTime) {
+    const QDate d = dateTime.date();
+    const QTime t = dateTime.time();
+    // An invalid QDate/QTime gives out-of-range fields, which the device
+    // library's constructors refuse; casting keeps negative values
+    // out of range instead of wrapping them into range.
+    auto field = [](int value, int limit) { return value < 0 || value > limit ? limit : value; };
+    return Orvo::DateTime(Orvo::Date(d.year(), static_cast<unsigned char>(field(d.month(), 255)),
+                                     static_cast<unsigned short>(field(d.day(), 65535))),
+                          Orvo::Time(static_cast<unsigned char>(field(t.hour(), 255)),
+                                     static_cast<unsigned char>(field(t.minute(), 255)),
+                                     static_cast<unsigned char>(field(t.second(), 255))));
+}
+
+int linkTypeFromName(const QString& name) {
+    if (name == QLatin1String("Ferrule"))
+        return 1;
+    if (name == QLatin1String("Grommet"))
+        return 2;
+    if (name == QLatin1String("Tethra"))
+        return 3;
+    return 0;
+}
+
+QString bytesToText(const std::vector<unsigned char>& bytes) {
+    QString text;
+    for (unsigned char byte : bytes)
+        text += QString::number(byte);
+    return text;
+}
+
+QString addressText(const std::vector<unsigned char>& address) {
+    QStringList parts;
+    for (unsigned char byte : address)
+        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0'));
+    return parts.join(QLatin1Char(':'));
+}
+
+quint32 wordFromBytes(const std::deque<unsigned char>& bytes) {
+    quint32 word = 0;
+    for (std::size_t i = 0; i < 4 && i < bytes.size(); ++i)
+        word |= quint32(bytes[i]) << (8 * i);
+    return word;
+}
+
+namespace {
+
+thread_local QString threadServerData;
+
+} // namespace
+
+QString serverData() {
+    return threadServerData;
+}
+
+void setServerData(const QString& data) {
+    threadServerData = data;
+}
+
+QString takeServerData() {
+    QString data = threadServerData;
+    threadServerData.clear();
+    return data;
+}
+
+Corvid::Object::CorvidParams* createCorvidParams(const QString& esn,
+                                                 const QString& wristUnitName) {
+    auto* params = new Corvid::Object::CorvidParams;
+    Corvid::Object::Version version;
+    version.setMajor(AppSettings::versionMajor());
+    version.setMinor(AppSettings::versionMinor());
+    const int release = AppSettings::versionRelease();
+    version.setRelease(Corvid::Nullable<int>(&release));
+    version.setBuild(AppSettings::versionBuild());
+    params->setVersion(version);
+    params->setLanguage(AppSettings::language());
+    params->setLocale(AppSettings::locale());
+    params->setTimeZoneOffset(AppSettings::timeZoneOffset());
+    params->setWristUnitName(wristUnitName);
+    Corvid::Object::Authentication authentication;
+    authentication.setEmail(AppSettings::sessionUsername());
+    authentication.setPassword(AppSettings::sessionPassword());
+    authentication.setEsn(esn);
+    params->setAuthentication(authentication);
+    params->setServerData(takeServerData());
+    return params;
+}
+
+Corvid::Object::ClientData createClientData() {
+    Corvid::Object::ClientData data;
+    data.setClientName(AppSettings::applicationName());
+    return data;
+}
+
+namespace {
+
+// The caller's state and message after a failed device call.
+void commonOperationFailed(int* state, QString* message, const QString& text) {
+    if (state)
+        *state = Corvid::PHASE_ERROR;
+    if (message)
+        *message = text;
+}
+
+} // namespace
+
+bool commonDeviceStep(const char* connectionLog, const char* otherLog,
+                      const std::function<void()>& work, int* state, QString* message,
+                      int linkType) {
+    try {
+        work();
+        return true;
+    } catch (const Orvo::Connection::Exception& e) {
+        AppLog::write(1, QString::fromLatin1(connectionLog).arg(QString::fromLatin1(e.name())));
+        commonOperationFailed(state, message,
+                              uiText(11) + QLatin1Char(' ') + uiConnectionGuidance(linkType));
+    } catch (const Orvo::Exception::Abstract& e) {
+        AppLog::write(1, QString::fromLatin1(otherLog).arg(QString::fromLatin1(e.name())));
+        commonOperationFailed(state, message, uiText(9));
+    }
+    return false;
+}
+
+bool applyCorvidParams(Orvo::Monitor::Abstract* monitor, Corvid::Object::CorvidParams params,
+                       int* state, QString* message, int linkType) {
+    if (!monitor)
+        return true;
+    if (auto* watch = dynamic_cast<Orvo::Clock::Watch*>(monitor)) {
+        const QDateTime watchTime = params.watchTime();
+        if (!watchTime.isNull()) {
+            AppLog::write(2, QStringLiteral("Writing watch time: %0")
+                                 .arg(watchTime.toString(Qt::TextDate)));
+            if (!commonDeviceStep("Connection error in writing datetime. Message: %0",
+                                  "Error in writing datetime. Message: %0",
+                                  [&] { watch->datetime(toOrvoDateTime(watchTime)); }, state,
+                                  message, linkType))
+                return false;
+        }
+        if (!params.timeFormat().isNull()) {
+            const int format = params.timeFormat().value();
+            AppLog::write(0, QStringLiteral("Writing time format: %0").arg(format));
+            if (!commonDeviceStep(
+                    "Connection error in writing time format. Message: %0",
+                    "Error in writing time format. Message: %0",
+                    [&] { watch->system(format == 12 ? Orvo::Clock::H12 : Orvo::Clock::H24); },
+                    state, message, linkType))
+                return false;
+        }
+    }
+    if (!params.serverData().isEmpty()) {
+        setServerData(params.serverData());
+        AppLog::write(0, QStringLiteral("Common saved server data=%0").arg(serverData()));
+    } else {
+        setServerData(QString());
+        AppLog::write(0, QStringLiteral("Common server data removed=%0").arg(serverData()));
+    }
+    return true;
+}
+
+} // namespace Common

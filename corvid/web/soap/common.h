@@ -1,0 +1,86 @@
+// What the web client shares across the program: the process-wide server
+// data that travels from one reply to the next request, the builders of the
+// request header and the client data, the reply header's effect on the
+// training computer (clock and server data), and the step that runs one
+// device call of a common operation (the sync engine's common operations,
+// sync/commonoperations.h, run theirs through it).
+#pragma once
+
+#include "corvid/web/objects/header.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace Orvo {
+namespace Monitor {
+class Abstract;
+}
+class Date;
+class Time;
+class DateTime;
+} // namespace Orvo
+
+namespace Common {
+
+// Calendar values copied field by field: no time-zone arithmetic;
+// milliseconds are 0 towards Qt and dropped towards the device. The
+// QDateTime is local time; toOrvoDateTime ignores the zone it is given
+// and throws the device library's argument exception for an invalid one.
+QDate toQDate(const Orvo::Date& date);
+QTime toQTime(const Orvo::Time& time);
+QDateTime toQDateTime(const Orvo::DateTime& dateTime);
+Orvo::DateTime toOrvoDateTime(const QDateTime& dateTime);
+
+// "Ferrule" 1, "Grommet" 2, "Tethra" 3, anything else (any other letter
+// case too) 0.
+int linkTypeFromName(const QString& name);
+
+// Each byte as a decimal number without leading zeros, concatenated: 10, 5
+// gives "105" like 1, 0, 5 does.
+QString bytesToText(const std::vector<unsigned char>& bytes);
+// A device address as each byte in two lower-case hexadecimal digits,
+// joined with ":" (0, 26, 255, 3 give "00:1a:ff:03"); the key of every
+// per-device setting.
+QString addressText(const std::vector<unsigned char>& address);
+// The first four bytes, byte 0 least significant; missing bytes count as 0.
+quint32 wordFromBytes(const std::deque<unsigned char>& bytes);
+
+// The server data text of the calling thread: each sync run builds its
+// headers and handles its replies in its own thread, so concurrent runs
+// (and the login check in the GUI thread) never see each other's.
+QString serverData();
+void setServerData(const QString& data);
+// Reads and clears, so one server data goes with exactly one request.
+QString takeServerData();
+
+// The header of a request: version, language, locale and time-zone offset
+// from the settings store, the given wrist-unit name, the current login
+// (the session credentials) with the given serial as esn, and the server
+// data, which is cleared. The caller owns the result.
+Corvid::Object::CorvidParams* createCorvidParams(const QString& esn, const QString& wristUnitName);
+// The client version check body: "application_name" as the client name.
+Corvid::Object::ClientData createClientData();
+
+// Runs one device call of a common operation. A library failure is logged
+// with the step's texts ("%0" the exception's name) and reported through
+// the caller's state and message; false then.
+bool commonDeviceStep(const char* connectionLog, const char* otherLog,
+                      const std::function<void()>& work, int* state, QString* message,
+                      int linkType);
+
+// Applies a reply header to the training computer of the run: its clock
+// and 12/24-hour format when the header carries them and the monitor has a
+// clock, then keeps the reply's server data for the next request (an empty
+// one clears it). Without a monitor nothing happens, the server data
+// included, and the result is true. A failing clock write sets *state to 5
+// and *message to the user's text and returns false.
+bool applyCorvidParams(Orvo::Monitor::Abstract* monitor, Corvid::Object::CorvidParams params,
+                       int* state, QString* message, int linkType);
+
+} // namespace Common
