@@ -224,7 +224,6 @@ TEST_F(UserPhaseRun, AReplyThatIsNoUserReplyFailsThePhase) {
          "<user-read-task-response><corvid-params/><units>METRIC</units>"
          "<last-changed>2011-01-01T00:00:00.000Z</last-changed></user-read-task-response>",
          true},
-        {"no header", "<user-read-task-response>" + fields + "</user-read-task-response>", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -45,11 +45,12 @@ QDomElement findResponse(const QDomNode& node, const QString& name) {
     return QDomElement();
 }
 
-// Whether the reply holds the user reply element with the header and
-// nothing but user fields beside it. The reader passes by what it does not
-// know, so a reply without the element, or with a field under a name of
-// its own, would otherwise read as a web account that holds no user, and
-// the unit's values would go over whatever the account holds.
+// Whether the reply holds the user reply element, not empty, with nothing
+// but the header and user fields in it. The reader passes by what it does
+// not know, so a reply without the element, an empty one, or one with a
+// field under a name of its own would otherwise read as a web account that
+// holds no user, and the unit's values would go over whatever the account
+// holds.
 bool isUserReply(const QDomDocument& reply, const QString& responseName) {
     static const QStringList known = {
         QStringLiteral("corvid-params"), QStringLiteral("units"),  QStringLiteral("gender"),
@@ -60,15 +61,11 @@ bool isUserReply(const QDomDocument& reply, const QString& responseName) {
     const QDomElement response = findResponse(reply, responseName);
     if (response.isNull() || response.firstChildElement().isNull())
         return false;
-    bool header = false;
     for (QDomElement child = response.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        const QString tag = localTag(child);
-        if (!known.contains(tag))
+         child = child.nextSiblingElement())
+        if (!known.contains(localTag(child)))
             return false;
-        header |= tag == known.first();
-    }
-    return header;
+    return true;
 }
 
 } // namespace
