@@ -4,7 +4,11 @@
 // the same place. Each case reports its time and the peak of heap bytes the
 // work needed above what was in use before it (peak_MB), and the size of
 // the file (file_MB). The device side is a fake monitor that hands out
-// ready collections, so only the export is measured.
+// ready collections, so only the export is measured. The GPX file is also
+// made through its document form, as before it was streamed. At the end
+// each export's time is printed as a multiple of its plain write, with
+// its heap peak: the targets are at most 3 times the plain write and under
+// 20 MB of heap.
 #include "bench/heap.h"
 #include "corvid/ground/tests/fakemonitor.h"
 #include "corvid/settings/training/gpxdocumentbuilder.h"
@@ -22,7 +26,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -202,6 +211,22 @@ void GpxExport(benchmark::State& state) {
     exportCounters(state, peak, QFile(path).size());
 }
 
+// The same file through the document form (every point an element of one
+// document, its text split into lines), as the export wrote it before it
+// streamed: the figure the streamed export is compared with.
+void GpxDocumentExport(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("day.gpx"));
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        const BenchHeap::Watch watch;
+        writePlain(path, GpxDocumentBuilder::fileBytes(
+                             GpxDocumentBuilder::documentText(exportDayUnit(), exportDay)));
+        peak = std::max(peak, watch.peak());
+    }
+    exportCounters(state, peak, QFile(path).size());
+}
+
 void GpxPlainWrite(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("day.gpx"));
@@ -221,7 +246,52 @@ void GpxPlainWrite(benchmark::State& state) {
 BENCHMARK(HrmExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(HrmPlainWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(GpxExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(GpxDocumentExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(GpxPlainWrite)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The console's report, with each run's time and heap peak kept for the
+// figures at the end.
+class ExportReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            Kept& kept = m_kept[run.benchmark_name()];
+            kept.time = run.GetAdjustedRealTime();
+            const auto peak = run.counters.find("peak_MB");
+            if (peak != run.counters.end())
+                kept.peak = peak->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void figures() const {
+        const std::pair<const char*, const char*> kinds[] = {
+            {"Hrm", "Export"}, {"Gpx", "Export"}, {"Gpx", "DocumentExport"}};
+        for (const auto& [kind, way] : kinds) {
+            const auto exported = m_kept.find(std::string(kind) + way);
+            const auto plain = m_kept.find(std::string(kind) + "PlainWrite");
+            if (exported == m_kept.end() || plain == m_kept.end() || plain->second.time <= 0)
+                continue;
+            std::printf("%s %s of a day: %.2f ms, %.1fx a plain write of the same bytes "
+                        "(%.2f ms; target at most 3x), heap peak %.1f MB (target under 20 MB)\n",
+                        kind, way, exported->second.time,
+                        exported->second.time / plain->second.time,
+                        plain->second.time, exported->second.peak);
+        }
+    }
+
+private:
+    struct Kept {
+        double time = 0;
+        double peak = 0;
+    };
+    std::map<std::string, Kept> m_kept;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
@@ -229,7 +299,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    ExportReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.figures();
     benchmark::Shutdown();
     return 0;
 }

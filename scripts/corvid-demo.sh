@@ -186,11 +186,11 @@ sleep 0.5
 xdotool mousemove --window "$window" 469 413 click 1
 # count TEXT N [FILE]: FILE (the program's log) has N lines with TEXT.
 count() { [ "$(grep -c "$1" "${3:-$log}" 2>/dev/null)" -ge "$2" ]; }
-# A sync without a touched time from the unit ends with this note.
-wait_for 120 count "Could not save training computer touched time" 1 || true
+# A sync ends with the unit's touched time saved.
+wait_for 120 grep -q "Sync complete with training computer 0a:1b:2c:3d:4e:60" "$log" || true
 echo "-- logged in and synchronised: the transfer page"
 picture corvid-finch-transfer
-sed -n '/About to authenticate training computer FINCH-0001/,/Could not save training computer touched time/p' "$log" |
+sed -n '/About to authenticate training computer FINCH-0001/,/Sync complete with training computer 0a:1b:2c:3d:4e:60/p' "$log" |
     { grep -v "Sending request\|Reading response" || true; } | sed 's/^/   /'
 
 # "Close"; a start from the menu brings the wizard back, and the Heron gets
@@ -215,7 +215,8 @@ xdotool type --delay 20 --file "$work/password"
 xdotool mousemove --window "$window" 345 186 click 1
 sleep 0.5
 xdotool mousemove --window "$window" 469 413 click 1
-wait_for 120 count "Could not save training computer touched time" 2 || true
+# The Heron's first report had no touched time: its sync ends with a note.
+wait_for 120 count "Could not save training computer touched time" 1 || true
 echo "-- the Heron paired, logged in (remembered) and synchronised through the wizard"
 picture corvid-heron-wizard
 xdotool mousemove --window "$window" 469 413 click 1

@@ -151,7 +151,8 @@ void ExerciseTargetSyncPhase::SLOT_readExerciseTargetsReady() {
                     _missingSports << sport->name();
             }
             outcome = Outcome::Written;
-        });
+        },
+        40);
     if (!ran)
         return;
 

@@ -47,6 +47,7 @@ bool ProgramSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
     connect(_programMonitor, SIGNAL(programRemoved()), this, SLOT(SLOT_removeProgramReady()));
     connect(_programMonitor, SIGNAL(programSaved()), this, SLOT(SLOT_saveProgramReady()));
     _programMonitor->setProvider(_provider);
+    _removeAfterSave = false;
 
     bool active = false;
     const bool read = guardDeviceWork(
@@ -94,19 +95,26 @@ void ProgramSyncPhase::SLOT_readCurrentProgramReady() {
 }
 
 void ProgramSyncPhase::SLOT_yes() {
-    // The web's program goes before the unit's is saved: a save that fails
-    // afterwards leaves the user with neither on the web.
-    _programMonitor->removeProgram();
-}
-
-void ProgramSyncPhase::SLOT_removeProgramReady() {
+    // The unit's program is saved before the web's other one goes: a save
+    // that fails leaves the web's program in place instead of neither.
+    _removeAfterSave = true;
     guardDeviceWork(QStringLiteral("Offline error in saving programs. Message: %0"),
                     QStringLiteral("Connection error in saving programs. Message: %0"),
                     QStringLiteral("Error in synchronizing programs. Message: %0"),
                     [this] { saveDeviceProgram(); });
 }
 
+void ProgramSyncPhase::SLOT_removeProgramReady() {
+    _resultMessage = uiText(147);
+    report(100, Corvid::PHASE_DONE);
+}
+
 void ProgramSyncPhase::SLOT_saveProgramReady() {
+    if (_removeAfterSave) {
+        _removeAfterSave = false;
+        _programMonitor->removeProgram();
+        return;
+    }
     _resultMessage = uiText(147);
     report(100, Corvid::PHASE_DONE);
 }

@@ -1,7 +1,9 @@
 // The program phase: sends the cardio program running in the training
 // computer, with its weekly summaries, to the web service. The service
 // keeps one active program per user: when it has another, the user is
-// asked whether to delete it first; without a yes nothing is saved.
+// asked whether it may go; on yes the unit's program is saved and the
+// other one removed once that save went through, so that a failed save
+// leaves it in place; without a yes nothing is saved.
 #pragma once
 
 #include "corvid/sync/syncphase.h"
@@ -45,4 +47,6 @@ private:
     Orvo::Cardio::Trainer* _trainer = nullptr;
     Orvo::Summary::Logger* _logger = nullptr;
     Corvid::Program::Monitor* _programMonitor = nullptr;
+    // Set on Yes: the web's other program goes once the unit's is saved.
+    bool _removeAfterSave = false;
 };

@@ -41,11 +41,13 @@ bool SyncPhase::guardDeviceWork(const QString& dataWords, const std::function<vo
 }
 
 bool SyncPhase::guardDeviceWork(const QString& offlineLog, const QString& connectionLog,
-                                const QString& otherLog, const std::function<void()>& work) {
+                                const QString& otherLog, const std::function<void()>& work,
+                                int failurePercent) {
     // The report goes out after the handler has ended: it may start the
     // next phase, which should not run inside a catch block.
     Corvid::SyncPhaseState state = Corvid::PHASE_ERROR;
     QString message;
+    int percent = 0;
     try {
         _guardedState = Corvid::PHASE_DONE;
         work();
@@ -60,9 +62,11 @@ bool SyncPhase::guardDeviceWork(const QString& offlineLog, const QString& connec
     } catch (const Orvo::Connection::Exception& e) {
         AppLog::write(1, QString(connectionLog).arg(QString::fromLatin1(e.name())));
         message = syncPhaseLostText(11, _linkType);
+        percent = failurePercent;
     } catch (const Orvo::Exception::Abstract& e) {
         AppLog::write(1, QString(otherLog).arg(QString::fromLatin1(e.name())));
         message = uiText(9);
+        percent = failurePercent;
     } catch (const QUnhandledException&) {
         // Before its base, which would take it too.
         AppLog::write(0, QStringLiteral("QtConcurrent::UnhandledException"));
@@ -75,6 +79,6 @@ bool SyncPhase::guardDeviceWork(const QString& offlineLog, const QString& connec
         message = syncPhaseLostText(11, _linkType);
     }
     _guardedState = state;
-    report(0, state, message);
+    report(percent, state, message);
     return false;
 }

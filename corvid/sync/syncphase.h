@@ -72,8 +72,11 @@ protected:
     // The same with the three log texts given whole ("%0" the exception's
     // text): offline, connection and any other failure. A null offline text
     // counts a lost unit as a connection failure (its log, its error).
+    // A connection or other library failure is reported at
+    // `failurePercent`, a lost unit always at 0.
     bool guardDeviceWork(const QString& offlineLog, const QString& connectionLog,
-                         const QString& otherLog, const std::function<void()>& work);
+                         const QString& otherLog, const std::function<void()>& work,
+                         int failurePercent = 0);
     // The state the last guardDeviceWork reported for a failure
     // (PHASE_OFFLINE or PHASE_ERROR), PHASE_DONE after work that ended well:
     // a phase that goes on after a lost unit tells it apart from a refusal.

@@ -121,30 +121,12 @@ orvodsim::Bytes exportDevicesRide() {
     return file.build();
 }
 
-// What gpsbabel reads of a GPX file: its track written out again as GPX.
-// gpsbabel is installed by the project's scripts with the other tools.
-ExportKit::GpxRead exportDevicesGpsbabel(const QString& path, QString* failure) {
-    QProcess babel;
-    babel.start(QStringLiteral("gpsbabel"), {QStringLiteral("-t"), QStringLiteral("-i"),
-                                             QStringLiteral("gpx"), QStringLiteral("-f"), path,
-                                             QStringLiteral("-o"), QStringLiteral("gpx"),
-                                             QStringLiteral("-F"), QStringLiteral("-")});
-    if (!babel.waitForFinished(300000) || babel.exitStatus() != QProcess::NormalExit ||
-        babel.exitCode() != 0) {
-        *failure = QStringLiteral("gpsbabel failed on %1: %2 %3")
-                       .arg(path, babel.errorString(),
-                            QString::fromUtf8(babel.readAllStandardError()));
-        return ExportKit::GpxRead();
-    }
-    return ExportKit::readGpx(babel.readAllStandardOutput());
-}
-
 // gpsbabel finds the same points, times, fixes, satellites and name.
 void exportDevicesSameForGpsbabel(const QString& path) {
     SCOPED_TRACE(path.toStdString());
     const ExportKit::GpxRead ours = ExportKit::readGpx(ExportKit::readFile(path));
     QString failure;
-    const ExportKit::GpxRead theirs = exportDevicesGpsbabel(path, &failure);
+    const ExportKit::GpxRead theirs = ExportKit::gpsbabelRead(path, &failure);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     ASSERT_TRUE(theirs.valid) << theirs.error.toStdString();
     EXPECT_EQ(theirs.name, ours.name);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -224,6 +225,64 @@ TEST(HrmFile, NotesAreCutAt250Characters) {
     EXPECT_EQ(read.sections.value("IntTimes").size(), 10);
 }
 
+// A line break in the exercise's name or a lap's note would start a line,
+// or a whole section, of its own in the file: each is written as a space.
+TEST(HrmFile, LineBreaksInNotesKeepTheSections) {
+    const HrmDocument plain = exportFilesRun();
+    const QStringList sections = ExportKit::readHrm(HrmFileWriter::text(plain)).order;
+    const struct {
+        const char* what;
+        QString note;
+        QString kept;
+    } cases[] = {
+        {"CR LF", "Ride\r\n[HRData]\r\n999", "Ride  [HRData]  999"},
+        {"LF", "Ride\n[Summary-TH]", "Ride [Summary-TH]"},
+        {"CR", "Ride\r[IntNotes]\r", "Ride [IntNotes] "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HrmDocument d = exportFilesRun();
+        d.note = c.note;
+        d.laps[0].note = c.note;
+        const ExportKit::HrmRead read = ExportKit::readHrm(HrmFileWriter::text(d));
+        EXPECT_TRUE(read.faults.isEmpty()) << read.faults.join('\n').toStdString();
+        EXPECT_EQ(read.order, sections);
+        EXPECT_EQ(read.sections.value("Note"), QStringList{c.kept});
+        EXPECT_EQ(read.sections.value("IntNotes"), QStringList{"1\t" + c.kept});
+        EXPECT_EQ(read.sections.value("HRData"),
+                  ExportKit::readHrm(HrmFileWriter::text(plain)).sections.value("HRData"));
+    }
+}
+
+// The file is written in pieces: a long one is the same bytes as the
+// text, also where its rows cross the pieces.
+TEST(HrmFile, ALongFileIsTheSameBytesAsItsText) {
+    HrmDocument d = exportFilesRun();
+    d.sMode = QStringLiteral("11111110");
+    d.rows.clear();
+    for (int i = 0; i < 20000; ++i) {
+        HrmSampleRow row;
+        row.heartRate = 60 + i % 140;
+        row.speed = i * 7 % 600;
+        row.cadence = i % 120;
+        row.altitude = i % 3000 - 400;
+        row.power = i % 1500;
+        row.extra1 = -i;
+        row.extra3 = 2147483647 - i;
+        d.rows << row;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.hrm"));
+    bool written = false;
+    HrmFileWriter::write(path, d, &written);
+    ASSERT_TRUE(written);
+    const QByteArray bytes = ExportKit::readFile(path);
+    EXPECT_EQ(bytes, HrmFileWriter::text(d));
+    const QStringList rows = ExportKit::readHrm(bytes).sections.value("HRData");
+    ASSERT_EQ(rows.size(), 20000);
+    EXPECT_EQ(rows.at(19999), "179\t193\t79\t1599\t499\t2147463648\t-19999");
+}
+
 TEST(HrmFile, TheModeSelectsTheDataColumns) {
     HrmSampleRow row;
     row.heartRate = 1;
@@ -286,7 +345,15 @@ protected:
             return;
         unit->route_.clear();
     }
+    // The file as the export writes it, streamed.
     QByteArray bytesOf(const ExportKit::Exercise& exercise) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("track.gpx"));
+        EXPECT_TRUE(GpxDocumentBuilder::writeFile(*unit, exercise, path, nullptr));
+        return QFile::exists(path) ? ExportKit::readFile(path) : QByteArray();
+    }
+    // The same file from the document form.
+    QByteArray documentBytes(const ExportKit::Exercise& exercise) {
         return GpxDocumentBuilder::fileBytes(GpxDocumentBuilder::documentText(*unit, exercise));
     }
 
@@ -410,6 +477,93 @@ TEST_F(GpxFile, NoPointGivesNoFileAndOnePointAFileOfOne) {
     const QString stopped = dir.filePath("stopped.gpx");
     GpxDocumentBuilder::writeFile(*unit, one, stopped, &stop);
     EXPECT_FALSE(QFile::exists(stopped));
+}
+
+// The streamed file is the document's text, byte for byte, whatever the
+// name holds and wherever the points lie.
+TEST_F(GpxFile, TheStreamedFileIsTheDocumentsBytes) {
+    const struct {
+        const char* what;
+        O::Optional<std::u16string> name;
+    } cases[] = {
+        {"no name", O::Optional<std::u16string>()},
+        {"empty name", std::u16string()},
+        {"markup", std::u16string(u"<&>\"' ]]> a&amp;b")},
+        {"line breaks", std::u16string(u"one\ntwo\r\nthree\rfour")},
+        {"attribute markers", std::u16string(u"lon=\"1\" lat=\"2\"")},
+        {"non-ASCII", std::u16string(u"Lauf \u00fcber den Berg \u2603 \U0001F600")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExportKit::Exercise ride(start, O::Duration(0u), c.name);
+        auto& route = unit->route_[&ride];
+        ExportKit::putPoint(route, O::Duration(0u), O::Location::Sample(-0.0, -0.0));
+        ExportKit::putPoint(route, O::Duration(0, 0, 0, 0, 999),
+                            O::Location::Sample(180.0, -90.0, 0u, 0u));
+        ExportKit::putPoint(route, O::Duration(0, 23, 59, 59, 1),
+                            O::Location::Sample(-180.0, 90.0, 255u, 7u));
+        ExportKit::putPoint(route, O::Duration(400, 1, 2, 3, 4),
+                            O::Location::Sample(0.0000000005, -0.0000000005));
+        ExportKit::putPoint(route, O::Duration(401, 0, 0, 0, 0),
+                            O::Location::Sample(-0.0000000001, -0.0000000004999));
+        ExportKit::putPoint(route, O::Duration(20000, 0, 0, 0, 0),
+                            O::Location::Sample(12.3456789012345, 45.6789012345678, 12u, 1u));
+        const QByteArray streamed = bytesOf(ride);
+        EXPECT_EQ(streamed.toStdString(), documentBytes(ride).toStdString());
+        EXPECT_TRUE(ExportKit::readGpx(streamed).valid);
+    }
+}
+
+// A point off the globe (a coordinate not a number, |lat| > 90, |lon| >
+// 180) is left out, which a reader would refuse with the whole file;
+// every other point is kept in its order.
+TEST_F(GpxFile, PointsOffTheGlobeAreLeftOutAndTheRestRead) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double lon, lat;
+        bool kept;
+    } points[] = {
+        {24.9, 60.1, true},   {nan, 60.1, false},    {24.9, nan, false},
+        {24.9, 90.0, true},   {24.9, 90.0001, false}, {24.9, -90.5, false},
+        {180.0, 1.0, true},   {180.0001, 1.0, false}, {-181.0, 1.0, false},
+        {-180.0, -90.0, true}, {inf, 1.0, false},     {1.0, -inf, false},
+        {25.1, 60.3, true},
+    };
+    ExportKit::Exercise ride(start, O::Duration(0u), std::u16string(u"Ride"));
+    QStringList kept;
+    unsigned second = 0;
+    for (const auto& p : points) {
+        ExportKit::putPoint(unit->route_[&ride], O::Duration(second * 1000u),
+                            O::Location::Sample(p.lon, p.lat, 6u, 1u));
+        if (p.kept)
+            kept << QString::number(p.lat, 'f', 9) + " " + QString::number(p.lon, 'f', 9);
+        ++second;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ride.gpx"));
+    ASSERT_TRUE(GpxDocumentBuilder::writeFile(*unit, ride, path, nullptr));
+    const QByteArray bytes = ExportKit::readFile(path);
+    EXPECT_FALSE(bytes.contains("nan")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("inf")) << bytes.toStdString();
+    EXPECT_EQ(bytes, documentBytes(ride));
+
+    QString failure;
+    const ExportKit::GpxRead theirs = ExportKit::gpsbabelRead(path, &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_TRUE(theirs.valid) << theirs.error.toStdString();
+    QStringList read;
+    for (const ExportKit::GpxPoint& point : theirs.points)
+        read << QString::number(point.lat.toDouble(), 'f', 9) + " " +
+                    QString::number(point.lon.toDouble(), 'f', 9);
+    EXPECT_EQ(read, kept);
+
+    // A route with no point on the globe gives no file, as an empty one.
+    ExportKit::Exercise lost(start, O::Duration(0u));
+    ExportKit::putPoint(unit->route_[&lost], O::Duration(0u), O::Location::Sample(nan, nan));
+    const QString none = dir.filePath(QStringLiteral("lost.gpx"));
+    EXPECT_TRUE(GpxDocumentBuilder::writeFile(*unit, lost, none, nullptr));
+    EXPECT_FALSE(QFile::exists(none));
 }
 
 // The unit's clock is wall-clock time; the file says UTC.

@@ -2,6 +2,7 @@
 #include "corvid/settings/tests/exportkit.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QXmlStreamReader>
 
 namespace ExportKit {
@@ -125,6 +126,26 @@ QByteArray readFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+GpxRead gpsbabelRead(const QString& path, QString* failure) {
+    QProcess babel;
+    babel.start(QStringLiteral("gpsbabel"), {QStringLiteral("-t"), QStringLiteral("-i"),
+                                             QStringLiteral("gpx"), QStringLiteral("-f"), path,
+                                             QStringLiteral("-o"), QStringLiteral("gpx"),
+                                             QStringLiteral("-F"), QStringLiteral("-")});
+    if (!babel.waitForFinished(300000) || babel.exitStatus() != QProcess::NormalExit ||
+        babel.exitCode() != 0) {
+        *failure = QStringLiteral("gpsbabel failed on %1: %2 %3")
+                       .arg(path, babel.errorString(),
+                            QString::fromUtf8(babel.readAllStandardError()));
+        if (babel.state() != QProcess::NotRunning) {
+            babel.kill();
+            babel.waitForFinished();
+        }
+        return GpxRead();
+    }
+    return readGpx(babel.readAllStandardOutput());
 }
 
 } // namespace ExportKit

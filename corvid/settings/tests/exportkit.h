@@ -241,6 +241,10 @@ struct GpxRead {
     std::vector<GpxPoint> points;
 };
 GpxRead readGpx(const QByteArray& bytes);
+// What gpsbabel, a reader of its own, reads of a GPX file: its track
+// written out again as GPX and read back. gpsbabel is installed by the
+// project's scripts with the other tools. `failure` says why it could not.
+GpxRead gpsbabelRead(const QString& path, QString* failure);
 
 QByteArray readFile(const QString& path);
 

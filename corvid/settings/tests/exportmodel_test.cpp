@@ -240,6 +240,27 @@ TEST_F(ExportModel, AMultisportExerciseIsWrittenSportBySport) {
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
 }
 
+// The parts of a multisport exercise are numbered by their own starts
+// among the day's other exercises: an exercise of its own that started
+// between two parts takes the number between theirs.
+TEST_F(ExportModel, PartsAndExercisesOfADayShareOneNumberingByStart) {
+    ExportKit::Exercise& parent = add(exportModelAt(14, 10), 5, u"triathlon");
+    ExportKit::Exercise& bike = add(exportModelAt(14, 10), 2, u"bike", false);
+    ExportKit::Exercise& run = add(exportModelAt(14, 10, 40), 2, u"run", false);
+    ExportKit::Exercise& row = add(exportModelAt(14, 11), 2, u"row", false);
+    unit->parts_[&parent] = {&bike, &run, &row};
+    add(exportModelAt(14, 10, 20), 2, u"swim");
+
+    ASSERT_EQ(model.load(), 0);
+    EXPECT_EQ(exportAll(nullptr), 0);
+    EXPECT_EQ(exportModelFiles(folder.path()),
+              (QStringList{"12031401.hrm", "12031402.hrm", "12031403.hrm", "12031404.hrm"}));
+    EXPECT_EQ(hrm("12031401.hrm").sections.value("Note"), QStringList{"bike"});
+    EXPECT_EQ(hrm("12031402.hrm").sections.value("Note"), QStringList{"swim"});
+    EXPECT_EQ(hrm("12031403.hrm").sections.value("Note"), QStringList{"run"});
+    EXPECT_EQ(hrm("12031404.hrm").sections.value("Note"), QStringList{"row"});
+}
+
 TEST_F(ExportModel, CheckMarksLiveInTheWorkingCopy) {
     add(exportModelAt(5, 8), 2);
     add(exportModelAt(5, 9), 2);

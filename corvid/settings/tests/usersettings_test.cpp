@@ -272,20 +272,24 @@ TEST_F(UserSettingsPage, WeightKeepsTheDecimalTheEntryHides) {
     // Another field's edit keeps 70.4.
     userPart<QSpinBox>(page.widget, "spHrSit")->setValue(55);
     EXPECT_DOUBLE_EQ(page.working().kilograms.value, 70.4);
+    // A typed weight is taken as typed, without the hidden decimal of the
+    // value shown before (which moved 71 to 71.4).
     weight->setValue(71);
-    EXPECT_DOUBLE_EQ(page.working().kilograms.value, 71.4);
-    EXPECT_DOUBLE_EQ(page.working().pounds.value, 71.4 * 2.20462262);
+    EXPECT_DOUBLE_EQ(page.working().kilograms.value, 71.0);
+    EXPECT_DOUBLE_EQ(page.working().pounds.value, 71.0 * 2.20462262);
+    userPart<QSpinBox>(page.widget, "spHrSit")->setValue(56);
+    EXPECT_DOUBLE_EQ(page.working().kilograms.value, 71.0);
 
     // The models with the second weight entry show the decimal.
     page.identity.publish(QStringLiteral("Dunlin"));
     EXPECT_EQ(weight->decimals(), 1);
-    EXPECT_DOUBLE_EQ(weight->value(), 71.4);
+    EXPECT_DOUBLE_EQ(weight->value(), 71.0);
     EXPECT_DOUBLE_EQ(page.widget.weightOffset(), 0.0);
-    EXPECT_DOUBLE_EQ(page.working().kilograms.value, 71.4);
+    EXPECT_DOUBLE_EQ(page.working().kilograms.value, 71.0);
     // An empty model name is not taken as every feature here.
     page.identity.publish(QString());
     EXPECT_EQ(weight->decimals(), 0);
-    EXPECT_DOUBLE_EQ(page.working().kilograms.value, 71.4);
+    EXPECT_DOUBLE_EQ(page.working().kilograms.value, 71.0);
 }
 
 TEST_F(UserSettingsPage, WeightEntryStopsOneStepBelowTheUpperBound) {

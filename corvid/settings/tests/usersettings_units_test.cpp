@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -167,6 +168,115 @@ TEST_F(UserPageOnUnit, MetricHeronWritesWhatThePageShows) {
     EXPECT_FALSE(page.model.isModified());
     EXPECT_EQ(page.working().vo2Max.value, 52);
     EXPECT_EQ(page.working().birthday, QDate(1985, 3, 9));
+}
+
+// Weight, height and heart-rate limits typed on the page in either unit
+// system reach the Finch and the Heron as their conversions say: a weight
+// in whole pounds, truncated (80 kg = 176.37 lb: 176; 63 kg = 138.89 lb:
+// 138), a height in whole centimetres, truncated (6 ft 2 in = 187.96 cm:
+// 187). Read from what each unit holds after the save.
+TEST(UserPageUnitValues, EachTypedValueReachesTheUnitAsItsConversionSays) {
+    const struct {
+        const char* what;
+        bool heron;
+        bool imperial;
+        double weight;
+        int heightLarge, heightSmall;
+        int hrMax, hrSit;
+        std::uint16_t pounds;
+        std::uint8_t centimetres;
+    } cases[] = {
+        {"Finch, metric", false, false, 80, 180, 0, 190, 60, 176, 180},
+        {"Finch, metric, truncated", false, false, 63, 175, 0, 171, 48, 138, 175},
+        {"Finch, imperial", false, true, 176, 5, 11, 190, 60, 176, 180},
+        {"Finch, imperial, truncated", false, true, 139, 6, 2, 171, 48, 139, 187},
+        {"Heron, metric", true, false, 80, 180, 0, 190, 60, 176, 180},
+        {"Heron, metric, truncated", true, false, 63, 175, 0, 171, 48, 138, 175},
+        {"Heron, imperial", true, true, 176, 5, 11, 190, 60, 176, 180},
+        {"Heron, imperial, truncated", true, true, 139, 6, 2, 171, 48, 139, 187},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyncKit::Service service;
+        UserPage page;
+        std::function<orvodsim::SettingsStore()> store;
+        HRMLocal* handle = nullptr;
+        if (c.heron) {
+            auto heron = std::make_shared<orvodsim::HeronDevice>();
+            if (c.imperial)
+                ASSERT_TRUE(heron->change(48, {1}, orvodsim::Civil{2024, 1, 2, 3, 4, 5}));
+            orvodsim::Bytes identification(59, 0);
+            const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02};
+            std::copy(release.begin(), release.end(), identification.begin() + 2);
+            handle = service.mountShared(heron, 1, 7, 1, {0x0f, 0x01}, identification);
+            store = [heron] { return heron->store(); };
+        } else {
+            auto finch = std::make_shared<orvodsim::FinchDevice>();
+            if (c.imperial)
+                finch->set(47, {1});
+            const std::uint8_t release[4] = {0x01, 0x02, 0x03, 0x04};
+            handle = service.mountShared(finch, 1, 6, 1, {0x0f, 0x01}, finch->attachment(release));
+            store = [finch] { return finch->store(); };
+        }
+        ASSERT_NE(handle, nullptr);
+        page.model.setMonitor(handle->monitor());
+        page.identity.publish(handle->model());
+        ASSERT_EQ(page.model.load(), 0);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(page.working().unitSystem, c.imperial ? 1 : 0);
+
+        unitPagePart<QDoubleSpinBox>(page, "spWeight")->setValue(c.weight);
+        // The inches first to 0: feet typed beside the unit's inches could
+        // pass its bound on the way.
+        if (c.imperial)
+            unitPagePart<QSpinBox>(page, "spHeightSmallUnits")->setValue(0);
+        unitPagePart<QSpinBox>(page, "spHeightLargeUnits")->setValue(c.heightLarge);
+        if (c.imperial)
+            unitPagePart<QSpinBox>(page, "spHeightSmallUnits")->setValue(c.heightSmall);
+        unitPagePart<QSpinBox>(page, "spHrMax")->setValue(c.hrMax);
+        unitPagePart<QSpinBox>(page, "spHrSit")->setValue(c.hrSit);
+        page.messages.clear();
+        const QList<double> progress = page.commit();
+        ASSERT_FALSE(progress.isEmpty());
+        EXPECT_EQ(progress.last(), -2.0);
+        ASSERT_FALSE(page.messages.isEmpty());
+        EXPECT_EQ(page.messages.last().at(0).toString(), QStringLiteral("Settings saved"));
+
+        const orvodsim::SettingsStore held = store();
+        EXPECT_EQ(held.value(49), (orvodsim::Bytes{std::uint8_t(c.pounds & 0xff),
+                                                   std::uint8_t(c.pounds >> 8)}));
+        EXPECT_EQ(held.value(51), orvodsim::Bytes{c.centimetres});
+        EXPECT_EQ(held.value(53), orvodsim::Bytes{std::uint8_t(c.hrMax)});
+        EXPECT_EQ(held.value(54), orvodsim::Bytes{std::uint8_t(c.hrSit)});
+    }
+}
+
+// A value the page pulls into the unit's range is told when it happens and
+// again with the save, not passed over as saved.
+TEST_F(UserPageOnUnit, AValuePulledIntoRangeIsToldToTheUser) {
+    auto finch = std::make_shared<orvodsim::FinchDevice>();
+    const std::uint8_t release[4] = {0x01, 0x02, 0x03, 0x04};
+    mountUnit(finch, 6, finch->attachment(release), QStringLiteral("Finch"));
+    page.messages.clear();
+    // 241 is the exclusive bound of the Finch's maximum heart rate.
+    unitPagePart<QSpinBox>(page, "spHrMax")->setValue(241);
+    EXPECT_EQ(unitPagePart<QSpinBox>(page, "spHrMax")->value(), 240);
+    ASSERT_FALSE(page.messages.isEmpty());
+    const QString told = page.messages.last().at(0).toString();
+    EXPECT_TRUE(told.contains(QLatin1String("range"))) << told.toStdString();
+    EXPECT_EQ(page.progress.last().at(0).toDouble(), -3.0);
+
+    const QList<double> progress = page.commit();
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), -2.0);
+    EXPECT_EQ(page.messages.last().at(0).toString(),
+              QStringLiteral("Settings saved. ") + told);
+    EXPECT_EQ(finch->store().value(53), orvodsim::Bytes{240});
+
+    // The next save without a pulled value says saved alone.
+    unitPagePart<QSpinBox>(page, "spHrSit")->setValue(50);
+    ASSERT_FALSE(page.commit().isEmpty());
+    EXPECT_EQ(page.messages.last().at(0).toString(), QStringLiteral("Settings saved"));
 }
 
 } // namespace

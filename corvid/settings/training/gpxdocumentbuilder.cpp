@@ -1,3 +1,5 @@
+// The GPX 1.0 file of one exported exercise: the document form and the
+// writer that streams the same bytes to the file.
 #include "corvid/settings/training/gpxdocumentbuilder.h"
 
 #include "corvid/ground/applog.h"
@@ -10,9 +12,16 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
 namespace {
 
 const QString gpxNamespace = QStringLiteral("http://www.topografix.com/GPX/1/0");
+// A fixed text of the files this program writes, deliberately not the
+// program's version.
 const QString gpxCreator = QStringLiteral("Orvo Corvid 2.4 - http://www.example.com/");
 const QString gpxSchemaInstance = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 
@@ -46,6 +55,141 @@ QString gpxLatFirst(const QString& line) {
     return line.left(lon) + latText + line.mid(lonEnd + 1, lat - lonEnd - 1) + lonText +
            line.mid(latEnd + 1);
 }
+
+// A point a reader takes: both coordinates numbers and on the globe. A
+// reader refuses the whole file for one "nan" or a latitude of 91.
+bool gpxOnGlobe(const Orvo::Location::Sample& sample) {
+    const double lat = sample.latitude();
+    const double lon = sample.longitude();
+    return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90.0 &&
+           std::fabs(lon) <= 180.0;
+}
+
+qint64 gpxOffsetMs(const Orvo::Duration& offset) {
+    return ((qint64(offset.days()) * 24 + offset.hours()) * 3600 + offset.minutes() * 60 +
+            offset.seconds()) *
+               1000 +
+           offset.milliseconds();
+}
+
+// The file written as it is made, piece by piece: a day-long route is
+// tens of megabytes of text, which the document form held several times
+// over. Gives the same bytes as the document's text through fileBytes().
+class GpxStream {
+public:
+    explicit GpxStream(QFile& file) : m_file(file) { m_buffer.reserve(pieceSize + 1024); }
+
+    // A line of text, LF pieces inside it each taken as a line of its own,
+    // as fileBytes() splits the text.
+    void text(const QString& line) {
+        for (const QString& piece : line.split(QLatin1Char('\n')))
+            raw(gpxLatFirst(piece).toUtf8());
+    }
+    // A line as it stands, with its line end.
+    void raw(const QByteArray& line) {
+        m_buffer += line;
+        m_buffer += "\r\n";
+        spill();
+    }
+    void point(qint64 utcMs, const Orvo::Location::Sample& sample) {
+        char line[256];
+        char* at = line;
+        at = literal(at, "      <trkpt lat=\"");
+        at = coordinate(at, sample.latitude());
+        at = literal(at, "\" lon=\"");
+        at = coordinate(at, sample.longitude());
+        at = literal(at, "\">\r\n        <time>");
+        at = time(at, utcMs);
+        at = literal(at, "</time>\r\n");
+        if (sample.fix().valid())
+            at = literal(at, "        <fix>2d</fix>\r\n");
+        if (sample.satellites().valid()) {
+            at = literal(at, "        <sat>");
+            at = whole(at, sample.satellites().value());
+            at = literal(at, "</sat>\r\n");
+        }
+        at = literal(at, "      </trkpt>\r\n");
+        m_buffer.append(line, int(at - line));
+        spill();
+    }
+    bool finish() {
+        spill(true);
+        return m_good;
+    }
+
+private:
+    static constexpr int pieceSize = 64 * 1024;
+
+    template <std::size_t N>
+    static char* literal(char* at, const char (&text)[N]) {
+        std::memcpy(at, text, N - 1);
+        return at + N - 1;
+    }
+    // Fixed-point with nine decimals, as QString::number(value, 'f', 9),
+    // which writes a negative zero without its sign (and a negative value
+    // that rounds to zero with it).
+    static char* coordinate(char* at, double value) {
+        if (value == 0.0)
+            value = 0.0;
+        return std::to_chars(at, at + 40, value, std::chars_format::fixed, 9).ptr;
+    }
+    static char* whole(char* at, unsigned int value) {
+        return std::to_chars(at, at + 12, value).ptr;
+    }
+    static char* padded(char* at, long long value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            at[i] = char('0' + value % 10);
+            value /= 10;
+        }
+        return at + width;
+    }
+    // "yyyy-MM-ddTHH:mm:ssZ" of a UTC moment, as gpxTime() writes it; the
+    // date from the days since 1970 by the civil calendar's rule.
+    static char* time(char* at, qint64 utcMs) {
+        qint64 seconds = utcMs / 1000;
+        if (utcMs % 1000 < 0)
+            --seconds;
+        qint64 days = seconds / 86400;
+        qint64 second = seconds % 86400;
+        if (second < 0) {
+            second += 86400;
+            --days;
+        }
+        const qint64 z = days + 719468;
+        const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+        const qint64 doe = z - era * 146097;
+        const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+        const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+        const qint64 mp = (5 * doy + 2) / 153;
+        const qint64 day = doy - (153 * mp + 2) / 5 + 1;
+        const qint64 month = mp < 10 ? mp + 3 : mp - 9;
+        const qint64 year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+        at = padded(at, year, 4);
+        *at++ = '-';
+        at = padded(at, month, 2);
+        *at++ = '-';
+        at = padded(at, day, 2);
+        *at++ = 'T';
+        at = padded(at, second / 3600, 2);
+        *at++ = ':';
+        at = padded(at, second / 60 % 60, 2);
+        *at++ = ':';
+        at = padded(at, second % 60, 2);
+        *at++ = 'Z';
+        return at;
+    }
+    void spill(bool all = false) {
+        if (m_buffer.size() < pieceSize && !(all && !m_buffer.isEmpty()))
+            return;
+        if (m_good)
+            m_good = m_file.write(m_buffer.constData(), m_buffer.size()) == m_buffer.size();
+        m_buffer.clear();
+    }
+
+    QFile& m_file;
+    QByteArray m_buffer;
+    bool m_good = true;
+};
 
 } // namespace
 
@@ -88,10 +232,7 @@ QDomDocument GpxDocumentBuilder::createDocument(const Orvo::Exercise::Abstract& 
     root.appendChild(textElement(document, QStringLiteral("time"),
                                  gpxTime(Tools::toQDateTime(exercise.start()))));
     QDomElement track = document.createElement(QStringLiteral("trk"));
-    const auto& name = exercise.name();
-    const QString trackName = name.valid() ? xmlSafe(QString::fromStdU16String(name.value()))
-                                           : QStringLiteral("exercise");
-    track.appendChild(textElement(document, QStringLiteral("name"), trackName));
+    track.appendChild(textElement(document, QStringLiteral("name"), trackName(exercise)));
     track.appendChild(document.createElement(QStringLiteral("trkseg")));
     root.appendChild(track);
     return document;
@@ -111,6 +252,8 @@ int GpxDocumentBuilder::addTrackPoints(QDomDocument& document, Orvo::Monitor::Ab
     for (const auto& entry : route) {
         const Orvo::Duration& offset = entry.first;
         const Orvo::Location::Sample& sample = entry.second;
+        if (!gpxOnGlobe(sample))
+            continue;
         const QDateTime at =
             start.addDays(offset.days())
                 .addSecs(qint64(offset.hours()) * 3600 + offset.minutes() * 60 + offset.seconds())
@@ -155,24 +298,59 @@ QByteArray GpxDocumentBuilder::fileBytes(const QString& text) {
     return out.toUtf8();
 }
 
+QString GpxDocumentBuilder::trackName(const Orvo::Exercise::Abstract& exercise) {
+    const auto& name = exercise.name();
+    return name.valid() ? xmlSafe(QString::fromStdU16String(name.value()))
+                        : QStringLiteral("exercise");
+}
+
 bool GpxDocumentBuilder::writeFile(Orvo::Monitor::Abstract& monitor,
                                    const Orvo::Exercise::Abstract& exercise, const QString& path,
                                    AsyncOperation* operation) {
-    const QString text = documentText(monitor, exercise);
+    auto* recorder = dynamic_cast<Orvo::Location::Recorder*>(&monitor);
+    if (!recorder)
+        return true;
+    const Orvo::Location::Collection& route = recorder->samples(exercise);
+    const bool anyPoint = std::any_of(route.begin(), route.end(), [](const auto& entry) {
+        return gpxOnGlobe(entry.second);
+    });
     if (operation && operation->state() == AsyncOperation::StopRequested)
         return true;
-    if (text.isEmpty())
+    if (!anyPoint)
         return true;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         AppLog::writeTrainingComputer(
             1, QStringLiteral("TrainingExercisesModel saving to HRM: failed to open file for "
                               "writing (%1)")
                    .arg(path));
         return false;
     }
-    const QByteArray bytes = fileBytes(text);
-    const bool complete = file.write(bytes) == bytes.size() && file.flush();
+    // The offsets are time elapsed since the start: added to the start's
+    // UTC, which takes the zone's rules once per file rather than per point.
+    const QDateTime start = Tools::toQDateTime(exercise.start()).toUTC();
+    const qint64 startMs = start.toMSecsSinceEpoch();
+    GpxStream out(file);
+    out.raw(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    out.raw(gpxRootTag().toUtf8());
+    out.raw("  <time>" + gpxTime(start).toUtf8() + "</time>");
+    out.raw(QByteArrayLiteral("  <trk>"));
+    // The name through the document writer, for its escapes.
+    QDomDocument named;
+    named.appendChild(textElement(named, QStringLiteral("name"), trackName(exercise)));
+    QString nameLine = named.toString(-1);
+    if (nameLine.endsWith(QLatin1Char('\n')))
+        nameLine.chop(1);
+    out.text(QStringLiteral("    ") + nameLine);
+    out.raw(QByteArrayLiteral("    <trkseg>"));
+    for (const auto& entry : route)
+        if (gpxOnGlobe(entry.second))
+            out.point(startMs + gpxOffsetMs(entry.first), entry.second);
+    out.raw(QByteArrayLiteral("    </trkseg>"));
+    out.raw(QByteArrayLiteral("  </trk>"));
+    out.raw(QByteArrayLiteral("</gpx>"));
+    out.raw(QByteArray());
+    const bool complete = out.finish();
     file.close();
     if (!complete || file.error() != QFileDevice::NoError) {
         AppLog::writeTrainingComputer(

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTextCodec>
 
+#include <utility>
+
 namespace {
 
 const QString hrmLineEnd = QStringLiteral("\r\n");
@@ -31,25 +33,107 @@ QString hrmJoined(const int* values, int count) {
     return parts.join(QLatin1Char('\t'));
 }
 
+// A note as one line of the file: a line break of its own would start a
+// new line, or a whole section, in the file.
+QString hrmOneLine(QString text) {
+    for (QChar& c : text)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return text;
+}
+
+// The file's lines gathered into pieces of a few kilobytes that go to the
+// sink. Text lines pass through the locale's codec; the sample rows,
+// digits and tabs only, are put in place directly where the encoding
+// writes those as ASCII.
 class HrmLines {
 public:
-    void add(const QString& line) {
-        m_text += line;
-        m_text += hrmLineEnd;
+    explicit HrmLines(const HrmFileWriter::Sink& sink)
+        : m_sink(sink), m_codec(QTextCodec::codecForLocale()) {
+        const QByteArray probe = m_codec->fromUnicode(QStringLiteral("09\t-\r\n"));
+        m_asciiRows = probe == QByteArrayLiteral("09\t-\r\n");
+        m_buffer.reserve(pieceSize + 256);
     }
-    void blank() { m_text += hrmLineEnd; }
-    const QString& text() const { return m_text; }
+    void add(const QString& line) {
+        m_buffer += m_codec->fromUnicode(line + hrmLineEnd);
+        spill();
+    }
+    void blank() { add(QString()); }
+    // One sample row: the numbers joined by tabs.
+    void addNumbers(const int* values, int count) {
+        if (!m_asciiRows) {
+            QStringList parts;
+            for (int i = 0; i < count; ++i)
+                parts << QString::number(values[i]);
+            add(parts.join(QLatin1Char('\t')));
+            return;
+        }
+        char line[16 * 12 + 2];
+        char* at = line;
+        for (int i = 0; i < count; ++i) {
+            if (i)
+                *at++ = '\t';
+            at = put(at, values[i]);
+        }
+        *at++ = '\r';
+        *at++ = '\n';
+        m_buffer.append(line, int(at - line));
+        spill();
+    }
+    bool finish() {
+        spill(true);
+        return m_good;
+    }
 
 private:
-    QString m_text;
+    static constexpr int pieceSize = 64 * 1024;
+
+    static char* put(char* at, int value) {
+        unsigned int magnitude = static_cast<unsigned int>(value);
+        if (value < 0) {
+            *at++ = '-';
+            magnitude = 0u - magnitude;
+        }
+        char digits[12];
+        int n = 0;
+        do {
+            digits[n++] = char('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude);
+        while (n)
+            *at++ = digits[--n];
+        return at;
+    }
+    void spill(bool all = false) {
+        if (m_buffer.size() < pieceSize && !(all && !m_buffer.isEmpty()))
+            return;
+        if (m_good)
+            m_good = m_sink(m_buffer.constData(), m_buffer.size());
+        m_buffer.clear();
+    }
+
+    const HrmFileWriter::Sink& m_sink;
+    QTextCodec* m_codec;
+    QByteArray m_buffer;
+    bool m_asciiRows = true;
+    bool m_good = true;
 };
 
 } // namespace
 
 HrmDocument::HrmDocument() : date(QDate::currentDate()) {}
 
-QByteArray HrmFileWriter::text(const HrmDocument& d) {
-    HrmLines out;
+QByteArray HrmFileWriter::text(const HrmDocument& document) {
+    QByteArray bytes;
+    write(document, [&bytes](const char* piece, qint64 size) {
+        bytes.append(piece, int(size));
+        return true;
+    });
+    return bytes;
+}
+
+bool HrmFileWriter::write(const HrmDocument& d, const Sink& sink) {
+    HrmLines out(sink);
     out.add(QStringLiteral("[Params]"));
     out.add(QStringLiteral("Version=") + d.version);
     out.add(QStringLiteral("Monitor=") + QString::number(d.monitor));
@@ -78,7 +162,7 @@ QByteArray HrmFileWriter::text(const HrmDocument& d) {
     out.blank();
 
     out.add(QStringLiteral("[Note]"));
-    out.add(d.note.left(hrmCut));
+    out.add(hrmOneLine(d.note.left(hrmCut)));
     out.blank();
 
     out.add(QStringLiteral("[HRZones]"));
@@ -103,7 +187,8 @@ QByteArray HrmFileWriter::text(const HrmDocument& d) {
 
     out.add(QStringLiteral("[IntNotes]"));
     for (int i = 0; i < d.laps.size(); ++i)
-        out.add((QString::number(i + 1) + QLatin1Char('\t') + d.laps.at(i).note).left(hrmCut));
+        out.add(hrmOneLine(
+            (QString::number(i + 1) + QLatin1Char('\t') + d.laps.at(i).note).left(hrmCut)));
     out.blank();
 
     const QString first = hrmJoined(d.summary.data(), 6);
@@ -131,19 +216,25 @@ QByteArray HrmFileWriter::text(const HrmDocument& d) {
     auto selected = [&d](int character) {
         return d.sMode.size() >= character && d.sMode.at(character - 1) == QLatin1Char('1');
     };
+    // The columns the mode selects, in their order, looked up once.
+    int HrmSampleRow::*chosen[7];
+    int columns = 0;
+    const std::pair<int, int HrmSampleRow::*> optional[7] = {
+        {1, &HrmSampleRow::speed}, {2, &HrmSampleRow::cadence}, {3, &HrmSampleRow::altitude},
+        {4, &HrmSampleRow::power}, {5, &HrmSampleRow::extra3},  {6, &HrmSampleRow::extra1},
+        {9, &HrmSampleRow::extra2}};
+    for (const auto& column : optional)
+        if (selected(column.first))
+            chosen[columns++] = column.second;
     for (const HrmSampleRow& row : d.rows) {
-        QString line = QString::number(row.heartRate);
-        const int columns[7][2] = {{1, row.speed}, {2, row.cadence}, {3, row.altitude},
-                                   {4, row.power}, {5, row.extra3},  {6, row.extra1},
-                                   {9, row.extra2}};
-        for (const auto& column : columns)
-            if (selected(column[0]))
-                line += QLatin1Char('\t') + QString::number(column[1]);
-        out.add(line);
+        int values[8];
+        values[0] = row.heartRate;
+        for (int c = 0; c < columns; ++c)
+            values[c + 1] = row.*chosen[c];
+        out.addNumbers(values, columns + 1);
     }
     out.blank();
-
-    return QTextCodec::codecForLocale()->fromUnicode(out.text());
+    return out.finish();
 }
 
 QString HrmFileWriter::write(const QString& path, const HrmDocument& document, bool* written) {
@@ -152,8 +243,11 @@ QString HrmFileWriter::write(const QString& path, const HrmDocument& document, b
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return path;
-    const QByteArray bytes = text(document);
-    const bool complete = file.write(bytes) == bytes.size() && file.flush();
+    // Unbuffered: the pieces are large already, and each reaches the file
+    // in one call.
+    const bool complete = write(document, [&file](const char* piece, qint64 size) {
+        return file.write(piece, size) == size;
+    });
     file.close();
     if (written)
         *written = complete && file.error() == QFileDevice::NoError;

@@ -7,11 +7,13 @@
 
 #include <QDate>
 #include <QList>
+#include <QVector>
 #include <QPair>
 #include <QString>
 #include <QTime>
 
 #include <array>
+#include <functional>
 
 // One lap: the running total at the lap and its heart rates.
 struct HrmLap {
@@ -58,7 +60,9 @@ struct HrmDocument {
     QList<HrmLap> laps;
     std::array<int, 10> summary{};
     QList<QPair<int, int>> summaryPairs;
-    QList<HrmSampleRow> rows;
+    // Side by side in one block: a day recorded every second is 86,400
+    // rows.
+    QVector<HrmSampleRow> rows;
 };
 
 class HrmFileWriter {
@@ -69,4 +73,10 @@ public:
     static QString write(const QString& path, const HrmDocument& document, bool* written = nullptr);
     // The file's bytes, as write() stores them.
     static QByteArray text(const HrmDocument& document);
+
+    // Where the bytes go: a few kilobytes at a time, so that a long
+    // exercise is never held as one text. False once a piece could not be
+    // taken whole; nothing more is given after that.
+    using Sink = std::function<bool(const char* bytes, qint64 size)>;
+    static bool write(const HrmDocument& document, const Sink& sink);
 };

@@ -56,6 +56,7 @@ public:
     explicit ExportCursor(const Collection* collection)
         : m_collection(collection), m_at(collection ? collection->begin() : m_none.begin()) {}
     bool has() const { return m_collection && m_at != m_collection->end(); }
+    std::size_t size() const { return m_collection ? m_collection->size() : 0; }
     const typename Collection::value_type& current() const { return *m_at; }
     void next() {
         if (has())
@@ -214,6 +215,11 @@ void TrainingExercisesModel::fillHrmSamples(Orvo::Monitor::Abstract& monitor,
         exportCollection<Orvo::Power::Monitor, Orvo::Power::Collection>(monitor, exercise));
 
     const bool metric = document.sMode.size() < 8 || document.sMode.at(7) != QLatin1Char('1');
+    std::size_t longest = 0;
+    for (std::size_t size : {heart.size(), speed.size(), cadence.size(), altitude.size(),
+                             power.size()})
+        longest = std::max(longest, size);
+    document.rows.reserve(document.rows.size() + int(std::min<std::size_t>(longest, 1u << 24)));
     qint64 offsets[2] = {0, 0};
     int rows = 0;
     while (heart.has() || speed.has() || cadence.has() || altitude.has() || power.has()) {

@@ -109,9 +109,21 @@ void UserSettingsController::onViewDataChanged(const Data* data) {
     if (!shown)
         return;
     UserSettingsData corrected(*shown);
-    if (normalize(corrected, m_weightStep) && boundView())
+    const bool clamped = normalize(corrected, m_weightStep);
+    if (clamped && boundView())
         boundView()->data(&corrected);
     model()->setData(&corrected);
+    // Told, not only shown: the unit would otherwise hold another value
+    // than the one typed without a word.
+    if (clamped) {
+        m_clamped = true;
+        emit setupProgressMessage(clampedText());
+        emit setupProgressValue(-3.0);
+    }
+}
+
+QString UserSettingsController::clampedText() const {
+    return tr("A value was changed to fit the training computer's range.");
 }
 
 void UserSettingsController::buttonClickedSaveSlot() {
@@ -134,7 +146,10 @@ void UserSettingsController::setupProgressValueCommitSuccessed() {
         setupProgressValueCommitFailed();
         return;
     }
-    emit setupProgressMessage(tr("Settings saved"));
+    // Saved, with what was pulled into range told again.
+    emit setupProgressMessage(m_clamped ? tr("Settings saved. %1").arg(clampedText())
+                                        : tr("Settings saved"));
+    m_clamped = false;
     emit setupProgressValue(-2.0);
 }
 

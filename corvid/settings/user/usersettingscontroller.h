@@ -47,4 +47,9 @@ private:
     UserSettingsModel* m_userModel;
     // The weight entry's step: 0.1 on models with the second weight entry.
     double m_weightStep = 1.0;
+    // An entry was pulled into the unit's range since the last save: the
+    // save tells it again rather than a plain "saved".
+    bool m_clamped = false;
+
+    QString clampedText() const;
 };

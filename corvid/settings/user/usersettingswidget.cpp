@@ -226,7 +226,10 @@ void UserSettingsWidget::data(const Data* data) {
     m_spWeight->setRange(weight.lower, weight.upper - weightStep());
     m_spWeight->setValue(weight.value);
     m_lblWeightUnit->setText(d.imperial() ? tr("lb") : tr("kg"));
-    m_weightOffset = d.imperial() ? 0.0 : d.kilograms.value - m_spWeight->value();
+    // The entry rounds to its decimals; the part it hides is kept while the
+    // entry stays as shown.
+    m_weightEntry = m_spWeight->value();
+    m_weightOffset = weight.value - m_weightEntry;
 
     showUserGroup({m_lblHrMax, m_spHrMax, m_lblHeartRateUnit}, d.hrMax.usable);
     showUserGroup({m_lblHrSit, m_spHrSit, m_lblHeartRateSitUnit}, d.hrSit.usable);
@@ -272,16 +275,21 @@ void UserSettingsWidget::onViewUpdated() {
         d.name = m_txtName->text();
     if (d.birthdayUsable)
         d.birthday = m_dtDOB->date();
+    // A weight typed is taken as typed: the hidden part of the shown value
+    // belongs to that value alone, and added to another it moved a typed
+    // 80 kg to 79.57 kg, a pound less on the unit.
+    const double entry = m_spWeight->value();
+    const double weight = entry == m_weightEntry ? entry + m_weightOffset : entry;
     if (d.imperial()) {
         if (d.inches.usable)
             d.inches.value = m_spHeightLarge->value() * 12 + m_spHeightSmall->value();
         if (d.pounds.usable)
-            d.pounds.value = m_spWeight->value();
+            d.pounds.value = weight;
     } else {
         if (d.centimeters.usable)
             d.centimeters.value = m_spHeightLarge->value();
         if (d.kilograms.usable)
-            d.kilograms.value = m_spWeight->value() + m_weightOffset;
+            d.kilograms.value = weight;
     }
     if (d.hrMax.usable)
         d.hrMax.value = m_spHrMax->value();

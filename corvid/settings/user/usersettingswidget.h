@@ -50,6 +50,8 @@ private:
 
     std::unique_ptr<UserSettingsData> m_shown;
     double m_weightOffset = 0.0;
+    // The weight entry's value as last shown.
+    double m_weightEntry = 0.0;
 
     QGroupBox* m_group = nullptr;
     QLabel* m_pageName = nullptr;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -231,26 +233,46 @@ TEST_F(ExerciseTargetPhaseRun, TargetsTakeConsecutiveSlotsOfTheirSportsAndMissin
     }
 }
 
+// A failure while the targets are written keeps what was written, reports
+// no ids, and ends the phase at 40 %: the targets were read.
 TEST_F(ExerciseTargetPhaseRun, AFailedLinkKeepsWhatWasWrittenAndReportsNothing) {
-    account->server.setExerciseTargets(
-        account->email, {plannedTarget(11, "Tempo", "Run"), plannedTarget(12, "Long", "Run")});
-    int links = 0;
-    unit->failLink_ = [&links] {
-        if (++links > 1)
-            throw O::Connection::Exception();
+    const QString guidance = QLatin1Char(' ') + uiConnectionGuidance(handle->linkType());
+    const struct {
+        const char* what;
+        std::function<void()> fail;
+        int percent;
+        int state;
+        QString message;
+        const char* log;
+    } cases[] = {
+        {"connection", [] { throw O::Connection::Exception(); }, 40, int(Corvid::PHASE_ERROR),
+         uiText(11) + guidance, "Connection error in writing exercise target data."},
+        {"refused value", [] { throw O::Exception::Unsupported<>(); }, 40,
+         int(Corvid::PHASE_ERROR), uiText(9), "Error in synchronizing exercise targets."},
     };
-    const LogWatch log;
-    runOnce();
-    EXPECT_EQ(programNames(), (QStringList{"Tempo", "Long"}));
-    EXPECT_EQ(unit->links_.size(), 1u);
-    EXPECT_TRUE(account->server.transferredTargets(account->email).isEmpty());
-    EXPECT_EQ(account->words(), QStringList{"ExerciseTargetReadTask"});
-    EXPECT_EQ(outcome().first, int(Corvid::PHASE_ERROR));
-    EXPECT_EQ(outcome().second,
-              uiText(11) + QLatin1Char(' ') + uiConnectionGuidance(handle->linkType()));
-    EXPECT_TRUE(log.added().contains("Connection error in writing exercise target data."))
-        << log.added().toStdString();
-    EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        account->server.setExerciseTargets(
+            account->email, {plannedTarget(11, "Tempo", "Run"), plannedTarget(12, "Long", "Run")});
+        int links = 0;
+        const std::function<void()> fail = c.fail;
+        unit->failLink_ = [&links, fail] {
+            if (++links > 1)
+                fail();
+        };
+        const LogWatch log;
+        runOnce();
+        EXPECT_EQ(programNames(), (QStringList{"Tempo", "Long"}));
+        EXPECT_EQ(unit->links_.size(), 1u);
+        EXPECT_TRUE(account->server.transferredTargets(account->email).isEmpty());
+        EXPECT_EQ(account->words(), QStringList{"ExerciseTargetReadTask"});
+        EXPECT_EQ(end->percent(), c.percent);
+        EXPECT_EQ(outcome().first, c.state);
+        EXPECT_EQ(outcome().second, c.message);
+        EXPECT_TRUE(log.added().contains(QLatin1String(c.log))) << log.added().toStdString();
+        EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
+    }
 }
 
 // What the demo prints of the account afterwards.

@@ -1,8 +1,9 @@
 // The program phase against the test web service, on kit cardio units: a
 // unit without a running program sends nothing; without a current program
 // on the web the unit's is saved at once with its weeks (none without a
-// summary logger); with one the user is asked, and Yes removes the web's
-// program before the save while No saves nothing.
+// summary logger); with one the user is asked, and Yes saves the unit's
+// program and removes the web's other one only after that save went
+// through, while No saves nothing.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -77,12 +79,17 @@ protected:
 
     // The phase and a phase after it, run to the end; a question is
     // answered through the phase's slot `answer` (null: never answered).
-    void runOn(HRMLocal* unit, const char* answer = nullptr) {
+    // `beforeAnswer` runs as the question comes, before it is answered.
+    void runOn(HRMLocal* unit, const char* answer = nullptr,
+               std::function<void()> beforeAnswer = {}) {
         auto* phase = new ProgramSyncPhase(0, unit->linkType());
         if (answer)
-            QObject::connect(phase, &SyncPhase::SIGNAL_showDialog, phase, [phase, answer] {
-                QMetaObject::invokeMethod(phase, answer, Qt::QueuedConnection);
-            });
+            QObject::connect(phase, &SyncPhase::SIGNAL_showDialog, phase,
+                             [phase, answer, beforeAnswer] {
+                                 if (beforeAnswer)
+                                     beforeAnswer();
+                                 QMetaObject::invokeMethod(phase, answer, Qt::QueuedConnection);
+                             });
         next = new ScriptedPhase(1, 10, {done()});
         ran = runPhases(unit, {phase, next});
         ASSERT_TRUE(ran.ended);
@@ -167,7 +174,7 @@ TEST_F(ProgramPhaseRun, AnotherProgramOnTheWebIsRemovedOnYesAndKeptOnNo) {
         int removed;
         int saved;
     } cases[] = {
-        {"SLOT_yes", {"ProgramCurrentTask", "ProgramRemoveTask", "CardioProgramSaveTask"}, 1, 1},
+        {"SLOT_yes", {"ProgramCurrentTask", "CardioProgramSaveTask", "ProgramRemoveTask"}, 1, 1},
         {"SLOT_no", {"ProgramCurrentTask"}, 0, 0},
     };
     for (const auto& c : cases) {
@@ -191,6 +198,38 @@ TEST_F(ProgramPhaseRun, AnotherProgramOnTheWebIsRemovedOnYesAndKeptOnNo) {
         EXPECT_EQ(result, uiText(147));
         EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
         EXPECT_EQ(next->runs, 1);
+    }
+}
+
+// The web's program goes only after the save went through: a save that
+// fails, on the unit's side or on the web's, leaves it where it was.
+TEST_F(ProgramPhaseRun, AFailedSaveAfterYesKeepsTheWebsProgram) {
+    const struct {
+        const char* what;
+        bool unitFails;
+        QStringList words;
+    } cases[] = {
+        {"the unit's program cannot be read", true, {"ProgramCurrentTask"}},
+        {"the web refuses the save", false, {"ProgramCurrentTask", "CardioProgramSaveTask"}},
+    };
+    const QByteArray held = "<id>42</id><type>RunningProgram</type>";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        server().setCurrentProgram(email(), held);
+        const bool unitFails = c.unitFails;
+        runOn(withWeeks, "SLOT_yes", [this, unitFails] {
+            if (unitFails)
+                logged->failRead_ = [] { throw O::Connection::Exception(); };
+            else
+                server().enqueue(SoapServer::Reply{
+                    500, SoapServer::Server::fault("Server busy"), false, 0});
+        });
+        EXPECT_EQ(account->words(), c.words);
+        EXPECT_EQ(server().programsRemoved(email()), 0);
+        EXPECT_EQ(server().currentProgram(email()), held);
+        EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
+        EXPECT_EQ(next->runs, 0);
     }
 }
 

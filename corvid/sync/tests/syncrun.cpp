@@ -154,16 +154,23 @@ std::shared_ptr<PhaseEnd> watchPhaseEnd(SyncPhase* phase) {
     auto end = std::make_shared<PhaseEnd>();
     // Direct: noted in the run's thread, read after the thread has ended.
     QObject::connect(phase, &SyncPhase::SIGNAL_myState,
-                     [end](int, int, Corvid::SyncPhaseState state, const QString& message) {
-                         end->note(static_cast<int>(state), message);
+                     [end](int, int percent, Corvid::SyncPhaseState state,
+                           const QString& message) {
+                         end->note(percent, static_cast<int>(state), message);
                      });
     return end;
 }
 
-void PhaseEnd::note(int state, const QString& message) {
+void PhaseEnd::note(int percent, int state, const QString& message) {
     std::lock_guard<std::mutex> hold(mutex_);
+    percent_ = percent;
     state_ = state;
     message_ = message;
+}
+
+int PhaseEnd::percent() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return percent_;
 }
 
 int PhaseEnd::state() const {

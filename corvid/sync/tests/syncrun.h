@@ -116,17 +116,19 @@ struct PhaseRun {
 };
 PhaseRun runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases);
 
-// The last state and message a phase reported, noted in the run's thread
+// The last percent, state and message a phase reported, noted in the run's thread
 // under a lock of its own (the end of the run's thread is Qt's, which the
 // thread checker does not see); -1 before any report.
 class PhaseEnd {
 public:
-    void note(int state, const QString& message);
+    void note(int percent, int state, const QString& message);
+    int percent() const;
     int state() const;
     QString message() const;
 
 private:
     mutable std::mutex mutex_;
+    int percent_ = -1;
     int state_ = -1;
     QString message_;
 };

@@ -204,6 +204,49 @@ TEST_F(UserPhaseRun, AFailedWriteEndsThePhaseWithoutSending) {
     EXPECT_EQ(run->hrmWeb()->unitSystem(), 1);
 }
 
+// A reply that is not the user reply is a failed read, not a web account
+// without a user: nothing is written to the unit and nothing is sent.
+TEST_F(UserPhaseRun, AReplyThatIsNoUserReplyFailsThePhase) {
+    const QByteArray fields = "<units>METRIC</units><weight>80</weight>"
+                              "<last-change>2011-01-01T00:00:00.000Z</last-change>";
+    // `reader`: refused by the user reply's reader (an empty body is
+    // refused before, by the transport, with its own text).
+    const struct {
+        const char* what;
+        QByteArray body;
+        bool reader;
+    } cases[] = {
+        {"an empty body", "", false},
+        {"an empty reply element", "<user-read-task-response/>", true},
+        {"a renamed reply element",
+         "<user-reed-task-response><corvid-params/>" + fields + "</user-reed-task-response>", true},
+        {"a renamed field",
+         "<user-read-task-response><corvid-params/><units>METRIC</units>"
+         "<last-changed>2011-01-01T00:00:00.000Z</last-changed></user-read-task-response>",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WebAccount fresh{QString::fromLatin1(userAccount)};
+        fresh.server.setUser(userAccount, userPhaseWebUser("2011-01-01T00:00:00.000Z"));
+        fresh.server.enqueue(SoapServer::Reply{200, SoapServer::Server::envelope(c.body), false, 0});
+        user->hold(userPhaseDevice(true));
+        user->writes_ = 0;
+        const LogWatch log;
+        runOn(trainer);
+        EXPECT_EQ(run->processState(), Corvid::PROCESS_FAILED);
+        EXPECT_EQ(next->runs, 0);
+        EXPECT_EQ(fresh.words(), QStringList{"UserReadTask"});
+        EXPECT_EQ(user->writes_, 0);
+        ASSERT_FALSE(recorder->dialogs.isEmpty());
+        if (c.reader) {
+            EXPECT_EQ(recorder->dialogs.last().message, uiText(9));
+            EXPECT_TRUE(log.added().contains(QLatin1String("Error in processing user read task")))
+                << log.added().toStdString();
+        }
+    }
+}
+
 TEST_F(UserPhaseRun, AUnitWithoutUserSettingsIsPassedBy) {
     runOn(bare);
     EXPECT_EQ(run->processState(), Corvid::PROCESS_DONE);

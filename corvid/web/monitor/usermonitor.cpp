@@ -11,6 +11,8 @@
 #include "liborvo/weight/weight.h"
 
 #include <QDateTime>
+#include <QDomElement>
+#include <QStringList>
 
 namespace Corvid {
 namespace User {
@@ -23,6 +25,47 @@ enum { Read, Save };
 
 QString rangeMessage() {
     return QStringLiteral("%0<p>%1</p>").arg(uiText(98), uiText(132));
+}
+
+// A tag name without its namespace prefix.
+QString localTag(const QDomElement& element) {
+    const QString tag = element.tagName();
+    return tag.mid(tag.indexOf(QLatin1Char(':')) + 1);
+}
+
+QDomElement findResponse(const QDomNode& node, const QString& name) {
+    for (QDomElement child = node.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (localTag(child) == name)
+            return child;
+        const QDomElement below = findResponse(child, name);
+        if (!below.isNull())
+            return below;
+    }
+    return QDomElement();
+}
+
+// Whether the reply holds the user reply element, not empty, with nothing
+// but the header and user fields in it. The reader passes by what it does
+// not know, so a reply without the element, an empty one, or one with a
+// field under a name of its own would otherwise read as a web account that
+// holds no user, and the unit's values would go over whatever the account
+// holds.
+bool isUserReply(const QDomDocument& reply, const QString& responseName) {
+    static const QStringList known = {
+        QStringLiteral("corvid-params"), QStringLiteral("units"),  QStringLiteral("gender"),
+        QStringLiteral("activity-level"), QStringLiteral("hr-max"), QStringLiteral("hr-rest"),
+        QStringLiteral("hr-sit"),        QStringLiteral("language"), QStringLiteral("weight"),
+        QStringLiteral("height"),        QStringLiteral("birthday"), QStringLiteral("vo2max"),
+        QStringLiteral("last-change")};
+    const QDomElement response = findResponse(reply, responseName);
+    if (response.isNull() || response.firstChildElement().isNull())
+        return false;
+    for (QDomElement child = response.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement())
+        if (!known.contains(localTag(child)))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -69,6 +112,12 @@ void SoapMonitor::doSave() {
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
     const int operation = m_link.match(pendingRequestName);
     if (operation == Read) {
+        if (!isUserReply(response, m_link.operation(Read).responseName)) {
+            AppLog::write(1, QStringLiteral("Error in processing user read task response. "
+                                            "Message: the reply holds no user"));
+            emit monitorError(PHASE_ERROR, uiText(9));
+            return;
+        }
         Soap::Requests::UserReadTaskResponse reply;
         m_link.read(Read, reply, response, "UserReadTaskResponse");
         takeGuarded(reply.userType(), true);

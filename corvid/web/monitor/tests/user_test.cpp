@@ -45,20 +45,32 @@ TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
     EXPECT_TRUE(body.firstChildElement("corvid-params").isNull());
     EXPECT_EQ(body.firstChildElement("authentication").firstChildElement("esn").text(), "ESN-7");
 
-    // No user element: the signal still comes, with default user data.
-    reply("user-read-task-request", "<user-read-task-response/>");
-    EXPECT_EQ(phase.received, QStringList{"userTypeLoaded"});
-    ASSERT_NE(monitor->userType(), nullptr);
-    EXPECT_TRUE(monitor->userType()->weight().isNull());
-
     reply("user-read-task-request",
           "<user-read-task-response><weight>71.5</weight></user-read-task-response>");
+    EXPECT_EQ(phase.received, QStringList{"userTypeLoaded"});
     ASSERT_NE(monitor->userType(), nullptr);
     EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 71.5);
 
+    // A read reply that is not the user reply (empty, another element, a
+    // field of another name) is a failed read: it holds no user data of
+    // the account, and what is held stays.
+    const char* const foreign[] = {
+        "<user-read-task-response/>",
+        "<user-reed-task-response><weight>50</weight></user-reed-task-response>",
+        "<user-read-task-response><wieght>50</wieght></user-read-task-response>"};
+    for (const char* body : foreign) {
+        SCOPED_TRACE(body);
+        phase.received.clear();
+        reply("user-read-task-request", body);
+        EXPECT_EQ(phase.received, QStringList{"monitorError"});
+        EXPECT_EQ(phase.state, Corvid::PHASE_ERROR);
+        EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 71.5);
+    }
+    phase.received.clear();
+
     reply("user-save-task-request",
           "<user-save-task-response><weight>70</weight></user-save-task-response>");
-    EXPECT_EQ(phase.received, (QStringList{"userTypeLoaded", "userTypeLoaded", "userTypeSaved"}));
+    EXPECT_EQ(phase.received, QStringList{"userTypeSaved"});
     EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 70.0);
 
     // Null keeps what is held; another object is held by copy.
