@@ -3,7 +3,12 @@
 // builds for the unit, with a fresh account per round, so that all 100
 // exercises are uploaded each time. Counters: the requests posted, the
 // run's wall time and, beside it, the time the web service spent answering
-// and the exchanges the device service answered.
+// and the exchanges the device service answered; the CPU time of the run
+// (every thread of the process but the stand-ins') beside the CPU time of
+// the stand-ins' own threads (the test web service and the device-service
+// simulator, told apart by their names) and their ratio; the connections
+// the web service accepted; and how far the run raised the process's peak
+// resident memory, in all and per exercise.
 #include "bench/simunit.h"
 #include "corvid/core/appsettings.h"
 #include "corvid/core/common.h"
@@ -25,11 +30,65 @@
 #include <QSslCertificate>
 #include <QTemporaryDir>
 
+#include <QDir>
+#include <QFile>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
+#include <sys/resource.h>
+
 namespace {
+
+// The CPU time of the whole process, threads that have ended included.
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The CPU time of the stand-ins' threads, which live as long as the
+// benchmark: the web service's ("soap-server") and the simulator's
+// ("orvod-sim...").
+double standInCpuSeconds() {
+    double total = 0;
+    const QString tasks = QStringLiteral("/proc/self/task");
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks + '/' + task + QStringLiteral("/comm"));
+        if (!comm.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray name = comm.readAll().trimmed();
+        if (!name.startsWith("soap-server") && !name.startsWith("orvod-sim"))
+            continue;
+        QFile schedstat(tasks + '/' + task + QStringLiteral("/schedstat"));
+        if (schedstat.open(QIODevice::ReadOnly))
+            total += schedstat.readAll().split(' ').value(0).toLongLong() / 1e9;
+    }
+    return total;
+}
+
+// A field of /proc/self/status in kB ("VmHWM", "VmRSS").
+double statusKilobytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
+}
+
+// Starts a new peak: the process's peak resident memory becomes what it
+// holds now.
+void resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
 
 constexpr int kHeronExercises = 100;
 
@@ -76,7 +135,8 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
     DataSynchronizerFactory factory;
 
     int round = 0;
-    double requests = 0, serverSeconds = 0;
+    double requests = 0, serverSeconds = 0, runCpu = 0, standInCpu = 0, connections = 0;
+    double peakGrowthKb = 0;
     const std::uint64_t framesBefore = unit.sim->framesReceived();
     for (auto _ : state) {
         const QString account = QStringLiteral("heron%0@example.com").arg(++round);
@@ -84,6 +144,11 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
         AppSettings::setSessionCredentials(account, QStringLiteral("secret"));
         const int before = server.requests().size();
         const qint64 busyBefore = server.busyNanoseconds();
+        const int connectionsBefore = server.connections();
+        resetPeakMemory();
+        const double residentBefore = statusKilobytes("VmRSS");
+        const double processCpuBefore = processCpuSeconds();
+        const double standInCpuBefore = standInCpuSeconds();
 
         const auto begin = std::chrono::steady_clock::now();
         DataSynchronizer run(nullptr, factory.createPhases(unit.handle.get()), unit.handle.get(),
@@ -98,6 +163,11 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        const double standIns = standInCpuSeconds() - standInCpuBefore;
+        runCpu += processCpuSeconds() - processCpuBefore - standIns;
+        standInCpu += standIns;
+        peakGrowthKb += statusKilobytes("VmHWM") - residentBefore;
+        connections += server.connections() - connectionsBefore;
         state.SetIterationTime(seconds);
         const auto held = server.exercises(account).size();
         if (!finished || run.processState() != Corvid::PROCESS_DONE ||
@@ -113,6 +183,12 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
     state.counters["web_service_ms"] = serverSeconds / rounds * 1000;
     state.counters["device_exchanges"] =
         static_cast<double>(unit.sim->framesReceived() - framesBefore) / rounds;
+    state.counters["connections"] = connections / rounds;
+    state.counters["run_cpu_ms"] = runCpu / rounds * 1000;
+    state.counters["stand_ins_cpu_ms"] = standInCpu / rounds * 1000;
+    state.counters["cpu_ratio"] = standInCpu > 0 ? runCpu / standInCpu : 0;
+    state.counters["peak_growth_MB"] = peakGrowthKb / rounds / 1024;
+    state.counters["peak_growth_kB_per_exercise"] = peakGrowthKb / rounds / kHeronExercises;
     AppSettings::resetOverrides();
     AppSettings::setExtraCaCertificates({});
     AppSettings::clearSessionCredentials();
