@@ -26,7 +26,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QSslCertificate>
 #include <QTemporaryDir>
 
@@ -154,13 +155,17 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
         DataSynchronizer run(nullptr, factory.createPhases(unit.handle.get()), unit.handle.get(),
                              DataSynchronizerFactory::createWebMonitors(nullptr, unit.handle.get()),
                              Common::getTransformTypes());
-        bool finished = false;
-        QObject::connect(&run, &QThread::finished, [&finished] { finished = true; });
+        // The run's end wakes this thread, which sleeps until then: a loop
+        // that polled would count its own time as the run's.
+        QEventLoop waiting;
+        QObject::connect(&run, &QThread::finished, &waiting, &QEventLoop::quit,
+                         Qt::QueuedConnection);
+        QTimer::singleShot(600000, &waiting, &QEventLoop::quit);
         run.resetProgress();
         run.start(0);
-        QDeadlineTimer deadline(600000);
-        while (!finished && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        waiting.exec();
+        // The signal comes just before the thread has ended.
+        const bool finished = run.wait(10000);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         const double standIns = standInCpuSeconds() - standInCpuBefore;
