@@ -8,7 +8,8 @@
 // the stand-ins' own threads (the test web service and the device-service
 // simulator, told apart by their names) and their ratio; the connections
 // the web service accepted; and how far the run raised the process's peak
-// resident memory, in all and per exercise.
+// resident memory, in all and per exercise, beside the peak itself. The
+// count of exercises is 100 unless HERON_SYNC_EXERCISES says otherwise.
 #include "bench/simunit.h"
 #include "corvid/core/appsettings.h"
 #include "corvid/core/common.h"
@@ -91,7 +92,15 @@ void resetPeakMemory() {
         clear.write("5");
 }
 
-constexpr int kHeronExercises = 100;
+// 100 unless HERON_SYNC_EXERCISES gives another number (1-250): the
+// growth of the peak between two counts shows what a run keeps per exercise.
+int heronExercises() {
+    static const int count = [] {
+        const int asked = qEnvironmentVariableIntValue("HERON_SYNC_EXERCISES");
+        return asked >= 1 && asked <= 250 ? asked : 100;
+    }();
+    return count;
+}
 
 // The Heron on the device service and its handle, made once.
 struct HeronBenchUnit : BenchSimUnit {
@@ -99,7 +108,8 @@ struct HeronBenchUnit : BenchSimUnit {
         auto heron = std::make_shared<orvodsim::HeronDevice>();
         // A ten-minute run a day, each on a day of its own.
         std::vector<orvodsim::Bytes> files;
-        for (int i = 0; i < kHeronExercises; ++i) {
+        const int count = heronExercises();
+        for (int i = 0; i < count; ++i) {
             const int day = i % 28 + 1, month = i / 28 + 1;
             files.push_back(orvodsim::heronfile::example(1, 0, 600, false,
                                                          {2025, month, day, 7, 30, 0}));
@@ -107,7 +117,8 @@ struct HeronBenchUnit : BenchSimUnit {
         heron->setFiles(files);
         // Release 5.4.3.2; byte 6 the number of files the library lists.
         orvodsim::Bytes identification(59, 0);
-        const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, kHeronExercises};
+        const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02,
+                                      static_cast<unsigned char>(count)};
         std::copy(release.begin(), release.end(), identification.begin() + 2);
         return BenchSimUnit::open(heron, 7, {0x0b, 0x07}, "Heron", identification);
     }
@@ -129,6 +140,9 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
     }
     SoapServer::Server server;
     server.start();
+    // The web service lives in this process: the bodies it would keep are
+    // not the run's memory.
+    server.setKeepRequestBodies(false);
     AppSettings::resetOverrides();
     AppSettings::setSoapHost(server.url());
     AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
@@ -137,7 +151,7 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
 
     int round = 0;
     double requests = 0, serverSeconds = 0, runCpu = 0, standInCpu = 0, connections = 0;
-    double peakGrowthKb = 0;
+    double peakGrowthKb = 0, peakKb = 0;
     const std::uint64_t framesBefore = unit.sim->framesReceived();
     for (auto _ : state) {
         const QString account = QStringLiteral("heron%0@example.com").arg(++round);
@@ -171,12 +185,14 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
         const double standIns = standInCpuSeconds() - standInCpuBefore;
         runCpu += processCpuSeconds() - processCpuBefore - standIns;
         standInCpu += standIns;
-        peakGrowthKb += statusKilobytes("VmHWM") - residentBefore;
+        const double peak = statusKilobytes("VmHWM");
+        peakGrowthKb += peak - residentBefore;
+        peakKb += peak;
         connections += server.connections() - connectionsBefore;
         state.SetIterationTime(seconds);
-        const auto held = server.exercises(account).size();
+        const int held = server.exercises(account).size();
         if (!finished || run.processState() != Corvid::PROCESS_DONE ||
-            held != kHeronExercises) {
+            held != heronExercises()) {
             state.SkipWithError("the run did not end well with every exercise uploaded");
             return;
         }
@@ -184,6 +200,7 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
         serverSeconds += (server.busyNanoseconds() - busyBefore) / 1e9;
     }
     const double rounds = state.iterations();
+    state.counters["exercises"] = heronExercises();
     state.counters["requests"] = requests / rounds;
     state.counters["web_service_ms"] = serverSeconds / rounds * 1000;
     state.counters["device_exchanges"] =
@@ -192,8 +209,9 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
     state.counters["run_cpu_ms"] = runCpu / rounds * 1000;
     state.counters["stand_ins_cpu_ms"] = standInCpu / rounds * 1000;
     state.counters["cpu_ratio"] = standInCpu > 0 ? runCpu / standInCpu : 0;
+    state.counters["peak_MB"] = peakKb / rounds / 1024;
     state.counters["peak_growth_MB"] = peakGrowthKb / rounds / 1024;
-    state.counters["peak_growth_kB_per_exercise"] = peakGrowthKb / rounds / kHeronExercises;
+    state.counters["peak_growth_kB_per_exercise"] = peakGrowthKb / rounds / heronExercises();
     AppSettings::resetOverrides();
     AppSettings::setExtraCaCertificates({});
     AppSettings::clearSessionCredentials();

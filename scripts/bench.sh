@@ -18,6 +18,14 @@ for b in "$BUILD"/bin/bench_*; do
     echo "   before: the run's CPU time 3.4x the stand-ins' (100 exercises; 3.9x at 250);"
     echo "   peak memory +0.32 MB per exercise; 44 connections for 19 requests (10 exercises)"
     taskset -c "$last_cpu" "$b" "$@"
+    # What a run keeps per exercise shows between a short and a long list:
+    # the peak of 250 exercises is to stay within 1.2x that of 10.
+    echo "== $name, 10 and 250 exercises, every thread on one CPU"
+    echo "   before: peak growth 3.5 MB at 10, 36.2 MB at 250 (every exercise's samples kept;"
+    echo "   the web service's copies of the posts counted too), about 1.8x"
+    for count in 10 250; do
+      HERON_SYNC_EXERCISES="$count" taskset -c "$last_cpu" "$b" "$@"
+    done
     continue
   fi
   echo "== $name"

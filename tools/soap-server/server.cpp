@@ -335,6 +335,7 @@ struct Server::State {
     qint64 busy = 0; // nanoseconds
     int connections = 0; // accepted
     int requestsPerConnection = 0; // 0: as many as the client sends
+    bool keepBodies = true;
     // Off: the kernel's delayed acknowledgements, as most services have.
     std::atomic<bool> quickAcknowledgements{true};
 };
@@ -478,6 +479,8 @@ private:
                            !request.requestLine.endsWith("HTTP/1.1") ||
                            (limit > 0 && onConnection >= limit);
             m_state->requests.append(request);
+            if (!m_state->keepBodies)
+                m_state->requests.last().body.clear();
             if (fetch) {
                 const auto file = m_state->files.constFind(request.path());
                 if (file != m_state->files.constEnd()) {
@@ -1157,6 +1160,11 @@ QList<Request> Server::requests() const {
 int Server::connections() const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->connections;
+}
+
+void Server::setKeepRequestBodies(bool keep) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->keepBodies = keep;
 }
 
 void Server::setRequestsPerConnection(int requests) {
