@@ -3,7 +3,13 @@
 // builds for the unit, with a fresh account per round, so that all 100
 // exercises are uploaded each time. Counters: the requests posted, the
 // run's wall time and, beside it, the time the web service spent answering
-// and the exchanges the device service answered.
+// and the exchanges the device service answered; the CPU time of the run
+// (every thread of the process but the stand-ins') beside the CPU time of
+// the stand-ins' own threads (the test web service and the device-service
+// simulator, told apart by their names) and their ratio; the connections
+// the web service accepted; and how far the run raised the process's peak
+// resident memory, in all and per exercise, beside the peak itself. The
+// count of exercises is 100 unless HERON_SYNC_EXERCISES says otherwise.
 #include "bench/simunit.h"
 #include "corvid/ground/appsettings.h"
 #include "corvid/web/soap/common.h"
@@ -21,17 +27,80 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QSslCertificate>
 #include <QTemporaryDir>
+
+#include <QDir>
+#include <QFile>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
+#include <sys/resource.h>
+
 namespace {
 
-constexpr int kHeronExercises = 100;
+// The CPU time of the whole process, threads that have ended included.
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The CPU time of the stand-ins' threads, which live as long as the
+// benchmark: the web service's ("soap-server") and the simulator's
+// ("orvod-sim...").
+double standInCpuSeconds() {
+    double total = 0;
+    const QString tasks = QStringLiteral("/proc/self/task");
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks + '/' + task + QStringLiteral("/comm"));
+        if (!comm.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray name = comm.readAll().trimmed();
+        if (!name.startsWith("soap-server") && !name.startsWith("orvod-sim"))
+            continue;
+        QFile schedstat(tasks + '/' + task + QStringLiteral("/schedstat"));
+        if (schedstat.open(QIODevice::ReadOnly))
+            total += schedstat.readAll().split(' ').value(0).toLongLong() / 1e9;
+    }
+    return total;
+}
+
+// A field of /proc/self/status in kB ("VmHWM", "VmRSS").
+double statusKilobytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
+}
+
+// Starts a new peak: the process's peak resident memory becomes what it
+// holds now.
+void resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// 100 unless HERON_SYNC_EXERCISES gives another number (1-250): the
+// growth of the peak between two counts shows what a run keeps per exercise.
+int heronExercises() {
+    static const int count = [] {
+        const int asked = qEnvironmentVariableIntValue("HERON_SYNC_EXERCISES");
+        return asked >= 1 && asked <= 250 ? asked : 100;
+    }();
+    return count;
+}
 
 // The Heron on the device service and its handle, made once.
 struct HeronBenchUnit : BenchSimUnit {
@@ -39,7 +108,8 @@ struct HeronBenchUnit : BenchSimUnit {
         auto heron = std::make_shared<orvodsim::HeronDevice>();
         // A ten-minute run a day, each on a day of its own.
         std::vector<orvodsim::Bytes> files;
-        for (int i = 0; i < kHeronExercises; ++i) {
+        const int count = heronExercises();
+        for (int i = 0; i < count; ++i) {
             const int day = i % 28 + 1, month = i / 28 + 1;
             files.push_back(orvodsim::heronfile::example(1, 0, 600, false,
                                                          {2025, month, day, 7, 30, 0}));
@@ -47,7 +117,8 @@ struct HeronBenchUnit : BenchSimUnit {
         heron->setFiles(files);
         // Release 5.4.3.2; byte 6 the number of files the library lists.
         orvodsim::Bytes identification(59, 0);
-        const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, kHeronExercises};
+        const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02,
+                                      static_cast<unsigned char>(count)};
         std::copy(release.begin(), release.end(), identification.begin() + 2);
         return BenchSimUnit::open(heron, 7, {0x0b, 0x07}, "Heron", identification);
     }
@@ -69,6 +140,9 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
     }
     SoapServer::Server server;
     server.start();
+    // The web service lives in this process: the bodies it would keep are
+    // not the run's memory.
+    server.setKeepRequestBodies(false);
     AppSettings::resetOverrides();
     AppSettings::setSoapHost(server.url());
     AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
@@ -76,7 +150,8 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
     DataSynchronizerFactory factory;
 
     int round = 0;
-    double requests = 0, serverSeconds = 0;
+    double requests = 0, serverSeconds = 0, runCpu = 0, standInCpu = 0, connections = 0;
+    double peakGrowthKb = 0, peakKb = 0;
     const std::uint64_t framesBefore = unit.sim->framesReceived();
     for (auto _ : state) {
         const QString account = QStringLiteral("heron%0@example.com").arg(++round);
@@ -84,24 +159,40 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
         AppSettings::setSessionCredentials(account, QStringLiteral("secret"));
         const int before = server.requests().size();
         const qint64 busyBefore = server.busyNanoseconds();
+        const int connectionsBefore = server.connections();
+        resetPeakMemory();
+        const double residentBefore = statusKilobytes("VmRSS");
+        const double processCpuBefore = processCpuSeconds();
+        const double standInCpuBefore = standInCpuSeconds();
 
         const auto begin = std::chrono::steady_clock::now();
         DataSynchronizer run(nullptr, factory.createPhases(unit.handle.get()), unit.handle.get(),
                              DataSynchronizerFactory::createWebMonitors(nullptr, unit.handle.get()),
                              Common::getTransformTypes());
-        bool finished = false;
-        QObject::connect(&run, &QThread::finished, [&finished] { finished = true; });
+        // The run's end wakes this thread, which sleeps until then: a loop
+        // that polled would count its own time as the run's.
+        QEventLoop waiting;
+        QObject::connect(&run, &QThread::finished, &waiting, &QEventLoop::quit,
+                         Qt::QueuedConnection);
+        QTimer::singleShot(600000, &waiting, &QEventLoop::quit);
         run.resetProgress();
         run.start(0);
-        QDeadlineTimer deadline(600000);
-        while (!finished && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        waiting.exec();
+        // The signal comes just before the thread has ended.
+        const bool finished = run.wait(10000);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        const double standIns = standInCpuSeconds() - standInCpuBefore;
+        runCpu += processCpuSeconds() - processCpuBefore - standIns;
+        standInCpu += standIns;
+        const double peak = statusKilobytes("VmHWM");
+        peakGrowthKb += peak - residentBefore;
+        peakKb += peak;
+        connections += server.connections() - connectionsBefore;
         state.SetIterationTime(seconds);
-        const auto held = server.exercises(account).size();
+        const int held = server.exercises(account).size();
         if (!finished || run.processState() != Corvid::PROCESS_DONE ||
-            held != kHeronExercises) {
+            held != heronExercises()) {
             state.SkipWithError("the run did not end well with every exercise uploaded");
             return;
         }
@@ -109,10 +200,18 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
         serverSeconds += (server.busyNanoseconds() - busyBefore) / 1e9;
     }
     const double rounds = state.iterations();
+    state.counters["exercises"] = heronExercises();
     state.counters["requests"] = requests / rounds;
     state.counters["web_service_ms"] = serverSeconds / rounds * 1000;
     state.counters["device_exchanges"] =
         static_cast<double>(unit.sim->framesReceived() - framesBefore) / rounds;
+    state.counters["connections"] = connections / rounds;
+    state.counters["run_cpu_ms"] = runCpu / rounds * 1000;
+    state.counters["stand_ins_cpu_ms"] = standInCpu / rounds * 1000;
+    state.counters["cpu_ratio"] = standInCpu > 0 ? runCpu / standInCpu : 0;
+    state.counters["peak_MB"] = peakKb / rounds / 1024;
+    state.counters["peak_growth_MB"] = peakGrowthKb / rounds / 1024;
+    state.counters["peak_growth_kB_per_exercise"] = peakGrowthKb / rounds / heronExercises();
     AppSettings::resetOverrides();
     AppSettings::setExtraCaCertificates({});
     AppSettings::clearSessionCredentials();

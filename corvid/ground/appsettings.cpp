@@ -16,6 +16,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <atomic>
+
 namespace AppSettings {
 namespace {
 
@@ -41,6 +43,13 @@ struct SettingsMemory {
 SettingsMemory& settingsMemory() {
     static SettingsMemory* m = new SettingsMemory;
     return *m;
+}
+
+// The writes made by this process.
+std::atomic<quint64> settingsWrites{0};
+
+void noteWrite() {
+    settingsWrites.fetch_add(1, std::memory_order_acq_rel);
 }
 
 QString remembered(QString SettingsMemory::*field) {
@@ -137,11 +146,15 @@ QString get(const QString& group, const QString& key) {
 void set(const QString& group, const QString& key, const QString& value) {
     if (group.isEmpty() || key.isEmpty())
         return;
-    SettingsFile file;
-    file.keepOwnerOnly();
-    file.settings().beginGroup(group);
-    file.settings().setValue(key, value);
-    file.settings().endGroup();
+    {
+        SettingsFile file;
+        file.keepOwnerOnly();
+        file.settings().beginGroup(group);
+        file.settings().setValue(key, value);
+        file.settings().endGroup();
+    }
+    // Counted once the file is written.
+    noteWrite();
 }
 
 QString userKey(const QString& key, const QString& hrmId) {
@@ -159,36 +172,45 @@ QString deviceKey(const QString& key, const QString& address) {
 void removeKey(const QString& group, const QString& key) {
     if (group.isEmpty() || key.isEmpty())
         return;
-    SettingsFile file;
-    file.keepOwnerOnly();
-    file.settings().beginGroup(group);
-    file.settings().remove(key);
-    file.settings().endGroup();
+    {
+        SettingsFile file;
+        file.keepOwnerOnly();
+        file.settings().beginGroup(group);
+        file.settings().remove(key);
+        file.settings().endGroup();
+    }
+    noteWrite();
 }
 
 void removeDeviceKeys(const QString& group, const QString& key) {
     if (group.isEmpty() || key.isEmpty())
         return;
-    SettingsFile file;
-    file.keepOwnerOnly();
-    file.settings().beginGroup(group);
-    const QString perDevice = key + QLatin1Char('_');
-    const QStringList keys = file.settings().childKeys();
-    for (const QString& stored : keys) {
-        if (stored == key || stored.startsWith(perDevice))
-            file.settings().remove(stored);
+    {
+        SettingsFile file;
+        file.keepOwnerOnly();
+        file.settings().beginGroup(group);
+        const QString perDevice = key + QLatin1Char('_');
+        const QStringList keys = file.settings().childKeys();
+        for (const QString& stored : keys) {
+            if (stored == key || stored.startsWith(perDevice))
+                file.settings().remove(stored);
+        }
+        file.settings().endGroup();
     }
-    file.settings().endGroup();
+    noteWrite();
 }
 
 void removeGroup(const QString& group) {
     if (group.isEmpty())
         return;
-    SettingsFile file;
-    file.keepOwnerOnly();
-    file.settings().beginGroup(group);
-    file.settings().remove(QString());
-    file.settings().endGroup();
+    {
+        SettingsFile file;
+        file.keepOwnerOnly();
+        file.settings().beginGroup(group);
+        file.settings().remove(QString());
+        file.settings().endGroup();
+    }
+    noteWrite();
 }
 
 // "appsettings"
@@ -621,6 +643,22 @@ QList<QSslCertificate> extraCaCertificates() {
 void setExtraCaCertificates(const QList<QSslCertificate>& certificates) {
     QMutexLocker lock(&settingsMemory().mutex);
     settingsMemory().extraCas = certificates;
+    noteWrite();
+}
+
+QByteArray changeStamp() {
+    // The file's place is fixed for the process, as the settings' own is.
+    static const QString path = SettingsFile().settings().fileName();
+    // Counted before the file is looked at: a write in between changes the
+    // next stamp.
+    QByteArray stamp = QByteArray::number(settingsWrites.load(std::memory_order_acquire));
+    const QFileInfo file(path);
+    if (file.exists()) {
+        stamp += ' ' + QByteArray::number(file.lastModified().toMSecsSinceEpoch()) + ' ' +
+                 QByteArray::number(file.size()) + ' ' +
+                 QByteArray::number(file.metadataChangeTime().toMSecsSinceEpoch());
+    }
+    return stamp;
 }
 
 } // namespace AppSettings

@@ -40,6 +40,11 @@ QString deviceKey(const QString& key, const QString& address);
 void removeKey(const QString& group, const QString& key);
 void removeDeviceKeys(const QString& group, const QString& key);
 void removeGroup(const QString& group);
+// Where the settings stand: it changes whenever a value is written or
+// removed, by this process (the in-memory authorities included) or by
+// another, so that a reader of many values may keep what it read until it
+// changes instead of reading them again.
+QByteArray changeStamp();
 
 // "appsettings".
 int appRunMode();

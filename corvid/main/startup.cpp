@@ -154,8 +154,19 @@ int startupShowRunningNotice(QApplication& application, QTranslator& translator,
 
 } // namespace
 
+void skipOpenGL() {
+    // No window of the program draws with OpenGL, but the X11 platform
+    // would load its OpenGL integration at start, and with it the system's
+    // OpenGL driver: on a display without a graphics card a software one of
+    // tens of megabytes, resident for as long as the tray program runs. A
+    // choice made in the environment is kept.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+}
+
 int runCorvid(int argc, char** argv) {
     initCorvidResources();
+    skipOpenGL();
     QApplication application(argc, argv);
     SingleInstance instance;
     QTranslator translator;

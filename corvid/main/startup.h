@@ -39,6 +39,10 @@ CorvidCommandLine readCommandLine(const QStringList& arguments, const QString& l
 // of the working directory is tried. The result of the load that counted.
 bool loadTranslation(QTranslator& translator, QString& language);
 
+// Before the application object: the platform loads no OpenGL stack (the
+// program draws nothing with it).
+void skipOpenGL();
+
 // The program's folder and its "imageformats" folder as the plug-in path,
 // after Qt's own; false, with the path unchanged, without that folder.
 bool setupLibraryPaths();

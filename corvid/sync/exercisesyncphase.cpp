@@ -244,8 +244,9 @@ bool ExerciseSyncPhase::synchronize() {
         QCoreApplication::translate("ExerciseSyncPhase", "Total count of trainings: %0.")
             .arg(_trainingCount));
 
+    _sentExercise = nullptr;
     int position = 1;
-    for (const Orvo::Exercise::Abstract* exercise : exercises) {
+    for (Orvo::Exercise::Abstract* exercise : exercises) {
         _exerciseRead = true;
         const QDateTime start = Common::toQDateTime(exercise->start());
         for (const ExerciseHeader& header : stored) {
@@ -272,6 +273,7 @@ bool ExerciseSyncPhase::synchronize() {
                 ExeSyncPhaseConverter::createCorvidExerciseFromOrvoExMonitor(conversion, *monitor,
                                                                              *exercise, *converter);
             toSend.append(*web);
+            _sentExercise = exercise;
         }
         AppLog::write(
             0, QStringLiteral("ExerciseSyncPhase. After insert exe count = %0").arg(toSend.size()));
@@ -288,6 +290,15 @@ void ExerciseSyncPhase::SLOT_saveExercisesReady(QList<ExerciseHeader> localExerc
     QList<ExerciseHeader> merged = _hrmWeb->exerciseHeaders();
     merged.append(localExerciseHeaders);
     ++_carriedValue;
+    // Saved: the run needs the exercise's samples no more, and a run over
+    // a full device would otherwise hold every exercise's until it ends. A
+    // failed save never comes here, and the monitor decodes them again if
+    // asked.
+    if (_sentExercise) {
+        const Orvo::Monitor::Lock lock(*_hrmLocal->monitor());
+        _sentExercise->releaseDecodedData();
+        _sentExercise = nullptr;
+    }
     // Kept current, so that a run that fails later still tells what went.
     _resultMessage = uiText(143).arg(_carriedValue);
     // A reply that leaves out the exercise just sent would have every

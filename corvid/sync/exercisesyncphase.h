@@ -50,4 +50,7 @@ private:
     int _trainingCount = 0;
     QString _readingText;
     bool _exerciseRead = false;
+    // The device exercise of the save request in flight; its decoded data
+    // is let go once the service has saved it.
+    Orvo::Exercise::Abstract* _sentExercise = nullptr;
 };

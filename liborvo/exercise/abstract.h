@@ -34,6 +34,13 @@ public:
     // Local start date and time.
     virtual DateTime const& start() const = 0;
     virtual Duration const& duration() const = 0;
+
+    // Lets go of what the exercise decoded on demand (samples, laps and the
+    // like), which its monitor decodes again when next asked; what the
+    // listing read stays. For a caller that is done with the exercise's data
+    // while the monitor keeps the exercise: a long list would otherwise keep
+    // every exercise's samples. Models that keep nothing decoded keep this.
+    virtual void releaseDecodedData() noexcept {}
 };
 
 // Throws Exception::Argument<Abstract &> over the exercise at position 0:

@@ -134,10 +134,21 @@ Base const& Monitor::member(Exercised const& exercise) {
 Sub const& Monitor::decoded(Sub const& sub) {
     if (sub.heartrateSamples())
         return sub;
+    // A sport of a multisport file decodes its own record of the file: the
+    // first decode came with the sports' building, a later one after its
+    // collections were released.
+    unsigned int sport = 0;
+    if (auto* main = dynamic_cast<Main*>(sub.parent())) {
+        std::vector<Exercised*> const& sports = main->sports();
+        sport = static_cast<unsigned int>(
+            std::find(sports.begin(), sports.end(), &sub) - sports.begin());
+        if (sport == sports.size())
+            Refuse(sub);
+    }
     std::vector<unsigned char> file;
     fetch(*this, sub, file);
     try {
-        const_cast<Sub&>(sub).parseMultisport(file, ::Orvo::Monitor::Info(info()), 0);
+        const_cast<Sub&>(sub).parseMultisport(file, ::Orvo::Monitor::Info(info()), sport);
     } catch (Petrel::Exception const& corrupt) {
         throw ::Orvo::Connection::Exception(corrupt);
     }

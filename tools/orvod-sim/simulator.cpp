@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <random>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -143,7 +144,11 @@ public:
     int waker() const { return wake_[0]; }
 
     void start() {
-        writer_ = std::thread([this] { write(); });
+        writer_ = std::thread([this] {
+            // Named, so that a benchmark can tell the stand-in's time apart.
+            pthread_setname_np(pthread_self(), "orvod-sim-out");
+            write();
+        });
     }
 
     void queue(Bytes bytes, Action action, std::size_t keep, std::chrono::milliseconds delay) {
@@ -295,7 +300,10 @@ void Simulator::start() {
         clients_ = 0;
         frames_ = 0;
         running_ = true;
-        server_ = std::thread([this] { serve(); });
+        server_ = std::thread([this] {
+            pthread_setname_np(pthread_self(), "orvod-sim");
+            serve();
+        });
     } catch (...) {
         closeFd(listener_);
         closeFd(stopPipe_[0]);

@@ -24,6 +24,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -49,6 +50,8 @@ struct ServedReply {
     Reply reply;
     QByteArray contentType = "text/xml; charset=utf-8";
     QByteArray location;
+    // The connection ends after this reply.
+    bool close = true;
 };
 
 struct HeldExercise {
@@ -330,6 +333,9 @@ struct Server::State {
     quint16 port = 0;
     int held = 0;
     qint64 busy = 0; // nanoseconds
+    int connections = 0; // accepted
+    int requestsPerConnection = 0; // 0: as many as the client sends
+    bool keepBodies = true;
     // Off: the kernel's delayed acknowledgements, as most services have.
     std::atomic<bool> quickAcknowledgements{true};
 };
@@ -361,6 +367,7 @@ public:
         for (QSslSocket* socket : findChildren<QSslSocket*>())
             socket->abort();
         m_buffers.clear();
+        m_served.clear();
         m_held.clear();
         QMutexLocker lock(&m_state->mutex);
         m_state->held = 0;
@@ -392,10 +399,15 @@ protected:
         if (m_state->quickAcknowledgements.load(std::memory_order_relaxed))
             acknowledgeAtOnce(socket);
         m_open.insert(socket);
+        {
+            QMutexLocker lock(&m_state->mutex);
+            ++m_state->connections;
+        }
         connect(socket, &QSslSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QSslSocket::disconnected, this, [this, socket] {
             m_open.remove(socket);
             m_buffers.remove(socket);
+            m_served.remove(socket);
             socket->deleteLater();
         });
         socket->startServerEncryption();
@@ -405,13 +417,22 @@ private:
     void readFrom(QSslSocket* socket) {
         if (m_state->quickAcknowledgements.load(std::memory_order_relaxed))
             acknowledgeAtOnce(socket);
+        m_buffers[socket] += socket->readAll();
+        // A connection kept open may carry the next request already.
+        while (m_open.contains(socket) && socket->state() == QAbstractSocket::ConnectedState &&
+               readOne(socket)) {
+        }
+    }
+
+    // Answers the first request in the socket's buffer; false when there is
+    // none whole, or its reply is held.
+    bool readOne(QSslSocket* socket) {
         QByteArray& buffer = m_buffers[socket];
-        buffer += socket->readAll();
         const int end = buffer.indexOf("\r\n\r\n");
         if (end < 0) {
             if (buffer.size() > maxHeaderBytes)
                 socket->abort();
-            return;
+            return false;
         }
         Request request;
         const QList<QByteArray> lines = buffer.left(end).split('\n');
@@ -429,12 +450,14 @@ private:
         const qint64 length = ok ? 0 : declared.toLongLong(&ok);
         if (!ok || length < 0 || length > maxBodyBytes) {
             socket->abort();
-            return;
+            return false;
         }
         if (buffer.size() - (end + 4) < length)
-            return;
+            return false;
         request.body = buffer.mid(end + 4, static_cast<int>(length));
-        m_buffers.remove(socket);
+        buffer.remove(0, end + 4 + static_cast<int>(length));
+        if (buffer.isEmpty())
+            m_buffers.remove(socket);
         QElapsedTimer answering;
         answering.start();
         const auto countBusy = [this, &answering] {
@@ -446,9 +469,18 @@ private:
         Reply& reply = served.reply;
         bool scripted = false;
         std::function<void(const Request&)> observer;
+        const int onConnection = ++m_served[socket];
         {
             QMutexLocker lock(&m_state->mutex);
+            // HTTP/1.1 keeps the connection unless the client says
+            // otherwise or the service's limit is reached.
+            const int limit = m_state->requestsPerConnection;
+            served.close = request.header("Connection").toLower() == "close" ||
+                           !request.requestLine.endsWith("HTTP/1.1") ||
+                           (limit > 0 && onConnection >= limit);
             m_state->requests.append(request);
+            if (!m_state->keepBodies)
+                m_state->requests.last().body.clear();
             if (fetch) {
                 const auto file = m_state->files.constFind(request.path());
                 if (file != m_state->files.constEnd()) {
@@ -477,10 +509,11 @@ private:
             countBusy();
             QMutexLocker lock(&m_state->mutex);
             m_state->held = m_held.size();
-            return;
+            return false;
         }
         send(socket, served);
         countBusy();
+        return !served.close;
     }
 
     void send(QSslSocket* socket, const ServedReply& served) {
@@ -492,12 +525,14 @@ private:
         if (!served.location.isEmpty())
             head += "Location: " + served.location + "\r\n";
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
-        head += "Connection: close\r\n\r\n";
+        if (served.close)
+            head += "Connection: close\r\n";
+        head += "\r\n";
         // One write: head and body in one record, sent at once.
         socket->write(head + reply.body);
         // A reply that declares more than it sends stays open, as a huge
         // reply would while it streams.
-        if (length <= reply.body.size())
+        if (length <= reply.body.size() && served.close)
             socket->disconnectFromHost();
     }
 
@@ -758,6 +793,7 @@ private:
     std::shared_ptr<Server::State> m_state;
     QSslConfiguration m_tls;
     QHash<QSslSocket*, QByteArray> m_buffers;
+    QHash<QSslSocket*, int> m_served; // requests read on each open connection
     QSet<QSslSocket*> m_open;
     QList<QPair<QSslSocket*, ServedReply>> m_held;
 };
@@ -1119,6 +1155,21 @@ int Server::heldCount() const {
 QList<Request> Server::requests() const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->requests;
+}
+
+int Server::connections() const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->connections;
+}
+
+void Server::setKeepRequestBodies(bool keep) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->keepBodies = keep;
+}
+
+void Server::setRequestsPerConnection(int requests) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->requestsPerConnection = std::max(0, requests);
 }
 
 qint64 Server::busyNanoseconds() const {

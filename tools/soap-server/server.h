@@ -212,6 +212,15 @@ public:
     int heldCount() const;
 
     QList<Request> requests() const;
+    // Off, requests() keeps what arrived without the bodies: a long run's
+    // posts would otherwise stay in the process that measures its memory.
+    void setKeepRequestBodies(bool keep);
+    // The connections accepted so far. A connection stays open after a
+    // reply unless the request says "Connection: close", is not HTTP/1.1,
+    // or is the last that setRequestsPerConnection allows on it (0, the
+    // default: no limit); its reply then says "Connection: close".
+    int connections() const;
+    void setRequestsPerConnection(int requests);
     // The time the service has spent answering, from a request read whole
     // to its reply written: its own share of a client's wall time.
     qint64 busyNanoseconds() const;

@@ -1,6 +1,7 @@
 // The program's start: the options as one table of command lines, the
 // translation lookup with its fall-back, the notice of a second start, and
-// the program itself started with a wrong command line.
+// the program itself started with a wrong command line, and the X11
+// platform's OpenGL integration left out unless the environment chose one.
 #include "corvid/ground/appsettings.h"
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/ground/uitext.h"
@@ -219,6 +220,28 @@ TEST(CommandLine, TheProgramEndsAtOnceOnAWrongCommandLine) {
         // The reply time-out is reset before the options are read.
         EXPECT_EQ(program.settingsValue(QStringLiteral("appsettings/connwaittime")), QStringLiteral("-1"));
     }
+}
+
+TEST(CommandLine, TheOpenGLIntegrationIsLeftOutUnlessTheEnvironmentChoseOne) {
+    const QByteArray before = qgetenv("QT_XCB_GL_INTEGRATION");
+    const bool wasSet = qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
+    const struct {
+        const char* chosen; // null: not set
+        const char* result;
+    } cases[] = {{nullptr, "none"}, {"xcb_glx", "xcb_glx"}, {"", ""}};
+    for (const auto& c : cases) {
+        if (c.chosen)
+            qputenv("QT_XCB_GL_INTEGRATION", c.chosen);
+        else
+            qunsetenv("QT_XCB_GL_INTEGRATION");
+        skipOpenGL();
+        EXPECT_TRUE(qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) << c.result;
+        EXPECT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray(c.result));
+    }
+    if (wasSet)
+        qputenv("QT_XCB_GL_INTEGRATION", before);
+    else
+        qunsetenv("QT_XCB_GL_INTEGRATION");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "liborvo/system/calendar.h"
 
+#include <QSettings>
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -116,6 +118,26 @@ TEST_F(RequestHeaderTest, CarriesTheStoredProgramAndTheCurrentLogin) {
         Common::createCorvidParams(QString(), QString()));
     EXPECT_TRUE(noLogin->authentication().email().isEmpty());
     EXPECT_TRUE(noLogin->authentication().password().isEmpty());
+}
+
+// The header's settings are kept between requests, but a change reaches the
+// next header: one made here, and one another instance writes to the file.
+TEST_F(RequestHeaderTest, AChangedSettingReachesTheNextHeader) {
+    const auto language = [] {
+        std::unique_ptr<Corvid::Object::CorvidParams> header(
+            Common::createCorvidParams(QString(), QString()));
+        return header->language();
+    };
+    AppSettings::setLanguage(QStringLiteral("fi"));
+    EXPECT_EQ(language(), QStringLiteral("fi"));
+    EXPECT_EQ(language(), QStringLiteral("fi"));
+    AppSettings::setLanguage(QStringLiteral("sv"));
+    EXPECT_EQ(language(), QStringLiteral("sv"));
+    {
+        QSettings other(QStringLiteral("orvo"), QStringLiteral("orvo corvid"));
+        other.setValue(QStringLiteral("appsettings/lang"), QStringLiteral("de-longer"));
+    }
+    EXPECT_EQ(language(), QStringLiteral("de-longer"));
 }
 
 TEST_F(RequestHeaderTest, ServerDataGoesWithOneHeaderOnly) {

@@ -27,6 +27,10 @@ public:
     const Orvo::Optional<std::u16string>& name() const override { return m_name; }
     const Orvo::DateTime& start() const override { return m_start; }
     const Orvo::Duration& duration() const override { return m_duration; }
+    // Counts the times a caller let go of the decoded data.
+    void releaseDecodedData() noexcept override { ++released; }
+
+    int released = 0;
 
 private:
     std::vector<unsigned char> m_identifier;

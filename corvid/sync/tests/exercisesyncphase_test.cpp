@@ -26,6 +26,9 @@
 #include "tools/soap-server/server.h"
 
 #include "liborvo/connection/exception.h"
+#include "liborvo/exercise/monitor.h"
+#include "liborvo/heron/exercise/sub.h"
+#include "liborvo/monitor/lock.h"
 
 #include <QDomDocument>
 #include <QSslCertificate>
@@ -220,6 +223,11 @@ TEST_F(ExercisePhaseRun, OneCheckThenOneSaveForEachNewExercise) {
         EXPECT_EQ(posted.at(i + 1).headers, QList<QDateTime>{sent[i]});
     }
     EXPECT_EQ(server.exercises(exerciseAccount).size(), 5);
+    // Each saved exercise's decoded data let go once, after its save; the
+    // held ones were never read.
+    const int released[] = {1, 0, 1, 0, 1};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(exercises.at(static_cast<std::size_t>(i))->released, released[i]) << i;
     EXPECT_EQ(runner.result(), "3 trainings synchronized");
     EXPECT_EQ(runner.run->carriedValues().value(0), 3);
 
@@ -486,6 +494,18 @@ TEST_F(ExercisePhaseUnit, HeronExercisesAllNew) {
         unit,
         {QDateTime(QDate(2026, 5, 10), QTime(7, 15)), QDateTime(QDate(2026, 5, 11), QTime(18, 15))},
         {});
+    // The unit keeps its exercises, but none of them its decoded samples:
+    // a run over a full unit would otherwise hold them all until it ends.
+    auto* monitor = dynamic_cast<Orvo::Exercise::Monitor*>(unit->monitor());
+    ASSERT_NE(monitor, nullptr);
+    const Orvo::Monitor::Lock lock(*unit->monitor());
+    ASSERT_EQ(monitor->exercises().size(), 2u);
+    for (Orvo::Exercise::Abstract* exercise : monitor->exercises()) {
+        const auto* sub = dynamic_cast<const Orvo::Heron::Exercise::Sub*>(exercise);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->heartrateSamples(), nullptr);
+        EXPECT_EQ(sub->laps(), nullptr);
+    }
 }
 
 } // namespace

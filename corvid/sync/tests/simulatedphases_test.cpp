@@ -8,7 +8,9 @@
 // the stored fitness results uploaded once. The exercise target and event
 // phases on its Heron: the targets of its sports in consecutive slots, the
 // missing sport named, an upcoming web event written and a past one
-// ignored.
+// ignored. The program's whole set of phases on a Heron holding ten
+// exercises: the run's requests share one connection while the service
+// keeps it.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
@@ -19,6 +21,7 @@
 #include "corvid/sync/activitysyncphase.h"
 #include "corvid/sync/cancellationsyncphase.h"
 #include "corvid/sync/datasynchronizer.h"
+#include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/sync/equipmentsyncphase.h"
 #include "corvid/sync/eventsyncphase.h"
 #include "corvid/sync/exercisetargetsyncphase.h"
@@ -31,6 +34,7 @@
 #include "tools/orvod-sim/curlew.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron.h"
+#include "tools/orvod-sim/heronsamples.h"
 #include "tools/orvod-sim/ibis.h"
 #include "tools/orvod-sim/ibisdemo.h"
 
@@ -146,6 +150,48 @@ TEST_F(SimulatedPhases, TheHeronSendsItsSportsWithTheirIcons) {
     EXPECT_FALSE(body("ProductSaveTask").contains("<product-reminder>"));
     const QString sports = body("SportsSaveTask");
     EXPECT_TRUE(sports.contains("image/png")) << sports.left(3000).toStdString();
+}
+
+// Every phase the factory makes for a Heron holding ten exercises, run for
+// two accounts: while the service keeps the connection the run opens one;
+// a service that ends it after every few replies has the run open a new
+// one each time, and every exercise arrives all the same.
+TEST_F(SimulatedPhases, AWholeRunKeepsTheConnectionTheServiceKeeps) {
+    constexpr int exercises = 10;
+    auto heron = std::make_shared<orvodsim::HeronDevice>();
+    std::vector<orvodsim::Bytes> files;
+    for (int i = 0; i < exercises; ++i)
+        files.push_back(orvodsim::heronfile::example(1, 0, 60, false, {2025, 3, i + 1, 7, 30, 0}));
+    heron->setFiles(files);
+    // Release 5.4.3.2; byte 6 the number of files the library lists.
+    orvodsim::Bytes identification(59, 0);
+    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, exercises};
+    std::copy(release.begin(), release.end(), identification.begin() + 2);
+    HRMLocal* unit = mount(heron, 7, identification);
+    ASSERT_NE(unit, nullptr);
+
+    const struct {
+        const char* email;
+        int repliesPerConnection; // 0: the service keeps the connection
+    } cases[] = {{simPhasesAccount, 0}, {"closing@example.com", 3}};
+    for (const auto& c : cases) {
+        const QString email = QString::fromLatin1(c.email);
+        if (email != account.email)
+            server.addAccount(email, QStringLiteral("secret"));
+        AppSettings::setSessionCredentials(email, QStringLiteral("secret"));
+        server.setRequestsPerConnection(c.repliesPerConnection);
+        const int requestsBefore = server.requests().size();
+        const int connectionsBefore = server.connections();
+        runPhases(unit, DataSynchronizerFactory().createPhases(unit));
+        const int requests = server.requests().size() - requestsBefore;
+        const int connections = server.connections() - connectionsBefore;
+        ASSERT_GT(requests, 3) << c.email;
+        const int expected = c.repliesPerConnection == 0
+                                 ? 1
+                                 : (requests + c.repliesPerConnection - 1) / c.repliesPerConnection;
+        EXPECT_EQ(connections, expected) << c.email << ": " << requests << " requests";
+        EXPECT_EQ(server.exercises(email).size(), exercises) << c.email;
+    }
 }
 
 // A Heron fitness result as the unit stores it: a byte it does not use,

@@ -3,7 +3,11 @@
 // operation.
 #include "corvid/web/soap/common.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStringList>
+
+#include <utility>
 
 #include "corvid/ground/applog.h"
 #include "corvid/ground/appsettings.h"
@@ -93,19 +97,56 @@ QString takeServerData() {
     return data;
 }
 
+namespace {
+
+// The settings a request header carries, read again only when the settings
+// have changed: a sync run posts hundreds of requests, and each reading
+// opens the settings file anew.
+struct HeaderSettings {
+    QMutex mutex;
+    QByteArray stamp;
+    int major = 0, minor = 0, release = 0, build = 0;
+    QString language, locale;
+    int timeZoneOffset = 0;
+};
+
+HeaderSettings& headerSettings() {
+    // Immortal: sync threads may still build requests while statics go.
+    static HeaderSettings* const settings = new HeaderSettings;
+    return *settings;
+}
+
+} // namespace
+
 Corvid::Object::CorvidParams* createCorvidParams(const QString& esn,
                                                  const QString& wristUnitName) {
     auto* params = new Corvid::Object::CorvidParams;
+    HeaderSettings& read = headerSettings();
+    QMutexLocker lock(&read.mutex);
+    // Taken before the values: a change while they are read shows in the
+    // next stamp.
+    QByteArray stamp = AppSettings::changeStamp();
+    if (stamp != read.stamp) {
+        read.stamp = std::move(stamp);
+        read.major = AppSettings::versionMajor();
+        read.minor = AppSettings::versionMinor();
+        read.release = AppSettings::versionRelease();
+        read.build = AppSettings::versionBuild();
+        read.language = AppSettings::language();
+        read.locale = AppSettings::locale();
+        read.timeZoneOffset = AppSettings::timeZoneOffset();
+    }
     Corvid::Object::Version version;
-    version.setMajor(AppSettings::versionMajor());
-    version.setMinor(AppSettings::versionMinor());
-    const int release = AppSettings::versionRelease();
+    version.setMajor(read.major);
+    version.setMinor(read.minor);
+    const int release = read.release;
     version.setRelease(Corvid::Nullable<int>(&release));
-    version.setBuild(AppSettings::versionBuild());
+    version.setBuild(read.build);
     params->setVersion(version);
-    params->setLanguage(AppSettings::language());
-    params->setLocale(AppSettings::locale());
-    params->setTimeZoneOffset(AppSettings::timeZoneOffset());
+    params->setLanguage(read.language);
+    params->setLocale(read.locale);
+    params->setTimeZoneOffset(read.timeZoneOffset);
+    lock.unlock();
     params->setWristUnitName(wristUnitName);
     Corvid::Object::Authentication authentication;
     authentication.setEmail(AppSettings::sessionUsername());

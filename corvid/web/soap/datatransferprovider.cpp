@@ -66,7 +66,8 @@ void DataTransferProvider::executeRequest(const QString& requestName, const QStr
     if (m_soapProvider)
         m_soapProvider->executeRequest(requestName, soapAction, serialised);
     Common::setServerData(QString());
-    startConnectionTimer(AppSettings::connectionWaitTime());
+    startConnectionTimer(m_soapProvider ? m_soapProvider->connectionWaitTime()
+                                        : AppSettings::connectionWaitTime());
 }
 
 void DataTransferProvider::startConnectionTimer(int milliseconds) {

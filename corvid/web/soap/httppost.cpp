@@ -1,10 +1,30 @@
-// One POST on a socket of its own.
+// One POST, on a connection of its own or on one that its client's posts
+// share.
 #include "corvid/web/soap/httppost.h"
 
 #include <QCoreApplication>
+#include <QSslConfiguration>
 #include <QSslSocket>
 
+#include <cerrno>
+#include <sys/socket.h>
+
 namespace {
+
+// True while nothing waits unread on the socket's descriptor and the peer
+// has not closed it: an idle connection the service has begun to close (or
+// sent anything on) is not used again, since a request sent into it would
+// be lost with it.
+bool httpPostQuiet(QSslSocket* socket) {
+    if (socket->bytesAvailable() > 0)
+        return false;
+    const qintptr descriptor = socket->socketDescriptor();
+    if (descriptor < 0)
+        return true;
+    char byte = 0;
+    const ssize_t peeked = ::recv(int(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+}
 
 // The codes the network layer gives an HTTP error status.
 QNetworkReply::NetworkError httpPostStatusError(int status) {
@@ -33,13 +53,69 @@ QString httpPostText(const char* context, const char* text) {
 
 } // namespace
 
+HttpConnections::HttpConnections(QObject* parent) : QObject(parent) {}
+
+HttpConnections::~HttpConnections() {
+    closeIdle();
+}
+
+QSslSocket* HttpConnections::take(const QByteArray& place) {
+    QSslSocket* const socket = m_idle;
+    m_idle = nullptr;
+    if (!socket)
+        return nullptr;
+    const bool usable = m_idlePlace == place &&
+                        socket->state() == QAbstractSocket::ConnectedState &&
+                        m_idleSince.elapsed() < maxIdleMilliseconds && httpPostQuiet(socket);
+    socket->disconnect(this);
+    if (!usable) {
+        socket->abort();
+        socket->deleteLater();
+        return nullptr;
+    }
+    return socket;
+}
+
+void HttpConnections::give(QSslSocket* socket, const QByteArray& place) {
+    closeIdle();
+    socket->setParent(this);
+    m_idle = socket;
+    m_idlePlace = place;
+    m_idleSince.start();
+    // A connection the service closes while idle goes at once.
+    connect(socket, &QAbstractSocket::disconnected, this, &HttpConnections::closeIdle);
+    connect(socket, &QSslSocket::newSessionTicketReceived, this, [this, socket, place] {
+        setSessionTicket(socket->sslConfiguration().sessionTicket(), place);
+    });
+}
+
+void HttpConnections::closeIdle() {
+    QSslSocket* const socket = m_idle;
+    m_idle = nullptr;
+    if (!socket)
+        return;
+    socket->disconnect(this);
+    socket->abort();
+    // Not now: this may run inside one of the socket's own signals.
+    socket->deleteLater();
+}
+
 HttpPost::HttpPost(const QNetworkRequest& request, const QByteArray& body,
-                   const QNetworkProxy& proxy, qint64 maxReplyBytes, QObject* parent)
+                   const QNetworkProxy& proxy, qint64 maxReplyBytes, QObject* parent,
+                   HttpConnections* connections)
     : QObject(parent),
       m_url(request.url()),
       m_proxy(proxy),
       m_networkRequest(request),
-      m_reply(maxReplyBytes) {
+      m_reply(maxReplyBytes),
+      m_connections(connections) {
+    if (connections) {
+        // Where a connection leads: the origin, and the proxy it goes through.
+        m_place = m_url.scheme().toLatin1() + "://" + m_url.host().toUtf8() + ':' +
+                  QByteArray::number(m_url.port(-1)) + ' ' + QByteArray::number(proxy.type()) +
+                  ' ' + proxy.hostName().toUtf8() + ':' + QByteArray::number(proxy.port()) +
+                  ' ' + proxy.user().toUtf8();
+    }
     QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
     if (target.isEmpty())
         target = "/";
@@ -54,8 +130,11 @@ HttpPost::HttpPost(const QNetworkRequest& request, const QByteArray& body,
     m_request += "POST " + target + " HTTP/1.1\r\n";
     for (const QByteArray& name : names)
         m_request += name + ": " + request.rawHeader(name) + "\r\n";
-    // One request per connection: nothing is left open between posts.
-    m_request += "Connection: close\r\n\r\n";
+    // HTTP/1.1 keeps the connection by default; a post without shared
+    // connections leaves nothing open behind it.
+    if (!connections)
+        m_request += "Connection: close\r\n";
+    m_request += "\r\n";
     m_request += body;
 }
 
@@ -78,6 +157,19 @@ void HttpPost::start() {
         m_starting = false;
         return;
     }
+    if (m_connections) {
+        m_socket = m_connections->take(m_place);
+        if (m_socket) {
+            // Open and verified already: the request goes at once.
+            m_reused = true;
+            m_socket->setParent(this);
+            attach();
+            send();
+            m_starting = false;
+            return;
+        }
+        m_connections->countOpened();
+    }
     m_socket = new QSslSocket(this);
     m_socket->setProxy(m_proxy);
     connect(m_socket, &QAbstractSocket::connected, this, [this, secure] {
@@ -86,14 +178,25 @@ void HttpPost::start() {
         if (!secure)
             send();
     });
-    connect(m_socket, &QSslSocket::encrypted, this, &HttpPost::send);
-    connect(m_socket, &QIODevice::readyRead, this, &HttpPost::readReply);
-    connect(m_socket, &QAbstractSocket::errorOccurred, this, &HttpPost::socketError);
-    connect(m_socket, &QAbstractSocket::disconnected, this, &HttpPost::connectionEnded);
+    connect(m_socket, &QSslSocket::encrypted, this, [this] {
+        keepSession();
+        send();
+    });
+    connect(m_socket, &QSslSocket::newSessionTicketReceived, this, &HttpPost::keepSession);
+    attach();
     if (secure) {
         // The request's configuration: the system's authorities and those
         // the settings add, with the peer verified as always.
-        m_socket->setSslConfiguration(m_networkRequest.sslConfiguration());
+        QSslConfiguration tls = m_networkRequest.sslConfiguration();
+        if (m_connections) {
+            // The session of the connection before, offered for resumption;
+            // the peer is verified all the same.
+            tls.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+            const QByteArray ticket = m_connections->sessionTicket(m_place);
+            if (!ticket.isEmpty())
+                tls.setSessionTicket(ticket);
+        }
+        m_socket->setSslConfiguration(tls);
         m_socket->connectToHostEncrypted(m_url.host(), quint16(m_url.port(443)));
     } else {
         m_socket->connectToHost(m_url.host(), quint16(m_url.port(80)));
@@ -116,6 +219,20 @@ QByteArray HttpPost::reason() const {
 
 QByteArray HttpPost::takeBody() {
     return m_reply.takeBody();
+}
+
+void HttpPost::attach() {
+    connect(m_socket, &QIODevice::readyRead, this, &HttpPost::readReply);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &HttpPost::socketError);
+    connect(m_socket, &QAbstractSocket::disconnected, this, &HttpPost::connectionEnded);
+}
+
+void HttpPost::keepSession() {
+    if (!m_connections)
+        return;
+    const QByteArray ticket = m_socket->sslConfiguration().sessionTicket();
+    if (!ticket.isEmpty())
+        m_connections->setSessionTicket(ticket, m_place);
 }
 
 void HttpPost::send() {
@@ -232,8 +349,15 @@ void HttpPost::finish(QNetworkReply::NetworkError error, const QString& text) {
         m_reply.takeBody();
     if (m_socket) {
         m_socket->disconnect(this);
-        // Not now: this may run inside one of the socket's own signals.
-        QMetaObject::invokeMethod(m_socket, &QAbstractSocket::abort, Qt::QueuedConnection);
+        if (m_connections && error != QNetworkReply::OperationCanceledError && m_reply.done() &&
+            m_reply.keepsConnection() && m_socket->state() == QAbstractSocket::ConnectedState) {
+            // Whole, and the service keeps the connection: the next post's.
+            m_connections->give(m_socket, m_place);
+            m_socket = nullptr;
+        } else {
+            // Not now: this may run inside one of the socket's own signals.
+            QMetaObject::invokeMethod(m_socket, &QAbstractSocket::abort, Qt::QueuedConnection);
+        }
     }
     if (m_starting)
         QMetaObject::invokeMethod(this, &HttpPost::finished, Qt::QueuedConnection);

@@ -1,20 +1,75 @@
-// One HTTP(S) POST on a connection of its own: the request head and body
-// leave in a single write on a socket with Nagle's algorithm off, so that
-// no part of a request waits for the peer's delayed acknowledgement of the
-// part before. The reply is read with HttpReplyReader. Failures carry the
-// network reply codes and texts that the rest of the client knows.
+// One HTTP(S) POST: the request head and body leave in a single write on
+// a socket with Nagle's algorithm off, so that no part of a request waits
+// for the peer's delayed acknowledgement of the part before. The reply is
+// read with HttpReplyReader. Failures carry the network reply codes and
+// texts that the rest of the client knows.
+//
+// Posts made with an HttpConnections share its connection: a post that got
+// a whole reply the service lets the connection carry on hands it back, and
+// the next post to the same place (same URL origin, proxy and TLS
+// authorities) sends on it without a new TCP connection or TLS handshake.
+// A connection that has to be made anew offers the TLS session of the one
+// before, so that the service may resume it instead of a full handshake.
 #pragma once
 
 #include "corvid/web/soap/httpreply.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QSslSocket;
+
+// The one idle connection of a client whose posts go one after the other,
+// and the TLS session to offer when a new one is made. Lives in the thread
+// of its posts.
+class HttpConnections : public QObject {
+    Q_OBJECT
+public:
+    // An idle connection is used again only this long: services close idle
+    // connections after a while, and a post sent into one that is closing
+    // would fail.
+    static constexpr int maxIdleMilliseconds = 4000;
+
+    explicit HttpConnections(QObject* parent = nullptr);
+    ~HttpConnections() override;
+
+    // The idle connection made for `place`, taken out of this, when it is
+    // still open and the service has sent nothing on it since; else null
+    // (and any idle connection is closed).
+    QSslSocket* take(const QByteArray& place);
+    // Keeps `socket` (which becomes a child of this) for the next post to
+    // `place`; the idle connection before is closed.
+    void give(QSslSocket* socket, const QByteArray& place);
+    // Closes the idle connection.
+    void closeIdle();
+
+    // The TLS session of the latest handshake with `place` (empty: none).
+    QByteArray sessionTicket(const QByteArray& place) const {
+        return place == m_sessionPlace ? m_sessionTicket : QByteArray();
+    }
+    void setSessionTicket(const QByteArray& ticket, const QByteArray& place) {
+        m_sessionTicket = ticket;
+        m_sessionPlace = place;
+    }
+
+    // The connections that posts opened through this.
+    int opened() const { return m_opened; }
+    void countOpened() { ++m_opened; }
+
+private:
+    QPointer<QSslSocket> m_idle;
+    QByteArray m_idlePlace;
+    QElapsedTimer m_idleSince;
+    QByteArray m_sessionTicket;
+    QByteArray m_sessionPlace;
+    int m_opened = 0;
+};
 
 class HttpPost : public QObject {
     Q_OBJECT
@@ -22,8 +77,11 @@ public:
     // Posts `body` with the URL, raw headers and TLS configuration of
     // `request` through `proxy` (an HTTP proxy tunnels with CONNECT); a
     // reply body longer than `maxReplyBytes` ends the post as aborted.
+    // With `connections`, the post uses and leaves its idle connection;
+    // without, it has a connection of its own, closed at its end.
     HttpPost(const QNetworkRequest& request, const QByteArray& body, const QNetworkProxy& proxy,
-             qint64 maxReplyBytes, QObject* parent = nullptr);
+             qint64 maxReplyBytes, QObject* parent = nullptr,
+             HttpConnections* connections = nullptr);
     ~HttpPost() override;
 
     // Connects and sends; `finished` follows exactly once, never before
@@ -40,6 +98,8 @@ public:
     QString errorString() const { return m_errorString; }
     // True when the reply was given up for its size.
     bool oversized() const { return m_oversized; }
+    // True when the post went on a connection an earlier post left open.
+    bool reusedConnection() const { return m_reused; }
     // The status and reason phrase of a complete reply (0 without one).
     int status() const;
     QByteArray reason() const;
@@ -51,6 +111,8 @@ signals:
 
 private:
     void send();
+    void attach();
+    void keepSession();
     void readReply();
     void socketError();
     void connectionEnded();
@@ -62,6 +124,9 @@ private:
     QNetworkRequest m_networkRequest;
     HttpReplyReader m_reply;
     QSslSocket* m_socket = nullptr;
+    QPointer<HttpConnections> m_connections;
+    QByteArray m_place;
+    bool m_reused = false;
     bool m_finished = false;
     bool m_starting = false;
     bool m_oversized = false;

@@ -29,8 +29,12 @@ qint64 httpReplyDecimal(const QByteArray& text) {
 } // namespace
 
 void HttpReplyReader::feed(const char* data, qint64 size) {
-    if ((m_state != State::Head && m_state != State::Body) || size <= 0)
+    if (size <= 0)
         return;
+    if (m_state != State::Head && m_state != State::Body) {
+        m_surplus = m_surplus || m_state == State::Done;
+        return;
+    }
     if (m_pendingAt >= m_pending.size()) {
         m_pending.clear();
         m_pendingAt = 0;
@@ -47,6 +51,7 @@ void HttpReplyReader::feed(const char* data, qint64 size) {
             if (m_lengthLeft == 0)
                 m_state = State::Done;
         }
+        m_surplus = m_surplus || (m_state == State::Done && take < size);
         return;
     }
     if (size > maxHeadBytes + m_maxBody + 64) {
@@ -67,6 +72,7 @@ void HttpReplyReader::feed(const char* data, qint64 size) {
             break;
     }
     if (m_state != State::Head && m_state != State::Body) {
+        m_surplus = m_surplus || (m_state == State::Done && m_pendingAt < m_pending.size());
         m_pending.clear();
         m_pendingAt = 0;
         m_searchFrom = 0;
@@ -88,6 +94,22 @@ QByteArray HttpReplyReader::header(const QByteArray& name) const {
             return field.second;
     }
     return QByteArray();
+}
+
+bool HttpReplyReader::keepsConnection() const {
+    if (m_state != State::Done || m_surplus || m_framing == Framing::UntilClose)
+        return false;
+    bool close = false, keepAlive = false;
+    for (const auto& field : m_headers) {
+        if (field.first.compare("Connection", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray& option : field.second.split(',')) {
+            const QByteArray token = option.trimmed().toLower();
+            close = close || token == "close";
+            keepAlive = keepAlive || token == "keep-alive";
+        }
+    }
+    return !close && (!m_http10 || keepAlive);
 }
 
 QByteArray HttpReplyReader::takeBody() {
@@ -144,6 +166,7 @@ bool HttpReplyReader::readHead() {
         }
         m_status = (line.at(9) - '0') * 100 + (line.at(10) - '0') * 10 + (line.at(11) - '0');
         m_reason = line.mid(13);
+        m_http10 = line.at(7) == '0';
         m_statusLineRead = true;
         return true;
     }

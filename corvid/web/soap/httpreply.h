@@ -39,6 +39,10 @@ public:
     qint64 declaredLength() const { return m_declared; }
     const QByteArray& body() const { return m_body; }
     QByteArray takeBody();
+    // True for a complete reply after which the connection may carry the
+    // next request: framed by its length or by chunks, nothing sent after
+    // it, and no "close" (HTTP/1.1) or an explicit "keep-alive" (HTTP/1.0).
+    bool keepsConnection() const;
 
 private:
     enum class Framing { None, Length, Chunked, UntilClose };
@@ -64,6 +68,8 @@ private:
     QList<QPair<QByteArray, QByteArray>> m_headers;
     int m_headBytes = 0;
     bool m_statusLineRead = false;
+    bool m_http10 = false;
+    bool m_surplus = false; // bytes came after the end of the reply
     bool m_headDone = false;
     qint64 m_declared = -1;
     Framing m_framing = Framing::None;

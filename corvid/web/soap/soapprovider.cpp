@@ -1,4 +1,4 @@
-// The SOAP transport, each post on a connection of its own.
+// The SOAP transport, its posts on one shared connection.
 #include "corvid/web/soap/soapprovider.h"
 
 #include "corvid/ground/applog.h"
@@ -40,13 +40,41 @@ QNetworkReply::NetworkError classicHttpError(const HttpPost& post) {
     }
 }
 
+// The request of one post; the authorities come apart, since a post of the
+// provider takes those it read with the other settings.
+QNetworkRequest requestWithoutAuthorities(const QString& host, const QString& path,
+                                           const QString& soapAction, int contentLength) {
+    QNetworkRequest request(QUrl(QStringLiteral("%1%2").arg(host, path)));
+    QString hostHeader = host;
+    const int http = hostHeader.indexOf(QLatin1String("http://"));
+    if (http >= 0)
+        hostHeader.remove(http, 7);
+    const int https = hostHeader.indexOf(QLatin1String("https://"));
+    if (https >= 0)
+        hostHeader.remove(https, 8);
+    request.setRawHeader("Host", hostHeader.toLatin1());
+    request.setRawHeader("Content-Type", "text/xml; charset=utf-8");
+    request.setRawHeader("SOAPAction", soapAction.toLatin1());
+    request.setRawHeader("Content-Length", QByteArray::number(contentLength));
+    return request;
+}
+
+void addAuthorities(QNetworkRequest& request, const QList<QSslCertificate>& extra) {
+    if (!extra.isEmpty()) {
+        QSslConfiguration tls = request.sslConfiguration();
+        tls.addCaCertificates(extra);
+        request.setSslConfiguration(tls);
+    }
+}
+
 } // namespace
 
 SoapProvider::SoapProvider(QObject* owner)
     : QObject(owner),
       m_replyBound(new QTimer(this)),
       m_soapHost(AppSettings::soapHost()),
-      m_soapPath(AppSettings::soapPath()) {
+      m_soapPath(AppSettings::soapPath()),
+      m_connections(new HttpConnections(this)) {
     m_replyBound->setSingleShot(true);
     connect(m_replyBound, &QTimer::timeout, this, &SoapProvider::expireOpenReply);
     resetEnvelope();
@@ -71,16 +99,39 @@ void SoapProvider::executeRequest(const QString& requestName, const QString& soa
     resetEnvelope();
     m_envelope.replace("MESSAGEBODY", serialisedBody);
     m_requestName = requestName;
-    const QNetworkRequest request =
-        buildRequest(m_soapHost, m_soapPath, soapAction, m_envelope.size());
-    // The proxy settings are read anew for every post.
-    auto* post = new HttpPost(request, m_envelope, proxy(), maxReplyBytes, this);
+    // A change of the proxy settings applies to the next post.
+    readSettings();
+    QNetworkRequest request =
+        requestWithoutAuthorities(m_soapHost, m_soapPath, soapAction, m_envelope.size());
+    addAuthorities(request, m_extraCas);
+    auto* post = new HttpPost(request, m_envelope, m_proxy, maxReplyBytes, this, m_connections);
     post->setProperty(requestNameProperty, requestName);
     m_openPost = post;
     connect(post, &HttpPost::finished, this, [this, post] { SLOT_requestFinished(post); });
     // Only the newest request can be open, so one timer bounds them all.
-    m_replyBound->start(AppSettings::connectionWaitTime() + m_replyCap);
+    m_replyBound->start(m_connectionWaitTime + m_replyCap);
     post->start();
+}
+
+void SoapProvider::readSettings() {
+    // Taken before the values: a change while they are read shows in the
+    // next stamp.
+    QByteArray stamp = AppSettings::changeStamp();
+    if (stamp == m_settingsStamp)
+        return;
+    m_settingsStamp = std::move(stamp);
+    m_proxy = proxy();
+    m_connectionWaitTime = AppSettings::connectionWaitTime();
+    m_extraCas = AppSettings::extraCaCertificates();
+}
+
+int SoapProvider::connectionWaitTime() {
+    readSettings();
+    return m_connectionWaitTime;
+}
+
+int SoapProvider::connectionsOpened() const {
+    return m_connections->opened();
 }
 
 void SoapProvider::expireOpenReply() {
@@ -117,24 +168,8 @@ QNetworkProxy SoapProvider::proxy() {
 
 QNetworkRequest SoapProvider::buildRequest(const QString& host, const QString& path,
                                            const QString& soapAction, int contentLength) {
-    QNetworkRequest request(QUrl(QStringLiteral("%1%2").arg(host, path)));
-    QString hostHeader = host;
-    const int http = hostHeader.indexOf(QLatin1String("http://"));
-    if (http >= 0)
-        hostHeader.remove(http, 7);
-    const int https = hostHeader.indexOf(QLatin1String("https://"));
-    if (https >= 0)
-        hostHeader.remove(https, 8);
-    request.setRawHeader("Host", hostHeader.toLatin1());
-    request.setRawHeader("Content-Type", "text/xml; charset=utf-8");
-    request.setRawHeader("SOAPAction", soapAction.toLatin1());
-    request.setRawHeader("Content-Length", QByteArray::number(contentLength));
-    const QList<QSslCertificate> extra = AppSettings::extraCaCertificates();
-    if (!extra.isEmpty()) {
-        QSslConfiguration tls = request.sslConfiguration();
-        tls.addCaCertificates(extra);
-        request.setSslConfiguration(tls);
-    }
+    QNetworkRequest request = requestWithoutAuthorities(host, path, soapAction, contentLength);
+    addAuthorities(request, AppSettings::extraCaCertificates());
     return request;
 }
 
@@ -186,7 +221,7 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
     QByteArray bytes = post->takeBody();
     QString errorText = post->errorString();
     // No endpoint reaches a message.
-    for (const QString& endpoint : {AppSettings::soapHost(), AppSettings::soapPath()}) {
+    for (const QString& endpoint : {m_soapHost, m_soapPath}) {
         if (!endpoint.isEmpty())
             errorText.replace(endpoint, QStringLiteral("_"));
     }

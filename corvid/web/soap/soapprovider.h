@@ -1,19 +1,26 @@
 // The SOAP transport: wraps one body in the SOAP 1.1 envelope, posts it to
 // the configured endpoint over HTTPS and hands back the reply reduced to
 // the first element of its SOAP body, with faults and the service's
-// "temporarily unavailable" page turned into network error codes.
+// "temporarily unavailable" page turned into network error codes. The
+// posts of one provider (one sync run, one login check) share one
+// connection while the service keeps it open. The settings it posts with
+// (proxy, reply wait, added authorities) are read again only when the
+// settings have changed since the last post.
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QDomDocument>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QString>
 
 class QTimer;
+class HttpConnections;
 class HttpPost;
 
 class SoapProvider : public QObject {
@@ -44,6 +51,10 @@ public:
 
     // The time after the wait before a reply is given up (tests shorten it).
     void setReplyCap(int milliseconds) { m_replyCap = milliseconds; }
+    // AppSettings::connectionWaitTime as the settings stand now.
+    int connectionWaitTime();
+    // The connections this provider's posts opened.
+    int connectionsOpened() const;
 
     // The proxy that the proxy settings describe, read anew on every call.
     static QNetworkProxy proxy();
@@ -70,6 +81,8 @@ public slots:
 
 private:
     void expireOpenReply();
+    // Reads the settings again when they changed since the last reading.
+    void readSettings();
 
     // The most recent post while it is open.
     QPointer<HttpPost> m_openPost;
@@ -79,4 +92,9 @@ private:
     QString m_requestName;
     QString m_soapHost;
     QString m_soapPath;
+    HttpConnections* m_connections;
+    QByteArray m_settingsStamp;
+    QNetworkProxy m_proxy;
+    int m_connectionWaitTime = 0;
+    QList<QSslCertificate> m_extraCas;
 };

@@ -109,6 +109,12 @@ void Main::build(std::vector<unsigned char> const& file, ::Orvo::Monitor::Info c
     }
 }
 
+void Main::releaseDecodedData() noexcept {
+    for (::Orvo::Exercise::Abstract* sport : sports_)
+        if (sport)
+            sport->releaseDecodedData();
+}
+
 void Main::release() noexcept {
     for (::Orvo::Exercise::Abstract* sport : sports_)
         delete sport;

@@ -43,6 +43,8 @@ public:
     ::Orvo::Exercise::Abstract* parent() const override {
         return const_cast<Main*>(this);
     }
+    // The decoded collections of the sports built so far; the sports stay.
+    void releaseDecodedData() noexcept override;
 
     // One entry per sport, null until they are built. The first call that
     // finds them not built downloads the whole file through the monitor and

@@ -222,6 +222,11 @@ void Sub::release() noexcept {
     releaseRecords();
 }
 
+void Sub::releaseDecodedData() noexcept {
+    releaseRecords();
+    releaseSamples();
+}
+
 void Sub::releaseRecords() noexcept {
     for (::Orvo::Phase::Result* phase : phases_)
         delete phase;

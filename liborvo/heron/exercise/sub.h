@@ -57,6 +57,8 @@ public:
     DateTime const& start() const override { return start_; }
     Duration const& duration() const override { return duration_; }
     ::Orvo::Exercise::Abstract* parent() const override { return parent_; }
+    // The collections parseMultisport made, null again.
+    void releaseDecodedData() noexcept override;
 
     // Decodes the laps, phase results and samples of the sport from the
     // whole file. Every call starts from fresh, empty collections; a failure

@@ -233,6 +233,43 @@ TEST_F(Exercises, TheSportsOfAMultisportExerciseAreDownloadedOnce) {
     EXPECT_EQ(&heron.sports(single), &heron.sports(single));
 }
 
+// What a caller released is decoded again when next asked, each sport of a
+// multisport file from its own record, and the exercises stay the same
+// objects.
+TEST_F(Exercises, ReleasedSamplesAreDecodedAgainWhenAskedFor) {
+    unit->setFiles({Single(), hf::example(3, 0, 120, true)});
+    O::Heron::Monitor& heron = attach(2);
+    O::Heartrate::Monitor& hr = heron;
+    O::Circuit::Timer& timer = heron;
+    O::Exercise::Abstract& single = *heron.exercises()[0];
+    O::Exercise::Abstract& main = *heron.exercises()[1];
+    const std::vector<O::Exercise::Abstract*> sports = heron.sports(main);
+    ASSERT_EQ(sports.size(), 3u);
+    std::vector<O::Heartrate::Collection> before;
+    for (O::Exercise::Abstract* sport : sports)
+        before.push_back(hr.samples(*sport));
+    // The sports' samples differ: a sport decoded from another's record
+    // shows.
+    ASSERT_FALSE(before[0] == before[1]);
+    const O::Heartrate::Collection singleBefore = hr.samples(single);
+
+    main.releaseDecodedData();
+    single.releaseDecodedData();
+    for (O::Exercise::Abstract* sport : sports)
+        EXPECT_EQ(dynamic_cast<O::Heron::Exercise::Sub&>(*sport).heartrateSamples(), nullptr);
+    EXPECT_EQ(dynamic_cast<O::Heron::Exercise::Sub&>(single).heartrateSamples(), nullptr);
+
+    EXPECT_EQ(heron.sports(main), sports);
+    for (std::size_t i = 0; i < sports.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(hr.samples(*sports[i]) == before[i]);
+        EXPECT_EQ(timer.laps(*sports[i]).size(), 2u);
+    }
+    EXPECT_TRUE(hr.samples(single) == singleBefore);
+    // Once decoded again, asking sends nothing.
+    EXPECT_EQ(Exchanges([&] { hr.series(*sports[2]); }), 0u);
+}
+
 TEST_F(Exercises, AMultisportFileThatFailsToDecodeIsTriedAgain) {
     orvodsim::Bytes file = hf::write(Header(), {Ride(5), Ride(5)});
     orvodsim::Bytes broken = file;

@@ -1,6 +1,7 @@
 // The HTTP reply reader: every framing read the same whether the bytes come
 // whole, one by one or split anywhere; broken replies refused; the body cap
-// held for every framing; replies cut short left unfinished.
+// held for every framing; replies cut short left unfinished; a connection
+// kept only after a whole, self-framed reply that does not close it.
 #include "corvid/web/soap/httpreply.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,42 @@ TEST(HttpReplyReaderTest, FieldsAreFoundByNameWhateverTheirCase) {
     EXPECT_EQ(reader.declaredLength(), 2);
     EXPECT_EQ(reader.takeBody(), QByteArray("ok"));
     EXPECT_TRUE(reader.body().isEmpty());
+}
+
+TEST(HttpReplyReaderTest, TheConnectionIsKeptOnlyAfterAWholeFramedReplyThatKeepsIt) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool kept;
+    } cases[] = {
+        {"length", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nab", true},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n0\r\n\r\n",
+         true},
+        {"error status, whole", "HTTP/1.1 500 Oops\r\nContent-Length: 1\r\n\r\nx", true},
+        {"no content", "HTTP/1.1 204 No Content\r\n\r\n", true},
+        {"close", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nab", false},
+        {"close among options",
+         "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nconnection: Upgrade, CLOSE\r\n\r\nab", false},
+        {"HTTP/1.0", "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nab", false},
+        {"HTTP/1.0 keep-alive",
+         "HTTP/1.0 200 OK\r\nContent-Length: 2\r\nConnection: Keep-Alive\r\n\r\nab", true},
+        {"runs to the end", "HTTP/1.1 200 OK\r\n\r\nab", false},
+        {"unfinished", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nab", false},
+        {"bytes after the reply", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nabc", false},
+        {"oversized", "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\nab", false},
+    };
+    for (const auto& c : cases) {
+        for (const int piece : {0, 1, 5}) {
+            HttpReplyReader reader(kTestCap);
+            if (piece == 0) {
+                reader.feed(c.bytes);
+            } else {
+                for (int at = 0; at < c.bytes.size(); at += piece)
+                    reader.feed(c.bytes.mid(at, piece));
+            }
+            EXPECT_EQ(reader.keepsConnection(), c.kept) << c.name << ", pieces of " << piece;
+        }
+    }
 }
 
 } // namespace HttpReplyTests
