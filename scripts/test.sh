@@ -8,8 +8,10 @@
 # - the fuzz targets (clang, libFuzzer) in build/fuzz, each run for a few
 #   seconds from its seeds, so a target that no longer builds or crashes at
 #   once fails the run (scripts/fuzz.sh runs them for longer).
-# All three are unity builds, and each builds only what it runs. The time of
-# every stage and the total are printed at the end, also when a stage fails.
+# All three are unity builds, and each builds only what it runs. A stage that
+# runs programs also fails when anything it started is still running after it
+# (scripts/strays.sh). The time of every stage and the total are printed at
+# the end, also when a stage fails.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 trap stage_report EXIT
 stage "install" ensure_packages
@@ -34,7 +36,7 @@ run_tests() (
   cd "$BUILD"
   ctest --output-on-failure -j "$JOBS" --timeout 1800
 )
-stage "test: run" run_tests
+stage "test: run" run_marked run_tests
 
 # Threads, mutexes, events, sockets, the link, the Mounter, the simulator and
 # the digest (whose readers may share one object).
@@ -72,9 +74,9 @@ run_tsan() {
   fi
   echo "ThreadSanitizer: ${TSAN_TESTS[*]} passed"
 }
-stage "tsan: run" run_tsan
+stage "tsan: run" run_marked run_tsan
 
 FUZZ="$ROOT/build/fuzz"
 stage "fuzz: configure" configure_fuzz "$FUZZ" -O0
 stage "fuzz: build" cmake --build "$FUZZ" -j "$JOBS" --target fuzzers
-stage "fuzz: run" run_fuzz "$FUZZ" "${FUZZ_SECONDS:-5}"
+stage "fuzz: run" run_marked run_fuzz "$FUZZ" "${FUZZ_SECONDS:-5}"
