@@ -73,38 +73,54 @@ find_package(Threads REQUIRED)
 # - the test programs that do not use Qt share one of GoogleTest and
 #   GoogleMock, made by the first of them;
 # - the test programs that use Qt share one of GoogleTest, GoogleMock and the
-#   Qt headers most files include, made by a target of its own;
+#   Qt headers most files include, made by a target of its own for each set
+#   of Qt modules they link;
 # - the program's libraries and executables (and the stand-ins) that use Qt
-#   share one of those Qt headers alone.
+#   share one of those Qt headers alone, again one for each set of modules.
 # GCC takes a precompiled header only where it was made with the same
 # -fPIC/-fPIE, and Qt has its users compile with -fPIC, hence the groups. A
 # target that cannot use one gets an "invalid-pch" warning and parses the
 # headers as before. Clang (the test build of scripts/test.sh) parses them
 # about as fast as it reads a precompiled header, so it does without.
-set(_ORVO_QT_PCH_HEADERS
+# The headers by Qt module: a target takes a precompiled header of the
+# modules it links only. GCC falls back to parsing the header's text where it
+# cannot take the precompiled form (AUTOMOC's unit of a target, for one), and
+# that text must then find every header it names on the target's own include
+# path: OTransform, which links QtCore and QtXml, cannot include <QImage>.
+set(_ORVO_QT_PCH_Core
     <QObject> <QString> <QStringList> <QList> <QVector> <QHash> <QMap> <QSet>
     <QByteArray> <QVariant> <QDateTime> <QTimer> <QPointer> <QSharedPointer>
     <QFile> <QFileInfo> <QDir> <QCoreApplication> <QMetaType> <QMetaObject>
     <QThread> <QMutex> <QRegularExpression> <QDebug> <QUrl> <QSettings>
-    <QTemporaryDir> <QDeadlineTimer> <QTextStream>
-    <QImage> <QPixmap> <QMouseEvent>
+    <QTemporaryDir> <QDeadlineTimer> <QTextStream>)
+set(_ORVO_QT_PCH_Gui <QImage> <QPixmap> <QMouseEvent>)
+set(_ORVO_QT_PCH_Widgets
     <QWidget> <QApplication> <QDialog> <QFrame> <QLabel> <QPushButton>
     <QDialogButtonBox> <QProgressBar> <QGridLayout> <QBoxLayout> <QLineEdit>
-    <QCheckBox> <QComboBox>
-    <QDomDocument> <QDomElement>
-    <QNetworkReply> <QSslCertificate>)
+    <QCheckBox> <QComboBox>)
+set(_ORVO_QT_PCH_Xml <QDomDocument> <QDomElement>)
+set(_ORVO_QT_PCH_Network <QNetworkReply> <QSslCertificate>)
+set(_ORVO_QT_PCH_MODULES Core Gui Widgets Xml Network)
+# What each module brings along on the include path.
+set(_ORVO_QT_NEEDS_Gui Core)
+set(_ORVO_QT_NEEDS_Widgets Core Gui)
+set(_ORVO_QT_NEEDS_Xml Core)
+set(_ORVO_QT_NEEDS_Network Core)
 
-function(_orvo_uses_qt out target)
+# The Qt modules (of _ORVO_QT_PCH_MODULES, in that order) that <target>
+# links, directly or through the libraries it links; empty without Qt.
+function(_orvo_qt_modules out target)
   get_target_property(_todo ${target} LINK_LIBRARIES)
   set(_seen "")
+  set(_found "")
   while(_todo)
     list(POP_FRONT _todo _item)
     string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _item "${_item}")
     # By name: Qt's imported targets are only known in the folders that
     # looked for Qt.
-    if(_item MATCHES "^Qt5::")
-      set(${out} TRUE PARENT_SCOPE)
-      return()
+    if(_item MATCHES "^Qt5::(.*)$")
+      list(APPEND _found ${CMAKE_MATCH_1} ${_ORVO_QT_NEEDS_${CMAKE_MATCH_1}})
+      continue()
     endif()
     if(_item IN_LIST _seen OR NOT TARGET "${_item}")
       continue()
@@ -115,7 +131,13 @@ function(_orvo_uses_qt out target)
       list(APPEND _todo ${_more})
     endif()
   endwhile()
-  set(${out} FALSE PARENT_SCOPE)
+  set(_modules "")
+  foreach(_module ${_ORVO_QT_PCH_MODULES})
+    if(_module IN_LIST _found)
+      list(APPEND _modules ${_module})
+    endif()
+  endforeach()
+  set(${out} ${_modules} PARENT_SCOPE)
 endfunction()
 
 # Every library and executable target below <dir>.
@@ -150,24 +172,43 @@ function(_orvo_pch_owner name)
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
 
+# The owner of the precompiled header of the given Qt modules (with
+# GoogleTest and GoogleMock when <tests> is true), made on first use; its
+# name in <out>.
+function(_orvo_qt_pch_owner out tests)
+  string(JOIN "_" _suffix ${ARGN})
+  set(_libraries "")
+  set(_headers "")
+  foreach(_module ${ARGN})
+    list(APPEND _libraries Qt5::${_module})
+    list(APPEND _headers ${_ORVO_QT_PCH_${_module}})
+  endforeach()
+  if(tests)
+    set(_name orvo_pch_qt_tests_${_suffix})
+    list(APPEND _libraries GTest::gmock GTest::gtest)
+    list(PREPEND _headers <gmock/gmock.h> <gtest/gtest.h>)
+  else()
+    set(_name orvo_pch_qt_${_suffix})
+  endif()
+  if(NOT TARGET ${_name})
+    _orvo_pch_owner(${_name} LIBRARIES ${_libraries} HEADERS ${_headers})
+  endif()
+  set(${out} ${_name} PARENT_SCOPE)
+endfunction()
+
 function(_orvo_share_test_pch)
-  find_package(Qt5 5.15 QUIET COMPONENTS Core Gui Widgets Xml Network)
-  set(_qt_libraries Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Xml Qt5::Network)
+  find_package(Qt5 5.15 QUIET COMPONENTS ${_ORVO_QT_PCH_MODULES})
   set(_have_qt ${Qt5_FOUND})
   get_property(_programs GLOBAL PROPERTY ORVO_TEST_PROGRAMS)
   set(_owner_plain "")
   foreach(_target ${_programs})
-    _orvo_uses_qt(_qt ${_target})
-    if(_qt AND _have_qt)
-      if(NOT TARGET orvo_pch_qt_tests)
-        _orvo_pch_owner(orvo_pch_qt_tests
-                        LIBRARIES ${_qt_libraries} GTest::gmock GTest::gtest
-                        HEADERS <gmock/gmock.h> <gtest/gtest.h> ${_ORVO_QT_PCH_HEADERS})
-      endif()
-      target_precompile_headers(${_target} REUSE_FROM orvo_pch_qt_tests)
+    _orvo_qt_modules(_modules ${_target})
+    if(_modules AND _have_qt)
+      _orvo_qt_pch_owner(_owner TRUE ${_modules})
+      target_precompile_headers(${_target} REUSE_FROM ${_owner})
     elseif(_owner_plain)
       target_precompile_headers(${_target} REUSE_FROM ${_owner_plain})
-    elseif(NOT _qt)
+    elseif(NOT _modules)
       target_precompile_headers(${_target} PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
       set(_owner_plain ${_target})
     endif()
@@ -183,14 +224,12 @@ function(_orvo_share_test_pch)
       continue()
     endif()
     get_target_property(_unity ${_target} UNITY_BUILD)
-    _orvo_uses_qt(_qt ${_target})
-    if(NOT _qt OR NOT _unity)
+    _orvo_qt_modules(_modules ${_target})
+    if(NOT _modules OR NOT _unity)
       continue()
     endif()
-    if(NOT TARGET orvo_pch_qt)
-      _orvo_pch_owner(orvo_pch_qt LIBRARIES ${_qt_libraries} HEADERS ${_ORVO_QT_PCH_HEADERS})
-    endif()
-    target_precompile_headers(${_target} REUSE_FROM orvo_pch_qt)
+    _orvo_qt_pch_owner(_owner FALSE ${_modules})
+    target_precompile_headers(${_target} REUSE_FROM ${_owner})
   endforeach()
 endfunction()
 

@@ -3,8 +3,9 @@
 # the layers of corvid/ from the bottom up on its line "Layers of corvid/,
 # bottom to top: `a/`, `b/`, ..."; this fails when
 # - a layer named there has no folder under corvid/, or corvid/ has a folder
-#   with code that is not one of them (the folders without code, resources/
-#   and translations/, stay beside them);
+#   with code that is not one of them (the folders without program code,
+#   resources/ and translations/, stay beside them; translations/ has a test
+#   of its own, which reads the sources and includes none of them);
 # - a file of corvid/ (tests included) includes a file of a layer above its
 #   own, or a corvid/ path outside the layers.
 # It reads only the sources, so CI runs it before anything is built.
@@ -38,7 +39,8 @@ done
 for dir in "$CORVID"/*/; do
   name="$(basename "$dir")"
   [[ -n "${RANK[$name]+set}" ]] && continue
-  if [[ -n "$(find "$dir" -name '*.cpp' -o -name '*.h' | head -n 1)" ]]; then
+  if [[ -n "$(find "$dir" -path '*/tests' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | head -n 1)" ]] ||
+     grep -rqs '#include "corvid/' "$dir"; then
     echo "check-layers: corvid/$name/ holds code but is no layer of the README's Layout" >&2
     failed=1
   fi

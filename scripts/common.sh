@@ -8,7 +8,9 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # the test build, the ThreadSanitizer run and the fuzz targets; llvm brings
 # the symbolizer that puts file names and lines into their reports. libssl-dev: the test web
 # service makes its certificates with OpenSSL. qttools5-dev brings the CMake
-# module that runs lrelease over the program's translation sources. ccache:
+# module that runs lrelease over the program's translation sources, and
+# qttools5-dev-tools lupdate, which finds the texts of the code
+# (scripts/update-translations.sh and the test of the sources). ccache:
 # the compiler cache that lets later runs on the same machine reuse what
 # earlier ones compiled. xvfb: the virtual display on which scripts/screens.sh
 # shows the windows; fonts-liberation: the windows' Arial (metric-compatible).
@@ -139,6 +141,22 @@ stage_report() {
   done
   stage_line "total" "$(awk -v a="$RUN_BEGAN" -v b="$now" 'BEGIN { printf "%.1f", b - a }')" \
     "$(awk -v a="$RUN_CPU_BEGAN" -v b="$(children_cpu)" 'BEGIN { printf "%.1f", b - a }')"
+  return "$status"
+}
+
+# run_marked <command...>: runs the command with a mark of its own in the
+# environment of everything it starts, then looks for what carries the mark
+# still (scripts/strays.sh): a simulator, server or display that a test left
+# running is named, ended, and fails the call even when the command passed.
+# The mark keeps the look-up to this run: other people's processes, other
+# checkouts' tests among them, never count.
+run_marked() {
+  local mark="orvo-run-$$-${EPOCHSECONDS}-$RANDOM" status=0
+  ( export ORVO_RUN_MARK="$mark"; "$@" ) || status=$?
+  if ! bash "$ROOT/scripts/strays.sh" "$mark"; then
+    echo "Processes were left running (ended now)."
+    status=1
+  fi
   return "$status"
 }
 

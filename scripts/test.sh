@@ -9,8 +9,10 @@
 # - the fuzz targets (clang, libFuzzer) in build/fuzz, each run for a few
 #   seconds from its seeds, so a target that no longer builds or crashes at
 #   once fails the run (scripts/fuzz.sh runs them for longer).
-# All three are unity builds, and each builds only what it runs. The time of
-# every stage and the total are printed at the end, also when a stage fails.
+# All three are unity builds, and each builds only what it runs. A stage that
+# runs programs also fails when anything it started is still running after it
+# (scripts/strays.sh). The time of every stage and the total are printed at
+# the end, also when a stage fails.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 trap stage_report EXIT
 stage "install" ensure_packages
@@ -36,35 +38,61 @@ run_tests() (
   cd "$BUILD"
   ctest --output-on-failure -j "$JOBS" --timeout 1800
 )
-stage "test: run" run_tests
+stage "test: run" run_marked run_tests
 
-# Threads, mutexes, events, sockets, the link, the Mounter, the simulator and
-# the digest (whose readers may share one object).
+# Threads, mutexes, events, sockets, the link, the Mounter, the
+# simulator and the digest (whose readers may share one object); every
+# model's tests over the simulated link, whose notifications come on the
+# library's threads while the test's thread asks; and the C interface's
+# clients, whose callbacks run on those threads. Qt-side programs stay out:
+# Qt is not built for the checker, which would report its internals; their
+# thread rules are shown by deterministic tests instead. So do the console
+# framework's tests (liborvo_system_process_tests): under the checker's
+# runtime their child programs never take the signal that halts them.
 # Each test program runs whole in one process, so that its tests also meet
 # each other's threads.
 TSAN="$ROOT/build/tsan"
-TSAN_TESTS=(liborvo_system_tests liborvo_net_tests liborvo_gannet_tests liborvo_monitor_tests
-            orvod_sim_tests liborvo_cryptography_tests)
+TSAN_TESTS=(liborvo_system_tests liborvo_net_tests
+            liborvo_gannet_tests liborvo_monitor_tests orvod_sim_tests
+            liborvo_cryptography_tests
+            liborvo_finch_tests liborvo_heron_tests liborvo_egret_tests liborvo_robin_tests
+            liborvo_dunlin_tests liborvo_siskin_tests liborvo_wren_tests liborvo_linnet_tests
+            liborvo_ibis_tests liborvo_curlew_tests liborvo_pipit_tests liborvo_plover_tests
+            liborvo_capi_tests)
+# The C clients run as CTest runs them: against two simulators.
+TSAN_CLIENTS=(capi_client:robin.sim capi_recorded:units.sim)
 stage "tsan: configure" configure "$TSAN" "${CLANG[@]}" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug \
   -DORVO_TSAN=ON -DORVO_TESTS=ON
-stage "tsan: build" cmake --build "$TSAN" -j "$JOBS" --target "${TSAN_TESTS[@]}"
+stage "tsan: build" cmake --build "$TSAN" -j "$JOBS" --target "${TSAN_TESTS[@]}" \
+  "${TSAN_CLIENTS[@]%%:*}" orvod-sim
 
 run_tsan() {
   export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$ROOT/scripts/tsan.supp"
-  local tsan_failed=() name
-  for name in "${TSAN_TESTS[@]}"; do
+  local tsan_failed=() names=() name client
+  tsan_one() {
+    local name="$1"
+    shift
+    names+=("$name")
     while (($(jobs -rp | wc -l) >= JOBS)); do wait -n || true; done
     (
       set +e
       cd "$TSAN"
-      timeout 900 "bin/$name" >"$name.log" 2>&1
+      timeout 900 "$@" >"$name.log" 2>&1
       echo $? >"$name.status"
     ) &
+  }
+  for name in "${TSAN_TESTS[@]}"; do
+    tsan_one "$name" "bin/$name"
+  done
+  for client in "${TSAN_CLIENTS[@]}"; do
+    name="${client%%:*}"
+    tsan_one "$name" bash "$ROOT/liborvo/capi/tests/run_client.sh" bin/orvod-sim "bin/$name" \
+      "$ROOT/liborvo/capi/tests/${client#*:}"
   done
   wait
-  for name in "${TSAN_TESTS[@]}"; do
+  for name in "${names[@]}"; do
     if [[ "$(cat "$TSAN/$name.status")" != 0 ]]; then
-      grep -E -A40 "WARNING: ThreadSanitizer|\[  FAILED" "$TSAN/$name.log" | head -n 200 || true
+      grep -E -A40 "WARNING: ThreadSanitizer|\[  FAILED|FAIL" "$TSAN/$name.log" | head -n 200 || true
       tsan_failed+=("$name")
     fi
   done
@@ -72,11 +100,11 @@ run_tsan() {
     echo "Failed under ThreadSanitizer: ${tsan_failed[*]} (logs in $TSAN)"
     return 1
   fi
-  echo "ThreadSanitizer: ${TSAN_TESTS[*]} passed"
+  echo "ThreadSanitizer: ${names[*]} passed"
 }
-stage "tsan: run" run_tsan
+stage "tsan: run" run_marked run_tsan
 
 FUZZ="$ROOT/build/fuzz"
 stage "fuzz: configure" configure_fuzz "$FUZZ" -O0
 stage "fuzz: build" cmake --build "$FUZZ" -j "$JOBS" --target fuzzers
-stage "fuzz: run" run_fuzz "$FUZZ" "${FUZZ_SECONDS:-5}"
+stage "fuzz: run" run_marked run_fuzz "$FUZZ" "${FUZZ_SECONDS:-5}"

@@ -340,8 +340,18 @@ void ListenerExtension::offline(Orvo::Monitor::Abstract* monitor) {
 
 void ListenerExtension::disconnected(Orvo::Monitor::Abstract* monitor) {
     std::lock_guard<std::mutex> locker(_mutex);
-    if (!isMonitorSupported(*monitor))
+    if (!isMonitorSupported(*monitor)) {
+        // Says nothing, but a handle made when the unit came online must
+        // not outlive its monitor, which the library deletes once this
+        // returns: left under its address, it would be taken for the
+        // handle of the next unit whose monitor lands there.
+        if (QSharedPointer<HRMLocal> handle = _devices.take(monitor)) {
+            handle->invalidate();
+            handle->setOnline(false);
+            retire(std::move(handle));
+        }
         return;
+    }
     QSharedPointer<HRMLocal> handle = _devices.take(monitor);
     if (!handle) {
         AppLog::write(1, QStringLiteral("unmount, unidentified wrist unit"));

@@ -207,8 +207,9 @@ TEST(TranslationFiles, EveryLanguageIsCompiledIn) {
     EXPECT_TRUE(regional.load(QStringLiteral(":/translations/corvid_fi_FI")));
 }
 
-// Each language's source file lists exactly the texts the catalogue asks
-// for, so no text goes untranslated for want of an entry.
+// Each language's source file lists every text the catalogue asks for, so
+// no text goes untranslated for want of an entry (the sources hold the
+// other texts of the program too: corvid/translations/tests).
 TEST(TranslationFiles, EverySourceFileHoldsEveryTextOfTheCatalogue) {
     RecordingTranslator translator;
     {
@@ -236,7 +237,8 @@ TEST(TranslationFiles, EverySourceFileHoldsEveryTextOfTheCatalogue) {
                                           message.firstChildElement("comment").text()});
             }
         }
-        EXPECT_EQ(listed, translator.asked);
+        for (const QStringList& asked : translator.asked)
+            EXPECT_TRUE(listed.contains(asked)) << asked.join(QLatin1Char('|')).toStdString();
     }
 }
 

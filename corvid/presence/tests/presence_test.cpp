@@ -681,7 +681,11 @@ TEST_F(PresenceTest, AnOnlineUnitWithoutAHandleGetsOneWithoutChecks) {
         ASSERT_TRUE(listener->untilDisconnections(disconnections + 1));
         if (detached == 0) {
             // The unsupported unit's row stays: nothing reported it gone.
+            // Its handle is finished all the same, since its monitor is
+            // deleted: a later unit never inherits it.
             EXPECT_EQ(connections.rowCount(), 1);
+            EXPECT_FALSE(connections.getLastHRMLocal()->connected());
+            EXPECT_FALSE(connections.getLastHRMLocal()->online());
             connections.SLOT_disconnected(connections.getLastHRMLocal());
         }
         EXPECT_EQ(connections.rowCount(), 0);

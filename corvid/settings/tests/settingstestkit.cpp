@@ -48,4 +48,10 @@ HRMLocal* mountHeron(SyncKit::Service& service,
     return service.mountShared(heron, 1, 7, 2, {0x0e, 0x02}, heron->attachment(release));
 }
 
+HRMLocal* mountEgret(SyncKit::Service& service,
+                     const std::shared_ptr<orvodsim::EgretDevice>& egret) {
+    return service.mountShared(egret, 1, 9, 1, {0x0e, 0x09},
+                               orvodsim::FinchDevice::identification({0x04, 0x12, 0x07, 0x00}, 0));
+}
+
 } // namespace SettingsTestKit

@@ -1,12 +1,13 @@
 // What several settings page tests share: a wait on the GUI thread's
 // events, a log of what a controller told the settings window, an answerer
-// of the window's messages, and a Heron of the simulator mounted as the
-// pages see it.
+// of the window's messages, and a Heron or an Egret of the simulator mounted
+// as the pages see it.
 #pragma once
 
 // The simulator declares a member named like Qt's emit keyword: it goes
 // before any Qt header.
 #include "corvid/sync/tests/synckit.h"
+#include "tools/orvod-sim/egret.h"
 #include "tools/orvod-sim/heron.h"
 
 #include "corvid/settings/framework/controller.h"
@@ -55,5 +56,10 @@ public:
 // refused it.
 HRMLocal* mountHeron(SyncKit::Service& service,
                      const std::shared_ptr<orvodsim::HeronDevice>& heron);
+
+// Mounts the Egret (release 4.18.7.0, monitor type 9) on the service; null
+// when the service refused it.
+HRMLocal* mountEgret(SyncKit::Service& service,
+                     const std::shared_ptr<orvodsim::EgretDevice>& egret);
 
 } // namespace SettingsTestKit

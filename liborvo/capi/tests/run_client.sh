@@ -2,34 +2,42 @@
 # Runs the C client against two simulators on free loopback ports, each with
 # a registry store of its own in a temporary folder: one that mounts a Robin
 # from the scenario (its store is the client's), one that speaks another
-# protocol version. Usage: run_client.sh SIMULATOR CLIENT SCENARIO
+# protocol version. Both simulators and the client are ended on every way
+# out: the client's end, a failure, or a signal (such as CTest's time-out).
+# Usage: run_client.sh SIMULATOR CLIENT SCENARIO
 set -euo pipefail
 sim=$1 client=$2 scenario=$3
 work=$(mktemp -d)
 pids=()
 cleanup() {
+    local pid
     for pid in "${pids[@]}"; do
         kill -TERM "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
         wait "$pid" 2>/dev/null || true
     done
     rm -rf "$work"
 }
 trap cleanup EXIT
+# Without these a signal would end the script without its exit trap.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
 
-# Starts a simulator and, once it listens, writes its port to
-# $work/<name>.port. Run in this shell (not in a command substitution), so
-# that its process id reaches the list that the clean-up stops.
+# Starts a simulator and sets `port` once it listens. Not called in a
+# command substitution: its subshell would keep the pid from the cleanup.
+port=
 start_sim() {
     local name=$1
     shift
     mkdir -p "$work/$name"
     "$sim" --registry-root "$work/$name" "$@" >"$work/$name.out" 2>"$work/$name.err" &
-    pids+=($!)
     local pid=$! deadline=$((SECONDS + 120))
+    pids+=("$pid")
     while ((SECONDS < deadline)); do
         if grep -q '^listening on' "$work/$name.out"; then
-            sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/$name.out" \
-                >"$work/$name.port"
+            port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/$name.out")
             return 0
         fi
         kill -0 "$pid" 2>/dev/null || break
@@ -41,11 +49,15 @@ start_sim() {
 }
 
 start_sim service --script "$scenario"
+service=$port
 start_sim other --version 999
-service=$(cat "$work/service.port")
-other=$(cat "$work/other.port")
+other=$port
+# In the background, so that a signal is taken at once, not once the client
+# has ended; the cleanup ends it with the simulators.
+ORVO_REGISTRY_ROOT="$work/service" "$client" "$other" "$service" &
+pids+=("$!")
 status=0
-ORVO_REGISTRY_ROOT="$work/service" "$client" "$other" "$service" || status=$?
+wait "$!" || status=$?
 if ((status != 0)); then
     echo "--- simulator log" >&2
     cat "$work/service.err" >&2
