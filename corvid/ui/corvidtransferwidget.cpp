@@ -70,6 +70,7 @@ CorvidTransferWidget::CorvidTransferWidget(QWidget* parent, DataSynchronizerFact
     qRegisterMetaType<SyncPhase*>("SyncPhase*");
     if (m_hrm) {
         m_hrmIdentifier = m_hrm->identifier();
+        m_unitIdentifier = m_hrm->unitIdentifier();
         m_hrmAddress = m_hrm->address();
         m_linkType = m_hrm->linkType();
     }
@@ -177,6 +178,7 @@ void CorvidTransferWidget::setHrmLocal(HRMLocal* hrm) {
     m_hrm = hrm;
     if (m_hrm) {
         m_hrmIdentifier = m_hrm->identifier();
+        m_unitIdentifier = m_hrm->unitIdentifier();
         m_hrmAddress = m_hrm->address();
         m_linkType = m_hrm->linkType();
     }
