@@ -66,15 +66,18 @@ log="$XDG_DATA_HOME/Orvo Corvid/_corvidlog.txt"
 rm -rf "$out"
 mkdir -p "$out"
 
-# wait_for SECONDS COMMAND...: polls until the command succeeds.
+# wait_for SECONDS COMMAND...: polls until the command succeeds, for that
+# many seconds on the clock: some checks take seconds of their own (asking
+# every shown window on a loaded machine, watching the unit for a quiet
+# spell), so a count of tries would wait far longer than it says.
 wait_for() {
-    local limit=$(($1 * 10))
+    local deadline=$((SECONDS + $1))
     shift
-    for ((n = 0; n < limit; n++)); do
+    while :; do
         "$@" >/dev/null 2>&1 && return 0
+        [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-    return 1
 }
 picture() {
     sleep 1.5 # the window system paints what just changed
