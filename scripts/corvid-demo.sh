@@ -180,7 +180,7 @@ pick_unit() {
             grep -q "training computer $1"
     }
     for attempt in 1 2 3; do
-        xdotool mousemove --window "$window" 300 290 click 1
+        xdotool mousemove --window "$window" 300 270 click 1
         sleep 0.3
         xdotool type --delay 40 "${1,,}"
         xdotool key Return
