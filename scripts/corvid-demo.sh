@@ -67,11 +67,15 @@ rm -rf "$out"
 mkdir -p "$out"
 
 # wait_for SECONDS COMMAND...: polls until the command succeeds, for that
-# many seconds on the clock: some checks take seconds of their own (asking
-# every shown window on a loaded machine, watching the unit for a quiet
-# spell), so a count of tries would wait far longer than it says.
+# many seconds on the clock times PATIENCE: some checks take seconds of
+# their own (asking every shown window on a loaded machine, watching the
+# unit for a quiet spell), so a count of tries would not say how long it
+# waits. The seconds given suit a quiet machine; every awaited step does
+# come, so a generous factor costs nothing where the machine is quiet and
+# keeps a loaded one (a parallel build beside the demo) from failing it.
+PATIENCE="${PATIENCE:-5}"
 wait_for() {
-    local deadline=$((SECONDS + $1))
+    local deadline=$((SECONDS + $1 * PATIENCE))
     shift
     while :; do
         "$@" >/dev/null 2>&1 && return 0
@@ -390,7 +394,8 @@ export_exercises() {
 entry 188
 sleep 0.5
 export_exercises "$out/finch-export"
-wait_for 60 test -n "$(ls "$out/finch-export")" || true
+finch_exported() { [ -n "$(ls "$out/finch-export")" ]; }
+wait_for 60 finch_exported || true
 wait_for 60 quiet_unit || true
 echo "-- the Finch's rides exported"
 picture corvid-settings-finch-exported
