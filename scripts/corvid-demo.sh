@@ -66,15 +66,22 @@ log="$XDG_DATA_HOME/Orvo Corvid/_corvidlog.txt"
 rm -rf "$out"
 mkdir -p "$out"
 
-# wait_for SECONDS COMMAND...: polls until the command succeeds.
+# wait_for SECONDS COMMAND...: polls until the command succeeds, for that
+# many seconds on the clock times PATIENCE: some checks take seconds of
+# their own (asking every shown window on a loaded machine, watching the
+# unit for a quiet spell), so a count of tries would not say how long it
+# waits. The seconds given suit a quiet machine; every awaited step does
+# come, so a generous factor costs nothing where the machine is quiet and
+# keeps a loaded one (a parallel build beside the demo) from failing it.
+PATIENCE="${PATIENCE:-5}"
 wait_for() {
-    local limit=$(($1 * 10))
+    local deadline=$((SECONDS + $1 * PATIENCE))
     shift
-    for ((n = 0; n < limit; n++)); do
+    while :; do
         "$@" >/dev/null 2>&1 && return 0
+        [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-    return 1
 }
 picture() {
     sleep 1.5 # the window system paints what just changed
@@ -82,18 +89,13 @@ picture() {
     echo "   picture: $out/$1.png"
 }
 
-display=""
-for n in $(seq 90 150); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-        display="$n"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "corvid-demo: no free display number" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb takes the first free display number itself and says which once it
+# accepts clients: two demos started side by side cannot pick the same one.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
+wait_for 20 grep -q '^[0-9]' "$work/display" || { echo "corvid-demo: Xvfb did not start" >&2; exit 1; }
+display="$(head -n 1 "$work/display")"
 export DISPLAY=":$display"
-wait_for 20 test -S "/tmp/.X11-unix/X$display" || { echo "corvid-demo: Xvfb did not start" >&2; exit 1; }
 # A tray panel in the screen's bottom right corner, so that the program has
 # a system tray for its icon and menu.
 trayer --edge bottom --align right --widthtype request --height 28 --transparent false \
@@ -165,9 +167,41 @@ echo "-- a second start: the running one is told, the second says so"
 picture corvid-second-start
 kill "$second" 2>/dev/null || true
 
-# The Finch, chosen with a double click on its row: the pairing page shows
-# while the unit waits for the user's accept.
-xdotool mousemove --window "$window" 300 200 click --repeat 2 --delay 80 1
+# pick_unit MODEL IDENTIFIER: the unit chosen in the wizard's device list by
+# its row's text, the way a person can with the keyboard: a click on the
+# list's empty part below its rows gives the list the focus without choosing
+# a row, the model's name typed selects the row whose first cell begins with
+# it (the list's own search) and Return chooses that row. The program's log
+# then names the unit it pairs with or authenticates; a pick that reached
+# nothing is tried again, and one that named no such unit ends the demo
+# instead of leaving it to wait for a unit that was never chosen.
+chosen_lines() { grep -c "About to \(pair\|authenticate\) training computer" "$log" 2>/dev/null || true; }
+pick_unit() {
+    local before attempt
+    before="$(chosen_lines)"
+    chosen() {
+        grep "About to \(pair\|authenticate\) training computer" "$log" | tail -n +"$((before + 1))" |
+            grep -q "training computer $1"
+    }
+    for attempt in 1 2 3; do
+        xdotool mousemove --window "$window" 300 270 click 1
+        sleep 0.3
+        xdotool type --delay 40 "${1,,}"
+        xdotool key Return
+        if wait_for 20 chosen "$2"; then
+            return 0
+        fi
+        [ "$(chosen_lines)" -gt "$before" ] && break
+    done
+    echo "corvid-demo: $1 ($2) could not be chosen from the device list; the program chose:" >&2
+    grep "About to \(pair\|authenticate\) training computer" "$log" | tail -n +"$((before + 1))" >&2 || true
+    picture corvid-pick-failed
+    exit 1
+}
+
+# The Finch, chosen by its row: the pairing page shows while the unit waits
+# for the user's accept.
+pick_unit Finch FINCH-0001
 wait_for 20 grep -q "waiting for the accept" "$work/sim.log" || true
 echo "-- the Finch chosen: the pairing waits for the unit"
 picture corvid-pairing
@@ -205,7 +239,7 @@ kill "$third" 2>/dev/null || true
 sleep 1
 xdotool mousemove --window "$window" 295 250 click 1
 sleep 1.5
-xdotool mousemove --window "$window" 300 216 click --repeat 2 --delay 80 1
+pick_unit Heron HERON-0001
 wait_for 60 count "accepted on the unit" 2 "$work/sim.log" || true
 wait_for 20 grep -q "Pair succeeded. Go to sync with device HERON-0001" "$log" || true
 sleep 2
@@ -282,7 +316,7 @@ xdotool mousemove --window "$menu" 80 39 click 1
 sleep 1
 echo "-- \"Training Computer\" chosen: the wizard lists the units in range"
 picture corvid-settings-device-list
-xdotool mousemove --window "$window" 300 184 click --repeat 2 --delay 80 1
+pick_unit Finch FINCH-0001
 settings_window() { shown_window "Orvo Corvid > Training Computer" 2000 1; }
 wait_for 60 settings_window || { echo "corvid-demo: the settings window did not open" >&2; exit 1; }
 settings="$(settings_window | head -n 1)"
@@ -361,7 +395,8 @@ export_exercises() {
 entry 188
 sleep 0.5
 export_exercises "$out/finch-export"
-wait_for 60 test -n "$(ls "$out/finch-export")" || true
+finch_exported() { [ -n "$(ls "$out/finch-export")" ]; }
+wait_for 60 finch_exported || true
 wait_for 60 quiet_unit || true
 echo "-- the Finch's rides exported"
 picture corvid-settings-finch-exported
@@ -381,7 +416,7 @@ menu="$(popup_menu || true)"
 [ -n "$menu" ] || { echo "corvid-demo: the tray's menu did not open" >&2; exit 1; }
 xdotool mousemove --window "$menu" 80 39 click 1
 sleep 1.5
-xdotool mousemove --window "$window" 300 215 click --repeat 2 --delay 80 1
+pick_unit Heron HERON-0001
 wait_for 60 settings_window || { echo "corvid-demo: the Heron's settings window did not open" >&2; exit 1; }
 settings="$(settings_window | head -n 1)"
 wait_for 180 quiet_unit || true

@@ -56,8 +56,8 @@ QString startHeader(const QString& distribution, const QString& version) {
            QStringLiteral("\n**  CV ver: Running %0 version of Corvid-%1")
                .arg(distribution, version) +
            QStringLiteral("\n**  Qt ver: %0").arg(QString::fromLatin1(qVersion())) +
-           QStringLiteral("\n**  Win ver: %0 %1bit")
-               .arg(QSysInfo::kernelVersion())
+           QStringLiteral("\n**  OS ver: %0, kernel %1 %2bit")
+               .arg(QSysInfo::prettyProductName(), QSysInfo::kernelVersion())
                .arg(QSysInfo::WordSize) +
            QLatin1String("\n") + stars;
 }

@@ -38,7 +38,7 @@ QString TranslationErrors::text(int id) {
 
 QString TranslationGuidances::text(int id) {
     switch (id) {
-    case 23: return tr("Go to Start > Control Panel > Administrative Tools > Services. Click Orvo Daemon and 'Start the service'.<br>If Daemon is already running, click 'Restart the service'.");
+    case 23: return tr("Start the Orvo Daemon service: in a terminal, run 'sudo systemctl start orvod'.<br>If Daemon is already running, restart it with 'sudo systemctl restart orvod'.");
     case 24: return tr("Corvid could not connect to %0. This can be caused by network outages or incorrect network configuration in Corvid. Check that you can access %0 with your web browsers. If you have installed Corvid in a different location than you are currently in, check that Corvid&apos;s network configuration matches your browser&apos;s network configuration. Change Corvid&apos;s network configuration by right-clicking the Corvid icon on the taskbar and selecting Corvid settings &gt; Network Settings.");
     case 25: return tr("Try again.");
     case 26: return tr("Lift the training computer from the Ferrule and wait until the Align symbol light goes out. Realign the training computer. When the Align symbol light turns green, try synchronizing again.");

@@ -39,6 +39,16 @@ void startupWriteError(const QString& text) {
     std::fflush(stderr);
 }
 
+// Whether the application object can reach a display: a platform other
+// than a window system's own needs none, the window systems need theirs.
+bool startupHasDisplay() {
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith(QLatin1String("xcb")) &&
+        !platform.startsWith(QLatin1String("wayland")))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 } // namespace
 
 QString distributionName() {
@@ -46,9 +56,15 @@ QString distributionName() {
 }
 
 QString usageText() {
-    return QStringLiteral("usage: Corvid -normal/edu -lang [lang]") +
+    // The first line ends with a line break of its own, so that the option
+    // lines start on lines of theirs.
+    return QStringLiteral("usage: Corvid -normal/edu -lang [lang]\n") +
            QStringLiteral("\t-normal or -edu\t\tEnable normal or education mode.\n") +
-           QStringLiteral("\t-lang\t\tCorvid language f.ex. 'fi' or 'sv'\n");
+           QStringLiteral("\t-lang\t\tCorvid language f.ex. 'fi' or 'sv'\n") +
+           QStringLiteral("\t-host [url]\t\tWeb service host (https only) in place of the built-in one.\n") +
+           QStringLiteral("\t-soappath [path]\tWeb service path in place of the built-in one.\n") +
+           QStringLiteral("\t-loginto [url]\t\tLogin target address in place of the built-in one.\n") +
+           QStringLiteral("\t-logintoalias [text]\tLogin target alias in place of the built-in one.\n");
 }
 
 void applyModeOption(const QString& option) {
@@ -73,13 +89,20 @@ void applyValueOption(const QString& option, const QString& value) {
     }
 }
 
-CorvidCommandLine readCommandLine(const QStringList& arguments, const QString& language) {
+namespace {
+
+// One pass over the arguments; the options are applied only when asked, so
+// that the same pass can first tell a wrong command line before anything
+// is built.
+CorvidCommandLine startupScanCommandLine(const QStringList& arguments, const QString& language,
+                                         bool apply) {
     CorvidCommandLine result;
     result.language = language;
     for (int i = 1; i < arguments.size() && result.valid; ++i) {
         const QString option = arguments.at(i).toLower();
         if (option == QLatin1String("-edu") || option == QLatin1String("-normal")) {
-            applyModeOption(option);
+            if (apply)
+                applyModeOption(option);
         } else if (startupIsValueOption(option)) {
             if (i + 1 >= arguments.size()) {
                 result.complaints << QStringLiteral("Invalid parameter-value combination with ") + arguments.at(i);
@@ -89,7 +112,7 @@ CorvidCommandLine readCommandLine(const QStringList& arguments, const QString& l
             const QString value = arguments.at(++i);
             if (option == QLatin1String("-lang"))
                 result.language = value;
-            else
+            else if (apply)
                 applyValueOption(option, value);
         } else {
             result.valid = false;
@@ -98,6 +121,16 @@ CorvidCommandLine readCommandLine(const QStringList& arguments, const QString& l
     if (!result.valid)
         result.complaints << usageText();
     return result;
+}
+
+} // namespace
+
+CorvidCommandLine readCommandLine(const QStringList& arguments, const QString& language) {
+    return startupScanCommandLine(arguments, language, true);
+}
+
+CorvidCommandLine checkCommandLine(const QStringList& arguments) {
+    return startupScanCommandLine(arguments, QString(), false);
 }
 
 bool loadTranslation(QTranslator& translator, QString& language) {
@@ -117,7 +150,9 @@ bool loadTranslation(QTranslator& translator, QString& language) {
 bool setupLibraryPaths() {
     QDir folder(QCoreApplication::applicationDirPath());
     if (!folder.cd(QStringLiteral("imageformats"))) {
-        AppLog::write(1, QStringLiteral("Failed to set Win imageformats path. Reverting changes."));
+        // The usual case on Linux: the picture plug-ins come with Qt, from
+        // its own plug-in path, so this is no failure and no news.
+        AppLog::write(0, QStringLiteral("No imageformats folder beside the program; Qt's own plug-in path stays."));
         return false;
     }
     QCoreApplication::addLibraryPath(folder.absolutePath());
@@ -165,6 +200,22 @@ void skipOpenGL() {
 }
 
 int runCorvid(int argc, char** argv) {
+    // Without a display the application object of a window program ends
+    // the process, so there a wrong command line (also "--help") gets the
+    // usage before that object is built. With one, the object first takes
+    // out Qt's own options ("-style", "-platform", ...), which are no fault.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CorvidCommandLine checked = checkCommandLine(arguments);
+    if (!checked.valid && !startupHasDisplay()) {
+        AppLog::open(QStringLiteral("_corvidlog.txt"), distributionName(), programVersion());
+        AppSettings::setConnectionWaitTime(-1);
+        for (const QString& complaint : checked.complaints)
+            startupWriteError(complaint);
+        return 0;
+    }
+
     initCorvidResources();
     skipOpenGL();
     QApplication application(argc, argv);

@@ -10,7 +10,8 @@ class QTranslator;
 
 // The fixed word the log header names the build with.
 QString distributionName();
-// The three pieces of the usage text as one text.
+// The usage text: its first line, then one line per option the program
+// reads.
 QString usageText();
 
 // "-edu" chooses the activity service, "-normal" the training service; the
@@ -33,6 +34,9 @@ struct CorvidCommandLine {
 // stops at the first fault. Option names in any letter case, values as
 // typed.
 CorvidCommandLine readCommandLine(const QStringList& arguments, const QString& language);
+// The same reading without applying anything (the language is left
+// empty): whether the command line is right, and what to say when not.
+CorvidCommandLine checkCommandLine(const QStringList& arguments);
 
 // Loads the translation of the language into the translator; without one
 // (and always for "zh_tw") the language becomes "en" and the English file

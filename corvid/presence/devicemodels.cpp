@@ -32,6 +32,13 @@ bool deviceModelRowValid(const QAbstractItemModel* model, const QModelIndex& ind
            index.row() < rows;
 }
 
+// Identifiers as a person sorts them (letter case aside), then exactly,
+// so that two different identifiers never tie.
+int deviceModelIdentifierOrder(const QString& a, const QString& b) {
+    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    return folded != 0 ? folded : QString::compare(a, b, Qt::CaseSensitive);
+}
+
 } // namespace
 
 // DescriptionModel
@@ -86,10 +93,12 @@ Orvo::Monitor::Description DescriptionModel::descriptionAt(const QModelIndex& in
 }
 
 Orvo::Monitor::Description DescriptionModel::descriptionByAddress(const QString& address) const {
-    for (int row = _descriptions.size() - 1; row >= 0; --row)
-        if (Common::addressText(_descriptions.at(row)->address()) == address)
-            return *_descriptions.at(row);
-    return Orvo::Monitor::Description();
+    int latest = -1;
+    for (int row = 0; row < _descriptions.size(); ++row)
+        if (Common::addressText(_descriptions.at(row)->address()) == address &&
+            (latest < 0 || _listed.at(row) > _listed.at(latest)))
+            latest = row;
+    return latest < 0 ? Orvo::Monitor::Description() : *_descriptions.at(latest);
 }
 
 QList<int> DescriptionModel::actionColumns() const {
@@ -97,8 +106,16 @@ QList<int> DescriptionModel::actionColumns() const {
 }
 
 void DescriptionModel::SLOT_appeared(const Orvo::Monitor::Description* description) {
-    beginInsertRows(QModelIndex(), _descriptions.size(), _descriptions.size());
-    _descriptions.append(description);
+    if (!description)
+        return;
+    const QString identifier = deviceModelText(description->identifier());
+    int row = 0;
+    while (row < _descriptions.size() &&
+           deviceModelIdentifierOrder(deviceModelText(_descriptions.at(row)->identifier()), identifier) <= 0)
+        ++row;
+    beginInsertRows(QModelIndex(), row, row);
+    _descriptions.insert(row, description);
+    _listed.insert(row, ++_listings);
     endInsertRows();
 }
 
@@ -110,6 +127,7 @@ void DescriptionModel::SLOT_disappeared(const Orvo::Monitor::Description* descri
         if (&_descriptions.at(row)->original() == first) {
             beginRemoveRows(QModelIndex(), row, row);
             _descriptions.removeAt(row);
+            _listed.removeAt(row);
             endRemoveRows();
             return;
         }

@@ -27,18 +27,26 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     Orvo::Monitor::Description descriptionAt(const QModelIndex& index) const;
-    // The last listed one with the address text.
+    // The last listed one with the address text (the latest to appear).
     Orvo::Monitor::Description descriptionByAddress(const QString& address) const;
     // The row's action cells.
     QList<int> actionColumns() const;
 
 public slots:
+    // Rows stand in the order of the units' identifiers (those the user
+    // reads in the list), a later one of the same identifier after the
+    // earlier: the library tells the appearances of different units on
+    // threads of their own, in any order, so the order they reach this
+    // model in would change from run to run.
     void SLOT_appeared(const Orvo::Monitor::Description* description);
     // Removes the row of the description's first description.
     void SLOT_disappeared(const Orvo::Monitor::Description* description);
 
 private:
     QList<const Orvo::Monitor::Description*> _descriptions;
+    // Per row, when it was listed: "last listed" means the latest.
+    QList<quint64> _listed;
+    quint64 _listings = 0;
 };
 
 class ConnectionModel : public QAbstractListModel {

@@ -2129,7 +2129,7 @@ To check the identifier, select &apos;Connect &gt; Start&apos; from your trainin
 <context>
     <name>TranslationGuidances</name>
     <message>
-        <source>Go to Start &gt; Control Panel &gt; Administrative Tools &gt; Services. Click Orvo Daemon and &apos;Start the service&apos;.&lt;br&gt;If Daemon is already running, click &apos;Restart the service&apos;.</source>
+        <source>Start the Orvo Daemon service: in a terminal, run &apos;sudo systemctl start orvod&apos;.&lt;br&gt;If Daemon is already running, restart it with &apos;sudo systemctl restart orvod&apos;.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -70,6 +70,7 @@ CorvidTransferWidget::CorvidTransferWidget(QWidget* parent, DataSynchronizerFact
     qRegisterMetaType<SyncPhase*>("SyncPhase*");
     if (m_hrm) {
         m_hrmIdentifier = m_hrm->identifier();
+        m_unitIdentifier = m_hrm->unitIdentifier();
         m_hrmAddress = m_hrm->address();
         m_linkType = m_hrm->linkType();
     }
@@ -179,6 +180,7 @@ void CorvidTransferWidget::setHrmLocal(HRMLocal* hrm) {
     m_hrm = hrm;
     if (m_hrm) {
         m_hrmIdentifier = m_hrm->identifier();
+        m_unitIdentifier = m_hrm->unitIdentifier();
         m_hrmAddress = m_hrm->address();
         m_linkType = m_hrm->linkType();
     }
@@ -187,8 +189,11 @@ void CorvidTransferWidget::setHrmLocal(HRMLocal* hrm) {
 TrainingComputerInfo* CorvidTransferWidget::trainingComputerInfo() {
     if (!m_tcInfo)
         m_tcInfo = new TrainingComputerInfo(AppSettings::serviceMode(), this, 158);
+    // The strip names the unit as the user knows it (the identifier its
+    // transfer unit reported); the handle's own identifier is a key, not a
+    // name.
     if (m_hrm)
-        m_tcInfo->SLOT_tcConnected(m_hrm->model(), m_hrm->label(), m_hrm->identifier());
+        m_tcInfo->SLOT_tcConnected(m_hrm->model(), m_hrm->label(), m_hrm->unitIdentifier());
     return m_tcInfo;
 }
 

@@ -49,6 +49,9 @@ public:
     bool isSyncRunning() const;
     QString hrmIdentifier() const { return m_hrmIdentifier; }
     void setHrmLocal(HRMLocal* hrm);
+    // The identifier the unit's transfer unit reported (empty without one),
+    // kept like hrmIdentifier: the name the row's unit is shown by.
+    QString unitIdentifier() const { return m_unitIdentifier; }
     TrainingComputerInfo* trainingComputerInfo();
 
     // The summary of a clean run from its per-phase results (keyed by phase
@@ -121,6 +124,7 @@ private:
     QHash<int, SyncPhaseOutcome> m_phaseResults;
     QList<int> m_carriedValues;
     QString m_hrmIdentifier;
+    QString m_unitIdentifier;
     QString m_hrmAddress;
     QString m_stateImage;
     std::shared_ptr<std::atomic<bool>> m_runEnded;

@@ -11,7 +11,9 @@
 #include "corvid/ui/tools.h"
 #include "corvid/ui/trainingcomputerinfo.h"
 #include "corvid/ui/wizard/activatetrainingcomputerpage.h"
+#include "corvid/ui/wizard/authorizationpage.h"
 #include "corvid/ui/wizard/connectdatatransferunitpage.h"
+#include "corvid/ui/wizard/corvidwizard.h"
 #include "corvid/ui/wizard/syncpool.h"
 #include "corvid/ui/wizard/transferpage.h"
 #include "corvid/ui/wizard/welcomepage.h"
@@ -40,8 +42,9 @@ struct WizardScreensUnit {
     QSharedPointer<HRMLocal> hrm;
 };
 
-// The main window's look: 600 x 440 with the 50-pixel header, the wizard
-// below it.
+// The main window's look: 600 x 440 with the 50-pixel header, the program's
+// own wizard below it, so that its buttons follow the pages (a finished
+// transfer offers Close, not Cancel) as they do in the program.
 struct WizardScreensWindow {
     explicit WizardScreensWindow(int linkType) {
         window.setObjectName(QStringLiteral("CorvidMain"));
@@ -49,35 +52,26 @@ struct WizardScreensWindow {
         window.setGeometry(120, 120, 600, 440);
         header = new DockFrame(&window, QStringLiteral("Orvo Corvid"));
         header->setFrameGeometry(1, 1, 598, 50);
-        wizard = new QWizard(&window);
-        wizard->setObjectName(QStringLiteral("CorvidWizard"));
-        wizard->setWindowFlags(Qt::FramelessWindowHint);
-        wizard->setWizardStyle(QWizard::ModernStyle);
-        wizard->setGeometry(1, 51, 598, 387);
-        wizard->setOptions(QWizard::IndependentPages | QWizard::IgnoreSubTitles |
-                           QWizard::NoBackButtonOnStartPage | QWizard::NoBackButtonOnLastPage);
-        wizard->setButtonText(QWizard::BackButton, QStringLiteral("< Back"));
-        wizard->setButtonText(QWizard::NextButton, QStringLiteral("Next >"));
-        wizard->setButtonText(QWizard::CancelButton, QStringLiteral("Cancel"));
-        wizard->setButtonText(QWizard::FinishButton, QStringLiteral("Close"));
-        welcome = new WelcomePage(wizard, linkType, 51);
-        connect = new ConnectDataTransferUnitPage(wizard, linkType, 51);
-        activate = new ActivateTrainingComputerPage(wizard, linkType, 51, &available, &connected);
-        transfer = new TransferPage(wizard, 0, nullptr, linkType, 51);
-        wizard->setPage(Corvid::PAGE_WELCOME, welcome);
-        wizard->setPage(Corvid::PAGE_CONNECT_DTU, connect);
-        wizard->setPage(Corvid::PAGE_ACTIVATE, activate);
-        wizard->setPage(Corvid::PAGE_TRANSFER, transfer);
-        steps = new WizIconWidget(wizard, 10, 60, 20);
+        wizard = new CorvidWizard(&window, 0, nullptr, static_cast<CorvidGlobals::LinkType::Type>(linkType),
+                                  QRect(1, 51, 598, 387), &available, &connected);
+        QObject::connect(wizard, &CorvidWizard::SIGNAL_setWizardHeader, header, &DockFrame::SLOT_setTitle);
+        welcome = wizard->welcomePage();
+        connect = wizard->connectPage();
+        activate = wizard->activatePage();
+        transfer = wizard->transferPage();
+        steps = wizard->stepList();
     }
 
-    // Shows the page as the wizard would, with the step list at rest.
+    // Shows the page as the wizard would, with the step list at rest. The
+    // transfer page is the wizard's only with a login, as in the program.
     void show(int pageId, int stepState) {
+        if (pageId == Corvid::PAGE_TRANSFER) {
+            AppSettings::setSessionCredentials(QStringLiteral("ann@example.com"), QStringLiteral("screens"));
+            wizard->authorizationPage()->setUserName(QStringLiteral("ann@example.com"));
+            wizard->authorizationPage()->setPassword(QStringLiteral("screens"));
+        }
         wizard->setStartId(pageId);
         wizard->restart();
-        const bool start = pageId == Corvid::PAGE_WELCOME;
-        wizard->button(QWizard::BackButton)->setVisible(!start && pageId != Corvid::PAGE_TRANSFER);
-        wizard->button(QWizard::NextButton)->setVisible(false);
         window.show();
         steps->SLOT_changeState(static_cast<Corvid::WizardPageIDs>(stepState));
         steps->raise();
@@ -90,7 +84,7 @@ struct WizardScreensWindow {
     ConnectionModel connected;
     QWidget window;
     DockFrame* header = nullptr;
-    QWizard* wizard = nullptr;
+    CorvidWizard* wizard = nullptr;
     WelcomePage* welcome = nullptr;
     ConnectDataTransferUnitPage* connect = nullptr;
     ActivateTrainingComputerPage* activate = nullptr;
@@ -113,8 +107,7 @@ void wizardScreensWelcome(const WizardScreensSave& save, int serviceMode, const 
 void wizardScreensActivate(const WizardScreensSave& save) {
     wizardScreensLook(0);
     WizardScreensWindow screen(2);
-    screen.activate->setSelectedAction(Corvid::CVSelectedAction::SELECTED_SYNCHRONIZE);
-    screen.steps->setSelectedAction(Corvid::CVSelectedAction::SELECTED_SYNCHRONIZE);
+    screen.wizard->SLOT_setSelectedAction(Corvid::CVSelectedAction::SELECTED_SYNCHRONIZE);
     screen.show(Corvid::PAGE_ACTIVATE, Corvid::PAGE_ACTIVATE);
     save(&screen.window, QStringLiteral("wizard-activate"));
 

@@ -83,7 +83,8 @@ QByteArray expectedHeader() {
            "\n** Orvo Corvid started (this log file is replaced when file size is over 1 MB)"
            "\n**  CV ver: Running distribution version of Corvid-2.8.1.2019"
            "\n**  Qt ver: " +
-           QByteArray(qVersion()) + "\n**  Win ver: " + QSysInfo::kernelVersion().toUtf8() + " " +
+           QByteArray(qVersion()) + "\n**  OS ver: " + QSysInfo::prettyProductName().toUtf8() + ", kernel " +
+           QSysInfo::kernelVersion().toUtf8() + " " +
            QByteArray::number(QSysInfo::WordSize) + "bit\n" + stars + "\n";
 }
 

@@ -114,6 +114,9 @@ TEST(TextCatalogue, TextsThatCallersDependOnAreExact) {
         {11, "Connection to the wrist unit lost."},
         {13, "Problems reading the sent data.<br>Try again. If the problem persists, contact "
              "support@corvid.example."},
+        // The device service is started the Linux way.
+        {23, "Start the Orvo Daemon service: in a terminal, run 'sudo systemctl start orvod'.<br>If "
+             "Daemon is already running, restart it with 'sudo systemctl restart orvod'."},
         {24, "Corvid could not connect to %0. This can be caused by network outages or incorrect "
              "network configuration in Corvid. Check that you can access %0 with your web "
              "browsers. If you have installed Corvid in a different location than you are "
@@ -162,6 +165,17 @@ TEST(TextCatalogue, TextsThatCallersDependOnAreExact) {
     EXPECT_TRUE(uiText(219).endsWith(QLatin1Char('/')));
     EXPECT_EQ(uiText(221).count(QLatin1String("MESSAGEBODY")), 1);
     EXPECT_FALSE(uiText(221).contains(QLatin1Char('\n')));
+}
+
+// No text sends a Linux user to a Windows facility.
+TEST(TextCatalogue, NoTextInstructsAWindowsAction) {
+    const QStringList windowsActions = {"Start >",           "Start &gt;",          "Control Panel",
+                                        "Administrative Tools", "Start menu",          "Start the service",
+                                        "Restart the service"};
+    for (int id = 0; id <= 221; ++id) {
+        for (const QString& action : windowsActions)
+            EXPECT_FALSE(uiText(id).contains(action, Qt::CaseInsensitive)) << id << " " << action.toStdString();
+    }
 }
 
 TEST(TextCatalogue, ConnectionGuidanceFollowsTheLinkType) {

@@ -18,9 +18,12 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTranslator>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -94,10 +97,32 @@ TEST(CommandLine, OptionsAsTyped) {
     AppSettings::setServiceMode(0);
 }
 
-TEST(CommandLine, UsageIsOneTextOfThreePieces) {
-    EXPECT_EQ(usageText(), QStringLiteral("usage: Corvid -normal/edu -lang [lang]\t-normal or -edu\t\tEnable "
-                                          "normal or education mode.\n\t-lang\t\tCorvid language f.ex. 'fi' or "
-                                          "'sv'\n"));
+// The usage starts with its fixed lines and then lists, one line each,
+// every option the program reads.
+TEST(CommandLine, UsageListsEveryOptionTheProgramReads) {
+    const QString usage = usageText();
+    EXPECT_TRUE(usage.startsWith(QStringLiteral("usage: Corvid -normal/edu -lang [lang]\n\t-normal or -edu\t\tEnable "
+                                                 "normal or education mode.\n\t-lang\t\tCorvid language f.ex. 'fi' "
+                                                 "or 'sv'\n")))
+        << usage.toStdString();
+    const QStringList lines = usage.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const char* option : {"-normal", "-lang", "-host", "-soappath", "-loginto", "-logintoalias"}) {
+        const QString start = QStringLiteral("\t") + QLatin1String(option);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const QString& line) {
+                                    return line.startsWith(start + QLatin1Char('\t')) ||
+                                           line.startsWith(start + QLatin1Char(' '));
+                                }),
+                  1)
+            << option;
+        // And the program takes it as an option: with its value where it
+        // needs one.
+        const bool takesValue = std::string(option) != "-normal";
+        QStringList arguments{QStringLiteral("Corvid"), QLatin1String(option)};
+        if (takesValue)
+            arguments << QStringLiteral("https://x.example");
+        EXPECT_TRUE(checkCommandLine(arguments).valid) << option;
+    }
     EXPECT_EQ(distributionName(), QStringLiteral("distribution"));
 }
 
@@ -178,6 +203,15 @@ public:
         m_process.setProcessEnvironment(environment);
     }
 
+    // As on a console without a display: no window system and no platform
+    // named.
+    void withoutDisplay() {
+        QProcessEnvironment environment = m_process.processEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+        m_process.setProcessEnvironment(environment);
+    }
+
     // Runs to its end (bounded); false when it did not end by itself.
     bool run(const QStringList& arguments) {
         m_process.start(QStringLiteral(CORVID_PROGRAM), arguments);
@@ -185,6 +219,11 @@ public:
     }
     int exitCode() const { return m_process.exitCode(); }
     QString errorOutput() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
+    // The program's log, as it wrote it.
+    QString log() const {
+        QFile file(m_folder.path() + "/.local/share/Orvo Corvid/_corvidlog.txt");
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
     QString settingsValue(const QString& key) const {
         QSettings store(m_folder.path() + "/.config/orvo/orvo corvid.conf", QSettings::IniFormat);
         return store.value(key).toString();
@@ -242,6 +281,51 @@ TEST(CommandLine, TheOpenGLIntegrationIsLeftOutUnlessTheEnvironmentChoseOne) {
         qputenv("QT_XCB_GL_INTEGRATION", before);
     else
         qunsetenv("QT_XCB_GL_INTEGRATION");
+}
+
+// On a console without a display, asking for help (or any wrong command
+// line) prints the usage and ends with 0, instead of failing for want of a
+// display; the command line is checked before anything is applied.
+TEST(CommandLine, WithoutADisplayAWrongCommandLinePrintsTheUsage) {
+    const QList<QStringList> cases = {
+        {"--help"}, {"-h"}, {"-edu", "--help"}, {"-lang"},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        CorvidProgramRun program;
+        program.withoutDisplay();
+        ASSERT_TRUE(program.run(arguments));
+        EXPECT_EQ(program.exitCode(), 0);
+        const QString output = program.errorOutput();
+        EXPECT_TRUE(output.contains(usageText())) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("display"), Qt::CaseInsensitive)) << output.toStdString();
+        EXPECT_EQ(program.settingsValue(QStringLiteral("appsettings/connwaittime")), QStringLiteral("-1"));
+        // "-edu" before the fault was not applied.
+        EXPECT_TRUE(program.settingsValue(QStringLiteral("appsettings/corvidservice")).isEmpty());
+        // The log's banner names the system it runs on, not Windows.
+        const QString log = program.log();
+        EXPECT_TRUE(log.contains(QStringLiteral("**  OS ver: ") + QSysInfo::prettyProductName())) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("Win"))) << log.toStdString();
+    }
+}
+
+// Qt's picture plug-ins come from its own plug-in path on Linux: without an
+// "imageformats" folder beside the program the path stays as it was, and
+// the log says nothing of a failure.
+TEST(CommandLine, WithoutAnImageFormatsFolderThePlugInPathStays) {
+    ASSERT_FALSE(QDir(QCoreApplication::applicationDirPath()).exists(QStringLiteral("imageformats")));
+    QFile log(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+              QStringLiteral("/Orvo Corvid/_corvidlog.txt"));
+    ASSERT_TRUE(log.exists());
+    const qint64 before = log.size();
+    const QStringList paths = QCoreApplication::libraryPaths();
+    EXPECT_FALSE(setupLibraryPaths());
+    EXPECT_EQ(QCoreApplication::libraryPaths(), paths);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    log.seek(before);
+    const QString written = QString::fromUtf8(log.readAll());
+    EXPECT_FALSE(written.contains(QStringLiteral("Failed"))) << written.toStdString();
+    EXPECT_FALSE(written.contains(QStringLiteral("Win"))) << written.toStdString();
 }
 
 } // namespace

@@ -73,6 +73,51 @@ TEST(DeviceModels, DescriptionRowsFollowAppearAndDisappearByFirstDescription) {
     EXPECT_EQ(model.rowCount(), 1);
 }
 
+// The library tells units' appearances on threads of their own, so they
+// reach the model in any order: whatever the order, the rows read the same,
+// by identifier; a unit that reappears changed keeps its place; the last
+// listed of one address is the latest to appear, wherever its row stands.
+TEST(DeviceModels, DescriptionRowsStandInTheOrderOfTheirIdentifiers) {
+    Description finch = deviceModelsUnit({0x0a, 0x60}, u"FINCH-0001", std::u16string(u"Finch"));
+    Description heron = deviceModelsUnit({0x0a, 0x61}, u"HERON-0001", std::u16string(u"Heron"));
+    Description egret = deviceModelsUnit({0x0a, 0x62}, u"egret-0001", std::u16string(u"Egret"));
+    const QList<QList<const Description*>> arrivals = {
+        {&finch, &heron, &egret}, {&heron, &finch, &egret}, {&egret, &heron, &finch},
+        {&heron, &egret, &finch}, {&finch, &egret, &heron}, {&egret, &finch, &heron},
+    };
+    const QStringList expected = {"egret-0001", "FINCH-0001", "HERON-0001"};
+    auto identifiers = [](const DescriptionModel& model) {
+        QStringList rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows << model.data(model.index(row, 1)).toString();
+        return rows;
+    };
+    for (const auto& arrival : arrivals) {
+        DescriptionModel model;
+        for (const Description* unit : arrival)
+            model.SLOT_appeared(unit);
+        EXPECT_EQ(identifiers(model), expected);
+        EXPECT_EQ(model.descriptionAt(model.index(1, 0)).identifier(), u"FINCH-0001");
+
+        // A changed reappearance is told as a disappearance and an
+        // appearance of the same unit.
+        model.SLOT_disappeared(&finch);
+        model.SLOT_appeared(&finch);
+        EXPECT_EQ(identifiers(model), expected);
+    }
+
+    // Two reports of one address: the later one is found by it, even where
+    // it is listed above the earlier.
+    DescriptionModel model;
+    Description renamed = deviceModelsUnit({0x0a, 0x61}, u"AHERON", std::u16string(u"Heron"));
+    model.SLOT_appeared(&heron);
+    model.SLOT_appeared(&renamed);
+    EXPECT_EQ(identifiers(model), (QStringList{"AHERON", "HERON-0001"}));
+    EXPECT_EQ(model.descriptionByAddress(QStringLiteral("0a:61")).identifier(), u"AHERON");
+    model.SLOT_appeared(nullptr);
+    EXPECT_EQ(model.rowCount(), 2);
+}
+
 TEST(DeviceModels, ConnectionCellsReserveAndQueriesPickTheirMatch) {
     ConnectionModel model;
     EXPECT_EQ(model.getLastHRMLocal(), nullptr);

@@ -16,6 +16,7 @@
 #include "corvid/ui/corvidtransferwidget.h"
 #include "corvid/ui/tests/printqt.h"
 #include "corvid/ui/textframe.h"
+#include "corvid/ui/trainingcomputerinfo.h"
 #include "corvid/web/soap/transformtypes.h"
 
 #include <QGroupBox>
@@ -198,6 +199,26 @@ TEST_F(TransferRow, ANewRowWaits) {
     EXPECT_EQ(row->hrmIdentifier(), unit->identifier());
     EXPECT_FALSE(row->isSyncRunning());
     EXPECT_TRUE(states.isEmpty());
+}
+
+// The info strip names the unit by the identifier its transfer unit
+// reported, never by the handle's own identifier (a key that may read as
+// garbage); the row still finds itself by the key.
+TEST_F(TransferRow, TheInfoStripShowsTheReportedIdentifierNotTheKey) {
+    const QString reported = QStringLiteral("KIT-0001");
+    ASSERT_NE(unit->identifier(), reported);
+    unit->setUnitIdentifier(reported);
+    auto row = makeRow();
+    TrainingComputerInfo* strip = row->trainingComputerInfo();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(strip->identifierLabel(), nullptr);
+    EXPECT_EQ(strip->identifierLabel()->text(), reported);
+    EXPECT_EQ(strip->modelLabel()->text(), unit->model());
+    EXPECT_EQ(row->hrmIdentifier(), unit->identifier());
+    // A unit that came without a report (a Ferrule's) shows no identifier.
+    unit->setUnitIdentifier(QString());
+    row->setHrmLocal(unit);
+    EXPECT_EQ(row->trainingComputerInfo()->identifierLabel()->text(), QString());
 }
 
 TEST_F(TransferRow, EachKindOfRunEndsInItsStateAndImage) {

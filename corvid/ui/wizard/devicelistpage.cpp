@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSpacerItem>
 #include <QTableView>
@@ -54,6 +55,7 @@ void DeviceListPage::initializePage() {
     disconnect(m_deviceList, &QTableView::clicked, nullptr, nullptr);
     connect(m_deviceList, &QTableView::activated, this, &DeviceListPage::SIGNAL_authenticate);
     connect(m_deviceList, &QTableView::clicked, this, &DeviceListPage::SLOT_deviceListClicked);
+    m_deviceList->installEventFilter(this);
     m_deviceList->setFixedSize(320, 150);
     m_deviceList->resizeColumnsToContents();
     gridLayout()->addWidget(m_deviceList, 2, 0);
@@ -110,6 +112,17 @@ void DeviceListPage::SLOT_deviceListClicked(QModelIndex) {
     }
     emit SIGNAL_enableButton(QWizard::NextButton, true);
     SLOT_nextClicked();
+}
+
+bool DeviceListPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_deviceList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_deviceList->currentIndex().isValid()) {
+            SLOT_nextClicked();
+            return true;
+        }
+    }
+    return WizardPage::eventFilter(watched, event);
 }
 
 void DeviceListPage::SLOT_nextClicked() {

@@ -36,6 +36,11 @@ public:
 signals:
     void SIGNAL_authenticate(QModelIndex index);
 
+protected:
+    // Return or Enter on the list's current row chooses it as Next does, and
+    // goes no further: the wizard would take it for its default button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 public slots:
     void SLOT_nextClicked();
     void SLOT_showHelp();

@@ -131,7 +131,7 @@ void TransferPage::resetErrorProcesses(HRMLocal* hrm) {
     if (!m_running || !m_errors || !m_completed)
         setUpPage();
     if (!row) {
-        removeSyncProcess(hrm->identifier());
+        removeSyncProcess(hrm->identifier(), hrm->unitIdentifier());
         addSyncProcess(hrm);
         return;
     }
@@ -191,8 +191,16 @@ void TransferPage::runAllSyncProcesses() {
     m_running->runStopped();
 }
 
-void TransferPage::removeSyncProcess(const QString& identifier) {
-    AppLog::write(1, QStringLiteral("TransferPage::removeSyncProcess, hrmIdentifier = %0").arg(identifier));
+void TransferPage::removeSyncProcess(const QString& identifier, const QString& unitIdentifier) {
+    // The key is no name a person knows the unit by (a Finch's reads as
+    // garbage); the log says the one the screen shows, where there is one.
+    QString shown = unitIdentifier;
+    for (SyncPool* pool : {m_running, m_errors, m_completed}) {
+        if (CorvidTransferWidget* row = pool && shown.isEmpty() ? pool->find(identifier) : nullptr)
+            shown = row->unitIdentifier();
+    }
+    AppLog::write(1, QStringLiteral("TransferPage::removeSyncProcess, hrmIdentifier = %0")
+                         .arg(shown.isEmpty() ? identifier : shown));
     if (transferTrainingService())
         deleteTrainingComputerInfo();
     for (SyncPool* pool : {m_running, m_errors, m_completed}) {

@@ -35,7 +35,10 @@ public:
     // For every training computer to be synchronised: its row, a failed
     // one taken back, or a new one.
     void resetErrorProcesses(HRMLocal* hrm);
-    void removeSyncProcess(const QString& identifier);
+    // identifier: the handle's key; the log names the unit by the
+    // identifier its transfer unit reported where there is one (given, or
+    // that of the row's unit).
+    void removeSyncProcess(const QString& identifier, const QString& unitIdentifier = QString());
     // A row for the training computer runs or has failed.
     bool holdsProcess(const QString& identifier) const;
     void trainingComputerDisconnected(const QString& identifier);

@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -249,6 +250,47 @@ TEST(CorvidWizardTest, DeviceListPicksReachTheControllerAndAReturnLiftsTheVeil) 
     EXPECT_EQ(f.wizard->currentId(), 3);
     EXPECT_EQ(page->listVeil(), nullptr);
     f.available.SLOT_disappeared(&inRange);
+}
+
+// A person chooses a unit by its row's text with the keyboard: the list's
+// search selects the row that begins with the typed model name, whatever
+// order the units came in, and Return asks for that row once, as Next does;
+// it does not reach the wizard's own buttons, which would close it.
+TEST(CorvidWizardTest, DeviceListRowChosenByItsTextWithTheKeyboard) {
+    auto unit = [](const std::u16string& model, const std::u16string& identifier, unsigned char last) {
+        return Orvo::Monitor::Description(Orvo::Monitor::Description::Schema{}, model,
+                                          std::vector<unsigned char>{0x0a, last}, 1, identifier,
+                                          Orvo::Limit<unsigned int>(0, 8), {}, u"",
+                                          Orvo::Optional<Orvo::DateTime>(), 0.f);
+    };
+    Orvo::Monitor::Description finch = unit(u"Finch", u"FINCH-0001", 0x60);
+    Orvo::Monitor::Description heron = unit(u"Heron", u"HERON-0001", 0x61);
+    for (const bool heronFirst : {true, false}) {
+        SCOPED_TRACE(heronFirst);
+        WizardFixture f(2);
+        QSignalSpy finished(f.wizard, &QDialog::finished);
+        f.available.SLOT_appeared(heronFirst ? &heron : &finch);
+        f.available.SLOT_appeared(heronFirst ? &finch : &heron);
+        f.wizard->SLOT_setSelectedAction(Corvid::CVSelectedAction::SELECTED_SYNCHRONIZE);
+        f.showPage(3);
+        ASSERT_EQ(f.wizard->currentId(), 3);
+        QTableView* list = f.wizard->deviceListPage()->deviceList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(f.available.data(f.available.index(0, 0)).toString(), QStringLiteral("Finch"));
+        EXPECT_EQ(f.available.data(f.available.index(1, 0)).toString(), QStringLiteral("Heron"));
+
+        QTest::keyClicks(list, QStringLiteral("heron"));
+        ASSERT_EQ(list->currentIndex().row(), 1);
+        EXPECT_TRUE(f.recorder.of(QStringLiteral("authenticate")).isEmpty());
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(f.recorder.of(QStringLiteral("authenticate")), QStringList({QStringLiteral("authenticate 1")}));
+        EXPECT_EQ(f.available.descriptionAt(f.available.index(1, 0)).identifier(), u"HERON-0001");
+        EXPECT_NE(f.wizard->deviceListPage()->listVeil(), nullptr);
+        EXPECT_EQ(finished.count(), 0);
+        EXPECT_TRUE(f.wizard->isVisible());
+        f.available.SLOT_disappeared(&finch);
+        f.available.SLOT_disappeared(&heron);
+    }
 }
 
 TEST(CorvidWizardTest, CanAcceptDeviceMatrix) {

@@ -3,6 +3,7 @@
 // failed training computer taken back, rows gathering in the activity
 // service, opening the web service after a sync, and what the page passes
 // on between the rows and the wizard.
+#include "corvid/ground/applog.h"
 #include "corvid/ground/appsettings.h"
 #include "corvid/ground/programinfo.h"
 #include "corvid/ground/uitext.h"
@@ -17,6 +18,7 @@
 #include "corvid/ui/wizard/transferpage.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
@@ -410,6 +412,36 @@ TEST(TransferPageTest, RemoveAndHoldsProcess) {
     EXPECT_FALSE(f.page->holdsProcess(QStringLiteral("B")));
     f.page->removeSyncProcess(QString());
     EXPECT_EQ(f.rowOrder(), QStringList({"C", "A"}));
+}
+
+// The log names a unit as the screen does, by the identifier its transfer
+// unit reported, not by the handle's key (a Finch's reads as garbage);
+// a unit without a report is named by its key.
+TEST(TransferPageTest, TheLogNamesTheUnitByItsReportedIdentifier) {
+    const QString logPath =
+        AppLog::open(QStringLiteral("_corvidlog.txt"), QStringLiteral("test"), QStringLiteral("1"));
+    ASSERT_FALSE(logPath.isEmpty());
+    QFile log(logPath);
+    const qint64 before = log.size();
+    const QString key = QStringLiteral("!=/Z<1feji]");
+    {
+        TransferFixture f;
+        f.units.push_back(makeUnit(key.toStdU16String(), u"Finch", {0x0a, 0x60}));
+        f.units.back()->hrm->setUnitIdentifier(QStringLiteral("FINCH-0001"));
+        f.page->resetErrorProcesses(f.units.back()->hrm.data());
+        ASSERT_NE(f.page->running()->find(key), nullptr);
+        f.page->removeSyncProcess(key);
+        EXPECT_EQ(f.page->running()->find(key), nullptr);
+        f.add(u"0A11");
+        f.page->removeSyncProcess(QStringLiteral("0A11"));
+    }
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    log.seek(before);
+    QStringList removals;
+    for (const QString& line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("removeSyncProcess")))
+            removals << line.mid(line.indexOf(QStringLiteral("hrmIdentifier = ")) + 16);
+    EXPECT_EQ(removals, QStringList({"FINCH-0001", "FINCH-0001", "0A11", "0A11"}));
 }
 
 TEST(TransferPageTest, OpensTheWebServiceAfterTheOnlySync) {
