@@ -2766,6 +2766,14 @@ To check the identifier, select &apos;Connect &gt; Start&apos; from your trainin
         <source>User Settings</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>A value was changed to fit the training computer&apos;s range.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings saved. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UserSettingsModel</name>
