@@ -1,6 +1,7 @@
 // The GPX 1.0 file of one exported exercise: the document form and the
 // writer that streams the same bytes to the file.
 #include "corvid/settings/training/gpxdocumentbuilder.h"
+#include "corvid/settings/training/exportpieces.h"
 
 #include "corvid/ground/applog.h"
 #include "corvid/settings/framework/asyncoperation.h"
@@ -77,7 +78,8 @@ qint64 gpxOffsetMs(const Orvo::Duration& offset) {
 // over. Gives the same bytes as the document's text through fileBytes().
 class GpxStream {
 public:
-    explicit GpxStream(QFile& file) : m_file(file) { m_buffer.reserve(pieceSize + 1024); }
+    explicit GpxStream(QFile& file)
+        : m_pieces([&file](const char* bytes, qint64 size) { return file.write(bytes, size) == size; }, 1024) {}
 
     // A line of text, LF pieces inside it each taken as a line of its own,
     // as fileBytes() splits the text.
@@ -87,9 +89,8 @@ public:
     }
     // A line as it stands, with its line end.
     void raw(const QByteArray& line) {
-        m_buffer += line;
-        m_buffer += "\r\n";
-        spill();
+        m_pieces.append(line);
+        m_pieces.append("\r\n", 2);
     }
     void point(qint64 utcMs, const Orvo::Location::Sample& sample) {
         char line[256];
@@ -109,16 +110,11 @@ public:
             at = literal(at, "</sat>\r\n");
         }
         at = literal(at, "      </trkpt>\r\n");
-        m_buffer.append(line, int(at - line));
-        spill();
+        m_pieces.append(line, int(at - line));
     }
-    bool finish() {
-        spill(true);
-        return m_good;
-    }
+    bool finish() { return m_pieces.finish(); }
 
 private:
-    static constexpr int pieceSize = 64 * 1024;
 
     template <std::size_t N>
     static char* literal(char* at, const char (&text)[N]) {
@@ -178,17 +174,7 @@ private:
         *at++ = 'Z';
         return at;
     }
-    void spill(bool all = false) {
-        if (m_buffer.size() < pieceSize && !(all && !m_buffer.isEmpty()))
-            return;
-        if (m_good)
-            m_good = m_file.write(m_buffer.constData(), m_buffer.size()) == m_buffer.size();
-        m_buffer.clear();
-    }
-
-    QFile& m_file;
-    QByteArray m_buffer;
-    bool m_good = true;
+    ExportPieces m_pieces;
 };
 
 } // namespace

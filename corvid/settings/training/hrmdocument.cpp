@@ -1,4 +1,5 @@
 #include "corvid/settings/training/hrmdocument.h"
+#include "corvid/settings/training/exportpieces.h"
 
 #include <QFile>
 #include <QStringList>
@@ -49,14 +50,12 @@ QString hrmOneLine(QString text) {
 class HrmLines {
 public:
     explicit HrmLines(const HrmFileWriter::Sink& sink)
-        : m_sink(sink), m_codec(QTextCodec::codecForLocale()) {
+        : m_pieces(sink, 256), m_codec(QTextCodec::codecForLocale()) {
         const QByteArray probe = m_codec->fromUnicode(QStringLiteral("09\t-\r\n"));
         m_asciiRows = probe == QByteArrayLiteral("09\t-\r\n");
-        m_buffer.reserve(pieceSize + 256);
     }
     void add(const QString& line) {
-        m_buffer += m_codec->fromUnicode(line + hrmLineEnd);
-        spill();
+        m_pieces.append(m_codec->fromUnicode(line + hrmLineEnd));
     }
     void blank() { add(QString()); }
     // One sample row: the numbers joined by tabs.
@@ -77,16 +76,11 @@ public:
         }
         *at++ = '\r';
         *at++ = '\n';
-        m_buffer.append(line, int(at - line));
-        spill();
+        m_pieces.append(line, int(at - line));
     }
-    bool finish() {
-        spill(true);
-        return m_good;
-    }
+    bool finish() { return m_pieces.finish(); }
 
 private:
-    static constexpr int pieceSize = 64 * 1024;
 
     static char* put(char* at, int value) {
         unsigned int magnitude = static_cast<unsigned int>(value);
@@ -104,19 +98,9 @@ private:
             *at++ = digits[--n];
         return at;
     }
-    void spill(bool all = false) {
-        if (m_buffer.size() < pieceSize && !(all && !m_buffer.isEmpty()))
-            return;
-        if (m_good)
-            m_good = m_sink(m_buffer.constData(), m_buffer.size());
-        m_buffer.clear();
-    }
-
-    const HrmFileWriter::Sink& m_sink;
+    ExportPieces m_pieces;
     QTextCodec* m_codec;
-    QByteArray m_buffer;
     bool m_asciiRows = true;
-    bool m_good = true;
 };
 
 } // namespace
