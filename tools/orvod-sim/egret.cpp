@@ -61,14 +61,18 @@ void defineEgretUser(SettingsStore& store) {
     store.route(42, 41);
 }
 
+void defineEgretLogo(SettingsStore& store) {
+    store.define(EgretLockRead, Bytes{0}, false); // 1 locked
+    store.route(60, EgretLockRead);               // locking writes 1
+    store.route(61, EgretLockRead);               // unlocking writes 0
+    store.define(EgretLogoRead, EgretBlankLogo(), false);
+    store.route(9, EgretLogoRead);
+}
+
 EgretDevice::EgretDevice() : production_(97, 0) {
     defineProduct(store_);
     defineEgretUser(store_);
-    store_.define(EgretLockRead, Bytes{0}, false); // 1 locked
-    store_.route(60, EgretLockRead);               // locking writes 1
-    store_.route(61, EgretLockRead);               // unlocking writes 0
-    store_.define(EgretLogoRead, EgretBlankLogo(), false);
-    store_.route(9, EgretLogoRead);
+    defineEgretLogo(store_);
     defineWatch(store_);
 }
 

@@ -38,6 +38,11 @@ namespace orvodsim {
 // heart-rate zone limits (41/42, 50 to 90 % of 190, then 190).
 void defineEgretUser(SettingsStore& store);
 
+// The power-on logo and its lock, which the Egret's successors keep alike:
+// the 242-byte logo (read 12, write 9; blank 64 x 30) and the lock byte
+// (read 63; 60 locks, 61 unlocks; unlocked).
+void defineEgretLogo(SettingsStore& store);
+
 class EgretDevice : public Device {
 public:
     // What the next reply to a code does wrong.

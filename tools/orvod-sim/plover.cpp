@@ -1,6 +1,7 @@
 // The emulated Plover and Avocet: unit information, production record,
 // exercise files that change between listings, product bytes and sensor
-// addresses, sport profiles, training programs, request log and faults.
+// addresses, logo and logo lock, sport profiles, training programs, request
+// log and faults.
 #include "tools/orvod-sim/plover.h"
 
 #include "tools/orvod-sim/egret.h"
@@ -31,6 +32,7 @@ PloverDevice::PloverDevice(std::size_t header)
       sports_(5, header >= AvocetHeader ? AvocetSportShift : PloverSportShift) {
     defineProduct(store_);
     defineEgretUser(store_);
+    defineEgretLogo(store_);
     defineWatch(store_);
 }
 

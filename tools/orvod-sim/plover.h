@@ -16,8 +16,8 @@
 // read of the sport) and the closing 232; and the training programs
 // (programstore.h), whose amount (200) and headers (234) tell the sport of
 // each; the Egret's user settings (egret.h), among them the maximum heart
-// rate and the zone limits that a program write reads and rewrites; the
-// clock and watch bytes (unitrecords.h); and the two bike records
+// rate and the zone limits that a program write reads and rewrites, and its
+// power-on logo with the logo lock; the clock and watch bytes (unitrecords.h); and the two bike records
 // (bikerecords.h). A write changes what its read returns and stamps it with
 // the unit's clock.
 //

@@ -1,8 +1,8 @@
 // The settings window over training computers mounted on the device-service
-// simulator: the simulator's Finch and Heron, and kit units that report
-// themselves as "Plover" and "Ibis"; the widget's own display rules; the
-// loading texts, a failing exchange, rebinding, the tab question, saves
-// without a device and closing while a load runs.
+// simulator: the simulator's Finch and Heron, the demo's Plover and Avocet,
+// and kit units that report themselves as "Plover" and "Ibis"; the widget's
+// own display rules; the loading texts, a failing exchange, rebinding, the
+// tab question, saves without a device and closing while a load runs.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/presence/hrmlocal.h"
@@ -13,6 +13,8 @@
 #include "corvid/settings/equipment/equipmenteditwidget.h"
 #include "corvid/settings/equipment/equipmentswidget.h"
 #include "corvid/settings/framework/model.h"
+#include "corvid/settings/logo/logodata.h"
+#include "corvid/settings/logo/logomodel.h"
 #include "corvid/settings/sport/sportscontroller.h"
 #include "corvid/settings/sport/sportswidget.h"
 #include "corvid/settings/training/trainingdatawidget.h"
@@ -32,6 +34,8 @@
 #include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/heronfile.h"
 #include "tools/orvod-sim/heronsamples.h"
+#include "tools/orvod-sim/plover.h"
+#include "tools/orvod-sim/ploverdemo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -407,6 +411,56 @@ TEST_F(ConfigWindow, AHeronLoadsItsSportsUserDeviceAndTrainingPages) {
     const QTableWidget* exercises = widget.trainingDataPage()->table();
     ASSERT_EQ(exercises->rowCount(), 1);
     EXPECT_EQ(exercises->item(0, 1)->text(), "Swim");
+}
+
+// The demo's Plover and Avocet (the Avocet reports itself as a Plover) load
+// every model: the entries the identity settles stay, and nothing is reset.
+TEST_F(ConfigWindow, ThePloverAndTheAvocetLoadEveryModel) {
+    struct Unit {
+        const char* name;
+        std::uint8_t release; // the lowest BCD digits: 71203 the last Plover
+        std::uint64_t session;
+    };
+    const QStringList ploverEntries{"Sport Profiles", "User Settings", "Device Settings", "Training Data"};
+    for (const Unit& unit : {Unit{"Plover", 0x03, 6}, Unit{"Avocet", 0x04, 7}}) {
+        SCOPED_TRACE(unit.name);
+        orvodsim::Mount mount;
+        mount.identification = {0x00, 0x00, unit.release, 0x12, 0x07, 0x00, 0x02};
+        std::shared_ptr<orvodsim::Device> device = orvodsim::ploverDemo(mount);
+        auto* plover = dynamic_cast<orvodsim::PloverDevice*>(device.get());
+        ASSERT_NE(plover, nullptr);
+        HRMLocal* handle = service.mountShared(device, 2, 10, unit.session,
+                                               {0x0d, static_cast<std::uint8_t>(unit.session)},
+                                               mount.identification);
+        ASSERT_NE(handle, nullptr);
+        ConfigWidget ploverWidget;
+        ConfigWidgetController ploverController;
+        ploverWidget.setController(&ploverController);
+        SettingsLogWatch log;
+        ploverController.deviceConnected(handle->monitor(), CorvidGlobals::LinkType::Ferrule, unit.name);
+        ASSERT_TRUE(configWindowWaitFor([&] { return !ploverController.isLoading(); }));
+        QCoreApplication::processEvents();
+        std::string asked;
+        for (const orvodsim::Logged& request : plover->log())
+            asked += std::to_string(request.code) + ' ';
+        EXPECT_TRUE(ploverController.isLoaded()) << log.added().toStdString() << "\nasked: " << asked;
+        EXPECT_FALSE(log.added().contains("Loading failed")) << log.added().toStdString();
+        EXPECT_EQ(configWindowShownEntries(ploverWidget), ploverEntries);
+        EXPECT_EQ(configWindowTabTexts(ploverWidget.deviceSettingsPage()->tabWidget()),
+                  (QStringList{"General", "Watch", "Logo"}));
+        const auto* identity = qobject_cast<const ConfigWidgetData*>(ploverController.configModel()->data());
+        EXPECT_EQ(identity->model, "Plover");
+        // The power-on logo the unit keeps as the Egret does.
+        const auto* logo =
+            qobject_cast<const LogoData*>(ploverController.deviceSettingsController()->logoModel()->data());
+        ASSERT_NE(logo, nullptr);
+        EXPECT_TRUE(logo->logoPresent);
+        EXPECT_EQ(ploverController.currentController(),
+                  static_cast<Controller*>(ploverController.sportsController()));
+        // The demo's two exercises are listed.
+        ploverController.changeTabsController(ConfigTabTrainingData);
+        EXPECT_EQ(ploverWidget.trainingDataPage()->table()->rowCount(), 2);
+    }
 }
 
 TEST_F(ConfigWindow, LoadingTextsComeInTheTableOrder) {
