@@ -15,8 +15,8 @@
 namespace Orvo {
 namespace Exercise {
 
-// Speeds in 1/Steps km/h.
-template <unsigned int Steps>
+// Speeds in 1/Steps km/h, in a table of Size slots.
+template <unsigned int Steps, std::size_t Size = 1024>
 class StreamPacesIn {
 public:
     struct Paces {
@@ -43,10 +43,6 @@ public:
     }
 
 private:
-    // Up to 64 km/h apart (8 km/h in 128ths), every speed has a slot of
-    // its own.
-    static constexpr std::size_t Size = 1024;
-
     struct Slot {
         Paces paces;
         std::uint32_t raw = 0;
@@ -56,7 +52,8 @@ private:
     Slot slots_[Size];
 };
 
-// The Finch's and the Heron's sixteenths.
+// The Finch's and the Heron's sixteenths: up to 64 km/h apart, every speed
+// has a slot of its own.
 using StreamPaces = StreamPacesIn<16>;
 
 } // namespace Exercise

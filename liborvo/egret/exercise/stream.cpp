@@ -5,12 +5,14 @@
 #include "liborvo/egret/exercise/sub.h"
 #include "liborvo/egret/exercise/summary.h"
 #include "liborvo/exercise/bitstream.h"
+#include "liborvo/exercise/coordinates.h"
 #include "liborvo/exercise/fieldsteps.h"
 #include "liborvo/exercise/streampaces.h"
 #include "liborvo/petrel/exception.h"
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -26,8 +28,9 @@ unsigned int const StreamAbsoluteWidths[RowFields] = {10, 19, 30, 9, 28, 28, 7, 
 // altitude's 15 bits are a two's complement.
 std::uint32_t const StreamAbsoluteMasks[RowFields] = {0xFF, 0xFFFF, 0x7FFFFFF, 0xFF, ~0u,
                                                       ~0u,  ~0u,    ~0u,       ~0u};
-// Speeds in 1/128 km/h.
-using StreamPaces = ::Orvo::Exercise::StreamPacesIn<128>;
+// Speeds in 1/128 km/h: up to 32 km/h apart, every speed has a slot of its
+// own.
+using StreamPaces = ::Orvo::Exercise::StreamPacesIn<128, 4096>;
 constexpr long long StreamDay = 24LL * 60 * 60 * 1000;
 
 std::uint32_t StreamU32(std::vector<unsigned char> const& b, std::uint64_t at) {
@@ -50,11 +53,6 @@ std::uint32_t StreamCalibrated(std::uint32_t value, unsigned int source, RowHead
            : source == 2 ? calibrate(value, h.factor2)
                          : value;
 }
-double StreamCoordinate(std::uint32_t degrees, std::uint32_t minutes, bool negative) {
-    double const x = (degrees * 1000000.0 + minutes) / 1000000.0;
-    return Sub::decimal(negative ? -x : x);
-}
-
 } // namespace
 
 std::map<std::uint64_t, bool> FindRecords(std::vector<unsigned char> const& b,
@@ -152,7 +150,8 @@ void DecodeRows(std::vector<unsigned char> const& file,
     int lastMarker = -1;
     bool fixSeen = false;
     Date date = header.start;
-    StreamPaces paces;
+    // Too large a table for the stack of every thread that decodes.
+    std::unique_ptr<StreamPaces> const paces = std::make_unique<StreamPaces>();
     using ::Orvo::Exercise::AppendStreamSample;
 
     // The heart-rate state of an absolute heart rate, at its changes; it
@@ -180,7 +179,7 @@ void DecodeRows(std::vector<unsigned char> const& file,
                 speedSource = StreamSource(bits[k] >> 16);
             std::uint32_t const speed = StreamCalibrated(value[k], speedSource, header);
             AppendStreamSample(out.speed, key, StreamPaces::Kmh(speed));
-            StreamPaces::Paces const& pace = paces.of(speed);
+            StreamPaces::Paces const& pace = paces->of(speed);
             AppendStreamSample(out.pace, key, pace.perkm, pace.permile);
         }
         if (slot[RowDistance] < read) {
@@ -202,10 +201,11 @@ void DecodeRows(std::vector<unsigned char> const& file,
             unsigned int const fix = (status >> 4) & 1;
             if (fix)
                 fixSeen = true;
-            double const longitude =
-                StreamCoordinate((lon >> 20) & 0xFF, lon & 0xFFFFF, (status >> 5) & 1);
-            double const latitude =
-                StreamCoordinate((lat >> 20) & 0xFF, lat & 0xFFFFF, (status >> 6) & 1);
+            ::Orvo::Exercise::Position const position =
+                ::Orvo::Exercise::Coordinates((lon >> 20) & 0xFF, lon & 0xFFFFF, (status >> 5) & 1,
+                                              (lat >> 20) & 0xFF, lat & 0xFFFFF, (status >> 6) & 1);
+            double const longitude = position.longitude;
+            double const latitude = position.latitude;
             if (fixSeen) {
                 std::uint32_t const seconds = value[slot[RowTime]];
                 if (seconds == 0)
