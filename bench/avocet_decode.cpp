@@ -79,5 +79,7 @@ BENCHMARK(Copy)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     return BenchSamples::Main(
         argc, argv, "Avocet day at one second with positions, altitude and 100 laps",
-        [] { AvocetDay(); }, DecodeOnce, FillOnce, [] { return Filled().count(); });
+        [] { AvocetDay(); }, DecodeOnce, FillOnce, [] { return Filled().count(); },
+        "before the rows were read\nthrough the field steps the Heron's stream shares: 1.08 M/s "
+        "warm, 1.39x the floor");
 }

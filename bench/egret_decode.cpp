@@ -63,5 +63,7 @@ BENCHMARK(Copy)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     return BenchSamples::Main(
         argc, argv, "Plover day at one second with positions and 100 laps", [] { Day(); },
-        DecodeOnce, FillOnce, [] { return Filled().count(); });
+        DecodeOnce, FillOnce, [] { return Filled().count(); },
+        "before the rows were read through\nthe field steps the Heron's stream shares: 1.47 M/s "
+        "warm, 1.46x the floor");
 }

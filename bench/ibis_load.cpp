@@ -163,5 +163,8 @@ BENCHMARK(Copy)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     return BenchSamples::Main(
         argc, argv, "Ibis, 21 files of the largest body", [] { IbisBenchReplies(); }, LoadOnce,
-        FloorOnce, [] { return IbisBenchSamples(); });
+        FloorOnce, [] { return IbisBenchSamples(); },
+        "before the values between markers\nwere read as runs: 12.6 M/s warm, 1.96x the floor "
+        "(1.11x to 2.10x from run to run); the ratio\nfollows whether the allocator hands the "
+        "freed pages back to the system between loads");
 }

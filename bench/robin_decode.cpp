@@ -103,5 +103,7 @@ BENCHMARK(Copy)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     return BenchSamples::Main(
         argc, argv, "Robin's largest file, laps as its samples", [] { Largest(); }, DecodeOnce,
-        FillOnce, [] { return static_cast<double>(Laps().size()); });
+        FillOnce, [] { return static_cast<double>(Laps().size()); },
+        "before the laps were built in\nplace: 1.13 M/s warm, 4.09x the floor; each lap converts "
+        "its paces, speeds, heart-rate shares\nand start, which the floor copies ready");
 }

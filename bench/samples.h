@@ -170,10 +170,11 @@ inline void Print(char const* what, Figures const& f, char const* history = "") 
 
 // The whole of a decode benchmark's program: `ready` makes the input, the
 // first decode is timed, `count` gives the samples of one decode, the
-// benchmarks of Register and any others run, and the figures are printed.
+// benchmarks of Register and any others run, and the figures are printed
+// with `history`, what earlier runs measured.
 template <typename Ready, typename Decode, typename Fill, typename Count>
 int Main(int argc, char** argv, char const* what, Ready ready, Decode decode, Fill fill,
-         Count count) {
+         Count count, char const* history = "") {
     benchmark::Initialize(&argc, argv);
     ready();
     Figures figures;
@@ -182,7 +183,7 @@ int Main(int argc, char** argv, char const* what, Ready ready, Decode decode, Fi
     Register(figures, decode, fill);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Print(what, figures);
+    Print(what, figures, history);
     return 0;
 }
 

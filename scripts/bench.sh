@@ -41,6 +41,12 @@ for b in "$BUILD"/bin/bench_*; do
     taskset -c "$last_cpu" "$b" "$@"
   fi
 done
-# Every decoder's rate and its ratio to its collection floor, together.
+# Every decoder's rate and its ratio to its collection floor, together, each
+# with what earlier runs measured.
 echo "== decoding, every model"
-grep -E '^[A-Z].*samples \(|decode, warm|collection floor' "$DECODE_LOG" || true
+# A block ends with its ratio, or where the next program's output begins
+# (a benchmark left out by a filter prints no ratio).
+awk '/samples \(CPU time/ { shown = 1 } /^$|^---/ { shown = 0 } shown { print }
+     /over the collection floor/ { shown = 0 }' "$DECODE_LOG"
+echo "Wren, Linnet, Pipit and Siskin: no sample decoder; their units keep no samples, and their"
+echo "sample collections stay empty"

@@ -10,6 +10,7 @@
 #include "liborvo/text/box5.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Orvo {
 namespace Ibis {
@@ -451,7 +452,36 @@ std::vector<::Orvo::Met::Sample> Reply::decode() {
         offset += IbisInterval;
     mets.emplace_back(samples_[0] * 0.125f);
     bool pending = false;
+    // Where the next awake and asleep marker lie from a position on, m for
+    // none; each is looked for again only once the reading has passed it.
+    unsigned char const* const bytes = samples_.data();
+    std::size_t awake = 0, asleep = 0;
+    auto const next = [&](std::size_t& at, int marker, std::size_t from) {
+        if (at < from) {
+            void const* const found = std::memchr(bytes + from, marker, m - from);
+            at = found ? static_cast<std::size_t>(static_cast<unsigned char const*>(found) - bytes)
+                       : m;
+        }
+        return at;
+    };
     for (std::size_t i = 2; i < m; ++i) {
+        // The values up to the one before the next marker are read as a
+        // run: none of them nor the byte after it is a marker.
+        if (!pending) {
+            std::size_t const marker = std::min(next(awake, 0, i), next(asleep, 255, i));
+            std::size_t const end = marker < m ? marker - 1 : m;
+            if (end > i) {
+                std::size_t const had = mets.size();
+                mets.resize(had + (end - i));
+                ::Orvo::Met::Sample* out = mets.data() + had;
+                for (std::size_t j = i; j < end; ++j)
+                    *out++ = ::Orvo::Met::Sample(bytes[j] * 0.125f);
+                offset += static_cast<long long>(end - i) * IbisInterval;
+                i = end;
+                if (i == m)
+                    break;
+            }
+        }
         if (i + 1 < m && IbisMarker(samples_[i + 1])) {
             mark(samples_[i + 1]);
             pending = true;

@@ -3,6 +3,7 @@
 
 #include "liborvo/exercise/bcd.h"
 #include "liborvo/exercise/compose.h"
+#include "liborvo/exercise/part.h"
 #include "liborvo/exercise/reading.h"
 #include "liborvo/petrel/exception.h"
 #include "liborvo/system/measure.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace Orvo {
 namespace Robin {
@@ -250,37 +252,38 @@ void Exercise::buildLaps(File::Reply const& file, std::vector<unsigned int> cons
                                             split);
         DateTime const start(start_ + previous);
         previous = split;
-        Essential<HeartSample> const heartrate(
-            RobinRate(maximum, r[3]),
-            Range<Optional<HeartSample>>(Optional<HeartSample>(),
-                                         Optional<HeartSample>(RobinRate(maximum, r[4])),
-                                         Optional<HeartSample>(RobinRate(maximum, r[5]))));
+        // Each measured value is built in its place in the lap, its
+        // statistics in theirs, instead of built beside it and copied in.
+        auto const heartrate = [&] {
+            return Essential<HeartSample>(RobinRate(maximum, r[3]), Optional<HeartSample>(),
+                                          RobinRate(maximum, r[4]), RobinRate(maximum, r[5]));
+        };
         if (!speed) {
-            laps.push_back(new ::Orvo::Heartrate::Lap(j, start, duration, heartrate));
+            laps.push_back(new ::Orvo::Heartrate::Lap(j, start, duration, heartrate()));
             continue;
         }
         ::Orvo::Pace::Sample const now = RobinPace(RobinWord(r + 6));
         ::Orvo::Pace::Sample const average = RobinPace(RobinWord(r + 10));
-        Essential<::Orvo::Pace::Sample> const pace(
-            now, Range<Optional<::Orvo::Pace::Sample>>(Optional<::Orvo::Pace::Sample>(),
-                                                       Optional<::Orvo::Pace::Sample>(average),
-                                                       Optional<::Orvo::Pace::Sample>()));
-        Essential<::Orvo::Speed::Sample> const pacing(
-            ::Orvo::Exercise::SpeedOfPace(now),
-            Range<Optional<::Orvo::Speed::Sample>>(
-                Optional<::Orvo::Speed::Sample>(),
-                Optional<::Orvo::Speed::Sample>(::Orvo::Exercise::SpeedOfPace(average)),
-                Optional<::Orvo::Speed::Sample>()));
         double const total = RobinWord(r + 8) / 100.0;
         Cumulative<::Orvo::Distance::Sample> const distance(
             ::Orvo::Distance::Sample(total - travelled), ::Orvo::Distance::Sample(total));
         travelled = total;
-        laps.push_back(new Polymorphic<::Orvo::Circuit::Lap, ::Orvo::Heartrate::Lap,
-                                       ::Orvo::Speed::Lap, ::Orvo::Pace::Lap,
-                                       ::Orvo::Distance::Lap>(
-            ::Orvo::Circuit::Lap(j, start, duration), ::Orvo::Heartrate::Lap(heartrate),
-            ::Orvo::Speed::Lap(pacing), ::Orvo::Pace::Lap(pace),
-            ::Orvo::Distance::Lap(distance)));
+        ::Orvo::Circuit::Lap const base(j, start, duration);
+        using ::Orvo::Detail::MadeBy;
+        laps.push_back(
+            new Polymorphic<::Orvo::Circuit::Lap, ::Orvo::Heartrate::Lap, ::Orvo::Speed::Lap,
+                            ::Orvo::Pace::Lap, ::Orvo::Distance::Lap>(
+                std::in_place, base, MadeBy(heartrate), MadeBy([&] {
+                    return Essential<::Orvo::Speed::Sample>(
+                        ::Orvo::Exercise::SpeedOfPace(now), Optional<::Orvo::Speed::Sample>(),
+                        ::Orvo::Exercise::SpeedOfPace(average), Optional<::Orvo::Speed::Sample>());
+                }),
+                MadeBy([&] {
+                    return Essential<::Orvo::Pace::Sample>(now, Optional<::Orvo::Pace::Sample>(),
+                                                           average,
+                                                           Optional<::Orvo::Pace::Sample>());
+                }),
+                distance));
     }
 }
 

@@ -1,20 +1,22 @@
 // The remembered paces of stream speeds are the paces the conversions give,
-// whichever speed last held a slot.
+// whichever speed last held a slot, in sixteenths and in 128ths of a km/h.
 #include "liborvo/exercise/streampaces.h"
 #include "liborvo/system/measure.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace {
 
-void ExpectConvertedPaces(Orvo::Exercise::StreamPaces& paces, std::uint32_t sixteenths) {
-    SCOPED_TRACE(sixteenths);
-    float const kmh = static_cast<float>(sixteenths / 16.0);
-    EXPECT_EQ(Orvo::Exercise::StreamPaces::Kmh(sixteenths), kmh);
+template <typename Paces>
+void ExpectConvertedPaces(Paces& paces, std::uint32_t raw, double steps = 16.0) {
+    SCOPED_TRACE(raw);
+    float const kmh = static_cast<float>(raw / steps);
+    EXPECT_EQ(Paces::Kmh(raw), kmh);
     Orvo::Duration const perkm = Orvo::Pace::Kmh2PerKm(kmh);
-    Orvo::Exercise::StreamPaces::Paces const& got = paces.of(sixteenths);
+    auto const& got = paces.of(raw);
     EXPECT_EQ(static_cast<long long>(got.perkm), static_cast<long long>(perkm));
     EXPECT_EQ(static_cast<long long>(got.permile),
               static_cast<long long>(Orvo::Pace::PerKm2PerMile(perkm)));
@@ -33,4 +35,15 @@ TEST(StreamPaces, SameAsTheConversionsForEverySpeedInAnyOrder) {
         ExpectConvertedPaces(paces, sixteenths);
     for (std::uint32_t sixteenths = 0; sixteenths < 3000; sixteenths += 7)
         ExpectConvertedPaces(paces, sixteenths);
+}
+
+TEST(StreamPaces, SpeedsInOtherStepsAndALargerTable) {
+    // The Egret family's 128ths in 4096 slots: speeds 4096 apart share one.
+    auto paces = std::make_unique<Orvo::Exercise::StreamPacesIn<128, 4096>>();
+    std::uint32_t const speeds[] = {0,    1,    1280,  5376, 1280, 4095,        4096,
+                                    8191, 4095, 65535, 0,    1,    0xFFFFFFFFu, 4096};
+    for (std::uint32_t raw : speeds)
+        ExpectConvertedPaces(*paces, raw, 128.0);
+    for (std::uint32_t raw = 0; raw < 12000; raw += 13)
+        ExpectConvertedPaces(*paces, raw, 128.0);
 }

@@ -4,6 +4,7 @@
 // from the file can make a decoder read past its end.
 #pragma once
 
+#include "liborvo/exercise/coordinates.h"
 #include "liborvo/petrel/exception.h"
 #include "liborvo/system/duration.h"
 
@@ -80,32 +81,9 @@ using ::Orvo::Exercise::SportType;
 // whichever of the two a file has seen first.
 namespace Sport = ::Orvo::Sport;
 
-// A position in decimal degrees from each coordinate's whole degrees and
-// minutes x 10000, as laps and samples store them: x = (degrees x 1000000 +
-// minutes) / 1000000, negated for west or south, then trunc(x) + (x -
-// trunc(x)) x 100 / 60. Both coordinates are worked in one pair of lanes, so
-// that a sample stream's four divisions per position take the divider
-// twice; each lane gives what the scalar steps give, bit for bit.
-struct Position {
-    double longitude;
-    double latitude;
-};
-
-inline Position Coordinates(unsigned int lonDegrees, std::uint32_t lonMinutes, bool west,
-                            unsigned int latDegrees, std::uint32_t latMinutes, bool south) {
-    typedef double Pair __attribute__((vector_size(16)));
-    // Whole degrees stay far inside 32 bits, and truncation through them
-    // differs from std::trunc only in the sign of a zero, which the final
-    // sum does not keep.
-    typedef std::int32_t Whole __attribute__((vector_size(8)));
-    Pair const degrees = {static_cast<double>(lonDegrees), static_cast<double>(latDegrees)};
-    Pair const minutes = {static_cast<double>(lonMinutes), static_cast<double>(latMinutes)};
-    Pair const sign = {west ? -1.0 : 1.0, south ? -1.0 : 1.0};
-    Pair const x = (degrees * 1000000.0 + minutes) / 1000000.0 * sign;
-    Pair const whole = __builtin_convertvector(__builtin_convertvector(x, Whole), Pair);
-    Pair const result = whole + (x - whole) * 100.0 / 60.0;
-    return Position{result[0], result[1]};
-}
+// A position in decimal degrees, as laps and samples store it.
+using ::Orvo::Exercise::Coordinates;
+using ::Orvo::Exercise::Position;
 
 // The user values of the main header (bytes 40 to 47), read alike by the
 // Main and by each of its sports.

@@ -2,6 +2,7 @@
 // record with the embedded lap and phase records cut out, read sample by
 // sample into the Sub's seven time-keyed collections.
 #include "liborvo/exercise/bitstream.h"
+#include "liborvo/exercise/fieldsteps.h"
 #include "liborvo/exercise/streampaces.h"
 #include "liborvo/heron/exercise/bytes.h"
 #include "liborvo/heron/exercise/sub.h"
@@ -37,24 +38,11 @@ using ::Orvo::Exercise::StreamPaces;
 
 constexpr long long Day = 24LL * 60 * 60 * 1000;
 
-// Builds the sample at `key`, the last time of its collection so far, in
-// its node from the sample's own arguments: no sample is made to be copied.
-template <typename Collection, typename... Arguments>
-void AppendHeronSample(Collection& samples, Duration const& key, Arguments&&... arguments) {
-    samples.emplace_hint(samples.end(), std::piecewise_construct, std::forward_as_tuple(key),
-                         std::forward_as_tuple(std::forward<Arguments>(arguments)...));
-}
-
-// Runs `run` with n, 0 to Fields, as a constant of its type.
-template <unsigned int... Counts, typename Run>
-bool WithFieldCount(unsigned int n, std::integer_sequence<unsigned int, Counts...>,
-                    Run const& run) {
-    bool result = false;
-    static_cast<void>(
-        ((n == Counts && (result = run(std::integral_constant<unsigned int, Counts>()), true)) ||
-         ...));
-    return result;
-}
+using ::Orvo::Exercise::AppendStreamSample;
+using ::Orvo::Exercise::FieldStep;
+using ::Orvo::Exercise::FieldSteps;
+using ::Orvo::Exercise::ReadField;
+using ::Orvo::Exercise::WithFieldCount;
 
 } // namespace
 
@@ -91,27 +79,8 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
     if (flags & 0x10)
         for (Field p : {Lon, Lat, Info, TimeField})
             order[n++] = p;
-    // How a field reads, by its flag (bit 0: a delta) and whether each of
-    // its last two reads was a zero delta (bits 1 and 2): how many bits, how
-    // the value takes them, and the row to look in next. A delta is the
-    // two's complement of its bits (`top` is its sign bit) added to the
-    // value; an absolute value replaces it, cut to the bits it keeps; a delta
-    // after two zero deltas in a row takes no bits.
-    struct Step {
-        std::uint32_t width;
-        // 63 - width, as the bit reader takes it.
-        std::uint32_t rest;
-        std::uint32_t top;
-        // Of the value before: all of it for a delta, none for an absolute.
-        std::uint32_t kept;
-        // Of the two's complement of the bits: all of it for a delta, the
-        // bits an absolute value keeps.
-        std::uint32_t taken;
-        // The row after bits of 0 and after other bits.
-        std::uint32_t zero;
-        std::uint32_t other;
-    };
-    Step steps[Fields][8];
+    // How each field reads, by its flag and its last two reads.
+    FieldSteps steps[Fields];
     // Where each field is in the order; n for a field the sport lacks.
     unsigned int slot[Fields];
     std::fill(std::begin(slot), std::end(slot), n);
@@ -125,22 +94,7 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
                                            : field == SpeedField                ? 0x3FFF
                                            : field == DistanceField             ? 0x7FFFFFF
                                                                                 : 0xFFFFFFFF;
-        for (unsigned int zeros = 0; zeros < 4; ++zeros) {
-            // An absolute value starts the count again; a delta of 0 adds
-            // to it.
-            std::uint32_t const restarted = (zeros << 1 & 3) << 1;
-            std::uint32_t const counted = ((zeros << 1 | 1) & 3) << 1;
-            steps[k][zeros << 1] =
-                Step{absoluteWidth, 63 - absoluteWidth, 0, 0, absoluteMask, restarted, restarted};
-            steps[k][zeros << 1 | 1] = zeros == 3 ? Step{0, 63, 0, ~0u, ~0u, counted, restarted}
-                                                  : Step{deltaWidth,
-                                                         63 - deltaWidth,
-                                                         (std::uint32_t(1) << deltaWidth) >> 1,
-                                                         ~0u,
-                                                         ~0u,
-                                                         counted,
-                                                         restarted};
-        }
+        steps[k] = FieldSteps(deltaWidth, absoluteWidth, absoluteMask);
         // The most bits a time point can take: while the stream holds that
         // many, no field needs a check of its own.
         widest += std::max(deltaWidth, absoluteWidth);
@@ -191,22 +145,22 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
             if (!firstDelta) {
                 int const s = static_cast<int>((firstBits >> 8) & 3);
                 if (s != lastState)
-                    AppendHeronSample(states, key, s == 3 ? 2 : s);
+                    AppendStreamSample(states, key, s == 3 ? 2 : s);
                 lastState = s;
             }
-            AppendHeronSample(heartrates, key, static_cast<unsigned char>(value[k]));
+            AppendStreamSample(heartrates, key, static_cast<unsigned char>(value[k]));
         }
         if (slot[SpeedField] < read) {
             std::uint32_t const speed = value[slot[SpeedField]];
-            AppendHeronSample(speeds, key, StreamPaces::Kmh(speed));
+            AppendStreamSample(speeds, key, StreamPaces::Kmh(speed));
             StreamPaces::Paces const& pace = paceOf.of(speed);
-            AppendHeronSample(paces, key, pace.perkm, pace.permile);
+            AppendStreamSample(paces, key, pace.perkm, pace.permile);
         }
         if (distanced)
-            AppendHeronSample(distances, key, kilometers);
+            AppendStreamSample(distances, key, kilometers);
         if (slot[CadenceField] < read)
-            AppendHeronSample(cadences, key,
-                              static_cast<unsigned char>(value[slot[CadenceField]] & 0xFF));
+            AppendStreamSample(cadences, key,
+                               static_cast<unsigned char>(value[slot[CadenceField]] & 0xFF));
         if (positioned) {
             std::uint32_t const info = value[slot[Info]];
             unsigned int const satellites = info & 0x0F;
@@ -223,23 +177,20 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
             bool const outside = longitude == 0.0 || longitude > 180.0 || longitude < -180.0 ||
                                  latitude == 0.0 || latitude > 90.0 || latitude < -90.0;
             Time const time(static_cast<unsigned int>(seconds * 1000ULL % Day));
-            AppendHeronSample(locations, key, longitude, latitude, outside ? 0u : satellites,
-                              outside ? 0u : fix, DateTime(date, time));
+            AppendStreamSample(locations, key, longitude, latitude, outside ? 0u : satellites,
+                               outside ? 0u : fix, DateTime(date, time));
         }
     };
 
     // How field k reads with flag d (1 for a delta). Looked up, not
     // branched on: whether a field is a delta or an absolute value, and
     // whether it is read at all, follow no pattern.
-    auto const stepOf = [&](unsigned int k, unsigned int d) -> Step const& {
-        return steps[k][row[k] | d];
+    auto const stepOf = [&](unsigned int k, unsigned int d) -> FieldStep const& {
+        return steps[k].rows[row[k] | d];
     };
     // Reads field k's bits and brings its value up to date; gives the bits.
-    auto const readField = [&](unsigned int k, Step const& step) {
-        std::uint32_t const v = in.take(step.width, step.rest);
-        value[k] = (value[k] & step.kept) + (((v ^ step.top) - step.top) & step.taken);
-        row[k] = v == 0 ? step.zero : step.other;
-        return v;
+    auto const readField = [&](unsigned int k, FieldStep const& step) {
+        return ReadField(in, step, value[k], row[k]);
     };
 
     long long t = 0;
@@ -283,7 +234,7 @@ void Sub::decodeSamples(Bytes const& f, std::vector<unsigned char> const& file, 
         in.skip(n);
         for (unsigned int k = 0; k < n; ++k) {
             unsigned int const d = in.bit(--flag);
-            Step const& step = stepOf(k, d);
+            FieldStep const& step = stepOf(k, d);
             if (in.left() < step.width) {
                 append(key, k);
                 Field const field = order[k];

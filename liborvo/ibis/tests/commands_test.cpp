@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -438,6 +439,38 @@ TEST(IbisFile, TheSimulatorsBodyWriterAgrees) {
     EXPECT_EQ(reply.states().at(start), O::Activity::Asleep);
     EXPECT_EQ(reply.states().at(O::DateTime(start + 30000LL)), O::Activity::Awake);
     EXPECT_EQ(reply.states().at(O::DateTime(start + 90000LL)), O::Activity::Asleep);
+
+    // A long body whose values come in runs of every length between its
+    // markers, markers after neighbouring values among them, and one after
+    // the last value.
+    std::vector<double> values;
+    std::vector<ib::Marker> changes;
+    std::size_t run = 0;
+    for (std::size_t k = 0; k < 3000; ++k) {
+        values.push_back(0.125 * static_cast<double>(1 + k * 7 % 250));
+        if (k > 0 && (run == k % 37 || k == 2999)) {
+            changes.push_back({k, static_cast<std::uint8_t>(changes.size() % 2 ? 0 : 255)});
+            run = 0;
+        } else {
+            ++run;
+        }
+    }
+    file.body = ib::packBody(values, 0, changes);
+    payload = ib::packHeader(file);
+    payload.insert(payload.end(), file.body.begin(), file.body.end());
+    IbisFeed(reply, payload);
+    std::vector<float> expected;
+    for (double value : values)
+        expected.push_back(static_cast<float>(value));
+    mets.clear();
+    for (O::Met::Sample const& sample : reply.decode())
+        mets.push_back(sample.met());
+    EXPECT_EQ(mets, expected);
+    std::map<O::DateTime, O::Activity::State> states{{start, O::Activity::Awake}};
+    for (ib::Marker const& change : changes)
+        states.emplace(O::DateTime(start + 30000LL * static_cast<long long>(change.after)),
+                       change.state ? O::Activity::Asleep : O::Activity::Awake);
+    EXPECT_EQ(reply.states(), states);
 }
 
 TEST(IbisProduction, IdentifierAndLength) {

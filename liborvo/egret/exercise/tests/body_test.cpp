@@ -3,6 +3,7 @@
 // phase records that the chains find; and files whose chains or records do
 // not hold together, which leave nothing decoded.
 #include "liborvo/egret/exercise/sub.h"
+#include "liborvo/egret/exercise/summary.h"
 #include "liborvo/petrel/exception.h"
 #include "tools/orvod-sim/egretfile.h"
 
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -227,6 +230,96 @@ TEST(EgretBody, RouteAfterTheFirstFix) {
     EXPECT_LT(south.latitude(), -90.0);
     EXPECT_EQ(*south.satellites(), 0u);
     EXPECT_EQ((*south.utc()).date(), Date(2021, 6, 6));
+}
+
+TEST(EgretBody, EveryRecordedSetComesBackAsRecorded) {
+    // Values that mostly repeat or step a little and now and then jump, so
+    // that every field reads deltas, zero runs and absolute values, for
+    // every set of recorded quantities of both models.
+    std::mt19937 random(121);
+    auto const walk = [&random](std::uint32_t value, std::uint32_t jump) {
+        switch (random() % 8) {
+        case 0:
+            return static_cast<std::uint32_t>(random() % jump);
+        case 1:
+        case 2:
+            return value + 1;
+        case 3:
+            return value - 1;
+        default:
+            return value;
+        }
+    };
+    std::vector<ef::Point> points(300);
+    ef::Point p;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        p.heartrate = static_cast<std::uint8_t>(walk(p.heartrate, 256));
+        p.marker = static_cast<std::uint8_t>(random() % 50 == 0 ? random() % 4 : p.marker);
+        p.speed = static_cast<std::uint16_t>(walk(p.speed, 0x10000));
+        p.speedTag = static_cast<std::uint8_t>(random() % 40 == 0 ? random() % 8 : p.speedTag);
+        p.distance = walk(p.distance, 1u << 27) & 0x7FFFFFF;
+        p.cadence = static_cast<std::uint8_t>(walk(p.cadence, 256));
+        // Degrees in bits 20-27, minutes x 10000 below 60 minutes.
+        for (std::uint32_t* coordinate : {&p.longitude, &p.latitude})
+            *coordinate = (walk(*coordinate >> 20, 180) & 0xFF) << 20 |
+                          walk(*coordinate & 0xFFFFF, 600000) % 600000;
+        p.status = static_cast<std::uint8_t>(0x10 | (random() % 20 == 0 ? random() % 0x70 : 5));
+        p.time = static_cast<std::uint32_t>(43200 + i);
+        points[i] = p;
+    }
+    for (ef::Model const model : {ef::Model::Egret, ef::Model::Plover})
+        for (std::uint8_t flags = 0; flags < 32; ++flags) {
+            SCOPED_TRACE(::testing::Message() << "flags " << int(flags) << " model " << int(model));
+            int const seconds = model == ef::Model::Egret ? 5 : 1;
+            int const total = seconds * static_cast<int>(points.size());
+            ef::Header h = BodyHeader(flags, {0, total / 60, total % 60, 0});
+            h.start = {2021, 6, 5, 12, 0, 0};
+            auto d = Decode(h, ef::encode(flags, model, points),
+                            model == ef::Model::Egret ? EgretUnit : PloverUnit);
+            Sub const& s = *d.sub;
+            bool const speeds = (flags & 0x1A) != 0, gps = (flags & 0x10) != 0;
+            EXPECT_EQ(s.heartrateSamples()->size(), flags & 0x01 ? points.size() : 0u);
+            EXPECT_EQ(s.speedSamples()->size(), speeds ? points.size() : 0u);
+            EXPECT_EQ(s.paceSamples()->size(), speeds ? points.size() : 0u);
+            EXPECT_EQ(s.distanceSamples()->size(), speeds ? points.size() : 0u);
+            EXPECT_EQ(s.cadenceSamples()->size(), flags & 0x0C ? points.size() : 0u);
+            EXPECT_EQ(s.locationSamples()->size(), gps ? points.size() : 0u);
+            std::vector<std::pair<long long, int>> marks, expectedMarks;
+            for (auto const& mark : *s.heartrateMarks())
+                marks.emplace_back(static_cast<long long>(mark.first), mark.second);
+            int last = -1;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                Duration const key(static_cast<long long>(i) * seconds * 1000);
+                ef::Point const& q = points[i];
+                if (flags & 0x01) {
+                    EXPECT_EQ(s.heartrateSamples()->at(key).bpm(), q.heartrate) << i;
+                    if (q.marker != last)
+                        expectedMarks.emplace_back(static_cast<long long>(key),
+                                                   q.marker == 3 ? 2 : q.marker);
+                    last = q.marker;
+                }
+                if (speeds) {
+                    EXPECT_EQ(s.speedSamples()->at(key).kmh(), static_cast<float>(q.speed / 128.0))
+                        << i;
+                    Pace::Sample const pace = Egret::Exercise::paceOf(q.speed);
+                    EXPECT_EQ(s.paceSamples()->at(key).perkm(), pace.perkm()) << i;
+                    EXPECT_EQ(s.paceSamples()->at(key).permile(), pace.permile()) << i;
+                    EXPECT_EQ(s.distanceSamples()->at(key).kilometers(), q.distance / 16.0 / 1000.0)
+                        << i;
+                }
+                if (flags & 0x0C)
+                    EXPECT_EQ(s.cadenceSamples()->at(key), q.cadence) << i;
+                if (gps) {
+                    Location::Sample const& at = s.locationSamples()->at(key);
+                    double const lon = (q.longitude >> 20) + (q.longitude & 0xFFFFF) / 600000.0;
+                    double const lat = (q.latitude >> 20) + (q.latitude & 0xFFFFF) / 600000.0;
+                    EXPECT_NEAR(at.longitude(), q.status & 0x20 ? -lon : lon, 1e-9) << i;
+                    EXPECT_NEAR(at.latitude(), q.status & 0x40 ? -lat : lat, 1e-9) << i;
+                    EXPECT_EQ((*at.utc()).time(), Time(q.time * 1000u)) << i;
+                }
+            }
+            EXPECT_EQ(marks, expectedMarks);
+        }
 }
 
 ef::Lap TimedLap(ef::Clock split, ef::Clock time) {
