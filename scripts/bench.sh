@@ -10,7 +10,8 @@ ensure_packages
 BUILD="$ROOT/build/release"
 build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_TESTS=OFF -DORVO_BENCH=ON
 DECODE_LOG="$(mktemp)"
-trap 'rm -f "$DECODE_LOG"' EXIT
+DEMO_OUT="$(mktemp -d)"
+trap 'rm -rf "$DECODE_LOG" "$DEMO_OUT"' EXIT
 last_cpu="$(($(nproc) - 1))"
 for b in "$BUILD"/bin/bench_*; do
   [ -x "$b" ] || continue
@@ -50,3 +51,14 @@ awk '/samples \(CPU time/ { shown = 1 } /^$|^---/ { shown = 0 } shown { print }
      /over the collection floor/ { shown = 0 }' "$DECODE_LOG"
 echo "Wren, Linnet, Pipit and Siskin: no sample decoder; their units keep no samples, and their"
 echo "sample collections stay empty"
+
+# The tray program after its syncs, idle on a virtual display: the program
+# demo runs it against the stand-ins and reads its resident memory.
+echo "== the tray program idle after its syncs (scripts/corvid-demo.sh)"
+echo "   before: 120 MB resident (138 MB peak), 47 MB of it a software OpenGL stack"
+if bash "$ROOT/scripts/corvid-demo.sh" "$BUILD" "$DEMO_OUT" >"$DEMO_OUT/demo.log" 2>&1; then
+  grep -- "-- the tray idle after its syncs" "$DEMO_OUT/demo.log" | sed 's/^-- /   /'
+else
+  echo "   the demo failed; its output:"
+  tail -n 40 "$DEMO_OUT/demo.log" | sed 's/^/   /'
+fi

@@ -145,6 +145,7 @@ corvid_run() { trusted "$corvid" -host "$service" -loginto "$service" "$@"; }
 
 corvid_run >"$work/corvid1.out" 2>&1 &
 pids+=($!)
+corvid_pid=$!
 main_window() { xdotool search --onlyvisible --name '^Orvo Corvid$'; }
 wait_for 60 main_window || { echo "corvid-demo: the main window did not open" >&2; cat "$work/corvid1.out" >&2; exit 1; }
 wait_for 20 grep -q "Grommet found." "$log" || true
@@ -271,6 +272,11 @@ wait_for 60 count "Autosync enabled in training computer HERON-0001" 2 || true
 sleep 3
 echo "-- the Heron back unchanged: nothing happens"
 awk '/Autosync enabled in training computer HERON-0001/ { n++ } n >= 2' "$log" | sed 's/^/   /'
+# What the tray program holds after its syncs, idle (scripts/bench.sh reads
+# this line): resident now and at its peak.
+awk '/^VmRSS/ { now = $2 } /^VmHWM/ { peak = $2 }
+     END { printf "-- the tray idle after its syncs: %.1f MB resident (peak %.1f MB)\n", now / 1024, peak / 1024 }' \
+    "/proc/$corvid_pid/status"
 
 # The tray's menu (the icon sits in the virtual display's tray panel, in the
 # screen's bottom right corner): "Training Computer" brings the wizard's
