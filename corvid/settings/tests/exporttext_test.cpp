@@ -114,11 +114,19 @@ TEST(ExportText, WholeNumbersAreTheirDecimalText) {
         unsigned long long value;
         int width;
         const char* text;
-    } paddedCases[] = {{0, 2, "00"},         {7, 2, "07"},
-                       {59, 2, "59"},        {2024, 4, "2024"},
-                       {99, 4, "0099"},      {12345, 4, "2345"},
-                       {5, 1, "5"},          {123, 3, "123"},
-                       {42, 9, "000000042"}, {999999999, 9, "999999999"}};
+    } paddedCases[] = {{0, 2, "00"},
+                       {7, 2, "07"},
+                       {59, 2, "59"},
+                       {2024, 4, "2024"},
+                       {99, 4, "0099"},
+                       {12345, 4, "2345"},
+                       {5, 1, "5"},
+                       {123, 3, "123"},
+                       {42, 9, "000000042"},
+                       {999999999, 9, "999999999"},
+                       {12345678901ull, 1, "1"},
+                       {12345678901ull, 2, "01"},
+                       {98765432109876ull, 9, "432109876"}};
     for (const auto& c : paddedCases) {
         char text[16];
         EXPECT_EQ(QByteArray(text, int(ExportText::padded(text, c.value, c.width) - text)),

@@ -10,39 +10,6 @@
 
 namespace {
 
-// The digit pairs "00" to "99": two digits per division halves the
-// divisions of a number.
-struct ExportDigitPairs {
-    char text[200];
-    constexpr ExportDigitPairs() : text() {
-        for (int i = 0; i < 100; ++i) {
-            text[2 * i] = char('0' + i / 10);
-            text[2 * i + 1] = char('0' + i % 10);
-        }
-    }
-};
-constexpr ExportDigitPairs exportDigitPairs;
-
-// Every digit of `value`, at least one.
-char* exportDigits(char* at, std::uint64_t value) {
-    char digits[20];
-    char* start = digits + sizeof digits;
-    while (value >= 100) {
-        start -= 2;
-        std::memcpy(start, exportDigitPairs.text + 2 * (value % 100), 2);
-        value /= 100;
-    }
-    if (value >= 10) {
-        start -= 2;
-        std::memcpy(start, exportDigitPairs.text + 2 * value, 2);
-    } else {
-        *--start = char('0' + value);
-    }
-    const std::size_t count = std::size_t(digits + sizeof digits - start);
-    std::memcpy(at, start, count);
-    return at + count;
-}
-
 // Below this magnitude a value times 10^9 is a whole number of 63 bits
 // at most, which the quick path below rounds exactly.
 constexpr double exportQuickLimit = 8589934592.0; // 2^33
@@ -86,34 +53,9 @@ char* coordinate(char* at, double value) {
     if (value < 0)
         *at++ = '-';
     const std::uint64_t billionths = exportBillionths(value);
-    at = exportDigits(at, billionths / 1000000000u);
+    at = Detail::digits(at, billionths / 1000000000u);
     *at++ = '.';
     return padded(at, billionths % 1000000000u, 9);
-}
-
-char* decimal(char* at, int value) {
-    std::uint64_t magnitude = std::uint64_t(std::int64_t(value));
-    if (value < 0) {
-        *at++ = '-';
-        magnitude = std::uint64_t(-std::int64_t(value));
-    }
-    return exportDigits(at, magnitude);
-}
-
-char* decimal(char* at, unsigned int value) {
-    return exportDigits(at, value);
-}
-
-char* padded(char* at, unsigned long long value, int width) {
-    int i = width;
-    while (i >= 2) {
-        i -= 2;
-        std::memcpy(at + i, exportDigitPairs.text + 2 * (value % 100), 2);
-        value /= 100;
-    }
-    if (i == 1)
-        at[0] = char('0' + value % 10);
-    return at + width;
 }
 
 } // namespace ExportText
