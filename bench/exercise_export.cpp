@@ -10,8 +10,8 @@
 // streamed file is compared with the bytes of its plain write: a
 // difference ends the program with a failure. At the end each export's
 // time (the median of the repetitions, when there are several) is printed
-// as a multiple of its plain write's, with its heap peak: the targets are
-// at most 3 times the plain write and under 20 MB of heap.
+// as a multiple of its plain write's, in CPU time too, with its heap peak:
+// the targets are at most 3 times the plain write and under 20 MB of heap.
 #include "bench/heap.h"
 #include "corvid/ground/tests/fakemonitor.h"
 #include "corvid/settings/training/gpxdocumentbuilder.h"

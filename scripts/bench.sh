@@ -36,8 +36,9 @@ for b in "$BUILD"/bin/bench_*; do
     # each: the ratio of their medians stays put on a busy machine.
     echo "== $name, on one CPU, medians of 5 interleaved runs"
     echo "   before: GPX 1,964 ms against 10.9 ms for the plain write, 256 MB heap, HRM 18x;"
-    echo "   streamed, with Qt's and the standard library's number texts: GPX 2.8-4.1x, HRM 3.0-3.2x"
-    echo "   (the plain write then one write of the whole file)"
+    echo "   streamed, numbers through the standard library: GPX 2.6-4.1x, HRM 2.9-3.2x with the"
+    echo "   plain write in one piece; GPX 2.5-2.8x (3.4-3.8x in CPU time), HRM 1.8-2.4x"
+    echo "   with the plain write as below"
     taskset -c "$last_cpu" "$b" --benchmark_repetitions=5 \
       --benchmark_enable_random_interleaving=true "$@"
     continue
