@@ -1,14 +1,17 @@
 // A whole day recorded every second (86,400 heart-rate, speed, cadence and
 // altitude samples and as many located route points) exported to its HRM
-// and its GPX file, each beside a plain buffered write of the same bytes to
-// the same place. Each case reports its time and the peak of heap bytes the
-// work needed above what was in use before it (peak_MB), and the size of
-// the file (file_MB). The device side is a fake monitor that hands out
-// ready collections, so only the export is measured. The GPX file is also
-// made through its document form, as before it was streamed. At the end
-// each export's time is printed as a multiple of its plain write, with
-// its heap peak: the targets are at most 3 times the plain write and under
-// 20 MB of heap.
+// and its GPX file, each beside a plain write of the same bytes to the same
+// file, opened alike and written in the export's pieces of 64 KiB. Each
+// case reports its time and the peak of heap bytes the work needed above
+// what was in use before it (peak_MB), and the size of the file (file_MB).
+// The device side is a fake monitor that hands out ready collections, so
+// only the export is measured. The GPX file is also made through its
+// document form, as before it was streamed. Before the cases run, each
+// streamed file is compared with the bytes of its plain write: a
+// difference ends the program with a failure. At the end each export's
+// time (the median of the repetitions, when there are several) is printed
+// as a multiple of its plain write's, in CPU time too, with its heap peak:
+// the targets are at most 3 times the plain write and under 20 MB of heap.
 #include "bench/heap.h"
 #include "corvid/ground/tests/fakemonitor.h"
 #include "corvid/settings/training/gpxdocumentbuilder.h"
@@ -26,6 +29,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -156,11 +160,22 @@ ExportDayMonitor& exportDayUnit() {
 
 const ExportDayExercise exportDay;
 
+// One folder for the whole run: an export and its plain write replace the
+// same file.
+QString exportDayPath(const char* name) {
+    static QTemporaryDir* folder = new QTemporaryDir;
+    return folder->filePath(QString::fromLatin1(name));
+}
+
+// The floor of an export: its bytes, ready, written to its file as the
+// export opens it and in the pieces it writes.
 void writePlain(const QString& path, const QByteArray& bytes) {
+    constexpr qint64 piece = 64 * 1024;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return;
-    file.write(bytes);
+    for (qint64 at = 0; at < bytes.size(); at += piece)
+        file.write(bytes.constData() + at, std::min(piece, bytes.size() - at));
 }
 
 void exportCounters(benchmark::State& state, std::size_t peak, qint64 size) {
@@ -175,8 +190,7 @@ HrmDocument exportDayDocument() {
 }
 
 void HrmExport(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("day.hrm"));
+    const QString path = exportDayPath("day.hrm");
     std::size_t peak = 0;
     for (auto _ : state) {
         const BenchHeap::Watch watch;
@@ -187,8 +201,7 @@ void HrmExport(benchmark::State& state) {
 }
 
 void HrmPlainWrite(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("day.hrm"));
+    const QString path = exportDayPath("day.hrm");
     const QByteArray bytes = HrmFileWriter::text(exportDayDocument());
     std::size_t peak = 0;
     for (auto _ : state) {
@@ -200,8 +213,7 @@ void HrmPlainWrite(benchmark::State& state) {
 }
 
 void GpxExport(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("day.gpx"));
+    const QString path = exportDayPath("day.gpx");
     std::size_t peak = 0;
     for (auto _ : state) {
         const BenchHeap::Watch watch;
@@ -215,8 +227,7 @@ void GpxExport(benchmark::State& state) {
 // document, its text split into lines), as the export wrote it before it
 // streamed: the figure the streamed export is compared with.
 void GpxDocumentExport(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("day.gpx"));
+    const QString path = exportDayPath("day.gpx");
     std::size_t peak = 0;
     for (auto _ : state) {
         const BenchHeap::Watch watch;
@@ -227,11 +238,15 @@ void GpxDocumentExport(benchmark::State& state) {
     exportCounters(state, peak, QFile(path).size());
 }
 
-void GpxPlainWrite(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("day.gpx"));
-    const QByteArray bytes =
+QByteArray gpxDayBytes() {
+    static const QByteArray bytes =
         GpxDocumentBuilder::fileBytes(GpxDocumentBuilder::documentText(exportDayUnit(), exportDay));
+    return bytes;
+}
+
+void GpxPlainWrite(benchmark::State& state) {
+    const QString path = exportDayPath("day.gpx");
+    const QByteArray bytes = gpxDayBytes();
     std::size_t peak = 0;
     for (auto _ : state) {
         const BenchHeap::Watch watch;
@@ -259,11 +274,12 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration)
                 continue;
-            Kept& kept = m_kept[run.benchmark_name()];
-            kept.time = run.GetAdjustedRealTime();
+            Kept& kept = m_kept[run.run_name.function_name];
+            kept.times.push_back(run.GetAdjustedRealTime());
+            kept.cpuTimes.push_back(run.GetAdjustedCPUTime());
             const auto peak = run.counters.find("peak_MB");
             if (peak != run.counters.end())
-                kept.peak = peak->second.value;
+                kept.peak = std::max(kept.peak, double(peak->second.value));
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -273,23 +289,66 @@ public:
         for (const auto& [kind, way] : kinds) {
             const auto exported = m_kept.find(std::string(kind) + way);
             const auto plain = m_kept.find(std::string(kind) + "PlainWrite");
-            if (exported == m_kept.end() || plain == m_kept.end() || plain->second.time <= 0)
+            if (exported == m_kept.end() || plain == m_kept.end())
                 continue;
-            std::printf("%s %s of a day: %.2f ms, %.1fx a plain write of the same bytes "
-                        "(%.2f ms; target at most 3x), heap peak %.1f MB (target under 20 MB)\n",
-                        kind, way, exported->second.time,
-                        exported->second.time / plain->second.time,
-                        plain->second.time, exported->second.peak);
+            const double exportTime = median(exported->second.times);
+            const double plainTime = median(plain->second.times);
+            const double plainCpu = median(plain->second.cpuTimes);
+            if (plainTime <= 0 || plainCpu <= 0)
+                continue;
+            std::printf("%s %s of a day: %.2f ms, %.2fx a plain write of the same bytes "
+                        "(%.2f ms; target at most 3x; medians of %zu and %zu runs; in CPU time "
+                        "%.2fx), heap peak %.1f MB (target under 20 MB)\n",
+                        kind, way, exportTime, exportTime / plainTime, plainTime,
+                        exported->second.times.size(), plain->second.times.size(),
+                        median(exported->second.cpuTimes) / plainCpu, exported->second.peak);
         }
     }
 
 private:
     struct Kept {
-        double time = 0;
+        std::vector<double> times;
+        std::vector<double> cpuTimes;
         double peak = 0;
     };
+    static double median(std::vector<double> times) {
+        if (times.empty())
+            return 0;
+        std::sort(times.begin(), times.end());
+        const std::size_t middle = times.size() / 2;
+        return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+    }
     std::map<std::string, Kept> m_kept;
 };
+
+// Each streamed file is the bytes its plain write stands for: a faster
+// export that wrote other bytes would measure nothing.
+bool exportSameBytes() {
+    bool same = true;
+    const struct {
+        const char* name;
+        QByteArray expected;
+        void (*write)(const QString&);
+    } files[] = {
+        {"day.hrm", HrmFileWriter::text(exportDayDocument()),
+         [](const QString& path) { HrmFileWriter::write(path, exportDayDocument()); }},
+        {"day.gpx", gpxDayBytes(),
+         [](const QString& path) {
+             GpxDocumentBuilder::writeFile(exportDayUnit(), exportDay, path, nullptr);
+         }},
+    };
+    for (const auto& file : files) {
+        const QString path = exportDayPath(file.name);
+        file.write(path);
+        QFile written(path);
+        const bool equal = written.open(QIODevice::ReadOnly) && written.readAll() == file.expected;
+        std::printf("%s: the streamed file is %s bytes of its plain write (%.1f MB)\n", file.name,
+                    equal ? "the same" : "NOT the same",
+                    double(file.expected.size()) / exportMegabyte);
+        same = same && equal;
+    }
+    return same;
+}
 
 } // namespace
 
@@ -298,6 +357,8 @@ int main(int argc, char** argv) {
     exportDayUnit();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (!exportSameBytes())
         return 1;
     ExportReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

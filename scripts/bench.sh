@@ -4,7 +4,8 @@
 # (the last one), where every hand-over between threads costs a switch. The
 # full sync runs with all its threads on one CPU, so that its CPU time and
 # the stand-ins' are counted alike; the figures measured before the sync's
-# connection was shared stand beside it.
+# connection was shared stand beside it. The exercise export runs on one
+# CPU too, its cases repeated and interleaved.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
 BUILD="$ROOT/build/release"
@@ -29,6 +30,18 @@ for b in "$BUILD"/bin/bench_*; do
     for count in 10 250; do
       HERON_SYNC_EXERCISES="$count" taskset -c "$last_cpu" "$b" "$@"
     done
+    continue
+  fi
+  if [[ "$name" == bench_exercise_export ]] && command -v taskset >/dev/null 2>&1; then
+    # The export and its plain write take turns on one CPU, five times
+    # each: the ratio of their medians stays put on a busy machine.
+    echo "== $name, on one CPU, medians of 5 interleaved runs"
+    echo "   before: GPX 1,964 ms against 10.9 ms for the plain write, 256 MB heap, HRM 18x;"
+    echo "   streamed, numbers through the standard library: GPX 2.6-4.1x, HRM 2.9-3.2x with the"
+    echo "   plain write in one piece; GPX 2.5-2.8x (3.4-3.8x in CPU time), HRM 1.8-2.4x"
+    echo "   with the plain write as below"
+    taskset -c "$last_cpu" "$b" --benchmark_repetitions=5 \
+      --benchmark_enable_random_interleaving=true "$@"
     continue
   fi
   echo "== $name"

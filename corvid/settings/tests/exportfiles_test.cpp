@@ -8,12 +8,15 @@
 #include "corvid/settings/training/gpxdocumentbuilder.h"
 #include "corvid/settings/training/hrmdocument.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <ctime>
 #include <limits>
 
@@ -283,6 +286,50 @@ TEST(HrmFile, ALongFileIsTheSameBytesAsItsText) {
     EXPECT_EQ(rows.at(19999), "179\t193\t79\t1599\t499\t2147463648\t-19999");
 }
 
+// A day's rows with every column, numbers of every length and sign: each
+// row is Qt's decimal text of its numbers joined by tabs, as the lines of
+// the file always were, and the file holds the same bytes.
+TEST(HrmFile, ADayOfRowsIsTheDecimalTextOfEveryNumber) {
+    HrmDocument d = exportFilesRun();
+    d.sMode = QStringLiteral("111111001");
+    d.rows.clear();
+    const int edges[] = {0, -1, 9, 10, -99, 100, 99999, -100000, INT_MAX, INT_MIN};
+    QByteArray expected = "[HRData]\r\n";
+    for (int i = 0; i < 86400; ++i) {
+        HrmSampleRow row;
+        row.heartRate = 40 + i % 180;
+        row.speed = i % 3000;
+        row.cadence = i % 130;
+        row.altitude = i % 9000 - 500;
+        row.power = edges[i % 10];
+        row.extra1 = -i;
+        row.extra2 = i * 7919;
+        row.extra3 = edges[(i / 10) % 10];
+        d.rows << row;
+        const int values[] = {row.heartRate, row.speed,  row.cadence, row.altitude,
+                              row.power,     row.extra3, row.extra1,  row.extra2};
+        QStringList texts;
+        for (int value : values)
+            texts << QString::number(value);
+        expected += texts.join(QLatin1Char('\t')).toLatin1() + "\r\n";
+    }
+    expected += "\r\n";
+    const QByteArray text = HrmFileWriter::text(d);
+    ASSERT_TRUE(text.endsWith(expected)) << "the rows differ from byte " << [&] {
+        const QByteArray tail = text.right(expected.size());
+        int at = 0;
+        while (at < tail.size() && tail.at(at) == expected.at(at))
+            ++at;
+        return at;
+    }();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("day.hrm"));
+    bool written = false;
+    HrmFileWriter::write(path, d, &written);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(ExportKit::readFile(path) == text);
+}
+
 TEST(HrmFile, TheModeSelectsTheDataColumns) {
     HrmSampleRow row;
     row.heartRate = 1;
@@ -512,6 +559,55 @@ TEST_F(GpxFile, TheStreamedFileIsTheDocumentsBytes) {
         EXPECT_EQ(streamed.toStdString(), documentBytes(ride).toStdString());
         EXPECT_TRUE(ExportKit::readGpx(streamed).valid);
     }
+}
+
+// A day recorded every second from noon of the year's last day, with
+// points in every quarter of the globe and coordinates that are exact
+// halves of their ninth decimal: the streamed file's points are Qt's
+// texts of every coordinate and time, in order.
+TEST_F(GpxFile, ADayLongTrackHasQtsTextOfEveryPoint) {
+    const QDateTime begin(QDate(2012, 12, 31), QTime(12, 0, 0), Qt::UTC);
+    ExportKit::Exercise day(O::DateTime(O::Date(2012, 12, 31), O::Time(12, 0, 0)),
+                            O::Duration(86400u * 1000u), std::u16string(u"Day"));
+    auto& route = unit->route_[&day];
+    QByteArray expected;
+    for (unsigned s = 0; s < 86400; ++s) {
+        double lon = 24.9 + s * 1e-6;
+        double lat = 60.1 + s * 1e-6;
+        if (s % 4 == 1 || s % 4 == 3)
+            lon = -lon;
+        if (s % 4 >= 2)
+            lat = -lat;
+        if (s % 7 == 0) // 0.0009765625 and its kin
+            lat = std::ldexp(double(2 * (s % 4096) + 1), -10) * (s % 2 ? -1 : 1);
+        if (s % 11 == 0)
+            lon = -179.0 + std::ldexp(double(2 * (s % 500) + 1), -10);
+        const unsigned offset = s * 1000u + (s % 10) * 100u;
+        const bool extras = s % 3 == 0;
+        ExportKit::putPoint(route, O::Duration(offset),
+                            extras ? O::Location::Sample(lon, lat, s % 20, 1u)
+                                   : O::Location::Sample(lon, lat));
+        expected +=
+            "      <trkpt lat=\"" + QString::number(lat, 'f', 9).toLatin1() + "\" lon=\"" +
+            QString::number(lon, 'f', 9).toLatin1() + "\">\r\n        <time>" +
+            begin.addMSecs(offset).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")).toLatin1() +
+            "</time>\r\n";
+        if (extras)
+            expected += "        <fix>2d</fix>\r\n        <sat>" + QByteArray::number(s % 20) +
+                        "</sat>\r\n";
+        expected += "      </trkpt>\r\n";
+    }
+    expected += "    </trkseg>\r\n  </trk>\r\n</gpx>\r\n\r\n";
+    const QByteArray bytes = bytesOf(day);
+    const QByteArray segment = "    <trkseg>\r\n";
+    const int start = bytes.indexOf(segment);
+    ASSERT_GT(start, 0);
+    const QByteArray points = bytes.mid(start + segment.size());
+    int same = 0;
+    while (same < points.size() && same < expected.size() && points.at(same) == expected.at(same))
+        ++same;
+    EXPECT_TRUE(points == expected)
+        << "differs from byte " << same << ": " << points.mid(same - 60, 120).toStdString();
 }
 
 // A point off the globe (a coordinate not a number, |lat| > 90, |lon| >

@@ -2,6 +2,7 @@
 // writer that streams the same bytes to the file.
 #include "corvid/settings/training/gpxdocumentbuilder.h"
 #include "corvid/settings/training/exportpieces.h"
+#include "corvid/settings/training/exporttext.h"
 
 #include "corvid/ground/applog.h"
 #include "corvid/settings/framework/asyncoperation.h"
@@ -14,7 +15,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -79,7 +79,9 @@ qint64 gpxOffsetMs(const Orvo::Duration& offset) {
 class GpxStream {
 public:
     explicit GpxStream(QFile& file)
-        : m_pieces([&file](const char* bytes, qint64 size) { return file.write(bytes, size) == size; }, 1024) {}
+        : m_pieces(
+              [&file](const char* bytes, qint64 size) { return file.write(bytes, size) == size; },
+              longestPoint) {}
 
     // A line of text, LF pieces inside it each taken as a line of its own,
     // as fileBytes() splits the text.
@@ -93,12 +95,11 @@ public:
         m_pieces.append("\r\n", 2);
     }
     void point(qint64 utcMs, const Orvo::Location::Sample& sample) {
-        char line[256];
-        char* at = line;
+        char* at = m_pieces.room();
         at = literal(at, "      <trkpt lat=\"");
-        at = coordinate(at, sample.latitude());
+        at = ExportText::coordinate(at, sample.latitude());
         at = literal(at, "\" lon=\"");
-        at = coordinate(at, sample.longitude());
+        at = ExportText::coordinate(at, sample.longitude());
         at = literal(at, "\">\r\n        <time>");
         at = time(at, utcMs);
         at = literal(at, "</time>\r\n");
@@ -106,42 +107,28 @@ public:
             at = literal(at, "        <fix>2d</fix>\r\n");
         if (sample.satellites().valid()) {
             at = literal(at, "        <sat>");
-            at = whole(at, sample.satellites().value());
+            at = ExportText::decimal(at, static_cast<unsigned int>(sample.satellites().value()));
             at = literal(at, "</sat>\r\n");
         }
         at = literal(at, "      </trkpt>\r\n");
-        m_pieces.append(line, int(at - line));
+        m_pieces.done(at);
     }
     bool finish() { return m_pieces.finish(); }
 
-private:
+    // The longest point: its two coordinates and fixed text of less than
+    // 200 bytes.
+    static constexpr int longestPoint = 2 * ExportText::longestCoordinate + 256;
 
+private:
     template <std::size_t N>
     static char* literal(char* at, const char (&text)[N]) {
         std::memcpy(at, text, N - 1);
         return at + N - 1;
     }
-    // Fixed-point with nine decimals, as QString::number(value, 'f', 9),
-    // which writes a negative zero without its sign (and a negative value
-    // that rounds to zero with it).
-    static char* coordinate(char* at, double value) {
-        if (value == 0.0)
-            value = 0.0;
-        return std::to_chars(at, at + 40, value, std::chars_format::fixed, 9).ptr;
-    }
-    static char* whole(char* at, unsigned int value) {
-        return std::to_chars(at, at + 12, value).ptr;
-    }
-    static char* padded(char* at, long long value, int width) {
-        for (int i = width - 1; i >= 0; --i) {
-            at[i] = char('0' + value % 10);
-            value /= 10;
-        }
-        return at + width;
-    }
     // "yyyy-MM-ddTHH:mm:ssZ" of a UTC moment, as gpxTime() writes it; the
-    // date from the days since 1970 by the civil calendar's rule.
-    static char* time(char* at, qint64 utcMs) {
+    // date from the days since 1970 by the civil calendar's rule. Points
+    // come a second or so apart: the date is worked out once per day.
+    char* time(char* at, qint64 utcMs) {
         qint64 seconds = utcMs / 1000;
         if (utcMs % 1000 < 0)
             --seconds;
@@ -151,6 +138,23 @@ private:
             second += 86400;
             --days;
         }
+        if (!m_dateKnown || days != m_dateDays) {
+            civilDate(days);
+            m_dateKnown = true;
+            m_dateDays = days;
+        }
+        std::memcpy(at, m_date, sizeof m_date);
+        at += sizeof m_date;
+        at = ExportText::padded(at, static_cast<unsigned long long>(second / 3600), 2);
+        *at++ = ':';
+        at = ExportText::padded(at, static_cast<unsigned long long>(second / 60 % 60), 2);
+        *at++ = ':';
+        at = ExportText::padded(at, static_cast<unsigned long long>(second % 60), 2);
+        *at++ = 'Z';
+        return at;
+    }
+    // "yyyy-MM-ddT" of the day `days` after 1 January 1970.
+    void civilDate(qint64 days) {
         const qint64 z = days + 719468;
         const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
         const qint64 doe = z - era * 146097;
@@ -160,21 +164,19 @@ private:
         const qint64 day = doy - (153 * mp + 2) / 5 + 1;
         const qint64 month = mp < 10 ? mp + 3 : mp - 9;
         const qint64 year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-        at = padded(at, year, 4);
+        char* at = m_date;
+        at = ExportText::padded(at, static_cast<unsigned long long>(year), 4);
         *at++ = '-';
-        at = padded(at, month, 2);
+        at = ExportText::padded(at, static_cast<unsigned long long>(month), 2);
         *at++ = '-';
-        at = padded(at, day, 2);
-        *at++ = 'T';
-        at = padded(at, second / 3600, 2);
-        *at++ = ':';
-        at = padded(at, second / 60 % 60, 2);
-        *at++ = ':';
-        at = padded(at, second % 60, 2);
-        *at++ = 'Z';
-        return at;
+        at = ExportText::padded(at, static_cast<unsigned long long>(day), 2);
+        *at = 'T';
     }
+
     ExportPieces m_pieces;
+    char m_date[11];
+    bool m_dateKnown = false;
+    qint64 m_dateDays = 0;
 };
 
 } // namespace

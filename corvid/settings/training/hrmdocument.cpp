@@ -1,5 +1,6 @@
 #include "corvid/settings/training/hrmdocument.h"
 #include "corvid/settings/training/exportpieces.h"
+#include "corvid/settings/training/exporttext.h"
 
 #include <QFile>
 #include <QStringList>
@@ -50,7 +51,8 @@ QString hrmOneLine(QString text) {
 class HrmLines {
 public:
     explicit HrmLines(const HrmFileWriter::Sink& sink)
-        : m_pieces(sink, 256), m_codec(QTextCodec::codecForLocale()) {
+        : m_pieces(sink, mostNumbers * (ExportText::longestDecimal + 1) + 2),
+          m_codec(QTextCodec::codecForLocale()) {
         const QByteArray probe = m_codec->fromUnicode(QStringLiteral("09\t-\r\n"));
         m_asciiRows = probe == QByteArrayLiteral("09\t-\r\n");
     }
@@ -67,37 +69,22 @@ public:
             add(parts.join(QLatin1Char('\t')));
             return;
         }
-        char line[16 * 12 + 2];
-        char* at = line;
+        char* at = m_pieces.room();
         for (int i = 0; i < count; ++i) {
             if (i)
                 *at++ = '\t';
-            at = put(at, values[i]);
+            at = ExportText::decimal(at, values[i]);
         }
         *at++ = '\r';
         *at++ = '\n';
-        m_pieces.append(line, int(at - line));
+        m_pieces.done(at);
     }
     bool finish() { return m_pieces.finish(); }
 
-private:
+    // The longest row addNumbers() takes.
+    static constexpr int mostNumbers = 8;
 
-    static char* put(char* at, int value) {
-        unsigned int magnitude = static_cast<unsigned int>(value);
-        if (value < 0) {
-            *at++ = '-';
-            magnitude = 0u - magnitude;
-        }
-        char digits[12];
-        int n = 0;
-        do {
-            digits[n++] = char('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude);
-        while (n)
-            *at++ = digits[--n];
-        return at;
-    }
+private:
     ExportPieces m_pieces;
     QTextCodec* m_codec;
     bool m_asciiRows = true;
@@ -224,11 +211,11 @@ bool HrmFileWriter::write(const HrmDocument& d, const Sink& sink) {
 QString HrmFileWriter::write(const QString& path, const HrmDocument& document, bool* written) {
     if (written)
         *written = false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return path;
     // Unbuffered: the pieces are large already, and each reaches the file
     // in one call.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return path;
     const bool complete = write(document, [&file](const char* piece, qint64 size) {
         return file.write(piece, size) == size;
     });
