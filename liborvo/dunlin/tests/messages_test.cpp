@@ -336,6 +336,59 @@ TEST(DunlinSamples, FillersMarkersAndTheBlocksEnd) {
     EXPECT_THROW(D::Pauses(foreign), O::Exception::Argument<void>);
 }
 
+// The walk looks for markers and fillers eight bytes at a time, so each
+// kind of byte is tried at every place within a word and across words.
+TEST(DunlinSamples, EveryRateValueAndEveryMarkerAtAnyPlaceInTheBlock) {
+    using Rates = std::vector<std::pair<long long, int>>;
+    for (std::size_t lead = 0; lead < 8; ++lead) {
+        SCOPED_TRACE(lead);
+        // Every value below the markers is a heart rate, whatever its bits.
+        Bytes block(lead, 100);
+        for (int value = 0; value <= 252; ++value)
+            block.push_back(static_cast<unsigned char>(value));
+        Rates expected;
+        for (std::size_t i = 0; i < block.size(); ++i)
+            expected.emplace_back(5 * static_cast<long long>(i), block[i]);
+        Walked const walked = Walk(block);
+        EXPECT_EQ(walked.rates, expected);
+        EXPECT_TRUE(walked.pauses.empty());
+    }
+
+    cw::Ymd const day{2011, 3, 10};
+    constexpr int Count = 20;
+    Rates expected;
+    for (int i = 0; i < Count; ++i)
+        expected.emplace_back(5 * i, 60 + i);
+    for (int at = 0; at <= Count; ++at) {
+        SCOPED_TRACE(at);
+        // A pause before the rate at `at`, and a filler hiding a marker's
+        // code there instead.
+        dl::Block paused, filled;
+        for (int i = 0; i <= Count; ++i) {
+            if (i == at) {
+                paused.pauseStart(day, {7, 0, 0}).pauseEnd(day, {7, 1, at});
+                filled.filler(static_cast<std::uint8_t>(i % 2 ? 253 : 254));
+            }
+            if (i < Count) {
+                paused.rate(60 + i);
+                filled.rate(60 + i);
+            }
+        }
+        Walked const walkedPaused = Walk(paused.bytes());
+        EXPECT_EQ(walkedPaused.rates, expected);
+        ASSERT_EQ(walkedPaused.pauses.size(), 1u);
+        auto const& [offset, position, start, end] = walkedPaused.pauses[0];
+        EXPECT_EQ(offset, 5 * at);
+        EXPECT_EQ(position, static_cast<unsigned>(at));
+        EXPECT_EQ(start, O::DateTime(2011, 3, 10, 7, 0, 0));
+        EXPECT_EQ(end, O::DateTime(2011, 3, 10, 7, 1, at));
+
+        Walked const walkedFilled = Walk(filled.bytes());
+        EXPECT_EQ(walkedFilled.rates, expected);
+        EXPECT_TRUE(walkedFilled.pauses.empty());
+    }
+}
+
 cw::Picture Plain(unsigned width, unsigned height, bool dark) {
     return cw::Picture{width, height, std::vector<bool>(width * height, dark)};
 }
