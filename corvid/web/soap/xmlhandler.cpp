@@ -166,6 +166,13 @@ struct ByteSink {
     }
     void put(char c) { *room(1) = c; }
     void put(const char* text, int count) { std::memcpy(room(count), text, size_t(count)); }
+    // UTF-16 units below 0x80, one byte each.
+    void ascii(const ushort* text, int count) {
+        char* at = room(count);
+        for (int i = 0; i < count; ++i)
+            at[i] = char(text[i]);
+    }
+    void repeat(char c, int count) { std::memset(room(count), c, size_t(count)); }
     QByteArray take() {
         bytes.truncate(used);
         return std::move(bytes);
@@ -177,6 +184,8 @@ struct CountingSink {
     qint64 used = 0;
     void put(char) { ++used; }
     void put(const char*, int count) { used += count; }
+    void ascii(const ushort*, int count) { used += count; }
+    void repeat(char, int count) { used += count; }
 };
 
 // Writes, for a document of elements, plain attributes and texts, the bytes
@@ -258,8 +267,8 @@ private:
     }
 
     void indentation(int depth) {
-        for (int i = m_indent < 1 ? 0 : depth * m_indent; i > 0; --i)
-            unit(' ');
+        flushSurrogate();
+        m_sink.repeat(' ', m_indent < 1 ? 0 : depth * m_indent);
     }
     void lineEnd() {
         if (m_indent != -1)
@@ -292,6 +301,18 @@ private:
         const ushort* const chars = text.utf16();
         const int size = text.size();
         for (int i = 0; i < size; ++i) {
+            // Printable ASCII that needs no escape goes out a run at a time.
+            int run = i;
+            while (run < size && chars[run] >= 0x20 && chars[run] < 0x7f && chars[run] != '<' &&
+                   chars[run] != '&' && chars[run] != '>' && chars[run] != '"')
+                ++run;
+            if (run > i) {
+                flushSurrogate();
+                m_sink.ascii(chars + i, run - i);
+                i = run;
+                if (i == size)
+                    break;
+            }
             const ushort c = chars[i];
             if (c == '<') {
                 put("&lt;");
