@@ -69,21 +69,21 @@ namespace Samples {
 // numbers, and building a string for each one was most of the cost of
 // writing an exercise.
 template <typename Integer>
-void appendInteger(QString& text, Integer sample) {
+void appendInteger(QByteArray& text, Integer sample) {
     char digits[16];
     const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, sample);
-    text += QLatin1String(digits, int(written.ptr - digits));
+    text.append(digits, int(written.ptr - digits));
 }
 
-void append(QString& text, quint8 sample) {
+void append(QByteArray& text, quint8 sample) {
     appendInteger(text, sample);
 }
 
-void append(QString& text, quint16 sample) {
+void append(QByteArray& text, quint16 sample) {
     appendInteger(text, sample);
 }
 
-void append(QString& text, int sample) {
+void append(QByteArray& text, int sample) {
     appendInteger(text, sample);
 }
 
@@ -94,7 +94,12 @@ void append(QString& text, int sample) {
 // come from the sample's seventeen correctly rounded digits; where those
 // leave the rounding in doubt (exactly 5 followed by zeros), or for zero,
 // infinities and not-a-number, Qt writes the number itself.
-void append(QString& text, double sample) {
+void append(QByteArray& text, double sample) {
+    // Zero, common in speeds and distances at a start, is "0".
+    if (sample == 0 && !std::signbit(sample)) {
+        text += '0';
+        return;
+    }
     char digits[40];
     const std::to_chars_result written =
         std::isfinite(sample) && sample != 0
@@ -102,7 +107,7 @@ void append(QString& text, double sample) {
                             16)
             : std::to_chars_result{digits, std::errc::value_too_large};
     if (written.ec != std::errc()) {
-        text += QString::number(sample, 'g', 6);
+        text += QString::number(sample, 'g', 6).toLatin1();
         return;
     }
     // "-d.dddddddddddddddde+XX"
@@ -114,7 +119,7 @@ void append(QString& text, double sample) {
     std::from_chars(mantissa + 19 + (mantissa[19] == '+' ? 1 : 0), written.ptr, exponent);
     const bool rest = std::any_of(significant + 7, significant + 17, [](char c) { return c != '0'; });
     if (significant[6] == '5' && !rest) {
-        text += QString::number(sample, 'g', 6);
+        text += QString::number(sample, 'g', 6).toLatin1();
         return;
     }
     if (significant[6] >= '5') {
@@ -162,7 +167,7 @@ void append(QString& text, double sample) {
             *end++ = '0';
         end = std::copy(significant, significant + count, end);
     }
-    text += QLatin1String(out, int(end - out));
+    text.append(out, int(end - out));
 }
 
 void parse(const QString& piece, quint8& sample) {
