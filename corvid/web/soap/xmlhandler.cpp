@@ -284,7 +284,8 @@ private:
 
     void reference(ushort code) {
         char digits[8];
-        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, code, 16);
+        const std::to_chars_result written =
+            std::to_chars(digits, digits + sizeof digits, code, 16);
         unit('&');
         unit('#');
         unit('x');
@@ -346,9 +347,9 @@ private:
             if (QChar::isLowSurrogate(c)) {
                 const uint code = QChar::surrogateToUcs4(m_high, c);
                 m_high = 0;
-                const char bytes[4] = {char(0xf0 | (code >> 18)), char(0x80 | ((code >> 12) & 0x3f)),
-                                       char(0x80 | ((code >> 6) & 0x3f)),
-                                       char(0x80 | (code & 0x3f))};
+                const char bytes[4] = {
+                    char(0xf0 | (code >> 18)), char(0x80 | ((code >> 12) & 0x3f)),
+                    char(0x80 | ((code >> 6) & 0x3f)), char(0x80 | (code & 0x3f))};
                 m_sink.put(bytes, 4);
                 return;
             }
