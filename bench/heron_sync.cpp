@@ -10,6 +10,9 @@
 // the web service accepted; and how far the run raised the process's peak
 // resident memory, in all and per exercise, beside the peak itself. The
 // count of exercises is 100 unless HERON_SYNC_EXERCISES says otherwise.
+// With HERON_SYNC_REQUESTS naming a file, the first round's requests (the
+// SOAPAction and the body of each) are written there, so that two builds'
+// requests can be compared byte for byte.
 #include "bench/simunit.h"
 #include "corvid/ground/appsettings.h"
 #include "corvid/web/soap/common.h"
@@ -142,7 +145,8 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
     server.start();
     // The web service lives in this process: the bodies it would keep are
     // not the run's memory.
-    server.setKeepRequestBodies(false);
+    const QString requestsFile = qEnvironmentVariable("HERON_SYNC_REQUESTS");
+    server.setKeepRequestBodies(!requestsFile.isEmpty());
     AppSettings::resetOverrides();
     AppSettings::setSoapHost(server.url());
     AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
@@ -197,6 +201,13 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
             return;
         }
         requests += server.requests().size() - before;
+        if (round == 1 && !requestsFile.isEmpty()) {
+            QFile out(requestsFile);
+            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                for (const SoapServer::Request& request : server.requests().mid(before))
+                    out.write(request.header("SOAPAction") + '\n' + request.body + '\n');
+            }
+        }
         serverSeconds += (server.busyNanoseconds() - busyBefore) / 1e9;
     }
     const double rounds = state.iterations();

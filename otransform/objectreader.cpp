@@ -22,15 +22,18 @@ void ObjectReader::read(const QString& name, const QObject* object) {
     const Descriptor type = entry ? entry->type() : 0;
     m_stack.push(object);
     if (m_visitor.begin(name, type)) {
-        visitProperties(object);
+        visitProperties(object, entry);
         m_visitor.end(name, type);
     }
     m_stack.pop();
 }
 
 void ObjectReader::visitProperties(const QObject* object) {
-    const MetaClass* entry = m_types.metaClass(object);
-    if (!entry)
+    visitProperties(object, m_types.metaClass(object));
+}
+
+void ObjectReader::visitProperties(const QObject* object, const MetaClass* entry) {
+    if (!object || !entry)
         return;
     for (const MetaProperty& property : entry->properties()) {
         const Descriptor type = property.type();
@@ -85,7 +88,7 @@ void ObjectReader::visitItems(Collection& collection, const MetaCollection& meta
         const Descriptor type = objectEntry ? objectEntry->type() : itemType;
         if (m_visitor.beginItem(itemName, pair.first, keyType, type)) {
             if (object)
-                visitProperties(object);
+                visitProperties(object, objectEntry);
             m_visitor.endItem(itemName, pair.first, keyType, type);
         }
     }

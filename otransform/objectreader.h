@@ -9,6 +9,7 @@
 namespace Transform {
 
 class Collection;
+class MetaClass;
 class MetaCollection;
 class Types;
 
@@ -24,6 +25,8 @@ public:
 
 private:
     void visitProperties(const QObject* object);
+    // With the object's own entry, where the caller has looked it up.
+    void visitProperties(const QObject* object, const MetaClass* entry);
     void visitItems(Collection& collection, const MetaCollection& meta);
 
     const Types& m_types;

@@ -11,12 +11,36 @@
 namespace Transform {
 
 MetaProperty::MetaProperty(const QMetaProperty& property, Descriptor type)
-    : m_property(property), m_type(type), m_name(QString::fromLatin1(property.name())) {}
+    : m_property(property), m_type(type), m_name(QString::fromLatin1(property.name())) {
+    if (property.isReadable() && !property.isEnumType()) {
+        const int id = property.userType();
+        if (id != QMetaType::UnknownType)
+            m_readType = id;
+    }
+}
 
 QVariant MetaProperty::read(const QObject* object) const {
     if (!object)
         return QVariant();
-    return m_property.read(object);
+    if (!m_readType)
+        return m_property.read(object);
+    // What QMetaProperty::read does once it has the type.
+    int status = -1;
+    QVariant value;
+    void* argv[] = {nullptr, &value, &status};
+    if (m_readType == QMetaType::QVariant) {
+        argv[0] = &value;
+    } else {
+        value = QVariant(m_readType, nullptr);
+        argv[0] = value.data();
+    }
+    QMetaObject::metacall(const_cast<QObject*>(object), QMetaObject::ReadProperty,
+                          m_property.propertyIndex(), argv);
+    if (status != -1)
+        return value;
+    if (m_readType != QMetaType::QVariant && argv[0] != value.data())
+        return QVariant(m_readType, argv[0]);
+    return value;
 }
 
 bool MetaProperty::write(QObject* object, const QVariant& value) const {

@@ -37,6 +37,11 @@ private:
     QMetaProperty m_property;
     Descriptor m_type;
     QString m_name;
+    // The Qt type of the value a read gives, found once: Qt's own read looks
+    // a class's type up by name in the global registry at every call. 0
+    // where Qt's read is kept (enumerations, types not known when the model
+    // was built).
+    int m_readType = 0;
 };
 
 class MetaClass {

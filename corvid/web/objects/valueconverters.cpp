@@ -69,21 +69,21 @@ namespace Samples {
 // numbers, and building a string for each one was most of the cost of
 // writing an exercise.
 template <typename Integer>
-void appendInteger(QString& text, Integer sample) {
+void appendInteger(QByteArray& text, Integer sample) {
     char digits[16];
     const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, sample);
-    text += QLatin1String(digits, int(written.ptr - digits));
+    text.append(digits, int(written.ptr - digits));
 }
 
-void append(QString& text, quint8 sample) {
+void append(QByteArray& text, quint8 sample) {
     appendInteger(text, sample);
 }
 
-void append(QString& text, quint16 sample) {
+void append(QByteArray& text, quint16 sample) {
     appendInteger(text, sample);
 }
 
-void append(QString& text, int sample) {
+void append(QByteArray& text, int sample) {
     appendInteger(text, sample);
 }
 
@@ -94,7 +94,67 @@ void append(QString& text, int sample) {
 // come from the sample's seventeen correctly rounded digits; where those
 // leave the rounding in doubt (exactly 5 followed by zeros), or for zero,
 // infinities and not-a-number, Qt writes the number itself.
-void append(QString& text, double sample) {
+// The common case at once: a magnitude from 1e-4 up to 1e6, whose six
+// digits a single product with an exact power of ten settles (its error is
+// below 1e-10, so a fraction clear of one half rounds as the exact value
+// does). Writes nothing and answers false for anything else.
+bool appendPlain(QByteArray& text, double sample) {
+    static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double magnitude = std::fabs(sample);
+    if (!(magnitude >= 1e-4 && magnitude < 1e6))
+        return false;
+    int exponent = 5;
+    while (magnitude < powers[exponent] && exponent > 0)
+        --exponent;
+    if (exponent == 0 && magnitude < 1) {
+        exponent = -1;
+        while (magnitude < 1 / powers[-exponent] && exponent > -4)
+            --exponent;
+    }
+    const double scaled = magnitude * powers[5 - exponent];
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-6)
+        return false;
+    const int rounded = int(whole) + (fraction > 0.5 ? 1 : 0);
+    if (rounded < 100000 || rounded > 999999)
+        return false;
+    char significant[6];
+    for (int i = 5, rest = rounded; i >= 0; --i, rest /= 10)
+        significant[i] = char('0' + rest % 10);
+    int count = 6;
+    while (count > 1 && significant[count - 1] == '0')
+        --count;
+    char out[16];
+    char* end = out;
+    if (sample < 0)
+        *end++ = '-';
+    if (exponent >= 0) {
+        for (int i = 0; i <= exponent; ++i)
+            *end++ = significant[i];
+        if (count > exponent + 1) {
+            *end++ = '.';
+            end = std::copy(significant + exponent + 1, significant + count, end);
+        }
+    } else {
+        *end++ = '0';
+        *end++ = '.';
+        for (int i = -1; i > exponent; --i)
+            *end++ = '0';
+        end = std::copy(significant, significant + count, end);
+    }
+    text.append(out, int(end - out));
+    return true;
+}
+
+void append(QByteArray& text, double sample) {
+    // Zero, common in speeds and distances at a start, is "0".
+    if (sample == 0 && !std::signbit(sample)) {
+        text += '0';
+        return;
+    }
+    if (appendPlain(text, sample))
+        return;
     char digits[40];
     const std::to_chars_result written =
         std::isfinite(sample) && sample != 0
@@ -102,7 +162,7 @@ void append(QString& text, double sample) {
                             16)
             : std::to_chars_result{digits, std::errc::value_too_large};
     if (written.ec != std::errc()) {
-        text += QString::number(sample, 'g', 6);
+        text += QString::number(sample, 'g', 6).toLatin1();
         return;
     }
     // "-d.dddddddddddddddde+XX"
@@ -114,7 +174,7 @@ void append(QString& text, double sample) {
     std::from_chars(mantissa + 19 + (mantissa[19] == '+' ? 1 : 0), written.ptr, exponent);
     const bool rest = std::any_of(significant + 7, significant + 17, [](char c) { return c != '0'; });
     if (significant[6] == '5' && !rest) {
-        text += QString::number(sample, 'g', 6);
+        text += QString::number(sample, 'g', 6).toLatin1();
         return;
     }
     if (significant[6] >= '5') {
@@ -162,7 +222,7 @@ void append(QString& text, double sample) {
             *end++ = '0';
         end = std::copy(significant, significant + count, end);
     }
-    text += QLatin1String(out, int(end - out));
+    text.append(out, int(end - out));
 }
 
 void parse(const QString& piece, quint8& sample) {

@@ -8,6 +8,7 @@
 
 #include "otransform/valueconverter.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -70,12 +71,12 @@ public:
     QVariant fromString(const QString& text) const override;
 };
 
-// The text form of one sample of each kind, appended to `text`.
+// The text form of one sample of each kind, appended to `text` (ASCII).
 namespace Samples {
-void append(QString& text, quint8 sample);
-void append(QString& text, quint16 sample);
-void append(QString& text, int sample);
-void append(QString& text, double sample);
+void append(QByteArray& text, quint8 sample);
+void append(QByteArray& text, quint16 sample);
+void append(QByteArray& text, int sample);
+void append(QByteArray& text, double sample);
 void parse(const QString& piece, quint8& sample);
 void parse(const QString& piece, quint16& sample);
 void parse(const QString& piece, int& sample);
@@ -93,13 +94,19 @@ public:
         const QList<Sample>* const* list = valueOf<QList<Sample>*>(value);
         if (!list || !*list)
             return QString();
-        QString text;
-        for (int i = 0; i < (*list)->size(); ++i) {
+        // Gathered as bytes and made a text once; no sample is the null
+        // text, as before.
+        const QList<Sample>& samples = **list;
+        if (samples.isEmpty())
+            return QString();
+        QByteArray text;
+        text.reserve(samples.size() * 8);
+        for (int i = 0; i < samples.size(); ++i) {
             if (i)
-                text += QLatin1Char(',');
-            Samples::append(text, (*list)->at(i));
+                text += ',';
+            Samples::append(text, samples.at(i));
         }
-        return text;
+        return QString::fromLatin1(text);
     }
     QVariant fromString(const QString& text) const override {
         auto* list = new QList<Sample>();

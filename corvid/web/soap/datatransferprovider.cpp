@@ -66,7 +66,8 @@ void DataTransferProvider::executeRequest(const QString& requestName, const QStr
     if (m_soapProvider)
         m_soapProvider->executeRequest(requestName, soapAction, serialised);
     Common::setServerData(QString());
-    startConnectionTimer(m_soapProvider ? m_soapProvider->connectionWaitTime()
+    // The post has just read the settings.
+    startConnectionTimer(m_soapProvider ? m_soapProvider->postedWaitTime()
                                         : AppSettings::connectionWaitTime());
 }
 

@@ -53,6 +53,9 @@ public:
     void setReplyCap(int milliseconds) { m_replyCap = milliseconds; }
     // AppSettings::connectionWaitTime as the settings stand now.
     int connectionWaitTime();
+    // The same as read for the latest post, without looking at the
+    // settings again.
+    int postedWaitTime() const { return m_connectionWaitTime; }
     // The connections this provider's posts opened.
     int connectionsOpened() const;
 

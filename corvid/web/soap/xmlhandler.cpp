@@ -14,6 +14,10 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
+#include <charconv>
+#include <cstring>
+#include <utility>
+
 namespace {
 
 // The DOM writer's options for request bodies: SkipNullValues,
@@ -148,11 +152,248 @@ int writtenDeclarationLength() {
            DomUtf8Codec::instance()->name().size();
 }
 
+// Where the direct writer puts its bytes: one buffer, grown as it fills...
+struct ByteSink {
+    QByteArray bytes;
+    int used = 0;
+
+    char* room(int count) {
+        if (used + count > bytes.size())
+            bytes.resize(qMax(used + count, bytes.size() * 2));
+        char* at = bytes.data() + used;
+        used += count;
+        return at;
+    }
+    void put(char c) { *room(1) = c; }
+    void put(const char* text, int count) { std::memcpy(room(count), text, size_t(count)); }
+    // UTF-16 units below 0x80, one byte each.
+    void ascii(const ushort* text, int count) {
+        char* at = room(count);
+        for (int i = 0; i < count; ++i)
+            at[i] = char(text[i]);
+    }
+    void repeat(char c, int count) { std::memset(room(count), c, size_t(count)); }
+    QByteArray take() {
+        bytes.truncate(used);
+        return std::move(bytes);
+    }
+};
+
+// ... or only their count.
+struct CountingSink {
+    qint64 used = 0;
+    void put(char) { ++used; }
+    void put(const char*, int count) { used += count; }
+    void ascii(const ushort*, int count) { used += count; }
+    void repeat(char, int count) { used += count; }
+};
+
+// Writes, for a document of elements, plain attributes and texts, the bytes
+// QDom's save writes through a UTF-8 stream: the same indentation and line
+// ends, the same escapes (the same character references where the codec
+// cannot encode a character) and the same UTF-8, a lone surrogate as "?".
+// It writes straight into one buffer, where Qt's save makes a text copy of
+// every value it escapes, probes the codec once per character and converts
+// the whole text to UTF-8 at the end. A node of another kind (comments,
+// CDATA, processing instructions, entity references) or a name in a
+// namespace makes it give up: those documents take Qt's own way.
+template <typename Sink>
+class DirectDomWriter {
+public:
+    DirectDomWriter(Sink& sink, int indent) : m_sink(sink), m_indent(indent) {}
+
+    // False when the document holds what this writer leaves to Qt.
+    bool write(const QDomDocument& document) {
+        for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            if (!write(node, 0))
+                return false;
+        }
+        flushSurrogate();
+        return true;
+    }
+
+private:
+    bool write(const QDomNode& node, int depth) {
+        if (node.isText() && node.nodeType() == QDomNode::TextNode) {
+            const QDomNode parent = node.parentNode();
+            escaped(node.nodeValue(), !(!parent.isNull() && parent.isElement()), false, true);
+            return true;
+        }
+        if (!node.isElement())
+            return false;
+        const QDomElement element = node.toElement();
+        if (!element.namespaceURI().isNull())
+            return false;
+        const QDomNode previous = node.previousSibling();
+        if (!(!previous.isNull() && previous.isText()))
+            indentation(depth);
+        const QString name = element.tagName();
+        put("<");
+        ascii(name);
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0, count = attributes.count(); i < count; ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            if (!attribute.namespaceURI().isNull())
+                return false;
+            put(" ");
+            ascii(attribute.name());
+            put("=\"");
+            escaped(attribute.value(), true, true, false);
+            put("\"");
+        }
+        const QDomNode first = node.firstChild();
+        if (first.isNull()) {
+            put("/>");
+        } else {
+            put(">");
+            if (!first.isText())
+                lineEnd();
+            QDomNode last;
+            for (QDomNode child = first; !child.isNull(); child = child.nextSibling()) {
+                if (!write(child, depth + 1))
+                    return false;
+                last = child;
+            }
+            if (!last.isText())
+                indentation(depth);
+            put("</");
+            ascii(name);
+            put(">");
+        }
+        const QDomNode next = node.nextSibling();
+        if (!(!next.isNull() && next.isText()))
+            lineEnd();
+        return true;
+    }
+
+    void indentation(int depth) {
+        flushSurrogate();
+        m_sink.repeat(' ', m_indent < 1 ? 0 : depth * m_indent);
+    }
+    void lineEnd() {
+        if (m_indent != -1)
+            unit('\n');
+    }
+    // Names are written as they are.
+    void ascii(const QString& text) { units(text.utf16(), text.size()); }
+
+    void units(const ushort* text, int count) {
+        for (int i = 0; i < count; ++i)
+            unit(text[i]);
+    }
+
+    void reference(ushort code) {
+        char digits[8];
+        const std::to_chars_result written =
+            std::to_chars(digits, digits + sizeof digits, code, 16);
+        unit('&');
+        unit('#');
+        unit('x');
+        for (const char* d = digits; d != written.ptr; ++d)
+            unit(ushort(*d));
+        unit(';');
+    }
+
+    // QDom's escapes: "<" and "&" always, '"' where asked, ">" after "]]",
+    // tab, line feed and carriage return as references in attribute values,
+    // and carriage return in texts; a character the codec cannot encode as
+    // a reference.
+    void escaped(const QString& text, bool quotes, bool attributeValue, bool carriageReturns) {
+        const ushort* const chars = text.utf16();
+        const int size = text.size();
+        for (int i = 0; i < size; ++i) {
+            // Printable ASCII that needs no escape goes out a run at a time.
+            int run = i;
+            while (run < size && chars[run] >= 0x20 && chars[run] < 0x7f && chars[run] != '<' &&
+                   chars[run] != '&' && chars[run] != '>' && chars[run] != '"')
+                ++run;
+            if (run > i) {
+                flushSurrogate();
+                m_sink.ascii(chars + i, run - i);
+                i = run;
+                if (i == size)
+                    break;
+            }
+            const ushort c = chars[i];
+            if (c == '<') {
+                put("&lt;");
+            } else if (quotes && c == '"') {
+                put("&quot;");
+            } else if (c == '&') {
+                put("&amp;");
+            } else if (c == '>' && i >= 2 && chars[i - 1] == ']' && chars[i - 2] == ']') {
+                put("&gt;");
+            } else if (attributeValue && (c == 0xA || c == 0xD || c == 0x9)) {
+                reference(c);
+            } else if (carriageReturns && c == 0xD) {
+                put("&#xd;");
+            } else if (QChar::isSurrogate(c) && !DomUtf8Codec::instance()->canEncode(QChar(c))) {
+                reference(c);
+            } else {
+                unit(c);
+            }
+        }
+    }
+
+    template <int N>
+    void put(const char (&text)[N]) {
+        flushSurrogate();
+        m_sink.put(text, N - 1);
+    }
+
+    // One UTF-16 unit as UTF-8; a high surrogate waits for its low one.
+    void unit(ushort c) {
+        if (m_high) {
+            if (QChar::isLowSurrogate(c)) {
+                const uint code = QChar::surrogateToUcs4(m_high, c);
+                m_high = 0;
+                const char bytes[4] = {
+                    char(0xf0 | (code >> 18)), char(0x80 | ((code >> 12) & 0x3f)),
+                    char(0x80 | ((code >> 6) & 0x3f)), char(0x80 | (code & 0x3f))};
+                m_sink.put(bytes, 4);
+                return;
+            }
+            flushSurrogate();
+        }
+        if (c < 0x80) {
+            m_sink.put(char(c));
+        } else if (c < 0x800) {
+            const char bytes[2] = {char(0xc0 | (c >> 6)), char(0x80 | (c & 0x3f))};
+            m_sink.put(bytes, 2);
+        } else if (QChar::isHighSurrogate(c)) {
+            m_high = c;
+        } else if (QChar::isLowSurrogate(c)) {
+            m_sink.put('?');
+        } else {
+            const char bytes[3] = {char(0xe0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3f)),
+                                   char(0x80 | (c & 0x3f))};
+            m_sink.put(bytes, 3);
+        }
+    }
+    // A high surrogate that no low one followed.
+    void flushSurrogate() {
+        if (m_high) {
+            m_high = 0;
+            m_sink.put('?');
+        }
+    }
+
+    Sink& m_sink;
+    const int m_indent;
+    ushort m_high = 0;
+};
+
 } // namespace
 
 QByteArray XMLhandler::serialise(const QDomDocument& document, int indent) {
     if (!savesAsTheDomDoes(document))
         return document.toByteArray(indent);
+    {
+        ByteSink sink;
+        sink.bytes.resize(4096);
+        if (DirectDomWriter<ByteSink>(sink, indent).write(document))
+            return sink.take();
+    }
     QString text;
     QTextStream stream(&text, QIODevice::WriteOnly);
     stream.setCodec(DomUtf8Codec::instance());
@@ -164,6 +405,11 @@ QByteArray XMLhandler::serialise(const QDomDocument& document, int indent) {
 qint64 XMLhandler::serialisedSize(const QDomDocument& document, int indent) {
     if (!savesAsTheDomDoes(document))
         return document.toByteArray(indent).size();
+    {
+        CountingSink sink;
+        if (DirectDomWriter<CountingSink>(sink, indent).write(document))
+            return sink.used;
+    }
     SerialisedSizeCounter counter;
     QTextStream stream(&counter);
     stream.setCodec(DomUtf8Codec::instance());

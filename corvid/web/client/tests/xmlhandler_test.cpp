@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 const Transform::Types& model() {
@@ -239,6 +241,67 @@ TEST(XMLhandlerTest, SerialisesAsTheDomDoesWithoutHoldingWhatItCounts) {
             const QByteArray expected = c.document.toByteArray(indent);
             EXPECT_EQ(XMLhandler::serialise(c.document, indent), expected);
             EXPECT_EQ(XMLhandler::serialisedSize(c.document, indent), expected.size());
+        }
+    }
+}
+
+// Request bodies and replies are written by the handler's own writer; it must
+// give QDom's bytes for every text and attribute value, however they mix
+// escapes, line ends, non-ASCII characters and surrogates, and for every
+// arrangement of elements and texts.
+TEST(XMLhandlerTest, WritesEveryTextAndAttributeAsTheDomDoes) {
+    const ushort alphabet[] = {'a',    ' ',    '<',    '>',    '&',    '"',    '\'',   ']',
+                               '\n',   '\r',   '\t',   0xe9,   0x6f22, 0xd83d, 0xde00, 0xfffd,
+                               0x7f,   0x80,   0x7ff,  0x800};
+    std::uint32_t seed = 12345;
+    const auto random = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    const auto randomText = [&] {
+        QString text;
+        for (std::uint32_t i = 0, size = random(12); i < size; ++i)
+            text.append(QChar(alphabet[random(sizeof alphabet / sizeof alphabet[0])]));
+        return text;
+    };
+    for (int round = 0; round < 300; ++round) {
+        QDomDocument document;
+        QDomElement root = document.createElement(QStringLiteral("root"));
+        document.appendChild(root);
+        root.setAttribute(QStringLiteral("xmlns"), randomText());
+        // Children of every kind in a random order: elements empty, with a
+        // text or with elements, and texts, adjacent ones too (a surrogate
+        // pair may stand across two of them).
+        for (std::uint32_t i = 0, count = random(6); i < count; ++i) {
+            switch (random(4)) {
+            case 0:
+                root.appendChild(document.createTextNode(randomText()));
+                break;
+            case 1: {
+                QDomElement item = document.createElement(QStringLiteral("item"));
+                item.setAttribute(QStringLiteral("index"), randomText());
+                root.appendChild(item);
+                break;
+            }
+            case 2:
+                root.appendChild(document.createElement(QStringLiteral("value")))
+                    .appendChild(document.createTextNode(randomText()));
+                break;
+            default: {
+                QDomElement outer = document.createElement(QStringLiteral("outer"));
+                outer.appendChild(document.createTextNode(randomText()));
+                outer.appendChild(document.createElement(QStringLiteral("inner")));
+                root.appendChild(outer);
+                break;
+            }
+            }
+        }
+        for (const int indent : {-1, 0, 1, 3}) {
+            const QByteArray expected = document.toByteArray(indent);
+            ASSERT_EQ(XMLhandler::serialise(document, indent), expected)
+                << "round " << round << ", indent " << indent;
+            ASSERT_EQ(XMLhandler::serialisedSize(document, indent), expected.size())
+                << "round " << round << ", indent " << indent;
         }
     }
 }
