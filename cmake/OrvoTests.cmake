@@ -68,8 +68,8 @@ find_package(Threads REQUIRED)
 
 # Every test program parses GoogleTest and GoogleMock first, and every file
 # of the program and of its test programs parses the Qt headers, which took a
-# good part of each unity batch with GCC. In unity builds of the tests with
-# GCC precompiled headers made once serve them all instead:
+# good part of each unity batch. In unity builds of the tests precompiled
+# headers made once serve them all instead:
 # - the test programs that do not use Qt share one of GoogleTest and
 #   GoogleMock, made by the first of them;
 # - the test programs that use Qt share one of GoogleTest, GoogleMock and the
@@ -80,8 +80,11 @@ find_package(Threads REQUIRED)
 # GCC takes a precompiled header only where it was made with the same
 # -fPIC/-fPIE, and Qt has its users compile with -fPIC, hence the groups. A
 # target that cannot use one gets an "invalid-pch" warning and parses the
-# headers as before. Clang (the test build of scripts/test.sh) parses them
-# about as fast as it reads a precompiled header, so it does without.
+# headers as before. Clang (the test and ThreadSanitizer builds of
+# scripts/test.sh) shares them the same way: it reads the headers of a test
+# unit in about a quarter of the time it takes to parse them. Its precompiled
+# headers are made without a time stamp, which the compiler cache needs to
+# take them (it would otherwise compile every unit that uses one anew).
 # The headers by Qt module: a target takes a precompiled header of the
 # modules it links only. GCC falls back to parsing the header's text where it
 # cannot take the precompiled form (AUTOMOC's unit of a target, for one), and
@@ -151,6 +154,12 @@ function(_orvo_build_targets out dir)
   set(${out} ${_targets} PARENT_SCOPE)
 endfunction()
 
+function(_orvo_pch_without_time_stamp target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
 # A target of its own that makes a precompiled header for the others.
 function(_orvo_pch_owner name)
   cmake_parse_arguments(ARG "" "" "LIBRARIES;HEADERS" ${ARGN})
@@ -169,6 +178,7 @@ function(_orvo_pch_owner name)
     target_compile_options(${name} PRIVATE
                            $<TARGET_PROPERTY:${_library},INTERFACE_COMPILE_OPTIONS>)
   endforeach()
+  _orvo_pch_without_time_stamp(${name})
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
 
@@ -209,6 +219,7 @@ function(_orvo_share_test_pch)
     elseif(_owner_plain)
       target_precompile_headers(${_target} REUSE_FROM ${_owner_plain})
     elseif(NOT _modules)
+      _orvo_pch_without_time_stamp(${_target})
       target_precompile_headers(${_target} PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
       set(_owner_plain ${_target})
     endif()
@@ -233,6 +244,6 @@ function(_orvo_share_test_pch)
   endforeach()
 endfunction()
 
-if(ORVO_TESTS AND CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(ORVO_TESTS AND CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   cmake_language(DEFER CALL _orvo_share_test_pch)
 endif()
