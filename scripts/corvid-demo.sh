@@ -88,6 +88,27 @@ picture() {
     "$grab" "$out/$1.png"
     echo "   picture: $out/$1.png"
 }
+# expect SECONDS WHAT COMMAND...: waits as wait_for does, and a step that
+# does not come ends the demo, saying which, with a picture of the screen
+# and the program's last log lines: the steps after it would click and type
+# into a page that is not there, and a demo that went on would end as if
+# all had gone well.
+expect() {
+    local seconds="$1" what="$2"
+    shift 2
+    wait_for "$seconds" "$@" && return 0
+    echo "corvid-demo: $what did not come" >&2
+    "$grab" "$out/corvid-failed.png" >/dev/null 2>&1 || true
+    tail -n 30 "$log" >&2 2>/dev/null || true
+    exit 1
+}
+# count TEXT N [FILE]: FILE (the program's log) has N lines with TEXT.
+count() { [ "$(grep -c "$1" "${3:-$log}" 2>/dev/null)" -ge "$2" ]; }
+# login_page IDENTIFIER N: the wizard has put the unit's row on its transfer
+# page for the Nth time, which it does in the same step that shows the
+# login page when no login is known: keys typed from then on reach the
+# login form.
+login_page() { count "TransferPage::removeSyncProcess, hrmIdentifier = $1\$" "$2"; }
 
 # Xvfb takes the first free display number itself and says which once it
 # accepts clients: two demos started side by side cannot pick the same one.
@@ -203,11 +224,11 @@ pick_unit() {
 # The Finch, chosen by its row: the pairing page shows while the unit waits
 # for the user's accept.
 pick_unit Finch FINCH-0001
-wait_for 20 grep -q "waiting for the accept" "$work/sim.log" || true
+expect 20 "the Finch's pairing request" grep -q "waiting for the accept" "$work/sim.log"
 echo "-- the Finch chosen: the pairing waits for the unit"
 picture corvid-pairing
-wait_for 30 grep -q "accepted on the unit" "$work/sim.log" || true
-sleep 1
+expect 30 "the Finch's accept" grep -q "accepted on the unit" "$work/sim.log"
+expect 30 "the login page after the Finch's pairing" login_page FINCH-0001 1
 echo "-- the Finch paired: the login page"
 picture corvid-login
 
@@ -219,10 +240,8 @@ xdotool type --delay 20 --file "$work/password"
 xdotool mousemove --window "$window" 345 186 click 1
 sleep 0.5
 xdotool mousemove --window "$window" 469 413 click 1
-# count TEXT N [FILE]: FILE (the program's log) has N lines with TEXT.
-count() { [ "$(grep -c "$1" "${3:-$log}" 2>/dev/null)" -ge "$2" ]; }
 # A sync ends with the unit's touched time saved.
-wait_for 120 grep -q "Sync complete with training computer 0a:1b:2c:3d:4e:60" "$log" || true
+expect 120 "the end of the Finch's sync" grep -q "Sync complete with training computer 0a:1b:2c:3d:4e:60" "$log"
 echo "-- logged in and synchronised: the transfer page"
 picture corvid-finch-transfer
 sed -n '/About to authenticate training computer FINCH-0001/,/Sync complete with training computer 0a:1b:2c:3d:4e:60/p' "$log" |
@@ -241,9 +260,9 @@ sleep 1
 xdotool mousemove --window "$window" 295 250 click 1
 sleep 1.5
 pick_unit Heron HERON-0001
-wait_for 60 count "accepted on the unit" 2 "$work/sim.log" || true
-wait_for 20 grep -q "Pair succeeded. Go to sync with device HERON-0001" "$log" || true
-sleep 2
+expect 60 "the Heron's accept" count "accepted on the unit" 2 "$work/sim.log"
+expect 20 "the Heron's pairing" grep -q "Pair succeeded. Go to sync with device HERON-0001" "$log"
+expect 30 "the login page after the Heron's pairing" login_page HERON-0001 1
 xdotool type --delay 20 "$account"
 xdotool key Tab
 xdotool type --delay 20 --file "$work/password"
@@ -251,13 +270,13 @@ xdotool mousemove --window "$window" 345 186 click 1
 sleep 0.5
 xdotool mousemove --window "$window" 469 413 click 1
 # The Heron's first report had no touched time: its sync ends with a note.
-wait_for 120 count "Could not save training computer touched time" 1 || true
+expect 120 "the end of the Heron's sync" count "Could not save training computer touched time" 1
 echo "-- the Heron paired, logged in (remembered) and synchronised through the wizard"
 picture corvid-heron-wizard
 xdotool mousemove --window "$window" 469 413 click 1
 
 # The Heron leaves and comes back with a new touched time.
-wait_for 120 grep -q "Sync complete with training computer 0a:1b:2c:3d:4e:61" "$log" || true
+expect 120 "the Heron's automatic sync" grep -q "Sync complete with training computer 0a:1b:2c:3d:4e:61" "$log"
 echo "-- the Heron back with a new touched time: authenticated with its saved pass text, synchronised by itself"
 picture corvid-heron-autosync
 # The notice in the screen's corner, clicked: the transfer page.
@@ -268,7 +287,7 @@ sed -n '/Autosync enabled in training computer HERON-0001/,/Sync complete with t
     { grep -v "Sending request\|Reading response" || true; } | sed 's/^/   /'
 
 # And back once more, unchanged.
-wait_for 60 count "Autosync enabled in training computer HERON-0001" 2 || true
+expect 60 "the Heron's unchanged return" count "Autosync enabled in training computer HERON-0001" 2
 sleep 3
 echo "-- the Heron back unchanged: nothing happens"
 awk '/Autosync enabled in training computer HERON-0001/ { n++ } n >= 2' "$log" | sed 's/^/   /'
@@ -334,7 +353,7 @@ quiet_unit() {
     after="$(grep -c "exchange with" "$work/sim.log")"
     [ "$before" = "$after" ]
 }
-wait_for 120 quiet_unit || true
+expect 120 "the end of the Finch's settings load" quiet_unit
 echo "-- the Finch's settings window, loaded"
 awk '/About to authenticate training computer FINCH-0001/ { n++ } n >= 2' "$log" | sed 's/^/   /'
 # Each entry of the navigation list in turn (the Finch shows four), and the
@@ -371,8 +390,8 @@ echo "-- the weight typed in: Save is offered"
 picture corvid-settings-finch-user-changed
 writes="$(grep -c "setting written" "$work/sim.log" || true)"
 xdotool mousemove --window "$settings" 516 562 click 1
-wait_for 30 count "setting written" "$((writes + 1))" "$work/sim.log" || true
-wait_for 30 quiet_unit || true
+expect 30 "the weight's write to the Finch" count "setting written" "$((writes + 1))" "$work/sim.log"
+expect 30 "the end of the Finch's save" quiet_unit
 echo "-- saved: what the unit was sent"
 grep "setting written" "$work/sim.log" | tail -n +"$((writes + 1))" | sed 's/^/   /'
 picture corvid-settings-finch-saved
@@ -402,8 +421,8 @@ entry 188
 sleep 0.5
 export_exercises "$out/finch-export"
 finch_exported() { [ -n "$(ls "$out/finch-export")" ]; }
-wait_for 60 finch_exported || true
-wait_for 60 quiet_unit || true
+expect 60 "the Finch's exported rides" finch_exported
+expect 60 "the end of the Finch's export" quiet_unit
 echo "-- the Finch's rides exported"
 picture corvid-settings-finch-exported
 ls -l "$out/finch-export" | sed 's/^/   /'
@@ -425,7 +444,7 @@ sleep 1.5
 pick_unit Heron HERON-0001
 wait_for 60 settings_window || { echo "corvid-demo: the Heron's settings window did not open" >&2; exit 1; }
 settings="$(settings_window | head -n 1)"
-wait_for 180 quiet_unit || true
+expect 180 "the end of the Heron's settings load" quiet_unit
 echo "-- the Heron's settings window, loaded"
 awk '/About to authenticate training computer HERON-0001/ { n++ } n >= 3' "$log" | sed 's/^/   /'
 page 131 "Sport Profiles" corvid-settings-heron-sports
@@ -436,8 +455,8 @@ tab 402 "Logo" corvid-settings-heron-device-logo
 page 188 "Training Data" corvid-settings-heron-trainingdata
 export_exercises "$out/heron-export"
 exported() { ls "$out/heron-export"/*.gpx >/dev/null 2>&1; }
-wait_for 120 exported || true
-wait_for 120 quiet_unit || true
+expect 120 "the Heron's exported exercises" exported
+expect 120 "the end of the Heron's export" quiet_unit
 echo "-- the Heron's exercises exported"
 picture corvid-settings-heron-exported
 ls -l "$out/heron-export" | sed 's/^/   /'

@@ -2,6 +2,8 @@
 
 #include "corvid/ui/tools.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -28,9 +30,20 @@ TrainingComputerInfo::TrainingComputerInfo(int look, QWidget* parent, int width)
     m_icon->setFixedSize(15, 15);
     m_identifier = new QLabel(this);
     m_identifier->setObjectName(QStringLiteral("lblTrainingCompIdentifier"));
+    // A transfer row's strip is 158 px wide: the model in its large font
+    // beside an identifier such as "FINCH-0001" does not fit. The identifier
+    // is what tells two units of one model apart, so it takes the program's
+    // small text font and always its whole width; the model takes what is
+    // left and is shortened to it where even that is too little.
+    m_identifier->setFont(Tools::textFont(2));
+    m_identifier->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_identifier->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_model->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_model->installEventFilter(this);
     m_layout->addWidget(m_icon, 0, 0);
     m_layout->addWidget(m_model, 0, 1);
     m_layout->addWidget(m_identifier, 0, 2);
+    m_layout->setColumnStretch(1, 1);
 
     const int stripWidth = width == 0 ? kDefaultWidth : width;
     setFixedSize(stripWidth, kHeight);
@@ -55,14 +68,33 @@ void TrainingComputerInfo::setIcon(const QString& path) {
     m_icon->setPixmap(picture.scaledToHeight(m_icon->height(), Qt::SmoothTransformation));
 }
 
+bool TrainingComputerInfo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_model && event->type() == QEvent::Resize)
+        fitModelText();
+    return QFrame::eventFilter(watched, event);
+}
+
+void TrainingComputerInfo::fitModelText() {
+    if (compact())
+        return;
+    const int room = m_model->contentsRect().width();
+    const QString shown = QFontMetrics(m_model->font()).elidedText(m_modelText, Qt::ElideRight, room);
+    if (m_model->text() != shown)
+        m_model->setText(shown);
+}
+
 void TrainingComputerInfo::SLOT_tcConnected(QString model, QString label, QString identifier) {
     if (compact()) {
         m_model->setText(QStringLiteral("%0, %1").arg(model, label));
         m_model->setFixedSize(m_model->sizeHint());
         setFixedSize(m_model->sizeHint());
     } else {
+        m_modelText = model;
         m_model->setText(model);
         m_identifier->setText(identifier);
+        // Before the first layout the label's width means nothing yet.
+        if (m_model->testAttribute(Qt::WA_Resized) || m_model->isVisible())
+            fitModelText();
         setIcon(QStringLiteral(":/images/wrist_unit_connected.png"));
         m_model->setEnabled(true);
         m_identifier->setEnabled(false);

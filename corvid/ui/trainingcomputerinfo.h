@@ -26,18 +26,26 @@ public:
     QLabel* iconLabel() const { return m_icon; }
     QLabel* modelLabel() const { return m_model; }
     QLabel* identifierLabel() const { return m_identifier; }
+    // The model as given; the label may show it shortened (full look).
+    QString modelText() const { return m_modelText; }
 
 public slots:
     void SLOT_tcConnected(QString model, QString label, QString identifier);
     void SLOT_tcDisconnected();
     void SLOT_show(bool show);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void setIcon(const QString& path);
+    // The model shortened to the room its label has beside the identifier.
+    void fitModelText();
 
     QGridLayout* m_layout = nullptr;
     QLabel* m_icon = nullptr;
     QLabel* m_model = nullptr;
     QLabel* m_identifier = nullptr;
+    QString m_modelText;
     int m_look = 0;
 };

@@ -165,10 +165,14 @@ void wizardScreensTransferRows(const WizardScreensSave& save) {
 }
 
 // The training service: one training computer, its strip under the header,
-// running and then done with its summary.
-void wizardScreensTransferOne(const WizardScreensSave& save) {
+// running and then done with its summary. The strip names the unit by the
+// identifier its description reports, as the program does (a Finch's own
+// identifier is no text a person reads).
+void wizardScreensTransferOne(const WizardScreensSave& save, const std::u16string& model,
+                              const QString& unitIdentifier, const QString& name) {
     wizardScreensLook(0);
-    WizardScreensUnit unit(u"00A1C3", u"Heron");
+    WizardScreensUnit unit(u"\x01\x7f=Z<1f", model);
+    unit.hrm->setUnitIdentifier(unitIdentifier);
     WizardScreensWindow screen(1);
     screen.show(Corvid::PAGE_TRANSFER, Corvid::PAGE_TRANSFER);
     screen.transfer->resetErrorProcesses(unit.hrm.data());
@@ -178,7 +182,7 @@ void wizardScreensTransferOne(const WizardScreensSave& save) {
     TrainingComputerInfo* strip = screen.transfer->trainingComputerInfo();
     while (strip && strip->y() != TrainingComputerInfo::kRestY && !slide.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    save(&screen.window, QStringLiteral("wizard-transfer-running"));
+    save(&screen.window, name + QStringLiteral("-running"));
 
     row->SLOT_updateSyncPercentages(100);
     row->SLOT_stopSyncLoadIcon();
@@ -187,7 +191,7 @@ void wizardScreensTransferOne(const WizardScreensSave& save) {
                           {5, {3, QStringLiteral("2 exercises sent")}}});
     screen.transfer->SLOT_manageSyncProcesses(row, Corvid::PROCESS_DONE);
     screen.steps->SLOT_changeState(Corvid::PAGE_ALL_DONE);
-    save(&screen.window, QStringLiteral("wizard-transfer-done"));
+    save(&screen.window, name + QStringLiteral("-done"));
 }
 
 } // namespace
@@ -198,5 +202,6 @@ void screensWizard(const WizardScreensSave& save) {
     wizardScreensLook(0);
     wizardScreensActivate(save);
     wizardScreensTransferRows(save);
-    wizardScreensTransferOne(save);
+    wizardScreensTransferOne(save, u"Heron", QStringLiteral("00A1C3"), QStringLiteral("wizard-transfer"));
+    wizardScreensTransferOne(save, u"Finch", QStringLiteral("FINCH-0001"), QStringLiteral("wizard-transfer-finch"));
 }

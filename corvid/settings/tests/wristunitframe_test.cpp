@@ -100,9 +100,10 @@ TEST_F(WristUnitFrame, TheLinkTypeAndPictureFollowTheUnit) {
         const char* background;
     };
     const Case cases[] = {
-        // Without a picture of its own the model gets the unit's.
-        {"Plover", {}, CorvidGlobals::LinkType::Tethra, ":/images/bg_ferrule.png"},
-        {"Finch", {}, CorvidGlobals::LinkType::Ferrule, ":/images/bg_ferrule.png"},
+        // Each model has a picture of its own (the unit's picture is for a
+        // frame without a model, above).
+        {"Plover", {}, CorvidGlobals::LinkType::Tethra, ":/images/bg_plover.png"},
+        {"Finch", {}, CorvidGlobals::LinkType::Ferrule, ":/images/bg_finch.png"},
         {"Heron", {0x0a, 0x05}, CorvidGlobals::LinkType::Grommet, ":/images/bg_heron.png"},
     };
     std::uint64_t session = 3;

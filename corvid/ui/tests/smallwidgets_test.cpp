@@ -3,8 +3,10 @@
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/progressbarframe.h"
 #include "corvid/ui/tests/printqt.h"
+#include "corvid/ui/tools.h"
 #include "corvid/ui/trainingcomputerinfo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -78,6 +80,53 @@ TEST(TrainingComputerInfoStrip, FullLookConnectAndDisconnect) {
     strip.SLOT_tcConnected(QStringLiteral("Heron"), QString(), QStringLiteral("00B2"));
     EXPECT_TRUE(strip.modelLabel()->isEnabled());
     EXPECT_FALSE(strip.identifierLabel()->isEnabled());
+}
+
+// A transfer row's strip is 158 px wide, with the program's style sheet
+// (border and padding) around its labels: the identifier always shows
+// whole within the strip; a model too long for what is left is shortened,
+// never the identifier, and a later shorter one shows whole again.
+TEST(TrainingComputerInfoStrip, TheRowsNarrowStripShowsTheWholeIdentifier) {
+    struct Case {
+        const char* model;
+        const char* identifier;
+        bool modelWhole;
+    };
+    const Case cases[] = {
+        {"Finch", "FINCH-0001", true},
+        {"Heron", "00A1C3", true},
+        {"Heron", "HERON-0001", true},
+        {"Multisport training computer", "FINCH-0001", false},
+    };
+    const QString styles = QString::fromLatin1(Tools::loadStyleSheet(QStringLiteral("corvid_styles")));
+    ASSERT_FALSE(styles.isEmpty());
+    qApp->setStyleSheet(styles);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        QWidget parent;
+        parent.resize(400, 200);
+        TrainingComputerInfo strip(0, &parent, 158);
+        strip.move(10, -5);
+        strip.SLOT_tcConnected(QLatin1String(c.model), QString(), QLatin1String(c.identifier));
+        parent.show();
+        QCoreApplication::processEvents();
+        const QLabel* identifier = strip.identifierLabel();
+        const QLabel* model = strip.modelLabel();
+        EXPECT_EQ(identifier->text(), QLatin1String(c.identifier));
+        EXPECT_GE(identifier->width(), identifier->sizeHint().width());
+        EXPECT_TRUE(strip.contentsRect().contains(identifier->geometry()));
+        EXPECT_TRUE(strip.contentsRect().contains(model->geometry()));
+        EXPECT_EQ(strip.modelText(), QLatin1String(c.model));
+        if (c.modelWhole) {
+            EXPECT_EQ(model->text(), QLatin1String(c.model));
+        } else {
+            EXPECT_TRUE(model->text().endsWith(QChar(0x2026))) << model->text().toStdString();
+            EXPECT_LE(model->fontMetrics().horizontalAdvance(model->text()), model->contentsRect().width());
+        }
+        strip.SLOT_tcConnected(QStringLiteral("Finch"), QString(), QLatin1String(c.identifier));
+        EXPECT_EQ(model->text(), QStringLiteral("Finch"));
+    }
+    qApp->setStyleSheet(QString());
 }
 
 TEST(TrainingComputerInfoStrip, CompactLookIsOneLineOfItsOwnSize) {

@@ -170,9 +170,25 @@ void TransferPage::addSyncProcess(HRMLocal* hrm) {
     setPicture(Corvid::PAGE_TRANSFER, hrm ? hrm->model() : QString());
     m_running->add(row);
     m_tcInfo = row->trainingComputerInfo();
-    if (transferTrainingService())
-        m_tcInfo->setParent(m_wizard);
-    m_tcInfo->SLOT_show(true);
+    if (!transferTrainingService()) {
+        m_tcInfo->SLOT_show(true);
+        return;
+    }
+    m_tcInfo->setParent(m_wizard);
+    // A row is added before the login page when no login is known yet: the
+    // strip, now a child of the wizard, would be drawn over that page. It
+    // shows with this page.
+    m_tcInfo->SLOT_show(shownByWizard());
+}
+
+bool TransferPage::shownByWizard() const {
+    return m_wizard && m_wizard->currentPage() == this && !isHidden();
+}
+
+void TransferPage::setVisible(bool visible) {
+    WizardPage::setVisible(visible);
+    if (transferTrainingService() && m_tcInfo && m_tcInfo->parentWidget() == m_wizard)
+        m_tcInfo->SLOT_show(visible);
 }
 
 void TransferPage::runAllSyncProcesses() {

@@ -27,6 +27,9 @@ public:
 
     void initializePage() override;
     void cleanupPage() override;
+    // The info strip hangs on the wizard, outside the page: it comes and
+    // goes with the page.
+    void setVisible(bool visible) override;
     // Finish stays off until the wizard turns it on.
     bool isComplete() const override { return false; }
     int nextId() const override { return -1; }
@@ -76,6 +79,8 @@ private:
     void deleteSyncPools();
     void deleteTrainingComputerInfo();
     void addSyncProcess(HRMLocal* hrm);
+    // The wizard shows this page now.
+    bool shownByWizard() const;
     void updateHeader();
 
     QWizard* m_wizard;

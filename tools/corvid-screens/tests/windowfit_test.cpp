@@ -135,7 +135,7 @@ TEST(WindowFit, EveryStateOfEveryWindowFitsItsTexts) {
             << model;
     }
     for (const char* state : {"sports-egret-list", "sports-heron-list", "equipment-list", "display-views-three",
-                              "message-box-progress", "transfer-row-running"})
+                              "message-box-progress", "transfer-row-running", "wizard-transfer-finch-done"})
         EXPECT_TRUE(states.contains(QLatin1String(state))) << state;
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -8,6 +8,7 @@
 #include "corvid/ground/uitext.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/ui/corviddialog.h"
+#include "corvid/ui/corvidtransferwidget.h"
 #include "corvid/ui/corvidupdatedialog.h"
 #include "corvid/ui/loginframe.h"
 #include "corvid/ui/progressbarframe.h"
@@ -26,6 +27,7 @@
 #include "corvid/ui/wizard/tests/wizardkit.h"
 #include "corvid/ui/wizard/transferpage.h"
 #include "corvid/ui/wizard/welcomepage.h"
+#include "corvid/ui/wizard/wizardpage.h"
 #include "corvid/ui/wizard/wiziconwidget.h"
 
 #include "liborvo/monitor/description.h"
@@ -104,6 +106,69 @@ QString wizardMessage(const QString& message, int processes, int errors, int com
 }
 
 const QString kWizardResetMessage = QStringLiteral("message ||0|0|0|1");
+
+// The widgets drawn in the main window that belong to no part of what the
+// wizard shows now: a page's widgets go with their page when the wizard
+// leaves it, so one shown over a later page was left visible outside it
+// (placed on the wizard or the window). What may be shown besides the
+// current page: the wizard's own frame and buttons, the step list, the logo
+// and, on the transfer page, the info strip it hangs from the top edge.
+QStringList wizardStrays(CorvidWizard* wizard) {
+    QWidget* window = wizard->window();
+    QWidget* current = wizard->currentPage();
+    QList<QWidget*> allowed = {current, wizard->stepList(), wizard->logo()};
+    QWidget* frame = wizard->button(QWizard::NextButton);
+    while (frame->parentWidget() != wizard)
+        frame = frame->parentWidget();
+    if (wizard->currentId() == Corvid::PAGE_TRANSFER)
+        allowed << wizard->transferPage()->trainingComputerInfo();
+    QStringList strays;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->window() != window || !widget->isVisibleTo(window))
+            continue;
+        bool inAllowed = false;
+        bool inPage = false;
+        for (QWidget* up = widget; up && up != window; up = up->parentWidget()) {
+            inAllowed = inAllowed || allowed.contains(up);
+            inPage = inPage || qobject_cast<QWizardPage*>(up);
+        }
+        if (inAllowed || widget == wizard)
+            continue;
+        // The wizard's frame and buttons live in a widget of the wizard's
+        // own that holds the pages; only the pages in it are checked.
+        if (!inPage && (widget == frame || frame->isAncestorOf(widget)))
+            continue;
+        const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        strays << QStringLiteral("%1#%2 \"%3\" at (%4, %5) %6 x %7")
+                      .arg(QLatin1String(widget->metaObject()->className()), widget->objectName(),
+                           widget->property("text").toString().left(40))
+                      .arg(area.x())
+                      .arg(area.y())
+                      .arg(area.width())
+                      .arg(area.height());
+    }
+    // The page's picture sits in its bottom-left corner, where the step
+    // list lies over the page: a backdrop lies wholly behind the list, any
+    // smaller picture there shows as a box half under its steps.
+    auto* page = qobject_cast<WizardPage*>(current);
+    WizIconWidget* steps = wizard->stepList();
+    if (page && steps && steps->isVisibleTo(window)) {
+        const QLabel* label = page->pictureLabel();
+        const QPixmap picture = label->pixmap(Qt::ReturnByValue);
+        if (!picture.isNull() && label->isVisibleTo(window)) {
+            const QPoint corner = label->mapTo(wizard, QPoint(0, label->height() - picture.height()));
+            const QRect drawn(corner, picture.size());
+            const QRect list = steps->geometry();
+            if (drawn.intersects(list) && !drawn.contains(list))
+                strays << QStringLiteral("the page's %1 x %2 picture at (%3, %4) half under the step list")
+                              .arg(picture.width())
+                              .arg(picture.height())
+                              .arg(drawn.x())
+                              .arg(drawn.y());
+        }
+    }
+    return strays;
+}
 
 } // namespace
 
@@ -291,6 +356,75 @@ TEST(CorvidWizardTest, DeviceListRowChosenByItsTextWithTheKeyboard) {
         f.available.SLOT_disappeared(&finch);
         f.available.SLOT_disappeared(&heron);
     }
+}
+
+// The pages in the order a person meets them when pairing a Finch on the
+// Grommet, as the controller drives them: the device list, the pairing, the
+// login, the running and the finished transfer. On each, nothing of a page
+// seen before is drawn over it.
+TEST(CorvidWizardTest, NoEarlierPageShowsThroughALaterOne) {
+    LoginServer service;
+    WizardFixture f(2);
+    Orvo::Monitor::Description finch(Orvo::Monitor::Description::Schema{}, std::u16string(u"Finch"),
+                                     std::vector<unsigned char>{0x0a, 0x1b, 0x2c, 0x3d, 0x4e, 0x60}, 1,
+                                     u"FINCH-0001", Orvo::Limit<unsigned int>(0, 8), {}, u"",
+                                     Orvo::Optional<Orvo::DateTime>(), 0.f);
+    QStringList faults;
+    auto check = [&](const char* page) {
+        // Layouts and shows that were posted take effect; the step list
+        // comes to rest where a person sees it.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(waitFor([&] { return f.wizard->stepList()->slideDone(); })) << page;
+        for (const QString& stray : wizardStrays(f.wizard))
+            faults << QStringLiteral("%1 (page %2): %3").arg(QLatin1String(page)).arg(f.wizard->currentId()).arg(stray);
+    };
+
+    QTest::mouseClick(f.wizard->welcomePage()->syncButton(), Qt::LeftButton);
+    f.available.SLOT_appeared(&finch);
+    f.wizard->SLOT_deviceAppeared();
+    ASSERT_EQ(f.wizard->currentId(), Corvid::PAGE_DEVICE_LIST);
+    check("device list");
+
+    QTableView* list = f.wizard->deviceListPage()->deviceList();
+    ASSERT_NE(list, nullptr);
+    QTest::keyClicks(list, QStringLiteral("finch"));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(f.recorder.of(QStringLiteral("authenticate")).size(), 1);
+    f.wizard->setPairingInfo(QStringLiteral("4711"), QStringLiteral("FINCH-0001"),
+                             QStringLiteral("0a:1b:2c:3d:4e:60"), QStringLiteral("Finch"));
+    f.wizard->moveToPage(Corvid::PAGE_PAIRING);
+    ASSERT_EQ(f.wizard->currentId(), Corvid::PAGE_PAIRING);
+    check("pairing");
+
+    // The unit accepted: the controller hands the wizard the mounted unit,
+    // whose login is not known yet.
+    f.units.push_back(makeUnit(u"\x01\x7f=Z<1f", u"Finch", {0x0a, 0x1b, 0x2c, 0x3d, 0x4e, 0x60}));
+    HRMLocal* unit = f.units.back()->hrm.data();
+    unit->setOnline(true);
+    unit->setUnitIdentifier(QStringLiteral("FINCH-0001"));
+    f.connected.SLOT_connected(unit);
+    f.wizard->addAndRunNewSyncProcess(unit);
+    ASSERT_EQ(f.wizard->currentId(), Corvid::PAGE_AUTHORIZATION);
+    check("login");
+
+    LoginFrame* form = f.wizard->authorizationPage()->loginForm();
+    QTest::keyClicks(form->userNameEdit(), kAccount);
+    QTest::keyClicks(form->passwordEdit(), kSecret);
+    QTest::mouseClick(f.button(QWizard::NextButton), Qt::LeftButton);
+    check("login checked");
+    ASSERT_TRUE(waitFor([&] { return f.wizard->currentId() == Corvid::PAGE_TRANSFER; }));
+    check("transfer");
+
+    CorvidTransferWidget* row = f.wizard->transferPage()->running()
+                                    ? f.wizard->transferPage()->running()->findByHrm(unit)
+                                    : nullptr;
+    if (!row && f.wizard->transferPage()->errors())
+        row = f.wizard->transferPage()->errors()->findByHrm(unit);
+    ASSERT_NE(row, nullptr);
+    f.wizard->transferPage()->SLOT_manageSyncProcesses(row, Corvid::PROCESS_DONE);
+    check("finished transfer");
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    f.available.SLOT_disappeared(&finch);
 }
 
 TEST(CorvidWizardTest, CanAcceptDeviceMatrix) {

@@ -118,14 +118,21 @@ TEST(WizardPageBase, PictureByPageModelLinkAndService) {
         {6, "orvo Heron", 1, 0, false, ":/images/bg_orvo heron.png", ":/images/bg_ferrule.png"},
         {3, "", 2, 0, false, "", ":/images/grommet.png"},
         {3, "", 2, 0, true, "", ":/images/bg_grommet_right.png"},
-        {6, "Finch", 0, 0, true, ":/images/bg_finch.png", ":/images/bg_usb.png"},
+        // A model without pictures of its own (none the program knows).
+        {6, "Kestrel", 0, 0, true, ":/images/bg_kestrel.png", ":/images/bg_usb.png"},
+        // Every model the program knows has its backdrop: no dock picture
+        // in the page's corner under the step list.
+        {6, "Finch", 2, 0, false, ":/images/bg_finch.png", ":/images/bg_finch.png"},
+        {5, "Orvo Finch", 2, 0, false, ":/images/bg_finch.png", ":/images/bg_finch.png"},
         {0, "", 2, 0, false, ":/images/bg_heron.png", ":/images/bg_heron.png"},
         {0, "", 2, 1, false, ":/images/edu_bg_education.png", ":/images/edu_bg_education.png"},
         {2, "", 1, 0, true, ":/images/bg_ferrule_right.png", ":/images/bg_ferrule_right.png"},
         {2, "", 2, 1, true, ":/images/bg_ferrule_right.png", ":/images/bg_ferrule_right.png"},
         {2, "", 2, 0, true, ":/images/activate.png", ":/images/activate.png"},
         {4, "", 2, 0, true, ":/images/pairing.png", ":/images/pairing.png"},
-        {4, "Orvo Heron", 2, 0, true, ":/images/pairing_heron.png", ":/images/bg_grommet_right.png"},
+        {4, "Orvo Kestrel", 2, 0, true, ":/images/pairing_kestrel.png", ":/images/bg_grommet_right.png"},
+        {4, "Orvo Heron", 2, 0, true, ":/images/pairing_heron.png", ":/images/pairing_heron.png"},
+        {4, "Finch", 2, 0, false, ":/images/pairing_finch.png", ":/images/pairing_finch.png"},
         {1, "Heron", 1, 1, true, ":/images/bg_heron.png", ":/images/bg_heron.png"},
         {1, "", 1, 1, true, "", ":/images/bg_ferrule_right.png"},
         {5, "Heron", 1, 1, false, ":/images/edu_bg_ibis.png", ":/images/edu_bg_ibis.png"},
