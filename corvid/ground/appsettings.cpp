@@ -18,6 +18,8 @@
 
 #include <atomic>
 
+#include <sys/stat.h>
+
 namespace AppSettings {
 namespace {
 
@@ -652,11 +654,18 @@ QByteArray changeStamp() {
     // Counted before the file is looked at: a write in between changes the
     // next stamp.
     QByteArray stamp = QByteArray::number(settingsWrites.load(std::memory_order_acquire));
-    const QFileInfo file(path);
-    if (file.exists()) {
-        stamp += ' ' + QByteArray::number(file.lastModified().toMSecsSinceEpoch()) + ' ' +
-                 QByteArray::number(file.size()) + ' ' +
-                 QByteArray::number(file.metadataChangeTime().toMSecsSinceEpoch());
+    // A plain stat(): the stamp is only compared, so the file's times stay
+    // raw numbers (nanoseconds since 1970) and no time-zone lookup is made.
+    static const QByteArray encoded = QFile::encodeName(path);
+    struct stat file {};
+    if (::stat(encoded.constData(), &file) == 0) {
+        const auto nanoseconds = [](const struct timespec& time) {
+            return static_cast<qint64>(time.tv_sec) * 1000000000LL +
+                   static_cast<qint64>(time.tv_nsec);
+        };
+        stamp += ' ' + QByteArray::number(nanoseconds(file.st_mtim)) + ' ' +
+                 QByteArray::number(static_cast<qint64>(file.st_size)) + ' ' +
+                 QByteArray::number(nanoseconds(file.st_ctim));
     }
     return stamp;
 }

@@ -147,6 +147,9 @@ QList<Web::Phases::PhaseResult> convertPhaseResults(const Orvo::Exercise::Abstra
                                                     Orvo::Phase::Recorder& recorder,
                                                     const UnitConverter& converter) {
     QList<Web::Phases::PhaseResult> converted;
+    // The same for every phase of the exercise: looked up once, when a
+    // phase has a speed.
+    int speedType = -1;
     for (const Orvo::Phase::Result* result : recorder.phases(exercise)) {
         if (!result)
             continue;
@@ -186,8 +189,9 @@ QList<Web::Phases::PhaseResult> convertPhaseResults(const Orvo::Exercise::Abstra
             web_range->setMinimum(converter.toRemoteSpeed(range.minimum()));
             web_range->setAverage(converter.toRemoteSpeed(range.average()));
             web_range->setMaximum(converter.toRemoteSpeed(range.maximum()));
-            web_range->setType(
-                static_cast<Web::SpeedRange::Type>(speedRangeType(exercise, monitor, converter)));
+            if (speedType < 0)
+                speedType = speedRangeType(exercise, monitor, converter);
+            web_range->setType(static_cast<Web::SpeedRange::Type>(speedType));
             web.setSpeed(web_range.release());
             end->setSpeed(phaseValue(
                 converter.toRemoteSpeedValue(Orvo::Speed::Sample(speed->speed().value().kmh()))));
@@ -217,41 +221,75 @@ const Orvo::Location::Sample* findLocation(const Orvo::Location::Collection& loc
     return &found->second;
 }
 
+namespace {
+
+// Walks the locations beside the speed samples, both ordered by offset: the
+// location at each sample's offset, if any, without a search per sample.
+class RouteCursor {
+public:
+    explicit RouteCursor(const Orvo::Location::Collection& locations)
+        : next_(locations.begin()), end_(locations.end()) {}
+
+    const Orvo::Location::Sample* at(const Orvo::Duration& offset) {
+        while (next_ != end_ && next_->first < offset)
+            ++next_;
+        if (next_ == end_ || offset < next_->first)
+            return nullptr;
+        return &next_->second;
+    }
+
+private:
+    Orvo::Location::Collection::const_iterator next_;
+    Orvo::Location::Collection::const_iterator end_;
+};
+
+} // namespace
+
 Location convertRoute(const Orvo::Location::Collection& locations,
                       const Orvo::Speed::Collection& speeds, QDateTime& realStart, bool& hasFix) {
     hasFix = false;
 
     // The device keeps locations by offset only: the real time of the route
-    // comes from the UTC times of the first two located speed samples.
+    // comes from the UTC times of the first two located speed samples (the
+    // first two whose times differ).
     QDateTime first;
     QDateTime start;
     qint32 gap = 0;
     qint64 index = 0;
-    for (const auto& speed : speeds) {
-        if (const Orvo::Location::Sample* location = findLocation(locations, speed.first)) {
-            const QDateTime time = routeUtc(*location);
-            if (first.isNull()) {
-                first = time;
-            } else if (gap == 0) {
-                gap = static_cast<qint32>(routeMilliseconds(time) - routeMilliseconds(first));
-                start = time.addMSecs(-static_cast<qint64>(gap) * index);
+    {
+        RouteCursor cursor(locations);
+        for (const auto& speed : speeds) {
+            if (const Orvo::Location::Sample* location = cursor.at(speed.first)) {
+                const QDateTime time = routeUtc(*location);
+                if (first.isNull()) {
+                    first = time;
+                } else {
+                    // Times equal to the first give no gap: the start then
+                    // stays at the latest of them, and the search goes on.
+                    gap = static_cast<qint32>(routeMilliseconds(time) - routeMilliseconds(first));
+                    start = time.addMSecs(-static_cast<qint64>(gap) * index);
+                    if (gap != 0)
+                        break;
+                }
             }
+            ++index;
         }
-        ++index;
     }
     if (locations.size() == 1)
         start = first;
 
     Location records;
+    records.reserve(static_cast<int>(speeds.size()));
+    RouteCursor cursor(locations);
     qint64 offset = 0;
     for (const auto& speed : speeds) {
         RoutePoint record;
-        if (const Orvo::Location::Sample* location = findLocation(locations, speed.first)) {
+        if (const Orvo::Location::Sample* location = cursor.at(speed.first)) {
             record.latitude = location->latitude();
             record.longitude = location->longitude();
             record.timeOffset = static_cast<qint32>(offset);
             // A part that this location lacks keeps the previous record's.
-            quint8 flags = records.isEmpty() ? 0 : records.last().fixAndSatellites;
+            quint8 flags = records.isEmpty() ? 0 : records.constLast().fixAndSatellites;
             if (location->fix().valid()) {
                 flags = static_cast<quint8>((flags & 0x3F) | ((*location->fix() & 0x3u) << 6));
                 hasFix = true;

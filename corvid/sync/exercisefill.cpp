@@ -40,6 +40,8 @@
 #include <deque>
 #include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Common {
 
@@ -690,22 +692,28 @@ void fillMoves(QObject* target, const Orvo::Exercise::Abstract& exercise,
         convertStrengthResults(trainer->results(exercise), converter);
     auto* recorder = dynamic_cast<Orvo::Pause::Recorder*>(&monitor);
     const QDateTime exerciseStart = Common::toQDateTime(exercise.start());
+    // The pauses' times, made once for all results: a local time costs a
+    // time-zone lookup.
+    std::vector<std::pair<QDateTime, QDateTime>> pauses;
+    if (recorder) {
+        const Orvo::Pause::Collection& recorded = recorder->pauses(exercise);
+        pauses.reserve(recorded.size());
+        for (const auto& entry : recorded)
+            pauses.emplace_back(Common::toQDateTime(entry.second.start()),
+                                Common::toQDateTime(entry.second.end()));
+    }
     QList<Web::Move> moves;
     for (Web::Strength::StrengthResult* result : results) {
         if (!recorder)
             continue;
-        const Orvo::Pause::Collection& pauses = recorder->pauses(exercise);
         qint64 pausedBefore = 0;
-        for (const auto& entry : pauses) {
-            const QDateTime pauseStart = Common::toQDateTime(entry.second.start());
+        for (const auto& [pauseStart, pauseEnd] : pauses) {
             if (pauseStart > result->start())
                 break;
-            pausedBefore += fillWallClockMs(pauseStart, Common::toQDateTime(entry.second.end()));
+            pausedBefore += fillWallClockMs(pauseStart, pauseEnd);
         }
         qint64 pausedWithin = 0;
-        for (const auto& entry : pauses) {
-            const QDateTime pauseStart = Common::toQDateTime(entry.second.start());
-            const QDateTime pauseEnd = Common::toQDateTime(entry.second.end());
+        for (const auto& [pauseStart, pauseEnd] : pauses) {
             if (pauseStart < result->start())
                 continue;
             if (pauseEnd > result->end())

@@ -530,6 +530,33 @@ TEST_F(SettingsStoreTest, TheStoreFileIsReadableByItsOwnerOnly) {
     EXPECT_EQ(AppSettings::showPopup(), 1);
 }
 
+TEST_F(SettingsStoreTest, TheChangeStampMovesWithEveryChangeOfTheFileOnly) {
+    const QByteArray missing = AppSettings::changeStamp();
+    EXPECT_EQ(AppSettings::changeStamp(), missing);
+
+    // Written by another process: the file appears.
+    store(kApp, QStringLiteral("lang"), QStringLiteral("nb"));
+    const QByteArray written = AppSettings::changeStamp();
+    EXPECT_NE(written, missing);
+    EXPECT_EQ(AppSettings::changeStamp(), written);
+
+    // The same bytes with another modification time.
+    {
+        QFile file(storePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-1),
+                                     QFileDevice::FileModificationTime));
+    }
+    const QByteArray touched = AppSettings::changeStamp();
+    EXPECT_NE(touched, written);
+    EXPECT_EQ(AppSettings::changeStamp(), touched);
+
+    ASSERT_TRUE(QFile::remove(storePath()));
+    const QByteArray removed = AppSettings::changeStamp();
+    EXPECT_NE(removed, touched);
+    EXPECT_EQ(AppSettings::changeStamp(), removed);
+}
+
 TEST_F(SettingsStoreTest, EveryCallSeesWhatWasWrittenElsewhere) {
     AppSettings::setLanguage(QStringLiteral("sv"));
     store(kApp, QStringLiteral("lang"), QStringLiteral("nb"));

@@ -447,6 +447,44 @@ TEST(Route, FlagsStartTimesAndFixes) {
          QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0), Qt::UTC),
          true,
          {0, 1 << 6, (1 << 6) | 9}},
+        {"times equal to the first: the gap comes from the first that differs",
+         [&] {
+             Orvo::Location::Collection c;
+             c.emplace(Orvo::Duration(0u), located(1, 2, 1u, 1u, noon));
+             c.emplace(Orvo::Duration(1000u), located(1, 2, 1u, 1u, noon));
+             c.emplace(Orvo::Duration(2000u), located(1, 2, 1u, 1u, routeLater(noon, 4000)));
+             return c;
+         },
+         {0, 1, 2},
+         QDateTime(QDate(2026, 3, 1), QTime(11, 59, 56), Qt::UTC),
+         true,
+         {65, 65, 65}},
+        {"every time equal: no gap, the start is that time",
+         [&] {
+             Orvo::Location::Collection c;
+             c.emplace(Orvo::Duration(0u), located(1, 2, 1u, 1u, noon));
+             c.emplace(Orvo::Duration(1000u), located(1, 2, 1u, 1u, noon));
+             return c;
+         },
+         {0, 1},
+         QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0), Qt::UTC),
+         true,
+         {65, 65}},
+        {"locations between the speed offsets are passed over",
+         [&] {
+             Orvo::Location::Collection c;
+             c.emplace(Orvo::Duration(500u), located(1, 2, 9u, 0u, noon));
+             c.emplace(Orvo::Duration(1000u), located(1, 2, 2u, 1u, routeLater(noon, 2000)));
+             c.emplace(Orvo::Duration(1500u), located(1, 2, 9u, 0u, routeLater(noon, 3000)));
+             c.emplace(Orvo::Duration(3000u), located(1, 2, Orvo::Optional<unsigned int>(), 1u,
+                                                      routeLater(noon, 6000)));
+             c.emplace(Orvo::Duration(3500u), located(1, 2, 9u, 0u, routeLater(noon, 7000)));
+             return c;
+         },
+         {0, 1, 2, 3},
+         QDateTime(QDate(2026, 3, 1), QTime(11, 59, 54), Qt::UTC),
+         true,
+         {0, (1 << 6) | 2, 0, 1 << 6}},
         {"no location at any speed offset: no start",
          [&] {
              Orvo::Location::Collection c;
