@@ -87,6 +87,27 @@ void append(QByteArray& text, int sample) {
     appendInteger(text, sample);
 }
 
+// Writes the first <count> of six significant digits, the first worth
+// 10^exponent, as "g" with six digits does for an exponent from -4 to 5:
+// whole digits filled with zeros, then the rest after a point.
+char* appendFixed(char* end, const char* significant, int count, int exponent) {
+    if (exponent >= 0) {
+        for (int i = 0; i <= exponent; ++i)
+            *end++ = i < count ? significant[i] : '0';
+        if (count > exponent + 1) {
+            *end++ = '.';
+            end = std::copy(significant + exponent + 1, significant + count, end);
+        }
+    } else {
+        *end++ = '0';
+        *end++ = '.';
+        for (int i = -1; i > exponent; --i)
+            *end++ = '0';
+        end = std::copy(significant, significant + count, end);
+    }
+    return end;
+}
+
 // As QString::number(sample, 'g', 6) writes it: the sample rounded to six
 // significant digits (a halfway case away from zero), trailing zeros
 // dropped, in exponent form (sign and at least two exponent digits) where
@@ -129,20 +150,7 @@ bool appendPlain(QByteArray& text, double sample) {
     char* end = out;
     if (sample < 0)
         *end++ = '-';
-    if (exponent >= 0) {
-        for (int i = 0; i <= exponent; ++i)
-            *end++ = significant[i];
-        if (count > exponent + 1) {
-            *end++ = '.';
-            end = std::copy(significant + exponent + 1, significant + count, end);
-        }
-    } else {
-        *end++ = '0';
-        *end++ = '.';
-        for (int i = -1; i > exponent; --i)
-            *end++ = '0';
-        end = std::copy(significant, significant + count, end);
-    }
+    end = appendFixed(end, significant, count, exponent);
     text.append(out, int(end - out));
     return true;
 }
@@ -208,19 +216,8 @@ void append(QByteArray& text, double sample) {
         if (magnitude < 10)
             *end++ = '0';
         end = std::to_chars(end, out + sizeof out, magnitude).ptr;
-    } else if (exponent >= 0) {
-        for (int i = 0; i <= exponent; ++i)
-            *end++ = i < count ? significant[i] : '0';
-        if (count > exponent + 1) {
-            *end++ = '.';
-            end = std::copy(significant + exponent + 1, significant + count, end);
-        }
     } else {
-        *end++ = '0';
-        *end++ = '.';
-        for (int i = -1; i > exponent; --i)
-            *end++ = '0';
-        end = std::copy(significant, significant + count, end);
+        end = appendFixed(end, significant, count, exponent);
     }
     text.append(out, int(end - out));
 }
