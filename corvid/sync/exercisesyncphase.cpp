@@ -105,6 +105,8 @@ bool ExerciseSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
     AppLog::write(0, QStringLiteral("ExerciseSyncPhase::run"));
     _hrmLocal = hrmLocal;
     _hrmWeb = hrmWeb;
+    _starts.clear();
+    _storedLines.clear();
     report(0, Corvid::PHASE_RUNNING);
 
     auto* exercises =
@@ -219,6 +221,23 @@ void ExerciseSyncPhase::SLOT_loadExerciseHeadersReady(QList<ExerciseHeader> loca
     }
 }
 
+const QString& ExerciseSyncPhase::storedLine(const ExerciseHeader& header) {
+    const QDateTime timestamp = header.timestamp();
+    // The text holds the offset of a time that is neither local nor UTC.
+    const Qt::TimeSpec spec = timestamp.timeSpec();
+    const int offset = spec == Qt::LocalTime || spec == Qt::UTC ? 0 : timestamp.offsetFromUtc();
+    const StoredKey key(header.id(), timestamp.date().toJulianDay(),
+                        timestamp.time().msecsSinceStartOfDay(), int(spec), offset);
+    auto known = _storedLines.find(key);
+    if (known == _storedLines.end())
+        known = _storedLines
+                    .emplace(key, QStringLiteral("Exercise result %0 already stored with id %1.")
+                                      .arg(timestamp.toString(Qt::ISODate))
+                                      .arg(header.id()))
+                    .first;
+    return known->second;
+}
+
 bool ExerciseSyncPhase::synchronize() {
     AppLog::write(0, QStringLiteral("ExerciseSyncPhase::synchronize"));
     Orvo::Monitor::Abstract* device = _hrmLocal->monitor();
@@ -248,13 +267,14 @@ bool ExerciseSyncPhase::synchronize() {
     int position = 1;
     for (Orvo::Exercise::Abstract* exercise : exercises) {
         _exerciseRead = true;
-        const QDateTime start = Common::toQDateTime(exercise->start());
+        auto known = _starts.find(exercise->start());
+        if (known == _starts.end())
+            known = _starts.emplace(exercise->start(), Common::toQDateTime(exercise->start())).first;
+        const QDateTime& start = known->second;
         for (const ExerciseHeader& header : stored) {
             if (header.timestamp() == start) {
                 _exerciseRead = false;
-                AppLog::write(2, QStringLiteral("Exercise result %0 already stored with id %1.")
-                                     .arg(header.timestamp().toString(Qt::ISODate))
-                                     .arg(header.id()));
+                AppLog::write(2, storedLine(header));
                 break;
             }
         }

@@ -6,9 +6,14 @@
 #include "corvid/sync/syncphase.h"
 #include "corvid/web/objects/records.h"
 
+#include "liborvo/system/calendar.h"
+
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace Corvid {
@@ -41,6 +46,9 @@ private:
     // One pass: the first device exercise that no stored header matches
     // becomes the next save request. False only without the capability.
     bool synchronize();
+    // The log line of an exercise the service holds, made once per run:
+    // every pass writes it for every exercise before the next unsaved one.
+    const QString& storedLine(const Corvid::Object::Exercises::ExerciseHeader& header);
     QList<Corvid::Object::Exercises::ExerciseHeader>
     buildLocalExerciseHeaders(const std::vector<Orvo::Exercise::Abstract*>* exercises);
 
@@ -53,4 +61,11 @@ private:
     // The device exercise of the save request in flight; its decoded data
     // is let go once the service has saved it.
     Orvo::Exercise::Abstract* _sentExercise = nullptr;
+    // The device exercises' starts as the service's times, made once per
+    // run: every pass compares all exercises before the next unsaved one,
+    // and a local time made anew costs the C library a look at the
+    // system's zone file.
+    std::map<Orvo::DateTime, QDateTime> _starts;
+    using StoredKey = std::tuple<int, qint64, int, int, int>;
+    std::map<StoredKey, QString> _storedLines;
 };

@@ -23,12 +23,12 @@ T* copyOwned(const T* object) {
     return object ? new T(*object) : nullptr;
 }
 
-// Empties the list, then appends a copy of every item.
+// The list becomes a copy of the items. The copy is Qt's shared one: the
+// items are copied only when either list is changed later, so handing a
+// freshly built list over costs no copy of every item.
 template <typename T>
 void replaceItems(QList<T>& list, const QList<T>& items) {
-    list.clear();
-    for (const T& item : items)
-        list.append(item);
+    list = items;
 }
 
 namespace ItemTypes {

@@ -277,11 +277,21 @@ QString PixmapConverter::toString(const QVariant& value) const {
     const QImage* image = valueOf<QImage>(value);
     if (!image || image->isNull())
         return QString();
+    const qint64 key = image->cacheKey();
+    {
+        const QMutexLocker locker(&m_lastLock);
+        if (key == m_lastKey)
+            return m_lastText;
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image->save(&buffer, "png");
-    return QString::fromLatin1(bytes.toBase64());
+    const QString text = QString::fromLatin1(bytes.toBase64());
+    const QMutexLocker locker(&m_lastLock);
+    m_lastKey = key;
+    m_lastText = text;
+    return text;
 }
 
 QVariant PixmapConverter::fromString(const QString& text) const {

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QVariant>
 
@@ -150,6 +151,14 @@ public:
     using TypedConverter::TypedConverter;
     QString toString(const QVariant& value) const override;
     QVariant fromString(const QString& text) const override;
+
+private:
+    // A sport's icon goes out with every exercise of that sport: the text of
+    // the last image written is kept under the image's cache key, which
+    // changes whenever the image does.
+    mutable QMutex m_lastLock;
+    mutable qint64 m_lastKey = 0;
+    mutable QString m_lastText;
 };
 
 // Routes as Base64 of their 21-byte points.

@@ -368,6 +368,40 @@ TEST(PixmapConverter, PngInBase64) {
     EXPECT_TRUE(converter.fromString("").value<QImage>().isNull());
 }
 
+// The converter keeps the text of the last image it wrote: an image changed
+// in place, a copy changed after it, and another image with other pixels
+// each get the text of their own pixels, also when written in turn.
+TEST(PixmapConverter, EachImageGetsTheTextOfItsOwnPixels) {
+    const PixmapConverter converter(typeOf("QImage"));
+    const auto pixels = [&](const QString& text) {
+        const QImage back = converter.fromString(text).value<QImage>().convertToFormat(
+            QImage::Format_ARGB32);
+        return back.isNull() ? QRgb(0) : back.pixel(0, 0);
+    };
+    const auto write = [&](const QImage& image) {
+        return converter.toString(QVariant(converter.type(), &image));
+    };
+
+    QImage red(1, 1, QImage::Format_ARGB32);
+    red.fill(qRgba(255, 0, 0, 255));
+    const QString redText = write(red);
+    EXPECT_EQ(write(red), redText);
+    EXPECT_EQ(pixels(redText), qRgba(255, 0, 0, 255));
+
+    QImage copy = red;
+    copy.setPixel(0, 0, qRgba(0, 255, 0, 255));
+    EXPECT_EQ(pixels(write(copy)), qRgba(0, 255, 0, 255));
+    EXPECT_EQ(write(red), redText);
+
+    red.setPixel(0, 0, qRgba(0, 0, 255, 255));
+    EXPECT_EQ(pixels(write(red)), qRgba(0, 0, 255, 255));
+
+    QImage other(1, 1, QImage::Format_ARGB32);
+    other.fill(qRgba(9, 9, 9, 255));
+    EXPECT_EQ(pixels(write(other)), qRgba(9, 9, 9, 255));
+    EXPECT_EQ(pixels(write(copy)), qRgba(0, 255, 0, 255));
+}
+
 // Image files made byte by byte, so that a file may declare any size.
 QByteArray bigEndian32(quint32 value) {
     QByteArray bytes(4, '\0');
