@@ -7,6 +7,7 @@
 #include "otransform/configuration.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImage>
 #include <QImageReader>
 #include <QMetaEnum>
@@ -273,24 +274,52 @@ QVariant SleepIndexesConverter::fromString(const QString& text) const {
     return QVariant(type(), &list);
 }
 
+namespace {
+
+// Whether the two images make the same PNG file: the same size, format,
+// colours, resolution, offset, texts and bytes.
+bool sameImageFile(const QImage& a, const QImage& b) {
+    if (a.cacheKey() == b.cacheKey())
+        return true;
+    if (a.size() != b.size() || a.format() != b.format() || a.colorTable() != b.colorTable() ||
+        a.dotsPerMeterX() != b.dotsPerMeterX() || a.dotsPerMeterY() != b.dotsPerMeterY() ||
+        a.offset() != b.offset() || a.colorSpace() != b.colorSpace() ||
+        a.textKeys() != b.textKeys())
+        return false;
+    for (const QString& key : a.textKeys()) {
+        if (a.text(key) != b.text(key))
+            return false;
+    }
+    const auto lineBytes = static_cast<std::size_t>((qint64(a.width()) * a.depth() + 7) / 8);
+    for (int y = 0; y < a.height(); ++y) {
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), lineBytes) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString PixmapConverter::toString(const QVariant& value) const {
     const QImage* image = valueOf<QImage>(value);
     if (!image || image->isNull())
         return QString();
-    const qint64 key = image->cacheKey();
     {
-        const QMutexLocker locker(&m_lastLock);
-        if (key == m_lastKey)
-            return m_lastText;
+        const QMutexLocker locker(&m_keptLock);
+        for (const QPair<QImage, QString>& kept : qAsConst(m_kept)) {
+            if (sameImageFile(kept.first, *image))
+                return kept.second;
+        }
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image->save(&buffer, "png");
     const QString text = QString::fromLatin1(bytes.toBase64());
-    const QMutexLocker locker(&m_lastLock);
-    m_lastKey = key;
-    m_lastText = text;
+    const QMutexLocker locker(&m_keptLock);
+    if (m_kept.size() == keptImages)
+        m_kept.removeFirst();
+    m_kept.append(qMakePair(*image, text));
     return text;
 }
 

@@ -9,8 +9,10 @@
 #include "otransform/valueconverter.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QMutex>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -153,12 +155,13 @@ public:
     QVariant fromString(const QString& text) const override;
 
 private:
-    // A sport's icon goes out with every exercise of that sport: the text of
-    // the last image written is kept under the image's cache key, which
-    // changes whenever the image does.
-    mutable QMutex m_lastLock;
-    mutable qint64 m_lastKey = 0;
-    mutable QString m_lastText;
+    // A sport's icon goes out with every exercise of that sport, each time
+    // made anew from the unit's profile: the texts of the last few images
+    // written are kept beside the images, and an image with the same
+    // content as one of them gets its text without being encoded again.
+    static constexpr int keptImages = 8;
+    mutable QMutex m_keptLock;
+    mutable QList<QPair<QImage, QString>> m_kept;
 };
 
 // Routes as Base64 of their 21-byte points.

@@ -9,6 +9,7 @@
 
 #include "otransform/configuration.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QMetaType>
 #include <QtEndian>
@@ -368,9 +369,11 @@ TEST(PixmapConverter, PngInBase64) {
     EXPECT_TRUE(converter.fromString("").value<QImage>().isNull());
 }
 
-// The converter keeps the text of the last image it wrote: an image changed
-// in place, a copy changed after it, and another image with other pixels
-// each get the text of their own pixels, also when written in turn.
+// The converter keeps the texts of the images it wrote last: an image
+// changed in place, a copy changed after it, another image with other
+// pixels, and images that differ only in their colour table, resolution or
+// texts each get the text of their own file, also when written in turn; an
+// image made anew with the same content gets the same text.
 TEST(PixmapConverter, EachImageGetsTheTextOfItsOwnPixels) {
     const PixmapConverter converter(typeOf("QImage"));
     const auto pixels = [&](const QString& text) {
@@ -400,6 +403,31 @@ TEST(PixmapConverter, EachImageGetsTheTextOfItsOwnPixels) {
     other.fill(qRgba(9, 9, 9, 255));
     EXPECT_EQ(pixels(write(other)), qRgba(9, 9, 9, 255));
     EXPECT_EQ(pixels(write(copy)), qRgba(0, 255, 0, 255));
+
+    const auto indexed = [](QRgb ink) {
+        QImage image(4, 2, QImage::Format_Indexed8);
+        image.setColorTable({qRgba(255, 255, 255, 0), ink});
+        image.fill(0);
+        image.setPixel(1, 1, 1);
+        return image;
+    };
+    const auto file = [&](const QImage& image) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "png");
+        return QString::fromLatin1(bytes.toBase64());
+    };
+    const QImage black = indexed(qRgba(0, 0, 0, 255));
+    QImage blue = indexed(qRgba(0, 0, 255, 255));
+    QImage denser = indexed(qRgba(0, 0, 0, 255));
+    denser.setDotsPerMeterX(black.dotsPerMeterX() * 2);
+    QImage titled = indexed(qRgba(0, 0, 0, 255));
+    titled.setText(QStringLiteral("Title"), QStringLiteral("run"));
+    for (int round = 0; round < 2; ++round) {
+        for (const QImage& image : {black, blue, denser, titled, indexed(qRgba(0, 0, 0, 255))})
+            EXPECT_EQ(write(image), file(image)) << round;
+    }
 }
 
 // Image files made byte by byte, so that a file may declare any size.
