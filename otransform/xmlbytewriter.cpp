@@ -10,7 +10,7 @@ namespace Transform {
 namespace {
 // The saved DOM's layout: one space per level.
 const int kIndent = 1;
-// A request body's usual size; the buffer grows past it when needed.
+// Where the buffer starts unless reserved; it doubles when full.
 const int kInitialBytes = 4096;
 } // namespace
 
@@ -23,6 +23,11 @@ XmlByteWriter::XmlByteWriter(const Types& types, const NamingPolicy& policy,
 void XmlByteWriter::setRootAttribute(const QString& name, const QString& value) {
     m_rootAttributeName = name;
     m_rootAttributeValue = value;
+}
+
+void XmlByteWriter::reserve(int bytes) {
+    if (bytes > m_sink.bytes.size())
+        m_sink.bytes.resize(bytes);
 }
 
 QByteArray XmlByteWriter::take() {
@@ -54,8 +59,18 @@ const XmlByteWriter::Name& XmlByteWriter::itemName(const QString& name) {
     return known.value();
 }
 
+const XmlByteWriter::Name& XmlByteWriter::className(Descriptor type) {
+    auto known = m_classNames.constFind(type);
+    if (known == m_classNames.cend()) {
+        const MetaClass* entry = m_types.metaClass(type);
+        known = m_classNames.insert(
+            type, encoded(m_policy.classToName(QString::fromLatin1(entry ? entry->typeName() : ""))));
+    }
+    return known.value();
+}
+
 void XmlByteWriter::open(const QByteArray& name) {
-    Open element{name, m_sink.used, false, true, false};
+    Open element{&name, m_sink.used, false, true, false};
     if (!m_open.isEmpty()) {
         Open& parent = m_open.last();
         element.parentWasEmpty = parent.empty;
@@ -106,7 +121,7 @@ void XmlByteWriter::close(bool removeWhenEmpty) {
         if (!element.text)
             m_out.indentation(m_open.size());
         m_out.put("</");
-        m_out.encoded(element.name);
+        m_out.encoded(*element.name);
         m_out.put(">");
     }
     m_out.lineEnd();
@@ -117,7 +132,8 @@ bool XmlByteWriter::begin(const QString& name, Descriptor) {
     m_sink.used = 0;
     if (m_sink.bytes.isEmpty())
         m_sink.bytes.resize(kInitialBytes);
-    open(encoded(m_policy.propertyToName(name)).bytes);
+    m_rootName = encoded(m_policy.propertyToName(name)).bytes;
+    open(m_rootName);
     if (!m_rootAttributeName.isEmpty()) {
         m_out.put(" ");
         m_out.encoded(encoded(m_rootAttributeName).bytes);
@@ -172,9 +188,7 @@ bool XmlByteWriter::beginItem(const QString& name, const QVariant& key, Descript
         return true;
     }
     // Unnamed items take their class's name; the class may differ per item.
-    const MetaClass* entry = m_types.metaClass(itemType);
-    openItem(encoded(m_policy.classToName(QString::fromLatin1(entry ? entry->typeName() : ""))),
-             key, keyType);
+    openItem(className(itemType), key, keyType);
     return true;
 }
 

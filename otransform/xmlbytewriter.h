@@ -28,6 +28,9 @@ public:
     // A plain attribute of the root element, in its start tag; set before
     // the reader begins.
     void setRootAttribute(const QString& name, const QString& value);
+    // Room for this many bytes before the buffer grows, set before the
+    // reader begins; without it the buffer starts at a few kilobytes.
+    void reserve(int bytes);
     // What has been written; the writer starts again empty.
     QByteArray take();
 
@@ -55,7 +58,9 @@ private:
     };
     // An element whose end tag is still to come.
     struct Open {
-        QByteArray name;
+        // In one of the name caches (whose entries stay where they are) or
+        // m_rootName.
+        const QByteArray* name;
         // Where its bytes begin, and whether its parent had no child before
         // it: an element left out goes back to both.
         int start;
@@ -71,6 +76,8 @@ private:
     const Name& propertyName(const QString& property);
     // A collection's item name as it stands, encoded once.
     const Name& itemName(const QString& name);
+    // The policy's name of an item's class, for items that have no name.
+    const Name& className(Descriptor type);
     // "<name" at the depth of the next element, after closing the parent's
     // start tag; the element stays open.
     void open(const QByteArray& name);
@@ -88,6 +95,8 @@ private:
     QVector<Open> m_open;
     QHash<QString, Name> m_propertyNames;
     QHash<QString, Name> m_itemNames;
+    QHash<Descriptor, Name> m_classNames;
+    QByteArray m_rootName;
     QString m_rootAttributeName;
     QString m_rootAttributeValue;
 };
