@@ -10,7 +10,9 @@ namespace Transform {
 namespace {
 // The saved DOM's layout: one space per level.
 const int kIndent = 1;
-// Where the buffer starts unless reserved; it doubles when full.
+// Where the buffer starts; it doubles when full. Starting it at the size of
+// the previous body (a save request is about 40 KB) measured slower in a
+// full sync than these few doublings.
 const int kInitialBytes = 4096;
 } // namespace
 
@@ -23,11 +25,6 @@ XmlByteWriter::XmlByteWriter(const Types& types, const NamingPolicy& policy,
 void XmlByteWriter::setRootAttribute(const QString& name, const QString& value) {
     m_rootAttributeName = name;
     m_rootAttributeValue = value;
-}
-
-void XmlByteWriter::reserve(int bytes) {
-    if (bytes > m_sink.bytes.size())
-        m_sink.bytes.resize(bytes);
 }
 
 QByteArray XmlByteWriter::take() {

@@ -28,9 +28,6 @@ public:
     // A plain attribute of the root element, in its start tag; set before
     // the reader begins.
     void setRootAttribute(const QString& name, const QString& value);
-    // Room for this many bytes before the buffer grows, set before the
-    // reader begins; without it the buffer starts at a few kilobytes.
-    void reserve(int bytes);
     // What has been written; the writer starts again empty.
     QByteArray take();
 

@@ -314,16 +314,9 @@ QByteArray XMLhandler::createBodyFromObject(const QObject* object,
     const QPair<QString, QString> attribute = rootAttributeParts(rootAttribute);
     if (!attribute.first.isEmpty() && policy.propertyToName(rootName) == rootName)
         writer.setRootAttribute(attribute.first, attribute.second);
-    // A thread posts runs of bodies of one size (a save per exercise): its
-    // buffer starts at the size of the thread's last body, not growing
-    // through every size up to it.
-    thread_local int lastBodySize = 0;
-    writer.reserve(lastBodySize + lastBodySize / 8);
     Transform::ObjectReader reader(types, writer);
     reader.read(rootName, object);
-    QByteArray body = writer.take();
-    lastBodySize = body.size();
-    return body;
+    return writer.take();
 }
 
 QObject* XMLhandler::createObjectFromDom(const QString& /*name*/, QObject* target,
