@@ -304,8 +304,7 @@ void BM_Stage_DomToText(benchmark::State& state) {
 }
 
 void BM_Stage_ObjectsToBytes(benchmark::State& state) {
-    measure(state, "objects to bytes", "",
-            [] { benchmark::DoNotOptimize(toBytes(source())); });
+    measure(state, "objects to bytes", "", [] { benchmark::DoNotOptimize(toBytes(source())); });
 }
 
 void BM_Stage_TextToDom(benchmark::State& state) {

@@ -61,7 +61,8 @@ const XmlByteWriter::Name& XmlByteWriter::className(Descriptor type) {
     if (known == m_classNames.cend()) {
         const MetaClass* entry = m_types.metaClass(type);
         known = m_classNames.insert(
-            type, encoded(m_policy.classToName(QString::fromLatin1(entry ? entry->typeName() : ""))));
+            type,
+            encoded(m_policy.classToName(QString::fromLatin1(entry ? entry->typeName() : ""))));
     }
     return known.value();
 }

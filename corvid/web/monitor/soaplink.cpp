@@ -43,9 +43,9 @@ Object::CorvidParams SoapLink::header() const {
 
 void SoapLink::post(int operation, const QObject& request) const {
     const Transform::CaseDashNamingPolicy policy;
-    const QByteArray body = XMLhandler().createBodyFromObject(
-        &request, *m_provider->types(), policy,
-        QStringLiteral("xmlns=") + m_provider->soapNamespace());
+    const QByteArray body =
+        XMLhandler().createBodyFromObject(&request, *m_provider->types(), policy,
+                                          QStringLiteral("xmlns=") + m_provider->soapNamespace());
     const Operation& op = m_operations.at(operation);
     m_provider->executeRequest(op.requestName, op.action, body);
 }

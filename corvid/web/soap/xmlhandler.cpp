@@ -180,8 +180,7 @@ private:
     bool write(const QDomNode& node, int depth) {
         if (node.isText() && node.nodeType() == QDomNode::TextNode) {
             const QDomNode parent = node.parentNode();
-            m_out.escaped(node.nodeValue(), !(!parent.isNull() && parent.isElement()), false,
-                          true);
+            m_out.escaped(node.nodeValue(), !(!parent.isNull() && parent.isElement()), false, true);
             return true;
         }
         if (!node.isElement())
@@ -300,8 +299,7 @@ void XMLhandler::createElementFromObject(const QObject* object, QDomDocument& do
         root.setAttribute(attribute.first, attribute.second);
 }
 
-QByteArray XMLhandler::createBodyFromObject(const QObject* object,
-                                            const Transform::Types& types,
+QByteArray XMLhandler::createBodyFromObject(const QObject* object, const Transform::Types& types,
                                             const Transform::NamingPolicy& policy,
                                             const QString& rootAttribute) {
     if (!object)
