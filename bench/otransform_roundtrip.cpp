@@ -8,6 +8,7 @@
 #include "otransform/objectreader.h"
 #include "otransform/objectwriter.h"
 #include "otransform/tests/support.h"
+#include "otransform/xmlbytewriter.h"
 #include "timing.h"
 
 #include <benchmark/benchmark.h>
@@ -129,6 +130,17 @@ QDomDocument* toDocument(const Exercise& e) {
     Transform::ObjectReader reader(*model().schema.types, writer);
     reader.read("exercise", &e);
     return writer.detach();
+}
+
+// The request bodies' way: the same document's saved bytes, written
+// without the DOM.
+QByteArray toBytes(const Exercise& e) {
+    const Transform::CaseDashNamingPolicy policy;
+    Transform::XmlByteWriter writer(*model().schema.types, policy,
+                                    Transform::DomWriter::Options(QFlag(0x212)));
+    Transform::ObjectReader reader(*model().schema.types, writer);
+    reader.read("exercise", &e);
+    return writer.take();
 }
 
 void fromDocument(const QDomDocument& document, Exercise& e) {
@@ -277,7 +289,8 @@ void BM_Mapping_RoundTrip(benchmark::State& state) {
 }
 
 // The stages of the mapping, to show where its time goes: the library's
-// walks on one side, Qt's DOM (serialising and parsing) on the other.
+// walks on one side, Qt's DOM (serialising and parsing) on the other; and
+// the walk written straight as bytes, as request bodies are.
 void BM_Stage_ObjectsToDom(benchmark::State& state) {
     measure(state, "objects to DOM", "", [] {
         std::unique_ptr<QDomDocument> document(toDocument(source()));
@@ -288,6 +301,10 @@ void BM_Stage_ObjectsToDom(benchmark::State& state) {
 void BM_Stage_DomToText(benchmark::State& state) {
     std::unique_ptr<QDomDocument> document(toDocument(source()));
     measure(state, "DOM to text", "", [&] { benchmark::DoNotOptimize(document->toString(-1)); });
+}
+
+void BM_Stage_ObjectsToBytes(benchmark::State& state) {
+    measure(state, "objects to bytes", "", [] { benchmark::DoNotOptimize(toBytes(source())); });
 }
 
 void BM_Stage_TextToDom(benchmark::State& state) {
@@ -317,8 +334,9 @@ bool sameWork() {
     Exercise byMapping, byHand;
     mappingRead(mapped, byMapping);
     handRead(mapped, byHand);
+    std::unique_ptr<QDomDocument> document(toDocument(source()));
     return byMapping.sampleList.size() == kSamples && mappingWrite(byMapping) == mapped &&
-           handWrite(byHand) == mapped;
+           handWrite(byHand) == mapped && toBytes(source()) == document->toByteArray(1);
 }
 
 } // namespace Bench
@@ -332,6 +350,7 @@ BENCHMARK(Bench::BM_Baseline_Read)->Unit(benchmark::kMillisecond);
 BENCHMARK(Bench::BM_Mapping_Read)->Unit(benchmark::kMillisecond);
 BENCHMARK(Bench::BM_Stage_ObjectsToDom)->Unit(benchmark::kMillisecond);
 BENCHMARK(Bench::BM_Stage_DomToText)->Unit(benchmark::kMillisecond);
+BENCHMARK(Bench::BM_Stage_ObjectsToBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Bench::BM_Stage_TextToDom)->Unit(benchmark::kMillisecond);
 BENCHMARK(Bench::BM_Stage_DomToObjects)->Unit(benchmark::kMillisecond);
 

@@ -61,7 +61,9 @@ QList<T>* curve(double base, double step) {
     return list;
 }
 
-QDomDocument saveBody() {
+// The request body as the program posts it, written straight from the
+// objects.
+QByteArray saveBody() {
     const Transform::Types& types = *Common::getTransformTypes();
     Corvid::Object::Samples samples;
     samples.setHeartRate(curve<quint8>(100, 1));
@@ -76,11 +78,9 @@ QDomDocument saveBody() {
         Common::createCorvidParams(QStringLiteral("ESN"), QStringLiteral("Ibis")));
     request.setCorvidParams(*header);
     request.setExercises({exercise});
-    QDomDocument body;
     const Transform::CaseDashNamingPolicy policy;
-    XMLhandler().createElementFromObject(&request, body, types, policy,
-                                         QStringLiteral("xmlns=%1").arg(AppSettings::soapNamespace()));
-    return body;
+    return XMLhandler().createBodyFromObject(
+        &request, types, policy, QStringLiteral("xmlns=%1").arg(AppSettings::soapNamespace()));
 }
 
 template <typename F>
@@ -97,11 +97,10 @@ void measure(benchmark::State& state, const std::string& name, const std::string
 class RawRoundTrip {
 public:
     RawRoundTrip() : m_service(server()) {
-        QDomDocument body = saveBody();
         SoapProvider transport(nullptr);
         transport.resetEnvelope();
         QByteArray envelope = transport.envelope();
-        envelope.replace("MESSAGEBODY", body.toByteArray(1));
+        envelope.replace("MESSAGEBODY", saveBody());
         const QString action = AppSettings::soapNamespace() + QStringLiteral("ExercisesSaveTask");
         m_request = "POST " + AppSettings::soapPath().toLatin1() +
                     " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(m_service.port()) +
@@ -148,7 +147,7 @@ public:
           m_responseType(m_types.descriptor("Corvid::Soap::Requests::ExerciseSaveTaskResponse")) {}
 
     bool operator()() {
-        QDomDocument body = saveBody();
+        const QByteArray body = saveBody();
         QEventLoop loop;
         bool ok = false;
         const auto ready = QObject::connect(

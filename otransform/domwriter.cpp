@@ -3,50 +3,13 @@
 
 #include "otransform/namingpolicy.h"
 #include "otransform/types.h"
-#include "otransform/valueconverter.h"
-
-#include <QDebug>
+#include "otransform/xmltext.h"
 
 namespace Transform {
 
 namespace {
 const QString kIndex = QStringLiteral("index");
 const QString kSchemaInstance = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
-
-// XML 1.0 allows tab, line feed, carriage return, everything from U+0020 up to
-// U+FFFD except lone surrogates, and the supplementary planes. A document
-// holding anything else is refused as a whole by strict readers.
-bool allowedInXml(const QString& text, int at) {
-    const QChar c = text.at(at);
-    const ushort u = c.unicode();
-    if (c.isHighSurrogate())
-        return at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
-    if (c.isLowSurrogate())
-        return at > 0 && text.at(at - 1).isHighSurrogate();
-    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xFFFD);
-}
-
-// The text without the characters XML forbids; what is left out is logged
-// by count and element, never by content (texts may be account data).
-QString xmlText(const QString& text, const QString& element) {
-    QString kept;
-    int dropped = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        if (allowedInXml(text, i)) {
-            if (dropped)
-                kept.append(text.at(i));
-        } else {
-            if (!dropped)
-                kept = text.left(i);
-            ++dropped;
-        }
-    }
-    if (!dropped)
-        return text;
-    qWarning() << "Transform::DomWriter: left out" << dropped
-               << "characters that XML does not allow from the text of" << element;
-    return kept.isNull() ? QString(QLatin1String("")) : kept;
-}
 } // namespace
 
 DomWriter::DomWriter(const Types& types) : DomWriter(types, defaultOptions()) {}
@@ -106,12 +69,7 @@ QDomElement DomWriter::createValueElement(const QString& name, Descriptor) {
 }
 
 QString DomWriter::text(const QVariant& value, Descriptor type, const QString& element) const {
-    // An unset character converts to U+0000; its empty text reads back unset.
-    if (value.userType() == QMetaType::QChar && value.value<QChar>().isNull())
-        return QString(QLatin1String(""));
-    const ValueConverter* converter = m_types.converter(type);
-    const QString content = converter ? converter->toString(value) : value.toString();
-    return content.isNull() ? content : xmlText(content, element);
+    return xmlValueText(m_types, value, type, element);
 }
 
 void DomWriter::close(bool removeWhenEmpty) {

@@ -5,13 +5,15 @@
 // same. The first round may still change the tree on purpose: flags are
 // written with every key that shares a bit with the value, and the default
 // options write an absent text as an empty element, which reads back as an
-// empty text.
+// empty text. The byte writer, which writes request bodies without the DOM,
+// must give the bytes of the DOM writer's document saved, for every tree.
 #include "otransform/domreader.h"
 #include "otransform/domwriter.h"
 #include "otransform/namingpolicy.h"
 #include "otransform/objectreader.h"
 #include "otransform/objectwriter.h"
 #include "otransform/tests/fixture.h"
+#include "otransform/xmlbytewriter.h"
 
 #include <QCoreApplication>
 #include <QXmlStreamReader>
@@ -51,6 +53,22 @@ void fail(const char* what, const QString& first, const QString& second) {
     std::abort();
 }
 
+void expectTheBytesOfTheSavedDocument(const QObject* object, int options) {
+    Transform::DomWriter dom(Fixture::types(), policy(),
+                             Transform::DomWriter::Options(QFlag(options)));
+    Transform::ObjectReader domReader(Fixture::types(), dom);
+    domReader.read("message", object);
+    const QByteArray saved = dom.document()->toByteArray(1);
+    Transform::XmlByteWriter direct(Fixture::types(), policy(),
+                                    Transform::DomWriter::Options(QFlag(options)));
+    Transform::ObjectReader directReader(Fixture::types(), direct);
+    directReader.read("message", object);
+    const QByteArray written = direct.take();
+    if (written != saved)
+        fail("the byte writer differs from the saved document", QString::fromUtf8(saved),
+             QString::fromUtf8(written));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -66,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::unique_ptr<Fixture::Message> first = read(document);
     for (const int options : {0x212, 0x111}) {
+        expectTheBytesOfTheSavedDocument(first.get(), options);
         std::unique_ptr<Fixture::Message> tree;
         QString last;
         for (int round = 0; round < 3; ++round) {

@@ -43,13 +43,11 @@ Object::CorvidParams SoapLink::header() const {
 
 void SoapLink::post(int operation, const QObject& request) const {
     const Transform::CaseDashNamingPolicy policy;
-    QDomDocument document;
-    XMLhandler handler;
-    handler.createElementFromObject(&request, document, *m_provider->types(), policy,
-                                    QStringLiteral("xmlns=") + m_provider->soapNamespace());
+    const QByteArray body =
+        XMLhandler().createBodyFromObject(&request, *m_provider->types(), policy,
+                                          QStringLiteral("xmlns=") + m_provider->soapNamespace());
     const Operation& op = m_operations.at(operation);
-    m_provider->executeRequest(op.requestName, op.action, document);
-    document.clear();
+    m_provider->executeRequest(op.requestName, op.action, body);
 }
 
 int SoapLink::match(const QString& pendingRequestName) const {

@@ -59,7 +59,11 @@ DataTransferProvider::~DataTransferProvider() {
 void DataTransferProvider::executeRequest(const QString& requestName, const QString& soapAction,
                                           QDomDocument& body) {
     // Serialised once: for the log and for the envelope.
-    const QByteArray serialised = XMLhandler::serialise(body, 1);
+    executeRequest(requestName, soapAction, XMLhandler::serialise(body, 1));
+}
+
+void DataTransferProvider::executeRequest(const QString& requestName, const QString& soapAction,
+                                          const QByteArray& serialised) {
     AppLog::write(2, QStringLiteral("Sending request %0 request to server. Request size %1.")
                          .arg(requestName)
                          .arg(serialised.size()));

@@ -8,6 +8,7 @@
 #include "corvid/ground/states.h"
 #include "otransform/types.h"
 
+#include <QByteArray>
 #include <QDomDocument>
 #include <QNetworkReply>
 #include <QObject>
@@ -32,6 +33,9 @@ public:
     // Posts one request; the outcome arrives as one of the two signals.
     void executeRequest(const QString& requestName, const QString& soapAction,
                         QDomDocument& body);
+    // The same with the body already serialised with indentation 1.
+    void executeRequest(const QString& requestName, const QString& soapAction,
+                        const QByteArray& serialisedBody);
 
     // The service namespace: SOAPActions are this followed by the operation
     // word; request bodies carry "xmlns=" + this as root attribute.

@@ -49,12 +49,10 @@ void LoginChecker::checkLogin(const QString& esn, const QString& wristUnitName,
     request.setCorvidParams(*header);
     request.setClientData(Common::createClientData());
 
-    QDomDocument body;
     const Transform::CaseDashNamingPolicy policy;
-    XMLhandler().createElementFromObject(&request, body, *types, policy,
-                                         QStringLiteral("xmlns=%1").arg(m_provider->soapNamespace()));
+    const QByteArray body = XMLhandler().createBodyFromObject(
+        &request, *types, policy, QStringLiteral("xmlns=%1").arg(m_provider->soapNamespace()));
     m_provider->executeRequest(QLatin1String(requestName), soapAction, body);
-    body.clear();
 }
 
 void LoginChecker::SLOT_processResponse(QString pendingRequestName, QDomDocument domResponse) {

@@ -7,6 +7,8 @@
 #include "otransform/domwriter.h"
 #include "otransform/objectreader.h"
 #include "otransform/objectwriter.h"
+#include "otransform/xmlbytes.h"
+#include "otransform/xmlbytewriter.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -14,8 +16,6 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
-#include <charconv>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -152,42 +152,6 @@ int writtenDeclarationLength() {
            DomUtf8Codec::instance()->name().size();
 }
 
-// Where the direct writer puts its bytes: one buffer, grown as it fills...
-struct ByteSink {
-    QByteArray bytes;
-    int used = 0;
-
-    char* room(int count) {
-        if (used + count > bytes.size())
-            bytes.resize(qMax(used + count, bytes.size() * 2));
-        char* at = bytes.data() + used;
-        used += count;
-        return at;
-    }
-    void put(char c) { *room(1) = c; }
-    void put(const char* text, int count) { std::memcpy(room(count), text, size_t(count)); }
-    // UTF-16 units below 0x80, one byte each.
-    void ascii(const ushort* text, int count) {
-        char* at = room(count);
-        for (int i = 0; i < count; ++i)
-            at[i] = char(text[i]);
-    }
-    void repeat(char c, int count) { std::memset(room(count), c, size_t(count)); }
-    QByteArray take() {
-        bytes.truncate(used);
-        return std::move(bytes);
-    }
-};
-
-// ... or only their count.
-struct CountingSink {
-    qint64 used = 0;
-    void put(char) { ++used; }
-    void put(const char*, int count) { used += count; }
-    void ascii(const ushort*, int count) { used += count; }
-    void repeat(char, int count) { used += count; }
-};
-
 // Writes, for a document of elements, plain attributes and texts, the bytes
 // QDom's save writes through a UTF-8 stream: the same indentation and line
 // ends, the same escapes (the same character references where the codec
@@ -200,7 +164,7 @@ struct CountingSink {
 template <typename Sink>
 class DirectDomWriter {
 public:
-    DirectDomWriter(Sink& sink, int indent) : m_sink(sink), m_indent(indent) {}
+    DirectDomWriter(Sink& sink, int indent) : m_out(sink, indent) {}
 
     // False when the document holds what this writer leaves to Qt.
     bool write(const QDomDocument& document) {
@@ -208,7 +172,7 @@ public:
             if (!write(node, 0))
                 return false;
         }
-        flushSurrogate();
+        m_out.flushSurrogate();
         return true;
     }
 
@@ -216,7 +180,7 @@ private:
     bool write(const QDomNode& node, int depth) {
         if (node.isText() && node.nodeType() == QDomNode::TextNode) {
             const QDomNode parent = node.parentNode();
-            escaped(node.nodeValue(), !(!parent.isNull() && parent.isElement()), false, true);
+            m_out.escaped(node.nodeValue(), !(!parent.isNull() && parent.isElement()), false, true);
             return true;
         }
         if (!node.isElement())
@@ -226,28 +190,28 @@ private:
             return false;
         const QDomNode previous = node.previousSibling();
         if (!(!previous.isNull() && previous.isText()))
-            indentation(depth);
+            m_out.indentation(depth);
         const QString name = element.tagName();
-        put("<");
-        ascii(name);
+        m_out.put("<");
+        m_out.ascii(name);
         const QDomNamedNodeMap attributes = element.attributes();
         for (int i = 0, count = attributes.count(); i < count; ++i) {
             const QDomAttr attribute = attributes.item(i).toAttr();
             if (!attribute.namespaceURI().isNull())
                 return false;
-            put(" ");
-            ascii(attribute.name());
-            put("=\"");
-            escaped(attribute.value(), true, true, false);
-            put("\"");
+            m_out.put(" ");
+            m_out.ascii(attribute.name());
+            m_out.put("=\"");
+            m_out.escaped(attribute.value(), true, true, false);
+            m_out.put("\"");
         }
         const QDomNode first = node.firstChild();
         if (first.isNull()) {
-            put("/>");
+            m_out.put("/>");
         } else {
-            put(">");
+            m_out.put(">");
             if (!first.isText())
-                lineEnd();
+                m_out.lineEnd();
             QDomNode last;
             for (QDomNode child = first; !child.isNull(); child = child.nextSibling()) {
                 if (!write(child, depth + 1))
@@ -255,133 +219,26 @@ private:
                 last = child;
             }
             if (!last.isText())
-                indentation(depth);
-            put("</");
-            ascii(name);
-            put(">");
+                m_out.indentation(depth);
+            m_out.put("</");
+            m_out.ascii(name);
+            m_out.put(">");
         }
         const QDomNode next = node.nextSibling();
         if (!(!next.isNull() && next.isText()))
-            lineEnd();
+            m_out.lineEnd();
         return true;
     }
 
-    void indentation(int depth) {
-        flushSurrogate();
-        m_sink.repeat(' ', m_indent < 1 ? 0 : depth * m_indent);
-    }
-    void lineEnd() {
-        if (m_indent != -1)
-            unit('\n');
-    }
-    // Names are written as they are.
-    void ascii(const QString& text) { units(text.utf16(), text.size()); }
-
-    void units(const ushort* text, int count) {
-        for (int i = 0; i < count; ++i)
-            unit(text[i]);
-    }
-
-    void reference(ushort code) {
-        char digits[8];
-        const std::to_chars_result written =
-            std::to_chars(digits, digits + sizeof digits, code, 16);
-        unit('&');
-        unit('#');
-        unit('x');
-        for (const char* d = digits; d != written.ptr; ++d)
-            unit(ushort(*d));
-        unit(';');
-    }
-
-    // QDom's escapes: "<" and "&" always, '"' where asked, ">" after "]]",
-    // tab, line feed and carriage return as references in attribute values,
-    // and carriage return in texts; a character the codec cannot encode as
-    // a reference.
-    void escaped(const QString& text, bool quotes, bool attributeValue, bool carriageReturns) {
-        const ushort* const chars = text.utf16();
-        const int size = text.size();
-        for (int i = 0; i < size; ++i) {
-            // Printable ASCII that needs no escape goes out a run at a time.
-            int run = i;
-            while (run < size && chars[run] >= 0x20 && chars[run] < 0x7f && chars[run] != '<' &&
-                   chars[run] != '&' && chars[run] != '>' && chars[run] != '"')
-                ++run;
-            if (run > i) {
-                flushSurrogate();
-                m_sink.ascii(chars + i, run - i);
-                i = run;
-                if (i == size)
-                    break;
-            }
-            const ushort c = chars[i];
-            if (c == '<') {
-                put("&lt;");
-            } else if (quotes && c == '"') {
-                put("&quot;");
-            } else if (c == '&') {
-                put("&amp;");
-            } else if (c == '>' && i >= 2 && chars[i - 1] == ']' && chars[i - 2] == ']') {
-                put("&gt;");
-            } else if (attributeValue && (c == 0xA || c == 0xD || c == 0x9)) {
-                reference(c);
-            } else if (carriageReturns && c == 0xD) {
-                put("&#xd;");
-            } else if (QChar::isSurrogate(c) && !DomUtf8Codec::instance()->canEncode(QChar(c))) {
-                reference(c);
-            } else {
-                unit(c);
-            }
-        }
-    }
-
-    template <int N>
-    void put(const char (&text)[N]) {
-        flushSurrogate();
-        m_sink.put(text, N - 1);
-    }
-
-    // One UTF-16 unit as UTF-8; a high surrogate waits for its low one.
-    void unit(ushort c) {
-        if (m_high) {
-            if (QChar::isLowSurrogate(c)) {
-                const uint code = QChar::surrogateToUcs4(m_high, c);
-                m_high = 0;
-                const char bytes[4] = {
-                    char(0xf0 | (code >> 18)), char(0x80 | ((code >> 12) & 0x3f)),
-                    char(0x80 | ((code >> 6) & 0x3f)), char(0x80 | (code & 0x3f))};
-                m_sink.put(bytes, 4);
-                return;
-            }
-            flushSurrogate();
-        }
-        if (c < 0x80) {
-            m_sink.put(char(c));
-        } else if (c < 0x800) {
-            const char bytes[2] = {char(0xc0 | (c >> 6)), char(0x80 | (c & 0x3f))};
-            m_sink.put(bytes, 2);
-        } else if (QChar::isHighSurrogate(c)) {
-            m_high = c;
-        } else if (QChar::isLowSurrogate(c)) {
-            m_sink.put('?');
-        } else {
-            const char bytes[3] = {char(0xe0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3f)),
-                                   char(0x80 | (c & 0x3f))};
-            m_sink.put(bytes, 3);
-        }
-    }
-    // A high surrogate that no low one followed.
-    void flushSurrogate() {
-        if (m_high) {
-            m_high = 0;
-            m_sink.put('?');
-        }
-    }
-
-    Sink& m_sink;
-    const int m_indent;
-    ushort m_high = 0;
+    Transform::XmlBytes<Sink> m_out;
 };
+
+// The root attribute "name=value" of a request as its two parts; the
+// value ends at a second "=". No name, no attribute.
+QPair<QString, QString> rootAttributeParts(const QString& rootAttribute) {
+    const QStringList parts = rootAttribute.split(QLatin1Char('='));
+    return {parts.value(0), parts.value(1)};
+}
 
 } // namespace
 
@@ -389,9 +246,9 @@ QByteArray XMLhandler::serialise(const QDomDocument& document, int indent) {
     if (!savesAsTheDomDoes(document))
         return document.toByteArray(indent);
     {
-        ByteSink sink;
+        Transform::XmlByteSink sink;
         sink.bytes.resize(4096);
-        if (DirectDomWriter<ByteSink>(sink, indent).write(document))
+        if (DirectDomWriter<Transform::XmlByteSink>(sink, indent).write(document))
             return sink.take();
     }
     QString text;
@@ -406,8 +263,8 @@ qint64 XMLhandler::serialisedSize(const QDomDocument& document, int indent) {
     if (!savesAsTheDomDoes(document))
         return document.toByteArray(indent).size();
     {
-        CountingSink sink;
-        if (DirectDomWriter<CountingSink>(sink, indent).write(document))
+        Transform::XmlByteCounter sink;
+        if (DirectDomWriter<Transform::XmlByteCounter>(sink, indent).write(document))
             return sink.used;
     }
     SerialisedSizeCounter counter;
@@ -434,16 +291,30 @@ void XMLhandler::createElementFromObject(const QObject* object, QDomDocument& do
         document = *rendered;
         delete rendered;
     }
-    if (rootAttribute.isEmpty())
-        return;
-    const QStringList parts = rootAttribute.split(QLatin1Char('='));
-    const QString name = parts.value(0);
-    const QString value = parts.value(1);
-    if (name.isEmpty())
+    const QPair<QString, QString> attribute = rootAttributeParts(rootAttribute);
+    if (attribute.first.isEmpty())
         return;
     QDomElement root = document.firstChildElement(rootName);
     if (!root.isNull())
-        root.setAttribute(name, value);
+        root.setAttribute(attribute.first, attribute.second);
+}
+
+QByteArray XMLhandler::createBodyFromObject(const QObject* object, const Transform::Types& types,
+                                            const Transform::NamingPolicy& policy,
+                                            const QString& rootAttribute) {
+    if (!object)
+        return QByteArray();
+    Transform::XmlByteWriter writer(types, policy,
+                                    Transform::DomWriter::Options(QFlag(requestOptions)));
+    const QString rootName = policy.propertyToName(object->objectName());
+    // The document's root is named once more by the policy; the attribute
+    // goes where createElementFromObject finds the root under the first name.
+    const QPair<QString, QString> attribute = rootAttributeParts(rootAttribute);
+    if (!attribute.first.isEmpty() && policy.propertyToName(rootName) == rootName)
+        writer.setRootAttribute(attribute.first, attribute.second);
+    Transform::ObjectReader reader(types, writer);
+    reader.read(rootName, object);
+    return writer.take();
 }
 
 QObject* XMLhandler::createObjectFromDom(const QString& /*name*/, QObject* target,

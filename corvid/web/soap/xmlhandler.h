@@ -39,6 +39,13 @@ public:
                                  const Transform::NamingPolicy& policy,
                                  const QString& rootAttribute);
 
+    // The bytes that serialise(document, 1) gives for the document that
+    // createElementFromObject renders, written straight from the object
+    // without building the document; empty for no object.
+    QByteArray createBodyFromObject(const QObject* object, const Transform::Types& types,
+                                    const Transform::NamingPolicy& policy,
+                                    const QString& rootAttribute);
+
     // Fills `target` from the document's element of the class `descriptor`
     // names; `name` serves the log only. Returns the target.
     QObject* createObjectFromDom(const QString& name, QObject* target,

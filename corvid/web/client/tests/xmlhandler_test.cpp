@@ -306,6 +306,98 @@ TEST(XMLhandlerTest, WritesEveryTextAndAttributeAsTheDomDoes) {
     }
 }
 
+// Every character class the escapes, the UTF-8 and the filter of XML's
+// characters treat apart, with a pair of surrogates and lone ones.
+QString awkwardText() {
+    return QStringLiteral("a<b>&c\"d'e]]>f\r\ng\th") + QChar(0x1) + QChar(0x7f) + QChar(0xe9) +
+           QChar(0x6f22) + QChar(0xfffe) + QChar(0xd83d) + QChar(0xde00) + QChar(0xde00) +
+           QStringLiteral("z") + QChar(0xd83d);
+}
+
+// The body bytes written straight from the request are those of the
+// document createElementFromObject renders, saved as the transport saves
+// it: for awkward texts, empty and null values, empty child objects and
+// collections, list items and every form of the root attribute.
+TEST(XMLhandlerTest, WritesARequestBodyAsItsDocumentSaves) {
+    const QString awkward = awkwardText();
+    const int twentyFour = 24;
+    const double half = 0.5;
+    const double kilometre = 1000;
+
+    Corvid::Soap::Requests::ClientCheckTaskRequest emptyCheck;
+
+    Corvid::Soap::Requests::ClientCheckTaskRequest check;
+    Corvid::Object::Authentication authentication;
+    authentication.setEmail(awkward);
+    authentication.setPassword(QStringLiteral(""));
+    Corvid::Object::CorvidParams header;
+    header.setAuthentication(authentication);
+    header.setWristUnitName(awkward);
+    header.setTimeFormat(Corvid::Nullable<int>(&twentyFour));
+    header.setWatchTime(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 5), Qt::UTC));
+    check.setCorvidParams(header);
+    Corvid::Object::ClientData data;
+    data.setClientName(awkward);
+    data.setUpdateUrl(QStringLiteral(""));
+    check.setClientData(data);
+
+    Corvid::Soap::Requests::ExerciseSaveTaskRequest noExercises;
+
+    Corvid::Soap::Requests::ExerciseSaveTaskRequest save;
+    save.setCorvidParams(header);
+    Corvid::Object::Samples samples;
+    samples.setHeartRate(new QList<quint8>{100, 0, 255});
+    samples.setSpeed(new QList<double>{0.1, 1e-7, 12345.678901234567});
+    samples.setAltitude(new QList<double>{});
+    Corvid::Object::SamplesInfo samplesInfo(samples);
+    samplesInfo.setNote(awkward);
+    Corvid::Object::Exercises::Exercise exercise;
+    exercise.setSamples(samplesInfo);
+    exercise.setCalories(-1);
+    exercise.setDistance(Corvid::Nullable<double>(&half));
+    exercise.setEquipmentShortName(QStringLiteral(""));
+    exercise.setSingleSportShortName(awkward);
+    Corvid::Object::Lap lap;
+    lap.setDistance(Corvid::Nullable<double>(&kilometre));
+    exercise.setLaps({lap, Corvid::Object::Lap()});
+    auto* sport = new Corvid::Object::Sports::Sport();
+    sport->setName(awkward);
+    exercise.setSport(sport);
+    save.setExercises({exercise, Corvid::Object::Exercises::Exercise()});
+
+    // Each with a piece that shows the object was written, not left out.
+    const struct {
+        const char* what;
+        const QObject* request;
+        QByteArray holds;
+    } requests[] = {
+        {"client check, nothing set", &emptyCheck, "<client-check-task-request"},
+        {"client check", &check, "<client-name>a&lt;b>&amp;c\"d'e]]&gt;f&#xd;\ng\th\x7f\xc3\xa9"},
+        {"exercise save, no exercises", &noExercises, "<exercises/>"},
+        {"exercise save", &save, "index=\"1\""},
+    };
+    const QString attributes[] = {
+        QString(),
+        QStringLiteral("xmlns=urn:a&b<\"c\"\t>\r\n"),
+        QStringLiteral("xmlns=a=b"),
+        QStringLiteral("=unnamed"),
+    };
+    const Transform::CaseDashNamingPolicy policy;
+    for (const auto& r : requests) {
+        for (const QString& attribute : attributes) {
+            SCOPED_TRACE(testing::Message() << r.what << ", " << attribute.toStdString());
+            QDomDocument document;
+            XMLhandler().createElementFromObject(r.request, document, model(), policy, attribute);
+            const QByteArray saved = XMLhandler::serialise(document, 1);
+            EXPECT_EQ(saved, document.toByteArray(1));
+            EXPECT_TRUE(saved.contains(r.holds)) << saved.constData();
+            EXPECT_EQ(XMLhandler().createBodyFromObject(r.request, model(), policy, attribute),
+                      saved);
+        }
+    }
+    EXPECT_TRUE(XMLhandler().createBodyFromObject(nullptr, model(), policy, QString()).isEmpty());
+}
+
 TEST(XMLhandlerTest, FindsTheFirstNodeOfANameInDocumentOrder) {
     QDomDocument fault;
     ASSERT_TRUE(XMLhandler().parseDocument(
