@@ -3,7 +3,78 @@
 
 #include <QStringList>
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+
 namespace Transform {
+
+QString doubleText(double value) {
+    // Qt writes a negative zero as "0".
+    if (value == 0)
+        return QStringLiteral("0");
+    // Normal numbers only: a subnormal one has fewer bits than 15 digits need.
+    if (std::isfinite(value) && std::fabs(value) >= std::numeric_limits<double>::min()) {
+        // The shortest digits that read back as the value: with at most 15
+        // of them they are also the value rounded to 15 digits, since no
+        // other 15-digit decimal lies as near (a double's spacing is far
+        // finer than theirs).
+        char shortest[32];
+        const std::to_chars_result written = std::to_chars(
+            shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
+        const char* c = shortest;
+        const bool negative = *c == '-';
+        if (negative)
+            ++c;
+        char digits[20];
+        int count = 0;
+        for (; c != written.ptr && *c != 'e'; ++c) {
+            if (*c != '.' && count < int(sizeof digits))
+                digits[count++] = *c;
+        }
+        int exponent = 0;
+        std::from_chars(c + 1 + (c[1] == '+'), written.ptr, exponent);
+        if (count <= 15) {
+            // Laid out as printf's and Qt's "%g": the exponent form below
+            // 1e-4 and from 1e15, with at least two exponent digits.
+            char out[40];
+            int n = 0;
+            if (negative)
+                out[n++] = '-';
+            if (exponent < -4 || exponent >= 15) {
+                out[n++] = digits[0];
+                if (count > 1) {
+                    out[n++] = '.';
+                    for (int i = 1; i < count; ++i)
+                        out[n++] = digits[i];
+                }
+                out[n++] = 'e';
+                out[n++] = exponent < 0 ? '-' : '+';
+                const int magnitude = exponent < 0 ? -exponent : exponent;
+                if (magnitude < 10)
+                    out[n++] = '0';
+                n = int(std::to_chars(out + n, out + sizeof out, magnitude).ptr - out);
+            } else if (exponent >= 0) {
+                for (int i = 0; i <= exponent; ++i)
+                    out[n++] = i < count ? digits[i] : '0';
+                if (count > exponent + 1) {
+                    out[n++] = '.';
+                    for (int i = exponent + 1; i < count; ++i)
+                        out[n++] = digits[i];
+                }
+            } else {
+                out[n++] = '0';
+                out[n++] = '.';
+                for (int i = 0; i < -exponent - 1; ++i)
+                    out[n++] = '0';
+                for (int i = 0; i < count; ++i)
+                    out[n++] = digits[i];
+            }
+            return QString::fromLatin1(out, n);
+        }
+    }
+    return QString::number(value, 'g', 15);
+}
 
 QString NullableConverter<int, QMetaType::Int>::toString(const QVariant& value) const {
     if (!value.isValid() || value.userType() != m_nullableType)

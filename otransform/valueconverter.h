@@ -36,12 +36,17 @@ public:
     }
 };
 
+// The text QString::number(value, 'g', 15) gives: 15 significant digits,
+// not the shortest round-trip form; made without Qt's general number
+// formatting where the standard library gives the same digits.
+QString doubleText(double value);
+
 // Doubles keep 15 significant digits, not the shortest round-trip form.
 template <>
 inline QString QVariantConverter<double, QMetaType::Double>::toString(const QVariant& value) const {
     if (!value.isValid())
         return QString();
-    return QString::number(value.toDouble(), 'g', 15);
+    return doubleText(value.toDouble());
 }
 
 // The same result as the variant's conversion (C-locale toDouble, 0 when it

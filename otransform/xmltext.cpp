@@ -24,9 +24,19 @@ bool allowedInXml(const QString& text, int at) {
 } // namespace
 
 QString xmlText(const QString& text, const QString& element) {
+    // Most texts are numbers and words: the characters from U+0020 to just
+    // below the surrogates need no closer look, and a text made of them only
+    // is kept as it is.
+    const auto* const units = reinterpret_cast<const ushort*>(text.constData());
+    const int size = text.size();
+    int plain = 0;
+    while (plain < size && units[plain] >= 0x20 && units[plain] < 0xD800)
+        ++plain;
+    if (plain == size)
+        return text;
     QString kept;
     int dropped = 0;
-    for (int i = 0; i < text.size(); ++i) {
+    for (int i = plain; i < size; ++i) {
         if (allowedInXml(text, i)) {
             if (dropped)
                 kept.append(text.at(i));

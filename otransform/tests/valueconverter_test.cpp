@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -122,6 +125,48 @@ INSTANTIATE_TEST_SUITE_P(
                  QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 16, 7), Qt::LocalTime))},
         FromText{"date-time without milliseconds", QMetaType::QDateTime, "2024-03-05T14:15:15Z",
                  QVariant(QDateTime())}));
+
+// Doubles are written as QString::number(value, 'g', 15) writes them: the
+// quick path must agree with it on every value, the awkward ones first
+// (negative zero, both sides of the exponent form, 15 and 16 digits, exact
+// halves at the 16th digit, subnormal numbers, the extremes), then a seeded
+// sweep over random bit patterns and the short decimals the service gets.
+TEST(DoubleText, WritesWhatQtWritesWith15Digits) {
+    const double awkward[] = {0.0, -0.0, 1.0, 0.1, 0.3, 2.5, 1e-4, 0.0001234, 1e-5,
+                              99999.5, 1e14, 1e15, 1e16, 999999999999999.0,
+                              999999999999999.5, 123456789012345.0, 1234567890123455.0,
+                              1234567890123445.0, 17284242887701250.0, 0.1 + 0.2,
+                              1e21, 1e-300, 5e-324, 4.5745620977513946e-311,
+                              std::numeric_limits<double>::min(),
+                              std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    for (const double value : awkward) {
+        for (const double signedValue : {value, -value})
+            EXPECT_EQ(Transform::doubleText(signedValue), QString::number(signedValue, 'g', 15))
+                << signedValue;
+    }
+    std::mt19937_64 random(121);
+    std::uniform_real_distribution<double> uniform(-1000, 1000);
+    int differences = 0;
+    for (int i = 0; i < 200000 && differences < 10; ++i) {
+        const std::uint64_t bits = random();
+        double pattern = 0;
+        std::memcpy(&pattern, &bits, sizeof pattern);
+        const double values[] = {pattern, uniform(random), std::round(uniform(random) * 100) / 100,
+                                 std::round(uniform(random) * 100) / 100 *
+                                     std::pow(10.0, int(random() % 60) - 30),
+                                 double(std::int64_t(random() >> 10)) / 10};
+        for (const double value : values) {
+            const QString expected = QString::number(value, 'g', 15);
+            if (Transform::doubleText(value) != expected) {
+                ADD_FAILURE() << qPrintable(expected) << " written as "
+                              << qPrintable(Transform::doubleText(value));
+                ++differences;
+            }
+        }
+    }
+}
 
 TEST(DateTimeConverter, KeepsTheClockTimeOfAnyTimeSpec) {
     const QDateTime utc(QDate(2024, 7, 1), QTime(6, 30, 0, 250), Qt::UTC);

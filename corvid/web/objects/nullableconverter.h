@@ -36,7 +36,7 @@ inline QString text(int value) {
     return QString::number(value);
 }
 inline QString text(double value) {
-    return QString::number(value, 'g', 15);
+    return Transform::doubleText(value);
 }
 inline QString text(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
