@@ -752,7 +752,8 @@ Corvid::Nullable<int> fillRate(int rate) {
 
 void createSportResult(const ExerciseConversion& conversion, QObject* target,
                        const Orvo::Exercise::Abstract& exercise, Orvo::Exercise::Monitor& monitor,
-                       const UnitConverter& converter) {
+                       const UnitConverter& converter,
+                       const Web::Exercises::Exercise* convertedExercise) {
     auto* result = qobject_cast<Web::Sports::SportResult*>(target);
     if (!result)
         return;
@@ -766,7 +767,15 @@ void createSportResult(const ExerciseConversion& conversion, QObject* target,
     fillProgress(conversion, ".");
     fillDistance(target, exercise, monitor, converter);
     fillHeartrate(target, exercise, monitor, converter);
-    result->setRecordingRate(fillRate(fillSamples(target, exercise, monitor, converter)));
+    // A single sport's result holds the samples and laps its exercise has:
+    // made from the same device data by the same steps, they are taken over
+    // from the exercise converted just before instead of converted again.
+    if (convertedExercise) {
+        result->setSamples(new Web::SamplesInfo(convertedExercise->samples()));
+        result->setRecordingRate(convertedExercise->recordingRate());
+    } else {
+        result->setRecordingRate(fillRate(fillSamples(target, exercise, monitor, converter)));
+    }
     fillConsumption(target, exercise, monitor, converter);
     fillProgress(conversion, "..");
     fillRunningIndex(target, exercise, monitor, converter);
@@ -777,8 +786,13 @@ void createSportResult(const ExerciseConversion& conversion, QObject* target,
     fillAltitude(target, exercise, monitor, converter);
     fillProgress(conversion, "...");
     fillLimits(target, exercise, monitor, converter);
-    fillLaps(target, exercise, monitor, converter);
-    fillAutolaps(target, exercise, monitor, converter);
+    if (convertedExercise) {
+        result->setLaps(convertedExercise->lapList());
+        result->setAutolaps(convertedExercise->autolapList());
+    } else {
+        fillLaps(target, exercise, monitor, converter);
+        fillAutolaps(target, exercise, monitor, converter);
+    }
     fillEquipment(target, exercise, conversion.deviceMonitor);
     fillPhaseResults(target, exercise, monitor, conversion.deviceMonitor, converter);
     fillStrideLength(target, exercise, monitor, converter);
@@ -835,12 +849,12 @@ std::unique_ptr<Web::Exercises::Exercise> createCorvidExerciseFromOrvoExMonitor(
         if (sports.empty()) {
             fillProgress(conversion, "");
             Web::Sports::SportResult result;
-            createSportResult(conversion, &result, exercise, monitor, converter);
+            createSportResult(conversion, &result, exercise, monitor, converter, web.get());
             results.append(result);
         }
         for (const Orvo::Exercise::Abstract* sport : sports) {
             Web::Sports::SportResult result;
-            createSportResult(conversion, &result, *sport, monitor, converter);
+            createSportResult(conversion, &result, *sport, monitor, converter, nullptr);
             results.append(result);
         }
         web->setSportResults(results);

@@ -184,9 +184,13 @@ struct ExerciseConversion {
 std::unique_ptr<Corvid::Object::Exercises::Exercise> createCorvidExerciseFromOrvoExMonitor(
     const ExerciseConversion& conversion, Orvo::Exercise::Monitor& monitor,
     const Orvo::Exercise::Abstract& exercise, const UnitConverter& converter);
-// Fills one sport result from the exercise or one of its sports.
+// Fills one sport result from the exercise or one of its sports. With
+// `convertedExercise`, the web exercise already converted from this same
+// device exercise, its samples and laps are taken over rather than
+// converted again.
 void createSportResult(const ExerciseConversion& conversion, QObject* target,
                        const Orvo::Exercise::Abstract& exercise, Orvo::Exercise::Monitor& monitor,
-                       const UnitConverter& converter);
+                       const UnitConverter& converter,
+                       const Corvid::Object::Exercises::Exercise* convertedExercise = nullptr);
 
 } // namespace ExeSyncPhaseConverter
