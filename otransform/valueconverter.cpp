@@ -1,6 +1,7 @@
 // Nullable, enumeration and flags converters.
 #include "otransform/valueconverter.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <charconv>
@@ -8,6 +9,84 @@
 #include <limits>
 
 namespace Transform {
+
+namespace {
+
+// The plain form "yyyy-MM-ddThh:mm:ss.zzzZ": where its fields stand, and
+// the characters between them.
+constexpr int kDateTimeLength = 24;
+constexpr struct {
+    int at;
+    int width;
+} kDateTimeFields[] = {{0, 4}, {5, 2}, {8, 2}, {11, 2}, {14, 2}, {17, 2}, {20, 3}};
+constexpr struct {
+    int at;
+    char character;
+} kDateTimeMarks[] = {{4, '-'}, {7, '-'}, {10, 'T'}, {13, ':'}, {16, ':'}, {19, '.'}, {23, 'Z'}};
+
+// Qt writes and reads the numbers in the digits of a locale: the plain
+// form is only for locales whose digits are the ASCII ones.
+bool asciiDigits(const QLocale& locale) {
+    return locale.zeroDigit() == QLatin1Char('0');
+}
+
+} // namespace
+
+QString dateTimeText(const QDateTime& value) {
+    if (value.isValid()) {
+        const QDate date = value.date();
+        const QTime time = value.time();
+        if (date.year() >= 1000 && date.year() <= 9999 && asciiDigits(QLocale::system())) {
+            const int numbers[] = {date.year(), date.month(),  date.day(),  time.hour(),
+                                   time.minute(), time.second(), time.msec()};
+            char out[kDateTimeLength];
+            for (const auto& mark : kDateTimeMarks)
+                out[mark.at] = mark.character;
+            for (int field = 0; field < 7; ++field) {
+                int number = numbers[field];
+                const auto& place = kDateTimeFields[field];
+                for (int digit = place.width - 1; digit >= 0; --digit) {
+                    out[place.at + digit] = char('0' + number % 10);
+                    number /= 10;
+                }
+            }
+            return QString::fromLatin1(out, kDateTimeLength);
+        }
+    }
+    return value.toString(dateTimeFormat());
+}
+
+QDateTime dateTimeFromText(const QString& text) {
+    if (text.size() == kDateTimeLength && asciiDigits(QLocale())) {
+        const QChar* const chars = text.constData();
+        bool plain = true;
+        for (const auto& mark : kDateTimeMarks)
+            plain = plain && chars[mark.at] == QLatin1Char(mark.character);
+        int numbers[7] = {};
+        for (int field = 0; plain && field < 7; ++field) {
+            const auto& place = kDateTimeFields[field];
+            for (int digit = 0; digit < place.width; ++digit) {
+                const ushort c = chars[place.at + digit].unicode();
+                if (c < '0' || c > '9') {
+                    plain = false;
+                    break;
+                }
+                numbers[field] = numbers[field] * 10 + (c - '0');
+            }
+        }
+        if (plain && numbers[0] >= 1000) {
+            const QDate date(numbers[0], numbers[1], numbers[2]);
+            const QTime time(numbers[3], numbers[4], numbers[5], numbers[6]);
+            if (date.isValid() && time.isValid()) {
+                // A clock time the local zone skips is left to Qt's parser.
+                const QDateTime read(date, time, Qt::LocalTime);
+                if (read.isValid() && read.date() == date && read.time() == time)
+                    return read;
+            }
+        }
+    }
+    return QDateTime::fromString(text, dateTimeFormat());
+}
 
 QString doubleText(double value) {
     // Qt writes a negative zero as "0".

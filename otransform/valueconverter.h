@@ -92,16 +92,22 @@ inline QString dateTimeFormat() {
     return QStringLiteral("yyyy-MM-dd'T'hh:mm:ss.zzz'Z'");
 }
 
+// What QDateTime's toString and fromString give with that format, made
+// without Qt's general date-time formatting and parsing where the text is
+// the plain form (replies carry every exercise's times).
+QString dateTimeText(const QDateTime& value);
+QDateTime dateTimeFromText(const QString& text);
+
 template <>
 inline QString
 QVariantConverter<QDateTime, QMetaType::QDateTime>::toString(const QVariant& value) const {
-    return value.toDateTime().toString(dateTimeFormat());
+    return dateTimeText(value.toDateTime());
 }
 
 template <>
 inline QVariant
 QVariantConverter<QDateTime, QMetaType::QDateTime>::fromString(const QString& text) const {
-    return QVariant(QDateTime::fromString(text, dateTimeFormat()));
+    return QVariant(dateTimeFromText(text));
 }
 
 // An optional value: one pointer to a heap copy, null when absent. Registered

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <random>
 
@@ -166,6 +167,57 @@ TEST(DoubleText, WritesWhatQtWritesWith15Digits) {
             }
         }
     }
+}
+
+// Date-times are written and read as Qt's toString and fromString do with
+// the plain format, in UTC and in a zone with daylight saving, where one
+// clock hour in spring does not exist and one in autumn comes twice.
+TEST(DateTimeText, WritesAndReadsWhatQtDoes) {
+    const QByteArray savedZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    for (const char* zone : {"UTC", "Europe/Berlin"}) {
+        qputenv("TZ", zone);
+        tzset();
+        const QString texts[] = {
+            "2024-03-05T14:15:16.007Z", "1999-12-31T23:59:59.999Z", "2024-02-29T00:00:00.000Z",
+            "2023-02-29T00:00:00.000Z", "2024-03-31T02:30:00.000Z", "2024-10-27T02:30:00.000Z",
+            "2024-03-31T01:59:59.999Z", "2024-03-31T03:00:00.000Z", "2024-13-01T00:00:00.000Z",
+            "2024-01-01T24:00:00.000Z", "2024-01-01T23:60:00.000Z", "0999-01-01T00:00:00.000Z",
+            "2024-01-01 00:00:00.000Z", "2024-01-01T00:00:00.000z", "2024-01-01T00:00:00,000Z",
+            "2024-01-01T00:00:00.00Z", "2024-01-01T00:00:00.0000Z", "+024-01-01T00:00:00.000Z",
+            "2024-0a-01T00:00:00.000Z", "", "2024-03-05T14:15:16Z"};
+        for (const QString& text : texts) {
+            const QDateTime expected = QDateTime::fromString(text, Transform::dateTimeFormat());
+            const QDateTime read = Transform::dateTimeFromText(text);
+            EXPECT_EQ(read.isValid(), expected.isValid()) << zone << " " << qPrintable(text);
+            EXPECT_EQ(read, expected) << zone << " " << qPrintable(text);
+            EXPECT_EQ(read.date(), expected.date()) << zone << " " << qPrintable(text);
+            EXPECT_EQ(read.time(), expected.time()) << zone << " " << qPrintable(text);
+            EXPECT_EQ(read.timeSpec(), expected.timeSpec()) << zone << " " << qPrintable(text);
+            if (expected.isValid())
+                EXPECT_EQ(read.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch())
+                    << zone << " " << qPrintable(text);
+        }
+        const QDateTime values[] = {
+            QDateTime(QDate(2024, 3, 5), QTime(14, 15, 16, 7), Qt::LocalTime),
+            QDateTime(QDate(2024, 3, 5), QTime(14, 15, 16, 7), Qt::UTC),
+            QDateTime(QDate(2024, 3, 5), QTime(14, 15, 16, 7), Qt::OffsetFromUTC, 3600),
+            QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::LocalTime),
+            QDateTime(QDate(2024, 10, 27), QTime(2, 30), Qt::LocalTime),
+            QDateTime(QDate(999, 1, 1), QTime(0, 0), Qt::UTC),
+            QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC),
+            QDateTime(QDate(1000, 1, 1), QTime(0, 0), Qt::UTC),
+            QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC),
+            QDateTime(), QDateTime(QDate(2024, 1, 1), QTime(), Qt::LocalTime)};
+        for (const QDateTime& value : values)
+            EXPECT_EQ(Transform::dateTimeText(value), value.toString(Transform::dateTimeFormat()))
+                << zone << " " << qPrintable(value.toString(Qt::ISODateWithMs));
+    }
+    if (hadZone)
+        qputenv("TZ", savedZone);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 TEST(DateTimeConverter, KeepsTheClockTimeOfAnyTimeSpec) {
