@@ -70,7 +70,9 @@ echo "sample collections stay empty"
 # The tray program after its syncs, idle on a virtual display: the program
 # demo runs it against the stand-ins and reads its resident memory.
 echo "== the tray program idle after its syncs (scripts/corvid-demo.sh)"
-echo "   before: 120 MB resident (138 MB peak), 47 MB of it a software OpenGL stack"
+echo "   before: 120 MB resident (138 MB peak), 47 MB of it a software OpenGL stack;"
+echo "   59.3-60.8 MB (peak 60.0-60.8) before the libraries were linked lean and the idle"
+echo "   program let go of decoded samples, pictures of hidden pages and freed heap pages"
 if bash "$ROOT/scripts/corvid-demo.sh" "$BUILD" "$DEMO_OUT" >"$DEMO_OUT/demo.log" 2>&1; then
   grep -- "-- the tray idle after its syncs" "$DEMO_OUT/demo.log" | sed 's/^-- /   /'
 else

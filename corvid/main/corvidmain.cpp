@@ -1,5 +1,6 @@
 #include "corvid/main/corvidmain.h"
 
+#include "corvid/ground/idlememory.h"
 #include "corvid/ground/applog.h"
 #include "corvid/presence/authenticator.h"
 #include "corvid/ground/appsettings.h"
@@ -814,6 +815,9 @@ void CorvidMain::startSyncWithValidation(const Orvo::Monitor::Description& descr
     if (match) {
         AppLog::write(0, QStringLiteral("Corvid touched time is newer or same AND autosync is ON == do not sync "
                                         "and do not ask questions"));
+        // The unit came back unchanged: what the library built and dropped
+        // while it mounted the unit goes back, as after a sync.
+        releaseIdleMemory();
         return;
     }
     AppLog::write(0, QStringLiteral("Last touched times are not the same..."));

@@ -1,6 +1,7 @@
 #include "corvid/ui/corvidtransferwidget.h"
 
 #include "corvid/ground/appsettings.h"
+#include "corvid/ground/idlememory.h"
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/web/monitor/hrmweb.h"
 #include "corvid/ground/uitext.h"
@@ -20,6 +21,7 @@
 #include <QMap>
 #include <QMetaObject>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QProgressBar>
 #include <QSpacerItem>
 #include <QToolButton>
@@ -333,6 +335,12 @@ void CorvidTransferWidget::SLOT_syncProcessStopped() {
     if (!trainingService && m_hrm && !m_hrm->label().isEmpty() && m_tcInfo)
         m_tcInfo->SLOT_tcConnected(m_hrm->model(), m_hrm->label(), QString());
     retireSynchronizer();
+    // The run and what it decoded are gone; the program waits for the next.
+    // The pixmap cache holds every picture loaded so far and the style's
+    // drawings of the run's pages; what is shown keeps its own copy, and
+    // the rest is made again when needed.
+    QPixmapCache::clear();
+    releaseIdleMemory();
 }
 
 QString CorvidTransferWidget::moreInfoStyleSheet(bool shown) {

@@ -2,6 +2,18 @@
 #include "liborvo/system/node_pool.h"
 
 #include <mutex>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVO_NODE_RESERVE_POISONED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVO_NODE_RESERVE_POISONED 1
+#endif
+#endif
+#ifdef ORVO_NODE_RESERVE_POISONED
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace Orvo {
 namespace Detail {
@@ -47,6 +59,26 @@ bool NodeBlockReserve::Keep(void* block) noexcept {
     reserve.top = block;
     ++reserve.count;
     return true;
+}
+
+void NodeBlockReserve::Release() noexcept {
+    NodeReserveState& reserve = NodeReserve();
+    void* block;
+    {
+        std::lock_guard<std::mutex> const hold(reserve.lock);
+        block = reserve.top;
+        reserve.top = nullptr;
+        reserve.count = 0;
+    }
+    while (block) {
+        void* const next = *static_cast<void**>(block);
+#ifdef ORVO_NODE_RESERVE_POISONED
+        // The arenas poison a kept block's nodes; the heap takes it whole.
+        __asan_unpoison_memory_region(block, BlockBytes);
+#endif
+        ::operator delete(block);
+        block = next;
+    }
 }
 
 } // namespace Detail

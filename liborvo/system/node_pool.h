@@ -50,6 +50,10 @@ struct ORVO_EXPORT NodeBlockReserve {
     static constexpr std::size_t BlockBytes = 64 * 1024 - 64;
     static void* Take() noexcept;
     static bool Keep(void* block) noexcept;
+    // Frees every kept block, for a process that goes idle with no large
+    // collection to fill soon (a program between two synchronisations);
+    // the reserve fills again as collections grow and go.
+    static void Release() noexcept;
 };
 
 // The arena of one collection: nodes of one size, the size of its first

@@ -13,6 +13,7 @@
 #include "corvid/settings/window/wristunitsettingsframe.h"
 #include "corvid/ui/wizard/corvidwizard.h"
 #include "corvid/ui/wizard/welcomepage.h"
+#include "liborvo/system/node_pool.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -103,6 +104,28 @@ TEST_F(SyncStartFixture, APairingRefusedByTheUnitIsReported) {
     EXPECT_TRUE(main->pendingPairings().isEmpty());
 }
 
+namespace {
+
+// A large sample collection made and dropped, as a decoder's: its blocks
+// wait in the device library's reserve.
+void syncStartFillSampleReserve() {
+    Orvo::Detail::PooledMap<long long, long long> samples;
+    for (long long k = 0; k < 20000; ++k)
+        samples.emplace_hint(samples.end(), k, k);
+}
+
+// Whether the reserve keeps a block (taken out to see, then put back).
+bool syncStartSampleReserveHoldsABlock() {
+    void* const block = Orvo::Detail::NodeBlockReserve::Take();
+    if (!block)
+        return false;
+    if (!Orvo::Detail::NodeBlockReserve::Keep(block))
+        ::operator delete(block);
+    return true;
+}
+
+} // namespace
+
 TEST_F(SyncStartFixture, TheAutomaticSyncOnAnAppearance) {
     struct Case {
         const char* name;
@@ -112,6 +135,7 @@ TEST_F(SyncStartFixture, TheAutomaticSyncOnAnAppearance) {
         bool refuse;        // the unit refuses the saved pass text
         bool storedNewer;   // the saved touched time is not older
         const char* expect; // "pairs", "nothing", "gives up", "forgets"
+        bool idles = false; // goes idle at once, handing back what it freed
     };
     const Case cases[] = {
         {"a saved login, a changed unit", 0, true, 0, false, false, "pairs"},
@@ -119,7 +143,7 @@ TEST_F(SyncStartFixture, TheAutomaticSyncOnAnAppearance) {
         {"five failures before", 0, true, 5, false, false, "gives up"},
         {"no saved login", 0, false, 0, false, false, "nothing"},
         {"the activity service", 1, true, 0, false, false, "nothing"},
-        {"nothing changed", 0, true, 0, false, true, "nothing"},
+        {"nothing changed", 0, true, 0, false, true, "nothing", true},
         {"the unit forgot this computer", 0, true, 0, true, false, "forgets"},
     };
     for (const Case& c : cases) {
@@ -136,6 +160,10 @@ TEST_F(SyncStartFixture, TheAutomaticSyncOnAnAppearance) {
             sim->refuseAuthentications(true);
         }
         plug(1, "Grommet");
+        if (c.idles) {
+            syncStartFillSampleReserve();
+            ASSERT_TRUE(syncStartSampleReserveHoldsABlock());
+        }
         // The activity service takes only the activity monitor.
         const std::string model = c.serviceMode == 1 ? "Ibis" : "Finch";
         appear(1, kSyncStartFinch, model, "FINCH-0001", syncStartTime(1, 9));
@@ -159,6 +187,8 @@ TEST_F(SyncStartFixture, TheAutomaticSyncOnAnAppearance) {
         if (expect == "nothing") {
             EXPECT_TRUE(AppSettings::savedHrmPassword(kSyncStartFinchAddress).isEmpty());
         }
+        if (c.idles)
+            EXPECT_FALSE(syncStartSampleReserveHoldsABlock());
         if (expect == "nothing" || expect == "forgets") {
             EXPECT_EQ(main->dialog(), nullptr);
             EXPECT_FALSE(main->isVisible());

@@ -2,7 +2,8 @@
 // on the device-service simulator: what each kind of run ends in, the
 // unreachable device and a factory without a run, the rerun that resumes
 // (training service) or restarts (activity service), notes wired to the
-// asking phase, the summary, and runs that outlive their row or their turn.
+// asking phase, the summary, runs that outlive their row or their turn, and
+// what an ended run leaves held.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
@@ -18,9 +19,12 @@
 #include "corvid/ui/textframe.h"
 #include "corvid/ui/trainingcomputerinfo.h"
 #include "corvid/web/soap/transformtypes.h"
+#include "liborvo/system/node_pool.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -128,6 +132,24 @@ public:
 };
 
 using StateSpy = QList<int>;
+
+// A large sample collection made and dropped, as a decoder's: its blocks
+// wait in the library's reserve.
+void fillSampleReserve() {
+    Orvo::Detail::PooledMap<long long, long long> samples;
+    for (long long k = 0; k < 20000; ++k)
+        samples.emplace_hint(samples.end(), k, k);
+}
+
+// Whether the reserve keeps a block (taken out to see, then put back).
+bool sampleReserveHoldsABlock() {
+    void* const block = Orvo::Detail::NodeBlockReserve::Take();
+    if (!block)
+        return false;
+    if (!Orvo::Detail::NodeBlockReserve::Keep(block))
+        ::operator delete(block);
+    return true;
+}
 
 class TransferRow : public ::testing::Test {
 protected:
@@ -256,6 +278,12 @@ TEST_F(TransferRow, EachKindOfRunEndsInItsStateAndImage) {
         factory.makePhases = c.phases;
         auto row = makeRow();
         QSignalSpy success(row.get(), &CorvidTransferWidget::SIGNAL_imSuccessfullyComplete);
+        // Samples decoded before the run left blocks in the library's
+        // reserve: the idle program gives them back whatever the end.
+        fillSampleReserve();
+        ASSERT_TRUE(sampleReserveHoldsABlock());
+        // So does the pixmap cache, with pictures no window shows.
+        ASSERT_TRUE(QPixmapCache::insert(QStringLiteral("transfer-row-test"), QPixmap(64, 64)));
         ASSERT_TRUE(row->runSyncProcess());
         EXPECT_EQ(row->progressBar()->value(), 0);
         EXPECT_EQ(row->miniMessageLabel()->text(), QStringLiteral("Running sync process..."));
@@ -270,6 +298,9 @@ TEST_F(TransferRow, EachKindOfRunEndsInItsStateAndImage) {
         const bool hasSummary = noteBox(*row) && noteBox(*row)->title() == uiText(155);
         EXPECT_EQ(hasSummary, c.summary);
         EXPECT_EQ(row->resumePhase(), c.resume);
+        EXPECT_FALSE(sampleReserveHoldsABlock());
+        QPixmap cached;
+        EXPECT_FALSE(QPixmapCache::find(QStringLiteral("transfer-row-test"), &cached));
         flushDeletes();
         EXPECT_TRUE(factory.last.isNull());
     }

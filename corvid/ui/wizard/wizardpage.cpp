@@ -96,8 +96,22 @@ void WizardPage::setPicture(int pageId, QString modelName, bool rightAligned) {
         picturePath(pageId, modelName, m_linkType, AppSettings::serviceMode());
     const int side = rightAligned ? 1 : 0;
     m_shownPicture = transferUnitImagePath(m_linkType, path, side);
-    m_pictureLabel->setPixmap(transferUnitImage(m_linkType, path, side));
+    m_picturePath = path;
+    m_pictureSide = side;
+    m_pictureLinkType = m_linkType;
+    m_hasPicture = true;
+    // A page the wizard has not shown yet, or has left, takes its picture
+    // when it is shown: a backdrop is half a megabyte, and a wizard that
+    // stays open between syncs would hold one for every page.
+    if (isHidden())
+        m_pictureLabel->clear();
+    else
+        loadPicture();
     m_pictureLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+}
+
+void WizardPage::loadPicture() {
+    m_pictureLabel->setPixmap(transferUnitImage(m_pictureLinkType, m_picturePath, m_pictureSide));
 }
 
 void WizardPage::setPicture(int pageId, QString modelName) {
@@ -117,7 +131,12 @@ int WizardPage::linkType() const {
 }
 
 void WizardPage::setVisible(bool visible) {
-    if (visible && isHidden())
+    if (visible && isHidden()) {
         ++m_visit;
+        if (m_hasPicture)
+            loadPicture();
+    } else if (!visible && !isHidden() && m_hasPicture) {
+        m_pictureLabel->clear();
+    }
     QWizardPage::setVisible(visible);
 }

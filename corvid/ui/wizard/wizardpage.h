@@ -26,7 +26,8 @@ public:
     // the transfer unit: the model name without "Orvo ", in lower case.
     // serviceMode 1 is the activity service.
     static QString picturePath(int pageId, const QString& modelName, int linkType, int serviceMode);
-    // The resource path of the picture shown now.
+    // The resource path of the picture shown now (while the page is
+    // hidden: the one it shows when it comes back).
     QString shownPicture() const { return m_shownPicture; }
 
     QLabel* pictureLabel() const { return m_pictureLabel; }
@@ -53,7 +54,8 @@ signals:
 protected:
     // QWizard shows the page it switches to and hides the one it leaves, so
     // each show of a hidden page starts a new visit; the wizard window's
-    // own showing and hiding does not count.
+    // own showing and hiding does not count. Only a shown page holds its
+    // picture.
     void setVisible(bool visible) override;
     int visit() const { return m_visit; }
 
@@ -65,6 +67,13 @@ private:
     QGridLayout* m_gridLayout = nullptr;
     QLabel* m_headerLabel = nullptr;
     QLabel* m_textLabel = nullptr;
+    void loadPicture();
+
     QString m_shownPicture;
+    // What the last setPicture() asked for, loaded when the page is shown.
+    QString m_picturePath;
+    int m_pictureSide = 0;
+    int m_pictureLinkType = 0;
+    bool m_hasPicture = false;
     int m_visit = 0;
 };

@@ -243,6 +243,10 @@ void Exercise::release() noexcept {
     Drop(distanceSamples_);
 }
 
+void Exercise::releaseDecodedData() noexcept {
+    release();
+}
+
 void Exercise::parse(std::vector<unsigned char> const& file, ::Orvo::Monitor::Info info) {
     release();
     try {

@@ -65,6 +65,9 @@ public:
     // corrupted file throws Orvo::Petrel::Corrupted) deletes every collection
     // and leaves their pointers null, as before the call, then passes on.
     void parse(std::vector<unsigned char> const& file, ::Orvo::Monitor::Info info);
+    // Deletes what parse made (the collections below go null); the monitor
+    // downloads and decodes the file again when next asked.
+    void releaseDecodedData() noexcept override;
 
     ::Orvo::Consumption::Sample const& consumption() const noexcept { return consumption_; }
     Optional<float> const& fat() const noexcept { return fat_; }

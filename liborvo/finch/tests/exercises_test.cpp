@@ -243,6 +243,33 @@ TEST_F(Exercises, SamplesComeFromOneDownloadAndOnlyForOwnExercises) {
     EXPECT_EQ(unit->count(178), 1u);
 }
 
+// What a caller released is downloaded and decoded again when next asked;
+// the exercise stays the same object and its summary stays.
+TEST_F(Exercises, ReleasedSamplesAreFetchedAgainWhenAskedFor) {
+    unit->addFile(RideFile(1));
+    O::Finch::Monitor& finch = attach();
+    O::Monitor::Abstract& monitor = finch;
+    auto& heart = dynamic_cast<O::Heartrate::Monitor&>(monitor);
+    auto& timer = dynamic_cast<O::Circuit::Timer&>(monitor);
+    O::Exercise::Abstract& ride = *finch.exercises()[0];
+    auto const& decoded = dynamic_cast<O::Finch::Exercise const&>(ride);
+    const O::Heartrate::Collection before = heart.samples(ride);
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(unit->count(178), 1u);
+
+    ride.releaseDecodedData();
+    EXPECT_EQ(decoded.heartrateSamples(), nullptr);
+    EXPECT_EQ(decoded.speedSamples(), nullptr);
+    EXPECT_EQ(decoded.laps(), nullptr);
+    EXPECT_EQ(*dynamic_cast<O::User::Recorder&>(monitor).hrmax(ride), 187u);
+    EXPECT_EQ(unit->count(178), 1u);
+
+    EXPECT_TRUE(heart.samples(ride) == before);
+    EXPECT_EQ(timer.laps(ride).size(), 1u);
+    EXPECT_EQ(unit->count(178), 2u);
+    EXPECT_EQ(finch.exercises()[0], &ride);
+}
+
 TEST_F(Exercises, ACorruptedFileFailsAsTheConnectionAndIsFetchedAgain) {
     unit->addFile(RideFile(1, true));
     O::Finch::Monitor& finch = attach();

@@ -141,4 +141,39 @@ TEST(NodePool, ThreadsFillAndDropLargeMapsThroughTheReserve) {
         EXPECT_EQ(same[t], 1) << "thread " << t;
 }
 
+// A process going idle frees the kept blocks; the reserve fills again when
+// large maps come and go after that.
+TEST(NodePool, ReleasedReserveIsEmptyAndFillsAgain) {
+    using Reserve = Orvo::Detail::NodeBlockReserve;
+    auto fillAndDrop = [] {
+        Orvo::Detail::PooledMap<long long, long long> samples;
+        for (long long k = 0; k < 20000; ++k)
+            samples.emplace_hint(samples.end(), k, k);
+    };
+    // Takes one kept block out and puts it back: whether there was one.
+    auto holdsABlock = [] {
+        void* const block = Reserve::Take();
+        if (!block)
+            return false;
+        if (!Reserve::Keep(block))
+            ::operator delete(block);
+        return true;
+    };
+    fillAndDrop();
+    ASSERT_TRUE(holdsABlock());
+    Reserve::Release();
+    EXPECT_FALSE(holdsABlock());
+    Reserve::Release();
+    EXPECT_FALSE(holdsABlock());
+    fillAndDrop();
+    EXPECT_TRUE(holdsABlock());
+    // A map filled after the release takes its blocks and gives them back
+    // as before.
+    Pooled pooled;
+    Plain plain;
+    NodePoolFill(pooled, plain, 0, 5000, 1);
+    Reserve::Release();
+    NodePoolExpectSame(pooled, plain);
+}
+
 } // namespace

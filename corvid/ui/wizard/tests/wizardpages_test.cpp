@@ -101,6 +101,46 @@ TEST(WizardPageBase, NextPageMovesAPlainWizardAndMissingSlotsStayQuiet) {
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
+// Only the page the wizard shows holds its picture: a page it left, or has
+// not shown yet, gets the picture it was given once it is shown, however
+// often that picture changed meanwhile.
+TEST(WizardPageBase, OnlyTheShownPageHoldsItsPicture) {
+    QWizard wizard;
+    wizard.resize(kWizardWidth, kWizardHeight);
+    auto* first = new WizardPage(&wizard, 2, kWizardTop);
+    auto* second = new WizardPage(&wizard, 2, kWizardTop);
+    wizard.setPage(0, first);
+    wizard.setPage(1, second);
+    first->setPicture(0, QString());
+    second->setPicture(4, QStringLiteral("Heron"), true);
+    const auto holds = [](const WizardPage* page) {
+        return !page->pictureLabel()->pixmap(Qt::ReturnByValue).isNull();
+    };
+    EXPECT_FALSE(holds(first));
+    EXPECT_FALSE(holds(second));
+    wizard.restart();
+    ASSERT_EQ(wizard.currentId(), 0);
+    EXPECT_EQ(pagesShown(*first), pagesImage(QStringLiteral(":/images/bg_heron.png")));
+    EXPECT_FALSE(holds(second));
+    // A picture given to the hidden page while it waits.
+    second->setPicture(4, QStringLiteral("Finch"), false);
+    EXPECT_EQ(second->shownPicture(), QStringLiteral(":/images/pairing_finch.png"));
+    EXPECT_FALSE(holds(second));
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), 1);
+    EXPECT_FALSE(holds(first));
+    EXPECT_EQ(pagesShown(*second), pagesImage(QStringLiteral(":/images/pairing_finch.png")));
+    EXPECT_EQ(second->pictureLabel()->alignment(), Qt::AlignLeft | Qt::AlignBottom);
+    // A picture given to the shown page shows at once.
+    second->setPicture(4, QStringLiteral("Heron"), true);
+    EXPECT_EQ(pagesShown(*second), pagesImage(QStringLiteral(":/images/pairing_heron.png")));
+    wizard.back();
+    ASSERT_EQ(wizard.currentId(), 0);
+    EXPECT_EQ(pagesShown(*first), pagesImage(QStringLiteral(":/images/bg_heron.png")));
+    EXPECT_FALSE(holds(second));
+    EXPECT_EQ(second->shownPicture(), QStringLiteral(":/images/pairing_heron.png"));
+}
+
 TEST(WizardPageBase, PictureByPageModelLinkAndService) {
     struct Case {
         int page;
