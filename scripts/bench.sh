@@ -22,7 +22,9 @@ for b in "$BUILD"/bin/bench_*; do
     echo "   before: the run's CPU time 3.4x the stand-ins' (100 exercises; 3.9x at 250);"
     echo "   peak memory +0.32 MB per exercise; 44 connections for 19 requests (10 exercises)"
     echo "   before the request bodies were written directly and the type look-ups made once:"
-    echo "   2.42-2.48x (medians of 5: run 354-360 ms, stand-ins 147-148 ms CPU); after: 2.21x, and 2.13x with the cheaper conversion"
+    echo "   2.42-2.48x (medians of 5: run 354-360 ms, stand-ins 147-148 ms CPU); after: 2.21x, and 2.13x with the cheaper conversion;"
+    echo "   before the bodies were written without a DOM and a single sport's samples and laps"
+    echo "   converted once: 2.14-2.17x (median of 7, 1.97x with the bodies written straight)"
     taskset -c "$last_cpu" "$b" "$@"
     # What a run keeps per exercise shows between a short and a long list:
     # the peak of 250 exercises is to stay within 1.2x that of 10.

@@ -9,11 +9,11 @@
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/ground/tests/fakemonitor.h"
 #include "corvid/ground/tests/printqstring.h"
+#include "corvid/ground/tests/samplereserve.h"
 #include "corvid/ground/uitext.h"
 #include "corvid/settings/window/wristunitsettingsframe.h"
 #include "corvid/ui/wizard/corvidwizard.h"
 #include "corvid/ui/wizard/welcomepage.h"
-#include "liborvo/system/node_pool.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -104,28 +104,6 @@ TEST_F(SyncStartFixture, APairingRefusedByTheUnitIsReported) {
     EXPECT_TRUE(main->pendingPairings().isEmpty());
 }
 
-namespace {
-
-// A large sample collection made and dropped, as a decoder's: its blocks
-// wait in the device library's reserve.
-void syncStartFillSampleReserve() {
-    Orvo::Detail::PooledMap<long long, long long> samples;
-    for (long long k = 0; k < 20000; ++k)
-        samples.emplace_hint(samples.end(), k, k);
-}
-
-// Whether the reserve keeps a block (taken out to see, then put back).
-bool syncStartSampleReserveHoldsABlock() {
-    void* const block = Orvo::Detail::NodeBlockReserve::Take();
-    if (!block)
-        return false;
-    if (!Orvo::Detail::NodeBlockReserve::Keep(block))
-        ::operator delete(block);
-    return true;
-}
-
-} // namespace
-
 TEST_F(SyncStartFixture, TheAutomaticSyncOnAnAppearance) {
     struct Case {
         const char* name;
@@ -161,8 +139,8 @@ TEST_F(SyncStartFixture, TheAutomaticSyncOnAnAppearance) {
         }
         plug(1, "Grommet");
         if (c.idles) {
-            syncStartFillSampleReserve();
-            ASSERT_TRUE(syncStartSampleReserveHoldsABlock());
+            SampleReserve::fill();
+            ASSERT_TRUE(SampleReserve::holdsABlock());
         }
         // The activity service takes only the activity monitor.
         const std::string model = c.serviceMode == 1 ? "Ibis" : "Finch";
@@ -188,7 +166,7 @@ TEST_F(SyncStartFixture, TheAutomaticSyncOnAnAppearance) {
             EXPECT_TRUE(AppSettings::savedHrmPassword(kSyncStartFinchAddress).isEmpty());
         }
         if (c.idles)
-            EXPECT_FALSE(syncStartSampleReserveHoldsABlock());
+            EXPECT_FALSE(SampleReserve::holdsABlock());
         if (expect == "nothing" || expect == "forgets") {
             EXPECT_EQ(main->dialog(), nullptr);
             EXPECT_FALSE(main->isVisible());

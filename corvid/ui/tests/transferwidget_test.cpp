@@ -7,6 +7,7 @@
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
+#include "corvid/ground/tests/samplereserve.h"
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/web/monitor/hrmweb.h"
 #include "corvid/ground/uitext.h"
@@ -19,7 +20,6 @@
 #include "corvid/ui/textframe.h"
 #include "corvid/ui/trainingcomputerinfo.h"
 #include "corvid/web/soap/transformtypes.h"
-#include "liborvo/system/node_pool.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -132,24 +132,6 @@ public:
 };
 
 using StateSpy = QList<int>;
-
-// A large sample collection made and dropped, as a decoder's: its blocks
-// wait in the library's reserve.
-void fillSampleReserve() {
-    Orvo::Detail::PooledMap<long long, long long> samples;
-    for (long long k = 0; k < 20000; ++k)
-        samples.emplace_hint(samples.end(), k, k);
-}
-
-// Whether the reserve keeps a block (taken out to see, then put back).
-bool sampleReserveHoldsABlock() {
-    void* const block = Orvo::Detail::NodeBlockReserve::Take();
-    if (!block)
-        return false;
-    if (!Orvo::Detail::NodeBlockReserve::Keep(block))
-        ::operator delete(block);
-    return true;
-}
 
 class TransferRow : public ::testing::Test {
 protected:
@@ -280,8 +262,8 @@ TEST_F(TransferRow, EachKindOfRunEndsInItsStateAndImage) {
         QSignalSpy success(row.get(), &CorvidTransferWidget::SIGNAL_imSuccessfullyComplete);
         // Samples decoded before the run left blocks in the library's
         // reserve: the idle program gives them back whatever the end.
-        fillSampleReserve();
-        ASSERT_TRUE(sampleReserveHoldsABlock());
+        SampleReserve::fill();
+        ASSERT_TRUE(SampleReserve::holdsABlock());
         // So does the pixmap cache, with pictures no window shows.
         ASSERT_TRUE(QPixmapCache::insert(QStringLiteral("transfer-row-test"), QPixmap(64, 64)));
         ASSERT_TRUE(row->runSyncProcess());
@@ -298,7 +280,7 @@ TEST_F(TransferRow, EachKindOfRunEndsInItsStateAndImage) {
         const bool hasSummary = noteBox(*row) && noteBox(*row)->title() == uiText(155);
         EXPECT_EQ(hasSummary, c.summary);
         EXPECT_EQ(row->resumePhase(), c.resume);
-        EXPECT_FALSE(sampleReserveHoldsABlock());
+        EXPECT_FALSE(SampleReserve::holdsABlock());
         QPixmap cached;
         EXPECT_FALSE(QPixmapCache::find(QStringLiteral("transfer-row-test"), &cached));
         flushDeletes();
