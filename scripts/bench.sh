@@ -75,7 +75,8 @@ echo "== the tray program idle after its syncs (scripts/corvid-demo.sh)"
 echo "   before: 120 MB resident (138 MB peak), 47 MB of it a software OpenGL stack;"
 echo "   59.3-60.8 MB (peak 60.0-60.8) before the libraries were linked lean and the idle"
 echo "   program let go of decoded samples, pictures of hidden pages and freed heap pages"
-if bash "$ROOT/scripts/corvid-demo.sh" "$BUILD" "$DEMO_OUT" >"$DEMO_OUT/demo.log" 2>&1; then
+# The demo empties the folder it is given: its log stays beside it.
+if bash "$ROOT/scripts/corvid-demo.sh" "$BUILD" "$DEMO_OUT/pictures" >"$DEMO_OUT/demo.log" 2>&1; then
   grep -- "-- the tray idle after its syncs" "$DEMO_OUT/demo.log" | sed 's/^-- /   /'
 else
   echo "   the demo failed; its output:"
