@@ -74,7 +74,9 @@ echo "sample collections stay empty"
 echo "== the tray program idle after its syncs (scripts/corvid-demo.sh)"
 echo "   before: 120 MB resident (138 MB peak), 47 MB of it a software OpenGL stack;"
 echo "   59.3-60.8 MB (peak 60.0-60.8) before the libraries were linked lean and the idle"
-echo "   program let go of decoded samples, pictures of hidden pages and freed heap pages"
+echo "   program let go of decoded samples, pictures of hidden pages and freed heap pages;"
+echo "   53.1-53.3 MB (peak 56.5-57.0) before the device library bound its pure virtual slots"
+echo "   itself and the program's threads shared one heap arena"
 # The demo empties the folder it is given: its log stays beside it.
 if bash "$ROOT/scripts/corvid-demo.sh" "$BUILD" "$DEMO_OUT/pictures" >"$DEMO_OUT/demo.log" 2>&1; then
   grep -- "-- the tray idle after its syncs" "$DEMO_OUT/demo.log" | sed 's/^-- /   /'

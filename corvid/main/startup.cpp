@@ -2,6 +2,7 @@
 
 #include "corvid/ground/applog.h"
 #include "corvid/ground/appsettings.h"
+#include "corvid/ground/idlememory.h"
 #include "corvid/ground/programinfo.h"
 #include "corvid/ground/uitext.h"
 #include "corvid/main/corvidmain.h"
@@ -218,6 +219,7 @@ int runCorvid(int argc, char** argv) {
 
     initCorvidResources();
     skipOpenGL();
+    useOneHeapArena();
     QApplication application(argc, argv);
     SingleInstance instance;
     QTranslator translator;
