@@ -100,13 +100,13 @@ void WizardPage::setPicture(int pageId, QString modelName, bool rightAligned) {
     m_pictureSide = side;
     m_pictureLinkType = m_linkType;
     m_hasPicture = true;
-    // A page the wizard has not shown yet, or has left, takes its picture
-    // when it is shown: a backdrop is half a megabyte, and a wizard that
-    // stays open between syncs would hold one for every page.
-    if (isHidden())
-        m_pictureLabel->clear();
-    else
+    // A page that is not on screen takes its picture when it comes there: a
+    // backdrop is half a megabyte, and a wizard that stays open between
+    // syncs would hold one for every page.
+    if (isVisible())
         loadPicture();
+    else
+        m_pictureLabel->clear();
     m_pictureLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
 }
 
@@ -131,12 +131,19 @@ int WizardPage::linkType() const {
 }
 
 void WizardPage::setVisible(bool visible) {
-    if (visible && isHidden()) {
+    if (visible && isHidden())
         ++m_visit;
-        if (m_hasPicture)
-            loadPicture();
-    } else if (!visible && !isHidden() && m_hasPicture) {
-        m_pictureLabel->clear();
-    }
     QWizardPage::setVisible(visible);
+}
+
+void WizardPage::showEvent(QShowEvent* event) {
+    if (m_hasPicture)
+        loadPicture();
+    QWizardPage::showEvent(event);
+}
+
+void WizardPage::hideEvent(QHideEvent* event) {
+    if (m_hasPicture)
+        m_pictureLabel->clear();
+    QWizardPage::hideEvent(event);
 }

@@ -54,9 +54,13 @@ signals:
 protected:
     // QWizard shows the page it switches to and hides the one it leaves, so
     // each show of a hidden page starts a new visit; the wizard window's
-    // own showing and hiding does not count. Only a shown page holds its
-    // picture.
+    // own showing and hiding does not count.
     void setVisible(bool visible) override;
+    // Only a page on screen holds its picture: one the wizard left, and the
+    // current one while the window is closed (the wizard starts over, hidden,
+    // when a run ends) or minimised, hold none.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     int visit() const { return m_visit; }
 
     int m_linkType;

@@ -101,12 +101,14 @@ TEST(WizardPageBase, NextPageMovesAPlainWizardAndMissingSlotsStayQuiet) {
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
-// Only the page the wizard shows holds its picture: a page it left, or has
+// Only the page on screen holds its picture: a page the wizard left, or has
 // not shown yet, gets the picture it was given once it is shown, however
-// often that picture changed meanwhile.
+// often that picture changed meanwhile; while the window is closed, not even
+// the current page holds one.
 TEST(WizardPageBase, OnlyTheShownPageHoldsItsPicture) {
     QWizard wizard;
     wizard.resize(kWizardWidth, kWizardHeight);
+    wizard.show();
     auto* first = new WizardPage(&wizard, 2, kWizardTop);
     auto* second = new WizardPage(&wizard, 2, kWizardTop);
     wizard.setPage(0, first);
@@ -139,6 +141,22 @@ TEST(WizardPageBase, OnlyTheShownPageHoldsItsPicture) {
     EXPECT_EQ(pagesShown(*first), pagesImage(QStringLiteral(":/images/bg_heron.png")));
     EXPECT_FALSE(holds(second));
     EXPECT_EQ(second->shownPicture(), QStringLiteral(":/images/pairing_heron.png"));
+
+    // The window closed at the end of a run: the wizard starts over while
+    // hidden, and its first page waits for the window to come back.
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), 1);
+    wizard.hide();
+    EXPECT_FALSE(holds(second));
+    wizard.restart();
+    ASSERT_EQ(wizard.currentId(), 0);
+    EXPECT_FALSE(holds(first));
+    EXPECT_FALSE(holds(second));
+    first->setPicture(0, QString());
+    EXPECT_FALSE(holds(first));
+    wizard.show();
+    EXPECT_EQ(pagesShown(*first), pagesImage(QStringLiteral(":/images/bg_heron.png")));
+    EXPECT_FALSE(holds(second));
 }
 
 TEST(WizardPageBase, PictureByPageModelLinkAndService) {
@@ -178,7 +196,9 @@ TEST(WizardPageBase, PictureByPageModelLinkAndService) {
         {5, "Heron", 1, 1, false, ":/images/edu_bg_ibis.png", ":/images/edu_bg_ibis.png"},
         {6, "", 3, 1, false, ":/images/edu_bg_ibis.png", ":/images/edu_bg_ibis.png"},
     };
+    // Pages on screen: only those hold their pictures.
     RecordingWizard wizard;
+    wizard.show();
     for (const Case& c : cases) {
         const QString label = QStringLiteral("page %0 model '%1' link %2 mode %3")
                                   .arg(c.page)
@@ -190,6 +210,7 @@ TEST(WizardPageBase, PictureByPageModelLinkAndService) {
             << label.toStdString();
         ServiceMode mode(c.mode);
         WizardPage page(&wizard, c.link, kWizardTop);
+        page.show();
         page.setPicture(c.page, QString::fromUtf8(c.model), c.right);
         EXPECT_EQ(page.shownPicture(), QString::fromUtf8(c.shown)) << label.toStdString();
         EXPECT_EQ(pagesShown(page), pagesImage(QString::fromUtf8(c.shown))) << label.toStdString();
