@@ -16,6 +16,7 @@
 #include "corvid/ui/wizard/welcomepage.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -239,13 +240,26 @@ TEST_F(SyncStartFixture, ASmallTouchedDriftIsTakenAsTheSameState) {
     const QDateTime stored = syncStartLocal(1, 9);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.drift << " s, sync " << c.sinceSync << " s ago");
-        AppSettings::removeGroup(QStringLiteral("hrmsettings"));
-        AppSettings::setSavedTouched(kSyncStartFinchAddress, stored);
-        if (c.sinceSync >= 0)
-            AppSettings::setPreviousSync(kSyncStartFinchAddress,
-                                         QDateTime::currentDateTime().addSecs(-c.sinceSync));
-        main->SLOT_updateTouchedTimestamp(kSyncStartFinchAddress, stored.addSecs(c.drift));
-        EXPECT_EQ(AppSettings::savedTouched(kSyncStartFinchAddress), c.saved ? stored.addSecs(c.drift) : stored);
+        // The time since the last sync is counted in whole seconds of the
+        // wall clock, and the saved sync time keeps whole seconds only: a
+        // case whose count moved on while the program looked is tried again,
+        // so that a slow machine never tips a case over its limit.
+        for (int attempt = 0;; ++attempt) {
+            ASSERT_LT(attempt, 20) << "the clock moved on during every try";
+            AppSettings::removeGroup(QStringLiteral("hrmsettings"));
+            AppSettings::setSavedTouched(kSyncStartFinchAddress, stored);
+            if (c.sinceSync >= 0)
+                AppSettings::setPreviousSync(kSyncStartFinchAddress,
+                                             QDateTime::currentDateTime().addSecs(-c.sinceSync));
+            const QDateTime previous = AppSettings::previousSync(kSyncStartFinchAddress);
+            const QDateTime before = QDateTime::currentDateTime();
+            main->SLOT_updateTouchedTimestamp(kSyncStartFinchAddress, stored.addSecs(c.drift));
+            const QDateTime after = QDateTime::currentDateTime();
+            if (c.sinceSync >= 0 && (previous.secsTo(before) != c.sinceSync || previous.secsTo(after) != c.sinceSync))
+                continue;
+            EXPECT_EQ(AppSettings::savedTouched(kSyncStartFinchAddress), c.saved ? stored.addSecs(c.drift) : stored);
+            break;
+        }
     }
 }
 
