@@ -47,7 +47,6 @@ bool ProgramSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
     connect(_programMonitor, SIGNAL(programRemoved()), this, SLOT(SLOT_removeProgramReady()));
     connect(_programMonitor, SIGNAL(programSaved()), this, SLOT(SLOT_saveProgramReady()));
     _programMonitor->setProvider(_provider);
-    _removeAfterSave = false;
 
     bool active = false;
     const bool read = guardDeviceWork(
@@ -68,10 +67,9 @@ bool ProgramSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
     return true;
 }
 
-void ProgramSyncPhase::saveDeviceProgram() {
-    static const std::vector<Orvo::Summary::Week> noWeeks;
-    const std::vector<Orvo::Summary::Week>& weeks = _logger ? _logger->weeks() : noWeeks;
-    _programMonitor->saveProgram(_trainer->program(), weeks);
+void ProgramSyncPhase::readDeviceProgram() {
+    _weeks = _logger ? _logger->weeks() : std::vector<Orvo::Summary::Week>();
+    _program = _trainer->program();
 }
 
 void ProgramSyncPhase::SLOT_readCurrentProgramReady() {
@@ -81,7 +79,10 @@ void ProgramSyncPhase::SLOT_readCurrentProgramReady() {
         guardDeviceWork(QStringLiteral("Offline error in synchronizing programs. Message: %0"),
                         QStringLiteral("Connection error in synchronizing programs. Message: %0"),
                         QStringLiteral("Error in synchronizing programs. Message: %0"),
-                        [this] { saveDeviceProgram(); });
+                        [this] {
+                            readDeviceProgram();
+                            _programMonitor->saveProgram(_program, _weeks);
+                        });
         return;
     }
     QHash<QDialogButtonBox::StandardButton, QString> buttons;
@@ -95,26 +96,26 @@ void ProgramSyncPhase::SLOT_readCurrentProgramReady() {
 }
 
 void ProgramSyncPhase::SLOT_yes() {
-    // The unit's program is saved before the web's other one goes: a save
-    // that fails leaves the web's program in place instead of neither.
-    _removeAfterSave = true;
+    // The web service removes only its current program, and after a save
+    // that is the unit's own: the removal has to come before the save. The
+    // unit is read before the removal, so that a unit that cannot give its
+    // program leaves the web's program in place.
     guardDeviceWork(QStringLiteral("Offline error in saving programs. Message: %0"),
                     QStringLiteral("Connection error in saving programs. Message: %0"),
-                    QStringLiteral("Error in synchronizing programs. Message: %0"),
-                    [this] { saveDeviceProgram(); });
+                    QStringLiteral("Error in synchronizing programs. Message: %0"), [this] {
+                        readDeviceProgram();
+                        _programMonitor->removeProgram();
+                    });
 }
 
 void ProgramSyncPhase::SLOT_removeProgramReady() {
-    _resultMessage = uiText(147);
-    report(100, Corvid::PHASE_DONE);
+    guardDeviceWork(QStringLiteral("Offline error in saving programs. Message: %0"),
+                    QStringLiteral("Connection error in saving programs. Message: %0"),
+                    QStringLiteral("Error in synchronizing programs. Message: %0"),
+                    [this] { _programMonitor->saveProgram(_program, _weeks); });
 }
 
 void ProgramSyncPhase::SLOT_saveProgramReady() {
-    if (_removeAfterSave) {
-        _removeAfterSave = false;
-        _programMonitor->removeProgram();
-        return;
-    }
     _resultMessage = uiText(147);
     report(100, Corvid::PHASE_DONE);
 }

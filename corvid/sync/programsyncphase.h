@@ -1,27 +1,23 @@
 // The program phase: sends the cardio program running in the training
 // computer, with its weekly summaries, to the web service. The service
 // keeps one active program per user: when it has another, the user is
-// asked whether it may go; on yes the unit's program is saved and the
-// other one removed once that save went through, so that a failed save
-// leaves it in place; without a yes nothing is saved.
+// asked whether it may go; on yes the unit's program and weeks are read,
+// the web's program removed and the unit's saved; without a yes nothing is
+// saved.
 #pragma once
 
 #include "corvid/sync/syncphase.h"
+
+#include "liborvo/cardio/program.h"
+#include "liborvo/summary/summary.h"
+
+#include <vector>
 
 namespace Corvid {
 namespace Program {
 class Monitor;
 }
 } // namespace Corvid
-
-namespace Orvo {
-namespace Cardio {
-class Trainer;
-}
-namespace Summary {
-class Logger;
-}
-} // namespace Orvo
 
 class ProgramSyncPhase : public SyncPhase {
     Q_OBJECT
@@ -40,13 +36,14 @@ private slots:
     void SLOT_no();
 
 private:
-    // Reads the weeks (none without a logger), then the program, and saves
-    // both.
-    void saveDeviceProgram();
+    // Reads the weeks (none without a logger), then the program, into the
+    // phase.
+    void readDeviceProgram();
 
     Orvo::Cardio::Trainer* _trainer = nullptr;
     Orvo::Summary::Logger* _logger = nullptr;
     Corvid::Program::Monitor* _programMonitor = nullptr;
-    // Set on Yes: the web's other program goes once the unit's is saved.
-    bool _removeAfterSave = false;
+    // What the unit gave, held from its read to the save.
+    Orvo::Cardio::Program _program;
+    std::vector<Orvo::Summary::Week> _weeks;
 };

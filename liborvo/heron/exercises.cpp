@@ -5,12 +5,12 @@
 #include "liborvo/connection/exception.h"
 #include "liborvo/finch/download.h"
 #include "liborvo/finch/generic.h"
+#include "liborvo/gannet/monitor.h"
 #include "liborvo/gannet/transaction.h"
 #include "liborvo/heron/exercise/download.h"
 #include "liborvo/heron/exercise/main.h"
 #include "liborvo/heron/exercise/sub.h"
 #include "liborvo/heron/features.h"
-#include "liborvo/petrel/exception.h"
 #include "liborvo/system/error.h"
 #include "liborvo/system/exception_templates.h"
 
@@ -147,11 +147,11 @@ Sub const& Monitor::decoded(Sub const& sub) {
     }
     std::vector<unsigned char> file;
     fetch(*this, sub, file);
-    try {
+    // The file came in the download's replies: a file that does not decode
+    // fails them (Gannet::Decoded).
+    ::Orvo::Gannet::Decoded([&] {
         const_cast<Sub&>(sub).parseMultisport(file, ::Orvo::Monitor::Info(info()), sport);
-    } catch (Petrel::Exception const& corrupt) {
-        throw ::Orvo::Connection::Exception(corrupt);
-    }
+    });
     return sub;
 }
 

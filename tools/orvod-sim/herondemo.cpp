@@ -67,7 +67,10 @@ std::unique_ptr<Device> heronDemo(Mount const&) {
     for (std::uint8_t byte : {5, 1, 100, 1, 0, 0, 0, 0, 0})
         event.push_back(byte);
     unit->hold(174, event);
-    unit->setFiles({heronfile::example(3, 1, 150, true), heronfile::example(1, 0, 120, false)});
+    // A unit records one exercise at a time: the swim starts the next
+    // morning, and the web tells the two apart by their starts.
+    unit->setFiles({heronfile::example(3, 1, 150, true),
+                    heronfile::example(1, 0, 120, false, {2021, 8, 15, 7, 0, 0})});
     return unit;
 }
 

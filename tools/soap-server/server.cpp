@@ -111,6 +111,8 @@ struct Account {
     QList<QByteArray> exerciseTargets;
     QStringList transferredTargets;
     QByteArray event;
+    // The fault texts of the operations the account refuses, by word.
+    QHash<QString, QByteArray> refused;
 };
 
 // The element with the given children, or nothing without children.
@@ -571,6 +573,9 @@ private:
                                            esn.toUtf8()),
                              false, 0};
         }
+
+        if (account.refused.contains(word))
+            return Reply{500, Server::fault(account.refused.value(word)), false, 0};
 
         QString name = root.tagName();
         if (name.endsWith(QLatin1String("-request")))
@@ -1081,6 +1086,14 @@ int Server::programsRemoved(const QString& email) const {
 QList<QByteArray> Server::savedPrograms(const QString& email) const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->accounts.value(email).savedPrograms;
+}
+
+void Server::refuse(const QString& email, const QString& word, const QByteArray& faultString) {
+    QMutexLocker lock(&m_state->mutex);
+    if (faultString.isEmpty())
+        m_state->accounts[email].refused.remove(word);
+    else
+        m_state->accounts[email].refused.insert(word, faultString);
 }
 
 void Server::setStrengthWorkouts(const QString& email, const QStringList& calendar,

@@ -169,6 +169,10 @@ public:
     // and "weeks" elements of each program save, in order.
     int programsRemoved(const QString& email) const;
     QList<QByteArray> savedPrograms(const QString& email) const;
+    // The account's requests of the operation `word` get the fault with
+    // this text and change nothing the account holds; an empty text
+    // answers them again.
+    void refuse(const QString& email, const QString& word, const QByteArray& faultString);
     // The names of the calendar and favourite strength workouts the
     // account holds, in their order.
     void setStrengthWorkouts(const QString& email, const QStringList& calendar,

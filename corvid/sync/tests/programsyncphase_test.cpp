@@ -1,9 +1,9 @@
 // The program phase against the test web service, on kit cardio units: a
 // unit without a running program sends nothing; without a current program
 // on the web the unit's is saved at once with its weeks (none without a
-// summary logger); with one the user is asked, and Yes saves the unit's
-// program and removes the web's other one only after that save went
-// through, while No saves nothing.
+// summary logger); with one the user is asked, and Yes reads the unit,
+// removes the web's program and saves the unit's, while No saves nothing.
+// Each case asserts what the service holds at the end.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
@@ -83,6 +83,7 @@ protected:
     void runOn(HRMLocal* unit, const char* answer = nullptr,
                std::function<void()> beforeAnswer = {}) {
         auto* phase = new ProgramSyncPhase(0, unit->linkType());
+        end = watchPhaseEnd(phase);
         if (answer)
             QObject::connect(phase, &SyncPhase::SIGNAL_showDialog, phase,
                              [phase, answer, beforeAnswer] {
@@ -116,6 +117,7 @@ protected:
     SyncKit::CardioOnlyUnit* bare = nullptr;
     std::unique_ptr<WebAccount> account;
     ScriptedPhase* next = nullptr;
+    std::shared_ptr<PhaseEnd> end;
     PhaseRun ran;
     QString result;
 };
@@ -165,22 +167,26 @@ TEST_F(ProgramPhaseRun, AnInactiveProgramSendsNothing) {
     EXPECT_EQ(next->runs, 1);
 }
 
-TEST_F(ProgramPhaseRun, AnotherProgramOnTheWebIsRemovedOnYesAndKeptOnNo) {
+// On Yes the web's program gives way to the unit's: the service removes
+// only its current program, so the removal comes before the save, and the
+// service ends up holding the unit's program as its current one.
+TEST_F(ProgramPhaseRun, AnotherProgramOnTheWebIsReplacedOnYesAndKeptOnNo) {
     const QString host = AppSettings::loginToUrl().host();
     ASSERT_FALSE(host.isEmpty());
+    const QByteArray held = "<id>42</id><type>RunningProgram</type>";
     const struct {
         const char* answer;
         QStringList words;
         int removed;
-        int saved;
+        bool replaced;
     } cases[] = {
-        {"SLOT_yes", {"ProgramCurrentTask", "CardioProgramSaveTask", "ProgramRemoveTask"}, 1, 1},
-        {"SLOT_no", {"ProgramCurrentTask"}, 0, 0},
+        {"SLOT_yes", {"ProgramCurrentTask", "ProgramRemoveTask", "CardioProgramSaveTask"}, 1, true},
+        {"SLOT_no", {"ProgramCurrentTask"}, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         SetUp();
-        server().setCurrentProgram(email(), "<id>42</id><type>RunningProgram</type>");
+        server().setCurrentProgram(email(), held);
         runOn(withWeeks, c.answer);
         ASSERT_EQ(ran.recorder->dialogs.size(), 1);
         const Dialog& asked = ran.recorder->dialogs.first();
@@ -194,43 +200,91 @@ TEST_F(ProgramPhaseRun, AnotherProgramOnTheWebIsRemovedOnYesAndKeptOnNo) {
         EXPECT_TRUE(ran.recorder->commands.contains(Corvid::CMD_SHOW_WIZARD));
         EXPECT_EQ(account->words(), c.words);
         EXPECT_EQ(server().programsRemoved(email()), c.removed);
-        EXPECT_EQ(server().savedPrograms(email()).size(), c.saved);
+        const QList<QByteArray> saved = server().savedPrograms(email());
+        if (c.replaced) {
+            // The service makes the saved program its current one: the
+            // unit's, under an id of the service's.
+            ASSERT_EQ(saved.size(), 1);
+            EXPECT_TRUE(saved.first().contains("<exercises>4</exercises>"))
+                << saved.first().toStdString();
+            EXPECT_EQ(savedWeeks(), (QStringList{"2012-04-02", "2012-04-09"}));
+            EXPECT_FALSE(server().currentProgram(email()).isEmpty());
+            EXPECT_NE(server().currentProgram(email()), held);
+        } else {
+            EXPECT_TRUE(saved.isEmpty());
+            EXPECT_EQ(server().currentProgram(email()), held);
+        }
         EXPECT_EQ(result, uiText(147));
+        EXPECT_EQ(end->state(), Corvid::PHASE_DONE);
         EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
         EXPECT_EQ(next->runs, 1);
     }
 }
 
-// The web's program goes only after the save went through: a save that
-// fails, on the unit's side or on the web's, leaves it where it was.
-TEST_F(ProgramPhaseRun, AFailedSaveAfterYesKeepsTheWebsProgram) {
+// A unit that cannot give its program after Yes ends the phase before the
+// web is touched: the web's program stays and no removal is sent.
+TEST_F(ProgramPhaseRun, AFailedUnitReadAfterYesKeepsTheWebsProgram) {
     const struct {
         const char* what;
-        bool unitFails;
-        QStringList words;
+        std::function<void()> fail;
+        const char* log;
     } cases[] = {
-        {"the unit's program cannot be read", true, {"ProgramCurrentTask"}},
-        {"the web refuses the save", false, {"ProgramCurrentTask", "CardioProgramSaveTask"}},
+        {"the link fails", [] { throw O::Connection::Exception(); },
+         "Connection error in saving programs. Message: "},
+        {"the unit refuses the read", [] { throw O::Exception::Unsupported<>(); },
+         "Error in synchronizing programs. Message: "},
     };
     const QByteArray held = "<id>42</id><type>RunningProgram</type>";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         server().setCurrentProgram(email(), held);
-        const bool unitFails = c.unitFails;
-        runOn(withWeeks, "SLOT_yes", [this, unitFails] {
-            if (unitFails)
-                logged->failRead_ = [] { throw O::Connection::Exception(); };
-            else
-                server().enqueue(SoapServer::Reply{
-                    500, SoapServer::Server::fault("Server busy"), false, 0});
-        });
-        EXPECT_EQ(account->words(), c.words);
+        const LogWatch log;
+        const std::function<void()> fail = c.fail;
+        runOn(withWeeks, "SLOT_yes", [this, fail] { logged->failRead_ = fail; });
+        EXPECT_EQ(account->words(), (QStringList{"ProgramCurrentTask"}));
         EXPECT_EQ(server().programsRemoved(email()), 0);
         EXPECT_EQ(server().currentProgram(email()), held);
+        EXPECT_TRUE(server().savedPrograms(email()).isEmpty());
+        EXPECT_TRUE(log.added().contains(QLatin1String(c.log))) << log.added().toStdString();
+        EXPECT_EQ(end->state(), Corvid::PHASE_ERROR);
         EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
         EXPECT_EQ(next->runs, 0);
     }
+}
+
+// A save the service refuses after the removal ends the run with the
+// service's error, never as synchronised; the unit keeps its program, and
+// the next sync, finding no program on the web, saves it without asking.
+TEST_F(ProgramPhaseRun, ARefusedSaveAfterTheRemovalFailsAndTheNextSyncSavesTheProgram) {
+    server().setCurrentProgram(email(), "<id>42</id><type>RunningProgram</type>");
+    server().refuse(email(), QStringLiteral("CardioProgramSaveTask"), "Server busy");
+    runOn(withWeeks, "SLOT_yes");
+    EXPECT_EQ(account->words(),
+              (QStringList{"ProgramCurrentTask", "ProgramRemoveTask", "CardioProgramSaveTask"}));
+    EXPECT_EQ(server().programsRemoved(email()), 1);
+    EXPECT_TRUE(server().currentProgram(email()).isEmpty());
+    EXPECT_TRUE(server().savedPrograms(email()).isEmpty());
+    ASSERT_EQ(ran.recorder->dialogs.size(), 2);
+    EXPECT_EQ(ran.recorder->dialogs.last().title, uiText(2));
+    EXPECT_EQ(ran.recorder->dialogs.last().message, uiText(13));
+    EXPECT_NE(end->state(), Corvid::PHASE_DONE);
+    EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
+    EXPECT_EQ(next->runs, 0);
+    EXPECT_TRUE(logged->program_.active());
+    EXPECT_EQ(logged->program_.exercises(), runningCardio().exercises());
+
+    server().refuse(email(), QStringLiteral("CardioProgramSaveTask"), QByteArray());
+    const QStringList before = account->words();
+    runOn(withWeeks);
+    EXPECT_EQ(account->words().mid(before.size()),
+              (QStringList{"ProgramCurrentTask", "CardioProgramSaveTask"}));
+    ASSERT_EQ(server().savedPrograms(email()).size(), 1);
+    EXPECT_TRUE(server().savedPrograms(email()).first().contains("<exercises>4</exercises>"));
+    EXPECT_FALSE(server().currentProgram(email()).isEmpty());
+    EXPECT_TRUE(ran.recorder->dialogs.isEmpty());
+    EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
+    EXPECT_EQ(result, uiText(147));
 }
 
 TEST_F(ProgramPhaseRun, AFailedProgramReadEndsThePhaseBeforeTheWebIsAsked) {

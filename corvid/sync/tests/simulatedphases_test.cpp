@@ -5,7 +5,8 @@
 // and sleep, the reply header's clock, and one history removal. The
 // teaching, cancellation and reservation phases on its Ibis: the label and
 // face taught, and a pupil's period written. The test phase on its Heron:
-// the stored fitness results uploaded once. The exercise target and event
+// the stored fitness results uploaded once. The exercise phase on its demo
+// Heron: every exercise reaches the web. The exercise target and event
 // phases on its Heron: the targets of its sports in consecutive slots, the
 // missing sport named, an upcoming web event written and a past one
 // ignored. The program's whole set of phases on a Heron holding ten
@@ -24,6 +25,7 @@
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/sync/equipmentsyncphase.h"
 #include "corvid/sync/eventsyncphase.h"
+#include "corvid/sync/exercisesyncphase.h"
 #include "corvid/sync/exercisetargetsyncphase.h"
 #include "corvid/sync/productsyncphase.h"
 #include "corvid/sync/reservationsyncphase.h"
@@ -34,6 +36,7 @@
 #include "tools/orvod-sim/curlew.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron.h"
+#include "tools/orvod-sim/herondemo.h"
 #include "tools/orvod-sim/heronsamples.h"
 #include "tools/orvod-sim/ibis.h"
 #include "tools/orvod-sim/ibisdemo.h"
@@ -192,6 +195,26 @@ TEST_F(SimulatedPhases, AWholeRunKeepsTheConnectionTheServiceKeeps) {
         EXPECT_EQ(connections, expected) << c.email << ": " << requests << " requests";
         EXPECT_EQ(server.exercises(email).size(), exercises) << c.email;
     }
+}
+
+// The simulator's demo Heron, as the demos mount it: each of its exercises
+// starts at a time of its own, so each reaches the web.
+TEST_F(SimulatedPhases, TheDemoHeronSendsEachOfItsExercises) {
+    std::shared_ptr<orvodsim::Device> heron = orvodsim::heronDemo(orvodsim::Mount());
+    orvodsim::Bytes identification(59, 0);
+    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 2};
+    std::copy(release.begin(), release.end(), identification.begin() + 2);
+    HRMLocal* unit = mount(heron, 7, identification);
+    ASSERT_NE(unit, nullptr);
+    auto* phase = new ExerciseSyncPhase(0, unit->linkType());
+    const PhaseRun ran = SyncRunTest::runPhases(unit, {phase});
+    ASSERT_TRUE(ran.ended);
+    EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
+    EXPECT_EQ(phase->resultMessage(), uiText(143).arg(2));
+    const QList<SoapServer::StoredExercise> held =
+        server.exercises(QString::fromLatin1(simPhasesAccount));
+    ASSERT_EQ(held.size(), 2);
+    EXPECT_NE(held[0].timestamp, held[1].timestamp);
 }
 
 // A Heron fitness result as the unit stores it: a byte it does not use,

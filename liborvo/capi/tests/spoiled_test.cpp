@@ -1,7 +1,9 @@
 // Replies that keep their length and code but lose their content (every
 // payload byte zeroed, or every one inverted), for each model mounted with
-// its demo unit from the device-service simulator: whatever a read of the
-// monitor's features makes of them, a failure reaches the caller as the
+// its demo unit from the device-service simulator, and for the models whose
+// files are decoded on demand, whole replies of files that hold one record
+// with a value of the right form that forms no value: whatever a read of
+// the monitor's features makes of them, a failure reaches the caller as the
 // link's connection exception, and through the C interface as a link code,
 // never as a decoder's own refusal.
 #include "liborvo/calendar/monitor.h"
@@ -16,6 +18,7 @@
 #include "liborvo/location/recorder.h"
 #include "liborvo/logo/monitor.h"
 #include "liborvo/monitor/tests/connected.h"
+#include "liborvo/multisport/monitor.h"
 #include "liborvo/orvo.h"
 #include "liborvo/phase/recorder.h"
 #include "liborvo/powersave/monitor.h"
@@ -33,7 +36,10 @@
 #include "tools/orvod-sim/dunlindemo.h"
 #include "tools/orvod-sim/egretdemo.h"
 #include "tools/orvod-sim/finchdemo.h"
+#include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/herondemo.h"
+#include "tools/orvod-sim/heronfile.h"
+#include "tools/orvod-sim/heronsamples.h"
 #include "tools/orvod-sim/ibisdemo.h"
 #include "tools/orvod-sim/linnetdemo.h"
 #include "tools/orvod-sim/ploverdemo.h"
@@ -58,7 +64,9 @@ namespace O = Orvo;
 constexpr std::chrono::seconds SpoiledPatience{30};
 constexpr std::uint64_t SpoiledChannel = 0x0B0C;
 
-enum class Spoil { None, Zeroed, Inverted };
+// Record: the replies pass as they are, and the unit is the model's spoiled
+// one, whose files each hold a spoiled record.
+enum class Spoil { None, Zeroed, Inverted, Record };
 
 // The model's emulator behind a switch: while it is set, every successful
 // reply keeps its code and length and has its payload zeroed or inverted.
@@ -70,7 +78,7 @@ public:
     orvodsim::Record answer(orvodsim::Record const& request) override {
         orvodsim::Record reply = unit_->answer(request);
         Spoil const spoil = *spoil_;
-        if (spoil == Spoil::None || reply.secondary != 0)
+        if (spoil == Spoil::None || spoil == Spoil::Record || reply.secondary != 0)
             return reply;
         for (std::size_t at = 2; at < reply.message.size(); ++at)
             reply.message[at] = spoil == Spoil::Zeroed ? 0 : static_cast<std::uint8_t>(~reply.message[at]);
@@ -81,6 +89,23 @@ private:
     std::unique_ptr<orvodsim::Device> unit_;
     std::shared_ptr<std::atomic<Spoil>> spoil_;
 };
+
+// The demo Heron whose files each have a first lap that lasts 75 minutes: a
+// minute byte of valid BCD, which forms no time.
+std::unique_ptr<orvodsim::Device> SpoiledLapHeron(orvodsim::Mount const& mount) {
+    namespace file = orvodsim::heronfile;
+    auto lapOf75Minutes = [](orvodsim::Bytes bytes) {
+        // The first sport's laps follow its record, a lap's time lies at 44
+        // (hundredths, seconds, minutes, hours).
+        bytes[file::HeaderSize + file::RecordSize + 44 + 2] = 0x75;
+        return bytes;
+    };
+    std::unique_ptr<orvodsim::Device> unit = orvodsim::heronDemo(mount);
+    static_cast<orvodsim::HeronDevice&>(*unit).setFiles(
+        {lapOf75Minutes(file::example(3, 1, 150, true)),
+         lapOf75Minutes(file::example(1, 0, 120, false))});
+    return unit;
+}
 
 // An identification record: the release digits (BCD, lowest first) in
 // bytes 2 to 5, the number of stored files in byte 6, the colour in 49.
@@ -103,6 +128,9 @@ struct SpoiledModel {
     // that forms no time as the calendar refuses it, as its clock's
     // failure mapping says.
     bool watchPasses = false;
+    // The demo unit with a spoiled record in each exercise file; none: the
+    // model is not tried so.
+    orvodsim::DeviceFactory spoiledRecord = nullptr;
 };
 
 std::vector<SpoiledModel> SpoiledModels() {
@@ -118,7 +146,7 @@ std::vector<SpoiledModel> SpoiledModels() {
         {"Finch", 1, 6, SpoiledIdentification({0x01, 0x02, 0x03, 0x04}, 3),
          [](Mount const&) -> std::unique_ptr<orvodsim::Device> { return orvodsim::DemoFinch(); }},
         {"Heron", 1, 7, SpoiledIdentification({0x05, 0x04, 0x03, 0x02}, 2), orvodsim::heronDemo,
-         true},
+         true, SpoiledLapHeron},
         {"Egret", 1, 9, SpoiledIdentification({0x04, 0x12, 0x07, 0x00}, 3), orvodsim::egretDemo,
          true},
         {"Plover", 2, 10, SpoiledIdentification({0x03, 0x12, 0x07, 0x00}, 2), orvodsim::ploverDemo,
@@ -202,6 +230,7 @@ std::vector<SpoiledRead> SpoiledExerciseReads(O::Exercise::Abstract const& e) {
         Reading<O::Circuit::Timer>("laps", [&e](auto& f) { f.laps(e); }),
         Reading<O::Location::Recorder>("track", [&e](auto& f) { f.samples(e); }),
         Reading<O::Phase::Recorder>("phases", [&e](auto& f) { f.phases(e); }),
+        Reading<O::Multisport::Monitor>("sports", [&e](auto& f) { f.sports(e); }),
     };
 }
 
@@ -210,8 +239,11 @@ protected:
     void SetUp() override {
         SpoiledModel const& model = GetParam();
         sim.setEmulator(model.linkType, model.monitorType,
-                        [spoil = spoil, demo = model.demo](orvodsim::Mount const& mount) {
-                            return std::make_unique<Spoiling>(demo(mount), spoil);
+                        [spoil = spoil, demo = model.demo,
+                         spoiled = model.spoiledRecord](orvodsim::Mount const& mount) {
+                            bool const record = *spoil == Spoil::Record;
+                            return std::make_unique<Spoiling>(
+                                record ? spoiled(mount) : demo(mount), spoil);
                         });
         sim.start();
         mounter = std::make_unique<MountTest::Connected>(SpoiledPatience);
@@ -246,10 +278,11 @@ protected:
     // Runs the read; what it throws must be a connection exception, or one
     // of the two refusals that no reply causes: a read the model refuses
     // outright sends nothing, and an exercise that a spoiled listing no
-    // longer holds is not the monitor's own.
-    void Expect(SpoiledRead const& read, O::Monitor::Abstract& monitor, char const* spoil) {
+    // longer holds is not the monitor's own. True when it threw.
+    bool Expect(SpoiledRead const& read, O::Monitor::Abstract& monitor, char const* spoil) {
         try {
             read.read(monitor);
+            return false;
         } catch (O::Connection::Exception const&) {
         } catch (O::Exception::Unsupported<void> const&) {
         } catch (O::Exception::Argument<O::Exercise::Abstract&> const&) {
@@ -260,6 +293,7 @@ protected:
             ADD_FAILURE() << read.name << " over " << spoil << " replies threw " << e.name()
                           << (e.cause() ? " over " + std::string(e.cause()->name()) : std::string());
         }
+        return true;
     }
 
     Scratch registry{"ORVO_REGISTRY_ROOT"};
@@ -274,7 +308,10 @@ TEST_P(SpoiledReplies, FailAsTheLinkAndGiveTheCInterfaceALinkCode) {
         char const* name;
     };
     std::uint8_t n = 0;
-    for (Kind const kind : {Kind{Spoil::Zeroed, "zeroed"}, Kind{Spoil::Inverted, "inverted"}}) {
+    for (Kind const kind : {Kind{Spoil::Zeroed, "zeroed"}, Kind{Spoil::Inverted, "inverted"},
+                            Kind{Spoil::Record, "file-record"}}) {
+        if (kind.spoil == Spoil::Record && !GetParam().spoiledRecord)
+            continue;
         SCOPED_TRACE(kind.name);
         // Listed through the C interface first, so that the listing meets
         // the spoiled records.
@@ -300,13 +337,30 @@ TEST_P(SpoiledReplies, FailAsTheLinkAndGiveTheCInterfaceALinkCode) {
         std::size_t const count = exercises ? exercises->exercises().size() : 0;
         std::size_t const reads = count ? SpoiledExerciseReads(*exercises->exercises()[0]).size() : 0;
         for (std::size_t i = 0; i < count; ++i) {
+            bool failed = false;
             for (std::size_t r = 0; r < reads; ++r) {
                 *spoil = Spoil::None;
                 std::vector<O::Exercise::Abstract*> const& list = exercises->exercises();
                 ASSERT_EQ(list.size(), count);
                 SpoiledRead const read = SpoiledExerciseReads(*list[i])[r];
                 *spoil = kind.spoil;
-                Expect(read, recorded, kind.name);
+                failed = Expect(read, recorded, kind.name) || failed;
+            }
+            // Each file holds a spoiled record: its decoding meets it.
+            if (kind.spoil == Spoil::Record)
+                EXPECT_TRUE(failed) << "exercise " << i << " read whole";
+            // The laps through the C interface, from a unit whose replies
+            // pass as they are: a listing of spoiled replies may no longer
+            // hold the exercise, which the C interface tells by a code of
+            // its own.
+            if (kind.spoil == Spoil::Record && dynamic_cast<O::Circuit::Timer*>(&recorded)) {
+                O::Exercise::Abstract* const exercise = exercises->exercises().at(i);
+                void const* laps = nullptr;
+                OrvoSetLastError(0);
+                if (!OrvoGetExerciseLapCollection(&recorded, exercise, &laps)) {
+                    std::uint16_t const code = OrvoGetLastError();
+                    EXPECT_TRUE(code > 1000 && code <= 5000) << "C laps code " << code;
+                }
             }
         }
         *spoil = Spoil::None;

@@ -1,7 +1,6 @@
 // The multisport exercise of a Heron file, from its main header.
 #include "liborvo/heron/exercise/main.h"
 
-#include "liborvo/connection/exception.h"
 #include "liborvo/gannet/monitor.h"
 #include "liborvo/heron/exercise/bytes.h"
 #include "liborvo/heron/exercise/download.h"
@@ -80,13 +79,9 @@ std::vector<::Orvo::Exercise::Abstract*> const& Main::sports() {
         return sports_;
     std::vector<unsigned char> file;
     Download(*monitor_, file_, file);
-    try {
-        build(file, ::Orvo::Monitor::Info(monitor_->info()));
-    } catch (Petrel::Exception const& failed) {
-        throw Connection::Exception(failed);
-    } catch (System::Exception const& failed) {
-        throw Connection::Exception(failed);
-    }
+    // The file came in the download's replies: a file that does not decode
+    // fails them (Gannet::Decoded).
+    ::Orvo::Gannet::Decoded([&] { build(file, ::Orvo::Monitor::Info(monitor_->info())); });
     return sports_;
 }
 
