@@ -8,10 +8,15 @@
 #   of its own, which reads the sources and includes none of them);
 # - a file of corvid/ (tests included) includes a file of a layer above its
 #   own, or a corvid/ path outside the layers.
+# Each include is followed to the file it names as the compiler finds it,
+# whatever its form: "corvid/x/y.h", a path relative to the including file
+# ("../x/y.h") or <corvid/x/y.h> (the checkout is the one include folder of
+# the program's code).
 # It reads only the sources, so CI runs it before anything is built.
 #   usage: scripts/check-layers.sh [root]
 set -euo pipefail
-ROOT="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+# An absolute path without "." or "..": the includes are followed from it.
+ROOT="$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)"
 README="$ROOT/README.md"
 CORVID="$ROOT/corvid"
 
@@ -36,33 +41,99 @@ for layer in "${LAYERS[@]}"; do
     failed=1
   fi
 done
+# Every include in a file of corvid/ that names a file of corvid/, as
+# "including file<TAB>included file, below corvid/<TAB>the include as
+# written". A quoted name is looked for beside the including file first,
+# then below the root; one in angle brackets below the root only. A name
+# found in neither place (the build would fail on it) is taken below the
+# root when it begins with corvid/, else beside the including file.
+INCLUDES=()
+mapfile -t INCLUDES < <(
+  find "$CORVID" \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 awk -v root="$ROOT" -v corvid="$CORVID" '
+      # The path without "." and "x/..", and without doubled slashes.
+      function normal(path,    parts, n, i, kept, k, out) {
+        n = split(path, parts, "/")
+        k = 0
+        for (i = 1; i <= n; i++) {
+          if (parts[i] == "" || parts[i] == ".")
+            continue
+          if (parts[i] == ".." && k > 0 && kept[k] != "..") {
+            k--
+            continue
+          }
+          kept[++k] = parts[i]
+        }
+        out = ""
+        for (i = 1; i <= k; i++)
+          out = out "/" kept[i]
+        return out == "" ? "/" : out
+      }
+      function present(path,    line, got) {
+        got = (getline line < path)
+        close(path)
+        return got >= 0
+      }
+      FNR == 1 {
+        folder = FILENAME
+        sub(/\/[^\/]*$/, "", folder)
+      }
+      /^[ \t]*#[ \t]*include[ \t]*[<"]/ {
+        line = $0
+        sub(/^[ \t]*#[ \t]*include[ \t]*/, "", line)
+        opening = substr(line, 1, 1)
+        closing = opening == "<" ? ">" : "\""
+        name = substr(line, 2)
+        end = index(name, closing)
+        if (end == 0)
+          next
+        name = substr(name, 1, end - 1)
+        beside = name ~ /^\// ? normal(name) : normal(folder "/" name)
+        below = name ~ /^\// ? normal(name) : normal(root "/" name)
+        if (opening == "\"" && present(beside))
+          target = beside
+        else if (present(below))
+          target = below
+        else if (opening == "<" || name ~ /^corvid\//)
+          target = below
+        else
+          target = beside
+        if (index(target, corvid "/") == 1)
+          print FILENAME "\t" substr(target, length(corvid) + 2) "\t" opening name closing
+      }'
+)
+
 for dir in "$CORVID"/*/; do
   name="$(basename "$dir")"
   [[ -n "${RANK[$name]+set}" ]] && continue
+  includes_corvid=0
+  for record in "${INCLUDES[@]}"; do
+    if [[ "$record" == "$CORVID/$name/"* ]]; then
+      includes_corvid=1
+      break
+    fi
+  done
   if [[ -n "$(find "$dir" -path '*/tests' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | head -n 1)" ]] ||
-     grep -rqs '#include "corvid/' "$dir"; then
+     ((includes_corvid)); then
     echo "check-layers: corvid/$name/ holds code but is no layer of the README's Layout" >&2
     failed=1
   fi
 done
 
-# Every quoted include of a corvid/ path, as "file<TAB>included path".
-while IFS=$'\t' read -r file included; do
+for record in "${INCLUDES[@]}"; do
+  IFS=$'\t' read -r file target written <<<"$record"
   from="${file#"$CORVID"/}"
   from="${from%%/*}"
-  to="${included#corvid/}"
-  to="${to%%/*}"
+  to="${target%%/*}"
   [[ -n "${RANK[$from]+set}" ]] || continue # reported above
   if [[ -z "${RANK[$to]+set}" ]]; then
-    echo "check-layers: ${file#"$ROOT"/} includes $included, which is in no layer" >&2
+    echo "check-layers: ${file#"$ROOT"/} includes $written (corvid/$target), which is in no layer" >&2
     failed=1
   elif ((RANK[$to] > RANK[$from])); then
-    echo "check-layers: ${file#"$ROOT"/} ($from/) includes $included of the higher layer $to/" >&2
+    echo "check-layers: ${file#"$ROOT"/} ($from/) includes $written (corvid/$target) of the higher layer $to/" >&2
     failed=1
   fi
-done < <(find "$CORVID" \( -name '*.cpp' -o -name '*.h' \) -print0 |
-           xargs -0 awk '/^[ \t]*#[ \t]*include[ \t]*"corvid\// {
-                           split($0, q, "\""); print FILENAME "\t" q[2] }')
+done
 
 if ((failed)); then
   echo "check-layers: the layers of corvid/ from the bottom up are: ${LAYERS[*]}" >&2

@@ -287,8 +287,7 @@ void CorvidMain::createWizard(int appRunMode, int linkType) {
     m_wizard = new CorvidWizard(this, appRunMode, m_syncFactory,
                                 static_cast<CorvidGlobals::LinkType::Type>(linkType), below,
                                 m_descriptionModel, m_connectionModel);
-    connect(m_wizard, &CorvidWizard::SIGNAL_authenticate, this,
-            QOverload<QModelIndex>::of(&CorvidMain::SLOT_authenticate));
+    connect(m_wizard, &CorvidWizard::SIGNAL_authenticate, this, &CorvidMain::SLOT_authenticate);
     connect(m_wizard, &CorvidWizard::SIGNAL_notifySyncProcessState, this, &CorvidMain::SLOT_createCorvidMessage);
     connect(m_wizard, &CorvidWizard::SIGNAL_notifySyncProcessState, this,
             &CorvidMain::SLOT_changeTrayIconProcessState);
@@ -492,10 +491,7 @@ void CorvidMain::SLOT_showSettings() {
         connect(m_settingsWindow, &CorvidDialog::SIGNAL_closed, this, &CorvidMain::SLOT_settingsClosed);
         auto* frame = new SettingsFrame(m_descriptionModel, m_connectionModel, currentLinkType(), m_listener,
                                         m_settingsWindow);
-        connect(frame, QOverload<QModelIndex>::of(&SettingsFrame::SIGNAL_authenticate), this,
-                QOverload<QModelIndex>::of(&CorvidMain::SLOT_authenticate));
-        connect(frame, QOverload<Orvo::Monitor::Description>::of(&SettingsFrame::SIGNAL_authenticate), this,
-                QOverload<Orvo::Monitor::Description>::of(&CorvidMain::SLOT_authenticate));
+        connect(frame, &SettingsFrame::SIGNAL_authenticate, this, &CorvidMain::SLOT_authenticate);
         using L = ListenerExtension;
         connect(m_listener, &L::SIGNAL_available, frame, &SettingsFrame::SLOT_channelOpen);
         connect(m_listener, &L::SIGNAL_unavailable, frame, &SettingsFrame::SLOT_channelClosed);
@@ -839,12 +835,6 @@ void CorvidMain::SLOT_authenticate(Orvo::Monitor::Description description) {
         authenticateDevice(description, false);
     else
         startSyncWithValidation(description, true);
-}
-
-void CorvidMain::SLOT_authenticate(QModelIndex index) {
-    AppLog::write(0, QStringLiteral("CorvidMain::SLOT_authenticate( index )"));
-    if (m_descriptionModel)
-        SLOT_authenticate(m_descriptionModel->descriptionAt(index));
 }
 
 void CorvidMain::showPairingFailed(const QString& identifier) {

@@ -12,7 +12,6 @@
 #include "liborvo/monitor/description.h"
 
 #include <QDateTime>
-#include <QModelIndex>
 #include <QMutex>
 #include <QPointer>
 #include <QString>
@@ -142,7 +141,6 @@ public slots:
     void SLOT_deviceAppeared(const Orvo::Monitor::Description* description);
     void SLOT_runSynchronizeProcess();
     void SLOT_authenticate(Orvo::Monitor::Description description);
-    void SLOT_authenticate(QModelIndex index);
     void SLOT_clearHRMtimestampAndAuthenticate();
     void SLOT_authenticated();
     void SLOT_deleteAuthenticator();

@@ -101,6 +101,16 @@ Orvo::Monitor::Description DescriptionModel::descriptionByAddress(const QString&
     return latest < 0 ? Orvo::Monitor::Description() : *_descriptions.at(latest);
 }
 
+int DescriptionModel::rowOfUnit(const QString& address, const QString& identifier) const {
+    int latest = -1;
+    for (int row = 0; row < _descriptions.size(); ++row)
+        if (Common::addressText(_descriptions.at(row)->address()) == address &&
+            deviceModelText(_descriptions.at(row)->identifier()) == identifier &&
+            (latest < 0 || _listed.at(row) > _listed.at(latest)))
+            latest = row;
+    return latest;
+}
+
 QList<int> DescriptionModel::actionColumns() const {
     return {4, 5};
 }

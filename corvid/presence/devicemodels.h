@@ -29,6 +29,11 @@ public:
     Orvo::Monitor::Description descriptionAt(const QModelIndex& index) const;
     // The last listed one with the address text (the latest to appear).
     Orvo::Monitor::Description descriptionByAddress(const QString& address) const;
+    // The row that lists the unit of the address text and identifier now
+    // (the latest listed, as above), -1 when none does. A unit chosen from
+    // the list is held by these two, not by its row: the rows move when
+    // units above it come or go.
+    int rowOfUnit(const QString& address, const QString& identifier) const;
     // The row's action cells.
     QList<int> actionColumns() const;
 

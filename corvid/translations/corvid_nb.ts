@@ -216,6 +216,13 @@
     </message>
 </context>
 <context>
+    <name>DeviceList</name>
+    <message>
+        <source>Training computer %0 is no longer in range. Nothing was paired. Activate the training computer and select it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceSettingsController</name>
     <message>
         <source>Saving general settings...</source>

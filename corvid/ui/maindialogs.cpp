@@ -9,6 +9,7 @@
 #include "corvid/ui/tools.h"
 
 #include <QBitmap>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
@@ -173,6 +174,14 @@ CorvidDialog* createPairingFailedDialog(const QString& unitId) {
     CorvidDialog* dialog = mainTextDialog(uiText(31), {{kMainDialogCancel, uiText(163)}}, false,
                                           uiText(33).arg(unitId));
     return finishMainDialog(dialog, true, nullptr);
+}
+
+CorvidDialog* createPickedUnitGoneDialog(const QString& unitId, QWidget* parent) {
+    const QString text = QCoreApplication::translate(
+        "DeviceList", "Training computer %0 is no longer in range. Nothing was paired. Activate the "
+                      "training computer and select it again.");
+    CorvidDialog* dialog = mainTextDialog(uiText(31), {{kMainDialogOk, uiText(163)}}, false, text.arg(unitId));
+    return finishMainDialog(dialog, true, parent);
 }
 
 CorvidDialog* createSyncAnywayDialog(bool /*mainWindowVisible*/, QWidget* parent) {

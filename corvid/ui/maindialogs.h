@@ -28,6 +28,9 @@ QString programBuildDate();
 CorvidDialog* createAboutDialog();
 CorvidDialog* createPairingDialog(QWidget* parent, const QString& sessionId, const QString& unitId);
 CorvidDialog* createPairingFailedDialog(const QString& unitId);
+// The training computer picked from a device list went out of range before
+// its pairing was asked for: nothing is paired, the user picks again.
+CorvidDialog* createPickedUnitGoneDialog(const QString& unitId, QWidget* parent);
 // The flags tell whether the main window is visible; the dialogs do not
 // depend on them.
 CorvidDialog* createSyncAnywayDialog(bool mainWindowVisible, QWidget* parent);

@@ -1,5 +1,6 @@
 #include "corvid/ui/settingsframe.h"
 
+#include "corvid/ground/applog.h"
 #include "corvid/ground/appsettings.h"
 #include "corvid/web/soap/common.h"
 #include "corvid/presence/devicemodels.h"
@@ -325,6 +326,12 @@ void SettingsFrame::SLOT_nextClicked() {
     m_listCover->raise();
 
     const QModelIndex current = m_deviceTable->currentIndex();
+    // The choice is the unit on the row, held by its address and
+    // identifier: painting the animation runs the event loop, in which
+    // units listed above it may come or go and move the rows.
+    const Orvo::Monitor::Description chosen = m_descriptions->descriptionAt(current);
+    const QString address = Common::addressText(chosen.address());
+    const QString identifier = QString::fromStdU16String(chosen.identifier());
     if (!m_rowWaitingLabel) {
         m_rowWaitingLabel = new QLabel();
         m_rowWaitingLabel->setObjectName(QStringLiteral("lblSelectedWaitingAnim"));
@@ -342,7 +349,22 @@ void SettingsFrame::SLOT_nextClicked() {
                                   m_rowWaitingLabel);
     m_rowWaitingMovie->SLOT_startAnimation();
     QCoreApplication::processEvents();
-    SLOT_deviceSelected(current);
+    const int row = m_descriptions->rowOfUnit(address, identifier);
+    if (row < 0) {
+        // Gone while the list was painted: nothing is paired, and the list
+        // takes a new pick.
+        AppLog::write(1, QStringLiteral("Training computer %0 left the list before its pairing").arg(identifier));
+        m_deviceTable->reset();
+        delete m_listCover.data();
+        m_nextButton->setEnabled(false);
+        CorvidDialog* notice = createPickedUnitGoneDialog(identifier, parentWidget());
+        connect(notice, &CorvidDialog::SIGNAL_closed, notice, &QObject::deleteLater);
+        notice->show();
+        notice->raise();
+        m_lastMessage = notice;
+        return;
+    }
+    SLOT_deviceSelected(m_descriptions->index(row, 0));
 }
 
 void SettingsFrame::SLOT_deviceSelected(QModelIndex index) {

@@ -75,7 +75,6 @@ public:
     QWidget* lastMessage() const { return m_lastMessage; }
 
 signals:
-    void SIGNAL_authenticate(QModelIndex index);
     void SIGNAL_authenticate(Orvo::Monitor::Description desc);
     void SIGNAL_sizeChanged();
     void SIGNAL_disableButton(QDialogButtonBox::StandardButton button, bool disable);

@@ -116,6 +116,14 @@ TEST(DeviceModels, DescriptionRowsStandInTheOrderOfTheirIdentifiers) {
     EXPECT_EQ(model.descriptionByAddress(QStringLiteral("0a:61")).identifier(), u"AHERON");
     model.SLOT_appeared(nullptr);
     EXPECT_EQ(model.rowCount(), 2);
+    // A unit chosen from the list is found by its address and identifier
+    // together; another identifier at the address is not that unit.
+    EXPECT_EQ(model.rowOfUnit(QStringLiteral("0a:61"), QStringLiteral("HERON-0001")), 1);
+    EXPECT_EQ(model.rowOfUnit(QStringLiteral("0a:61"), QStringLiteral("AHERON")), 0);
+    model.SLOT_disappeared(&heron);
+    EXPECT_EQ(model.rowOfUnit(QStringLiteral("0a:61"), QStringLiteral("HERON-0001")), -1);
+    EXPECT_EQ(model.rowOfUnit(QStringLiteral("0a:61"), QStringLiteral("AHERON")), 0);
+    EXPECT_EQ(model.rowOfUnit(QStringLiteral("0a:60"), QStringLiteral("AHERON")), -1);
 }
 
 TEST(DeviceModels, ConnectionCellsReserveAndQueriesPickTheirMatch) {

@@ -10,15 +10,24 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QString>
 #include <QTemporaryDir>
+#include <QVector>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -51,6 +60,52 @@ private:
     QByteArray m_old;
     bool m_had;
 };
+
+// A limit on the size of the files the process writes, as a disk that
+// fills up sets one: a write past it fails (SIGXFSZ, which would end the
+// process, is ignored meanwhile). Held only around the one write under
+// test, so that the test's own output goes on.
+class ExportFilesSizeLimit {
+public:
+    explicit ExportFilesSizeLimit(rlim_t bytes) {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        m_ok = getrlimit(RLIMIT_FSIZE, &m_old) == 0 && sigaction(SIGXFSZ, &ignore, &m_oldAction) == 0;
+        rlimit limit = m_old;
+        limit.rlim_cur = m_old.rlim_max == RLIM_INFINITY ? bytes : std::min(bytes, m_old.rlim_max);
+        m_ok = m_ok && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~ExportFilesSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        sigaction(SIGXFSZ, &m_oldAction, nullptr);
+    }
+    ExportFilesSizeLimit(const ExportFilesSizeLimit&) = delete;
+    ExportFilesSizeLimit& operator=(const ExportFilesSizeLimit&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old = {};
+    struct sigaction m_oldAction = {};
+    bool m_ok = false;
+};
+
+// A file as the checks below print it: its name, size and digest.
+std::string exportFilesEntry(const QString& name, const QByteArray& bytes) {
+    return QStringLiteral("%1, %2 bytes, SHA-1 %3")
+        .arg(name)
+        .arg(bytes.size())
+        .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()))
+        .toStdString();
+}
+
+// What a folder holds, file by file in the order of their names.
+std::vector<std::string> exportFilesHeld(const QString& folder) {
+    std::vector<std::string> held;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        held.push_back(exportFilesEntry(name, ExportKit::readFile(QDir(folder).filePath(name))));
+    return held;
+}
 
 HrmDocument exportFilesRun() {
     HrmDocument d;
@@ -376,6 +431,41 @@ TEST(HrmFile, AnExistingFileIsReplacedAndAnUnwritablePathIsReported) {
     EXPECT_FALSE(QFile::exists(missing));
 }
 
+// A write cut short (the disk full after 100,000 bytes) leaves nothing
+// under the file's name that a person could take for the whole exercise,
+// and an earlier file of that name as it was; with room the same document
+// is written whole.
+TEST(HrmFile, AWriteCutShortLeavesNoFileAndKeepsAnEarlierOne) {
+    HrmDocument day = exportFilesRun();
+    day.rows = QVector<HrmSampleRow>(86400, day.rows.first());
+    const QByteArray whole = HrmFileWriter::text(day);
+    ASSERT_GT(whole.size(), 500000);
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "over an earlier file" : "no earlier file");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("run.hrm"));
+        if (earlier) {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("an earlier export\r\n");
+        }
+        const std::vector<std::string> before = exportFilesHeld(dir.path());
+        bool written = true;
+        {
+            ExportFilesSizeLimit full(100000);
+            ASSERT_TRUE(full.ok());
+            HrmFileWriter::write(path, day, &written);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(exportFilesHeld(dir.path()), before);
+
+        HrmFileWriter::write(path, day, &written);
+        EXPECT_TRUE(written);
+        EXPECT_EQ(exportFilesHeld(dir.path()),
+                  std::vector<std::string>{exportFilesEntry(QStringLiteral("run.hrm"), whole)});
+    }
+}
+
 // A mounted kit unit whose route the builder reads.
 class GpxFile : public SyncKit::KitUnitSuite<GpxFile, ExportKit::Unit> {
 public:
@@ -524,6 +614,42 @@ TEST_F(GpxFile, NoPointGivesNoFileAndOnePointAFileOfOne) {
     const QString stopped = dir.filePath("stopped.gpx");
     GpxDocumentBuilder::writeFile(*unit, one, stopped, &stop);
     EXPECT_FALSE(QFile::exists(stopped));
+}
+
+// A write cut short (the disk full after 100,000 bytes) fails the file and
+// leaves nothing under its name that a person could take for the whole
+// ride, and an earlier file of that name as it was; with room the same
+// ride is written whole.
+TEST_F(GpxFile, AWriteCutShortLeavesNoFileAndKeepsAnEarlierOne) {
+    ExportKit::Exercise ride(start, O::Duration(5000u * 1000u), std::u16string(u"Ride"));
+    for (unsigned s = 0; s < 5000; ++s)
+        ExportKit::putPoint(unit->route_[&ride], O::Duration(s * 1000u),
+                            O::Location::Sample(24.9 + s * 1e-5, 60.1 + s * 1e-5, 7u, 1u));
+    const QByteArray whole = documentBytes(ride);
+    ASSERT_GT(whole.size(), 300000);
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "over an earlier file" : "no earlier file");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ride.gpx"));
+        if (earlier) {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("<gpx>an earlier export</gpx>\r\n");
+        }
+        const std::vector<std::string> before = exportFilesHeld(dir.path());
+        bool written = true;
+        {
+            ExportFilesSizeLimit full(100000);
+            ASSERT_TRUE(full.ok());
+            written = GpxDocumentBuilder::writeFile(*unit, ride, path, nullptr);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(exportFilesHeld(dir.path()), before);
+
+        EXPECT_TRUE(GpxDocumentBuilder::writeFile(*unit, ride, path, nullptr));
+        EXPECT_EQ(exportFilesHeld(dir.path()),
+                  std::vector<std::string>{exportFilesEntry(QStringLiteral("ride.gpx"), whole)});
+    }
 }
 
 // The streamed file is the document's text, byte for byte, whatever the

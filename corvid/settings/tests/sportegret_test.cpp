@@ -20,6 +20,7 @@
 #include "corvid/settings/sport/sportscontroller.h"
 #include "corvid/settings/sport/sportswidget.h"
 #include "corvid/settings/training/trainingsettingswidget.h"
+#include "corvid/settings/widgets/custompushbutton.h"
 #include "corvid/ui/resources.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,8 @@
 #include "liborvo/location/recorder.h"
 
 #include <QDateTime>
-#include <QFile>
+#include <QIODevice>
+#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -78,7 +79,7 @@ qint64 gpxOffsetMs(const Orvo::Duration& offset) {
 // over. Gives the same bytes as the document's text through fileBytes().
 class GpxStream {
 public:
-    explicit GpxStream(QFile& file)
+    explicit GpxStream(QIODevice& file)
         : m_pieces(
               [&file](const char* bytes, qint64 size) { return file.write(bytes, size) == size; },
               longestPoint) {}
@@ -306,8 +307,11 @@ bool GpxDocumentBuilder::writeFile(Orvo::Monitor::Abstract& monitor,
         return true;
     if (!anyPoint)
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    // Written beside the final name and put in its place only once whole: a
+    // failed write (a full disk) leaves no part of a ride that a person
+    // would take for all of it, and keeps an earlier file of the name.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         AppLog::writeTrainingComputer(
             1, QStringLiteral("TrainingExercisesModel saving to HRM: failed to open file for "
                               "writing (%1)")
@@ -338,9 +342,9 @@ bool GpxDocumentBuilder::writeFile(Orvo::Monitor::Abstract& monitor,
     out.raw(QByteArrayLiteral("  </trk>"));
     out.raw(QByteArrayLiteral("</gpx>"));
     out.raw(QByteArray());
-    const bool complete = out.finish();
-    file.close();
-    if (!complete || file.error() != QFileDevice::NoError) {
+    if (!out.finish())
+        file.cancelWriting();
+    if (!file.commit()) {
         AppLog::writeTrainingComputer(
             1, QStringLiteral("TrainingExercisesModel saving to HRM: failed to write file (%1)")
                    .arg(path));

@@ -38,7 +38,8 @@ public:
     // Writes the file when the route has a point and no stop is requested,
     // point by point as the route is read: the same bytes as fileBytes()
     // of documentText(). False only when a file was due and could not be
-    // written whole (which is logged).
+    // written whole (which is logged); nothing of it is then under `path`,
+    // and an earlier file there is untouched.
     static bool writeFile(Orvo::Monitor::Abstract& monitor,
                           const Orvo::Exercise::Abstract& exercise, const QString& path,
                           AsyncOperation* operation);

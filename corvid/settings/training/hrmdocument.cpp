@@ -2,7 +2,8 @@
 #include "corvid/settings/training/exportpieces.h"
 #include "corvid/settings/training/exporttext.h"
 
-#include <QFile>
+#include <QIODevice>
+#include <QSaveFile>
 #include <QStringList>
 #include <QTextCodec>
 
@@ -211,16 +212,20 @@ bool HrmFileWriter::write(const HrmDocument& d, const Sink& sink) {
 QString HrmFileWriter::write(const QString& path, const HrmDocument& document, bool* written) {
     if (written)
         *written = false;
-    // Unbuffered: the pieces are large already, and each reaches the file
-    // in one call.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    // Written beside the final name and put in its place only once whole:
+    // a failed write leaves no cut-off file under the name, and an earlier
+    // file of the name stays as it was. Unbuffered: the pieces are large
+    // already, and each reaches the file in one call.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return path;
     const bool complete = write(document, [&file](const char* piece, qint64 size) {
         return file.write(piece, size) == size;
     });
-    file.close();
+    if (!complete)
+        file.cancelWriting();
+    const bool committed = file.commit();
     if (written)
-        *written = complete && file.error() == QFileDevice::NoError;
+        *written = committed;
     return path;
 }

@@ -69,7 +69,8 @@ class HrmFileWriter {
 public:
     // Writes the document to `path`, replacing an existing file, and returns
     // the path. `written`, when given, tells whether the file was opened and
-    // every byte reached it.
+    // every byte reached it; when not, nothing of it is under `path` and an
+    // earlier file there is untouched.
     static QString write(const QString& path, const HrmDocument& document, bool* written = nullptr);
     // The file's bytes, as write() stores them.
     static QByteArray text(const HrmDocument& document);

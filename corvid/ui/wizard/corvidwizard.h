@@ -9,7 +9,8 @@
 #include "corvid/ground/states.h"
 #include "corvid/ui/wizard/wizardtypes.h"
 
-#include <QModelIndex>
+#include "liborvo/monitor/description.h"
+
 #include <QRect>
 #include <QString>
 #include <QWizard>
@@ -69,7 +70,9 @@ signals:
     void SIGNAL_notifySyncProcessState(QString title, QString message, int processCount, int errorCount,
                                        int completeCount, bool resetWiz);
     void SIGNAL_syncCompletedSuccessfully(QString hrmAddress, QString hrmID);
-    void SIGNAL_authenticate(QModelIndex index);
+    // Relayed from the device list page: pair with the training computer
+    // picked there.
+    void SIGNAL_authenticate(Orvo::Monitor::Description description);
     void SIGNAL_cancelAuthentication();
     void SIGNAL_shutDownCorvid();
     void SIGNAL_tryToReestablishConnection(QString wristUnitAddress);

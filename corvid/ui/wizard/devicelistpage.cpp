@@ -8,6 +8,7 @@
 #include "corvid/ui/maindialogs.h"
 #include "corvid/ui/tools.h"
 #include "corvid/ui/wizard/waitingmovie.h"
+#include "corvid/web/soap/common.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -53,7 +54,7 @@ void DeviceListPage::initializePage() {
     m_deviceList->setModel(m_availableDevices);
     disconnect(m_deviceList, &QTableView::activated, nullptr, nullptr);
     disconnect(m_deviceList, &QTableView::clicked, nullptr, nullptr);
-    connect(m_deviceList, &QTableView::activated, this, &DeviceListPage::SIGNAL_authenticate);
+    connect(m_deviceList, &QTableView::activated, this, &DeviceListPage::SLOT_deviceListActivated);
     connect(m_deviceList, &QTableView::clicked, this, &DeviceListPage::SLOT_deviceListClicked);
     m_deviceList->installEventFilter(this);
     m_deviceList->setFixedSize(320, 150);
@@ -105,6 +106,12 @@ void DeviceListPage::resetList() {
     delete m_listVeil.data();
 }
 
+void DeviceListPage::SLOT_deviceListActivated(QModelIndex index) {
+    // The row is read at once, before any event can move it.
+    if (index.isValid() && index.model() == m_availableDevices)
+        emit SIGNAL_authenticate(m_availableDevices->descriptionAt(index));
+}
+
 void DeviceListPage::SLOT_deviceListClicked(QModelIndex) {
     if (!m_deviceList || !m_deviceList->currentIndex().isValid()) {
         emit SIGNAL_enableButton(QWizard::NextButton, false);
@@ -129,6 +136,12 @@ void DeviceListPage::SLOT_nextClicked() {
     if (!m_deviceList || !m_deviceList->currentIndex().isValid())
         return;
     const QModelIndex current = m_deviceList->currentIndex();
+    // The choice is the unit on the row, held by its address and
+    // identifier: painting the animation runs the event loop, in which
+    // units listed above it may come or go and move the rows.
+    const Orvo::Monitor::Description chosen = m_availableDevices->descriptionAt(current);
+    const QString address = Common::addressText(chosen.address());
+    const QString identifier = QString::fromStdU16String(chosen.identifier());
     const QList<int> waitColumns = m_availableDevices->actionColumns();
     const int waitColumn = waitColumns.isEmpty() ? -1 : waitColumns.last();
     const QModelIndex cell = m_availableDevices->index(current.row(), waitColumn);
@@ -160,7 +173,19 @@ void DeviceListPage::SLOT_nextClicked() {
         // The animation is painted before the pairing takes the thread.
         QCoreApplication::processEvents();
     }
-    emit SIGNAL_authenticate(current);
+    const int row = m_availableDevices->rowOfUnit(address, identifier);
+    if (row < 0) {
+        // Gone while the list was painted: nothing is paired, and the list
+        // takes a new pick.
+        AppLog::write(1, QStringLiteral("Training computer %0 left the list before its pairing").arg(identifier));
+        resetList();
+        CorvidDialog* notice = createPickedUnitGoneDialog(identifier, m_popupParent);
+        connect(notice, &CorvidDialog::SIGNAL_closed, notice, &QObject::deleteLater);
+        notice->show();
+        notice->raise();
+        return;
+    }
+    emit SIGNAL_authenticate(m_availableDevices->descriptionAt(m_availableDevices->index(row, 0)));
 }
 
 void DeviceListPage::SLOT_showHelp() {

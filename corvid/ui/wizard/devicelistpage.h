@@ -1,10 +1,13 @@
 // Page 3 of the wizard (Grommet units only): the training computers in the
 // unit's range. Picking one asks the main controller to pair with it; a
 // veil then covers the list and the picked row shows a waiting animation
-// until the list is reset.
+// until the list is reset. The request names the unit itself: the rows
+// move while units come and go.
 #pragma once
 
 #include "corvid/ui/wizard/wizardpage.h"
+
+#include "liborvo/monitor/description.h"
 
 #include <QModelIndex>
 #include <QPointer>
@@ -34,7 +37,8 @@ public:
     QLabel* rowWaitLabel() const { return m_rowWaitLabel; }
 
 signals:
-    void SIGNAL_authenticate(QModelIndex index);
+    // Pair with this training computer (a copy of its listed description).
+    void SIGNAL_authenticate(Orvo::Monitor::Description description);
 
 protected:
     // Return or Enter on the list's current row chooses it as Next does, and
@@ -47,6 +51,7 @@ public slots:
 
 private slots:
     void SLOT_deviceListClicked(QModelIndex index);
+    void SLOT_deviceListActivated(QModelIndex index);
     void SLOT_selectedRowWaitingAnimDestroyed();
     void SLOT_selectedRowWaitingLabelDestroyed();
 

@@ -302,7 +302,7 @@ TEST(CorvidWizardTest, DeviceListPicksReachTheControllerAndAReturnLiftsTheVeil) 
     page->deviceList()->setCurrentIndex(f.available.index(0, 1));
     f.button(QWizard::NextButton)->setEnabled(true);
     QTest::mouseClick(f.button(QWizard::NextButton), Qt::LeftButton);
-    EXPECT_EQ(f.recorder.of(QStringLiteral("authenticate")), QStringList({QStringLiteral("authenticate 0")}));
+    EXPECT_EQ(f.recorder.of(QStringLiteral("authenticate")), QStringList({QStringLiteral("authenticate 00A1")}));
     EXPECT_NE(page->listVeil(), nullptr);
     // The controller starts the pairing and moves on; the pairing's Back
     // returns to the list, without the veil.
@@ -348,13 +348,85 @@ TEST(CorvidWizardTest, DeviceListRowChosenByItsTextWithTheKeyboard) {
         ASSERT_EQ(list->currentIndex().row(), 1);
         EXPECT_TRUE(f.recorder.of(QStringLiteral("authenticate")).isEmpty());
         QTest::keyClick(list, Qt::Key_Return);
-        EXPECT_EQ(f.recorder.of(QStringLiteral("authenticate")), QStringList({QStringLiteral("authenticate 1")}));
+        EXPECT_EQ(f.recorder.of(QStringLiteral("authenticate")), QStringList({QStringLiteral("authenticate HERON-0001")}));
         EXPECT_EQ(f.available.descriptionAt(f.available.index(1, 0)).identifier(), u"HERON-0001");
         EXPECT_NE(f.wizard->deviceListPage()->listVeil(), nullptr);
         EXPECT_EQ(finished.count(), 0);
         EXPECT_TRUE(f.wizard->isVisible());
         f.available.SLOT_disappeared(&finch);
         f.available.SLOT_disappeared(&heron);
+    }
+}
+
+// Painting the picked row's waiting animation runs the event loop, in
+// which the listener's reports reach the list: a unit listed above the
+// picked one that comes or goes meanwhile moves the rows. The controller
+// is asked for the unit the person picked; one that went away is paired
+// with nothing, and the person is told so.
+TEST(CorvidWizardTest, TheUnitAskedForIsTheUnitPickedWhateverComesOrGoesMeanwhile) {
+    using Orvo::Monitor::Description;
+    auto unit = [](const std::u16string& identifier, unsigned char last) {
+        return Description(Description::Schema{}, std::u16string(u"Heron"), std::vector<unsigned char>{0x0b, last},
+                           1, identifier, Orvo::Limit<unsigned int>(0, 8), {}, u"",
+                           Orvo::Optional<Orvo::DateTime>(), 0.f);
+    };
+    Description first = unit(u"00A1", 0x01);
+    Description second = unit(u"00B2", 0x02);
+    Description third = unit(u"00C3", 0x03);
+    Description earlier = unit(u"0001", 0x04);
+    enum Change { Appears, Goes };
+    struct Case {
+        const char* what;
+        QList<const Description*> listed;
+        int pickedRow;
+        Change change;
+        const Description* changed;
+        QStringList asked;
+    };
+    const Case cases[] = {
+        {"a unit appears above", {&second, &third}, 1, Appears, &earlier, {"authenticate 00C3"}},
+        {"a unit above goes", {&first, &second, &third}, 1, Goes, &first, {"authenticate 00B2"}},
+        {"the picked unit goes", {&first, &second}, 1, Goes, &second, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WizardFixture f(2);
+        for (const Description* listed : c.listed)
+            f.available.SLOT_appeared(listed);
+        f.wizard->SLOT_setSelectedAction(Corvid::CVSelectedAction::SELECTED_SYNCHRONIZE);
+        f.showPage(Corvid::PAGE_DEVICE_LIST);
+        ASSERT_EQ(f.wizard->currentId(), Corvid::PAGE_DEVICE_LIST);
+        DeviceListPage* page = f.wizard->deviceListPage();
+        QTableView* list = page->deviceList();
+        ASSERT_NE(list, nullptr);
+        const QPoint row = list->visualRect(f.available.index(c.pickedRow, 1)).center();
+        // Reported by the listener after the click, reaching the list in the
+        // event loop that paints the animation.
+        QMetaObject::invokeMethod(
+            &f.available,
+            [&f, &c] {
+                if (c.change == Appears)
+                    f.available.SLOT_appeared(c.changed);
+                else
+                    f.available.SLOT_disappeared(c.changed);
+            },
+            Qt::QueuedConnection);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row);
+        EXPECT_EQ(f.recorder.of(QStringLiteral("authenticate")), c.asked);
+        const QStringList notices = LoginServer::popupTexts();
+        if (c.asked.isEmpty()) {
+            ASSERT_EQ(notices.size(), 1);
+            EXPECT_TRUE(notices.first().contains(QStringLiteral("00B2"))) << notices.first().toStdString();
+            // The list takes a new pick.
+            EXPECT_EQ(page->listVeil(), nullptr);
+            EXPECT_FALSE(list->currentIndex().isValid());
+        } else {
+            EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+            EXPECT_NE(page->listVeil(), nullptr);
+        }
+        LoginServer::closePopups();
+        for (const Description* listed : {&first, &second, &third, &earlier})
+            f.available.SLOT_disappeared(listed);
     }
 }
 

@@ -49,7 +49,7 @@ struct DeviceListFixture {
         available.SLOT_appeared(&first);
         available.SLOT_appeared(&second);
         QObject::connect(page, &DeviceListPage::SIGNAL_authenticate, page,
-                         [this](const QModelIndex& index) { picks << index.row(); });
+                         [this](const Description& picked) { picks << QString::fromStdU16String(picked.identifier()); });
         wizard.setPage(Corvid::PAGE_DEVICE_LIST, page);
         wizard.show();
         wizard.restart();
@@ -64,7 +64,8 @@ struct DeviceListFixture {
     QWidget popupParent;
     RecordingWizard wizard;
     DeviceListPage* page = new DeviceListPage(&wizard, 2, kWizardTop, &available, &popupParent);
-    QList<int> picks;
+    // The identifiers of the training computers asked for.
+    QStringList picks;
 };
 
 } // namespace
@@ -111,7 +112,7 @@ TEST(DeviceListPageTest, OneClickPairsADoubleClickAsksTwiceAndResetLiftsTheVeil)
     DeviceListFixture f;
     QTableView* list = f.page->deviceList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, f.rowRect(1).center());
-    EXPECT_EQ(f.picks, QList<int>({1}));
+    EXPECT_EQ(f.picks, QStringList({"00B2"}));
     EXPECT_EQ(f.wizard.calls, QStringList({QStringLiteral("enable 1 1")}));
     ASSERT_NE(f.page->listVeil(), nullptr);
     EXPECT_TRUE(f.page->listVeil()->isVisible());
@@ -132,18 +133,18 @@ TEST(DeviceListPageTest, OneClickPairsADoubleClickAsksTwiceAndResetLiftsTheVeil)
     QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(f.picks, QList<int>({0, 0}));
+    EXPECT_EQ(f.picks, QStringList({"00A1", "00A1"}));
 
     // The Next button asks again for the current row; without one nothing
     // happens.
     f.picks.clear();
     f.page->SLOT_nextClicked();
-    EXPECT_EQ(f.picks, QList<int>({0}));
+    EXPECT_EQ(f.picks, QStringList({"00A1"}));
     list->setCurrentIndex(QModelIndex());
     f.wizard.calls.clear();
     f.page->SLOT_nextClicked();
     QMetaObject::invokeMethod(f.page, "SLOT_deviceListClicked", Q_ARG(QModelIndex, QModelIndex()));
-    EXPECT_EQ(f.picks, QList<int>({0}));
+    EXPECT_EQ(f.picks, QStringList({"00A1"}));
     EXPECT_EQ(f.wizard.calls, QStringList({QStringLiteral("enable 1 0")}));
 }
 

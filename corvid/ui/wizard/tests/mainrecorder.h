@@ -6,8 +6,10 @@
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/ui/wizard/corvidwizard.h"
 
-#include <QModelIndex>
+#include "liborvo/monitor/description.h"
+
 #include <QObject>
+#include <QString>
 #include <QStringList>
 
 namespace WizardKit {
@@ -22,7 +24,8 @@ public:
                 SLOT(SLOT_createCorvidMessage(QString, QString, int, int, int, bool)));
         connect(wizard, SIGNAL(SIGNAL_syncCompletedSuccessfully(QString, QString)), this,
                 SLOT(SLOT_syncSuccessful(QString, QString)));
-        connect(wizard, SIGNAL(SIGNAL_authenticate(QModelIndex)), this, SLOT(SLOT_authenticate(QModelIndex)));
+        connect(wizard, SIGNAL(SIGNAL_authenticate(Orvo::Monitor::Description)), this,
+                SLOT(SLOT_authenticate(Orvo::Monitor::Description)));
         connect(wizard, SIGNAL(SIGNAL_shutDownCorvid()), this, SLOT(SLOT_quitCorvid()));
         connect(wizard, SIGNAL(SIGNAL_tryToReestablishConnection(QString)), this,
                 SLOT(SLOT_tryToReestablishConnection(QString)));
@@ -56,7 +59,10 @@ public slots:
     void SLOT_syncSuccessful(QString address, QString identifier) {
         calls << QStringLiteral("synced %0 %1").arg(address, identifier);
     }
-    void SLOT_authenticate(QModelIndex index) { calls << QStringLiteral("authenticate %0").arg(index.row()); }
+    // The training computer asked for, by its identifier.
+    void SLOT_authenticate(Orvo::Monitor::Description description) {
+        calls << QStringLiteral("authenticate ") + QString::fromStdU16String(description.identifier());
+    }
     void SLOT_quitCorvid() { calls << QStringLiteral("quit"); }
     void SLOT_tryToReestablishConnection(QString address) { calls << QStringLiteral("reestablish ") + address; }
     void SLOT_showWristUnitSettings(HRMLocal* hrm) {

@@ -376,3 +376,79 @@ TEST(SettingsFrame, DeviceListLeadsToPairingOrToTheConnectedLogin) {
     }
     AppSettings::clearSavedLogin(QString());
 }
+
+// The list's waiting animation is painted in the event loop, in which the
+// listener's reports reach the list: a unit listed above the picked one
+// that comes or goes meanwhile moves the rows. Pairing is asked for the
+// unit the person picked; one that went away is paired with nothing, the
+// frame says so and takes a new pick.
+TEST(SettingsFrame, TheUnitAskedForIsTheUnitPickedWhateverComesOrGoesMeanwhile) {
+    SettingsProxyGuard guard;
+    using Orvo::Monitor::Description;
+    auto unit = [](const std::u16string& identifier, unsigned char last) {
+        return Description(Description::Schema{}, std::u16string(u"Heron"), std::vector<unsigned char>{0x0c, last},
+                           1, identifier, Orvo::Limit<unsigned int>(0, 8), {}, u"",
+                           Orvo::Optional<Orvo::DateTime>(), 0.f);
+    };
+    Description first = unit(u"00A1", 0x01);
+    Description second = unit(u"00B2", 0x02);
+    Description third = unit(u"00C3", 0x03);
+    Description earlier = unit(u"0001", 0x04);
+    enum Change { Appears, Goes };
+    struct Case {
+        const char* what;
+        QList<const Description*> listed;
+        int pickedRow;
+        Change change;
+        const Description* changed;
+        QStringList asked;
+    };
+    const Case cases[] = {
+        {"a unit appears above", {&second, &third}, 1, Appears, &earlier, {"00C3"}},
+        {"a unit above goes", {&first, &second, &third}, 1, Goes, &first, {"00B2"}},
+        {"the picked unit goes", {&first, &second}, 1, Goes, &second, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DescriptionModel descriptions;
+        ConnectionModel connections;
+        for (const Description* listed : c.listed)
+            descriptions.SLOT_appeared(listed);
+        SettingsFrame frame(&descriptions, &connections, 2, nullptr, nullptr);
+        frame.setServiceConnectedCheck([] { return true; });
+        QStringList asked;
+        QObject::connect(&frame, &SettingsFrame::SIGNAL_authenticate, [&asked](Description d) {
+            asked << QString::fromStdU16String(d.identifier());
+        });
+        frame.tabWidget()->setCurrentIndex(1);
+        ASSERT_EQ(frame.userPages()->currentIndex(), 1);
+        ASSERT_NE(frame.deviceTable(), nullptr);
+        frame.deviceTable()->setCurrentIndex(descriptions.index(c.pickedRow, 0));
+        // Reported by the listener after the pick, reaching the list in the
+        // event loop that paints the animation.
+        QMetaObject::invokeMethod(
+            &descriptions,
+            [&descriptions, &c] {
+                if (c.change == Appears)
+                    descriptions.SLOT_appeared(c.changed);
+                else
+                    descriptions.SLOT_disappeared(c.changed);
+            },
+            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&frame, "SLOT_nextClicked", Qt::DirectConnection);
+        EXPECT_EQ(asked, c.asked);
+        const QStringList notices = LoginServer::popupTexts();
+        if (c.asked.isEmpty()) {
+            ASSERT_EQ(notices.size(), 1);
+            EXPECT_TRUE(notices.first().contains(QStringLiteral("00B2"))) << notices.first().toStdString();
+            EXPECT_NE(frame.lastMessage(), nullptr);
+            EXPECT_FALSE(frame.nextButton()->isEnabled());
+            EXPECT_FALSE(frame.deviceTable()->currentIndex().isValid());
+        } else {
+            EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+        }
+        LoginServer::closePopups();
+        for (const Description* listed : {&first, &second, &third, &earlier})
+            descriptions.SLOT_disappeared(listed);
+    }
+}

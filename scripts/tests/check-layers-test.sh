@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The layer check (scripts/check-layers.sh) over small trees of its own:
+# two layers, ground/ below ui/, and a folder outside the layers that holds
+# no code (as resources/ holds data). One file is added per case with one
+# include in one of the forms the compiler takes (from the root, relative
+# to the file, in angle brackets); the check must refuse every include of
+# a higher layer or of a folder outside the layers, whatever its form, and
+# let every other include pass.
+#   usage: scripts/tests/check-layers-test.sh
+set -euo pipefail
+CHECK="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/check-layers.sh"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+
+layers_tree() {
+  local root="$1"
+  mkdir -p "$root/corvid/ground/tests" "$root/corvid/ui" "$root/corvid/resources" "$root/liborvo"
+  printf '%s\n' '# Test tree' '' '- Layers of `corvid/`, bottom to top: `ground/`, `ui/`.' >"$root/README.md"
+  printf '#pragma once\n' >"$root/corvid/ground/base.h"
+  printf '#pragma once\n#include "corvid/ground/base.h"\n' >"$root/corvid/ui/view.h"
+  printf '#pragma once\n' >"$root/corvid/resources/picture.inc"
+  printf '#pragma once\n' >"$root/liborvo/value.h"
+}
+
+# what|file added|its include line|pass or refuse|a word of the refusal
+CASES=(
+  'higher layer from the root|corvid/ground/a.cpp|#include "corvid/ui/view.h"|refuse|higher layer ui/'
+  'higher layer relative to the file|corvid/ground/a.cpp|#include "../ui/view.h"|refuse|higher layer ui/'
+  'higher layer in angle brackets|corvid/ground/a.cpp|#include <corvid/ui/view.h>|refuse|higher layer ui/'
+  'higher layer relative, spaced|corvid/ground/a.cpp|  #  include   "./../ui/view.h"|refuse|higher layer ui/'
+  'higher layer from a test folder|corvid/ground/tests/a_test.cpp|#include "../../ui/view.h"|refuse|higher layer ui/'
+  'higher layer out of corvid/ and back|corvid/ground/a.cpp|#include "../../corvid/ui/view.h"|refuse|higher layer ui/'
+  'outside the layers relative to the file|corvid/ui/a.cpp|#include "../resources/picture.inc"|refuse|in no layer'
+  'outside the layers in angle brackets|corvid/ui/a.cpp|#include <corvid/resources/picture.inc>|refuse|in no layer'
+  'lower layer from the root|corvid/ui/a.cpp|#include "corvid/ground/base.h"|pass|'
+  'lower layer relative to the file|corvid/ui/a.cpp|#include "../ground/base.h"|pass|'
+  'lower layer in angle brackets|corvid/ui/a.cpp|#include <corvid/ground/base.h>|pass|'
+  'own layer beside the file|corvid/ui/a.cpp|#include "view.h"|pass|'
+  'own layer from a test folder|corvid/ground/tests/a_test.cpp|#include "../base.h"|pass|'
+  'outside corvid/|corvid/ground/a.cpp|#include "liborvo/value.h"|pass|'
+  'a system header|corvid/ground/a.cpp|#include <QString>|pass|'
+)
+
+failures=0
+n=0
+for c in "${CASES[@]}"; do
+  IFS='|' read -r what file line expected word <<<"$c"
+  n=$((n + 1))
+  root="$WORK/$n"
+  layers_tree "$root"
+  printf '%s\n' "$line" >"$root/$file"
+  status=0
+  output="$(bash "$CHECK" "$root" 2>&1)" || status=$?
+  if [[ "$expected" == pass ]]; then
+    if ((status != 0)); then
+      echo "FAIL: $what ($line in $file): refused: $output"
+      failures=$((failures + 1))
+    fi
+  elif ((status == 0)); then
+    echo "FAIL: $what ($line in $file): passed: $output"
+    failures=$((failures + 1))
+  elif [[ "$output" != *"$file"*"$word"* ]]; then
+    echo "FAIL: $what ($line in $file): refused without naming the file and \"$word\": $output"
+    failures=$((failures + 1))
+  fi
+done
+
+if ((failures)); then
+  echo "check-layers-test: $failures case(s) failed"
+  exit 1
+fi
+echo "check-layers-test: every case as expected"
