@@ -337,7 +337,7 @@ struct Server::State {
     int connections = 0; // accepted
     int requestsPerConnection = 0; // 0: as many as the client sends
     ConnectionHabits habits;
-    int closed = 0;  // connections the service closed on its own
+    int closed = 0;  // connections the habits closed
     int refused = 0; // requests closeOnRequest left unanswered
     bool keepBodies = true;
     // Off: the kernel's delayed acknowledgements, as most services have.

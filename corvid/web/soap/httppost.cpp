@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QList>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -30,18 +31,6 @@ bool httpPostIdle(QSslSocket* socket) {
     char byte = 0;
     const ssize_t peeked = ::recv(int(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-}
-
-// What decides whether a peer is trusted: the authorities and how the peer
-// is verified. A connection, or a TLS session, made under other trust is
-// never used again: a resumed session skips the verification.
-QByteArray httpPostTrust(const QSslConfiguration& tls) {
-    QByteArray trust = QByteArray::number(int(tls.peerVerifyMode())) + ' ' +
-                       QByteArray::number(tls.peerVerifyDepth()) + ' ' +
-                       QByteArray::number(int(tls.protocol()));
-    for (const QSslCertificate& authority : tls.caCertificates())
-        trust += ' ' + authority.digest(QCryptographicHash::Sha256).toBase64();
-    return trust;
 }
 
 // The codes the network layer gives an HTTP error status.
@@ -72,6 +61,22 @@ QString httpPostText(const char* context, const char* text) {
 } // namespace
 
 HttpConnections::HttpConnections(QObject* parent) : QObject(parent) {}
+
+QByteArray HttpConnections::trust(const QSslConfiguration& tls) {
+    const QList<QSslCertificate> authorities = tls.caCertificates();
+    // Every post of a provider names the same authorities: their digests
+    // are made again only when they change.
+    if (!m_trustKnown || authorities != m_authorities) {
+        m_authorityDigests.clear();
+        for (const QSslCertificate& authority : authorities)
+            m_authorityDigests += ' ' + authority.digest(QCryptographicHash::Sha256).toBase64();
+        m_authorities = authorities;
+        m_trustKnown = true;
+    }
+    return QByteArray::number(int(tls.peerVerifyMode())) + ' ' +
+           QByteArray::number(tls.peerVerifyDepth()) + ' ' +
+           QByteArray::number(int(tls.protocol())) + m_authorityDigests;
+}
 
 HttpConnections::~HttpConnections() {
     closeIdle();
@@ -141,7 +146,7 @@ HttpPost::HttpPost(const QNetworkRequest& request, const QByteArray& body,
                   ' ' + proxy.hostName().toUtf8() + ':' + QByteArray::number(proxy.port()) +
                   ' ' + proxy.user().toUtf8();
         if (m_url.scheme() == QLatin1String("https"))
-            m_place += ' ' + httpPostTrust(request.sslConfiguration());
+            m_place += ' ' + connections->trust(request.sslConfiguration());
     }
     QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
     if (target.isEmpty())

@@ -26,13 +26,16 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QString>
 
+class QSslConfiguration;
 class QSslSocket;
 
 // The one idle connection of a client whose posts go one after the other,
@@ -63,6 +66,12 @@ public:
     void closeIdle();
     bool hasIdle() const { return !m_idle.isNull(); }
 
+    // What decides whether a peer is trusted under `tls`: the authorities
+    // and how the peer is verified. Part of every place, so that a
+    // connection or a TLS session made under other trust is never used
+    // again (a resumed session skips the verification).
+    QByteArray trust(const QSslConfiguration& tls);
+
     // The TLS session of the latest handshake with `place` (empty: none).
     QByteArray sessionTicket(const QByteArray& place) const {
         return place == m_sessionPlace ? m_sessionTicket : QByteArray();
@@ -82,6 +91,9 @@ private:
     QElapsedTimer m_idleSince;
     QByteArray m_sessionTicket;
     QByteArray m_sessionPlace;
+    QList<QSslCertificate> m_authorities;
+    QByteArray m_authorityDigests;
+    bool m_trustKnown = false;
     int m_opened = 0;
 };
 
