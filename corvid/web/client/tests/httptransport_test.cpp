@@ -15,6 +15,7 @@
 #include "tools/soap-server/certificates.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -454,8 +455,9 @@ struct ChainedOutcome {
 // of the one before (as a sync run does), and each handler first runs a
 // nested event loop until `closedBy(i)` tells how many connections the
 // service has closed by then: what the service does to the kept connection
-// arrives while a receiver of the transport is busy. The service answers
-// post i with the number i.
+// arrives while a receiver of the transport is busy; after posting the
+// next, it has the deletions the post left pending done, as a nested event
+// loop would. The service answers post i with the number i.
 class ChainedPosts {
 public:
     ChainedPosts(SoapServer::Server& server, int count, std::function<int(int)> closedBy)
@@ -518,6 +520,9 @@ private:
             QCoreApplication::processEvents();
         if (index + 1 < m_count)
             post();
+        // What a nested event loop of the receiver does with the objects
+        // the post dropped: they go now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     SoapServer::Server& m_server;
