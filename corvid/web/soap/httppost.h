@@ -67,7 +67,7 @@ public:
     bool hasIdle() const { return !m_idle.isNull(); }
 
     // What decides whether a peer is trusted under `tls`: the authorities
-    // and how the peer is verified. Part of every place, so that a
+    // and how the peer is verified. It goes into every place, so that a
     // connection or a TLS session made under other trust is never used
     // again (a resumed session skips the verification).
     QByteArray trust(const QSslConfiguration& tls);
