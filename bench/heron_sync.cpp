@@ -12,7 +12,10 @@
 // count of exercises is 100 unless HERON_SYNC_EXERCISES says otherwise.
 // With HERON_SYNC_REQUESTS naming a file, the first round's requests (the
 // SOAPAction and the body of each) are written there, so that two builds'
-// requests can be compared byte for byte.
+// requests can be compared byte for byte. HERON_SYNC_HABITS gives the web
+// service habits of real web fronts with its connections (the soap-server
+// program's --habit texts, separated by commas); a round counts only when
+// every exercise is held and was sent once.
 #include "bench/simunit.h"
 #include "corvid/ground/appsettings.h"
 #include "corvid/web/soap/common.h"
@@ -37,6 +40,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstdio>
@@ -147,6 +152,15 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
     // not the run's memory.
     const QString requestsFile = qEnvironmentVariable("HERON_SYNC_REQUESTS");
     server.setKeepRequestBodies(!requestsFile.isEmpty());
+    SoapServer::ConnectionHabits habits;
+    for (const QString& habit :
+         qEnvironmentVariable("HERON_SYNC_HABITS").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (!SoapServer::addConnectionHabit(habit, habits)) {
+            state.SkipWithError("HERON_SYNC_HABITS names no habit of the web service");
+            return;
+        }
+    }
+    server.setConnectionHabits(habits);
     AppSettings::resetOverrides();
     AppSettings::setSoapHost(server.url());
     AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
@@ -195,8 +209,11 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
         connections += server.connections() - connectionsBefore;
         state.SetIterationTime(seconds);
         const int held = server.exercises(account).size();
+        int saves = 0;
+        for (const SoapServer::Request& request : server.requests().mid(before))
+            saves += request.word() == QLatin1String("ExercisesSaveTask");
         if (!finished || run.processState() != Corvid::PROCESS_DONE ||
-            held != heronExercises()) {
+            held != heronExercises() || saves != held) {
             state.SkipWithError("the run did not end well with every exercise uploaded");
             return;
         }
@@ -217,6 +234,7 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
     state.counters["device_exchanges"] =
         static_cast<double>(unit.sim->framesReceived() - framesBefore) / rounds;
     state.counters["connections"] = connections / rounds;
+    state.counters["requests_refused"] = server.requestsRefused() / rounds;
     state.counters["run_cpu_ms"] = runCpu / rounds * 1000;
     state.counters["stand_ins_cpu_ms"] = standInCpu / rounds * 1000;
     state.counters["cpu_ratio"] = standInCpu > 0 ? runCpu / standInCpu : 0;

@@ -34,6 +34,14 @@ for b in "$BUILD"/bin/bench_*; do
     for count in 10 250; do
       HERON_SYNC_EXERCISES="$count" taskset -c "$last_cpu" "$b" "$@"
     done
+    # The same 100 exercises against a web service that treats its kept
+    # connections as real web fronts do: each round ends done with every
+    # exercise held and sent once, or the benchmark reports an error.
+    for habits in idle-close=0 idle-close=2,reset close-after=3 close-notify stray-copy \
+                  close-on-request=2; do
+      echo "== $name, 100 exercises, the web service with the habit(s) $habits"
+      HERON_SYNC_HABITS="$habits" taskset -c "$last_cpu" "$b" "$@"
+    done
     continue
   fi
   if [[ "$name" == bench_exercise_export ]] && command -v taskset >/dev/null 2>&1; then

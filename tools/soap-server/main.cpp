@@ -8,7 +8,14 @@
 // account added last, --targets <file> plans the "exercise-target" elements
 // of the file and --event <days>:<name> holds an event that many days from
 // today. A line "state" on standard input prints what each account holds
-// (never a password).
+// (never a password). --habit (repeatable) gives the service a way of
+// treating the connections it keeps, none of which it says in its replies:
+// "idle-close=MS" closes a connection left idle that long after a reply,
+// "close-after=N" closes one after its N-th reply, "close-on-request=N"
+// closes one unanswered as its N-th request arrives, "close-notify" sends
+// the TLS close with each reply, "stray-copy" follows each reply with a copy
+// of it in a TLS record of its own, and "reset" makes those closes resets
+// instead of plain ends.
 #include "tools/soap-server/server.h"
 
 #include <QCoreApplication>
@@ -58,6 +65,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     SoapServer::Server server;
+    SoapServer::ConnectionHabits habits;
     QString lastAccount;
     try {
         server.start();
@@ -104,6 +112,11 @@ int main(int argc, char** argv) {
                 return 1;
             }
             server.setExerciseTargets(lastAccount, targets);
+        } else if (args[i] == QLatin1String("--habit")) {
+            if (!SoapServer::addConnectionHabit(args[i + 1], habits)) {
+                std::fprintf(stderr, "soap-server: no such habit: %s\n", qPrintable(args[i + 1]));
+                return 1;
+            }
         } else if (args[i] == QLatin1String("--event")) {
             const int colon = args[i + 1].indexOf(QLatin1Char(':'));
             bool ok = false;
@@ -119,6 +132,7 @@ int main(int argc, char** argv) {
                                              "</name>");
         }
     }
+    server.setConnectionHabits(habits);
     server.setObserver([](const SoapServer::Request& request) {
         std::printf("%s SOAPAction: %s\n", request.requestLine.constData(),
                     request.header("SOAPAction").constData());

@@ -18,6 +18,7 @@
 #include <QTcpServer>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 #include <QWaitCondition>
 
 #include <netinet/in.h>
@@ -337,6 +338,9 @@ struct Server::State {
     qint64 busy = 0; // nanoseconds
     int connections = 0; // accepted
     int requestsPerConnection = 0; // 0: as many as the client sends
+    ConnectionHabits habits;
+    int closed = 0;  // connections the habits closed
+    int refused = 0; // requests closeOnRequest left unanswered
     bool keepBodies = true;
     // Off: the kernel's delayed acknowledgements, as most services have.
     std::atomic<bool> quickAcknowledgements{true};
@@ -370,6 +374,7 @@ public:
             socket->abort();
         m_buffers.clear();
         m_served.clear();
+        m_replied.clear();
         m_held.clear();
         QMutexLocker lock(&m_state->mutex);
         m_state->held = 0;
@@ -410,6 +415,7 @@ protected:
             m_open.remove(socket);
             m_buffers.remove(socket);
             m_served.remove(socket);
+            m_replied.remove(socket);
             socket->deleteLater();
         });
         socket->startServerEncryption();
@@ -472,6 +478,17 @@ private:
         bool scripted = false;
         std::function<void(const Request&)> observer;
         const int onConnection = ++m_served[socket];
+        const ConnectionHabits habits = this->habits();
+        if (habits.closeOnRequest > 0 && onConnection == habits.closeOnRequest) {
+            // Closed just as the request came: nothing of it reaches the
+            // service.
+            {
+                QMutexLocker lock(&m_state->mutex);
+                ++m_state->refused;
+            }
+            closeLater(socket, habits.close);
+            return false;
+        }
         {
             QMutexLocker lock(&m_state->mutex);
             // HTTP/1.1 keeps the connection unless the client says
@@ -513,12 +530,114 @@ private:
             m_state->held = m_held.size();
             return false;
         }
-        send(socket, served);
+        const bool kept = send(socket, served);
         countBusy();
-        return !served.close;
+        return kept;
     }
 
-    void send(QSslSocket* socket, const ServedReply& served) {
+    ConnectionHabits habits() const {
+        QMutexLocker lock(&m_state->mutex);
+        return m_state->habits;
+    }
+
+    // Ends the connection once control is back in the event loop (this
+    // may run inside the socket's own signal), after what was written has
+    // left: a plain TCP end without the TLS close, or a reset.
+    void closeLater(QSslSocket* socket, ConnectionHabits::Close how) {
+        if (!m_open.remove(socket))
+            return;
+        m_buffers.remove(socket);
+        {
+            QMutexLocker lock(&m_state->mutex);
+            ++m_state->closed;
+        }
+        QMetaObject::invokeMethod(socket, [socket, how] {
+            socket->flush();
+            const int descriptor = int(socket->socketDescriptor());
+            if (how == ConnectionHabits::Close::Reset && descriptor >= 0) {
+                const linger reset{1, 0};
+                ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            }
+            socket->abort();
+        }, Qt::QueuedConnection);
+    }
+
+    // Writes the reply with what the habits add; true when the connection
+    // stays open for the next request.
+    bool send(QSslSocket* socket, const ServedReply& served) {
+        const ConnectionHabits habits = this->habits();
+        const bool stray = habits.strayCopyAfterReply;
+        const QByteArray bytes = replyBytes(served, served.close);
+        if (stray) {
+            // Two TLS records, one TCP segment: each record is pushed out on
+            // its own while the socket is corked, then both leave together.
+            // Out of the socket's signal, where writing through would run
+            // the socket's TLS layer inside itself.
+            QMetaObject::invokeMethod(socket, [socket, bytes, close = served.close] {
+                const int descriptor = int(socket->socketDescriptor());
+                int on = 1;
+                if (descriptor >= 0)
+                    ::setsockopt(descriptor, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+                socket->write(bytes);
+                socket->flush();
+                socket->write(bytes);
+                socket->flush();
+                on = 0;
+                if (descriptor >= 0)
+                    ::setsockopt(descriptor, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+                if (close)
+                    socket->disconnectFromHost();
+            }, Qt::QueuedConnection);
+        } else {
+            // One write: head and body in one record, sent at once.
+            socket->write(bytes);
+        }
+        const qint64 length =
+            served.reply.declaredLength ? served.reply.declaredLength : served.reply.body.size();
+        // A reply that declares more than it sends stays open, as a huge
+        // reply would while it streams.
+        if (length > served.reply.body.size())
+            return false;
+        if (served.close) {
+            if (!stray)
+                socket->disconnectFromHost();
+            return false;
+        }
+        const int replies = ++m_replied[socket];
+        if (habits.closeNotifyWithReply) {
+            // The TLS close follows the reply in the same write.
+            m_open.remove(socket);
+            m_buffers.remove(socket);
+            {
+                QMutexLocker lock(&m_state->mutex);
+                ++m_state->closed;
+            }
+            socket->disconnectFromHost();
+            return false;
+        }
+        if (habits.closeAfterReplies > 0 && replies >= habits.closeAfterReplies) {
+            closeLater(socket, habits.close);
+            return false;
+        }
+        if (habits.idleCloseMs >= 0) {
+            // Idle from now; a request that comes first starts the count
+            // again with its reply.
+            auto* idle = socket->findChild<QTimer*>(QStringLiteral("idle"),
+                                                    Qt::FindDirectChildrenOnly);
+            if (!idle) {
+                idle = new QTimer(socket);
+                idle->setObjectName(QStringLiteral("idle"));
+                idle->setSingleShot(true);
+                connect(idle, &QTimer::timeout, this, [this, socket] {
+                    closeLater(socket, this->habits().close);
+                });
+            }
+            idle->start(habits.idleCloseMs);
+        }
+        return true;
+    }
+
+    static QByteArray replyBytes(const ServedReply& served, bool close) {
         const Reply& reply = served.reply;
         const qint64 length = reply.declaredLength ? reply.declaredLength : reply.body.size();
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
@@ -527,15 +646,10 @@ private:
         if (!served.location.isEmpty())
             head += "Location: " + served.location + "\r\n";
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
-        if (served.close)
+        if (close)
             head += "Connection: close\r\n";
         head += "\r\n";
-        // One write: head and body in one record, sent at once.
-        socket->write(head + reply.body);
-        // A reply that declares more than it sends stays open, as a huge
-        // reply would while it streams.
-        if (length <= reply.body.size() && served.close)
-            socket->disconnectFromHost();
+        return head + reply.body;
     }
 
     Reply dispatch(const Request& request) {
@@ -799,6 +913,7 @@ private:
     QSslConfiguration m_tls;
     QHash<QSslSocket*, QByteArray> m_buffers;
     QHash<QSslSocket*, int> m_served; // requests read on each open connection
+    QHash<QSslSocket*, int> m_replied; // replies written on each open connection
     QSet<QSslSocket*> m_open;
     QList<QPair<QSslSocket*, ServedReply>> m_held;
 };
@@ -812,6 +927,35 @@ struct Server::Runner {
         QMetaObject::invokeMethod(worker, std::forward<F>(f), Qt::BlockingQueuedConnection);
     }
 };
+
+bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
+    const QString name = text.section(QLatin1Char('='), 0, 0);
+    const bool valued = text.contains(QLatin1Char('='));
+    bool ok = false;
+    const int value = text.section(QLatin1Char('='), 1).toInt(&ok);
+    if (!valued) {
+        if (name == QLatin1String("close-notify"))
+            habits.closeNotifyWithReply = true;
+        else if (name == QLatin1String("stray-copy"))
+            habits.strayCopyAfterReply = true;
+        else if (name == QLatin1String("reset"))
+            habits.close = ConnectionHabits::Close::Reset;
+        else
+            return false;
+        return true;
+    }
+    if (!ok || value < 0)
+        return false;
+    if (name == QLatin1String("idle-close"))
+        habits.idleCloseMs = value;
+    else if (name == QLatin1String("close-after") && value > 0)
+        habits.closeAfterReplies = value;
+    else if (name == QLatin1String("close-on-request") && value > 0)
+        habits.closeOnRequest = value;
+    else
+        return false;
+    return true;
+}
 
 QByteArray Request::header(const QByteArray& name) const {
     for (const auto& entry : headers) {
@@ -1178,6 +1322,21 @@ int Server::connections() const {
 void Server::setKeepRequestBodies(bool keep) {
     QMutexLocker lock(&m_state->mutex);
     m_state->keepBodies = keep;
+}
+
+void Server::setConnectionHabits(const ConnectionHabits& habits) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->habits = habits;
+}
+
+int Server::connectionsClosed() const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->closed;
+}
+
+int Server::requestsRefused() const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->refused;
 }
 
 void Server::setRequestsPerConnection(int requests) {

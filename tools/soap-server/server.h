@@ -104,6 +104,36 @@ struct Reply {
     qint64 declaredLength = 0;
 };
 
+// How the service treats the connections it keeps open, as ordinary and
+// hostile web fronts do. None of these says so in the reply (no
+// "Connection: close"); the defaults do none of them.
+struct ConnectionHabits {
+    // How a connection is closed: a plain TCP end without the TLS close
+    // (FIN), or a reset (RST).
+    enum class Close { Fin, Reset };
+    Close close = Close::Fin;
+    // A connection left idle after a reply is closed this long after it
+    // (-1: never; 0: as soon as the reply has left).
+    int idleCloseMs = -1;
+    // The connection is closed once its n-th reply has left (0: never).
+    int closeAfterReplies = 0;
+    // Each reply is followed by the TLS close (close_notify, then the TCP
+    // end) in its own segment.
+    bool closeNotifyWithReply = false;
+    // Each reply is followed, in the same TCP segment, by a TLS record of
+    // its own holding a copy of it.
+    bool strayCopyAfterReply = false;
+    // The connection is closed unanswered when its n-th request arrives
+    // (0: never): the request is neither recorded nor acted upon, only
+    // counted (requestsRefused).
+    int closeOnRequest = 0;
+};
+
+// Adds the habit a text names to `habits`: "idle-close=MS",
+// "close-after=N", "close-on-request=N", "close-notify", "stray-copy" or
+// "reset" (the closes are resets). False, changing nothing, for any other.
+bool addConnectionHabit(const QString& text, ConnectionHabits& habits);
+
 class Server {
 public:
     Server();
@@ -225,6 +255,12 @@ public:
     // default: no limit); its reply then says "Connection: close".
     int connections() const;
     void setRequestsPerConnection(int requests);
+    // Hold for what happens from now on.
+    void setConnectionHabits(const ConnectionHabits& habits);
+    // The connections the habits closed, and the requests closeOnRequest
+    // left unanswered.
+    int connectionsClosed() const;
+    int requestsRefused() const;
     // The time the service has spent answering, from a request read whole
     // to its reply written: its own share of a client's wall time.
     qint64 busyNanoseconds() const;

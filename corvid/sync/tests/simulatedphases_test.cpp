@@ -11,7 +11,8 @@
 // missing sport named, an upcoming web event written and a past one
 // ignored. The program's whole set of phases on a Heron holding ten
 // exercises: the run's requests share one connection while the service
-// keeps it.
+// keeps it, and a slow Heron's run ends as it does against a plain service
+// whatever the service does to the connections it keeps.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
@@ -45,11 +46,16 @@
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/monitor/lock.h"
 
+#include <QDateTime>
 #include <QDomDocument>
+#include <QHash>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -215,6 +221,104 @@ TEST_F(SimulatedPhases, TheDemoHeronSendsEachOfItsExercises) {
         server.exercises(QString::fromLatin1(simPhasesAccount));
     ASSERT_EQ(held.size(), 2);
     EXPECT_NE(held[0].timestamp, held[1].timestamp);
+}
+
+// Every phase for a slow Heron holding ten exercises and an account with
+// two targets for its sports, first against a service that keeps its
+// connections, then against services that close them silently (a plain end
+// or a reset, while idle or after some replies), send the TLS close with a
+// reply, follow a reply with a stray copy of it, or close a connection as a
+// request arrives. Each run ends as the plain one did: the same end, the
+// same result table, every exercise held once, the count reported the
+// count held, nothing saved twice.
+TEST_F(SimulatedPhases, AWholeRunEndsAsThePlainOneWhateverTheServiceDoesToItsConnections) {
+    using Habits = SoapServer::ConnectionHabits;
+    constexpr int exercises = 10;
+    auto heron = std::make_shared<orvodsim::HeronDevice>();
+    std::vector<orvodsim::Bytes> files;
+    for (int i = 0; i < exercises; ++i)
+        files.push_back(orvodsim::heronfile::example(1, 0, 60, false, {2025, 4, i + 1, 7, 30, 0}));
+    heron->setFiles(files);
+    // Slow enough that a close made as soon as a reply has left comes
+    // while the next phase still lists the unit's exercises.
+    heron->setLatency(std::chrono::milliseconds(3));
+    orvodsim::Bytes identification(59, 0);
+    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, exercises};
+    std::copy(release.begin(), release.end(), identification.begin() + 2);
+    HRMLocal* unit = mount(heron, 7, identification);
+    ASSERT_NE(unit, nullptr);
+
+    const auto habits = [](std::function<void(Habits&)> set) {
+        Habits h;
+        set(h);
+        return h;
+    };
+    const struct {
+        const char* what;
+        Habits habits;
+    } cases[] = {
+        {"plain", Habits{}},
+        {"closed silently as soon as idle", habits([](Habits& h) { h.idleCloseMs = 0; })},
+        {"reset while idle", habits([](Habits& h) {
+             h.idleCloseMs = 2;
+             h.close = Habits::Close::Reset;
+         })},
+        {"closed silently after every third reply",
+         habits([](Habits& h) { h.closeAfterReplies = 3; })},
+        {"TLS close with every reply", habits([](Habits& h) { h.closeNotifyWithReply = true; })},
+        {"a stray copy after every reply",
+         habits([](Habits& h) { h.strayCopyAfterReply = true; })},
+        {"closed as the second request of a connection arrives",
+         habits([](Habits& h) { h.closeOnRequest = 2; })},
+    };
+    Corvid::SyncProcessState plainEnd = Corvid::PROCESS_RUNNING;
+    QHash<int, SyncPhaseOutcome> plainResults;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString email = QStringLiteral("habits-%0@example.com").arg(&c - cases);
+        server.addAccount(email, QStringLiteral("secret"));
+        server.setExerciseTargets(
+            email,
+            {"<exercise-target><id>21</id><name>Tempo run</name><duration>PT40M</duration>"
+             "<sport><name>Running</name><sport-type>RUNNING</sport-type></sport>"
+             "</exercise-target>",
+             "<exercise-target><id>23</id><name>Long ride</name><distance>60000</distance>"
+             "<sport><name>Cycling 2</name><sport-type>CYCLING</sport-type></sport>"
+             "</exercise-target>"});
+        AppSettings::setSessionCredentials(email, QStringLiteral("secret"));
+        server.setConnectionHabits(c.habits);
+        const int requestsBefore = server.requests().size();
+
+        const PhaseRun ran =
+            SyncRunTest::runPhases(unit, DataSynchronizerFactory().createPhases(unit));
+        ASSERT_TRUE(ran.ended);
+        const QHash<int, SyncPhaseOutcome> results = ran.run->phaseResults();
+        if (plainResults.isEmpty()) {
+            plainEnd = ran.run->processState();
+            plainResults = results;
+            ASSERT_TRUE(plainEnd == Corvid::PROCESS_DONE ||
+                        plainEnd == Corvid::PROCESS_DONE_WITH_MESSAGES)
+                << int(plainEnd);
+        }
+        EXPECT_EQ(ran.run->processState(), plainEnd);
+        EXPECT_EQ(results, plainResults);
+
+        // Every exercise held once, each sent once, and the count reported
+        // is the count held.
+        const QList<SoapServer::StoredExercise> held = server.exercises(email);
+        QSet<QDateTime> starts;
+        for (const SoapServer::StoredExercise& exercise : held)
+            starts.insert(exercise.timestamp);
+        EXPECT_EQ(held.size(), exercises);
+        EXPECT_EQ(starts.size(), exercises);
+        int saves = 0;
+        for (const SoapServer::Request& request : server.requests().mid(requestsBefore))
+            saves += request.word() == QLatin1String("ExercisesSaveTask");
+        EXPECT_EQ(saves, exercises);
+        EXPECT_EQ(results.value(5).second, uiText(143).arg(held.size()));
+        EXPECT_EQ(server.transferredTargets(email), QStringList{"21,23"});
+    }
+    server.setConnectionHabits(Habits{});
 }
 
 // A Heron fitness result as the unit stores it: a byte it does not use,

@@ -27,9 +27,13 @@ QString loginHost() {
     return AppSettings::loginToUrl().host();
 }
 
+// The codes that mean the service could not be reached or the connection
+// failed. A connection the service closed (2) is one: a kept connection
+// closed as a request went is sent again, so one that still ends a run is
+// the network's trouble, not an error the service reported.
 bool isNetworkError(int code) {
     switch (code) {
-    case 1: case 3: case 4: case 99:
+    case 1: case 2: case 3: case 4: case 99:
     case 101: case 102: case 103: case 104: case 105:
     case 199: case 299:
         return true;

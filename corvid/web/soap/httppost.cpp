@@ -3,6 +3,9 @@
 #include "corvid/web/soap/httppost.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QList>
+#include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
 
@@ -11,16 +14,20 @@
 
 namespace {
 
-// True while nothing waits unread on the socket's descriptor and the peer
-// has not closed it: an idle connection the service has begun to close (or
-// sent anything on) is not used again, since a request sent into it would
-// be lost with it.
-bool httpPostQuiet(QSslSocket* socket) {
-    if (socket->bytesAvailable() > 0)
+// True while a connection is provably idle and clean: open, no error met
+// (the peer's TLS close arrives as one), nothing received that is not yet
+// read, nothing waiting to be decrypted, and nothing unread on its
+// descriptor, not even the peer's end. A connection the service has begun to
+// close, or sent anything on, is not used again: a request sent into it
+// would be lost with it, or answered by what was already there.
+bool httpPostIdle(QSslSocket* socket) {
+    if (socket->state() != QAbstractSocket::ConnectedState ||
+        socket->error() != QAbstractSocket::UnknownSocketError || socket->bytesAvailable() > 0 ||
+        socket->encryptedBytesAvailable() > 0)
         return false;
     const qintptr descriptor = socket->socketDescriptor();
     if (descriptor < 0)
-        return true;
+        return false;
     char byte = 0;
     const ssize_t peeked = ::recv(int(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
@@ -55,24 +62,37 @@ QString httpPostText(const char* context, const char* text) {
 
 HttpConnections::HttpConnections(QObject* parent) : QObject(parent) {}
 
+QByteArray HttpConnections::trust(const QSslConfiguration& tls) {
+    const QList<QSslCertificate> authorities = tls.caCertificates();
+    // Every post of a provider names the same authorities: their digests
+    // are made again only when they change.
+    if (!m_trustKnown || authorities != m_authorities) {
+        m_authorityDigests.clear();
+        for (const QSslCertificate& authority : authorities)
+            m_authorityDigests += ' ' + authority.digest(QCryptographicHash::Sha256).toBase64();
+        m_authorities = authorities;
+        m_trustKnown = true;
+    }
+    return QByteArray::number(int(tls.peerVerifyMode())) + ' ' +
+           QByteArray::number(tls.peerVerifyDepth()) + ' ' +
+           QByteArray::number(int(tls.protocol())) + m_authorityDigests;
+}
+
 HttpConnections::~HttpConnections() {
     closeIdle();
 }
 
 QSslSocket* HttpConnections::take(const QByteArray& place) {
     QSslSocket* const socket = m_idle;
-    m_idle = nullptr;
     if (!socket)
         return nullptr;
-    const bool usable = m_idlePlace == place &&
-                        socket->state() == QAbstractSocket::ConnectedState &&
-                        m_idleSince.elapsed() < maxIdleMilliseconds && httpPostQuiet(socket);
-    socket->disconnect(this);
-    if (!usable) {
-        socket->abort();
-        socket->deleteLater();
+    if (m_idlePlace != place || m_idleSince.elapsed() >= maxIdleMilliseconds ||
+        !httpPostIdle(socket)) {
+        closeIdle();
         return nullptr;
     }
+    m_idle = nullptr;
+    socket->disconnect(this);
     return socket;
 }
 
@@ -82,7 +102,15 @@ void HttpConnections::give(QSslSocket* socket, const QByteArray& place) {
     m_idle = socket;
     m_idlePlace = place;
     m_idleSince.start();
-    // A connection the service closes while idle goes at once.
+    if (!httpPostIdle(socket)) {
+        closeIdle();
+        return;
+    }
+    // Whatever comes on an idle connection ends it: bytes no request asked
+    // for (which the next post would read as its reply), the peer's TLS
+    // close (an error while the socket is still connected) or its end.
+    connect(socket, &QIODevice::readyRead, this, &HttpConnections::closeIdle);
+    connect(socket, &QAbstractSocket::errorOccurred, this, &HttpConnections::closeIdle);
     connect(socket, &QAbstractSocket::disconnected, this, &HttpConnections::closeIdle);
     connect(socket, &QSslSocket::newSessionTicketReceived, this, [this, socket, place] {
         setSessionTicket(socket->sslConfiguration().sessionTicket(), place);
@@ -95,8 +123,9 @@ void HttpConnections::closeIdle() {
     if (!socket)
         return;
     socket->disconnect(this);
-    socket->abort();
-    // Not now: this may run inside one of the socket's own signals.
+    // Not aborted or deleted now: this may run inside one of the socket's
+    // own signals, which goes on with the socket after its receivers. Its
+    // deletion closes it; no post reads it before.
     socket->deleteLater();
 }
 
@@ -110,11 +139,14 @@ HttpPost::HttpPost(const QNetworkRequest& request, const QByteArray& body,
       m_reply(maxReplyBytes),
       m_connections(connections) {
     if (connections) {
-        // Where a connection leads: the origin, and the proxy it goes through.
+        // Where a connection leads: the origin, the proxy it goes through
+        // and the trust its peer was verified under.
         m_place = m_url.scheme().toLatin1() + "://" + m_url.host().toUtf8() + ':' +
                   QByteArray::number(m_url.port(-1)) + ' ' + QByteArray::number(proxy.type()) +
                   ' ' + proxy.hostName().toUtf8() + ':' + QByteArray::number(proxy.port()) +
                   ' ' + proxy.user().toUtf8();
+        if (m_url.scheme() == QLatin1String("https"))
+            m_place += ' ' + connections->trust(request.sslConfiguration());
     }
     QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
     if (target.isEmpty())
@@ -147,29 +179,32 @@ HttpPost::~HttpPost() {
 
 void HttpPost::start() {
     const QString scheme = m_url.scheme();
-    const bool secure = scheme == QLatin1String("https");
-    // A failure found before this returns is reported later, as every other
-    // is: the caller has not finished posting yet.
-    m_starting = true;
-    if (!secure && scheme != QLatin1String("http")) {
+    if (scheme != QLatin1String("https") && scheme != QLatin1String("http")) {
         finish(QNetworkReply::ProtocolUnknownError,
                httpPostText("QNetworkReply", "Protocol \"%1\" is unknown").arg(scheme));
-        m_starting = false;
         return;
     }
     if (m_connections) {
         m_socket = m_connections->take(m_place);
         if (m_socket) {
-            // Open and verified already: the request goes at once.
+            // Open and verified already: the request goes at once. It is
+            // kept until the reply begins, in case the service closed the
+            // connection just as it went.
             m_reused = true;
+            m_resend = m_request;
             m_socket->setParent(this);
             attach();
             send();
-            m_starting = false;
             return;
         }
-        m_connections->countOpened();
     }
+    open();
+}
+
+void HttpPost::open() {
+    const bool secure = m_url.scheme() == QLatin1String("https");
+    if (m_connections)
+        m_connections->countOpened();
     m_socket = new QSslSocket(this);
     m_socket->setProxy(m_proxy);
     connect(m_socket, &QAbstractSocket::connected, this, [this, secure] {
@@ -189,8 +224,8 @@ void HttpPost::start() {
         // the settings add, with the peer verified as always.
         QSslConfiguration tls = m_networkRequest.sslConfiguration();
         if (m_connections) {
-            // The session of the connection before, offered for resumption;
-            // the peer is verified all the same.
+            // The session of the connection before under the same trust,
+            // offered for resumption; the peer is verified all the same.
             tls.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
             const QByteArray ticket = m_connections->sessionTicket(m_place);
             if (!ticket.isEmpty())
@@ -201,7 +236,6 @@ void HttpPost::start() {
     } else {
         m_socket->connectToHost(m_url.host(), quint16(m_url.port(80)));
     }
-    m_starting = false;
 }
 
 void HttpPost::abort() {
@@ -243,7 +277,14 @@ void HttpPost::send() {
 void HttpPost::readReply() {
     if (m_finished)
         return;
-    m_reply.feed(m_socket->readAll());
+    const QByteArray bytes = m_socket->readAll();
+    if (!bytes.isEmpty()) {
+        // From here the request has been answered, or something stands in
+        // the way of the answer: it is never sent again.
+        m_replyBegun = true;
+        m_resend.clear();
+        m_reply.feed(bytes);
+    }
     switch (m_reply.state()) {
     case HttpReplyReader::State::Done: {
         const int code = m_reply.status();
@@ -319,7 +360,7 @@ void HttpPost::socketError() {
     default:
         break;
     }
-    finish(code, text);
+    fail(code, text);
 }
 
 void HttpPost::connectionEnded() {
@@ -335,7 +376,30 @@ void HttpPost::connectionEnded() {
         readReply();
         return;
     }
-    finish(QNetworkReply::RemoteHostClosedError, httpPostText("QHttp", "Connection closed"));
+    fail(QNetworkReply::RemoteHostClosedError, httpPostText("QHttp", "Connection closed"));
+}
+
+void HttpPost::fail(QNetworkReply::NetworkError error, const QString& text) {
+    if (m_finished)
+        return;
+    // A kept connection the service closed just as the request went, or
+    // before: nothing of it was answered, so it goes once more on a new
+    // connection, as HTTP/1.1 clients do. A new connection that fails, or
+    // one that brought any byte of a reply, ends the post.
+    if (!m_reused || m_replyBegun || m_resend.isEmpty()) {
+        finish(error, text);
+        return;
+    }
+    m_reused = false;
+    m_resent = true;
+    m_request = std::move(m_resend);
+    m_resend.clear();
+    QSslSocket* const failed = m_socket;
+    m_socket = nullptr;
+    failed->disconnect(this);
+    // Not now: this runs inside one of the socket's own signals.
+    failed->deleteLater();
+    open();
 }
 
 void HttpPost::finish(QNetworkReply::NetworkError error, const QString& text) {
@@ -344,6 +408,7 @@ void HttpPost::finish(QNetworkReply::NetworkError error, const QString& text) {
     m_finished = true;
     m_error = error;
     m_errorString = text.isEmpty() ? httpPostText("QIODevice", "Unknown error") : text;
+    m_resend.clear();
     // A post given up has nothing to read.
     if (error == QNetworkReply::OperationCanceledError)
         m_reply.takeBody();
@@ -351,7 +416,8 @@ void HttpPost::finish(QNetworkReply::NetworkError error, const QString& text) {
         m_socket->disconnect(this);
         if (m_connections && error != QNetworkReply::OperationCanceledError && m_reply.done() &&
             m_reply.keepsConnection() && m_socket->state() == QAbstractSocket::ConnectedState) {
-            // Whole, and the service keeps the connection: the next post's.
+            // Whole, and the service keeps the connection: the next post's,
+            // if it stays clean until then.
             m_connections->give(m_socket, m_place);
             m_socket = nullptr;
         } else {
@@ -359,8 +425,8 @@ void HttpPost::finish(QNetworkReply::NetworkError error, const QString& text) {
             QMetaObject::invokeMethod(m_socket, &QAbstractSocket::abort, Qt::QueuedConnection);
         }
     }
-    if (m_starting)
-        QMetaObject::invokeMethod(this, &HttpPost::finished, Qt::QueuedConnection);
-    else
-        emit finished();
+    // Through the event loop: this may run inside one of the socket's
+    // signals, which must have returned before the receiver does anything
+    // (post again, run a nested event loop, delete this post).
+    QMetaObject::invokeMethod(this, &HttpPost::finished, Qt::QueuedConnection);
 }

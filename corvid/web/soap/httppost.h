@@ -6,23 +6,36 @@
 //
 // Posts made with an HttpConnections share its connection: a post that got
 // a whole reply the service lets the connection carry on hands it back, and
-// the next post to the same place (same URL origin, proxy and TLS
-// authorities) sends on it without a new TCP connection or TLS handshake.
-// A connection that has to be made anew offers the TLS session of the one
-// before, so that the service may resume it instead of a full handshake.
+// the next post to the same place (same URL origin, proxy and TLS trust)
+// sends on it without a new TCP connection or TLS handshake. A connection
+// that has to be made anew offers the TLS session of the one before made
+// under the same trust, so that the service may resume it instead of a full
+// handshake.
+//
+// Services close idle connections whenever they like, without a word in the
+// reply: a connection is handed on only while it is provably idle (nothing
+// received, nothing left to decrypt, no TLS close, no error), anything that
+// arrives on it while idle drops it, and a post whose reused connection
+// fails before any byte of its reply came is sent once more on a new one.
+// A post ends (`finished`) through the event loop, never from inside one of
+// its socket's signals, so that its receiver may do anything, a nested event
+// loop included.
 #pragma once
 
 #include "corvid/web/soap/httpreply.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QString>
 
+class QSslConfiguration;
 class QSslSocket;
 
 // The one idle connection of a client whose posts go one after the other,
@@ -40,14 +53,24 @@ public:
     ~HttpConnections() override;
 
     // The idle connection made for `place`, taken out of this, when it is
-    // still open and the service has sent nothing on it since; else null
-    // (and any idle connection is closed).
+    // still open and clean (see httpPostIdle); else null (and any idle
+    // connection is closed).
     QSslSocket* take(const QByteArray& place);
     // Keeps `socket` (which becomes a child of this) for the next post to
-    // `place`; the idle connection before is closed.
+    // `place` when it is clean, else closes it; the idle connection before
+    // is closed. Anything the socket then reports (bytes, an error, the
+    // peer's close) closes it.
     void give(QSslSocket* socket, const QByteArray& place);
-    // Closes the idle connection.
+    // Closes the idle connection. Safe inside one of its signals: the socket
+    // is deleted only once control is back in the event loop.
     void closeIdle();
+    bool hasIdle() const { return !m_idle.isNull(); }
+
+    // What decides whether a peer is trusted under `tls`: the authorities
+    // and how the peer is verified. It goes into every place, so that a
+    // connection or a TLS session made under other trust is never used
+    // again (a resumed session skips the verification).
+    QByteArray trust(const QSslConfiguration& tls);
 
     // The TLS session of the latest handshake with `place` (empty: none).
     QByteArray sessionTicket(const QByteArray& place) const {
@@ -68,6 +91,9 @@ private:
     QElapsedTimer m_idleSince;
     QByteArray m_sessionTicket;
     QByteArray m_sessionPlace;
+    QList<QSslCertificate> m_authorities;
+    QByteArray m_authorityDigests;
+    bool m_trustKnown = false;
     int m_opened = 0;
 };
 
@@ -88,7 +114,7 @@ public:
     // this returns.
     void start();
     // Ends an open post as canceled ("Operation canceled"); `finished`
-    // follows at once.
+    // follows from the event loop.
     void abort();
 
     bool isFinished() const { return m_finished; }
@@ -98,8 +124,12 @@ public:
     QString errorString() const { return m_errorString; }
     // True when the reply was given up for its size.
     bool oversized() const { return m_oversized; }
-    // True when the post went on a connection an earlier post left open.
+    // True when the post went on a connection an earlier post left open
+    // and got its reply (or its failure) there.
     bool reusedConnection() const { return m_reused; }
+    // True when the post was sent once more on a new connection after its
+    // reused one failed before any byte of the reply came.
+    bool resent() const { return m_resent; }
     // The status and reason phrase of a complete reply (0 without one).
     int status() const;
     QByteArray reason() const;
@@ -110,16 +140,23 @@ signals:
     void finished();
 
 private:
+    void open();
     void send();
     void attach();
     void keepSession();
     void readReply();
     void socketError();
     void connectionEnded();
+    // A failure of the connection: sent once more on a new connection when
+    // that may be done, else the end of the post.
+    void fail(QNetworkReply::NetworkError error, const QString& text);
     void finish(QNetworkReply::NetworkError error, const QString& text);
 
     QUrl m_url;
     QByteArray m_request;
+    // The request once more, kept while a post on a reused connection may
+    // still have to send it on a new one.
+    QByteArray m_resend;
     QNetworkProxy m_proxy;
     QNetworkRequest m_networkRequest;
     HttpReplyReader m_reply;
@@ -127,8 +164,9 @@ private:
     QPointer<HttpConnections> m_connections;
     QByteArray m_place;
     bool m_reused = false;
+    bool m_resent = false;
+    bool m_replyBegun = false; // a byte of the reply has come
     bool m_finished = false;
-    bool m_starting = false;
     bool m_oversized = false;
     QNetworkReply::NetworkError m_error = QNetworkReply::NoError;
     QString m_errorString;

@@ -2,15 +2,20 @@
 // ways the test web service does not: chunked replies, replies that arrive
 // in pieces or without a length, replies cut short, a service that never
 // finishes its handshake, an untrusted certificate, a redirect, and the
-// CONNECT tunnel of a proxy that asks for a login or refuses.
+// CONNECT tunnel of a proxy that asks for a login or refuses. Posts that
+// share one connection against a service that closes it, silently or with
+// the TLS close, sends stray bytes after a reply or closes it as a request
+// arrives; trust taken away between posts.
 #include "corvid/web/client/tests/support.h"
 
+#include "corvid/ground/uitext.h"
 #include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/soap/soapprovider.h"
 #include "corvid/web/soap/xmlhandler.h"
 #include "tools/soap-server/certificates.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -21,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace HttpTransportTests {
 
@@ -435,6 +442,231 @@ TEST_F(HttpTransportTest, AProxyThatRefusesOrWantsALoginEndsAsAnError) {
         EXPECT_FALSE(proxy.requestLines.isEmpty());
         EXPECT_TRUE(server.requests().isEmpty());
     }
+}
+
+// What one post of a chain got: the number its reply carried, or the
+// error it ended with.
+struct ChainedOutcome {
+    int marker = -1;
+    QString error;
+};
+
+// Posts `count` client checks through one provider, each from the handler
+// of the one before (as a sync run does), and each handler first runs a
+// nested event loop until `closedBy(i)` tells how many connections the
+// service has closed by then: what the service does to the kept connection
+// arrives while a receiver of the transport is busy; after posting the
+// next, it has the deletions the post left pending done, as a nested event
+// loop would. The service answers post i with the number i.
+class ChainedPosts {
+public:
+    ChainedPosts(SoapServer::Server& server, int count, std::function<int(int)> closedBy)
+        : m_server(server), m_count(count), m_closedBy(std::move(closedBy)),
+          m_provider(&model(), nullptr, nullptr) {
+        for (int i = 0; i < count; ++i)
+            server.enqueue(SoapServer::Reply{
+                200,
+                SoapServer::Server::envelope("<client-check-task-response><n>" +
+                                             QByteArray::number(i) +
+                                             "</n></client-check-task-response>"),
+                false, 0});
+        QObject::connect(&m_provider, &DataTransferProvider::SIGNAL_responseReady,
+                         [this](const QString&, const QDomDocument& response) {
+                             bool ok = false;
+                             const int n = response.documentElement()
+                                               .firstChildElement(QStringLiteral("n"))
+                                               .text()
+                                               .toInt(&ok);
+                             got(ChainedOutcome{ok ? n : -2, QString()});
+                         });
+        QObject::connect(&m_provider, &DataTransferProvider::SIGNAL_connectionError,
+                         [this](Corvid::CVCommand, Corvid::SyncPhaseState, const QString& message,
+                                const QString&, const QString&) {
+                             got(ChainedOutcome{-1, message});
+                         });
+    }
+
+    // Runs the chain to its end; false when it did not end in time.
+    bool run() {
+        post();
+        return waitUntil([this] { return int(outcomes.size()) == m_count || m_failed; });
+    }
+
+    std::vector<ChainedOutcome> outcomes;
+
+private:
+    void post() {
+        QDomDocument body;
+        body.setContent(QByteArray("<client-check-task-request xmlns=\"") + ns.toLatin1() +
+                        "\"><x>1</x></client-check-task-request>");
+        m_provider.executeRequest(QStringLiteral("client-check-task-request"),
+                                  ns + QStringLiteral("ClientCheckTask"), body);
+    }
+
+    void got(const ChainedOutcome& outcome) {
+        const int index = int(outcomes.size());
+        outcomes.push_back(outcome);
+        if (!outcome.error.isEmpty()) {
+            m_failed = true;
+            return;
+        }
+        // Busy in the handler while the service does its worst.
+        const int closed = m_closedBy(index);
+        if (!waitUntil([this, closed] { return m_server.connectionsClosed() >= closed; })) {
+            m_failed = true;
+            return;
+        }
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        if (index + 1 < m_count)
+            post();
+        // What a nested event loop of the receiver does with the objects
+        // the post dropped: they go now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    SoapServer::Server& m_server;
+    const int m_count;
+    std::function<int(int)> m_closedBy;
+    DataTransferProvider m_provider;
+    bool m_failed = false;
+};
+
+TEST_F(HttpTransportTest, AKeptConnectionCarriesEveryPostToItsOwnReplyWhateverTheServiceDoes) {
+    using Habits = SoapServer::ConnectionHabits;
+    constexpr int posts = 6;
+    const auto habits = [](std::function<void(Habits&)> set) {
+        Habits h;
+        set(h);
+        return h;
+    };
+    const struct {
+        const char* what;
+        Habits habits;
+        std::function<int(int)> closedBy; // connections closed once reply i is in
+        int connections;
+        int refused;
+    } cases[] = {
+        {"kept", Habits{}, [](int) { return 0; }, 1, 0},
+        {"closed silently as soon as idle",
+         habits([](Habits& h) { h.idleCloseMs = 0; }), [](int i) { return i + 1; }, posts, 0},
+        {"reset while idle",
+         habits([](Habits& h) {
+             h.idleCloseMs = 20;
+             h.close = Habits::Close::Reset;
+         }),
+         [](int i) { return i + 1; }, posts, 0},
+        {"closed silently after every second reply",
+         habits([](Habits& h) { h.closeAfterReplies = 2; }), [](int i) { return (i + 1) / 2; },
+         posts / 2, 0},
+        {"TLS close with every reply", habits([](Habits& h) { h.closeNotifyWithReply = true; }),
+         [](int i) { return i + 1; }, posts, 0},
+        {"a stray copy after every reply",
+         habits([](Habits& h) { h.strayCopyAfterReply = true; }), [](int) { return 0; }, posts,
+         0},
+        {"closed as the second request of a connection arrives",
+         habits([](Habits& h) { h.closeOnRequest = 2; }), [](int i) { return i; }, posts,
+         posts - 1},
+        {"reset as the second request of a connection arrives",
+         habits([](Habits& h) {
+             h.closeOnRequest = 2;
+             h.close = Habits::Close::Reset;
+         }),
+         [](int i) { return i; }, posts, posts - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.setConnectionHabits(c.habits);
+        const int requestsBefore = server.requests().size();
+        const int connectionsBefore = server.connections();
+        const int refusedBefore = server.requestsRefused();
+        const int closedBefore = server.connectionsClosed();
+        ChainedPosts chain(server, posts,
+                           [&c, closedBefore](int i) { return closedBefore + c.closedBy(i); });
+        ASSERT_TRUE(chain.run());
+        ASSERT_EQ(int(chain.outcomes.size()), posts);
+        for (int i = 0; i < posts; ++i) {
+            EXPECT_EQ(chain.outcomes[i].marker, i) << "post " << i;
+            EXPECT_EQ(chain.outcomes[i].error, QString()) << "post " << i;
+        }
+        // Each request reached the service once: none lost, none twice.
+        EXPECT_EQ(server.requests().size() - requestsBefore, posts);
+        EXPECT_EQ(server.requestsRefused() - refusedBefore, c.refused);
+        EXPECT_EQ(server.connections() - connectionsBefore, c.connections);
+    }
+}
+
+TEST_F(HttpTransportTest, ANewConnectionClosedBeforeItsReplyIsNotSentAgain) {
+    SoapServer::ConnectionHabits habits;
+    habits.closeOnRequest = 1;
+    server.setConnectionHabits(habits);
+    ChainedPosts chain(server, 2, [](int) { return 0; });
+    ASSERT_TRUE(chain.run());
+    ASSERT_EQ(chain.outcomes.size(), 1u);
+    // The network's trouble, with its guidance; not an error of the service.
+    EXPECT_EQ(chain.outcomes[0].error, uiText(1));
+    EXPECT_EQ(server.requestsRefused(), 1);
+    EXPECT_EQ(server.connections(), 1);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// Trust taken away in the settings holds for the next post at once: the
+// kept connection is not used, and a new one offers no session made under
+// the old trust, whose resumption would skip the verification.
+TEST_F(HttpTransportTest, AnAuthorityTakenAwayIsTrustedByNoLaterPost) {
+    const QList<QSslCertificate> trusted = QSslCertificate::fromData(server.caPem());
+    const QList<QSslCertificate> other =
+        QSslCertificate::fromData(SoapServer::makeCertificates().caPem);
+    const struct {
+        const char* what;
+        int repliesPerConnection; // 0: the service keeps the connection
+    } cases[] = {{"kept connection", 0}, {"new connection after a closed one", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.setRequestsPerConnection(c.repliesPerConnection);
+        AppSettings::setExtraCaCertificates(trusted);
+        DataTransferProvider provider(&model(), nullptr, nullptr);
+        std::vector<ChainedOutcome> outcomes;
+        QObject::connect(&provider, &DataTransferProvider::SIGNAL_responseReady,
+                         [&outcomes](const QString&, const QDomDocument&) {
+                             outcomes.push_back(ChainedOutcome{0, QString()});
+                         });
+        QObject::connect(&provider, &DataTransferProvider::SIGNAL_connectionError,
+                         [&outcomes](Corvid::CVCommand, Corvid::SyncPhaseState,
+                                     const QString& message, const QString&, const QString&) {
+                             outcomes.push_back(ChainedOutcome{-1, message});
+                         });
+        const auto postOnce = [&provider, &outcomes] {
+            const size_t before = outcomes.size();
+            QDomDocument body;
+            body.setContent(QByteArray("<client-check-task-request xmlns=\"") + ns.toLatin1() +
+                            "\"><x>1</x></client-check-task-request>");
+            provider.executeRequest(QStringLiteral("client-check-task-request"),
+                                    ns + QStringLiteral("ClientCheckTask"), body);
+            return waitUntil([&outcomes, before] { return outcomes.size() > before; });
+        };
+        const int requestsBefore = server.requests().size();
+        // Two trusted posts: by the second the service has given its
+        // session, which a new connection offers.
+        for (int i = 0; i < 2; ++i) {
+            server.enqueue(SoapServer::Reply{200, okBody, false, 0});
+            ASSERT_TRUE(postOnce());
+            ASSERT_EQ(outcomes.back().error, QString());
+        }
+
+        AppSettings::setExtraCaCertificates(other);
+        ASSERT_TRUE(postOnce());
+        EXPECT_NE(outcomes.back().error, QString());
+        EXPECT_EQ(server.requests().size() - requestsBefore, 2);
+
+        // Trusted again, posts go through.
+        AppSettings::setExtraCaCertificates(trusted);
+        server.enqueue(SoapServer::Reply{200, okBody, false, 0});
+        ASSERT_TRUE(postOnce());
+        EXPECT_EQ(outcomes.back().error, QString());
+        EXPECT_EQ(server.requests().size() - requestsBefore, 3);
+    }
+    server.setRequestsPerConnection(0);
 }
 
 } // namespace HttpTransportTests
