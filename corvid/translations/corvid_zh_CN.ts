@@ -2229,14 +2229,6 @@ To check the identifier, select &apos;Connect &gt; Start&apos; from your trainin
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Close Corvid and restart it in %0 mode from the Corvid (%0) shortcut icon on your desktop.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You need to reinstall Corvid and select %0 in the installation wizard.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Training computer settings available with Finch and Heron.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2334,6 +2326,14 @@ To check the identifier, select &apos;Connect &gt; Start&apos; from your trainin
     </message>
     <message>
         <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close Corvid and restart it in %0 mode: in a terminal, run &apos;Corvid -normal&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close Corvid and restart it in %0 mode: in a terminal, run &apos;Corvid -edu&apos;.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
