@@ -1483,6 +1483,25 @@ GPS</source>
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>Start Corvid from a desktop session, or name the display to use, for example: DISPLAY=:0 Corvid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corvid could not open a display.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corvid could not open the display &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corvid needs a graphical desktop, and no display was found (neither DISPLAY nor WAYLAND_DISPLAY is set).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>StrengthSyncPhase</name>
     <message>
         <source>Checking strength data...</source>
