@@ -63,8 +63,8 @@ QString TranslationGuidances::text(int id) {
     case 45: return tr("Place the next monitor on the Ferrule or click %1.");
     case 46: return tr("The wrist unit is not supported in this Corvid mode.");
     case 47: return tr("The wrist unit cannot be synchronized with Corvid. Contact to Orvo Customer Care.");
-    case 48: return tr("Close Corvid and restart it in %0 mode from the Corvid (%0) shortcut icon on your desktop.");
-    case 49: return tr("You need to reinstall Corvid and select %0 in the installation wizard.");
+    case 48: return tr("Close Corvid and restart it in %0 mode: in a terminal, run 'Corvid -normal'.");
+    case 49: return tr("Close Corvid and restart it in %0 mode: in a terminal, run 'Corvid -edu'.");
     case 50: return tr("Training computer settings available with Finch and Heron.");
     case 51: return tr("Training Computer available with Finch and Heron.");
     case 52: return tr("Training computer dialog is available only with certain training computers.");

@@ -590,7 +590,7 @@ void CorvidMain::SLOT_showMessage(QString text) {
 void CorvidMain::SLOT_showUnsupportedWristUnitMessage() {
     const QString guidance = AppSettings::serviceMode() == 1 ? uiText(48).arg(uiText(76))
                                                               : uiText(49).arg(uiText(75));
-    SLOT_showMessage(uiText(46) + guidance);
+    SLOT_showMessage(uiText(46) + QLatin1Char(' ') + guidance);
 }
 
 void CorvidMain::SLOT_uninitializedIdentifier() {

@@ -14,12 +14,17 @@
 #include "corvid/ui/tools.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDir>
+#include <QList>
 #include <QLocale>
 #include <QTranslator>
+#include <QtGlobal>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -50,7 +55,68 @@ bool startupHasDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+QString startupRunAdvice() {
+    return QCoreApplication::translate(
+        "Startup", "Start Corvid from a desktop session, or name the display to use, for example: DISPLAY=:0 Corvid");
+}
+
+// The window system's platform plug-in cannot open a display that is named
+// but not there, and Qt ends the process on that with advice of its own
+// that does not fit (reinstalling). What Qt says while the application
+// object is built is held back: on that fatal message the program says
+// plainly what is wrong and ends with 1; otherwise it is passed on after.
+struct StartupHeldMessage {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+QtMessageHandler startupPreviousHandler = nullptr;
+QList<StartupHeldMessage> startupHeldMessages;
+
+void startupHoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        // The context's texts belong to the caller: keep copies.
+        startupHeldMessages.append({type, QByteArray(context.file), QByteArray(context.function),
+                                    QByteArray(context.category), context.line, text});
+        return;
+    }
+    QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty())
+        display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    startupWriteError(display.isEmpty()
+                          ? QCoreApplication::translate("Startup", "Corvid could not open a display.")
+                          : QCoreApplication::translate("Startup", "Corvid could not open the display \"%1\".").arg(display));
+    startupWriteError(startupRunAdvice());
+    // Qt would abort on return; the half-built application object must not
+    // be unwound either.
+    std::_Exit(1);
+}
+
+void startupHoldMessages() {
+    startupPreviousHandler = qInstallMessageHandler(startupHoldMessage);
+}
+
+void startupPassHeldMessages() {
+    qInstallMessageHandler(startupPreviousHandler);
+    const QList<StartupHeldMessage> held = std::move(startupHeldMessages);
+    startupHeldMessages.clear();
+    for (const StartupHeldMessage& message : held) {
+        const QMessageLogContext context(message.file.constData(), message.line,
+                                         message.function.constData(), message.category.constData());
+        if (startupPreviousHandler)
+            startupPreviousHandler(message.type, context, message.text);
+    }
+}
+
 } // namespace
+
+QString noDisplayMessage() {
+    return QCoreApplication::translate("Startup",
+                                       "Corvid needs a graphical desktop, and no display was found "
+                                       "(neither DISPLAY nor WAYLAND_DISPLAY is set).") +
+           QLatin1Char('\n') + startupRunAdvice();
+}
 
 QString distributionName() {
     return QStringLiteral("distribution");
@@ -216,11 +282,19 @@ int runCorvid(int argc, char** argv) {
             startupWriteError(complaint);
         return 0;
     }
+    if (!startupHasDisplay()) {
+        AppLog::open(QStringLiteral("_corvidlog.txt"), distributionName(), programVersion());
+        AppLog::write(1, QStringLiteral("No display was found; the program ends."));
+        startupWriteError(noDisplayMessage());
+        return 1;
+    }
 
     initCorvidResources();
     skipOpenGL();
     useOneHeapArena();
+    startupHoldMessages();
     QApplication application(argc, argv);
+    startupPassHeldMessages();
     SingleInstance instance;
     QTranslator translator;
     QString language = QLocale::system().name();

@@ -38,6 +38,10 @@ CorvidCommandLine readCommandLine(const QStringList& arguments, const QString& l
 // empty): whether the command line is right, and what to say when not.
 CorvidCommandLine checkCommandLine(const QStringList& arguments);
 
+// What the program says when it is started without a display: that none
+// was found and how to start it with one.
+QString noDisplayMessage();
+
 // Loads the translation of the language into the translator; without one
 // (and always for "zh_tw") the language becomes "en" and the English file
 // of the working directory is tried. The result of the load that counted.

@@ -10,6 +10,326 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+# Shapes for the drawings: each is its signed distance in pixels (negative
+# inside) and its bounding box; render() lays them over each other with the
+# coverage the distance gives, so that their edges are smooth.
+
+def circle(cx, cy, r):
+    return (lambda x, y: math.hypot(x - cx, y - cy) - r), (cx - r, cy - r, cx + r, cy + r)
+
+
+def rrect(x0, y0, x1, y1, rad):
+    cx, cy, hx, hy = (x0 + x1) / 2.0, (y0 + y1) / 2.0, (x1 - x0) / 2.0, (y1 - y0) / 2.0
+
+    def d(x, y):
+        qx, qy = abs(x - cx) - hx + rad, abs(y - cy) - hy + rad
+        return math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - rad
+    return d, (x0, y0, x1, y1)
+
+
+def segment(x0, y0, x1, y1, w):
+    dx, dy = x1 - x0, y1 - y0
+    ll = dx * dx + dy * dy or 1.0
+
+    def d(x, y):
+        t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / ll))
+        return math.hypot(x - x0 - t * dx, y - y0 - t * dy) - w / 2.0
+    return d, (min(x0, x1) - w, min(y0, y1) - w, max(x0, x1) + w, max(y0, y1) + w)
+
+
+def arc(cx, cy, r, w, a0, a1):
+    """An arc from angle a0 to a1 (radians, counter-clockwise on screen is
+    negative y), round ends."""
+    ends = [(cx + r * math.cos(a), cy - r * math.sin(a)) for a in (a0, a1)]
+    span = (a1 - a0) % (2 * math.pi)
+
+    def d(x, y):
+        a = math.atan2(-(y - cy), x - cx)
+        if (a - a0) % (2 * math.pi) <= span:
+            return abs(math.hypot(x - cx, y - cy) - r) - w / 2.0
+        return min(math.hypot(x - ex, y - ey) for ex, ey in ends) - w / 2.0
+    return d, (cx - r - w, cy - r - w, cx + r + w, cy + r + w)
+
+
+def polygon(points):
+    """A convex polygon, its points in either order."""
+    n = len(points)
+    area = sum(points[i][0] * points[(i + 1) % n][1] - points[(i + 1) % n][0] * points[i][1] for i in range(n))
+    sign = 1.0 if area > 0 else -1.0
+    edges = []
+    for i in range(n):
+        (ax, ay), (bx, by) = points[i], points[(i + 1) % n]
+        ex, ey = bx - ax, by - ay
+        length = math.hypot(ex, ey) or 1.0
+        # Outward normal.
+        nx, ny = sign * ey / length, -sign * ex / length
+        edges.append((ax, ay, nx, ny))
+
+    def d(x, y):
+        return max((x - ax) * nx + (y - ay) * ny for ax, ay, nx, ny in edges)
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return d, (min(xs), min(ys), max(xs), max(ys))
+
+
+def union(*shapes):
+    fs = [s[0] for s in shapes]
+    boxes = [s[1] for s in shapes]
+    return (lambda x, y: min(f(x, y) for f in fs)), \
+        (min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes), max(b[3] for b in boxes))
+
+
+def heart(cx, cy, s):
+    """A heart s wide, centred."""
+    r = s * 0.27
+    return union(circle(cx - s * 0.22, cy - s * 0.12, r), circle(cx + s * 0.22, cy - s * 0.12, r),
+                 polygon([(cx - s * 0.47, cy - s * 0.04), (cx + s * 0.47, cy - s * 0.04), (cx, cy + s * 0.45)]))
+
+
+def arrow_head(tx, ty, angle, size):
+    """A filled triangle pointing along angle (radians, screen y down)."""
+    bx, by = tx - size * math.cos(angle), ty - size * math.sin(angle)
+    px, py = -math.sin(angle) * size * 0.6, math.cos(angle) * size * 0.6
+    return polygon([(tx, ty), (bx + px, by + py), (bx - px, by - py)])
+
+
+def render(width, height, background, layers):
+    """background(x, y) -> rgba; layers: (shape, rgba) composited in order."""
+    rows = []
+    prepared = []
+    for (f, box), colour in layers:
+        prepared.append((f, (box[0] - 2, box[1] - 2, box[2] + 2, box[3] + 2), colour))
+    for y in range(height):
+        row = []
+        py = y + 0.5
+        for x in range(width):
+            px = x + 0.5
+            r, g, b, a = (c / 255.0 for c in background(x, y))
+            # Premultiplied.
+            r, g, b = r * a, g * a, b * a
+            for f, box, colour in prepared:
+                if px < box[0] or px > box[2] or py < box[1] or py > box[3]:
+                    continue
+                cover = 0.5 - f(px, py)
+                if cover <= 0:
+                    continue
+                ca = colour[3] / 255.0 * min(1.0, cover)
+                r = colour[0] / 255.0 * ca + r * (1 - ca)
+                g = colour[1] / 255.0 * ca + g * (1 - ca)
+                b = colour[2] / 255.0 * ca + b * (1 - ca)
+                a = ca + a * (1 - ca)
+            if a > 0:
+                out = (r / a, g / a, b / a, a)
+            else:
+                out = (0, 0, 0, 0)
+            row.append(tuple(int(round(c * 255)) for c in out))
+        rows.append(row)
+    return lambda x, y: rows[y][x]
+
+
+# Drawings of the things the pages talk about: the training computers, the
+# data transfer units and the actions, as plain shapes. Each returns layers
+# for render(); s is the drawing's size in pixels.
+
+def shade(colour, factor, alpha=255):
+    return tuple(max(0, min(255, int(round(c * factor)))) for c in colour[:3]) + (alpha,)
+
+
+def draw_watch(cx, cy, s, case, face, accent):
+    strap = shade(case, 1.25)
+    return [
+        (rrect(cx - 0.24 * s, cy - 0.62 * s, cx + 0.24 * s, cy + 0.62 * s, 0.1 * s), strap),
+        (circle(cx, cy, 0.36 * s), case),
+        (circle(cx, cy, 0.28 * s), face),
+        (segment(cx - 0.14 * s, cy - 0.05 * s, cx + 0.14 * s, cy - 0.05 * s, 0.07 * s), accent),
+        (segment(cx - 0.09 * s, cy + 0.09 * s, cx + 0.09 * s, cy + 0.09 * s, 0.05 * s), accent),
+        (rrect(cx + 0.34 * s, cy - 0.06 * s, cx + 0.42 * s, cy + 0.06 * s, 0.02 * s), case),
+    ]
+
+
+def draw_bike_computer(cx, cy, s, case, face, accent):
+    # A cycling computer on its handlebar mount.
+    return [
+        (segment(cx - 0.6 * s, cy + 0.34 * s, cx + 0.6 * s, cy + 0.34 * s, 0.12 * s), shade(case, 1.25)),
+        (rrect(cx - 0.12 * s, cy + 0.2 * s, cx + 0.12 * s, cy + 0.42 * s, 0.04 * s), case),
+        (rrect(cx - 0.34 * s, cy - 0.36 * s, cx + 0.34 * s, cy + 0.26 * s, 0.1 * s), case),
+        (rrect(cx - 0.26 * s, cy - 0.28 * s, cx + 0.26 * s, cy + 0.1 * s, 0.04 * s), face),
+        (segment(cx - 0.16 * s, cy - 0.14 * s, cx + 0.16 * s, cy - 0.14 * s, 0.07 * s), accent),
+        (segment(cx - 0.16 * s, cy - 0.01 * s, cx + 0.04 * s, cy - 0.01 * s, 0.05 * s), accent),
+        (circle(cx, cy + 0.18 * s, 0.04 * s), face),
+    ]
+
+
+def draw_band(cx, cy, s, case, face, accent):
+    # An activity monitor worn as a slim band.
+    return [
+        (rrect(cx - 0.18 * s, cy - 0.62 * s, cx + 0.18 * s, cy + 0.62 * s, 0.16 * s), case),
+        (rrect(cx - 0.11 * s, cy - 0.3 * s, cx + 0.11 * s, cy + 0.3 * s, 0.06 * s), face),
+        (segment(cx, cy - 0.18 * s, cx, cy + 0.18 * s, 0.06 * s), accent),
+    ]
+
+
+def draw_ferrule(cx, cy, s, case, face, accent):
+    # The Ferrule: a flat round pad with its Align and Data lights and its
+    # cable.
+    return [
+        (segment(cx - 0.9 * s, cy + 0.05 * s, cx - 0.5 * s, cy + 0.05 * s, 0.06 * s), case),
+        (rrect(cx - 0.55 * s, cy - 0.2 * s, cx + 0.55 * s, cy + 0.22 * s, 0.2 * s), case),
+        (rrect(cx - 0.45 * s, cy - 0.13 * s, cx + 0.45 * s, cy + 0.1 * s, 0.11 * s), face),
+        (circle(cx - 0.1 * s, cy + 0.16 * s, 0.035 * s), (0x22, 0xa0, 0x40, accent[3])),
+        (circle(cx + 0.1 * s, cy + 0.16 * s, 0.035 * s), (0xd2, 0xa0, 0x00, accent[3])),
+    ]
+
+
+def draw_grommet(cx, cy, s, case, face, accent):
+    # The Grommet: a radio stick in a USB port, sending.
+    return [
+        (rrect(cx - 0.5 * s, cy - 0.12 * s, cx - 0.22 * s, cy + 0.12 * s, 0.02 * s), shade(case, 1.35)),
+        (segment(cx - 0.44 * s, cy - 0.04 * s, cx - 0.3 * s, cy - 0.04 * s, 0.04 * s), case),
+        (rrect(cx - 0.24 * s, cy - 0.18 * s, cx + 0.26 * s, cy + 0.18 * s, 0.08 * s), case),
+        (circle(cx + 0.14 * s, cy, 0.04 * s), accent),
+        (arc(cx + 0.26 * s, cy, 0.14 * s, 0.04 * s, -0.7, 0.7), accent),
+        (arc(cx + 0.26 * s, cy, 0.26 * s, 0.04 * s, -0.7, 0.7), accent),
+    ]
+
+
+def draw_cable(cx, cy, s, case, face, accent):
+    # The direct USB cable: its plug and a loop of cable.
+    return [
+        (arc(cx + 0.1 * s, cy, 0.3 * s, 0.06 * s, -2.6, 1.4), case),
+        (rrect(cx - 0.5 * s, cy - 0.34 * s, cx - 0.2 * s, cy - 0.2 * s, 0.02 * s), shade(case, 1.35)),
+        (rrect(cx - 0.24 * s, cy - 0.38 * s, cx + 0.06 * s, cy - 0.16 * s, 0.04 * s), case),
+        (rrect(cx - 0.04 * s, cy + 0.2 * s, cx + 0.16 * s, cy + 0.4 * s, 0.04 * s), case),
+    ]
+
+
+def outline(shape, w):
+    f, box = shape
+    return (lambda x, y: abs(f(x, y)) - w / 2.0), (box[0] - w, box[1] - w, box[2] + w, box[3] + w)
+
+
+# The letters of the two word marks, as strokes in a cell one unit high:
+# (width, [("seg", x0, y0, x1, y1) | ("arc", cx, cy, r, a0, a1) | ("ring", x0, x1)]).
+LETTERS = {
+    "O": (0.7, [("ring", 0.0, 0.7)]),
+    "R": (0.62, [("seg", 0, 0, 0, 1), ("seg", 0, 0, 0.35, 0), ("arc", 0.35, 0.25, 0.25, -1.5708, 1.5708),
+                 ("seg", 0, 0.5, 0.35, 0.5), ("seg", 0.3, 0.5, 0.62, 1)]),
+    "V": (0.64, [("seg", 0, 0, 0.32, 1), ("seg", 0.32, 1, 0.64, 0)]),
+    "S": (0.56, [("arc", 0.28, 0.25, 0.25, 0.5, 4.7124), ("arc", 0.28, 0.75, 0.25, -2.6, 1.5708)]),
+    "T": (0.64, [("seg", 0, 0, 0.64, 0), ("seg", 0.32, 0, 0.32, 1)]),
+    "I": (0.0, [("seg", 0, 0, 0, 1)]),
+    "D": (0.7, [("seg", 0, 0, 0, 1), ("seg", 0, 0, 0.2, 0), ("seg", 0, 1, 0.2, 1),
+                ("arc", 0.2, 0.5, 0.5, -1.5708, 1.5708)]),
+    "E": (0.55, [("seg", 0, 0, 0, 1), ("seg", 0, 0, 0.55, 0), ("seg", 0, 0.5, 0.45, 0.5), ("seg", 0, 1, 0.55, 1)]),
+    "W": (0.84, [("seg", 0, 0, 0.2, 1), ("seg", 0.2, 1, 0.42, 0.35), ("seg", 0.42, 0.35, 0.64, 1),
+                 ("seg", 0.64, 1, 0.84, 0)]),
+    "L": (0.55, [("seg", 0, 0, 0, 1), ("seg", 0, 1, 0.55, 1)]),
+}
+
+
+def word_mark(text, width, height, plate, ink):
+    """The word in capitals on a rounded plate as large as the picture."""
+    size = height * 0.56
+    stroke = max(1.2, size * 0.16)
+    gap = stroke * 1.2
+    total = sum(LETTERS[c][0] * size for c in text) + gap * (len(text) - 1)
+    scale = min(1.0, (width - 2 * stroke - 4) / total)
+    size, gap = size * scale, gap * scale
+    total *= scale
+    x = (width - total) / 2.0
+    top = (height - size) / 2.0
+    layers = [(rrect(0, 0, width, height, height * 0.25), plate)]
+    for c in text:
+        advance, strokes = LETTERS[c]
+        for kind, *v in strokes:
+            if kind == "seg":
+                shape = segment(x + v[0] * size, top + v[1] * size, x + v[2] * size, top + v[3] * size, stroke)
+            elif kind == "arc":
+                shape = arc(x + v[0] * size, top + v[1] * size, v[2] * size, stroke, v[3], v[4])
+            else:
+                shape = outline(rrect(x + v[0] * size, top, x + v[1] * size, top + size, v[1] * size / 2.0), stroke)
+            layers.append((shape, ink))
+        x += advance * size + gap
+    return layers
+
+
+DRAWINGS = {"watch": draw_watch, "bike": draw_bike_computer, "band": draw_band,
+            "ferrule": draw_ferrule, "grommet": draw_grommet, "cable": draw_cable}
+
+
+def sync_arrows(cx, cy, r, w, colour):
+    # Two arrows chasing each other round the unit: data going both ways.
+    layers = []
+    for start in (0.35, 0.35 + math.pi):
+        end = start + 2.2
+        layers.append((arc(cx, cy, r, w, start, end), colour))
+        tx, ty = cx + r * math.cos(end + 0.35), cy - r * math.sin(end + 0.35)
+        layers.append((arrow_head(tx, ty, math.atan2(-math.cos(end), -math.sin(end)), w * 2.6), colour))
+    return layers
+
+
+def waves(cx, cy, r, w, colour, towards=0.0):
+    return [(arc(cx, cy, r * k, w, towards - 0.7, towards + 0.7), colour) for k in (0.5, 0.85, 1.2)]
+
+
+def drawing(kind, width, height, colours):
+    """The pictures drawn with shapes: kind is "<what>[:<unit>][@x,y]"."""
+    kind, _, at = kind.partition("@")
+    what, _, unit = kind.partition(":")
+    accent = rgba(colours[0])
+    clear = lambda x, y: (0, 0, 0, 0)
+    side = min(width, height)
+    cx, cy = width / 2.0, height / 2.0
+    case, face = (0x50, 0x50, 0x50, 255), (0xf4, 0xf4, 0xf4, 255)
+    if what == "backdrop":
+        # A tint that rises from the bottom and fades out before every
+        # other edge, so that wherever a page places it, it ends without a
+        # seam; the unit is drawn faintly in it, by default right of the
+        # step list and below the page's text, else where "@x,y" puts its
+        # middle (fractions of the size).
+        tint = accent
+        middle = width * 0.6
+
+        def glow(x, y):
+            dx = x + 0.5 - middle
+            u = dx / (middle if dx < 0 else width - middle)
+            v = (height - (y + 0.5)) / float(height)
+            t = max(0.0, 1.0 - math.hypot(u, v))
+            t = t * t * (3 - 2 * t)
+            return tint[:3] + (int(round(255 * min(1.0, 1.6 * t))),)
+        ink = shade(tint, 0.82, 150)
+        paper = shade(tint, 1.04, 170)
+        mark = shade(tint, 0.7, 150)
+        place = tuple(float(f) for f in at.split(",")) if at else (0.8, 0.84)
+        layers = DRAWINGS[unit](width * place[0], height * place[1], height * 0.25, ink, paper, mark)
+        return render(width, height, glow, layers)
+    if what in DRAWINGS:
+        return render(width, height, clear, DRAWINGS[what](cx, cy, side * 0.8, case, face, accent))
+    if what == "sync":
+        layers = DRAWINGS[unit or "watch"](cx, cy, side * 0.62, case, face, accent)
+        return render(width, height, clear, layers + sync_arrows(cx, cy, side * 0.42, side * 0.055, accent))
+    if what == "heart":
+        layers = DRAWINGS["watch"](cx, cy, side * 0.8, case, face, accent)[:3]
+        return render(width, height, clear, layers + [(heart(cx, cy + side * 0.02, side * 0.26), accent)])
+    if what == "activate":
+        # The unit being woken: its button pressed and it calling out.
+        layers = DRAWINGS[unit or "watch"](cx - side * 0.12, cy, side * 0.72, case, face, accent)
+        return render(width, height, clear,
+                      layers + waves(cx - side * 0.12, cy, side * 0.42, side * 0.035, accent))
+    if what == "pairing":
+        # The unit and the computer's dock agreeing: the unit answers with
+        # the waves the dock sends.
+        layers = DRAWINGS[unit or "watch"](cx - side * 0.18, cy, side * 0.7, case, face, accent)
+        return render(width, height, clear,
+                      layers + waves(cx + side * 0.05, cy, side * 0.36, side * 0.035, accent))
+    if what == "word":
+        return render(width, height, clear, word_mark(unit, width, height, accent, (255, 255, 255, 255)))
+    if what == "arrow":
+        return render(width, height, clear, [
+            (segment(width * 0.12, cy, width * 0.62, cy, height * 0.3), accent),
+            (arrow_head(width * 0.92, cy, 0.0, width * 0.36), accent)])
+    raise SystemExit("unknown drawing " + kind)
+
+
 def rgba(text):
     if len(text) == 8:
         return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4, 6))
@@ -44,6 +364,8 @@ def write_res_qrc(path, script, files):
 
 
 def painter(look, width, height, colours, step=0, steps=1):
+    if look.startswith("draw:"):
+        return drawing(look[5:], width, height, colours)
     fill = rgba(colours[0])
     line = rgba(colours[1]) if len(colours) > 1 else fill
     if look == "solid":

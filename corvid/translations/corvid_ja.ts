@@ -1490,6 +1490,25 @@ GPS</source>
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>Start Corvid from a desktop session, or name the display to use, for example: DISPLAY=:0 Corvid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corvid could not open a display.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corvid could not open the display &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corvid needs a graphical desktop, and no display was found (neither DISPLAY nor WAYLAND_DISPLAY is set).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>StrengthSyncPhase</name>
     <message>
         <source>Checking strength data...</source>
@@ -2236,14 +2255,6 @@ To check the identifier, select &apos;Connect &gt; Start&apos; from your trainin
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Close Corvid and restart it in %0 mode from the Corvid (%0) shortcut icon on your desktop.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You need to reinstall Corvid and select %0 in the installation wizard.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Training computer settings available with Finch and Heron.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2341,6 +2352,14 @@ To check the identifier, select &apos;Connect &gt; Start&apos; from your trainin
     </message>
     <message>
         <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close Corvid and restart it in %0 mode: in a terminal, run &apos;Corvid -normal&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close Corvid and restart it in %0 mode: in a terminal, run &apos;Corvid -edu&apos;.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

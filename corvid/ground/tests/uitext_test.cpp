@@ -124,6 +124,10 @@ TEST(TextCatalogue, TextsThatCallersDependOnAreExact) {
              "browser&apos;s network configuration. Change Corvid&apos;s network configuration "
              "by right-clicking the Corvid icon on the taskbar and selecting Corvid settings "
              "&gt; Network Settings."},
+        // The other service mode is chosen with the program's own option.
+        {46, "The wrist unit is not supported in this Corvid mode."},
+        {48, "Close Corvid and restart it in %0 mode: in a terminal, run 'Corvid -normal'."},
+        {49, "Close Corvid and restart it in %0 mode: in a terminal, run 'Corvid -edu'."},
         {55, "Select 'Connect > Start' from your training computer to re-establish connection and "
              "click %0."},
         {77, "Orvo Corvid"},
@@ -169,9 +173,10 @@ TEST(TextCatalogue, TextsThatCallersDependOnAreExact) {
 
 // No text sends a Linux user to a Windows facility.
 TEST(TextCatalogue, NoTextInstructsAWindowsAction) {
-    const QStringList windowsActions = {"Start >",           "Start &gt;",          "Control Panel",
-                                        "Administrative Tools", "Start menu",          "Start the service",
-                                        "Restart the service"};
+    const QStringList windowsActions = {
+        "Start >",      "Start &gt;",          "Control Panel", "Administrative Tools", "Start menu",
+        "Start the service", "Restart the service", "shortcut", "desktop", "installation wizard",
+        "reinstall"};
     for (int id = 0; id <= 221; ++id) {
         for (const QString& action : windowsActions)
             EXPECT_FALSE(uiText(id).contains(action, Qt::CaseInsensitive)) << id << " " << action.toStdString();

@@ -1,7 +1,8 @@
 // The program's start: the options as one table of command lines, the
 // translation lookup with its fall-back, the notice of a second start, and
-// the program itself started with a wrong command line, and the X11
-// platform's OpenGL integration left out unless the environment chose one.
+// the program itself started with a wrong command line or without a
+// display, and the X11 platform's OpenGL integration left out unless the
+// environment chose one.
 #include "corvid/ground/appsettings.h"
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/ground/uitext.h"
@@ -212,6 +213,12 @@ public:
         m_process.setProcessEnvironment(environment);
     }
 
+    void setVariable(const QString& name, const QString& value) {
+        QProcessEnvironment environment = m_process.processEnvironment();
+        environment.insert(name, value);
+        m_process.setProcessEnvironment(environment);
+    }
+
     // Runs to its end (bounded); false when it did not end by itself.
     bool run(const QStringList& arguments) {
         m_process.start(QStringLiteral(CORVID_PROGRAM), arguments);
@@ -306,6 +313,44 @@ TEST(CommandLine, WithoutADisplayAWrongCommandLinePrintsTheUsage) {
         const QString log = program.log();
         EXPECT_TRUE(log.contains(QStringLiteral("**  OS ver: ") + QSysInfo::prettyProductName())) << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("Win"))) << log.toStdString();
+    }
+}
+
+// Started for real without a display (or with one named that is not
+// there), the program says so and how to start it, and ends with 1 instead
+// of Qt's abort; the options are not applied.
+TEST(CommandLine, WithoutADisplayTheProgramSaysSoAndEndsWithOne) {
+    struct Case {
+        QStringList arguments;
+        QString platform; // empty: none named
+        QString display; // empty: none set
+        QString said;
+    };
+    const QString noDisplay = noDisplayMessage();
+    const QList<Case> cases = {
+        {{}, {}, {}, noDisplay},
+        {{"-edu", "-lang", "fi"}, {}, {}, noDisplay},
+        {{}, "xcb", {}, noDisplay},
+        {{}, "wayland", {}, noDisplay},
+        // A display named that no server offers.
+        {{"-edu"}, {}, ":65000", "Corvid could not open the display \":65000\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.arguments.join(' ') + " / " + c.platform + " / " + c.display).toStdString());
+        CorvidProgramRun program;
+        program.withoutDisplay();
+        if (!c.platform.isEmpty())
+            program.setVariable(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        if (!c.display.isEmpty())
+            program.setVariable(QStringLiteral("DISPLAY"), c.display);
+        ASSERT_TRUE(program.run(c.arguments));
+        EXPECT_EQ(program.exitCode(), 1);
+        const QString output = program.errorOutput();
+        EXPECT_TRUE(output.contains(c.said)) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("DISPLAY=:0 Corvid"))) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("Reinstalling"))) << output.toStdString();
+        EXPECT_FALSE(output.contains(usageText())) << output.toStdString();
+        EXPECT_TRUE(program.settingsValue(QStringLiteral("appsettings/corvidservice")).isEmpty());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/ground/uitext.h"
 #include "corvid/main/corvidmain.h"
+#include "corvid/main/startup.h"
 #include "corvid/settings/window/wristunitsettingsframe.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corvidnotificationpopup.h"
@@ -29,7 +30,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -295,11 +298,12 @@ TEST_F(CorvidMainTest, DeviceMessagesAndTheTrayState) {
         int serviceMode;
         void (CorvidMain::*slot)();
         QString text;
+        bool namesOtherMode;
     };
     const Case cases[] = {
-        {0, &CorvidMain::SLOT_showUnsupportedWristUnitMessage, uiText(46) + uiText(49).arg(uiText(75))},
-        {1, &CorvidMain::SLOT_showUnsupportedWristUnitMessage, uiText(46) + uiText(48).arg(uiText(76))},
-        {0, &CorvidMain::SLOT_uninitializedIdentifier, uiText(47)},
+        {0, &CorvidMain::SLOT_showUnsupportedWristUnitMessage, uiText(46) + " " + uiText(49).arg(uiText(75)), true},
+        {1, &CorvidMain::SLOT_showUnsupportedWristUnitMessage, uiText(46) + " " + uiText(48).arg(uiText(76)), true},
+        {0, &CorvidMain::SLOT_uninitializedIdentifier, uiText(47), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -307,9 +311,23 @@ TEST_F(CorvidMainTest, DeviceMessagesAndTheTrayState) {
         QPointer<CorvidDialog> earlier = main->dialog();
         (main.get()->*c.slot)();
         ASSERT_NE(main->dialog(), nullptr);
-        EXPECT_EQ(mainTestDialogText(main->dialog()), c.text);
+        const QString shown = mainTestDialogText(main->dialog());
+        EXPECT_EQ(shown, c.text);
         // One dialog at a time: the earlier one goes.
         EXPECT_TRUE(mainTestServed([&] { return earlier.isNull(); }));
+        if (!c.namesOtherMode)
+            continue;
+        // The command the message gives is one the program takes, and it
+        // starts the program in the other mode.
+        EXPECT_TRUE(shown.contains(QStringLiteral("mode. Close Corvid"))) << shown.toStdString();
+        const int start = shown.indexOf(QStringLiteral("run '"));
+        ASSERT_GE(start, 0);
+        const int end = shown.indexOf(QLatin1Char('\''), start + 5);
+        ASSERT_GT(end, start);
+        const QStringList command = shown.mid(start + 5, end - start - 5).split(QLatin1Char(' '));
+        EXPECT_EQ(command.value(0), QStringLiteral("Corvid"));
+        EXPECT_TRUE(readCommandLine(command, QStringLiteral("en")).valid);
+        EXPECT_EQ(AppSettings::serviceMode(), 1 - c.serviceMode);
     }
     AppSettings::setServiceMode(0);
     QPointer<CorvidDialog> last = main->dialog();

@@ -1,10 +1,12 @@
 // The page base, the welcome page and the pages that ask for a transfer
-// unit and for the training computer: layout, picture choice, the requests
-// that reach the wizard, and the decisions the activate page takes.
+// unit and for the training computer: layout, picture choice and the
+// pictures' edges, the requests that reach the wizard, and the decisions
+// the activate page takes.
 #include "corvid/ground/appsettings.h"
 #include "corvid/presence/devicemodels.h"
 #include "corvid/ground/uitext.h"
 #include "corvid/ui/tests/printqt.h"
+#include "corvid/ui/transferunitimage.h"
 #include "corvid/ui/wizard/activatetrainingcomputerpage.h"
 #include "corvid/ui/wizard/connectdatatransferunitpage.h"
 #include "corvid/ui/wizard/tests/wizardkit.h"
@@ -13,8 +15,14 @@
 #include "liborvo/monitor/description.h"
 
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QPoint>
+#include <QRgb>
+#include <QSet>
+#include <QString>
+#include <QStringList>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -25,12 +33,15 @@ namespace {
 
 using namespace WizardKit;
 
+// Compared premultiplied, the form a pixmap holds: a picture with partly
+// clear pixels does not come back from a pixmap bit for bit otherwise.
 QImage pagesImage(const QString& path) {
-    return QImage(path).convertToFormat(QImage::Format_ARGB32);
+    return QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage pagesShown(const WizardPage& page) {
-    return page.pictureLabel()->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32);
+    return page.pictureLabel()->pixmap(Qt::ReturnByValue).toImage().convertToFormat(
+        QImage::Format_ARGB32_Premultiplied);
 }
 
 // Every request a page makes, in order, as text.
@@ -218,6 +229,59 @@ TEST(WizardPageBase, PictureByPageModelLinkAndService) {
     }
 }
 
+// Every picture a page can show, for every model, unit and service: a
+// backdrop (as wide as the content) fades out to clear before its top,
+// left and right edges, so that it ends without a seam wherever the page
+// places it and however wide the page is; a smaller picture is a drawing
+// on a clear ground, not a box (its corners are clear).
+TEST(WizardPageBase, PicturesEndWithoutASeamOrABox) {
+    const QStringList models = {"", "Heron", "Finch", "Egret", "Plover", "Avocet", "Linnet",
+                                "Siskin", "Pipit", "Wren", "Dunlin", "Robin", "Ibis"};
+    QSet<QString> shown;
+    for (int pageId = 0; pageId <= 6; ++pageId) {
+        for (const QString& model : models) {
+            for (int link = 0; link <= 3; ++link) {
+                for (int mode = 0; mode <= 1; ++mode) {
+                    for (int side = 0; side <= 1; ++side)
+                        shown.insert(transferUnitImagePath(link, WizardPage::picturePath(pageId, model, link, mode), side));
+                }
+            }
+        }
+    }
+    // With the welcome page's two choices.
+    shown << ":/images/synchronize_hrm_cmrk.png" << ":/images/synchronize_hrm_stridewell.png"
+          << ":/images/heart_rate_monitor.png";
+    EXPECT_TRUE(shown.contains(QStringLiteral(":/images/bg_usb.png")));
+    EXPECT_TRUE(shown.contains(QStringLiteral(":/images/pairing_finch.png")));
+    for (const QString& path : shown) {
+        SCOPED_TRACE(path.toStdString());
+        const QImage image = pagesImage(path);
+        ASSERT_FALSE(image.isNull());
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        if (image.width() >= 300) {
+            for (int x = 0; x <= right; ++x)
+                ASSERT_EQ(qAlpha(image.pixel(x, 0)), 0) << x;
+            for (int y = 0; y <= bottom; ++y) {
+                ASSERT_EQ(qAlpha(image.pixel(0, y)), 0) << y;
+                ASSERT_EQ(qAlpha(image.pixel(right, y)), 0) << y;
+            }
+            // Not clear all over: the tint is there, and strongest low.
+            EXPECT_GT(qAlpha(image.pixel(image.width() / 2, bottom)), 128);
+        } else {
+            for (const QPoint& corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
+                EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << corner.x() << "," << corner.y();
+            // Something is drawn on it.
+            bool drawn = false;
+            for (int y = 0; y <= bottom && !drawn; ++y) {
+                for (int x = 0; x <= right && !drawn; ++x)
+                    drawn = qAlpha(image.pixel(x, y)) == 255;
+            }
+            EXPECT_TRUE(drawn);
+        }
+    }
+}
+
 TEST(WelcomePageTest, TrainingServiceOffersSyncAndSettings) {
     ServiceMode mode(0);
     RecordingWizard wizard;
@@ -250,6 +314,10 @@ TEST(WelcomePageTest, TrainingServiceOffersSyncAndSettings) {
         EXPECT_EQ(columns, 1);
     }
     EXPECT_EQ(page.syncButton()->maximumWidth(), 200);
+    // The two pictures are of one size, so that the captions under them
+    // stand at one height, and neither is wider than its button.
+    EXPECT_EQ(page.syncButton()->iconSize(), page.settingsButton()->iconSize());
+    EXPECT_LE(page.syncButton()->iconSize().width(), page.syncButton()->maximumWidth());
     QLabel* note = qobject_cast<QLabel*>(page.gridLayout()->itemAtPosition(3, 0)->widget());
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->text(), uiText(52));
@@ -270,6 +338,7 @@ TEST(WelcomePageTest, ActivityServiceOffersOnlySyncAcrossTheRow) {
     EXPECT_EQ(page.settingsButton(), nullptr);
     EXPECT_EQ(page.contentArea()->findChildren<QToolButton*>().size(), 1);
     EXPECT_EQ(page.syncButton()->iconSize().height(), 140);
+    EXPECT_LE(page.syncButton()->iconSize().width(), page.syncButton()->maximumWidth());
     EXPECT_EQ(page.shownPicture(), QStringLiteral(":/images/edu_bg_education.png"));
     // Spanning every column: the one button may not leave an empty
     // column beside it.
