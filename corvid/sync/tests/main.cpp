@@ -1,6 +1,7 @@
 // The sync engine's tests run under an application object, so that the
 // network replies of the web run have an event loop to arrive in, and in a
 // home of their own.
+#include "corvid/ground/tests/freedmemoryfill.h"
 #include "corvid/ground/tests/temporaryhome.h"
 
 #include <QCoreApplication>

@@ -5,22 +5,27 @@
 // CONNECT tunnel of a proxy that asks for a login or refuses. Posts that
 // share one connection against a service that closes it, silently or with
 // the TLS close, sends stray bytes after a reply or closes it as a request
-// arrives; trust taken away between posts.
+// arrives, also while the receiver of a reply waits in a nested event
+// loop; trust taken away between posts.
 #include "corvid/web/client/tests/support.h"
 
 #include "corvid/ground/uitext.h"
 #include "corvid/web/soap/datatransferprovider.h"
+#include "corvid/web/soap/httppost.h"
 #include "corvid/web/soap/soapprovider.h"
 #include "corvid/web/soap/xmlhandler.h"
 #include "tools/soap-server/certificates.h"
 
 #include <QCoreApplication>
+#include <QDomDocument>
 #include <QEvent>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -593,6 +598,72 @@ TEST_F(HttpTransportTest, AKeptConnectionCarriesEveryPostToItsOwnReplyWhateverTh
         EXPECT_EQ(server.requests().size() - requestsBefore, posts);
         EXPECT_EQ(server.requestsRefused() - refusedBefore, c.refused);
         EXPECT_EQ(server.connections() - connectionsBefore, c.connections);
+    }
+}
+
+// The receiver of a reply waits in a nested event loop (as a sync phase
+// does while it reads the unit) until the service's close of the kept
+// connection has reached the client and the connection is gone, then posts
+// again. Whatever signal of the connection brought the reply must have
+// returned before: the connection is deleted inside the wait.
+TEST_F(HttpTransportTest, AReceiverMayWaitInANestedEventLoopWhileTheServiceClosesTheKeptConnection) {
+    using Habits = SoapServer::ConnectionHabits;
+    const struct {
+        const char* what;
+        Habits::Close close;
+        int idleCloseMs;
+    } cases[] = {{"closed silently as soon as idle", Habits::Close::Fin, 0},
+                 {"reset while idle", Habits::Close::Reset, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Habits habits;
+        habits.close = c.close;
+        habits.idleCloseMs = c.idleCloseMs;
+        server.setConnectionHabits(habits);
+        for (int i = 0; i < 2; ++i)
+            server.enqueue(SoapServer::Reply{
+                200,
+                SoapServer::Server::envelope("<client-check-task-response><n>" +
+                                             QByteArray::number(i) +
+                                             "</n></client-check-task-response>"),
+                false, 0});
+        const int requestsBefore = server.requests().size();
+        const int connectionsBefore = server.connections();
+
+        SoapProvider provider(nullptr);
+        const HttpConnections* const kept = provider.findChild<HttpConnections*>();
+        ASSERT_NE(kept, nullptr);
+        const auto postCheck = [&provider] {
+            QDomDocument body;
+            body.setContent(QByteArray("<client-check-task-request xmlns=\"") + ns.toLatin1() +
+                            "\"><x>1</x></client-check-task-request>");
+            provider.executeRequest(QStringLiteral("client-check-task-request"),
+                                    ns + QStringLiteral("ClientCheckTask"), body);
+        };
+        QStringList outcomes;
+        bool closeSeen = false;
+        QObject::connect(&provider, &SoapProvider::SIGNAL_returnResponseDom,
+                         [&](const QString&, QDomDocument& response,
+                             QNetworkReply::NetworkError error, const QString& text) {
+                             outcomes << (error == QNetworkReply::NoError
+                                              ? response.documentElement().text()
+                                              : text);
+                             if (outcomes.size() > 1)
+                                 return;
+                             const QPointer<QSslSocket> connection =
+                                 kept->findChild<QSslSocket*>(QString(),
+                                                              Qt::FindDirectChildrenOnly);
+                             closeSeen = waitUntil([&connection] { return connection.isNull(); });
+                             postCheck();
+                         });
+        postCheck();
+        ASSERT_TRUE(waitUntil([&outcomes] { return outcomes.size() == 2; }));
+        EXPECT_TRUE(closeSeen);
+        EXPECT_EQ(outcomes, (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+        // Each request reached the service once, the second on a new
+        // connection.
+        EXPECT_EQ(server.requests().size() - requestsBefore, 2);
+        EXPECT_EQ(server.connections() - connectionsBefore, 2);
     }
 }
 

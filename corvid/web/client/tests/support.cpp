@@ -1,6 +1,8 @@
 // The shared fixture of the web client's tests.
 #include "corvid/web/client/tests/support.h"
 
+#include "corvid/ground/tests/freedmemoryfill.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
