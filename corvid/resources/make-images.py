@@ -271,10 +271,73 @@ def waves(cx, cy, r, w, colour, towards=0.0):
     return [(arc(cx, cy, r * k, w, towards - 0.7, towards + 0.7), colour) for k in (0.5, 0.85, 1.2)]
 
 
+def polyline(points, w):
+    return union(*(segment(x0, y0, x1, y1, w) for (x0, y0), (x1, y1) in zip(points, points[1:])))
+
+
+def sign_marks(mark, cx, cy, u, ground, ink, w):
+    """The mark a sign shows, u the radius it has to fill, w its stroke."""
+    if mark in ("question", "help"):
+        return [(arc(cx, cy - 0.3 * u, 0.3 * u, w, -1.5708, 2.9), ink),
+                (segment(cx, cy, cx, cy + 0.16 * u, w), ink),
+                (circle(cx, cy + 0.5 * u, w * 0.7), ink)]
+    if mark == "exclamation":
+        return [(segment(cx, cy - 0.56 * u, cx, cy + 0.16 * u, w * 1.1), ink),
+                (circle(cx, cy + 0.5 * u, w * 0.7), ink)]
+    if mark == "info":
+        return [(circle(cx, cy - 0.5 * u, w * 0.7), ink),
+                (segment(cx, cy - 0.16 * u, cx, cy + 0.56 * u, w * 1.1), ink)]
+    if mark == "check":
+        return [(polyline([(cx - 0.5 * u, cy + 0.02 * u), (cx - 0.14 * u, cy + 0.4 * u),
+                           (cx + 0.52 * u, cy - 0.4 * u)], w), ink)]
+    if mark in ("found", "unit", "trainingcomp"):
+        # Alone, the unit takes the picture's height.
+        return draw_watch(cx, cy, u * (1.6 if mark == "unit" else 1.4), ink, ground, ink)
+    if mark == "both":
+        # Data going both ways: one arrow out, one back.
+        a = w * 0.8
+        return [(segment(cx - 0.55 * u, cy - 0.26 * u, cx + 0.2 * u, cy - 0.26 * u, a), ink),
+                (arrow_head(cx + 0.6 * u, cy - 0.26 * u, 0.0, 0.45 * u), ink),
+                (segment(cx + 0.55 * u, cy + 0.26 * u, cx - 0.2 * u, cy + 0.26 * u, a), ink),
+                (arrow_head(cx - 0.6 * u, cy + 0.26 * u, math.pi, 0.45 * u), ink)]
+    if mark == "server":
+        # A server's tower, its two drive slots and its light.
+        return [(rrect(cx - 0.32 * u, cy - 0.6 * u, cx + 0.32 * u, cy + 0.6 * u, 0.08 * u), ink),
+                (segment(cx - 0.16 * u, cy - 0.34 * u, cx + 0.16 * u, cy - 0.34 * u, 0.1 * u), ground),
+                (segment(cx - 0.16 * u, cy - 0.1 * u, cx + 0.16 * u, cy - 0.1 * u, 0.1 * u), ground),
+                (circle(cx, cy + 0.34 * u, 0.08 * u), ground)]
+    if mark == "chevron":
+        return [(polyline([(cx - 0.24 * u, cy - 0.56 * u), (cx + 0.3 * u, cy), (cx - 0.24 * u, cy + 0.56 * u)],
+                          w), ink)]
+    raise SystemExit("unknown sign " + mark)
+
+
+# The signs drawn on a disc of the ground colour inside a ring of the ink;
+# the others stand alone on a clear ground.
+RINGED_SIGNS = ("question", "exclamation", "info", "found", "both", "server", "trainingcomp")
+
+
+def sign(mark, width, height, colours):
+    ground = rgba(colours[0])
+    ink = rgba(colours[1]) if len(colours) > 1 else ground
+    side = min(width, height)
+    cx, cy = width / 2.0, height / 2.0
+    clear = lambda x, y: (0, 0, 0, 0)
+    if mark in RINGED_SIGNS:
+        r, w = side * 0.4, side * 0.09
+        layers = [(circle(cx, cy, r), ground), (outline(circle(cx, cy, r), w), ink)]
+        u = r - w
+        return render(width, height, clear, layers + sign_marks(mark, cx, cy, u, ground, ink, u * 0.22))
+    u = side * 0.45
+    return render(width, height, clear, sign_marks(mark, cx, cy, u, ground, ink, u * 0.3))
+
+
 def drawing(kind, width, height, colours):
     """The pictures drawn with shapes: kind is "<what>[:<unit>][@x,y]"."""
     kind, _, at = kind.partition("@")
     what, _, unit = kind.partition(":")
+    if what == "sign":
+        return sign(unit, width, height, colours)
     accent = rgba(colours[0])
     clear = lambda x, y: (0, 0, 0, 0)
     side = min(width, height)

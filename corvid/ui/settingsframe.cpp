@@ -344,7 +344,6 @@ void SettingsFrame::SLOT_nextClicked() {
         m_rowWaitingLabel->setMovie(m_rowWaitingMovie);
     }
     m_rowWaitingLabel->setFixedSize(28, m_deviceTable->rowHeight(current.row()));
-    m_rowWaitingLabel->setAutoFillBackground(true);
     m_deviceTable->setIndexWidget(m_descriptions->index(current.row(), m_descriptions->actionColumns().last()),
                                   m_rowWaitingLabel);
     m_rowWaitingMovie->SLOT_startAnimation();

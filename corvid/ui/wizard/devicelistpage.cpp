@@ -167,7 +167,6 @@ void DeviceListPage::SLOT_nextClicked() {
             connect(m_rowWaitMovie, &QObject::destroyed, this, &DeviceListPage::SLOT_selectedRowWaitingAnimDestroyed);
         }
         m_rowWaitLabel->setFixedSize(28, m_deviceList->rowHeight(current.row()));
-        m_rowWaitLabel->setAutoFillBackground(true);
         m_rowWaitMovie->SLOT_startAnimation();
         m_deviceList->setIndexWidget(cell, m_rowWaitLabel);
         // The animation is painted before the pairing takes the thread.

@@ -20,8 +20,10 @@
 #include "liborvo/monitor/description.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
@@ -29,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +149,32 @@ TEST(DeviceListPageTest, OneClickPairsADoubleClickAsksTwiceAndResetLiftsTheVeil)
     QMetaObject::invokeMethod(f.page, "SLOT_deviceListClicked", Q_ARG(QModelIndex, QModelIndex()));
     EXPECT_EQ(f.picks, QStringList({"00A1"}));
     EXPECT_EQ(f.wizard.calls, QStringList({QStringLiteral("enable 1 0")}));
+}
+
+TEST(DeviceListPageTest, TheRowWaitingAnimationLiesOnThePickedRowsOwnColour) {
+    // The animation's label paints no ground of its own: beside its frames
+    // the picked row shows through in whatever colour the row is drawn,
+    // selected in the active window and once another window took the focus.
+    DeviceListFixture f;
+    QTableView* list = f.page->deviceList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, f.rowRect(1).center());
+    ASSERT_NE(f.page->rowWaitLabel(), nullptr);
+    QWidget other;
+    for (bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        if (!active) {
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([list] { return !list->window()->isActiveWindow(); }, 20000));
+        }
+        QCoreApplication::processEvents();
+        const QRect label = f.page->rowWaitLabel()->geometry();
+        const QRect row = list->visualRect(f.available.index(1, 0));
+        const QImage shown = list->viewport()->grab().toImage();
+        const int y = row.center().y();
+        ASSERT_TRUE(label.contains(label.left() + 3, y));
+        EXPECT_EQ(shown.pixelColor(label.left() + 3, y).name(), shown.pixelColor(row.right() - 3, y).name());
+    }
 }
 
 TEST(PairingPageTest, ShowsTheCodeAndIdentifierAndKeepsTheModelWhenLeft) {
