@@ -10,9 +10,11 @@
 #include "corvid/settings/general/generalsettingsmodel.h"
 #include "corvid/settings/training/devicetrainingsettingsdata.h"
 #include "corvid/settings/training/devicetrainingsettingsmodel.h"
+#include "corvid/ui/tools.h"
 #include "tools/corvid-screens/generaltrainingpages.h"
 
 #include <QScrollBar>
+#include <QString>
 
 namespace {
 
@@ -80,6 +82,8 @@ void screensDisplayPage(const std::function<void(QWidget*, const QString&)>& sav
     DisplayController controller(&model);
     DisplayWidget page;
     page.setWindowTitle(QStringLiteral("Display"));
+    // The settings window's sheet carries the view editors' rules.
+    page.setStyleSheet(QString::fromLatin1(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
     controller.view(&page);
     page.resize(page.sizeHint().expandedTo(QSize(660, 400)));
     page.show();

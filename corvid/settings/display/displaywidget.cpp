@@ -95,16 +95,21 @@ void DisplayWidget::setupUi() {
     auto* cells = new QGridLayout(m_scrollContents);
     cells->setObjectName(QStringLiteral("gridLayout_2"));
     cells->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // Cells 10 px apart and from the edges: the scroll area below shows
+    // exactly two rows, and a scrolled row lines up with its top.
+    cells->setSpacing(10);
+    cells->setContentsMargins(10, 10, 10, 10);
     for (int i = 0; i < kEditors; ++i) {
         auto* editor = new TrainingViewWidgetExt(m_scrollContents);
         editor->setObjectName(QStringLiteral("trainingView%1").arg(i + 1));
-        editor->setFixedSize(122, 125);
+        // The size the settings window's sheet gives the editors.
+        editor->setFixedSize(122, 114);
         cells->addWidget(editor, i / 3, i % 3);
         m_editors.append(editor);
     }
     m_scrollArea->setWidget(m_scrollContents);
     // Two rows of cells are in sight at a time.
-    m_scrollArea->setMinimumSize(3 * 122 + 4 * 10, 2 * 125 + 3 * 10);
+    m_scrollArea->setMinimumSize(3 * 122 + 4 * 10, 2 * 114 + 3 * 10);
     gridLayout->addWidget(m_scrollArea, 2, 1);
 
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
