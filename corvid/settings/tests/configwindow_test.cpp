@@ -58,6 +58,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRect>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSize>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -507,6 +509,72 @@ TEST_F(ConfigWindow, TheBikeDisplayTabsAddCellShowsAndAClickOnItAddsAView) {
     EXPECT_EQ(removePicture.pixelColor(removePicture.rect().center()).name().toStdString(), "#8c8c8c");
     QTest::mouseClick(remove, Qt::LeftButton, Qt::NoModifier, remove->rect().center());
     EXPECT_EQ(views(), before);
+}
+
+// The bike display tab inside the window, over the Finch: the tab fits the
+// window's page, the text and picture stand clear of the views, and the
+// rows in sight show each of their cells whole while the others are wholly
+// scrolled away.
+TEST_F(ConfigWindow, TheBikeDisplayTabShowsItsCellsWholeInsideTheWindow) {
+    initCorvidResources();
+    HRMLocal* finch = mountFinch();
+    ASSERT_NE(finch, nullptr);
+    widget.setStyleSheet(QString::fromUtf8(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
+    widget.show();
+    bindAndLoad(finch, "F1");
+    controller.changeTabsController(ConfigTabEquipment);
+    EquipmentsWidget* page = widget.equipmentPage();
+    ASSERT_FALSE(page->listWidget()->items().isEmpty());
+    page->listWidget()->items().at(0)->pushButton()->click();
+    page->editWidget()->setCurrentIndex(1);
+    DisplayWidget* display = page->editWidget()->displayPage();
+    ASSERT_TRUE(display->isVisible());
+    auto* area = display->findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+    ASSERT_NE(area, nullptr);
+    const auto placeIn = [](const QWidget* child, const QWidget* ancestor) {
+        return QRect(child->mapTo(ancestor, QPoint()), child->size());
+    };
+    // Adds views through the add cell, as a person would.
+    const auto grow = [display](int views) {
+        for (int i = 0; i < views; ++i) {
+            TrainingViewWidgetExt* cell = display->editors().at(i);
+            if (cell->statesWidget()->currentIndex() == 1 && !cell->isHidden())
+                cell->addButton()->click();
+        }
+    };
+    struct Case {
+        int views;
+        int row;  // the first row in sight
+    };
+    const Case cases[] = {{2, 0}, {7, 0}, {7, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.views << " views from row " << c.row);
+        grow(c.views);
+        QCoreApplication::processEvents();
+        display->verticalScrollBar()->setValue(c.row);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(display->editors().at(c.views - 1)->isVisible());
+        ASSERT_EQ(display->editors().at(c.views)->statesWidget()->currentIndex(), 1);
+
+        EXPECT_TRUE(widget.rect().contains(placeIn(display, &widget)));
+        EXPECT_TRUE(display->rect().contains(placeIn(area->viewport(), display)));
+        if (display->verticalScrollBar()->isVisible())
+            EXPECT_TRUE(display->rect().contains(placeIn(display->verticalScrollBar(), display)));
+        for (const char* name : {"labelText", "labelRows", "watchLayout"}) {
+            const auto* part = display->findChild<QWidget*>(QLatin1String(name));
+            ASSERT_NE(part, nullptr) << name;
+            EXPECT_TRUE(display->rect().contains(placeIn(part, display))) << name;
+            EXPECT_FALSE(placeIn(part, display).intersects(placeIn(area->viewport(), display))) << name;
+        }
+        // Views and the add cell: the two rows from `row` whole in sight.
+        for (int i = 0; i <= c.views; ++i) {
+            const QRect cell = placeIn(display->editors().at(i), area->viewport());
+            if (i / 3 >= c.row && i / 3 < c.row + 2)
+                EXPECT_TRUE(area->viewport()->rect().contains(cell)) << "cell " << i;
+            else
+                EXPECT_FALSE(area->viewport()->rect().intersects(cell)) << "cell " << i;
+        }
+    }
 }
 
 // The entries as the identity settles them, before the other pages load,
