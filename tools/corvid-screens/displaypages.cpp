@@ -13,6 +13,7 @@
 #include "corvid/ui/tools.h"
 #include "tools/corvid-screens/generaltrainingpages.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QString>
 
@@ -102,6 +103,9 @@ void screensDisplayPage(const std::function<void(QWidget*, const QString&)>& sav
     // Nine views: no add cell; the last row scrolled into sight.
     model.setCurrentIndex(4);
     page.bikeName(QStringLiteral("Tourer"));
+    // The cells just shown take their places on the posted layout request;
+    // the scroll goes to where they are then.
+    QCoreApplication::processEvents();
     page.verticalScrollBar()->setValue(2);
     save(&page, QStringLiteral("display-views-nine"));
 }
