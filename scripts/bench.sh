@@ -5,7 +5,8 @@
 # full sync runs with all its threads on one CPU, so that its CPU time and
 # the stand-ins' are counted alike; the figures measured before the sync's
 # connection was shared stand beside it. The exercise export runs on one
-# CPU too, its cases repeated and interleaved.
+# CPU too, its cases repeated and interleaved. The settings window's page
+# switches run offscreen, each page beside what it took before.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
 BUILD="$ROOT/build/release"
@@ -54,6 +55,12 @@ for b in "$BUILD"/bin/bench_*; do
     echo "   with the plain write as below"
     taskset -c "$last_cpu" "$b" --benchmark_repetitions=5 \
       --benchmark_enable_random_interleaving=true "$@"
+    continue
+  fi
+  if [[ "$name" == bench_settings_switch ]]; then
+    # Not a Google Benchmark program: it takes no benchmark flags.
+    echo "== $name, the median of 7 switches to each page"
+    QT_QPA_PLATFORM=offscreen "$b"
     continue
   fi
   echo "== $name"

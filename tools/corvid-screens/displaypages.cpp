@@ -10,9 +10,12 @@
 #include "corvid/settings/general/generalsettingsmodel.h"
 #include "corvid/settings/training/devicetrainingsettingsdata.h"
 #include "corvid/settings/training/devicetrainingsettingsmodel.h"
+#include "corvid/ui/tools.h"
 #include "tools/corvid-screens/generaltrainingpages.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
+#include <QString>
 
 namespace {
 
@@ -80,6 +83,8 @@ void screensDisplayPage(const std::function<void(QWidget*, const QString&)>& sav
     DisplayController controller(&model);
     DisplayWidget page;
     page.setWindowTitle(QStringLiteral("Display"));
+    // The settings window's sheet carries the view editors' rules.
+    page.setStyleSheet(QString::fromLatin1(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
     controller.view(&page);
     page.resize(page.sizeHint().expandedTo(QSize(660, 400)));
     page.show();
@@ -98,6 +103,9 @@ void screensDisplayPage(const std::function<void(QWidget*, const QString&)>& sav
     // Nine views: no add cell; the last row scrolled into sight.
     model.setCurrentIndex(4);
     page.bikeName(QStringLiteral("Tourer"));
+    // The cells just shown take their places on the posted layout request;
+    // the scroll goes to where they are then.
+    QCoreApplication::processEvents();
     page.verticalScrollBar()->setValue(2);
     save(&page, QStringLiteral("display-views-nine"));
 }

@@ -13,8 +13,10 @@
 #include "corvid/settings/equipment/equipmentswidget.h"
 #include "corvid/settings/sport/sportlistmodel.h"
 #include "corvid/settings/widgets/custompushbutton.h"
+#include "corvid/ui/tools.h"
 #include "liborvo/monitor/mounter.h"
 
+#include <QString>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -70,6 +72,8 @@ void screensEquipmentOnFinch(const std::function<void(QWidget*, const QString&)>
     EquipmentController controller(&equipment, &inUse, &sports, &display);
     EquipmentsWidget page;
     page.setWindowTitle(QStringLiteral("Equipment"));
+    // The settings window's sheet carries the bike display tab's rules.
+    page.setStyleSheet(QString::fromLatin1(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
     controller.view(&page);
     page.resize(page.sizeHint().expandedTo(QSize(660, 440)));
     page.show();

@@ -16,13 +16,24 @@
 #include "tools/corvid-screens/settingswindow.h"
 
 #include "corvid/presence/hrmlocal.h"
+#include "corvid/settings/display/displaywidget.h"
+#include "corvid/settings/display/trainingviewwidgetext.h"
+#include "corvid/settings/equipment/equipmenteditwidget.h"
+#include "corvid/settings/equipment/equipmentlistwidget.h"
+#include "corvid/settings/equipment/equipmentswidget.h"
+#include "corvid/settings/widgets/custompushbutton.h"
 #include "corvid/settings/window/configwidget.h"
 #include "corvid/settings/window/configwidgetcontroller.h"
 #include "corvid/settings/window/wristunitsettingsframe.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QList>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +48,40 @@ bool screensWindowLoaded(WristUnitSettingsFrame& frame) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::processEvents();
     return !frame.controller()->isLoading();
+}
+
+// The first bike's display tab as the window shows it: with two views, the
+// add cell third, and with seven, the grid scrolled to its last row. Cancel
+// then leaves the bike as the unit holds it.
+void screensWindowBikeDisplay(WristUnitSettingsFrame& frame, const QString& prefix,
+                              const std::function<void(QWidget*, const QString&)>& save) {
+    ConfigWidget* window = frame.configWidget();
+    EquipmentsWidget* page = window->equipmentPage();
+    const QList<EquipmentListItem*> bikes = page->listWidget()->items();
+    DisplayWidget* display = page->editWidget()->displayPage();
+    if (bikes.isEmpty() || page->editWidget()->indexOf(display) < 0)
+        return;
+    bikes.at(0)->pushButton()->click();
+    page->editWidget()->setCurrentWidget(display);
+    // Adds views through the add cell, as a person would, up to `views`.
+    const auto grow = [display](int views) {
+        for (int i = 0; i < views && i < display->editors().size(); ++i) {
+            TrainingViewWidgetExt* cell = display->editors().at(i);
+            if (cell->isHidden())
+                return;
+            if (cell->statesWidget()->currentIndex() == 1)
+                cell->addButton()->click();
+        }
+    };
+    grow(2);
+    save(&frame, prefix + QStringLiteral("display-two"));
+    grow(7);
+    // The new cells take their places on the posted layout request; the
+    // scroll goes to where they are then.
+    QCoreApplication::processEvents();
+    display->verticalScrollBar()->setValue(display->verticalScrollBar()->maximum());
+    save(&frame, prefix + QStringLiteral("display-seven"));
+    window->cancelButton()->click();
 }
 
 // Each shown entry of the window in turn, under `prefix` and the row.
@@ -61,6 +106,8 @@ bool screensWindowPages(HRMLocal* unit, const QString& prefix,
             continue;
         frame.controller()->changeTabsController(static_cast<ConfigTab>(row));
         save(&frame, prefix + QString::fromLatin1(rows[row]));
+        if (static_cast<ConfigTab>(row) == ConfigTabEquipment)
+            screensWindowBikeDisplay(frame, prefix + QStringLiteral("equipment-"), save);
         shown = true;
     }
     // A model the program has no pages for still gets its window.

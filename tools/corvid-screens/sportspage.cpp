@@ -18,10 +18,12 @@
 #include "corvid/settings/sport/sportscontroller.h"
 #include "corvid/settings/sport/sportswidget.h"
 #include "corvid/settings/training/trainingsettingswidget.h"
+#include "corvid/ui/tools.h"
 #include "liborvo/text/con7.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QString>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -40,6 +42,8 @@ struct ScreensSportsPage {
         equipment.load();
         controller.monitor(monitor);
         controller.setView(&page);
+        // The settings window's sheet carries the view editors' rules.
+        page.setStyleSheet(QString::fromLatin1(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
         page.resize(680, 600);
         page.show();
     }

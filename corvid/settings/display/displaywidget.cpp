@@ -14,7 +14,6 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -60,13 +59,16 @@ void DisplayWidget::setupUi() {
     m_pageTextLabel->setObjectName(QStringLiteral("labelPageText"));
     gridLayout->addWidget(m_pageTextLabel, 1, 0, 1, 3);
 
-    auto* side = new QVBoxLayout;
+    // The text and the unit's picture stand in a band above the views: the
+    // settings window's page is too narrow for a column beside three cells.
+    // The text says the picture is on its right.
+    auto* band = new QHBoxLayout;
     m_textLabel = new QLabel(this);
     m_textLabel->setObjectName(QStringLiteral("labelText"));
     m_textLabel->setWordWrap(true);
     m_textLabel->setMinimumWidth(160);
-    side->addWidget(m_textLabel);
-    auto* picture = new QHBoxLayout;
+    m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    band->addWidget(m_textLabel, 1);
     m_rowsLabel = new QLabel(this);
     m_rowsLabel->setObjectName(QStringLiteral("labelRows"));
     // Its six lines stand beside the picture: in the small text font they
@@ -77,12 +79,9 @@ void DisplayWidget::setupUi() {
     m_watchLayout->setZoom(1.0);
     m_watchLayout->setMinimumSize(90, 98);
     m_watchLayout->setMaximumSize(108, 118);
-    picture->addWidget(m_rowsLabel);
-    picture->addWidget(m_watchLayout);
-    picture->addStretch(1);
-    side->addLayout(picture);
-    side->addStretch(1);
-    gridLayout->addLayout(side, 2, 0);
+    band->addWidget(m_rowsLabel);
+    band->addWidget(m_watchLayout);
+    gridLayout->addLayout(band, 2, 0, 1, 2);
 
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
@@ -95,28 +94,38 @@ void DisplayWidget::setupUi() {
     auto* cells = new QGridLayout(m_scrollContents);
     cells->setObjectName(QStringLiteral("gridLayout_2"));
     cells->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // Cells 10 px apart and from the top and bottom edges: the scroll area
+    // below shows exactly two rows, and a scrolled row lines up with its
+    // top. At the sides they line up with the text above.
+    cells->setSpacing(10);
+    cells->setContentsMargins(0, 10, 0, 10);
     for (int i = 0; i < kEditors; ++i) {
         auto* editor = new TrainingViewWidgetExt(m_scrollContents);
         editor->setObjectName(QStringLiteral("trainingView%1").arg(i + 1));
-        editor->setFixedSize(122, 125);
+        // The size the settings window's sheet gives the editors.
+        editor->setFixedSize(kCellWidth, kCellHeight);
         cells->addWidget(editor, i / 3, i % 3);
         m_editors.append(editor);
     }
     m_scrollArea->setWidget(m_scrollContents);
-    // Two rows of cells are in sight at a time.
-    m_scrollArea->setMinimumSize(3 * 122 + 4 * 10, 2 * 125 + 3 * 10);
-    gridLayout->addWidget(m_scrollArea, 2, 1);
+    // Three cells abreast, and two rows in sight at a time: a taller area
+    // would show a third row cut at its foot. The scroll bar stands beside
+    // the cells, and what width is left stays to their right, the band
+    // above as wide as they are.
+    m_scrollArea->setFixedSize(3 * kCellWidth + 2 * 10, 2 * kCellHeight + 3 * 10);
+    gridLayout->addWidget(m_scrollArea, 3, 0);
 
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
     m_scrollBar->setObjectName(QStringLiteral("verticalScrollBar"));
     m_scrollBar->setMaximum(1);
     m_scrollBar->setPageStep(1);
-    gridLayout->addWidget(m_scrollBar, 2, 2);
+    gridLayout->addWidget(m_scrollBar, 3, 1);
 
     m_showNumbers = new TextWrapCheckbox(this);
     m_showNumbers->setObjectName(QStringLiteral("checkBoxShowNumbers"));
-    gridLayout->addWidget(m_showNumbers, 3, 0, 1, 3);
-    gridLayout->setRowStretch(4, 1);
+    gridLayout->addWidget(m_showNumbers, 4, 0, 1, 3);
+    gridLayout->setRowStretch(5, 1);
+    gridLayout->setColumnStretch(2, 1);
 }
 
 void DisplayWidget::retranslateUi() {

@@ -53,6 +53,10 @@ private slots:
     void scrollContents(int row);
 
 private:
+    // The fixed size of a view editor's cell.
+    static constexpr int kCellWidth = 122;
+    static constexpr int kCellHeight = 114;
+
     void setupUi();
     void retranslateUi();
     // The sender's place among the editors, or -1.

@@ -92,6 +92,9 @@ TrainingViewWidgetExt::TrainingViewWidgetExt(QWidget* parent) : QWidget(parent) 
     pageAddDisplay->setObjectName(QStringLiteral("pageAddDisplay"));
     auto* gridLayout4 = new QGridLayout(pageAddDisplay);
     gridLayout4->setObjectName(QStringLiteral("gridLayout_4"));
+    // The 80 px picture and its caption share the cell's fixed height.
+    gridLayout4->setContentsMargins(0, 4, 0, 4);
+    gridLayout4->setSpacing(2);
     m_addButton = new QPushButton(pageAddDisplay);
     m_addButton->setObjectName(QStringLiteral("addButton"));
     m_addButton->setFlat(true);

@@ -3,8 +3,8 @@
 #include "corvid/settings/display/displaywidget.h"
 #include "corvid/settings/equipment/equipmenteditwidget.h"
 #include "corvid/settings/equipment/equipmentlistwidget.h"
+#include "corvid/ui/restyle.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QStackedWidget>
 
@@ -38,7 +38,5 @@ void EquipmentsWidget::setCurrentPage(int page) {
     } else {
         return;
     }
-    // The pages' looks depend on which is shown: the sheet is applied anew.
-    if (qApp)
-        qApp->setStyleSheet(qApp->styleSheet());
+    Tools::restylePage(m_stack->currentWidget());
 }

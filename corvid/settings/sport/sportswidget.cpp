@@ -4,8 +4,8 @@
 #include "corvid/settings/sport/sportaddwidget.h"
 #include "corvid/settings/sport/sporteditwidget.h"
 #include "corvid/settings/sport/sportlistwidget.h"
+#include "corvid/ui/restyle.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QStackedWidget>
 
@@ -48,6 +48,5 @@ void SportsWidget::setCurrentPage(int index) {
     if (index < 0 || index >= m_stack->count() || index == m_stack->currentIndex())
         return;
     m_stack->setCurrentIndex(index);
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        app->setStyleSheet(app->styleSheet());
+    Tools::restylePage(m_stack->currentWidget());
 }

@@ -29,8 +29,8 @@ public:
     QList<QWidget*> pages() const;
     int currentPage() const;
     // An index outside the stack, or the page already shown, changes
-    // nothing; otherwise the page is shown and the application's style
-    // sheet set again, so that the newly shown widgets are restyled.
+    // nothing; otherwise the page is shown and it alone is restyled, so
+    // that its widgets take the look the style sheets give them now.
     void setCurrentPage(int index);
 
 signals:

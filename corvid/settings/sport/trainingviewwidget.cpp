@@ -37,6 +37,9 @@ TrainingViewWidget::TrainingViewWidget(QWidget* parent) : QWidget(parent) {
     m_enabledBox = new QCheckBox(frame);
     m_enabledBox->setObjectName(QStringLiteral("chkTrainingViewEnabled"));
     m_enabledBox->setChecked(true);
+    // In the framed cell of fixed width the view's name fits whole in the
+    // small text font of its rows.
+    m_enabledBox->setFont(Tools::textFont(2));
     gridLayout2->addWidget(m_enabledBox, 0, 0, 1, 2);
     for (int k = 0; k < kRows; ++k) {
         auto* label = new QLabel(QStringLiteral("%1.").arg(k + 1), frame);

@@ -8,9 +8,14 @@
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/device/devicesettingscontroller.h"
 #include "corvid/settings/device/devicesettingswidget.h"
+#include "corvid/settings/display/displaydata.h"
+#include "corvid/settings/display/displaymodel.h"
+#include "corvid/settings/display/displaywidget.h"
+#include "corvid/settings/display/trainingviewwidgetext.h"
 #include "corvid/settings/equipment/equipmentcontroller.h"
 #include "corvid/settings/training/trainingdatacontroller.h"
 #include "corvid/settings/equipment/equipmenteditwidget.h"
+#include "corvid/settings/equipment/equipmentlistwidget.h"
 #include "corvid/settings/equipment/equipmentswidget.h"
 #include "corvid/settings/framework/model.h"
 #include "corvid/settings/logo/logodata.h"
@@ -18,6 +23,7 @@
 #include "corvid/settings/sport/sportscontroller.h"
 #include "corvid/settings/sport/sportswidget.h"
 #include "corvid/settings/training/trainingdatawidget.h"
+#include "corvid/settings/widgets/custompushbutton.h"
 #include "corvid/settings/tests/settingstestkit.h"
 #include "corvid/settings/tests/testpage.h"
 #include "corvid/settings/user/usersettingscontroller.h"
@@ -39,12 +45,22 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPalette>
+#include <QPoint>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRect>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSize>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -137,6 +153,24 @@ private:
     QTimer m_timer;
 };
 
+// Counts the style changes each widget of the program is sent.
+class ConfigWindowStyleChanges : public QObject {
+public:
+    ConfigWindowStyleChanges() { qApp->installEventFilter(this); }
+    ~ConfigWindowStyleChanges() override { qApp->removeEventFilter(this); }
+    int of(const QObject* object) const { return m_changes.value(object); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::StyleChange)
+            ++m_changes[watched];
+        return false;
+    }
+
+private:
+    QHash<const QObject*, int> m_changes;
+};
+
 } // namespace
 
 // What the widget shows for what it is told, without a controller.
@@ -177,6 +211,55 @@ TEST(ConfigWidgetDisplay, ItsBackgroundCoversThePictureBehindIt) {
     const QImage shown = host.grab().toImage();
     for (const QPoint& at : {QPoint(400, 20), QPoint(600, 300), QPoint(5, 5), QPoint(650, 520)})
         EXPECT_EQ(shown.pixelColor(at).name().toStdString(), "#ffffff") << at.x() << "," << at.y();
+}
+
+// Each stack of the window restyles the page it brings into view, so that a
+// rule selecting on what changed while the page was hidden holds, and
+// leaves the widgets of its other pages and of the rest of the program
+// alone: restyling the whole program made every switch take seconds.
+TEST(ConfigWidgetDisplay, ASwitchRestylesTheShownPageAlone) {
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> make;
+        std::function<QWidget*(QWidget*)> hidden;  // a page not in view yet
+        std::function<QWidget*(QWidget*)> other;   // a page that stays out of view
+        std::function<void(QWidget*)> show;        // brings the hidden page into view
+    };
+    const Case cases[] = {
+        {"the settings window", [] { return static_cast<QWidget*>(new ConfigWidget); },
+         [](QWidget* w) { return static_cast<ConfigWidget*>(w)->contentPageWidget()->widget(ConfigPageTrainingData); },
+         [](QWidget* w) { return static_cast<ConfigWidget*>(w)->contentPageWidget()->widget(ConfigPageUserSettings); },
+         [](QWidget* w) { static_cast<ConfigWidget*>(w)->changeWidget(ConfigPageTrainingData); }},
+        {"the equipment page", [] { return static_cast<QWidget*>(new EquipmentsWidget); },
+         [](QWidget* w) { return static_cast<QWidget*>(static_cast<EquipmentsWidget*>(w)->editWidget()); },
+         [](QWidget*) { return static_cast<QWidget*>(nullptr); },
+         [](QWidget* w) { static_cast<EquipmentsWidget*>(w)->setCurrentPage(1); }},
+        {"the sports page", [] { return static_cast<QWidget*>(new SportsWidget); },
+         [](QWidget* w) { return static_cast<SportsWidget*>(w)->pages().at(0); },
+         [](QWidget* w) { return static_cast<SportsWidget*>(w)->pages().at(2); },
+         [](QWidget* w) { static_cast<SportsWidget*>(w)->setCurrentPage(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QWidget> window(c.make());
+        window->setStyleSheet(QStringLiteral("QLabel#switchMark[marked=\"true\"] { color: rgb(200, 0, 0); }"));
+        QWidget* page = c.hidden(window.get());
+        auto* mark = new QLabel(QStringLiteral("mark"), page);
+        mark->setObjectName(QStringLiteral("switchMark"));
+        window->show();
+        QLabel elsewhere(QStringLiteral("elsewhere"));
+        elsewhere.show();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(page->isVisible());
+        ConfigWindowStyleChanges changes;
+        mark->setProperty("marked", true);
+        c.show(window.get());
+        ASSERT_TRUE(mark->isVisible());
+        EXPECT_EQ(mark->palette().color(mark->foregroundRole()), QColor(200, 0, 0));
+        EXPECT_EQ(changes.of(&elsewhere), 0);
+        if (QWidget* other = c.other(window.get()))
+            EXPECT_EQ(changes.of(other), 0);
+    }
 }
 
 // Every page entry but the application settings carries its picture.
@@ -372,6 +455,126 @@ TEST_F(ConfigWindow, EachModelShowsItsOwnEntriesAndTabs) {
     EXPECT_TRUE(configWindowShownEntries(ibisWidget).isEmpty());
     // No page change: the sport list that binding the widget put in front stays.
     EXPECT_EQ(ibisController.currentController(), static_cast<Controller*>(ibisController.sportsController()));
+}
+
+// The bike display tab in the window's own look, over the Finch: the add
+// cell shows its picture, and a click where it shows adds a view; the
+// delete corner of a view shows its cross.
+TEST_F(ConfigWindow, TheBikeDisplayTabsAddCellShowsAndAClickOnItAddsAView) {
+    initCorvidResources();
+    HRMLocal* finch = mountFinch();
+    ASSERT_NE(finch, nullptr);
+    widget.setStyleSheet(QString::fromUtf8(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
+    widget.show();
+    bindAndLoad(finch, "F1");
+    controller.changeTabsController(ConfigTabEquipment);
+    EquipmentsWidget* page = widget.equipmentPage();
+    ASSERT_FALSE(page->listWidget()->items().isEmpty());
+    page->listWidget()->items().at(0)->pushButton()->click();
+    page->editWidget()->setCurrentIndex(1);
+    DisplayWidget* display = page->editWidget()->displayPage();
+    ASSERT_TRUE(display->isVisible());
+    const auto views = [this] {
+        const auto* data = qobject_cast<const DisplayData*>(controller.displayModel()->data());
+        return data && data->hasCurrent() ? data->bikes.at(data->currentIndex).views.size() : -1;
+    };
+    const int before = views();
+    ASSERT_GE(before, 1);
+    ASSERT_LT(before, display->editors().size());
+    TrainingViewWidgetExt* cell = display->editors().at(before);
+    ASSERT_TRUE(cell->isVisible());
+    ASSERT_EQ(cell->statesWidget()->currentIndex(), 1);
+
+    QPushButton* add = cell->addButton();
+    ASSERT_TRUE(add->isVisible());
+    EXPECT_EQ(add->size(), QSize(80, 80));
+    // The caption stands whole below the picture, inside the cell.
+    const QRect caption(cell->addLabel()->mapTo(cell, QPoint()), cell->addLabel()->size());
+    EXPECT_TRUE(cell->rect().contains(caption)) << caption.y() << "+" << caption.height();
+    EXPECT_GE(caption.height(), cell->addLabel()->sizeHint().height());
+    EXPECT_GE(caption.top(), add->mapTo(cell, QPoint()).y() + add->height());
+    // The plus's red stroke crosses the middle of the picture.
+    const QImage addPicture = add->grab().toImage();
+    EXPECT_EQ(addPicture.pixelColor(addPicture.rect().center()).name().toStdString(), "#bc2222");
+
+    QTest::mouseClick(add, Qt::LeftButton, Qt::NoModifier, add->rect().center());
+    EXPECT_EQ(views(), before + 1);
+    EXPECT_EQ(cell->statesWidget()->currentIndex(), 0);
+    EXPECT_TRUE(widget.saveButton()->isEnabled());
+    // The added view can go again: its delete corner is the grey cross.
+    QPushButton* remove = cell->deleteButton();
+    ASSERT_TRUE(remove->isVisible());
+    EXPECT_EQ(remove->size(), QSize(16, 16));
+    const QImage removePicture = remove->grab().toImage();
+    EXPECT_EQ(removePicture.pixelColor(removePicture.rect().center()).name().toStdString(), "#8c8c8c");
+    QTest::mouseClick(remove, Qt::LeftButton, Qt::NoModifier, remove->rect().center());
+    EXPECT_EQ(views(), before);
+}
+
+// The bike display tab inside the window, over the Finch: the tab fits the
+// window's page, the text and picture stand clear of the views, and the
+// rows in sight show each of their cells whole while the others are wholly
+// scrolled away.
+TEST_F(ConfigWindow, TheBikeDisplayTabShowsItsCellsWholeInsideTheWindow) {
+    initCorvidResources();
+    HRMLocal* finch = mountFinch();
+    ASSERT_NE(finch, nullptr);
+    widget.setStyleSheet(QString::fromUtf8(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
+    widget.show();
+    bindAndLoad(finch, "F1");
+    controller.changeTabsController(ConfigTabEquipment);
+    EquipmentsWidget* page = widget.equipmentPage();
+    ASSERT_FALSE(page->listWidget()->items().isEmpty());
+    page->listWidget()->items().at(0)->pushButton()->click();
+    page->editWidget()->setCurrentIndex(1);
+    DisplayWidget* display = page->editWidget()->displayPage();
+    ASSERT_TRUE(display->isVisible());
+    auto* area = display->findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+    ASSERT_NE(area, nullptr);
+    const auto placeIn = [](const QWidget* child, const QWidget* ancestor) {
+        return QRect(child->mapTo(ancestor, QPoint()), child->size());
+    };
+    // Adds views through the add cell, as a person would.
+    const auto grow = [display](int views) {
+        for (int i = 0; i < views; ++i) {
+            TrainingViewWidgetExt* cell = display->editors().at(i);
+            if (cell->statesWidget()->currentIndex() == 1 && !cell->isHidden())
+                cell->addButton()->click();
+        }
+    };
+    struct Case {
+        int views;
+        int row;  // the first row in sight
+    };
+    const Case cases[] = {{2, 0}, {7, 0}, {7, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.views << " views from row " << c.row);
+        grow(c.views);
+        QCoreApplication::processEvents();
+        display->verticalScrollBar()->setValue(c.row);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(display->editors().at(c.views - 1)->isVisible());
+        ASSERT_EQ(display->editors().at(c.views)->statesWidget()->currentIndex(), 1);
+
+        EXPECT_TRUE(widget.rect().contains(placeIn(display, &widget)));
+        EXPECT_TRUE(display->rect().contains(placeIn(area->viewport(), display)));
+        if (display->verticalScrollBar()->isVisible())
+            EXPECT_TRUE(display->rect().contains(placeIn(display->verticalScrollBar(), display)));
+        for (const char* name : {"labelText", "labelRows", "watchLayout"}) {
+            const auto* part = display->findChild<QWidget*>(QLatin1String(name));
+            ASSERT_NE(part, nullptr) << name;
+            EXPECT_TRUE(display->rect().contains(placeIn(part, display))) << name;
+            EXPECT_FALSE(placeIn(part, display).intersects(placeIn(area->viewport(), display))) << name;
+        }
+        // Views and the add cell: the two rows from `row` whole in sight.
+        for (int i = 0; i <= c.views; ++i) {
+            const QRect cell = placeIn(display->editors().at(i), area->viewport());
+            if (i / 3 >= c.row && i / 3 < c.row + 2)
+                EXPECT_TRUE(area->viewport()->rect().contains(cell)) << "cell " << i;
+            else
+                EXPECT_FALSE(area->viewport()->rect().intersects(cell)) << "cell " << i;
+        }
+    }
 }
 
 // The entries as the identity settles them, before the other pages load,

@@ -13,8 +13,8 @@
 #include "corvid/settings/user/usersettingswidget.h"
 #include "corvid/settings/window/configwidgetcontroller.h"
 #include "corvid/ui/corvidmovie.h"
+#include "corvid/ui/restyle.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -313,9 +313,7 @@ void ConfigWidget::changeWidget(ConfigPage page) {
     if (m_pages->currentIndex() == page)
         return;
     m_pages->setCurrentIndex(page);
-    // A page shown for the first time takes the application's look only
-    // when the sheet is applied again.
-    qApp->setStyleSheet(qApp->styleSheet());
+    Tools::restylePage(m_pages->currentWidget());
 }
 
 void ConfigWidget::setupButtonState(Controller::Buttons visible, Controller::Buttons enabled) {
