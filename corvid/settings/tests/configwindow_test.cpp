@@ -419,6 +419,24 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The window in its own look over the Finch, on its first bike's
+    // Display tab.
+    void openFinchBikeDisplay(DisplayWidget** display) {
+        initCorvidResources();
+        HRMLocal* finch = mountFinch();
+        ASSERT_NE(finch, nullptr);
+        widget.setStyleSheet(QString::fromUtf8(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
+        widget.show();
+        bindAndLoad(finch, "F1");
+        controller.changeTabsController(ConfigTabEquipment);
+        EquipmentsWidget* page = widget.equipmentPage();
+        ASSERT_FALSE(page->listWidget()->items().isEmpty());
+        page->listWidget()->items().at(0)->pushButton()->click();
+        page->editWidget()->setCurrentIndex(1);
+        *display = page->editWidget()->displayPage();
+        ASSERT_TRUE((*display)->isVisible());
+    }
+
     SyncKit::Service service;
     ConfigWidget widget;
     ConfigWidgetController controller;
@@ -461,19 +479,8 @@ TEST_F(ConfigWindow, EachModelShowsItsOwnEntriesAndTabs) {
 // cell shows its picture, and a click where it shows adds a view; the
 // delete corner of a view shows its cross.
 TEST_F(ConfigWindow, TheBikeDisplayTabsAddCellShowsAndAClickOnItAddsAView) {
-    initCorvidResources();
-    HRMLocal* finch = mountFinch();
-    ASSERT_NE(finch, nullptr);
-    widget.setStyleSheet(QString::fromUtf8(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
-    widget.show();
-    bindAndLoad(finch, "F1");
-    controller.changeTabsController(ConfigTabEquipment);
-    EquipmentsWidget* page = widget.equipmentPage();
-    ASSERT_FALSE(page->listWidget()->items().isEmpty());
-    page->listWidget()->items().at(0)->pushButton()->click();
-    page->editWidget()->setCurrentIndex(1);
-    DisplayWidget* display = page->editWidget()->displayPage();
-    ASSERT_TRUE(display->isVisible());
+    DisplayWidget* display = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFinchBikeDisplay(&display));
     const auto views = [this] {
         const auto* data = qobject_cast<const DisplayData*>(controller.displayModel()->data());
         return data && data->hasCurrent() ? data->bikes.at(data->currentIndex).views.size() : -1;
@@ -516,19 +523,8 @@ TEST_F(ConfigWindow, TheBikeDisplayTabsAddCellShowsAndAClickOnItAddsAView) {
 // rows in sight show each of their cells whole while the others are wholly
 // scrolled away.
 TEST_F(ConfigWindow, TheBikeDisplayTabShowsItsCellsWholeInsideTheWindow) {
-    initCorvidResources();
-    HRMLocal* finch = mountFinch();
-    ASSERT_NE(finch, nullptr);
-    widget.setStyleSheet(QString::fromUtf8(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
-    widget.show();
-    bindAndLoad(finch, "F1");
-    controller.changeTabsController(ConfigTabEquipment);
-    EquipmentsWidget* page = widget.equipmentPage();
-    ASSERT_FALSE(page->listWidget()->items().isEmpty());
-    page->listWidget()->items().at(0)->pushButton()->click();
-    page->editWidget()->setCurrentIndex(1);
-    DisplayWidget* display = page->editWidget()->displayPage();
-    ASSERT_TRUE(display->isVisible());
+    DisplayWidget* display = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFinchBikeDisplay(&display));
     auto* area = display->findChild<QScrollArea*>(QStringLiteral("scrollArea"));
     ASSERT_NE(area, nullptr);
     const auto placeIn = [](const QWidget* child, const QWidget* ancestor) {

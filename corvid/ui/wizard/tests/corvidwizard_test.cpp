@@ -24,6 +24,7 @@
 #include "corvid/ui/wizard/syncpool.h"
 #include "corvid/ui/wizard/tests/loginserver.h"
 #include "corvid/ui/wizard/tests/mainrecorder.h"
+#include "corvid/ui/wizard/tests/pickchanges.h"
 #include "corvid/ui/wizard/tests/wizardkit.h"
 #include "corvid/ui/wizard/transferpage.h"
 #include "corvid/ui/wizard/welcomepage.h"
@@ -365,30 +366,8 @@ TEST(CorvidWizardTest, DeviceListRowChosenByItsTextWithTheKeyboard) {
 // with nothing, and the person is told so.
 TEST(CorvidWizardTest, TheUnitAskedForIsTheUnitPickedWhateverComesOrGoesMeanwhile) {
     using Orvo::Monitor::Description;
-    auto unit = [](const std::u16string& identifier, unsigned char last) {
-        return Description(Description::Schema{}, std::u16string(u"Heron"), std::vector<unsigned char>{0x0b, last},
-                           1, identifier, Orvo::Limit<unsigned int>(0, 8), {}, u"",
-                           Orvo::Optional<Orvo::DateTime>(), 0.f);
-    };
-    Description first = unit(u"00A1", 0x01);
-    Description second = unit(u"00B2", 0x02);
-    Description third = unit(u"00C3", 0x03);
-    Description earlier = unit(u"0001", 0x04);
-    enum Change { Appears, Goes };
-    struct Case {
-        const char* what;
-        QList<const Description*> listed;
-        int pickedRow;
-        Change change;
-        const Description* changed;
-        QStringList asked;
-    };
-    const Case cases[] = {
-        {"a unit appears above", {&second, &third}, 1, Appears, &earlier, {"authenticate 00C3"}},
-        {"a unit above goes", {&first, &second, &third}, 1, Goes, &first, {"authenticate 00B2"}},
-        {"the picked unit goes", {&first, &second}, 1, Goes, &second, {}},
-    };
-    for (const Case& c : cases) {
+    const PickChanges::Units units(0x0b);
+    for (const PickChanges::Case& c : units.cases()) {
         SCOPED_TRACE(c.what);
         WizardFixture f(2);
         for (const Description* listed : c.listed)
@@ -400,23 +379,15 @@ TEST(CorvidWizardTest, TheUnitAskedForIsTheUnitPickedWhateverComesOrGoesMeanwhil
         QTableView* list = page->deviceList();
         ASSERT_NE(list, nullptr);
         const QPoint row = list->visualRect(f.available.index(c.pickedRow, 1)).center();
-        // Reported by the listener after the click, reaching the list in the
-        // event loop that paints the animation.
-        QMetaObject::invokeMethod(
-            &f.available,
-            [&f, &c] {
-                if (c.change == Appears)
-                    f.available.SLOT_appeared(c.changed);
-                else
-                    f.available.SLOT_disappeared(c.changed);
-            },
-            Qt::QueuedConnection);
+        // Reported by the listener after the click.
+        PickChanges::Units::post(f.available, c);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row);
-        EXPECT_EQ(f.recorder.of(QStringLiteral("authenticate")), c.asked);
+        EXPECT_EQ(f.recorder.of(QStringLiteral("authenticate")),
+                  c.paired.isEmpty() ? QStringList() : QStringList{QStringLiteral("authenticate ") + c.paired});
         const QStringList notices = LoginServer::popupTexts();
-        if (c.asked.isEmpty()) {
+        if (c.paired.isEmpty()) {
             ASSERT_EQ(notices.size(), 1);
-            EXPECT_TRUE(notices.first().contains(QStringLiteral("00B2"))) << notices.first().toStdString();
+            EXPECT_TRUE(notices.first().contains(PickChanges::Units::goneIdentifier())) << notices.first().toStdString();
             // The list takes a new pick.
             EXPECT_EQ(page->listVeil(), nullptr);
             EXPECT_FALSE(list->currentIndex().isValid());
@@ -425,8 +396,7 @@ TEST(CorvidWizardTest, TheUnitAskedForIsTheUnitPickedWhateverComesOrGoesMeanwhil
             EXPECT_NE(page->listVeil(), nullptr);
         }
         LoginServer::closePopups();
-        for (const Description* listed : {&first, &second, &third, &earlier})
-            f.available.SLOT_disappeared(listed);
+        units.clear(f.available);
     }
 }
 

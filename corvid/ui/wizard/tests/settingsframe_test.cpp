@@ -9,6 +9,7 @@
 #include "corvid/ui/loginframe.h"
 #include "corvid/ui/settingsframe.h"
 #include "corvid/ui/wizard/tests/loginserver.h"
+#include "corvid/ui/wizard/tests/pickchanges.h"
 #include "corvid/ui/wizard/tests/wizardkit.h"
 
 #include <QCheckBox>
@@ -385,30 +386,8 @@ TEST(SettingsFrame, DeviceListLeadsToPairingOrToTheConnectedLogin) {
 TEST(SettingsFrame, TheUnitAskedForIsTheUnitPickedWhateverComesOrGoesMeanwhile) {
     SettingsProxyGuard guard;
     using Orvo::Monitor::Description;
-    auto unit = [](const std::u16string& identifier, unsigned char last) {
-        return Description(Description::Schema{}, std::u16string(u"Heron"), std::vector<unsigned char>{0x0c, last},
-                           1, identifier, Orvo::Limit<unsigned int>(0, 8), {}, u"",
-                           Orvo::Optional<Orvo::DateTime>(), 0.f);
-    };
-    Description first = unit(u"00A1", 0x01);
-    Description second = unit(u"00B2", 0x02);
-    Description third = unit(u"00C3", 0x03);
-    Description earlier = unit(u"0001", 0x04);
-    enum Change { Appears, Goes };
-    struct Case {
-        const char* what;
-        QList<const Description*> listed;
-        int pickedRow;
-        Change change;
-        const Description* changed;
-        QStringList asked;
-    };
-    const Case cases[] = {
-        {"a unit appears above", {&second, &third}, 1, Appears, &earlier, {"00C3"}},
-        {"a unit above goes", {&first, &second, &third}, 1, Goes, &first, {"00B2"}},
-        {"the picked unit goes", {&first, &second}, 1, Goes, &second, {}},
-    };
-    for (const Case& c : cases) {
+    const PickChanges::Units units(0x0c);
+    for (const PickChanges::Case& c : units.cases()) {
         SCOPED_TRACE(c.what);
         DescriptionModel descriptions;
         ConnectionModel connections;
@@ -424,23 +403,14 @@ TEST(SettingsFrame, TheUnitAskedForIsTheUnitPickedWhateverComesOrGoesMeanwhile) 
         ASSERT_EQ(frame.userPages()->currentIndex(), 1);
         ASSERT_NE(frame.deviceTable(), nullptr);
         frame.deviceTable()->setCurrentIndex(descriptions.index(c.pickedRow, 0));
-        // Reported by the listener after the pick, reaching the list in the
-        // event loop that paints the animation.
-        QMetaObject::invokeMethod(
-            &descriptions,
-            [&descriptions, &c] {
-                if (c.change == Appears)
-                    descriptions.SLOT_appeared(c.changed);
-                else
-                    descriptions.SLOT_disappeared(c.changed);
-            },
-            Qt::QueuedConnection);
+        // Reported by the listener after the pick.
+        PickChanges::Units::post(descriptions, c);
         QMetaObject::invokeMethod(&frame, "SLOT_nextClicked", Qt::DirectConnection);
-        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(asked, c.paired.isEmpty() ? QStringList() : QStringList{c.paired});
         const QStringList notices = LoginServer::popupTexts();
-        if (c.asked.isEmpty()) {
+        if (c.paired.isEmpty()) {
             ASSERT_EQ(notices.size(), 1);
-            EXPECT_TRUE(notices.first().contains(QStringLiteral("00B2"))) << notices.first().toStdString();
+            EXPECT_TRUE(notices.first().contains(PickChanges::Units::goneIdentifier())) << notices.first().toStdString();
             EXPECT_NE(frame.lastMessage(), nullptr);
             EXPECT_FALSE(frame.nextButton()->isEnabled());
             EXPECT_FALSE(frame.deviceTable()->currentIndex().isValid());
@@ -448,7 +418,6 @@ TEST(SettingsFrame, TheUnitAskedForIsTheUnitPickedWhateverComesOrGoesMeanwhile) 
             EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
         }
         LoginServer::closePopups();
-        for (const Description* listed : {&first, &second, &third, &earlier})
-            descriptions.SLOT_disappeared(listed);
+        units.clear(descriptions);
     }
 }

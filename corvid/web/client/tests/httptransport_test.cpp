@@ -456,6 +456,17 @@ struct ChainedOutcome {
     QString error;
 };
 
+// Queues `count` replies that carry their number, 0 first, so that each
+// post can tell which reply it got.
+void enqueueNumberedReplies(SoapServer::Server& server, int count) {
+    for (int i = 0; i < count; ++i)
+        server.enqueue(SoapServer::Reply{
+            200,
+            SoapServer::Server::envelope("<client-check-task-response><n>" + QByteArray::number(i) +
+                                         "</n></client-check-task-response>"),
+            false, 0});
+}
+
 // Posts `count` client checks through one provider, each from the handler
 // of the one before (as a sync run does), and each handler first runs a
 // nested event loop until `closedBy(i)` tells how many connections the
@@ -468,13 +479,7 @@ public:
     ChainedPosts(SoapServer::Server& server, int count, std::function<int(int)> closedBy)
         : m_server(server), m_count(count), m_closedBy(std::move(closedBy)),
           m_provider(&model(), nullptr, nullptr) {
-        for (int i = 0; i < count; ++i)
-            server.enqueue(SoapServer::Reply{
-                200,
-                SoapServer::Server::envelope("<client-check-task-response><n>" +
-                                             QByteArray::number(i) +
-                                             "</n></client-check-task-response>"),
-                false, 0});
+        enqueueNumberedReplies(server, count);
         QObject::connect(&m_provider, &DataTransferProvider::SIGNAL_responseReady,
                          [this](const QString&, const QDomDocument& response) {
                              bool ok = false;
@@ -620,13 +625,7 @@ TEST_F(HttpTransportTest, AReceiverMayWaitInANestedEventLoopWhileTheServiceClose
         habits.close = c.close;
         habits.idleCloseMs = c.idleCloseMs;
         server.setConnectionHabits(habits);
-        for (int i = 0; i < 2; ++i)
-            server.enqueue(SoapServer::Reply{
-                200,
-                SoapServer::Server::envelope("<client-check-task-response><n>" +
-                                             QByteArray::number(i) +
-                                             "</n></client-check-task-response>"),
-                false, 0});
+        enqueueNumberedReplies(server, 2);
         const int requestsBefore = server.requests().size();
         const int connectionsBefore = server.connections();
 
