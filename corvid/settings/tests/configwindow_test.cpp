@@ -257,8 +257,9 @@ TEST(ConfigWidgetDisplay, ASwitchRestylesTheShownPageAlone) {
         ASSERT_TRUE(mark->isVisible());
         EXPECT_EQ(mark->palette().color(mark->foregroundRole()), QColor(200, 0, 0));
         EXPECT_EQ(changes.of(&elsewhere), 0);
-        if (QWidget* other = c.other(window.get()))
+        if (QWidget* other = c.other(window.get())) {
             EXPECT_EQ(changes.of(other), 0);
+        }
     }
 }
 
@@ -554,8 +555,9 @@ TEST_F(ConfigWindow, TheBikeDisplayTabShowsItsCellsWholeInsideTheWindow) {
 
         EXPECT_TRUE(widget.rect().contains(placeIn(display, &widget)));
         EXPECT_TRUE(display->rect().contains(placeIn(area->viewport(), display)));
-        if (display->verticalScrollBar()->isVisible())
+        if (display->verticalScrollBar()->isVisible()) {
             EXPECT_TRUE(display->rect().contains(placeIn(display->verticalScrollBar(), display)));
+        }
         for (const char* name : {"labelText", "labelRows", "watchLayout"}) {
             const auto* part = display->findChild<QWidget*>(QLatin1String(name));
             ASSERT_NE(part, nullptr) << name;

@@ -347,8 +347,9 @@ TEST_P(SpoiledReplies, FailAsTheLinkAndGiveTheCInterfaceALinkCode) {
                 failed = Expect(read, recorded, kind.name) || failed;
             }
             // Each file holds a spoiled record: its decoding meets it.
-            if (kind.spoil == Spoil::Record)
+            if (kind.spoil == Spoil::Record) {
                 EXPECT_TRUE(failed) << "exercise " << i << " read whole";
+            }
             // The laps through the C interface, from a unit whose replies
             // pass as they are: a listing of spoiled replies may no longer
             // hold the exercise, which the C interface tells by a code of
