@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSize>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -34,6 +35,10 @@ EquipmentListItem::EquipmentListItem(QWidget* parent) : QWidget(parent) {
     // A push button keeps its one-line height unless told to grow; the bike's
     // picture needs the cell's height above the caption.
     m_pushButton->setSizePolicy(m_pushButton->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    // Without a size of its own the style's small icon size applies, which
+    // shrinks the bike to a speck; an empty size lets the button show the
+    // picture as large as it is, as the sport list does.
+    m_pushButton->setIconSize(QSize(0, 0));
     top->addWidget(m_pushButton);
     grid->addLayout(top, 0, 0);
 
