@@ -147,7 +147,8 @@ def water(width, y, amp=1.2, period=8.0, w=1.4):
 
 
 def ball(cx, cy, r):
-    return circle(cx, cy, r)
+    # Centred on a pixel, a small disc comes out round rather than square.
+    return circle(math.floor(cx) + 0.5, math.floor(cy) + 0.5, r)
 
 
 def racket(hand, angle, shaft, a, b, facing=1, w=THIN):
@@ -278,7 +279,7 @@ def on_horse(saddle, lean=10.0, arms=((60, 80),), s=0.9, facing=1, crouch=False)
 # --- The sports -----------------------------------------------------------------
 
 def running(w):
-    f = standing(w / 2.0 - 1, ((45, -20), (-30, -75)), lean=12, arms=((-40, 40), (50, 150)))
+    f = standing(w / 2.0 - 1, ((45, -20), (-30, -75)), lean=12, arms=((-50, -110), (45, 140)))
     return f.shapes()
 
 
@@ -336,10 +337,11 @@ def badminton(w):
     # Cocked for the smash, the racket down behind the head, the shuttle above.
     f = standing(12, ((20, 10), (-15, -15)), lean=-8, arms=((120, 110), (150, 195)))
     hand = f.hands[1]
-    cork = (w - 5.0, 13.0)
-    shuttle = [circle(cork[0], cork[1], 1.6),
-               outline(polygon([(cork[0] - 1.2, cork[1] - 1.0), (cork[0] + 1.2, cork[1] - 1.0),
-                                (cork[0] + 3.2, cork[1] - 7.0), (cork[0] - 3.2, cork[1] - 7.0)]), 1.0)]
+    # The shuttle: a round cork and its cone of feathers behind.
+    cork = (w - 5.5, 13.5)
+    shuttle = [circle(cork[0], cork[1], 1.8),
+               polygon([(cork[0] - 1.0, cork[1] - 1.0), (cork[0] + 1.0, cork[1] - 1.0),
+                        (cork[0] + 3.0, cork[1] - 7.0), (cork[0] - 3.0, cork[1] - 7.0)])]
     return f.shapes() + racket(hand, -60, 3, 3.4, 2.5) + shuttle
 
 
@@ -444,14 +446,16 @@ def yoga(w):
 
 
 def flexing(w):
-    # Sitting with straight legs, reaching for the toes.
-    hip = (4.0, FEET - 1.0)
-    f = Figure(hip, 38, (), (), nod=20)
-    toes = (w - 3.0, FEET - 5.0)
-    f.elbows = [((f.shoulder[0] + toes[0]) / 2.0, (f.shoulder[1] + toes[1]) / 2.0 - 0.5)]
-    f.hands = [toes]
-    legs = [segment(hip[0], hip[1], w - 3.0, FEET - 0.6, LIMB), segment(w - 2.0, FEET, w - 2.0, FEET - 5.0, 2.2)]
-    return f.shapes() + legs
+    # Seen from the front: feet apart, bending to the side with one arm
+    # arched over the head and the other hand on the hip.
+    hip = (w / 2.0 - 2.0, 24.0)
+    f = Figure(hip, 22, ((28, 28), (-28, -28)), (), nod=8)
+    sh = f.shoulder
+    over = [(sh[0] - 2.5, sh[1] - 1.0), (sh[0] - 5.0, sh[1] - 8.5), (sh[0] + 2.0, sh[1] - 15.0),
+            (sh[0] + 9.5, sh[1] - 14.0)]
+    f.elbows, f.hands = [], []
+    hand_on_hip = line([(sh[0] + 1.5, sh[1] + 0.5), (sh[0] + 6.5, sh[1] + 5.0), (hip[0] + 2.5, hip[1] - 2.0)], LIMB)
+    return f.shapes() + [line(over, LIMB), hand_on_hip]
 
 
 def gymnastics(w):
@@ -546,11 +550,12 @@ def climbing(w):
 
 
 def skating(w):
-    # A speed skater low over the ice, one arm on the back, long blades.
-    legs = ((60, -10), (-75, -85))
-    arms = ((-100, -60), (10, 30))
-    f = standing(w / 2.0 - 2, legs, lean=72, arms=arms)
-    f = Figure((f.hip[0], f.hip[1] - 2.4), 72, legs, arms)
+    # A speed skater low over the ice: the front knee deep, the back leg
+    # pushing out, one arm on the back and one swinging.
+    legs = ((75, -15), (-60, -62))
+    arms = ((-95, -75), (15, 45))
+    f = standing(w / 2.0 - 1, legs, lean=70, arms=arms)
+    f = Figure((f.hip[0], f.hip[1] - 2.4), 70, legs, arms)
     blades = []
     for foot in f.feet:
         blades.append(segment(foot[0], foot[1], foot[0], foot[1] + 2.0, 1.2))
@@ -559,10 +564,16 @@ def skating(w):
 
 
 def figureskating(w):
-    # An arabesque: on one skate, the other leg raised behind, arms wide.
-    f = standing(w / 2.0 + 4, ((0, 0), (-100, -110)), lean=40, arms=((100, 100), (-80, -60)))
-    blade = segment(f.feet[0][0] - 4, FEET + 0.5, f.feet[0][0] + 4, FEET + 0.5, 1.2)
-    return f.shapes() + [blade]
+    # An arabesque: on one skate, the other leg raised behind, one arm
+    # reaching ahead and one behind.
+    legs = ((0, 0), (-105, -100))
+    arms = ((120, 110), (-120, -140))
+    f = standing(w / 2.0 + 2, legs, lean=35, arms=arms)
+    f = Figure((f.hip[0], f.hip[1] - 2.0), 35, legs, arms)
+    foot = f.feet[0]
+    blade = [segment(foot[0], foot[1], foot[0], foot[1] + 2.0, 1.2),
+             segment(foot[0] - 4.5, foot[1] + 2.2, foot[0] + 4.5, foot[1] + 2.2, 1.2)]
+    return f.shapes() + blade
 
 
 def inlineskating(w):

@@ -31,16 +31,21 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRgb>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -219,6 +224,35 @@ TEST_F(EquipmentPage, CellsAreReusedAndSizedAndALanguageChangeEmptiesAButtonUnti
     EXPECT_EQ(first->label()->text(), "In use");
     controller.retranslate();
     EXPECT_EQ(first->pushButton()->text(), "Road");
+}
+
+// A bike's button shows the cycling picture as large as the cell lets it,
+// not shrunk to the style's small icon size.
+TEST_F(EquipmentPage, ABikesButtonShowsTheBicycleAtItsOwnSize) {
+    show({BikeSpec()});
+    CustomPushButton* button = list()->items().at(0)->pushButton();
+    const QImage picture(QStringLiteral(":/res/sport_cycling.png"));
+    ASSERT_FALSE(picture.isNull());
+    const QImage shot = button->grab().toImage();
+    // The dark pixels above the caption are the picture's.
+    const int above = shot.height() - button->fontMetrics().height() - 4;
+    int left = shot.width();
+    int right = -1;
+    int top = above;
+    int bottom = -1;
+    for (int y = 0; y < above; ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (qGray(shot.pixel(x, y)) >= 64)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    ASSERT_GE(right, left);
+    EXPECT_GE(right - left + 1, picture.width() * 3 / 4);
+    EXPECT_GE(bottom - top + 1, picture.height() / 2);
 }
 
 TEST_F(EquipmentPage, OpeningABikeShowsItAndItsViewsWithCancelOnlyUntilAnEdit) {

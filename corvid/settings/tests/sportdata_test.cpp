@@ -1,12 +1,17 @@
 // The sport pages' values: training views, a sport profile and the list of
 // them (defaults, copies that share nothing, equality down to the last
 // field, the icon by identity) and the sport icon table with its pictures.
+#include "corvid/settings/framework/tools.h"
 #include "corvid/settings/sport/sportdata.h"
 #include "corvid/settings/sport/sportlistdata.h"
 #include "corvid/settings/sport/trainingview.h"
 #include "corvid/ui/resources.h"
 
+#include "liborvo/logo/monochrome.h"
+
+#include <QColor>
 #include <QImage>
+#include <QSize>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +242,54 @@ TEST(SportProfileValue, TheIconTableHasItsPicturesAtTheirWidths) {
     EXPECT_EQ(table.at(9).marks[4], QPoint(23, 19));
     EXPECT_EQ(table.at(41).width, 61);
     EXPECT_EQ(table.at(41).marks[2], QPoint(44, 12));
+}
+
+// The pictures the chooser offers are what a person picks a sport by and
+// what the unit is sent: each must be a drawing of its own, and two-level,
+// so that the page shows exactly the bits the unit keeps.
+TEST(SportProfileValue, EachIconIsADrawingOfItsOwnInTheUnitsTwoLevels) {
+    initCorvidResources();
+    const QList<SportIconRow>& table = SportData::iconTable();
+    // The widest row's bitmap, in which the unit centres every icon.
+    const QSize unit(61, 43);
+    QList<Orvo::Logo::Monochrome> sent;
+    for (const SportIconRow& row : table) {
+        SCOPED_TRACE(row.resource);
+        const QImage icon = QImage(QString::fromLatin1(row.resource)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(icon.size(), QSize(row.width, 43));
+        int ink = 0;
+        bool first = false;
+        bool last = false;
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x) {
+                const QColor pixel = icon.pixelColor(x, y);
+                ASSERT_TRUE(pixel.alpha() == 0 || pixel.alpha() == 255) << x << "," << y;
+                if (pixel.alpha() == 0)
+                    continue;
+                ASSERT_EQ(pixel.rgb() & 0xFFFFFFu, 0u) << x << "," << y;
+                ++ink;
+                first = first || x == 0;
+                last = last || x == icon.width() - 1;
+            }
+        }
+        // A unit that cuts an icon to its set columns keeps the width the
+        // sensor marks are placed by.
+        EXPECT_TRUE(first && last);
+        // More than a mark, less than a block.
+        EXPECT_GE(ink, 150);
+        EXPECT_LE(ink, icon.width() * icon.height() * 35 / 100);
+        sent.append(Tools::toMonochrome(icon, unit));
+    }
+    // As the unit keeps them, any two differ in a good part of a figure.
+    for (int i = 0; i < sent.size(); ++i) {
+        for (int j = i + 1; j < sent.size(); ++j) {
+            int differ = 0;
+            for (unsigned int y = 0; y < 43; ++y)
+                for (unsigned int x = 0; x < 61; ++x)
+                    differ += sent.at(i).pixel(x, y) != sent.at(j).pixel(x, y) ? 1 : 0;
+            EXPECT_GE(differ, 80) << table.at(i).resource << " and " << table.at(j).resource;
+        }
+    }
 }
 
 TEST(SportListValue, ListsDifferByLengthEntryOrCount) {
