@@ -334,15 +334,15 @@ def archery(w):
 
 
 def badminton(w):
-    # Cocked for the smash, the racket down behind the head, the shuttle above.
-    f = standing(12, ((20, 10), (-15, -15)), lean=-8, arms=((120, 110), (150, 195)))
+    # Reaching high for the shuttle, the racket up in front of the face.
+    f = standing(9, ((20, 10), (-15, -15)), lean=-8, arms=((-40, -20), (150, 110)))
     hand = f.hands[1]
     # The shuttle: a round cork and its cone of feathers behind.
-    cork = (w - 5.5, 13.5)
-    shuttle = [circle(cork[0], cork[1], 1.8),
-               polygon([(cork[0] - 1.0, cork[1] - 1.0), (cork[0] + 1.0, cork[1] - 1.0),
-                        (cork[0] + 3.0, cork[1] - 7.0), (cork[0] - 3.0, cork[1] - 7.0)])]
-    return f.shapes() + racket(hand, -60, 3, 3.4, 2.5) + shuttle
+    cork = (w - 4.5, 17.0)
+    shuttle = [circle(cork[0], cork[1], 1.7),
+               polygon([(cork[0] - 1.0, cork[1] + 0.5), (cork[0] + 1.0, cork[1] + 0.5),
+                        (cork[0] + 3.0, cork[1] + 7.0), (cork[0] - 3.0, cork[1] + 7.0)])]
+    return f.shapes() + racket(hand, 115, 3, 3.4, 2.5) + shuttle
 
 
 def tennis(w):
@@ -367,13 +367,17 @@ def baseball(w):
 
 
 def basketball(w):
-    # Shooting: the ball above the raised hands, the feet off the ground.
-    f = standing(w / 2.0 - 2, ((20, -15), (-10, -30)), arms=((150, 175), (140, 170)))
-    f = Figure((f.hip[0], f.hip[1] + 1.5), 0, ((20, -15), (-10, -30)), ((150, 175), (140, 170)))
+    # Shooting at the hoop: the ball just off the raised hands.
+    legs = ((20, -15), (-10, -30))
+    arms = ((130, 150), (120, 145))
+    f = standing(6, legs, arms=arms, s=0.95)
     top = min(f.hands, key=lambda p: p[1])
-    b = (top[0] + 1.0, top[1] - 4.4)
-    return f.shapes() + [outline(circle(b[0], b[1], 4.2), 1.4), segment(b[0] - 4, b[1], b[0] + 4, b[1], 1.0),
-                         segment(b[0], b[1] - 4, b[0], b[1] + 4, 1.0)]
+    b = (top[0] + 2.5, top[1] - 3.0)
+    ball_ = [outline(circle(b[0], b[1], 3.2), 1.3), segment(b[0] - 3, b[1], b[0] + 3, b[1], 1.0)]
+    hoop = [segment(w - 1.0, 4.0, w - 1.0, 17.0, 1.6), segment(w - 8.0, 13.0, w - 1.0, 13.0, 1.4),
+            segment(w - 7.5, 13.5, w - 6.0, 18.0, 1.0), segment(w - 2.0, 13.5, w - 3.5, 18.0, 1.0),
+            segment(w - 6.0, 18.0, w - 3.5, 18.0, 1.0)]
+    return f.shapes() + ball_ + hoop
 
 
 def volleyball(w):
@@ -473,7 +477,7 @@ def highjumping(w):
     # Over the bar on the back, head and shoulders already falling past it.
     stands = [segment(3, 24, 3, GROUND, 1.6), segment(w - 4, 24, w - 4, GROUND, 1.6),
               segment(1, 25.5, w - 2, 25.5, 1.2)]
-    f = Figure((w / 2.0 + 3, 19.5), -125, ((125, 20), (115, 10)), ((-10, 0), (10, 5)), nod=-20)
+    f = Figure((w / 2.0 + 3, 19.5), -125, ((125, 20), (115, 10)), ((125, 125), (120, 125)), nod=-20)
     return f.shapes() + stands
 
 
@@ -550,12 +554,12 @@ def climbing(w):
 
 
 def skating(w):
-    # A speed skater low over the ice: the front knee deep, the back leg
-    # pushing out, one arm on the back and one swinging.
-    legs = ((75, -15), (-60, -62))
-    arms = ((-95, -75), (15, 45))
-    f = standing(w / 2.0 - 1, legs, lean=70, arms=arms)
-    f = Figure((f.hip[0], f.hip[1] - 2.4), 70, legs, arms)
+    # A speed skater bent low: the front knee deep, the back leg pushing
+    # out, one arm on the back and one swinging.
+    legs = ((55, -10), (-55, -60))
+    arms = ((-100, -80), (20, 50))
+    f = standing(w / 2.0 - 1, legs, lean=62, arms=arms)
+    f = Figure((f.hip[0], f.hip[1] - 2.4), 62, legs, arms)
     blades = []
     for foot in f.feet:
         blades.append(segment(foot[0], foot[1], foot[0], foot[1] + 2.0, 1.2))
@@ -673,9 +677,16 @@ def biathlon(w):
     front, back = f.feet[0], f.feet[1]
     skis = ski(front[0] - 10, front[0] + 12, FEET + 0.4) + ski(back[0] - 13, back[0] + 9, back[1] + 1.6)
     poles = [stick(f.hands[0], (f.hands[0][0] + 3, FEET - 1)), stick(f.hands[1], (f.hands[1][0] - 8, FEET - 1))]
-    # The rifle across the back.
-    sh = f.shoulder
-    rifle = [segment(sh[0] - 9, sh[1] + 6, sh[0] + 6, sh[1] - 6, 2.0), segment(sh[0] - 9, sh[1] + 6, sh[0] - 6, sh[1] + 8, 3.0)]
+    # The rifle on the back, its barrel up past the shoulder.
+    ux, uy = f.neck[0] - f.hip[0], f.neck[1] - f.hip[1]
+    n = math.hypot(ux, uy)
+    ux, uy = ux / n, uy / n
+    bx, by = uy * 4.5, -ux * 4.5
+    if bx > 0:
+        bx, by = -bx, -by
+    butt = (f.hip[0] + bx - ux * 1.0, f.hip[1] + by - uy * 1.0)
+    muzzle = (f.neck[0] + bx + ux * 6.0, f.neck[1] + by + uy * 6.0)
+    rifle = [stick(butt, muzzle, 1.8), stick(butt, (butt[0] + ux * 4.0, butt[1] + uy * 4.0), 3.2)]
     # A target ahead.
     target = [ring(w - 5.0, 11.0, 3.6, 1.2), circle(w - 5.0, 11.0, 1.4), stick((w - 5.0, 15.0), (w - 5.0, GROUND))]
     return f.shapes() + skis + poles + rifle + target
