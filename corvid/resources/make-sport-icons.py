@@ -125,11 +125,12 @@ class Figure:
         return parts
 
 
-def standing(x, legs, lean=0.0, **kw):
-    """A figure with its hip above x and its lower foot on the ground."""
+def standing(x, legs, lean=0.0, lift=0.0, **kw):
+    """A figure with its hip above x and its lower foot on the ground, or
+    lift pixels above it (on skates, or off the ground)."""
     probe = Figure((0.0, 0.0), lean, legs, **kw)
     low = max(probe.feet, key=lambda f: f[1])
-    return Figure((x, FEET - low[1]), lean, legs, **kw)
+    return Figure((x, FEET - low[1] - lift), lean, legs, **kw)
 
 
 def ground(width, y=GROUND):
@@ -178,6 +179,12 @@ def tilted_ski(p, q, tip=2.0, w=1.6):
     if ux < 0:
         tipx, tipy = bend[0] + ux * tip * 0.7 - uy * tip, bend[1] + uy * tip * 0.7 + ux * tip
     return [segment(p[0], p[1], bend[0], bend[1], w), segment(bend[0], bend[1], tipx, tipy, w)]
+
+
+def skate(foot, front):
+    """An ice skate's blade under a foot, reaching front pixels ahead."""
+    return [segment(foot[0], foot[1], foot[0], foot[1] + 2.0, 1.2),
+            segment(foot[0] - 4.5, foot[1] + 2.2, foot[0] + front, foot[1] + 2.2, 1.2)]
 
 
 def stick(p, q, w=THIN):
@@ -384,8 +391,7 @@ def volleyball(w):
     # The spike: off the ground, the hitting arm high, the net beside.
     legs = ((30, -20), (-5, -40))
     arms = ((160, 165), (60, 20))
-    f = standing(w / 2.0 - 4, legs, lean=-5, arms=arms)
-    f = Figure((f.hip[0], f.hip[1] - 2.0), -5, legs, arms)
+    f = standing(w / 2.0 - 4, legs, lean=-5, lift=2.0, arms=arms)
     hand = f.hands[0]
     b = (hand[0] + 3.6, hand[1] - 2.0)
     vb = [outline(circle(b[0], b[1], 3.4), 1.2), arc(b[0] - 4.0, b[1] + 3.0, 4.6, 1.0, 0.3, 1.5)]
@@ -505,28 +511,6 @@ def curve(p0, c, p1, w, steps=16):
     return line(pts, w)
 
 
-def _arc_through(p, q, r):
-    """The centre of a circle of radius r through p and q, on the left of
-    the way from p to q (so the arc bows to the right of it)."""
-    mx, my = (p[0] + q[0]) / 2.0, (p[1] + q[1]) / 2.0
-    dx, dy = q[0] - p[0], q[1] - p[1]
-    half = math.hypot(dx, dy) / 2.0
-    r = max(r, half + 0.01)
-    out = math.sqrt(r * r - half * half)
-    nx, ny = -dy / (2 * half), dx / (2 * half)
-    return mx - nx * out, my - ny * out, r
-
-
-def _arc_span(p, q, r):
-    cx, cy, r = _arc_through(p, q, r)
-    a = math.atan2(-(p[1] - cy), p[0] - cx)
-    b = math.atan2(-(q[1] - cy), q[0] - cx)
-    # The short way round.
-    if (b - a) % (2 * math.pi) > math.pi:
-        a, b = b, a
-    return a, b
-
-
 def fightsport(w):
     # A kick met by a guard.
     kicker = standing(10, ((-5, -5), (105, 100)), lean=-25, arms=((40, 140), (20, 150)))
@@ -558,13 +542,8 @@ def skating(w):
     # out, one arm on the back and one swinging.
     legs = ((55, -10), (-55, -60))
     arms = ((-100, -80), (20, 50))
-    f = standing(w / 2.0 - 1, legs, lean=62, arms=arms)
-    f = Figure((f.hip[0], f.hip[1] - 2.4), 62, legs, arms)
-    blades = []
-    for foot in f.feet:
-        blades.append(segment(foot[0], foot[1], foot[0], foot[1] + 2.0, 1.2))
-        blades.append(segment(foot[0] - 4.5, foot[1] + 2.2, foot[0] + 5.5, foot[1] + 2.2, 1.2))
-    return f.shapes() + blades
+    f = standing(w / 2.0 - 1, legs, lean=62, lift=2.4, arms=arms)
+    return f.shapes() + skate(f.feet[0], 5.5) + skate(f.feet[1], 5.5)
 
 
 def figureskating(w):
@@ -572,20 +551,15 @@ def figureskating(w):
     # reaching ahead and one behind.
     legs = ((0, 0), (-105, -100))
     arms = ((120, 110), (-120, -140))
-    f = standing(w / 2.0 + 2, legs, lean=35, arms=arms)
-    f = Figure((f.hip[0], f.hip[1] - 2.0), 35, legs, arms)
-    foot = f.feet[0]
-    blade = [segment(foot[0], foot[1], foot[0], foot[1] + 2.0, 1.2),
-             segment(foot[0] - 4.5, foot[1] + 2.2, foot[0] + 4.5, foot[1] + 2.2, 1.2)]
-    return f.shapes() + blade
+    f = standing(w / 2.0 + 2, legs, lean=35, lift=2.0, arms=arms)
+    return f.shapes() + skate(f.feet[0], 4.5)
 
 
 def inlineskating(w):
     # A push to the side on a row of small wheels under each boot.
     legs = ((35, 0), (-40, -35))
     arms = ((-60, -40), (50, 75))
-    f = standing(w / 2.0 + 1, legs, lean=30, arms=arms)
-    f = Figure((f.hip[0], f.hip[1] - 3.2), 30, legs, arms)
+    f = standing(w / 2.0 + 1, legs, lean=30, lift=3.2, arms=arms)
     wheels = []
     for foot in f.feet:
         wheels.append(segment(foot[0] - 2.5, foot[1] + 0.6, foot[0] + 3.5, foot[1] + 0.6, 1.4))
@@ -656,27 +630,22 @@ def waterskiing(w):
     return f.shapes() + rope + skis + [water(w, y + 1.5, 1.2, 8.0), water(w, y + 5.5, 1.2, 8.0)]
 
 
-def _skier(x, lean, legs, arms, ski_y, ski_len_back, ski_len_front, slope_deg=0.0, facing=1):
-    f = Figure((0, 0), lean, legs, arms, facing=facing)
-    low = max(f.feet, key=lambda p: p[1])
-    f = Figure((x - low[0], ski_y - 1.4 - low[1]), lean, legs, arms, facing=facing)
-    return f
+def cross_country(w):
+    """A cross-country skier in a long stride on long skis, both poles out."""
+    f = standing(w / 2.0 - 3, ((45, 10), (-50, -50)), lean=25, arms=((60, 80), (-60, -80)))
+    front, back = f.feet[0], f.feet[1]
+    skis = ski(front[0] - 10, front[0] + 12, FEET + 0.4) + ski(back[0] - 13, back[0] + 9, back[1] + 1.6)
+    poles = [stick(f.hands[0], (f.hands[0][0] + 3, FEET - 1)), stick(f.hands[1], (f.hands[1][0] - 8, FEET - 1))]
+    return f, f.shapes() + skis + poles
 
 
 def skiing(w):
-    # Classic cross-country: a long stride on long skis, both poles out.
-    f = standing(w / 2.0 - 3, ((45, 10), (-50, -50)), lean=25, arms=((60, 80), (-60, -80)))
-    front, back = f.feet[0], f.feet[1]
-    skis = ski(front[0] - 10, front[0] + 12, FEET + 0.4) + ski(back[0] - 13, back[0] + 9, back[1] + 1.6)
-    poles = [stick(f.hands[0], (f.hands[0][0] + 3, FEET - 1)), stick(f.hands[1], (f.hands[1][0] - 8, FEET - 1))]
-    return f.shapes() + skis + poles
+    return cross_country(w)[1]
 
 
 def biathlon(w):
-    f = standing(w / 2.0 - 3, ((45, 10), (-50, -50)), lean=25, arms=((60, 80), (-60, -80)))
-    front, back = f.feet[0], f.feet[1]
-    skis = ski(front[0] - 10, front[0] + 12, FEET + 0.4) + ski(back[0] - 13, back[0] + 9, back[1] + 1.6)
-    poles = [stick(f.hands[0], (f.hands[0][0] + 3, FEET - 1)), stick(f.hands[1], (f.hands[1][0] - 8, FEET - 1))]
+    # The skier with the rifle, and the target ahead.
+    f, skier = cross_country(w)
     # The rifle on the back, its barrel up past the shoulder.
     ux, uy = f.neck[0] - f.hip[0], f.neck[1] - f.hip[1]
     n = math.hypot(ux, uy)
@@ -687,9 +656,8 @@ def biathlon(w):
     butt = (f.hip[0] + bx - ux * 1.0, f.hip[1] + by - uy * 1.0)
     muzzle = (f.neck[0] + bx + ux * 6.0, f.neck[1] + by + uy * 6.0)
     rifle = [stick(butt, muzzle, 1.8), stick(butt, (butt[0] + ux * 4.0, butt[1] + uy * 4.0), 3.2)]
-    # A target ahead.
     target = [ring(w - 5.0, 11.0, 3.6, 1.2), circle(w - 5.0, 11.0, 1.4), stick((w - 5.0, 15.0), (w - 5.0, GROUND))]
-    return f.shapes() + skis + poles + rifle + target
+    return skier + rifle + target
 
 
 def downhillskiing(w):
@@ -743,7 +711,7 @@ def cycling(w):
     r = 7.4
     parts, seat, bar, crank = bicycle((r + 1.0, FEET - r), (w - r - 1.5, FEET - r), r, 1.8)
     f = rider(seat, bar, crank, lean=62)
-    return [ground(w)] + parts + f.shapes()
+    return parts + f.shapes()
 
 
 def mtb(w):
@@ -762,26 +730,26 @@ def bmx(w):
     r = 5.2
     rear, front = (r + 3.0, 30.0), (w - r - 4.0, 24.0)
     parts, seat, bar, crank = bicycle(rear, front, r, 1.6)
-    f = rider(seat, bar, crank, lean=40)
+    # Standing up on the pedals, one foot down.
     f = Figure((seat[0], seat[1] - 5.0), 35, (), (), s=1.0)
     f.elbows, f.hands = [((f.shoulder[0] + bar[0]) / 2.0, (f.shoulder[1] + bar[1]) / 2.0 - 1.5)], [bar]
     f.knees = [_knee(f.hip, (crank[0] + 1.0, crank[1] + 1.5), 8.0, 1)]
     f.feet = [(crank[0] + 1.0, crank[1] + 1.5)]
-    ramp = [polygon([(-2, GROUND + 1), (12, GROUND + 1), (-2, GROUND - 6)]), ground(w)]
+    ramp = [polygon([(-2, GROUND + 1), (12, GROUND + 1), (-2, GROUND - 6)])]
     return ramp + parts + f.shapes()
 
 
 def riding(w):
     parts, saddle = horse(2.0, 24.0, "walk")
     f = on_horse(saddle, lean=5, arms=((50, 90),))
-    return [ground(w)] + parts + f.shapes()
+    return parts + f.shapes()
 
 
 def riding2(w):
     # A gallop, the rider crouched forward.
     parts, saddle = horse(2.0, 24.0, "gallop", lift=1.0)
     f = on_horse(saddle, lean=55, arms=((80, 110),), crouch=True)
-    return [ground(w)] + parts + f.shapes()
+    return parts + f.shapes()
 
 
 def riding1(w):
@@ -791,7 +759,7 @@ def riding1(w):
     fx = w - 14
     fence = [segment(fx - 5, 28, fx - 5, GROUND, 1.6), segment(fx + 5, 28, fx + 5, GROUND, 1.6),
              segment(fx - 7, 29, fx + 7, 29, 2.0), segment(fx - 7, 34, fx + 7, 34, 2.0)]
-    return [ground(w)] + parts + f.shapes() + fence
+    return parts + f.shapes() + fence
 
 
 def trotting(w):
@@ -802,7 +770,7 @@ def trotting(w):
              stick((wheel[0], wheel[1]), (28.0, 20.0), 1.6)]
     f = Figure((9.0, 24.0), -15, ((80, 100), (75, 95)), ((70, 80), (60, 70)), s=0.95)
     reins = [stick(f.hands[0], (38.0, 20.0), 1.0)]
-    return [ground(w)] + parts + sulky + f.shapes() + reins
+    return parts + sulky + f.shapes() + reins
 
 
 DRAWINGS = {name: globals()[name] for name, _ in ICONS}
