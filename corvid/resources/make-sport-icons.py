@@ -569,13 +569,12 @@ def inlineskating(w):
 
 
 def icehockey(w):
-    f = standing(13, ((35, 0), (-30, -30)), lean=35, arms=((40, 60), (70, 90)))
-    hand = f.hands[1]
-    blade_at = (hand[0] + 9, FEET)
-    stick_ = [stick(f.hands[0], blade_at, 1.8), segment(blade_at[0], blade_at[1], blade_at[0] + 5, blade_at[1], 2.2)]
-    puck = [ellipse(w - 4, FEET, 2.5, 1.2)]
-    blades = [segment(p[0] - 3, p[1] + 1.2, p[0] + 3, p[1] + 1.2, 1.0) for p in f.feet]
-    return f.shapes() + stick_ + puck + blades
+    # On skates, the stick's blade on the ice behind the puck.
+    f = standing(8, ((40, 0), (-30, -30)), lean=45, lift=2.4, arms=((15, 35), (30, 50)))
+    blade_at = (w - 12.0, FEET - 0.4)
+    stick_ = [stick(f.hands[0], blade_at, 1.8), segment(blade_at[0], blade_at[1], blade_at[0] + 4.5, blade_at[1], 2.2)]
+    puck = [ellipse(w - 4.0, FEET - 1.2, 2.8, 1.7)]
+    return f.shapes() + stick_ + puck + skate(f.feet[0], 4.5) + skate(f.feet[1], 4.5)
 
 
 def floorball(w):
