@@ -15,21 +15,31 @@
 
 namespace {
 
+// Rows of the icon table that picture the sports these pages show.
+constexpr int kScreensRunningIcon = 0;
+constexpr int kScreensCyclingIcon = 1;
+constexpr int kScreensSwimmingIcon = 2;
+constexpr int kScreensMountainBikeIcon = 24;
+
+QImage screensSportIcon(int iconRow) {
+    return QImage(QString::fromLatin1(SportData::iconTable().at(iconRow).resource));
+}
+
 SportData screensSport(const QString& name, int iconRow) {
     SportData sport;
     sport.name = name;
-    sport.icon = QImage(QString::fromLatin1(SportData::iconTable().at(iconRow).resource));
+    sport.icon = screensSportIcon(iconRow);
     return sport;
 }
 
 void screensSportList(const std::function<void(QWidget*, const QString&)>& save, bool full) {
     SportListData data;
-    data.profiles << screensSport(QStringLiteral("Running"), 0)
-                  << screensSport(QStringLiteral("Cycling"), 1)
-                  << screensSport(QStringLiteral("Swimming"), 2)
-                  << screensSport(QStringLiteral("Trail run"), 3);
+    data.profiles << screensSport(QStringLiteral("Running"), kScreensRunningIcon)
+                  << screensSport(QStringLiteral("Cycling"), kScreensCyclingIcon)
+                  << screensSport(QStringLiteral("Swimming"), kScreensSwimmingIcon)
+                  << screensSport(QStringLiteral("Trail run"), kScreensRunningIcon);
     if (full)
-        data.profiles << screensSport(QStringLiteral("Mountain bike"), 4);
+        data.profiles << screensSport(QStringLiteral("Mountain bike"), kScreensMountainBikeIcon);
     data.presetCount = 3;
     data.maxCount = 5;
     SportListModel model;
@@ -48,6 +58,7 @@ void screensSportEdit(const std::function<void(QWidget*, const QString&)>& save,
     page.sportTypeItems({SportTypeOther, SportTypeRunning, SportTypeCycling, SportTypeSwimming});
     page.sportType(bike ? SportTypeCycling : SportTypeRunning);
     page.sportName(bike ? QStringLiteral("Road bike") : QStringLiteral("Trail run"), 10);
+    page.sportPixmap(QPixmap::fromImage(screensSportIcon(bike ? kScreensCyclingIcon : kScreensRunningIcon)));
     page.sportBikeItems(
         {0, 1, 2}, {QStringLiteral("None"), QStringLiteral("Bike 1"), QStringLiteral("Bike 2")});
     page.sportBike(bike);
