@@ -388,14 +388,16 @@ def basketball(w):
 
 
 def volleyball(w):
-    # The spike: off the ground, the hitting arm high, the net beside.
+    # The spike: off the ground, the hitting arm high, the ball above the
+    # net beside.
     legs = ((30, -20), (-5, -40))
-    arms = ((160, 165), (60, 20))
-    f = standing(w / 2.0 - 4, legs, lean=-5, lift=2.0, arms=arms)
+    arms = ((150, 150), (60, 20))
+    f = standing(w / 2.0 - 4, legs, lean=-5, lift=1.0, arms=arms, s=0.95)
     hand = f.hands[0]
-    b = (hand[0] + 3.6, hand[1] - 2.0)
+    b = (hand[0] + 3.4, max(hand[1] - 1.5, 4.2))
     vb = [outline(circle(b[0], b[1], 3.4), 1.2), arc(b[0] - 4.0, b[1] + 3.0, 4.6, 1.0, 0.3, 1.5)]
-    net = [segment(w - 1.5, 14, w - 1.5, GROUND, 1.4), segment(w - 4.5, 15, w - 1.5, 15, 1.4)]
+    net = [segment(w - 1.5, 14, w - 1.5, GROUND, 1.4), segment(w - 5.0, 14.5, w - 1.5, 14.5, 1.2),
+           segment(w - 5.0, 19.5, w - 1.5, 19.5, 1.2), segment(w - 4.5, 14.5, w - 4.5, 19.5, 1.0)]
     return f.shapes() + vb + net
 
 
