@@ -125,12 +125,22 @@ class Figure:
         return parts
 
 
+def lowest_foot(f):
+    return max(f.feet, key=lambda p: p[1])
+
+
+def placed(joint, target, *pose, **kw):
+    """The figure Figure(hip, *pose, **kw) moved so that the point joint()
+    picks from it lands on target."""
+    probe = Figure((0.0, 0.0), *pose, **kw)
+    jx, jy = joint(probe)
+    return Figure((target[0] - jx, target[1] - jy), *pose, **kw)
+
+
 def standing(x, legs, lean=0.0, lift=0.0, **kw):
     """A figure with its hip above x and its lower foot on the ground, or
     lift pixels above it (on skates, or off the ground)."""
-    probe = Figure((0.0, 0.0), lean, legs, **kw)
-    low = max(probe.feet, key=lambda f: f[1])
-    return Figure((x, FEET - low[1] - lift), lean, legs, **kw)
+    return placed(lambda f: (f.hip[0], lowest_foot(f)[1]), (x, FEET - lift), lean, legs, **kw)
 
 
 def ground(width, y=GROUND):
@@ -292,10 +302,7 @@ def running(w):
 
 def sprint(w):
     # Off the blocks: hands on the line, hips high, one knee down.
-    f = Figure((0, 0), 70, ((30, 100), (-50, -10)), ((0, 0), (5, 0)), s=1.0)
-    dx = w * 0.42 - f.hip[0]
-    dy = FEET - f.hands[0][1]
-    f = Figure((dx, dy), 70, ((30, 100), (-50, -10)), ((0, 0), (5, 0)))
+    f = placed(lambda f: (f.hip[0], f.hands[0][1]), (w * 0.42, FEET), 70, ((30, 100), (-50, -10)), ((0, 0), (5, 0)))
     # The back foot on the block.
     block = polygon([(f.feet[1][0] - 2, FEET + 0.5), (f.feet[1][0] + 2.5, FEET + 0.5), (f.feet[1][0] - 2, FEET - 4)])
     return f.shapes() + [block]
@@ -369,7 +376,8 @@ def baseball(w):
     # At bat, the bat up behind the head, the ball coming.
     f = standing(14, ((25, 5), (-25, -10)), lean=5, arms=((-60, 170), (-45, 170)))
     hand = f.hands[0]
-    bat = [segment(hand[0], hand[1], hand[0] - 6, hand[1] - 10, 1.8), segment(hand[0] - 3, hand[1] - 5, hand[0] - 6.5, hand[1] - 11, 3.2)]
+    bat = [segment(hand[0], hand[1], hand[0] - 6, hand[1] - 10, 1.8),
+           segment(hand[0] - 3, hand[1] - 5, hand[0] - 6.5, hand[1] - 11, 3.2)]
     return f.shapes() + bat + [ball(w - 4, 20, 2.4)]
 
 
@@ -453,7 +461,8 @@ def yoga(w):
     knees = [(cx - 11.0, hip_y + 2.5), (cx + 11.0, hip_y + 2.5)]
     f.elbows = [(sh[0] - 6.0, sh[1] + 5.0), (sh[0] + 6.0, sh[1] + 5.0)]
     f.hands = [(k[0] + (2.0 if k[0] < cx else -2.0), k[1] - 2.0) for k in knees]
-    legs = [line([(cx, hip_y), knees[0], (cx + 4.0, FEET)], LIMB), line([(cx, hip_y), knees[1], (cx - 4.0, FEET)], LIMB)]
+    legs = [line([(cx, hip_y), knees[0], (cx + 4.0, FEET)], LIMB),
+            line([(cx, hip_y), knees[1], (cx - 4.0, FEET)], LIMB)]
     return f.shapes() + legs
 
 
@@ -475,9 +484,7 @@ def gymnastics(w):
     beam = [segment(2, 34, w - 2, 34, 3.0), segment(7, 35, 7, GROUND, 2.0), segment(w - 8, 35, w - 8, GROUND, 2.0)]
     legs = ((145, 150), (-145, -150))
     arms = ((-4, -4), (4, 4))
-    f = Figure((0, 0), 180, legs, arms, s=0.95)
-    dy = 32.4 - max(h[1] for h in f.hands)
-    f = Figure((w / 2.0, dy), 180, legs, arms, s=0.95)
+    f = placed(lambda f: (f.hip[0], max(h[1] for h in f.hands)), (w / 2.0, 32.4), 180, legs, arms, s=0.95)
     return f.shapes() + beam
 
 
@@ -494,9 +501,7 @@ def polevaulting(w):
     top = (w * 0.52, 5.0)
     legs = ((140, 160), (130, 150))
     arms = ((175, 180), (170, 180))
-    f = Figure((0, 0), -25, legs, arms, facing=-1)
-    h = f.hands[0]
-    f = Figure((top[0] - h[0], top[1] - h[1]), -25, legs, arms, facing=-1)
+    f = placed(lambda f: f.hands[0], top, -25, legs, arms, facing=-1)
     box = (w * 0.2, GROUND - 0.5)
     pole = curve(box, (w * 0.5, 34.0), (top[0] + 1.0, top[1] - 1.0), 1.6)
     bar = [segment(4, 9, 4, GROUND, 1.4), segment(1, 9.5, 12, 9.5, 1.2), segment(1, GROUND - 1, 8, GROUND - 1, 2.0)]
@@ -561,12 +566,14 @@ def inlineskating(w):
     # A push to the side on a row of small wheels under each boot.
     legs = ((35, 0), (-40, -35))
     arms = ((-60, -40), (50, 75))
-    f = standing(w / 2.0 + 1, legs, lean=30, lift=3.2, arms=arms)
+    f = standing(w / 2.0 + 1, legs, lean=30, lift=3.0, arms=arms)
     wheels = []
     for foot in f.feet:
-        wheels.append(segment(foot[0] - 2.5, foot[1] + 0.6, foot[0] + 3.5, foot[1] + 0.6, 1.4))
-        for k in (-2.2, 0.8, 3.8):
-            wheels.append(circle(foot[0] + k - 0.4, foot[1] + 2.4, 1.25))
+        # Wheels of two by two pixels, a clear column between them, under
+        # the boot's rail.
+        x0, y = math.floor(foot[0] - 3.0), math.floor(foot[1] + 3.0)
+        wheels.append(segment(x0 - 1.0, y - 1.5, x0 + 7.0, y - 1.5, 1.0))
+        wheels += [circle(x0 + k, y, 1.0) for k in (0, 3, 6)]
     return f.shapes() + wheels
 
 
@@ -582,7 +589,8 @@ def icehockey(w):
 def floorball(w):
     f = standing(20, ((35, 0), (-30, -30)), lean=30, arms=((40, 60), (70, 90)))
     blade_at = (f.hands[0][0] + 10, FEET)
-    stick_ = [stick(f.hands[0], blade_at, 1.8), segment(blade_at[0] - 1, blade_at[1] - 1.0, blade_at[0] + 3, blade_at[1] - 1.0, 3.0)]
+    stick_ = [stick(f.hands[0], blade_at, 1.8),
+              segment(blade_at[0] - 1, blade_at[1] - 1.0, blade_at[0] + 3, blade_at[1] - 1.0, 3.0)]
     b = (blade_at[0] + 7, FEET - 2.2)
     holed = [outline(circle(b[0], b[1], 2.6), 1.4)]
     # The goal: a frame with its net.
@@ -622,9 +630,7 @@ def waterskiing(w):
     y = 35.0
     legs = ((40, -15), (30, -20))
     arms = ((100, 95), (95, 90))
-    f = Figure((0, 0), -25, legs, arms)
-    low = max(f.feet, key=lambda p: p[1])
-    f = Figure((11.0 - low[0], y - 2.6 - low[1]), -25, legs, arms)
+    f = placed(lowest_foot, (11.0, y - 2.6), -25, legs, arms)
     hand = f.hands[0]
     rope = [stick(hand, (w + 1, hand[1] - 9), 1.0), segment(hand[0], hand[1] - 2.5, hand[0], hand[1] + 2.5, 1.6)]
     skis = ski(f.feet[0][0] - 9, f.feet[0][0] + 8, y - 1.2, tip=2.2)
@@ -667,9 +673,7 @@ def downhillskiing(w):
     sl = lambda x: y0 + (y1 - y0) * x / w
     ang = math.degrees(math.atan2(y1 - y0, w))
     x = w * 0.48
-    f = Figure((0, 0), 60, ((80, -10), (75, -5)), ((60, 110), (70, 110)))
-    low = max(f.feet, key=lambda p: p[1])
-    f = Figure((x - low[0], sl(x) - 2.2 - low[1]), 60, ((80, -10), (75, -5)), ((60, 110), (70, 110)))
+    f = placed(lowest_foot, (x, sl(x) - 2.2), 60, ((80, -10), (75, -5)), ((60, 110), (70, 110)))
     skis = tilted_ski((x - 11, sl(x - 11) - 1.6), (x + 10, sl(x + 10) - 1.6))
     poles = [stick(f.hands[0], at(f.hands[0], -70 + ang, 12))]
     return [slope(w, y0, y1)] + f.shapes() + skis + poles
@@ -677,11 +681,12 @@ def downhillskiing(w):
 
 def freestyleskiing(w):
     # In the air off the kicker, skis crossed.
-    kicker = [polygon([(0, GROUND + 1), (16, GROUND + 1), (16, 30)]), segment(-2, GROUND + 0.5, w + 2, GROUND + 0.5, 1.0)]
+    kicker = [polygon([(0, GROUND + 1), (16, GROUND + 1), (16, 30)])]
     f = Figure((w / 2.0 + 2, 16.0), -30, ((30, 60), (70, 100)), ((160, 170), (-170, -160)))
     feet = f.feet
     c = ((feet[0][0] + feet[1][0]) / 2.0, (feet[0][1] + feet[1][1]) / 2.0 + 1)
-    skis = [stick((c[0] - 8, c[1] - 5), (c[0] + 8, c[1] + 5), 1.6), stick((c[0] - 8, c[1] + 5), (c[0] + 8, c[1] - 5), 1.6)]
+    skis = [stick((c[0] - 8, c[1] - 5), (c[0] + 8, c[1] + 5), 1.6),
+            stick((c[0] - 8, c[1] + 5), (c[0] + 8, c[1] - 5), 1.6)]
     return kicker + f.shapes() + skis
 
 
@@ -700,10 +705,9 @@ def snowboarding(w):
     y0, y1 = 24.0, 41.0
     sl = lambda x: y0 + (y1 - y0) * x / w
     x = w / 2.0
-    f = Figure((0, 0), 15, ((45, -20), (-45, 20)), ((110, 100), (-110, -100)))
-    low = max(f.feet, key=lambda p: p[1])
-    f = Figure((x - low[0], sl(x) - 3.4 - low[1]), 15, ((45, -20), (-45, 20)), ((110, 100), (-110, -100)))
-    board = tilted_ski((f.feet[1][0] - 4, sl(f.feet[1][0] - 4) - 2.6), (f.feet[0][0] + 4, sl(f.feet[0][0] + 4) - 2.6), 1.4, 2.4)
+    f = placed(lowest_foot, (x, sl(x) - 3.4), 15, ((45, -20), (-45, 20)), ((110, 100), (-110, -100)))
+    tail, nose = f.feet[1][0] - 4, f.feet[0][0] + 4
+    board = tilted_ski((tail, sl(tail) - 2.6), (nose, sl(nose) - 2.6), 1.4, 2.4)
     return [slope(w, y0, y1)] + f.shapes() + board
 
 
