@@ -114,11 +114,12 @@ void startupHoldMessage(QtMsgType type, const QMessageLogContext& context, const
         }
         const QMessageLogContext heldContext(held.file.constData(), held.line, held.function.constData(),
                                              held.category.constData());
-        qtLines << qFormatLogMessage(held.type, heldContext, held.text);
+        qtLines << qFormatLogMessage(held.type, heldContext, held.text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     QString reason = text;
     reason.remove(QLatin1String(kStartupQtReinstall));
-    qtLines << qFormatLogMessage(type, context, reason.trimmed());
+    // One line each, for the log's sake.
+    qtLines << qFormatLogMessage(type, context, reason).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
     startupWriteError(displayFailed ? displayFailureMessage(xDisplay, waylandDisplay)
                                     : platformFailureMessage(qtLines));

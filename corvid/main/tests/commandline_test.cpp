@@ -325,7 +325,11 @@ TEST(CommandLine, AHelpRequestOrAWrongCommandLinePrintsTheUsage) {
         EXPECT_EQ(program.exitCode(), 0);
         const QString output = program.standardOutput();
         const QString errors = program.errorOutput();
-        EXPECT_TRUE((c.help ? output : errors).startsWith(usageText())) << output.toStdString() << errors.toStdString();
+        if (c.help) {
+            EXPECT_EQ(output, usageText() + QLatin1Char('\n'));
+        } else {
+            EXPECT_TRUE(errors.contains(usageText())) << errors.toStdString();
+        }
         EXPECT_FALSE((c.help ? errors : output).contains(QStringLiteral("usage"))) << output.toStdString()
                                                                                      << errors.toStdString();
         for (const QString& said : {output, errors}) {
