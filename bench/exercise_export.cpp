@@ -207,6 +207,18 @@ void exportCounters(benchmark::State& state, std::size_t peak, qint64 size) {
     state.counters["file_MB"] = double(size) / exportMegabyte;
 }
 
+// A floor: the ready bytes written to the file the export writes.
+void exportWriteCase(benchmark::State& state, const QString& path, const QByteArray& bytes,
+                     void (*write)(const QString&, const QByteArray&)) {
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        const BenchHeap::Watch watch;
+        write(path, bytes);
+        peak = std::max(peak, watch.peak());
+    }
+    exportCounters(state, peak, bytes.size());
+}
+
 HrmDocument exportDayDocument() {
     HrmDocument document;
     TrainingExercisesModel::fillHrmSamples(exportDayUnit(), exportDay, document);
@@ -225,27 +237,13 @@ void HrmExport(benchmark::State& state) {
 }
 
 void HrmPlainWrite(benchmark::State& state) {
-    const QString path = exportDayPath("day.hrm");
-    const QByteArray bytes = HrmFileWriter::text(exportDayDocument());
-    std::size_t peak = 0;
-    for (auto _ : state) {
-        const BenchHeap::Watch watch;
-        writePlain(path, bytes);
-        peak = std::max(peak, watch.peak());
-    }
-    exportCounters(state, peak, bytes.size());
+    exportWriteCase(state, exportDayPath("day.hrm"), HrmFileWriter::text(exportDayDocument()),
+                    writePlain);
 }
 
 void HrmDurableWrite(benchmark::State& state) {
-    const QString path = exportDayPath("day.hrm");
-    const QByteArray bytes = HrmFileWriter::text(exportDayDocument());
-    std::size_t peak = 0;
-    for (auto _ : state) {
-        const BenchHeap::Watch watch;
-        writeDurable(path, bytes);
-        peak = std::max(peak, watch.peak());
-    }
-    exportCounters(state, peak, bytes.size());
+    exportWriteCase(state, exportDayPath("day.hrm"), HrmFileWriter::text(exportDayDocument()),
+                    writeDurable);
 }
 
 void GpxExport(benchmark::State& state) {
@@ -281,27 +279,11 @@ QByteArray gpxDayBytes() {
 }
 
 void GpxPlainWrite(benchmark::State& state) {
-    const QString path = exportDayPath("day.gpx");
-    const QByteArray bytes = gpxDayBytes();
-    std::size_t peak = 0;
-    for (auto _ : state) {
-        const BenchHeap::Watch watch;
-        writePlain(path, bytes);
-        peak = std::max(peak, watch.peak());
-    }
-    exportCounters(state, peak, bytes.size());
+    exportWriteCase(state, exportDayPath("day.gpx"), gpxDayBytes(), writePlain);
 }
 
 void GpxDurableWrite(benchmark::State& state) {
-    const QString path = exportDayPath("day.gpx");
-    const QByteArray bytes = gpxDayBytes();
-    std::size_t peak = 0;
-    for (auto _ : state) {
-        const BenchHeap::Watch watch;
-        writeDurable(path, bytes);
-        peak = std::max(peak, watch.peak());
-    }
-    exportCounters(state, peak, bytes.size());
+    exportWriteCase(state, exportDayPath("day.gpx"), gpxDayBytes(), writeDurable);
 }
 
 } // namespace
