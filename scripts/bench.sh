@@ -46,13 +46,17 @@ for b in "$BUILD"/bin/bench_*; do
     continue
   fi
   if [[ "$name" == bench_exercise_export ]] && command -v taskset >/dev/null 2>&1; then
-    # The export and its plain write take turns on one CPU, five times
-    # each: the ratio of their medians stays put on a busy machine.
+    # The export and its plain and durable writes take turns on one CPU,
+    # five times each: the ratio of their medians stays put on a busy
+    # machine. The export keeps its file whole (flushed to the disk, then
+    # renamed into place): the durable write, which does the same, is its
+    # measure; the plain write shows the cost of that.
     echo "== $name, on one CPU, medians of 5 interleaved runs"
     echo "   before: GPX 1,964 ms against 10.9 ms for the plain write, 256 MB heap, HRM 18x;"
     echo "   streamed, numbers through the standard library: GPX 2.6-4.1x, HRM 2.9-3.2x with the"
     echo "   plain write in one piece; GPX 2.5-2.8x (3.4-3.8x in CPU time), HRM 1.8-2.4x"
-    echo "   with the plain write as below"
+    echo "   with the plain write as below; once the file was kept whole, against the plain"
+    echo "   write: GPX 3.4-3.6x, HRM 7.7x"
     taskset -c "$last_cpu" "$b" --benchmark_repetitions=5 \
       --benchmark_enable_random_interleaving=true "$@"
     continue

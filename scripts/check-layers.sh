@@ -7,11 +7,16 @@
 #   resources/ and translations/, stay beside them; translations/ has a test
 #   of its own, which reads the sources and includes none of them);
 # - a file of corvid/ (tests included) includes a file of a layer above its
-#   own, or a corvid/ path outside the layers.
+#   own, or a corvid/ path outside the layers;
+# - a file of corvid/ has an include whose operand is not a quoted or angled
+#   name (a macro, plain or function-like): what it names is known only to
+#   the preprocessor, so the check could not follow it.
 # Each include is followed to the file it names as the compiler finds it,
 # whatever its form: "corvid/x/y.h", a path relative to the including file
 # ("../x/y.h") or <corvid/x/y.h> (the checkout is the one include folder of
-# the program's code).
+# the program's code). Lines continued with a backslash are joined first, as
+# the compiler joins them, so a directive or its name may stand on a later
+# line.
 # It reads only the sources, so CI runs it before anything is built.
 #   usage: scripts/check-layers.sh [root]
 set -euo pipefail
@@ -46,7 +51,8 @@ done
 # written". A quoted name is looked for beside the including file first,
 # then below the root; one in angle brackets below the root only. A name
 # found in neither place (the build would fail on it) is taken below the
-# root when it begins with corvid/, else beside the including file.
+# root when it begins with corvid/, else beside the including file. An
+# include that names no file as written gets "?" for the included file.
 INCLUDES=()
 mapfile -t INCLUDES < <(
   find "$CORVID" \( -name '*.cpp' -o -name '*.h' \) -print0 |
@@ -77,11 +83,28 @@ mapfile -t INCLUDES < <(
       FNR == 1 {
         folder = FILENAME
         sub(/\/[^\/]*$/, "", folder)
+        continued = ""
       }
-      /^[ \t]*#[ \t]*include[ \t]*[<"]/ {
+      # A backslash at the end of a line joins the next one to it.
+      /\\[ \t\r]*$/ {
+        line = continued $0
+        sub(/\\[ \t\r]*$/, "", line)
+        continued = line
+        next
+      }
+      {
+        $0 = continued $0
+        continued = ""
+      }
+      /^[ \t]*#[ \t]*include([^_A-Za-z0-9]|$)/ {
         line = $0
         sub(/^[ \t]*#[ \t]*include[ \t]*/, "", line)
         opening = substr(line, 1, 1)
+        if (opening != "<" && opening != "\"") {
+          sub(/[ \t\r]+$/, "", line)
+          print FILENAME "\t?\t" line
+          next
+        }
         closing = opening == "<" ? ">" : "\""
         name = substr(line, 2)
         end = index(name, closing)
@@ -122,6 +145,11 @@ done
 
 for record in "${INCLUDES[@]}"; do
   IFS=$'\t' read -r file target written <<<"$record"
+  if [[ "$target" == "?" ]]; then
+    echo "check-layers: ${file#"$ROOT"/} includes $written, which is not a quoted or angled name (write the file's name)" >&2
+    failed=1
+    continue
+  fi
   from="${file#"$CORVID"/}"
   from="${from%%/*}"
   to="${target%%/*}"

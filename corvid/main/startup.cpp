@@ -39,10 +39,25 @@ bool startupIsValueOption(const QString& option) {
            option == QLatin1String("-logintoalias");
 }
 
+void startupWriteTo(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputs("\n", stream);
+    std::fflush(stream);
+}
+
 void startupWriteError(const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stderr);
-    std::fputs("\n", stderr);
-    std::fflush(stderr);
+    startupWriteTo(stderr, text);
+}
+
+// The usage asked for is the answer, on standard output (so that it can be
+// paged); a wrong command line is a fault, on standard error.
+void startupWriteComplaints(const CorvidCommandLine& commandLine) {
+    for (const QString& complaint : commandLine.complaints)
+        startupWriteTo(commandLine.help ? stdout : stderr, complaint);
+}
+
+bool startupIsHelpOption(const QString& option) {
+    return option == QLatin1String("--help") || option == QLatin1String("-help") || option == QLatin1String("-h");
 }
 
 // Whether the application object can reach a display: a platform other
@@ -60,11 +75,12 @@ QString startupRunAdvice() {
         "Startup", "Start Corvid from a desktop session, or name the display to use, for example: DISPLAY=:0 Corvid");
 }
 
-// The window system's platform plug-in cannot open a display that is named
-// but not there, and Qt ends the process on that with advice of its own
-// that does not fit (reinstalling). What Qt says while the application
-// object is built is held back: on that fatal message the program says
-// plainly what is wrong and ends with 1; otherwise it is passed on after.
+// When no platform plug-in can be set up, Qt ends the process with advice
+// of its own that does not fit (reinstalling the program). What Qt says
+// while the application object is built is held back: on that fatal
+// message the program tells why (the display it could not reach, or Qt's
+// own lines on the plug-in), writes it to its log and ends with 1;
+// otherwise it is passed on after.
 struct StartupHeldMessage {
     QtMsgType type;
     QByteArray file, function, category;
@@ -74,6 +90,13 @@ struct StartupHeldMessage {
 QtMessageHandler startupPreviousHandler = nullptr;
 QList<StartupHeldMessage> startupHeldMessages;
 
+// The X11 plug-in's own warning when it cannot reach its display, the
+// display's name after it (empty when none was given).
+constexpr char kStartupXcbCategory[] = "qt.qpa.xcb";
+constexpr char kStartupXcbNoConnection[] = "could not connect to display";
+// Qt's advice, which the program's own replaces.
+constexpr char kStartupQtReinstall[] = " Reinstalling the application may fix this problem.";
+
 void startupHoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type != QtFatalMsg) {
         // The context's texts belong to the caller: keep copies.
@@ -81,13 +104,38 @@ void startupHoldMessage(QtMsgType type, const QMessageLogContext& context, const
                                     QByteArray(context.category), context.line, text});
         return;
     }
-    QString display = qEnvironmentVariable("DISPLAY");
-    if (display.isEmpty())
-        display = qEnvironmentVariable("WAYLAND_DISPLAY");
-    startupWriteError(display.isEmpty()
-                          ? QCoreApplication::translate("Startup", "Corvid could not open a display.")
-                          : QCoreApplication::translate("Startup", "Corvid could not open the display \"%1\".").arg(display));
-    startupWriteError(startupRunAdvice());
+    bool displayFailed = false;
+    QString xDisplay;
+    QStringList qtLines;
+    for (const StartupHeldMessage& held : std::as_const(startupHeldMessages)) {
+        if (held.category == kStartupXcbCategory && held.text.startsWith(QLatin1String(kStartupXcbNoConnection))) {
+            displayFailed = true;
+            xDisplay = held.text.mid(int(sizeof(kStartupXcbNoConnection)) - 1).trimmed();
+        }
+        const QMessageLogContext heldContext(held.file.constData(), held.line, held.function.constData(),
+                                             held.category.constData());
+        qtLines << qFormatLogMessage(held.type, heldContext, held.text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QString reason = text;
+    reason.remove(QLatin1String(kStartupQtReinstall));
+    // One line each, for the log's sake.
+    qtLines << qFormatLogMessage(type, context, reason).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
+    startupWriteError(displayFailed ? displayFailureMessage(xDisplay, waylandDisplay)
+                                    : platformFailureMessage(qtLines));
+
+    AppLog::open(QStringLiteral("_corvidlog.txt"), distributionName(), programVersion());
+    if (!displayFailed)
+        AppLog::write(1, QStringLiteral("No platform plug-in could be set up; the program ends. Qt said:"));
+    else if (!xDisplay.isEmpty())
+        AppLog::write(1, QStringLiteral("The X display \"%1\" could not be opened; the program ends.").arg(xDisplay));
+    else if (!waylandDisplay.isEmpty())
+        AppLog::write(1, QStringLiteral("No X display is set (only the Wayland display \"%1\"); the program ends.")
+                             .arg(waylandDisplay));
+    else
+        AppLog::write(1, QStringLiteral("No X display is set; the program ends."));
+    for (const QString& line : std::as_const(qtLines))
+        AppLog::write(2, line);
     // Qt would abort on return; the half-built application object must not
     // be unwound either.
     std::_Exit(1);
@@ -116,6 +164,26 @@ QString noDisplayMessage() {
                                        "Corvid needs a graphical desktop, and no display was found "
                                        "(neither DISPLAY nor WAYLAND_DISPLAY is set).") +
            QLatin1Char('\n') + startupRunAdvice();
+}
+
+QString displayFailureMessage(const QString& xDisplay, const QString& waylandDisplay) {
+    QString said;
+    if (!xDisplay.isEmpty())
+        said = QCoreApplication::translate("Startup", "Corvid could not open the display \"%1\".").arg(xDisplay);
+    else if (!waylandDisplay.isEmpty())
+        said = QCoreApplication::translate(
+                   "Startup", "Corvid runs on an X display, and none is set (only the Wayland display \"%1\" is).")
+                   .arg(waylandDisplay);
+    else
+        said = QCoreApplication::translate("Startup", "Corvid could not open a display.");
+    return said + QLatin1Char('\n') + startupRunAdvice();
+}
+
+QString platformFailureMessage(const QStringList& qtLines) {
+    return qtLines.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+           QCoreApplication::translate("Startup",
+                                       "Corvid could not set up its platform plug-in. Install the one named above, "
+                                       "or name one of those available, for example: QT_QPA_PLATFORM=xcb Corvid");
 }
 
 QString distributionName() {
@@ -182,6 +250,7 @@ CorvidCommandLine startupScanCommandLine(const QStringList& arguments, const QSt
             else if (apply)
                 applyValueOption(option, value);
         } else {
+            result.help = startupIsHelpOption(option);
             result.valid = false;
         }
     }
@@ -268,18 +337,19 @@ void skipOpenGL() {
 
 int runCorvid(int argc, char** argv) {
     // Without a display the application object of a window program ends
-    // the process, so there a wrong command line (also "--help") gets the
-    // usage before that object is built. With one, the object first takes
-    // out Qt's own options ("-style", "-platform", ...), which are no fault.
+    // the process, so there a wrong command line gets the usage before that
+    // object is built. With one, the object first takes out Qt's own
+    // options ("-style", "-platform", ...), which are no fault. A request
+    // for the usage is answered before that object in any case: it needs
+    // no display, and is no start request for a running instance.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CorvidCommandLine checked = checkCommandLine(arguments);
-    if (!checked.valid && !startupHasDisplay()) {
+    if (!checked.valid && (checked.help || !startupHasDisplay())) {
         AppLog::open(QStringLiteral("_corvidlog.txt"), distributionName(), programVersion());
         AppSettings::setConnectionWaitTime(-1);
-        for (const QString& complaint : checked.complaints)
-            startupWriteError(complaint);
+        startupWriteComplaints(checked);
         return 0;
     }
     if (!startupHasDisplay()) {
@@ -309,8 +379,7 @@ int runCorvid(int argc, char** argv) {
     AppSettings::setConnectionWaitTime(-1);
     const CorvidCommandLine commandLine = readCommandLine(application.arguments(), language);
     if (!commandLine.valid) {
-        for (const QString& complaint : commandLine.complaints)
-            startupWriteError(complaint);
+        startupWriteComplaints(commandLine);
         return 0;
     }
     language = commandLine.language;

@@ -23,6 +23,9 @@ void applyValueOption(const QString& option, const QString& value);
 
 struct CorvidCommandLine {
     bool valid = true;
+    // Not valid because the usage was asked for ("--help", "-help", "-h"):
+    // the usage then goes to standard output, as an answer, not a fault.
+    bool help = false;
     // The last "-lang" value, else the language it started with.
     QString language;
     // For standard error when not valid: the complaint about a value
@@ -41,6 +44,17 @@ CorvidCommandLine checkCommandLine(const QStringList& arguments);
 // What the program says when it is started without a display: that none
 // was found and how to start it with one.
 QString noDisplayMessage();
+// What it says when the window system's plug-in could not connect to the
+// X display it was given (xDisplay, as the plug-in named it): that display
+// by name, or, when none was given and only a Wayland display is set, that
+// the program uses X and no X display is set; then how to start it with
+// one.
+QString displayFailureMessage(const QString& xDisplay, const QString& waylandDisplay);
+// What it says when no platform plug-in could be set up for another
+// reason (one that is not installed, or one that would not load): Qt's own
+// lines, which name the plug-in and those available, then the program's
+// advice.
+QString platformFailureMessage(const QStringList& qtLines);
 
 // Loads the translation of the language into the translator; without one
 // (and always for "zh_tw") the language becomes "en" and the English file

@@ -430,7 +430,7 @@ ActivitySyncPhase::convertActivities(const std::vector<Orvo::Activity::Record>* 
             hasData = true;
         }
         if (source.consumption().calories() > 0) {
-            record.setCalories(static_cast<int>(source.consumption().calories()));
+            record.setCalories(Common::toKilocalories(source.consumption()));
             hasData = true;
         }
         if (source.steps().valid()) {

@@ -1507,6 +1507,14 @@ GPS</source>
         <source>Corvid needs a graphical desktop, and no display was found (neither DISPLAY nor WAYLAND_DISPLAY is set).</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Corvid runs on an X display, and none is set (only the Wayland display &quot;%1&quot; is).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corvid could not set up its platform plug-in. Install the one named above, or name one of those available, for example: QT_QPA_PLATFORM=xcb Corvid</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>StrengthSyncPhase</name>

@@ -39,10 +39,15 @@ Bitmap const& ReadLogo(::Orvo::Gannet::Monitor const& monitor,
     return *held;
 }
 
-::Orvo::Consumption::Sample Kilocalories(unsigned int kilocalories) {
+::Orvo::Consumption::Sample Calories(unsigned int calories) {
     ::Orvo::Consumption::Sample energy;
-    energy.calories(kilocalories);
+    energy.calories(calories);
     return energy;
+}
+
+::Orvo::Consumption::Sample Kilocalories(unsigned int kilocalories) {
+    // A 16-bit count times 1000 stays within the calories' 32 bits.
+    return Calories(kilocalories * 1000u);
 }
 
 ::Orvo::Zone::ZoneTarget const& ReadTarget(::Orvo::Gannet::Monitor const& monitor,

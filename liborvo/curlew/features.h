@@ -56,7 +56,10 @@ std::vector<::Orvo::Aptrix::Test> const& ReadTests(::Orvo::Gannet::Monitor const
     return tests;
 }
 
-// Energy of `kilocalories`.
+// Energy of `calories` (thousandths of a kilocalorie), as the cardio program
+// keeps it.
+ORVO_EXPORT ::Orvo::Consumption::Sample Calories(unsigned int calories);
+// Energy of the whole `kilocalories` the weekly summaries count.
 ORVO_EXPORT ::Orvo::Consumption::Sample Kilocalories(unsigned int kilocalories);
 
 // Reads the cardio program into `held` on every call, with the model's reply
@@ -82,10 +85,10 @@ template <typename Reply>
                 reply.time(i),
                 Limit<::Orvo::Heartrate::Sample>(::Orvo::Heartrate::Sample(bounds.minimum()),
                                                  ::Orvo::Heartrate::Sample(bounds.maximum())),
-                Kilocalories(reply.energy(i)));
+                Calories(reply.energy(i)));
         }
         held = std::make_unique<::Orvo::Cardio::Program>(
-            zones, reply.duration(), reply.goal(), reply.exercises(), Kilocalories(reply.target()));
+            zones, reply.duration(), reply.goal(), reply.exercises(), Calories(reply.target()));
     });
     return *held;
 }

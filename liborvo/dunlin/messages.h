@@ -311,11 +311,12 @@ public:
         return static_cast<::Orvo::Cardio::Goal>(payload_[5]);
     }
     // Of zone `zone` (0 to 2; another throws
-    // Exception::OutOfRange<unsigned int> with the limit 0 to 3). Kilocalories.
+    // Exception::OutOfRange<unsigned int> with the limit 0 to 3). Calories
+    // (thousandths of a kilocalorie), as the library keeps them.
     unsigned int energy(unsigned int zone) const;
     Duration time(unsigned int zone) const;
     Limit<unsigned char> limit(unsigned int zone) const;
-    // Kilocalories.
+    // Calories, as the zones'.
     unsigned int target() const { return get16(12); }
 };
 } // namespace Read

@@ -6,6 +6,7 @@
 
 #include "liborvo/connection/exception.h"
 #include "liborvo/constants/constants.h"
+#include "liborvo/curlew/features.h"
 #include "liborvo/finch/guard.h"
 #include "liborvo/ibis/commands.h"
 #include "liborvo/monitor/lock.h"
@@ -650,11 +651,9 @@ void Monitor::buildDays() {
             for (unsigned int zone = Activity::Result::Reply::Zones; zone-- > 0;)
                 zones.push_back(reply.zone(i, zone));
             Date const date = reply.date(i);
-            ::Orvo::Summary::Data data(
-                1, reply.total(i), reply.active(i),
-                ::Orvo::Consumption::Sample(
-                    ::Orvo::Consumption::Calories2Joules(reply.kilocalories(i))),
-                reply.steps(i), zones);
+            ::Orvo::Summary::Data data(1, reply.total(i), reply.active(i),
+                                       ::Orvo::Curlew::Kilocalories(reply.kilocalories(i)),
+                                       reply.steps(i), zones);
             auto const same = days_.find(date);
             if (same != days_.end()) {
                 // The unit sent the date twice: one day of both.

@@ -26,7 +26,8 @@ using Reply = ::Orvo::Curlew::User::Person::Read::Reply;
 namespace Activity {
 using Command = ::Orvo::Curlew::Days::Command;
 // A count byte, then that many 9-byte day records (at most 64): day, month,
-// year less 2000, BCD minutes and hours of activity, the energy, two bytes
+// year less 2000, BCD minutes and hours of activity, the energy in whole
+// kilocalories, as in the exercise records, two bytes
 // not read. A payload of another length than the count implies is refused
 // with Petrel::Overflow or Petrel::Underflow over that length and the one
 // received; the reply keeps what it held. The accessors of a record it does

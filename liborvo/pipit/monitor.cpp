@@ -12,7 +12,6 @@
 #include "liborvo/net/order.h"
 #include "liborvo/pipit/messages.h"
 #include "liborvo/system/exception_templates.h"
-#include "liborvo/system/measure.h"
 
 #include <cstring>
 
@@ -137,12 +136,9 @@ std::vector<::Orvo::Activity::Record> const& Monitor::records() {
             C::Exchange(*this, command, reply);
             records_.reserve(reply.count());
             for (unsigned int k = 0; k < reply.count(); ++k)
-                // The day's energy is taken as the unit counts it, unscaled.
                 records_.emplace_back(Optional<unsigned int>(), reply.date(k), Optional<Time>(),
                                       reply.duration(k), Optional<Duration>(),
-                                      ::Orvo::Consumption::Sample(
-                                          ::Orvo::Consumption::Calories2Joules(reply.energy(k))),
-                                      Optional<unsigned int>(),
+                                      C::Kilocalories(reply.energy(k)), Optional<unsigned int>(),
                                       Optional<::Orvo::Activity::Record::Zones>());
         });
     } catch (...) {

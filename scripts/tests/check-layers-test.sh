@@ -3,9 +3,12 @@
 # two layers, ground/ below ui/, and a folder outside the layers that holds
 # no code (as resources/ holds data). One file is added per case with one
 # include in one of the forms the compiler takes (from the root, relative
-# to the file, in angle brackets); the check must refuse every include of
-# a higher layer or of a folder outside the layers, whatever its form, and
-# let every other include pass.
+# to the file, in angle brackets, spread over lines continued with a
+# backslash); the check must refuse every include of a higher layer or of a
+# folder outside the layers, whatever its form, and every include named by
+# a macro, which it cannot follow, and let every other include pass. A
+# case's lines are written with printf's %b: "\n" ends a line, "\\" is one
+# backslash.
 #   usage: scripts/tests/check-layers-test.sh
 set -euo pipefail
 CHECK="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/check-layers.sh"
@@ -39,6 +42,15 @@ CASES=(
   'own layer from a test folder|corvid/ground/tests/a_test.cpp|#include "../base.h"|pass|'
   'outside corvid/|corvid/ground/a.cpp|#include "liborvo/value.h"|pass|'
   'a system header|corvid/ground/a.cpp|#include <QString>|pass|'
+  'name on a continued line|corvid/ground/a.cpp|#include \\\n"corvid/ui/view.h"|refuse|higher layer ui/'
+  'directive split by continued lines|corvid/ground/a.cpp|#inc\\\nlude \\\n  <corvid/ui/view.h>|refuse|higher layer ui/'
+  'continued line from a test folder|corvid/ground/tests/a_test.cpp|  # \\\ninclude "../../ui/view.h"|refuse|higher layer ui/'
+  'lower layer on a continued line|corvid/ui/a.cpp|#include \\\n"corvid/ground/base.h"|pass|'
+  'a comment continued over an include|corvid/ground/a.cpp|// note \\\n#include "corvid/ui/view.h"|pass|'
+  'name from a macro|corvid/ground/a.cpp|#define UPWARD "corvid/ui/view.h"\n#include UPWARD|refuse|not a quoted or angled name'
+  'name from a function-like macro|corvid/ground/a.cpp|#define NAMED(x) #x\n#include NAMED(corvid/ui/view.h)|refuse|not a quoted or angled name'
+  'macro on a continued line|corvid/ground/a.cpp|#include \\\nUPWARD|refuse|not a quoted or angled name'
+  'macro naming a lower layer|corvid/ui/a.cpp|#define DOWN "corvid/ground/base.h"\n#include DOWN|refuse|not a quoted or angled name'
 )
 
 failures=0
@@ -48,7 +60,7 @@ for c in "${CASES[@]}"; do
   n=$((n + 1))
   root="$WORK/$n"
   layers_tree "$root"
-  printf '%s\n' "$line" >"$root/$file"
+  printf '%b\n' "$line" >"$root/$file"
   status=0
   output="$(bash "$CHECK" "$root" 2>&1)" || status=$?
   if [[ "$expected" == pass ]]; then

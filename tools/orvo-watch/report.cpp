@@ -9,6 +9,7 @@
 #include "liborvo/cardio/program.h"
 #include "liborvo/circuit/timer.h"
 #include "liborvo/clock/watch.h"
+#include "liborvo/consumption/consumption.h"
 #include "liborvo/consumption/monitor.h"
 #include "liborvo/distance/odometer.h"
 #include "liborvo/equipment/monitor.h"
@@ -55,6 +56,13 @@ std::string Clock(Orvo::Duration const& duration) {
     std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
                   seconds % 60);
     return text;
+}
+
+// The library keeps thousandths of a kilocalorie; the nearest whole one
+// shows a unit's kilocalories as it counted them.
+std::string Kcal(Orvo::Consumption::Sample const& energy) {
+    return std::to_string((static_cast<unsigned long long>(energy.calories()) + 500u) / 1000u) +
+           " kcal";
 }
 
 std::string Reason(Orvo::Exception::Abstract const& e) {
@@ -242,7 +250,7 @@ void Weeks(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
         std::string line = "week " + Day(week.start()) + " to " + Day(week.end()) + ": " +
                            std::to_string(done.exercises()) + " exercises, " +
                            Clock(done.duration()) + ", " +
-                           std::to_string(done.consumption().calories() / 1000) + " kcal";
+                           Kcal(done.consumption());
         if (week.targets().valid())
             line += ", target " + Clock(week.targets().value().duration());
         line += week.incomplete() ? ", under way" : ", complete";
@@ -261,7 +269,7 @@ void Days(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
                            " exercises, " + Clock(done.duration());
         if (done.active().valid())
             line += ", active " + Clock(done.active().value());
-        line += ", energy " + std::to_string(done.consumption().calories());
+        line += ", energy " + Kcal(done.consumption());
         if (done.steps().valid())
             line += ", " + std::to_string(done.steps().value()) + " steps";
         if (!done.zones().empty())
@@ -276,7 +284,7 @@ void Activity(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines)
         return;
     for (Orvo::Activity::Record const& day : recorder->records()) {
         std::string line = "activity " + Day(day.date()) + ": " + Clock(day.duration()) +
-                           ", energy " + std::to_string(day.consumption().calories());
+                           ", energy " + Kcal(day.consumption());
         // The MET curve and the state changes, when recordings cover the day.
         if (day.mets().valid())
             line += ", " + std::to_string(day.mets().value().size()) + " MET samples";
@@ -363,18 +371,17 @@ void ZoneTest(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines)
     }
     Orvo::Varnel::Target const& target = program.target().value();
     std::string line = "zone test: " + Clock(target.duration()) + ", " +
-                       std::to_string(target.consumption().calories() / 1000) + " kcal, zones";
+                       Kcal(target.consumption()) + ", zones";
     for (Orvo::Varnel::Zone const& zone : target.zones())
         line += " " + std::to_string(zone.limit().minimum().bpm()) + "-" +
                 std::to_string(zone.limit().maximum().bpm());
     lines.push_back(line);
     if (program.ongoing().valid())
         lines.push_back("  under way: " + Clock(program.ongoing().value().duration()) + ", " +
-                        std::to_string(program.ongoing().value().consumption().calories() / 1000) +
-                        " kcal");
+                        Kcal(program.ongoing().value().consumption()));
     for (Orvo::Varnel::Result const& done : program.log())
         lines.push_back("  done " + Day(done.start()) + ": " + Clock(done.duration()) + ", " +
-                        std::to_string(done.consumption().calories() / 1000) + " kcal");
+                        Kcal(done.consumption()));
 }
 
 void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
@@ -444,8 +451,7 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
         // A heart-rate or activity monitor's exercise: its energy and zones.
         if (zones) {
             if (energy)
-                line += ", " + std::to_string(energy->consumption(*exercise).calories() / 1000) +
-                        " kcal";
+                line += ", " + Kcal(energy->consumption(*exercise));
             line += ", zones " + Zones(zones->zones(*exercise));
         }
         lines.push_back(line);

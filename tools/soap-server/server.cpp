@@ -220,8 +220,10 @@ QString heldLeafFields(const QByteArray& children) {
     return fields.join(QStringLiteral(", "));
 }
 
-// The "name" of each element of that tag among the held children.
-QString heldNames(const QByteArray& children, const char* tag) {
+// The name (the text of the child nameTag) of each element of that tag
+// among the held children: a sport carries a "name", a piece of equipment
+// only a "short-name".
+QString heldNames(const QByteArray& children, const char* tag, const char* nameTag) {
     QDomDocument document;
     if (children.isEmpty() || !document.setContent("<held>" + children + "</held>", false))
         return QString();
@@ -229,7 +231,7 @@ QString heldNames(const QByteArray& children, const char* tag) {
     const QDomNodeList found = document.elementsByTagName(QLatin1String(tag));
     for (int i = 0; i < found.size(); ++i) {
         const QString name =
-            found.item(i).toElement().firstChildElement(QStringLiteral("name")).text();
+            found.item(i).toElement().firstChildElement(QLatin1String(nameTag)).text();
         names << (name.isEmpty() ? QStringLiteral("(no name)") : name);
     }
     return names.join(QStringLiteral(", "));
@@ -1157,8 +1159,8 @@ QString Server::state(const QString& email) const {
     line("user", heldLeafFields(account.user));
     line("product settings", heldLeafFields(account.productSettings));
     line("product reminder", heldLeafFields(account.productReminder));
-    line("bikes", heldNames(account.equipments, "equipment"));
-    line("sports", heldNames(account.sports, "sport"));
+    line("bikes", heldNames(account.equipments, "equipment", "short-name"));
+    line("sports", heldNames(account.sports, "sport", "name"));
     text << "  exercises: " << account.exercises.size() << "\n";
     for (const HeldExercise& held : account.exercises)
         text << "    id " << held.info.id << " "

@@ -205,10 +205,10 @@ public:
     }
 
     // As on a console without a display: no window system and no platform
-    // named.
+    // named (nor a session type, from which Qt would choose one).
     void withoutDisplay() {
         QProcessEnvironment environment = m_process.processEnvironment();
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
             environment.remove(QString::fromLatin1(name));
         m_process.setProcessEnvironment(environment);
     }
@@ -226,6 +226,7 @@ public:
     }
     int exitCode() const { return m_process.exitCode(); }
     QString errorOutput() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
+    QString standardOutput() { return QString::fromLocal8Bit(m_process.readAllStandardOutput()); }
     // The program's log, as it wrote it.
     QString log() const {
         QFile file(m_folder.path() + "/.local/share/Orvo Corvid/_corvidlog.txt");
@@ -290,22 +291,51 @@ TEST(CommandLine, TheOpenGLIntegrationIsLeftOutUnlessTheEnvironmentChoseOne) {
         qunsetenv("QT_XCB_GL_INTEGRATION");
 }
 
-// On a console without a display, asking for help (or any wrong command
-// line) prints the usage and ends with 0, instead of failing for want of a
-// display; the command line is checked before anything is applied.
-TEST(CommandLine, WithoutADisplayAWrongCommandLinePrintsTheUsage) {
-    const QList<QStringList> cases = {
-        {"--help"}, {"-h"}, {"-edu", "--help"}, {"-lang"},
+// Asking for help prints the usage on standard output (so that it can be
+// paged) and ends with 0, before the application object: with or without a
+// display, and also where no platform plug-in could be set up. On a console
+// without a display any other wrong command line prints the usage on
+// standard error instead of failing for want of a display; the command
+// line is checked before anything is applied.
+TEST(CommandLine, AHelpRequestOrAWrongCommandLinePrintsTheUsage) {
+    struct Case {
+        QStringList arguments;
+        QString platform; // empty: none named, and no display
+        bool help; // the usage on standard output, else on standard error
     };
-    for (const QStringList& arguments : cases) {
-        SCOPED_TRACE(arguments.join(' ').toStdString());
+    const QList<Case> cases = {
+        {{"--help"}, {}, true},
+        {{"-h"}, {}, true},
+        {{"-Help"}, {}, true},
+        {{"-edu", "--help"}, {}, true},
+        {{"-lang"}, {}, false},
+        {{"-lang", "fi", "-unknown"}, {}, false},
+        // A platform that needs no display server, and one that cannot be
+        // set up: the usage all the same.
+        {{"--help"}, "offscreen", true},
+        {{"-edu", "--help"}, "nosuchplatform", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.arguments.join(' ') + " / " + c.platform).toStdString());
         CorvidProgramRun program;
         program.withoutDisplay();
-        ASSERT_TRUE(program.run(arguments));
+        if (!c.platform.isEmpty())
+            program.setVariable(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        ASSERT_TRUE(program.run(c.arguments));
         EXPECT_EQ(program.exitCode(), 0);
-        const QString output = program.errorOutput();
-        EXPECT_TRUE(output.contains(usageText())) << output.toStdString();
-        EXPECT_FALSE(output.contains(QStringLiteral("display"), Qt::CaseInsensitive)) << output.toStdString();
+        const QString output = program.standardOutput();
+        const QString errors = program.errorOutput();
+        if (c.help) {
+            EXPECT_EQ(output, usageText() + QLatin1Char('\n'));
+        } else {
+            EXPECT_TRUE(errors.contains(usageText())) << errors.toStdString();
+        }
+        EXPECT_FALSE((c.help ? errors : output).contains(QStringLiteral("usage"))) << output.toStdString()
+                                                                                     << errors.toStdString();
+        for (const QString& said : {output, errors}) {
+            EXPECT_FALSE(said.contains(QStringLiteral("display"), Qt::CaseInsensitive)) << said.toStdString();
+            EXPECT_FALSE(said.contains(QStringLiteral("plugin"), Qt::CaseInsensitive)) << said.toStdString();
+        }
         EXPECT_EQ(program.settingsValue(QStringLiteral("appsettings/connwaittime")), QStringLiteral("-1"));
         // "-edu" before the fault was not applied.
         EXPECT_TRUE(program.settingsValue(QStringLiteral("appsettings/corvidservice")).isEmpty());
@@ -316,41 +346,99 @@ TEST(CommandLine, WithoutADisplayAWrongCommandLinePrintsTheUsage) {
     }
 }
 
-// Started for real without a display (or with one named that is not
-// there), the program says so and how to start it, and ends with 1 instead
-// of Qt's abort; the options are not applied.
-TEST(CommandLine, WithoutADisplayTheProgramSaysSoAndEndsWithOne) {
+// Started for real where it cannot reach a platform (no display, one named
+// that is not there, only a Wayland display, a platform plug-in that is not
+// installed), the program says why and how to start it, writes why it ended
+// to its log and ends with 1 instead of Qt's abort; the options are not
+// applied. It says it could not open a display only when that was the
+// fault; for a plug-in, Qt's own lines name it and those available.
+TEST(CommandLine, AStartWithoutItsPlatformSaysWhyLogsItAndEndsWithOne) {
     struct Case {
         QStringList arguments;
         QString platform; // empty: none named
         QString display; // empty: none set
-        QString said;
+        QString waylandDisplay; // empty: none set
+        QStringList said; // on standard error, in this order
+        QStringList notSaid;
+        QString logged;
     };
     const QString noDisplay = noDisplayMessage();
+    const QString noDisplayLogged = QStringLiteral("No display was found; the program ends.");
+    const QString advice = QStringLiteral("DISPLAY=:0 Corvid");
+    const QString opened = QStringLiteral("could not open the display");
+    const QString available = QStringLiteral("Available platform plugins are: ");
+    const QString platformAdvice = QStringLiteral("QT_QPA_PLATFORM=xcb Corvid");
+    const QString platformLogged = QStringLiteral("No platform plug-in could be set up; the program ends. Qt said:");
     const QList<Case> cases = {
-        {{}, {}, {}, noDisplay},
-        {{"-edu", "-lang", "fi"}, {}, {}, noDisplay},
-        {{}, "xcb", {}, noDisplay},
-        {{}, "wayland", {}, noDisplay},
+        {{}, {}, {}, {}, {noDisplay}, {available}, noDisplayLogged},
+        {{"-edu", "-lang", "fi"}, {}, {}, {}, {noDisplay}, {available}, noDisplayLogged},
+        {{}, "xcb", {}, {}, {noDisplay}, {available}, noDisplayLogged},
+        {{}, "wayland", {}, {}, {noDisplay}, {available}, noDisplayLogged},
         // A display named that no server offers.
-        {{"-edu"}, {}, ":65000", "Corvid could not open the display \":65000\"."},
+        {{"-edu"},
+         {},
+         ":65000",
+         {},
+         {"Corvid could not open the display \":65000\".", advice},
+         {available, "could not connect", platformAdvice},
+         "The X display \":65000\" could not be opened; the program ends."},
+        // Only a Wayland display: the program runs on X, and none is set.
+        {{},
+         {},
+         {},
+         "wayland-0",
+         {displayFailureMessage(QString(), "wayland-0")},
+         {opened, available, platformAdvice},
+         "No X display is set (only the Wayland display \"wayland-0\"); the program ends."},
+        // A platform plug-in that is not there, beside a display: Qt's
+        // reason, not the display's.
+        {{"-edu"},
+         "wayland",
+         ":65000",
+         {},
+         {"the Qt platform plugin \"wayland\"", available, "xcb", platformAdvice},
+         {opened, advice, "Reinstalling"},
+         platformLogged},
+        {{},
+         "nosuchplatform",
+         {},
+         {},
+         {"Could not find the Qt platform plugin \"nosuchplatform\"", available, "offscreen", platformAdvice},
+         {opened, advice, "Reinstalling"},
+         platformLogged},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.arguments.join(' ') + " / " + c.platform + " / " + c.display).toStdString());
+        SCOPED_TRACE((c.arguments.join(' ') + " / " + c.platform + " / " + c.display + " / " + c.waylandDisplay)
+                         .toStdString());
         CorvidProgramRun program;
         program.withoutDisplay();
         if (!c.platform.isEmpty())
             program.setVariable(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
         if (!c.display.isEmpty())
             program.setVariable(QStringLiteral("DISPLAY"), c.display);
+        if (!c.waylandDisplay.isEmpty())
+            program.setVariable(QStringLiteral("WAYLAND_DISPLAY"), c.waylandDisplay);
         ASSERT_TRUE(program.run(c.arguments));
         EXPECT_EQ(program.exitCode(), 1);
         const QString output = program.errorOutput();
-        EXPECT_TRUE(output.contains(c.said)) << output.toStdString();
-        EXPECT_TRUE(output.contains(QStringLiteral("DISPLAY=:0 Corvid"))) << output.toStdString();
-        EXPECT_FALSE(output.contains(QStringLiteral("Reinstalling"))) << output.toStdString();
+        int at = 0;
+        for (const QString& said : c.said) {
+            const int found = output.indexOf(said, at);
+            EXPECT_GE(found, 0) << said.toStdString() << " in\n" << output.toStdString();
+            at = std::max(at, found);
+        }
+        for (const QString& notSaid : c.notSaid) {
+            EXPECT_FALSE(output.contains(notSaid)) << notSaid.toStdString() << " in\n" << output.toStdString();
+        }
         EXPECT_FALSE(output.contains(usageText())) << output.toStdString();
+        EXPECT_TRUE(program.standardOutput().isEmpty());
         EXPECT_TRUE(program.settingsValue(QStringLiteral("appsettings/corvidservice")).isEmpty());
+        const QString log = program.log();
+        EXPECT_TRUE(log.contains(QStringLiteral("  ") + c.logged + QLatin1Char('\n'))) << log.toStdString();
+        if (c.logged == platformLogged) {
+            // Qt's lines follow, as it said them.
+            EXPECT_TRUE(log.contains(QStringLiteral("  \t") + available)) << log.toStdString();
+        }
     }
 }
 

@@ -123,13 +123,21 @@ TEST(ActivityConversion, WhatKeepsADayAndWhatItSends) {
         {"steps 0 are sent", false,
          [](ConversionDay& d) {
              conversionSet(d.steps, 0u);
-             d.calories = 12;
+             d.calories = 12000;
          },
          [](const ActivityRecord& r) {
              ASSERT_FALSE(r.activeSteps().isNull());
              EXPECT_EQ(r.activeSteps().value(), 0);
              EXPECT_EQ(r.calories(), 12);
          }},
+        // The library's thousandths go to the web as the nearest kilocalorie;
+        // less than half of one still keeps the day.
+        {"calories in whole kilocalories", false, [](ConversionDay& d) { d.calories = 1850000; },
+         [](const ActivityRecord& r) { EXPECT_EQ(r.calories(), 1850); }},
+        {"half a kilocalorie rounds up", false, [](ConversionDay& d) { d.calories = 2500; },
+         [](const ActivityRecord& r) { EXPECT_EQ(r.calories(), 3); }},
+        {"under half a kilocalorie", false, [](ConversionDay& d) { d.calories = 499; },
+         [](const ActivityRecord& r) { EXPECT_EQ(r.calories(), 0); }},
         {"steps keep a day", false, [](ConversionDay& d) { conversionSet(d.steps, 4321u); },
          [](const ActivityRecord& r) { EXPECT_EQ(r.activeSteps().value(), 4321); }},
         {"an empty MET vector alone", false,

@@ -250,6 +250,9 @@ TEST_F(EquipmentPhaseRun, TheServiceKeepsTheBikesItWasSent) {
     const QByteArray held = server.equipments(equipmentAccount);
     EXPECT_TRUE(held.contains("<short-name>BA</short-name>"));
     EXPECT_TRUE(held.contains("<chain-weight>267</chain-weight>"));
+    // The account report (the sync demo prints it) names them as saved.
+    const QString report = server.state(QString::fromLatin1(equipmentAccount));
+    EXPECT_TRUE(report.contains(QStringLiteral("\n  bikes: BA, BB\n"))) << report.toStdString();
     // Read back: equal times in each slot, saved again.
     runOn(gull, QByteArray(), false);
     EXPECT_EQ(words(), (QStringList{"EquipmentsReadTask", "EquipmentsSaveTask"}));

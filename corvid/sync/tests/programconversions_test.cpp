@@ -1,7 +1,9 @@
-// The device cardio program and weekly summaries as web objects.
+// The device cardio program and weekly summaries as web objects, the
+// energy in the web's whole kilocalories.
 #include "corvid/sync/programconversions.h"
 
 #include "liborvo/cardio/program.h"
+#include "liborvo/system/measure.h"
 #include "liborvo/summary/summary.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +22,12 @@ Orvo::Consumption::Sample calories(unsigned int value) {
 TEST(CardioProgramConversion, CarriesFlagTotalsAndEveryZoneInOrder) {
     std::vector<Orvo::Cardio::Zone> zones{
         Orvo::Cardio::Zone(Duration(600000u), Orvo::Limit<Sample>(Sample(100), Sample(120)),
-                           calories(55)),
+                           calories(55000)),
         Orvo::Cardio::Zone(Duration(90500u), Orvo::Limit<Sample>(Sample(121), Sample(180)),
                            calories(0)),
     };
-    Orvo::Cardio::Program device(zones, Duration(3600000u), Orvo::Cardio::Second, 7, calories(400));
+    Orvo::Cardio::Program device(zones, Duration(3600000u), Orvo::Cardio::Second, 7,
+                                 calories(400000));
     device.active(false);
 
     const Corvid::Object::Program::CardioProgram web =
@@ -55,9 +58,9 @@ TEST(CardioProgramConversion, CarriesFlagTotalsAndEveryZoneInOrder) {
 }
 
 TEST(WeeksConversion, OptionalPartsOnlyWhenTheDeviceWeekHasThem) {
-    Orvo::Summary::Data targets(3, Duration(7200000u), calories(900), Orvo::Distance::Sample(12.9),
+    Orvo::Summary::Data targets(3, Duration(7200000u), calories(900000), Orvo::Distance::Sample(12.9),
                                 {Duration(1000u), Duration(2000u)});
-    Orvo::Summary::Data results(2, Duration(3600000u), calories(500), {Duration(3000u)});
+    Orvo::Summary::Data results(2, Duration(3600000u), calories(500000), {Duration(3000u)});
     std::vector<Orvo::Summary::Week> weeks{
         Orvo::Summary::Week(Orvo::Date(2026, 3, 2), Orvo::Date(2026, 3, 8), targets, results,
                             Orvo::Optional<Orvo::Summary::Feedback>(Orvo::Summary::Feedback(5)),
@@ -92,6 +95,39 @@ TEST(WeeksConversion, OptionalPartsOnlyWhenTheDeviceWeekHasThem) {
     EXPECT_EQ(bare.results().calories(), 500);
 
     EXPECT_TRUE(convertOrvoSummaryWeeksToCorvidWeeks({}).isEmpty());
+}
+
+// The library keeps thousandths of a kilocalorie; the web takes the nearest
+// whole one, in a week's totals as in a cardio zone.
+TEST(EnergyConversion, TheWebGetsTheNearestWholeKilocalorie) {
+    const struct {
+        const char* what;
+        Orvo::Consumption::Sample energy;
+        int kilocalories;
+    } cases[] = {
+        {"none", calories(0), 0},
+        {"a whole kilocalorie", calories(2380000), 2380},
+        {"just below a half", calories(1499), 1},
+        {"a half", calories(1500), 2},
+        {"the highest 16-bit count", calories(65535000), 65535},
+        // A unit's whole kilocalories kept as joules read back a calorie
+        // above them.
+        {"through joules",
+         Orvo::Consumption::Sample(Orvo::Consumption::Calories2Joules(28647000)), 28647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Orvo::Summary::Data data(1, Duration(60000u), c.energy, {});
+        EXPECT_EQ(convertOrvoSummaryDataToCorvidSummaryData(data).calories(), c.kilocalories);
+        const Orvo::Cardio::Program program(
+            {Orvo::Cardio::Zone(Duration(60000u), Orvo::Limit<Sample>(Sample(100), Sample(120)),
+                                c.energy)},
+            Duration(3600000u), Orvo::Cardio::Second, 1, calories(0));
+        const Corvid::Object::Program::CardioProgram web =
+            convertOrvoCardioProgramToCorvidCardioProgram(program);
+        ASSERT_EQ(web.zoneList().size(), 1);
+        EXPECT_EQ(web.zoneList()[0]->calories().value(), c.kilocalories);
+    }
 }
 
 } // namespace

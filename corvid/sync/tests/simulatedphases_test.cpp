@@ -6,7 +6,9 @@
 // teaching, cancellation and reservation phases on its Ibis: the label and
 // face taught, and a pupil's period written. The test phase on its Heron:
 // the stored fitness results uploaded once. The exercise phase on its demo
-// Heron: every exercise reaches the web. The exercise target and event
+// Heron: every exercise reaches the web. The program phase on its Siskin
+// and Dunlin: the week the unit holds in kilocalories is read in
+// thousandths and reaches the web in the unit's kilocalories. The exercise target and event
 // phases on its Heron: the targets of its sports in consecutive slots, the
 // missing sport named, an upcoming web event written and a past one
 // ignored. The program's whole set of phases on a Heron holding ten
@@ -29,12 +31,15 @@
 #include "corvid/sync/exercisesyncphase.h"
 #include "corvid/sync/exercisetargetsyncphase.h"
 #include "corvid/sync/productsyncphase.h"
+#include "corvid/sync/programsyncphase.h"
 #include "corvid/sync/reservationsyncphase.h"
 #include "corvid/sync/sportsyncphase.h"
 #include "corvid/sync/teachingsyncphase.h"
 #include "corvid/sync/testsyncphase.h"
 #include "corvid/sync/tests/syncrun.h"
 #include "tools/orvod-sim/curlew.h"
+#include "tools/orvod-sim/curlewdemo.h"
+#include "tools/orvod-sim/dunlindemo.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/herondemo.h"
@@ -45,6 +50,7 @@
 #include "liborvo/calendar/monitor.h"
 #include "liborvo/exercise/scheduler.h"
 #include "liborvo/monitor/lock.h"
+#include "liborvo/summary/summary.h"
 
 #include <QDateTime>
 #include <QDomDocument>
@@ -456,6 +462,70 @@ TEST_F(SimulatedPhases, ThePipitSendsTheDaysTheWebDoesNotHold) {
     EXPECT_EQ(saved.first().firstChildElement("calories").text(), "200");
 }
 
+TEST_F(SimulatedPhases, AWeeksKilocaloriesReachTheWebAsTheUnitHoldsThem) {
+    // The demo units: each holds its first week, and the target of it, in
+    // kilocalories, and its cardio zones' energy in calories.
+    const struct {
+        const char* model;
+        std::uint32_t monitorType;
+        std::unique_ptr<orvodsim::Device> (*demo)(const orvodsim::Mount&);
+        unsigned kilocalories, targetKilocalories;
+        QStringList zoneKilocalories;
+    } cases[] = {
+        {"Siskin", 2, orvodsim::siskinDemo, 2380, 2200, {"6", "9", "3"}},
+        // 2500 calories are nearer 3 kcal than 2.
+        {"Dunlin", 3, orvodsim::dunlinDemo, 910, 2400, {"5", "8", "3"}},
+    };
+    std::uint64_t session = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        const QString email = QString::fromLatin1(simPhasesAccount);
+        SyncKit::Service unitService;
+        HRMLocal* unit = unitService.mountShared(
+            std::shared_ptr<orvodsim::Device>(c.demo(orvodsim::Mount())), 0, c.monitorType,
+            session, {0x0f, 0x31, static_cast<std::uint8_t>(session)},
+            {0x00, 0x00, 0x83, 0x06, 0x02, 0x00, 0x02});
+        ++session;
+        ASSERT_NE(unit, nullptr);
+        ASSERT_EQ(unit->model(), QString::fromLatin1(c.model));
+        Orvo::Monitor::Abstract* device = unit->reserve();
+        ASSERT_NE(device, nullptr);
+        {
+            const Orvo::Monitor::Lock lock(*device);
+            const std::vector<Orvo::Summary::Week>& weeks =
+                dynamic_cast<Orvo::Summary::Logger&>(*device).weeks();
+            ASSERT_FALSE(weeks.empty());
+            EXPECT_EQ(weeks[0].results().consumption().calories(), c.kilocalories * 1000u);
+            ASSERT_TRUE(weeks[0].targets().valid());
+            EXPECT_EQ(weeks[0].targets().value().consumption().calories(),
+                      c.targetKilocalories * 1000u);
+        }
+        unit->release();
+
+        // No program on the web: the unit's is saved without a question.
+        server.setCurrentProgram(email, QByteArray());
+        runPhases(unit, {new ProgramSyncPhase(0, unit->linkType())});
+        const QList<QByteArray> saved = server.savedPrograms(email);
+        ASSERT_FALSE(saved.isEmpty());
+        QDomDocument document;
+        ASSERT_TRUE(document.setContent("<saved>" + saved.last() + "</saved>", false));
+        const QDomElement week =
+            document.documentElement().firstChildElement("weeks").firstChildElement();
+        EXPECT_EQ(week.firstChildElement("results").firstChildElement("calories").text(),
+                  QString::number(c.kilocalories));
+        EXPECT_EQ(week.firstChildElement("targets").firstChildElement("calories").text(),
+                  QString::number(c.targetKilocalories));
+        QStringList zones;
+        const QDomNodeList zoneCalories = document.documentElement()
+                                              .firstChildElement("cardio-program")
+                                              .firstChildElement("zones")
+                                              .elementsByTagName("calories");
+        for (int i = 0; i < zoneCalories.size(); ++i)
+            zones << zoneCalories.item(i).toElement().text();
+        EXPECT_EQ(zones, c.zoneKilocalories);
+    }
+}
+
 TEST_F(SimulatedPhases, TheIbisSendsItsPeriodByTheServicesTimeAndClearsItsHistory) {
     // The demo's unit: day results of the 12th to the 14th, the files of
     // a school day and of the night into the 13th.
@@ -488,8 +558,10 @@ TEST_F(SimulatedPhases, TheIbisSendsItsPeriodByTheServicesTimeAndClearsItsHistor
     EXPECT_EQ(saved["2026-12-13"].firstChildElement("sample-markers").text(), "0:810");
     EXPECT_TRUE(saved["2026-12-13"].firstChildElement("samples").text().startsWith("0.875,"));
     EXPECT_TRUE(saved["2026-12-14"].firstChildElement("sample-markers").isNull());
-    // The day's active time, as the unit has a summary logger.
+    // The day's active time, as the unit has a summary logger, and the
+    // kilocalories the unit counted.
     EXPECT_EQ(saved["2026-12-12"].firstChildElement("duration").text(), "P0DT2H10M0.000S");
+    EXPECT_EQ(saved["2026-12-12"].firstChildElement("calories").text(), "1650");
 
     // The replies' header set the unit's clock and its 12-hour display.
     const orvodsim::Civil clock = orvodsim::ibis::unpackClock(ibis->clock());

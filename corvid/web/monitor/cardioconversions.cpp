@@ -18,7 +18,7 @@ convertOrvoCardioProgramToCorvidCardioProgram(const Orvo::Cardio::Program& progr
     QList<Corvid::Object::Zones::Zone*> zones;
     for (const Orvo::Cardio::Zone& zone : program.zones()) {
         const Orvo::Limit<Orvo::Heartrate::Sample>& limit = zone.limit();
-        const int calories = static_cast<int>(zone.consumption().calories());
+        const int calories = Common::toKilocalories(zone.consumption());
         zones.append(new Corvid::Object::Zones::Zone(Duration(zone.inside()), limit.minimum().bpm(),
                                                      limit.maximum().bpm(), &calories));
     }
@@ -30,7 +30,7 @@ Corvid::Object::Summary::SummaryData
 convertOrvoSummaryDataToCorvidSummaryData(const Orvo::Summary::Data& data) {
     Corvid::Object::Summary::SummaryData result;
     result.setDuration(Duration(data.duration()));
-    result.setCalories(static_cast<int>(data.consumption().calories()));
+    result.setCalories(Common::toKilocalories(data.consumption()));
     result.setExercises(static_cast<int>(data.exercises()));
     result.setDistance(data.distance().valid() ? static_cast<int>((*data.distance()).kilometers())
                                                : 0);

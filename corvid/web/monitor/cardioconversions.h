@@ -20,13 +20,13 @@ class Week;
 } // namespace Orvo
 
 // Active flag, duration, number of exercises and one web zone per device
-// zone in order (time inside, heart-rate bounds, calories); id and calories
-// of the program stay 0.
+// zone in order (time inside, heart-rate bounds, whole kilocalories); id and
+// calories of the program stay 0.
 Corvid::Object::Program::CardioProgram
 convertOrvoCardioProgramToCorvidCardioProgram(const Orvo::Cardio::Program& program);
 
-// Duration, calories, exercises, the distance in whole kilometres (0
-// without one) and one summary zone per zone time.
+// Duration, whole kilocalories, exercises, the distance in whole
+// kilometres (0 without one) and one summary zone per zone time.
 Corvid::Object::Summary::SummaryData
 convertOrvoSummaryDataToCorvidSummaryData(const Orvo::Summary::Data& data);
 

@@ -16,6 +16,7 @@
 
 #include "liborvo/clock/watch.h"
 #include "liborvo/connection/exception.h"
+#include "liborvo/consumption/consumption.h"
 #include "liborvo/system/calendar.h"
 
 namespace Common {
@@ -44,6 +45,10 @@ Orvo::DateTime toOrvoDateTime(const QDateTime& dateTime) {
                           Orvo::Time(static_cast<unsigned char>(field(t.hour(), 255)),
                                      static_cast<unsigned char>(field(t.minute(), 255)),
                                      static_cast<unsigned char>(field(t.second(), 255))));
+}
+
+int toKilocalories(const Orvo::Consumption::Sample& energy) {
+    return static_cast<int>((static_cast<unsigned long long>(energy.calories()) + 500u) / 1000u);
 }
 
 int linkTypeFromName(const QString& name) {

@@ -21,6 +21,9 @@ namespace Orvo {
 namespace Monitor {
 class Abstract;
 }
+namespace Consumption {
+class Sample;
+}
 class Date;
 class Time;
 class DateTime;
@@ -36,6 +39,11 @@ QDate toQDate(const Orvo::Date& date);
 QTime toQTime(const Orvo::Time& time);
 QDateTime toQDateTime(const Orvo::DateTime& dateTime);
 Orvo::DateTime toOrvoDateTime(const QDateTime& dateTime);
+
+// The whole kilocalories the web service counts of the library's energy,
+// which keeps thousandths: rounded to the nearest, so that a unit's whole
+// kilocalories come back as they were even after a trip through joules.
+int toKilocalories(const Orvo::Consumption::Sample& energy);
 
 // "Ferrule" 1, "Grommet" 2, "Tethra" 3, anything else (any other letter
 // case too) 0.

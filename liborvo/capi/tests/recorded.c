@@ -1,11 +1,12 @@
 /* A plain C client of the library's C interface for what units record and
    keep: run against the device service simulator whose port the registry
    store names, with the scenario that mounts the simulator's Robin, a
-   Dunlin and a Siskin of the second generation and an Ibis. It reads and
-   writes their settings and walks the Robin's and the Dunlin's exercises
-   with their summaries, laps, focus bands, samples, pauses and strength
-   results, the Dunlin's weeks and the Ibis's activity records; the error
-   paths are tables. Prints each failed check and exits non-zero when
+   Dunlin and a Siskin of the second generation, an Ibis, a Wren and a
+   Pipit. It reads and writes their settings and walks the Robin's and the
+   Dunlin's exercises with their summaries, laps, focus bands, samples,
+   pauses and strength results, the Dunlin's weeks and the Ibis's activity
+   records, and reads the energy of each model's first week or activity
+   record in calories; the error paths are tables. Prints each failed check and exits non-zero when
    any failed. */
 #define _POSIX_C_SOURCE 200809L
 
@@ -51,8 +52,8 @@ static int failures = 0;
 
 /* ---- The units ---- */
 
-/* The Robin, Dunlin, Siskin and Ibis of the scenario. */
-enum { MountedUnits = 4 };
+/* The Robin, Dunlin, Siskin, Ibis, Wren and Pipit of the scenario. */
+enum { MountedUnits = 6 };
 
 typedef struct Mounted {
     pthread_mutex_t mutex;
@@ -1087,6 +1088,92 @@ static void testIbisActivity(const void* ibis) {
     CHECK_EQ(walked, OrvoGetActivityRecordCollectionSize(records));
 }
 
+/* ---- One energy unit across the models ---- */
+
+/* The calories of a consumption handle, or a value no unit gives. */
+static unsigned caloriesOf(const void* consumption) {
+    unsigned calories = 0xFFFFFFFFu;
+    CHECK(OrvoGetConsumptionCalories(consumption, &calories));
+    return calories;
+}
+
+typedef struct FirstEnergy {
+    unsigned seen;
+    unsigned results;
+    unsigned targets; /* 0 without targets */
+} FirstEnergy;
+
+static int firstWeekEnergy(const void* week, void* user) {
+    FirstEnergy* first = (FirstEnergy*)user;
+    if (first->seen++ == 0) {
+        const void* data = NULL;
+        const void* targets = NULL;
+        const void* consumption = NULL;
+        CHECK(OrvoGetWeekSummaryResults(week, &data));
+        CHECK(OrvoGetSummaryDataConsumption(data, &consumption));
+        first->results = caloriesOf(consumption);
+        CHECK(OrvoGetWeekSummaryTargets(week, &targets));
+        if (OrvoGetOptionalSummaryData(targets, &data)) {
+            CHECK(OrvoGetSummaryDataConsumption(data, &consumption));
+            first->targets = caloriesOf(consumption);
+        }
+    }
+    return 1;
+}
+
+static int firstRecordEnergy(const void* record, void* user) {
+    FirstEnergy* first = (FirstEnergy*)user;
+    if (first->seen++ == 0) {
+        const void* consumption = NULL;
+        CHECK(OrvoGetActivityRecordConsumption(record, &consumption));
+        first->results = caloriesOf(consumption);
+    }
+    return 1;
+}
+
+/* A week or day the unit holds as N kilocalories reads N x 1000 calories,
+   whichever model holds it. */
+static void testEnergy(Mounted const* mounted) {
+    struct {
+        const char* model;
+        int weeks; /* else activity records */
+        unsigned kilocalories;
+        unsigned targetKilocalories;
+    } const units[] = {
+        {"Siskin", 1, 2380, 2200},
+        {"Dunlin", 1, 910, 2400},
+        {"Wren", 1, 2480, 0},
+        {"Pipit", 0, 1850, 0},
+        {"Ibis", 0, 1650, 0},
+    };
+    unsigned i;
+    for (i = 0; i < sizeof units / sizeof units[0]; ++i) {
+        const void* monitor = unitOf(mounted, units[i].model);
+        const void* list = NULL;
+        FirstEnergy first;
+        memset(&first, 0, sizeof first);
+        if (!monitor) {
+            fprintf(stderr, "%s: not mounted\n", units[i].model);
+            ++failures;
+            continue;
+        }
+        if (units[i].weeks) {
+            CHECK(OrvoGetMonitorWeekSummaryCollection(monitor, &list));
+            OrvoIterateWeekSummaryCollection(list, firstWeekEnergy, &first);
+        } else {
+            CHECK(OrvoGetMonitorActivityCollection(monitor, &list));
+            OrvoIterateActivityRecordCollection(list, firstRecordEnergy, &first);
+        }
+        if (first.seen == 0 || first.results != units[i].kilocalories * 1000u ||
+            first.targets != units[i].targetKilocalories * 1000u) {
+            fprintf(stderr, "%s: %u entries, calories %u and %u, not %u and %u\n", units[i].model,
+                    first.seen, first.results, first.targets, units[i].kilocalories * 1000u,
+                    units[i].targetKilocalories * 1000u);
+            ++failures;
+        }
+    }
+}
+
 int main(int argc, char** argv) {
     Mounted mounted;
     void* mounter;
@@ -1121,6 +1208,7 @@ int main(int argc, char** argv) {
             testCollections(robin, dunlin, siskin);
             testIbisActivity(ibis);
         }
+        testEnergy(&mounted);
     } else {
         fprintf(stderr, "the units were not all mounted\n");
         ++failures;

@@ -95,11 +95,11 @@ TEST_F(Mounted, ATargetedWeekCarriesItsTargetsAndIsReadOnce) {
     std::vector<O::Summary::Week> const& weeks = dunlin.weeks();
     ASSERT_EQ(weeks.size(), 2u);
     EXPECT_EQ(weeks[0].results().duration(), O::Duration(5u * 3600u, 0));
-    EXPECT_EQ(weeks[0].results().consumption().calories(), 2100u);
+    EXPECT_EQ(weeks[0].results().consumption().calories(), 2100000u);
     EXPECT_DOUBLE_EQ(weeks[0].results().distance().value().kilometers(), 0x012345 / 1000.0);
     ASSERT_TRUE(weeks[0].targets().valid());
     EXPECT_EQ(weeks[0].targets().value().duration(), O::Duration(4u * 3600u, 0));
-    EXPECT_EQ(weeks[0].targets().value().consumption().calories(), 1800u);
+    EXPECT_EQ(weeks[0].targets().value().consumption().calories(), 1800000u);
     EXPECT_EQ(weeks[0].feedback().value(), 2);
     EXPECT_EQ(weeks[0].advice().value(), 1);
     EXPECT_FALSE(weeks[1].targets().valid());

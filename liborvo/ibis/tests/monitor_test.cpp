@@ -567,7 +567,8 @@ TEST_F(Ibises, DaysJoinTheUnitsResultsWithTheDaysOnlyFilesCover) {
     EXPECT_EQ(days[3].date(), O::Date(2012, 3, 4));
     EXPECT_EQ(IbisMinutes(fourth.zones()), (std::vector<long long>{5, 4, 3, 2, 1}));
     EXPECT_EQ(fourth.duration(), O::Duration(0u, 15, 0, 0));
-    EXPECT_EQ(fourth.consumption().joules(), O::Consumption::Calories2Joules(300));
+    EXPECT_EQ(fourth.consumption().calories(), 300000u);
+    EXPECT_EQ(fourth.consumption().joules(), O::Consumption::Calories2Joules(300000));
     EXPECT_EQ(fourth.active().value(), O::Duration(1u, 30, 0, 0));
     EXPECT_EQ(fourth.steps().value(), 4000u);
     EXPECT_EQ(fourth.exercises(), 1u);
@@ -579,7 +580,8 @@ TEST_F(Ibises, DaysJoinTheUnitsResultsWithTheDaysOnlyFilesCover) {
     EXPECT_EQ(IbisMinutes(first.zones()), (std::vector<long long>{6, 5, 4, 3, 2}));
     EXPECT_EQ(first.duration(), O::Duration(0u, 20, 0, 0));
     EXPECT_EQ(first.consumption().joules(),
-              O::Consumption::Calories2Joules(300) + O::Consumption::Calories2Joules(100));
+              O::Consumption::Calories2Joules(300000) + O::Consumption::Calories2Joules(100000));
+    EXPECT_EQ(first.consumption().calories(), 400000u);
     EXPECT_EQ(first.steps().value(), 8000u);
     EXPECT_EQ(first.active().value(), O::Duration(3u, 0, 0, 0));
 
@@ -589,7 +591,7 @@ TEST_F(Ibises, DaysJoinTheUnitsResultsWithTheDaysOnlyFilesCover) {
     EXPECT_EQ(second.duration(), O::Duration(1u, 0, 0, 0));
     EXPECT_TRUE(second.zones().empty());
     EXPECT_EQ(days[1].index().value(), 0u);
-    EXPECT_EQ(days[2].results().consumption().joules(), O::Consumption::Calories2Joules(200));
+    EXPECT_EQ(days[2].results().consumption().joules(), O::Consumption::Calories2Joules(200000));
     EXPECT_EQ(days[2].results().duration(), O::Duration(0u, 15, 0, 0));
 
     // One record a day; the zones are MET zones numbered by position.

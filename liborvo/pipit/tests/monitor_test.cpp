@@ -71,7 +71,7 @@ TEST_F(Pipits, ARecordDecodesIntoStepsDistanceEnergyAndTwoZones) {
     EXPECT_THROW(pipit.steps(stranger), O::Exception::Argument<O::Exercise::Abstract&>);
 }
 
-TEST_F(Pipits, ActivityRecordsAreReadOnceAndKeepTheirEnergyUnscaled) {
+TEST_F(Pipits, ActivityRecordsAreReadOnceAndKeepTheirKilocaloriesAsCalories) {
     auto& pipit = attach<O::Pipit::Monitor>(10000);
     EXPECT_TRUE(pipit.records().empty());
     // The record of the day: 2011-03-10, 2 h 45 min, 300 kcal.
@@ -80,7 +80,8 @@ TEST_F(Pipits, ActivityRecordsAreReadOnceAndKeepTheirEnergyUnscaled) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].date(), O::Date(2011, 3, 10));
     EXPECT_EQ(records[0].duration(), O::Duration(2u, 45, 0, 0));
-    EXPECT_EQ(records[0].consumption().joules(), O::Consumption::Calories2Joules(300));
+    EXPECT_EQ(records[0].consumption().calories(), 300000u);
+    EXPECT_EQ(records[0].consumption().joules(), O::Consumption::Calories2Joules(300000));
 
     unit->clearLog();
     pipit.reset(0);

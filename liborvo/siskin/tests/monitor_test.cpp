@@ -81,7 +81,7 @@ TEST_F(Siskins, WeeksAreDatedFromTheirEndOrTheirMondayAndReadOnce) {
         EXPECT_EQ(week.start(), O::Date(2011, 3, 7));
         EXPECT_EQ(week.end(), O::Date(2011, 3, 13));
         EXPECT_EQ(week.results().duration(), O::Duration(5u * 3600u, 0));
-        EXPECT_EQ(week.results().consumption().calories(), 2100u);
+        EXPECT_EQ(week.results().consumption().calories(), 2100000u);
         EXPECT_DOUBLE_EQ(week.results().distance().value().kilometers(), 0x012345 / 1000.0);
         EXPECT_EQ(week.results().zones().size(), 3u);
     }
@@ -90,7 +90,7 @@ TEST_F(Siskins, WeeksAreDatedFromTheirEndOrTheirMondayAndReadOnce) {
     ASSERT_TRUE(weeks[0].targets().valid());
     EXPECT_EQ(weeks[0].targets().value().duration(), O::Duration(4u * 3600u, 0));
     EXPECT_EQ(weeks[0].targets().value().exercises(), 0u);
-    EXPECT_EQ(weeks[0].targets().value().consumption().calories(), 1800u);
+    EXPECT_EQ(weeks[0].targets().value().consumption().calories(), 1800000u);
     EXPECT_EQ(weeks[0].feedback().value(), 2);
     EXPECT_FALSE(weeks[1].targets().valid());
     EXPECT_FALSE(weeks[1].feedback().valid());
