@@ -36,6 +36,7 @@
 #include "corvid/ui/messagebox.h"
 
 #include <QDialogButtonBox>
+#include <QMetaObject>
 #include <QMutexLocker>
 
 namespace {
@@ -215,23 +216,44 @@ int ConfigWidgetController::askSaveOnLeave() {
     return m_leaveQuestion(m_view, tr("Save changes"), text);
 }
 
+bool ConfigWidgetController::leaveCurrentPage(bool closing, ConfigTab tab) {
+    if (!m_current || !m_current->isModified())
+        return true;
+    if (!m_current->validate())
+        return false;
+    const int answer = askSaveOnLeave();
+    if (answer == QDialogButtonBox::Yes) {
+        // Recorded before the save starts: a page that saves at once
+        // reports its end inside the call.
+        if (closing) {
+            m_closePending = true;
+        } else {
+            m_tabChangePending = true;
+            m_pendingTab = tab;
+        }
+        buttonClickedSaveSlot();
+        return false;
+    }
+    if (answer == QDialogButtonBox::No) {
+        buttonClickedCancelSlot();
+        return true;
+    }
+    return false;
+}
+
+bool ConfigWidgetController::mayClose() {
+    // A second request while the changes are being saved for closing adds
+    // nothing: the window closes once the save succeeded.
+    if (m_closePending)
+        return false;
+    return leaveCurrentPage(true, ConfigTabSports);
+}
+
 void ConfigWidgetController::changeTabsController(ConfigTab tab, bool force) {
     if (!force && tab == currentTab())
         return;
-    if (m_current && m_current->isModified()) {
-        if (!m_current->validate())
-            return;
-        const int answer = askSaveOnLeave();
-        if (answer == QDialogButtonBox::Yes) {
-            m_tabChangePending = true;
-            m_pendingTab = tab;
-            buttonClickedSaveSlot();
-        } else if (answer == QDialogButtonBox::No) {
-            buttonClickedCancelSlot();
-            changeTabsController(tab, false);
-        }
+    if (!leaveCurrentPage(false, tab))
         return;
-    }
     emit setupProgressValue(-1.0);
     setupProgressMessageSlot(QString());
     switch (tab) {
@@ -262,6 +284,15 @@ void ConfigWidgetController::changeTabsController(ConfigTab tab, bool force) {
 }
 
 void ConfigWidgetController::runPendingTabChange() {
+    if (m_closePending) {
+        m_closePending = false;
+        m_tabChangePending = false;
+        // The page that reported its end is still on the stack, and its
+        // save thread is reaped after the report: closing goes on from the
+        // event loop, where closeApplication() finds no save running.
+        QMetaObject::invokeMethod(this, "tryToCloseApplication", Qt::QueuedConnection);
+        return;
+    }
     if (!m_tabChangePending)
         return;
     m_tabChangePending = false;
@@ -466,6 +497,10 @@ void ConfigWidgetController::setupProgressValueSlot(double value) {
         m_view->setupProgressValue(value);
     if (value == -2.0)
         runPendingTabChange();
+    // A failed save keeps the window open with the page's message; a later
+    // Save of the page must not close it.
+    else if (value == -3.0)
+        m_closePending = false;
 }
 
 void ConfigWidgetController::setupProgressMessageSlot(QString message) {
