@@ -959,9 +959,16 @@ public:
     explicit ConfigWindowGate(std::shared_ptr<orvodsim::Device> device) : m_device(std::move(device)) {}
     orvodsim::Record answer(orvodsim::Record const& request) override {
         std::unique_lock<std::mutex> hold(m_lock);
+        ++m_waiting;
         m_changed.wait(hold, [this] { return m_open; });
+        --m_waiting;
         hold.unlock();
         return m_device->answer(request);
+    }
+    // Whether a request waits for the gate to open.
+    bool holding() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_waiting > 0;
     }
     std::chrono::milliseconds latency() const override { return m_device->latency(); }
     void setOpen(bool open) {
@@ -975,6 +982,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     bool m_open = true;
+    int m_waiting = 0;
 };
 
 } // namespace
@@ -1237,4 +1245,29 @@ TEST_F(ConfigWindowClosing, WithNothingToSaveCloseAsksNothing) {
         EXPECT_TRUE(answers.titles.isEmpty());
         dialog.reset();
     }
+}
+
+// Close while the page's own Save writes: no question, whose No would
+// revert the models being written; the window waits, disabled, for the
+// write to end and closes, and the unit holds what was saved.
+TEST_F(ConfigWindowClosing, CloseDuringThePagesSaveAsksNothingAndWaitsForIt) {
+    auto gate = std::make_shared<ConfigWindowGate>(std::make_shared<orvodsim::FinchDevice>());
+    HRMLocal* finch =
+        service.mountShared(gate, 1, 6, 40, {0x0f, 40}, orvodsim::FinchDevice().attachment(kConfigWindowFinchRelease));
+    ASSERT_NO_FATAL_FAILURE(open(finch));
+    DisplayWidget* display = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showBikeDisplay(*frame->configWidget(), *frame->controller(), &display));
+    addViews(display, 7);
+
+    gate->setOpen(false);
+    frame->configWidget()->saveButton()->click();
+    ASSERT_TRUE(configWindowWaitFor([&gate] { return gate->holding(); }));
+    ConfigWindowAnswers answers({QDialogButtonBox::No});
+    close(Closer::CloseButton);
+    EXPECT_FALSE(closesAfter(false));
+    EXPECT_FALSE(dialog->isEnabled());
+    gate->setOpen(true);
+    EXPECT_TRUE(closesAfter(true));
+    EXPECT_TRUE(answers.titles.isEmpty());
+    EXPECT_EQ(unitViews(finch), 7);
 }

@@ -242,10 +242,17 @@ bool ConfigWidgetController::leaveCurrentPage(bool closing, ConfigTab tab) {
 }
 
 bool ConfigWidgetController::mayClose() {
-    // A second request while the changes are being saved for closing adds
-    // nothing: the window closes once the save succeeded.
-    if (m_closePending)
-        return false;
+    // While a load or an operation of the page runs, its models are being
+    // read or written: no question, whose No would revert them meanwhile.
+    // A save for closing closes once it succeeded; anything else is stopped
+    // or waited for by closeApplication().
+    if (m_pageBusy)
+        return !m_closePending;
+    if (isLoading())
+        return true;
+    // Waiting for the device to save for closing, the person may answer
+    // again.
+    m_closePending = false;
     return leaveCurrentPage(true, ConfigTabSports);
 }
 
@@ -383,6 +390,9 @@ void ConfigWidgetController::bindDevice(Orvo::Monitor::Abstract* monitor, const 
         return;
     }
     m_savePending = false;
+    // Another unit's settings replace the page's: nothing is saved, so
+    // nothing closes the window for it.
+    m_closePending = false;
     m_identifier = identifier;
     m_configModel->setIdentifier(identifier);
 
@@ -493,6 +503,8 @@ void ConfigWidgetController::setupButtonStateSlot(Controller::Buttons visible, C
 }
 
 void ConfigWidgetController::setupProgressValueSlot(double value) {
+    if (sender() && sender() == m_current)
+        m_pageBusy = value >= 0.0 && value <= 1.0;
     if (m_view)
         m_view->setupProgressValue(value);
     if (value == -2.0)

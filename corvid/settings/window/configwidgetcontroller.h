@@ -171,6 +171,8 @@ private:
     bool m_savePending = false;
     bool m_tabChangePending = false;
     bool m_closePending = false;
+    // The page in view reports an operation under way (progress 0 to 1).
+    bool m_pageBusy = false;
     ConfigTab m_pendingTab = ConfigTabSports;
     MonitorDataLoaderThread* m_loader = nullptr;
     QMutex m_mutex;

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,41 @@ TEST(CorvidDialogHeader, CloseAlwaysRejectsAndClosesOnlyWhenAsked) {
         ASSERT_EQ(hidden.size(), 1);
         EXPECT_FALSE(hidden.first().at(0).toBool());
         EXPECT_EQ(dialog->isVisible(), !closeOnReject);
+    }
+}
+
+// The window system's close goes the header button's way where the content
+// decides on closing, and closes the others at once; a close the program
+// asks for itself always closes.
+TEST(CorvidDialogHeader, TheWindowSystemsCloseIsTheHeadersWhereTheContentDecides) {
+    struct Case {
+        bool closeOnReject;
+        bool bySystem;
+        bool closes;
+        int rejected;
+    };
+    const Case cases[] = {{false, true, false, 1}, {true, true, true, 0}, {false, false, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.bySystem ? "system" : "program") << " close, close on reject "
+                                        << c.closeOnReject);
+        auto dialog = dialogTopLevel({{2097152, QStringLiteral("Close")}}, true, c.closeOnReject);
+        auto* content = new ProtocolContent;
+        content->resize(300, 80);
+        dialog->setContent(content);
+        dialogShow(*dialog);
+        QSignalSpy rejected(dialog.get(), &CorvidDialog::SIGNAL_rejected);
+        QSignalSpy closed(dialog.get(), &CorvidDialog::SIGNAL_closed);
+        if (c.bySystem)
+            dialog->windowHandle()->close();
+        else
+            dialog->close();
+        // The header's button is pressed from the event loop.
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(closed.size(), c.closes ? 1 : 0);
+        EXPECT_EQ(dialog->isVisible(), !c.closes);
+        EXPECT_EQ(content->rejected, c.rejected);
+        EXPECT_EQ(rejected.size(), c.rejected);
     }
 }
 
