@@ -42,6 +42,15 @@ void dialogShow(QWidget& widget) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget, 10000));
 }
 
+// Puts a ProtocolContent of 300 x 80 into the frame and shows it.
+ProtocolContent* dialogShowContent(CorvidDialog& dialog) {
+    auto* content = new ProtocolContent;
+    content->resize(300, 80);
+    dialog.setContent(content);
+    dialogShow(dialog);
+    return content;
+}
+
 // Presses at a point of a widget and moves, button held, to a global point.
 void dialogDrag(QWidget* widget, const QPoint& press, const QPoint& globalTarget) {
     QMouseEvent down(QEvent::MouseButtonPress, press, widget->mapToGlobal(press), Qt::LeftButton, Qt::LeftButton,
@@ -95,10 +104,7 @@ TEST(CorvidDialogButtons, CustomButtonsReportTheirPlaceInTheBox) {
     dialog->bottomRow()->addButton(0, QStringLiteral("Second"), QString());
     dialog->bottomRow()->addButton(0, QStringLiteral("Third"), QString());
     dialog->bottomRow()->addButton(0, QStringLiteral("Fourth"), QStringLiteral("tip"));
-    auto* content = new ProtocolContent;
-    content->resize(300, 80);
-    dialog->setContent(content);
-    dialogShow(*dialog);
+    ProtocolContent* content = dialogShowContent(*dialog);
     QSignalSpy accepted(dialog.get(), &CorvidDialog::SIGNAL_accepted);
     const QList<QAbstractButton*> buttons = dialog->bottomRow()->buttonBox()->buttons();
     ASSERT_EQ(buttons.size(), 4);
@@ -152,10 +158,7 @@ TEST(CorvidDialogButtons, DisableAndModifyFromTheContent) {
 TEST(CorvidDialogHeader, CloseAlwaysRejectsAndClosesOnlyWhenAsked) {
     for (const bool closeOnReject : {true, false}) {
         auto dialog = dialogTopLevel({{1024, QStringLiteral("OK")}}, true, closeOnReject);
-        auto* content = new ProtocolContent;
-        content->resize(300, 80);
-        dialog->setContent(content);
-        dialogShow(*dialog);
+        ProtocolContent* content = dialogShowContent(*dialog);
         QSignalSpy rejected(dialog.get(), &CorvidDialog::SIGNAL_rejected);
         QSignalSpy accepted(dialog.get(), &CorvidDialog::SIGNAL_accepted);
         QSignalSpy hidden(dialog->header(), &DockFrame::SIGNAL_show);
@@ -184,10 +187,7 @@ TEST(CorvidDialogHeader, TheWindowSystemsCloseIsTheHeadersWhereTheContentDecides
         SCOPED_TRACE(testing::Message() << (c.bySystem ? "system" : "program") << " close, close on reject "
                                         << c.closeOnReject);
         auto dialog = dialogTopLevel({{2097152, QStringLiteral("Close")}}, true, c.closeOnReject);
-        auto* content = new ProtocolContent;
-        content->resize(300, 80);
-        dialog->setContent(content);
-        dialogShow(*dialog);
+        ProtocolContent* content = dialogShowContent(*dialog);
         QSignalSpy rejected(dialog.get(), &CorvidDialog::SIGNAL_rejected);
         QSignalSpy closed(dialog.get(), &CorvidDialog::SIGNAL_closed);
         if (c.bySystem)
@@ -206,10 +206,7 @@ TEST(CorvidDialogHeader, TheWindowSystemsCloseIsTheHeadersWhereTheContentDecides
 
 TEST(CorvidDialogHeader, ContentSetsTitleAndIconAndClosesTheFrame) {
     auto dialog = dialogTopLevel({{1024, QStringLiteral("OK")}}, true, true);
-    auto* content = new ProtocolContent;
-    content->resize(300, 80);
-    dialog->setContent(content);
-    dialogShow(*dialog);
+    ProtocolContent* content = dialogShowContent(*dialog);
     emit content->SIGNAL_setTitle(QStringLiteral("New title"));
     EXPECT_EQ(dialog->header()->title(), QStringLiteral("New title"));
     QPixmap icon(10, 10);
