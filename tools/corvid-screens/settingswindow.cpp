@@ -86,7 +86,7 @@ void screensWindowBikeDisplay(WristUnitSettingsFrame& frame, const QString& pref
     display->verticalScrollBar()->setValue(display->verticalScrollBar()->maximum());
     save(&frame, prefix + QStringLiteral("display-seven"));
     // Close with the views unsaved asks first; Cancel keeps the window.
-    QTimer::singleShot(0, [&save, prefix] {
+    QTimer::singleShot(0, &frame, [save, prefix] {
         if (auto* question = qobject_cast<MessageBox*>(QApplication::activeModalWidget())) {
             save(question, prefix + QStringLiteral("display-close-question"));
             question->buttons()->button(QDialogButtonBox::Cancel)->click();

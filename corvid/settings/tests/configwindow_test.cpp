@@ -1040,11 +1040,13 @@ class ConfigWindowClosing : public ConfigWindow {
 protected:
     enum class Closer { CloseButton, HeaderButton, WindowSystem };
 
-    void open(HRMLocal* unit) {
+    // Opens the window over the unit, with a transfer unit of that link
+    // type connected.
+    void open(HRMLocal* unit, CorvidGlobals::LinkType::Type transferUnit = CorvidGlobals::LinkType::Ferrule) {
         ASSERT_NE(unit, nullptr);
         initCorvidResources();
         dialog.reset(createWristUnitSettingsDialog());
-        frame = new WristUnitSettingsFrame(unit, CorvidGlobals::LinkType::Ferrule, dialog.get());
+        frame = new WristUnitSettingsFrame(unit, transferUnit, dialog.get());
         dialog->setContent(frame);
         closed = std::make_unique<QSignalSpy>(dialog.get(), &CorvidDialog::SIGNAL_closed);
         dialog->show();
@@ -1270,4 +1272,51 @@ TEST_F(ConfigWindowClosing, CloseDuringThePagesSaveAsksNothingAndWaitsForIt) {
     EXPECT_TRUE(closesAfter(true));
     EXPECT_TRUE(answers.titles.isEmpty());
     EXPECT_EQ(unitViews(finch), 7);
+}
+
+// Yes on Close after the unit went: without its transfer unit the window
+// asks for it, and Discard closes without writing; with the transfer unit
+// there the save waits for the unit to come back, and Close meanwhile asks
+// again, where No closes without writing.
+TEST_F(ConfigWindowClosing, YesAfterTheUnitWentWaitsForItOrIsAnsweredAgain) {
+    struct Case {
+        const char* what;
+        CorvidGlobals::LinkType::Type transferUnit;
+        QList<QDialogButtonBox::StandardButton> answers;
+        QStringList asked;
+        bool closesAtOnce;
+    };
+    const Case cases[] = {
+        {"no transfer unit", CorvidGlobals::LinkType::Ferrule, {QDialogButtonBox::Yes, QDialogButtonBox::Cancel},
+         {"Save changes", "Connect data transfer unit"}, true},
+        {"the unit's transfer unit connected", CorvidGlobals::LinkType::Grommet, {QDialogButtonBox::Yes},
+         {"Save changes"}, false},
+    };
+    std::uint8_t session = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HRMLocal* finch = mountFinch(std::make_shared<orvodsim::FinchDevice>(), session++);
+        ASSERT_NO_FATAL_FAILURE(open(finch, c.transferUnit));
+        const int before = unitViews(finch);
+        DisplayWidget* display = nullptr;
+        ASSERT_NO_FATAL_FAILURE(showBikeDisplay(*frame->configWidget(), *frame->controller(), &display));
+        addViews(display, 7);
+        frame->SLOT_disconnected(finch);
+        ASSERT_TRUE(frame->controller()->hasNoDevice());
+
+        ConfigWindowAnswers answers(c.answers);
+        close(Closer::CloseButton);
+        EXPECT_EQ(answers.titles, c.asked);
+        EXPECT_EQ(closesAfter(c.closesAtOnce), c.closesAtOnce);
+        if (!c.closesAtOnce) {
+            EXPECT_EQ(frame->configWidget()->stateMessage()->text(), "Re-establishing connection...");
+            EXPECT_TRUE(frame->controller()->isClosePending());
+            ConfigWindowAnswers again({QDialogButtonBox::No});
+            close(Closer::HeaderButton);
+            EXPECT_EQ(again.titles, QStringList{"Save changes"});
+            EXPECT_TRUE(closesAfter(true));
+        }
+        EXPECT_EQ(unitViews(finch), before);
+        dialog.reset();
+    }
 }

@@ -250,8 +250,8 @@ bool ConfigWidgetController::mayClose() {
         return !m_closePending;
     if (isLoading())
         return true;
-    // Waiting for the device to save for closing, the person may answer
-    // again.
+    // A close whose save still waits for the device (nothing is written
+    // yet) may be answered again.
     m_closePending = false;
     return leaveCurrentPage(true, ConfigTabSports);
 }
