@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -208,6 +209,14 @@ void CorvidDialog::mousePressEvent(QMouseEvent* /*event*/) {
 }
 
 void CorvidDialog::closeEvent(QCloseEvent* event) {
+    // The window system's close of a frame whose content decides on closing
+    // goes the header's close button's way, so that the content can ask
+    // about unsaved work first; the content closes the frame itself.
+    if (event->spontaneous() && !m_closeOnReject && m_header && declares("SLOT_rejected()", false)) {
+        event->ignore();
+        QMetaObject::invokeMethod(m_header->closeButton(), "click", Qt::QueuedConnection);
+        return;
+    }
     emit SIGNAL_closed();
     QWidget::closeEvent(event);
 }

@@ -5,7 +5,9 @@
 // names the content declares:
 //   SIGNAL_sizeChanged()          content -> frame resizes
 //   SIGNAL_setIcon(QPixmap), SIGNAL_setTitle(QString)  -> header
-//   SLOT_rejected(), SLOT_accepted()   <- header close / bottom row
+//   SLOT_rejected(), SLOT_accepted()   <- header close / bottom row (a frame
+//                                 that does not close on reject takes the
+//                                 window system's close as its header's)
 //   SIGNAL_close()                content closes the frame
 //   SLOT_button1..3Clicked()      <- custom buttons by position
 //   SIGNAL_disableButton(QDialogButtonBox::StandardButton,bool),

@@ -25,8 +25,11 @@
 #include "corvid/settings/window/configwidget.h"
 #include "corvid/settings/window/configwidgetcontroller.h"
 #include "corvid/settings/window/wristunitsettingsframe.h"
+#include "corvid/ui/messagebox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDeadlineTimer>
 #include <QList>
 #include <QListWidget>
@@ -34,6 +37,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,6 +85,14 @@ void screensWindowBikeDisplay(WristUnitSettingsFrame& frame, const QString& pref
     QCoreApplication::processEvents();
     display->verticalScrollBar()->setValue(display->verticalScrollBar()->maximum());
     save(&frame, prefix + QStringLiteral("display-seven"));
+    // Close with the views unsaved asks first; Cancel keeps the window.
+    QTimer::singleShot(0, &frame, [save, prefix] {
+        if (auto* question = qobject_cast<MessageBox*>(QApplication::activeModalWidget())) {
+            save(question, prefix + QStringLiteral("display-close-question"));
+            question->buttons()->button(QDialogButtonBox::Cancel)->click();
+        }
+    });
+    frame.SLOT_rejected();
     window->cancelButton()->click();
 }
 

@@ -2,7 +2,8 @@
 // simulator: the simulator's Finch and Heron, the demo's Plover and Avocet,
 // and kit units that report themselves as "Plover" and "Ibis"; the widget's
 // own display rules; the loading texts, a failing exchange, rebinding, the
-// tab question, saves without a device and closing while a load runs.
+// tab question, saves without a device, closing while a load runs, and
+// closing the window as the program hosts it with unsaved changes.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/presence/hrmlocal.h"
@@ -20,9 +21,15 @@
 #include "corvid/settings/framework/model.h"
 #include "corvid/settings/logo/logodata.h"
 #include "corvid/settings/logo/logomodel.h"
+#include "corvid/settings/sport/displaysettingswidget.h"
+#include "corvid/settings/sport/sportlistdata.h"
+#include "corvid/settings/sport/sportlistmodel.h"
+#include "corvid/settings/sport/sportlistwidget.h"
+#include "corvid/settings/sport/sporteditwidget.h"
 #include "corvid/settings/sport/sportscontroller.h"
 #include "corvid/settings/sport/sportswidget.h"
 #include "corvid/settings/training/trainingdatawidget.h"
+#include "corvid/settings/sport/trainingviewwidget.h"
 #include "corvid/settings/widgets/custompushbutton.h"
 #include "corvid/settings/tests/settingstestkit.h"
 #include "corvid/settings/tests/testpage.h"
@@ -31,11 +38,16 @@
 #include "corvid/settings/window/configwidget.h"
 #include "corvid/settings/window/configwidgetcontroller.h"
 #include "corvid/settings/window/configwidgetmodel.h"
+#include "corvid/settings/window/wristunitsettingsframe.h"
 #include "corvid/ui/bottomframe.h"
 #include "corvid/ui/corviddialog.h"
+#include "corvid/ui/dockframe.h"
 #include "corvid/ui/corvidmovie.h"
+#include "corvid/ui/maindialogs.h"
+#include "corvid/ui/messagebox.h"
 #include "corvid/ui/resources.h"
 #include "corvid/ui/tools.h"
+#include "corvid/ui/windowheader.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/heronfile.h"
@@ -45,6 +57,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QColor>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -67,6 +80,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -113,8 +127,8 @@ QStringList configWindowTabTexts(const QTabWidget* tabs) {
     return texts;
 }
 
-// Presses, in each popup frame that shows up, the button of the next
-// answer, and keeps the titles asked.
+// Presses, in each popup frame or question box that shows up, the button
+// of the next answer, and keeps the titles and texts asked.
 class ConfigWindowAnswers : public QObject {
 public:
     explicit ConfigWindowAnswers(QList<QDialogButtonBox::StandardButton> answers) : m_answers(std::move(answers)) {
@@ -131,6 +145,18 @@ private:
         if (m_answers.isEmpty())
             return;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<MessageBox*>(widget)) {
+                QAbstractButton* button = box->buttons()->button(m_answers.front());
+                if (!box->isVisible() || !button)
+                    continue;
+                m_answers.removeFirst();
+                titles << box->header()->titleLabel()->text();
+                texts << box->label()->text();
+                button->click();
+                if (afterAnswer)
+                    afterAnswer();
+                return;
+            }
             auto* dialog = qobject_cast<CorvidDialog*>(widget);
             if (!dialog || !dialog->isVisible())
                 continue;
@@ -398,9 +424,11 @@ protected:
         });
     }
 
-    HRMLocal* mountFinch() {
-        auto finch = std::make_shared<orvodsim::FinchDevice>();
-        return service.mountShared(finch, 1, 6, 1, {0x0f, 0x01}, finch->attachment(kConfigWindowFinchRelease));
+    // The Finch as unit `session`.
+    HRMLocal* mountFinch(std::shared_ptr<orvodsim::FinchDevice> finch = std::make_shared<orvodsim::FinchDevice>(),
+                         std::uint8_t session = 1) {
+        return service.mountShared(finch, 1, 6, session, {0x0f, session},
+                                   finch->attachment(kConfigWindowFinchRelease));
     }
     // The simulator's Heron with one exercise.
     HRMLocal* mountHeron() {
@@ -429,13 +457,27 @@ protected:
         widget.setStyleSheet(QString::fromUtf8(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
         widget.show();
         bindAndLoad(finch, "F1");
-        controller.changeTabsController(ConfigTabEquipment);
-        EquipmentsWidget* page = widget.equipmentPage();
+        ASSERT_NO_FATAL_FAILURE(showBikeDisplay(widget, controller, display));
+    }
+    // Brings the first bike's Display tab of a window loaded over the Finch
+    // into view.
+    static void showBikeDisplay(ConfigWidget& window, ConfigWidgetController& windowController,
+                                DisplayWidget** display) {
+        windowController.changeTabsController(ConfigTabEquipment);
+        EquipmentsWidget* page = window.equipmentPage();
         ASSERT_FALSE(page->listWidget()->items().isEmpty());
         page->listWidget()->items().at(0)->pushButton()->click();
         page->editWidget()->setCurrentIndex(1);
         *display = page->editWidget()->displayPage();
         ASSERT_TRUE((*display)->isVisible());
+    }
+    // Adds views through the add cell, as a person would, up to `views`.
+    static void addViews(DisplayWidget* display, int views) {
+        for (int i = 0; i < views; ++i) {
+            TrainingViewWidgetExt* cell = display->editors().at(i);
+            if (cell->statesWidget()->currentIndex() == 1 && !cell->isHidden())
+                cell->addButton()->click();
+        }
     }
 
     SyncKit::Service service;
@@ -531,14 +573,6 @@ TEST_F(ConfigWindow, TheBikeDisplayTabShowsItsCellsWholeInsideTheWindow) {
     const auto placeIn = [](const QWidget* child, const QWidget* ancestor) {
         return QRect(child->mapTo(ancestor, QPoint()), child->size());
     };
-    // Adds views through the add cell, as a person would.
-    const auto grow = [display](int views) {
-        for (int i = 0; i < views; ++i) {
-            TrainingViewWidgetExt* cell = display->editors().at(i);
-            if (cell->statesWidget()->currentIndex() == 1 && !cell->isHidden())
-                cell->addButton()->click();
-        }
-    };
     struct Case {
         int views;
         int row;  // the first row in sight
@@ -546,7 +580,7 @@ TEST_F(ConfigWindow, TheBikeDisplayTabShowsItsCellsWholeInsideTheWindow) {
     const Case cases[] = {{2, 0}, {7, 0}, {7, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.views << " views from row " << c.row);
-        grow(c.views);
+        addViews(display, c.views);
         QCoreApplication::processEvents();
         display->verticalScrollBar()->setValue(c.row);
         QCoreApplication::processEvents();
@@ -925,9 +959,16 @@ public:
     explicit ConfigWindowGate(std::shared_ptr<orvodsim::Device> device) : m_device(std::move(device)) {}
     orvodsim::Record answer(orvodsim::Record const& request) override {
         std::unique_lock<std::mutex> hold(m_lock);
+        ++m_waiting;
         m_changed.wait(hold, [this] { return m_open; });
+        --m_waiting;
         hold.unlock();
         return m_device->answer(request);
+    }
+    // Whether a request waits for the gate to open.
+    bool holding() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_waiting > 0;
     }
     std::chrono::milliseconds latency() const override { return m_device->latency(); }
     void setOpen(bool open) {
@@ -941,6 +982,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     bool m_open = true;
+    int m_waiting = 0;
 };
 
 } // namespace
@@ -988,4 +1030,293 @@ TEST_F(ConfigWindow, AClickWhileLoadingShowsThatTheWindowLoads) {
     QTest::mouseClick(navigation->viewport(), Qt::LeftButton, Qt::NoModifier, equipment.center());
     QCoreApplication::processEvents();
     EXPECT_EQ(widget.contentPageWidget()->currentIndex(), ConfigPageEquipment);
+}
+
+// The window as the program shows it: the host frame inside the popup frame
+// the program opens for it, closed through that frame's Close button, its
+// header's close button or the window system, with what the unit holds
+// read back afterwards.
+class ConfigWindowClosing : public ConfigWindow {
+protected:
+    enum class Closer { CloseButton, HeaderButton, WindowSystem };
+
+    // Opens the window over the unit, with a transfer unit of that link
+    // type connected.
+    void open(HRMLocal* unit, CorvidGlobals::LinkType::Type transferUnit = CorvidGlobals::LinkType::Ferrule) {
+        ASSERT_NE(unit, nullptr);
+        initCorvidResources();
+        dialog.reset(createWristUnitSettingsDialog());
+        frame = new WristUnitSettingsFrame(unit, transferUnit, dialog.get());
+        dialog->setContent(frame);
+        closed = std::make_unique<QSignalSpy>(dialog.get(), &CorvidDialog::SIGNAL_closed);
+        dialog->show();
+        ASSERT_TRUE(configWindowWaitFor([this] { return !frame->controller()->isLoading(); }));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(frame->controller()->isLoaded());
+    }
+    // Presses the closer; the window system's close arrives as the
+    // platform sends it.
+    void close(Closer closer) {
+        switch (closer) {
+        case Closer::CloseButton:
+            dialog->bottomRow()->buttonBox()->button(QDialogButtonBox::Close)->click();
+            break;
+        case Closer::HeaderButton:
+            dialog->header()->closeButton()->click();
+            break;
+        case Closer::WindowSystem:
+            ASSERT_NE(dialog->windowHandle(), nullptr);
+            dialog->windowHandle()->close();
+            break;
+        }
+    }
+    // Waits until the window closed, or, when it is to stay, until what
+    // its closing posted has run.
+    bool closesAfter(bool expected) {
+        if (expected)
+            return configWindowWaitFor([this] { return closed->count() == 1; }) && !dialog->isVisible();
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return closed->count() != 0 || !dialog->isVisible();
+    }
+    // The Finch's first bike's views, as the unit holds them.
+    static int unitViews(HRMLocal* finch) {
+        DisplayModel fresh;
+        fresh.setMonitor(finch->monitor());
+        if (fresh.load() != 0)
+            return -1;
+        const auto* data = qobject_cast<const DisplayData*>(fresh.data());
+        return data->bikes.isEmpty() ? -1 : data->bikes.at(0).views.size();
+    }
+    int windowViews() const {
+        const auto* data = qobject_cast<const DisplayData*>(frame->controller()->displayModel()->data());
+        return data->bikes.at(0).views.size();
+    }
+
+    std::unique_ptr<CorvidDialog> dialog;
+    WristUnitSettingsFrame* frame = nullptr;
+    std::unique_ptr<QSignalSpy> closed;
+};
+
+// Views added on the Finch's bike Display tab, then the window closed: the
+// question of leaving the page comes first, and each answer leaves the unit
+// and the window as it says.
+TEST_F(ConfigWindowClosing, UnsavedBikeViewsAreAskedAboutAndEachAnswerHolds) {
+    const QString leave = "Do you want to save settings while leaving this tab?\n"
+                          "Click Yes to save or No to discard changes.\n"
+                          "Click Cancel to continue editing this tab.";
+    struct Case {
+        const char* what;
+        Closer closer;
+        QDialogButtonBox::StandardButton answer;
+        bool closes;
+        bool written;
+    };
+    const Case cases[] = {
+        {"Yes on Close saves, then closes", Closer::CloseButton, QDialogButtonBox::Yes, true, true},
+        {"No on the header's button closes without writing", Closer::HeaderButton, QDialogButtonBox::No, true,
+         false},
+        {"Cancel on Close keeps the window and its changes", Closer::CloseButton, QDialogButtonBox::Cancel, false,
+         false},
+        {"the window system's close asks the same", Closer::WindowSystem, QDialogButtonBox::No, true, false},
+    };
+    std::uint8_t session = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HRMLocal* finch = mountFinch(std::make_shared<orvodsim::FinchDevice>(), session++);
+        ASSERT_NO_FATAL_FAILURE(open(finch));
+        const int before = unitViews(finch);
+        ASSERT_GE(before, 1);
+        ASSERT_LT(before, 7);
+        DisplayWidget* display = nullptr;
+        ASSERT_NO_FATAL_FAILURE(showBikeDisplay(*frame->configWidget(), *frame->controller(), &display));
+        addViews(display, 7);
+        ASSERT_EQ(windowViews(), 7);
+        ASSERT_TRUE(frame->configWidget()->saveButton()->isEnabled());
+
+        ConfigWindowAnswers answers({c.answer});
+        ASSERT_NO_FATAL_FAILURE(close(c.closer));
+        ASSERT_TRUE(configWindowWaitFor([&answers] { return answers.titles.size() == 1; }));
+        EXPECT_EQ(answers.titles, QStringList{"Save changes"});
+        EXPECT_EQ(answers.texts.value(0), leave);
+        EXPECT_EQ(closesAfter(c.closes), c.closes);
+        EXPECT_EQ(unitViews(finch), c.written ? 7 : before);
+        if (!c.closes) {
+            // As it was: the bike's tab with the added views, still to save.
+            EXPECT_TRUE(display->isVisible());
+            EXPECT_EQ(windowViews(), 7);
+            EXPECT_TRUE(frame->controller()->currentController()->isModified());
+            EXPECT_TRUE(frame->configWidget()->saveButton()->isEnabled());
+        }
+        dialog.reset();
+    }
+}
+
+// A view ticked on a Heron sport's Display tab, saved by Yes on Close.
+TEST_F(ConfigWindowClosing, YesOnCloseWritesAHeronSportsTickedView) {
+    ASSERT_NO_FATAL_FAILURE(open(mountHeron()));
+    SportsWidget* page = frame->configWidget()->sportsPage();
+    ASSERT_EQ(frame->controller()->currentController(),
+              static_cast<Controller*>(frame->controller()->sportsController()));
+    ASSERT_FALSE(page->sportListWidget()->shownButtons().isEmpty());
+    page->sportListWidget()->shownButtons().at(0)->click();
+    ASSERT_EQ(page->currentPage(), 1);
+    SportEditWidget* edit = page->sportEditWidget();
+    edit->tabWidget()->setCurrentWidget(edit->displaySettingsWidget()->parentWidget());
+    // The first view the person can switch.
+    int view = -1;
+    for (int i = 0; i < edit->displaySettingsWidget()->editors().size() && view < 0; ++i) {
+        QCheckBox* box = edit->displaySettingsWidget()->editors().at(i)->enabledCheckBox();
+        if (box->isVisible() && box->isEnabled())
+            view = i;
+    }
+    ASSERT_GE(view, 0);
+    QCheckBox* box = edit->displaySettingsWidget()->editors().at(view)->enabledCheckBox();
+    const bool ticked = !box->isChecked();
+    box->click();
+    ASSERT_TRUE(frame->controller()->currentController()->isModified());
+
+    ConfigWindowAnswers answers({QDialogButtonBox::Yes});
+    close(Closer::CloseButton);
+    EXPECT_EQ(answers.titles, QStringList{"Save changes"});
+    EXPECT_TRUE(closesAfter(true));
+
+    SportListModel fresh;
+    fresh.setMonitor(frame->hrm()->monitor());
+    ASSERT_EQ(fresh.load(), 0);
+    const auto* sports = qobject_cast<const SportListData*>(fresh.data());
+    ASSERT_FALSE(sports->profiles.isEmpty());
+    ASSERT_GT(sports->profiles.at(0).displaySettings.views.size(), view);
+    EXPECT_EQ(sports->profiles.at(0).displaySettings.views.at(view).enabled, ticked);
+}
+
+// Yes whose save fails keeps the window open with the page's message and
+// the changes; a later Close asks again, and No then closes without a
+// second write.
+TEST_F(ConfigWindowClosing, AFailedSaveOnYesKeepsTheWindowOpen) {
+    auto device = std::make_shared<orvodsim::FinchDevice>();
+    HRMLocal* finch = mountFinch(device);
+    ASSERT_NO_FATAL_FAILURE(open(finch));
+    const int before = unitViews(finch);
+    DisplayWidget* display = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showBikeDisplay(*frame->configWidget(), *frame->controller(), &display));
+    addViews(display, 7);
+    ASSERT_EQ(windowViews(), 7);
+
+    device->failRequest(1);
+    {
+        ConfigWindowAnswers answers({QDialogButtonBox::Yes});
+        close(Closer::CloseButton);
+        ASSERT_EQ(answers.titles.size(), 1);
+    }
+    ConfigWidget* window = frame->configWidget();
+    ASSERT_TRUE(configWindowWaitFor([window] { return window->stateMessage()->text() == "Failed to save equipment"; }));
+    EXPECT_FALSE(closesAfter(false));
+    EXPECT_FALSE(frame->controller()->isClosePending());
+    EXPECT_TRUE(window->stateMessage()->isVisible());
+    EXPECT_TRUE(display->isVisible());
+    EXPECT_EQ(windowViews(), 7);
+    EXPECT_TRUE(window->saveButton()->isEnabled());
+    EXPECT_EQ(unitViews(finch), before);
+
+    const std::size_t requests = device->log().size();
+    ConfigWindowAnswers answers({QDialogButtonBox::No});
+    close(Closer::HeaderButton);
+    EXPECT_EQ(answers.titles, QStringList{"Save changes"});
+    EXPECT_TRUE(closesAfter(true));
+    EXPECT_EQ(device->log().size(), requests);
+    EXPECT_EQ(unitViews(finch), before);
+}
+
+// Nothing changed, or the changes undone by the page's Cancel: Close closes
+// at once, without a question.
+TEST_F(ConfigWindowClosing, WithNothingToSaveCloseAsksNothing) {
+    for (bool undone : {false, true}) {
+        SCOPED_TRACE(undone ? "changes undone" : "nothing changed");
+        HRMLocal* finch = mountFinch(std::make_shared<orvodsim::FinchDevice>(), undone ? 31 : 30);
+        ASSERT_NO_FATAL_FAILURE(open(finch));
+        if (undone) {
+            DisplayWidget* display = nullptr;
+            ASSERT_NO_FATAL_FAILURE(showBikeDisplay(*frame->configWidget(), *frame->controller(), &display));
+            addViews(display, 7);
+            frame->configWidget()->cancelButton()->click();
+        }
+        ConfigWindowAnswers answers({QDialogButtonBox::Yes});
+        close(Closer::CloseButton);
+        EXPECT_TRUE(closesAfter(true));
+        EXPECT_TRUE(answers.titles.isEmpty());
+        dialog.reset();
+    }
+}
+
+// Close while the page's own Save writes: no question, whose No would
+// revert the models being written; the window waits, disabled, for the
+// write to end and closes, and the unit holds what was saved.
+TEST_F(ConfigWindowClosing, CloseDuringThePagesSaveAsksNothingAndWaitsForIt) {
+    auto gate = std::make_shared<ConfigWindowGate>(std::make_shared<orvodsim::FinchDevice>());
+    HRMLocal* finch =
+        service.mountShared(gate, 1, 6, 40, {0x0f, 40}, orvodsim::FinchDevice().attachment(kConfigWindowFinchRelease));
+    ASSERT_NO_FATAL_FAILURE(open(finch));
+    DisplayWidget* display = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showBikeDisplay(*frame->configWidget(), *frame->controller(), &display));
+    addViews(display, 7);
+
+    gate->setOpen(false);
+    frame->configWidget()->saveButton()->click();
+    ASSERT_TRUE(configWindowWaitFor([&gate] { return gate->holding(); }));
+    ConfigWindowAnswers answers({QDialogButtonBox::No});
+    close(Closer::CloseButton);
+    EXPECT_FALSE(closesAfter(false));
+    EXPECT_FALSE(dialog->isEnabled());
+    gate->setOpen(true);
+    EXPECT_TRUE(closesAfter(true));
+    EXPECT_TRUE(answers.titles.isEmpty());
+    EXPECT_EQ(unitViews(finch), 7);
+}
+
+// Yes on Close after the unit went: without its transfer unit the window
+// asks for it, and Discard closes without writing; with the transfer unit
+// there the save waits for the unit to come back, and Close meanwhile asks
+// again, where No closes without writing.
+TEST_F(ConfigWindowClosing, YesAfterTheUnitWentWaitsForItOrIsAnsweredAgain) {
+    struct Case {
+        const char* what;
+        CorvidGlobals::LinkType::Type transferUnit;
+        QList<QDialogButtonBox::StandardButton> answers;
+        QStringList asked;
+        bool closesAtOnce;
+    };
+    const Case cases[] = {
+        {"no transfer unit", CorvidGlobals::LinkType::Ferrule, {QDialogButtonBox::Yes, QDialogButtonBox::Cancel},
+         {"Save changes", "Connect data transfer unit"}, true},
+        {"the unit's transfer unit connected", CorvidGlobals::LinkType::Grommet, {QDialogButtonBox::Yes},
+         {"Save changes"}, false},
+    };
+    std::uint8_t session = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HRMLocal* finch = mountFinch(std::make_shared<orvodsim::FinchDevice>(), session++);
+        ASSERT_NO_FATAL_FAILURE(open(finch, c.transferUnit));
+        const int before = unitViews(finch);
+        DisplayWidget* display = nullptr;
+        ASSERT_NO_FATAL_FAILURE(showBikeDisplay(*frame->configWidget(), *frame->controller(), &display));
+        addViews(display, 7);
+        frame->SLOT_disconnected(finch);
+        ASSERT_TRUE(frame->controller()->hasNoDevice());
+
+        ConfigWindowAnswers answers(c.answers);
+        close(Closer::CloseButton);
+        EXPECT_EQ(answers.titles, c.asked);
+        EXPECT_EQ(closesAfter(c.closesAtOnce), c.closesAtOnce);
+        if (!c.closesAtOnce) {
+            EXPECT_EQ(frame->configWidget()->stateMessage()->text(), "Re-establishing connection...");
+            EXPECT_TRUE(frame->controller()->isClosePending());
+            ConfigWindowAnswers again({QDialogButtonBox::No});
+            close(Closer::HeaderButton);
+            EXPECT_EQ(again.titles, QStringList{"Save changes"});
+            EXPECT_TRUE(closesAfter(true));
+        }
+        EXPECT_EQ(unitViews(finch), before);
+        dialog.reset();
+    }
 }

@@ -36,6 +36,7 @@
 #include "corvid/ui/messagebox.h"
 
 #include <QDialogButtonBox>
+#include <QMetaObject>
 #include <QMutexLocker>
 
 namespace {
@@ -215,23 +216,51 @@ int ConfigWidgetController::askSaveOnLeave() {
     return m_leaveQuestion(m_view, tr("Save changes"), text);
 }
 
+bool ConfigWidgetController::leaveCurrentPage(bool closing, ConfigTab tab) {
+    if (!m_current || !m_current->isModified())
+        return true;
+    if (!m_current->validate())
+        return false;
+    const int answer = askSaveOnLeave();
+    if (answer == QDialogButtonBox::Yes) {
+        // Recorded before the save starts: a page that saves at once
+        // reports its end inside the call.
+        if (closing) {
+            m_closePending = true;
+        } else {
+            m_tabChangePending = true;
+            m_pendingTab = tab;
+        }
+        buttonClickedSaveSlot();
+        return false;
+    }
+    if (answer == QDialogButtonBox::No) {
+        buttonClickedCancelSlot();
+        return true;
+    }
+    return false;
+}
+
+bool ConfigWidgetController::mayClose() {
+    // While a load or an operation of the page runs, its models are being
+    // read or written: no question, whose No would revert them meanwhile.
+    // A save for closing closes once it succeeded; anything else is stopped
+    // or waited for by closeApplication().
+    if (m_pageBusy)
+        return !m_closePending;
+    if (isLoading())
+        return true;
+    // A close whose save still waits for the device (nothing is written
+    // yet) may be answered again.
+    m_closePending = false;
+    return leaveCurrentPage(true, ConfigTabSports);
+}
+
 void ConfigWidgetController::changeTabsController(ConfigTab tab, bool force) {
     if (!force && tab == currentTab())
         return;
-    if (m_current && m_current->isModified()) {
-        if (!m_current->validate())
-            return;
-        const int answer = askSaveOnLeave();
-        if (answer == QDialogButtonBox::Yes) {
-            m_tabChangePending = true;
-            m_pendingTab = tab;
-            buttonClickedSaveSlot();
-        } else if (answer == QDialogButtonBox::No) {
-            buttonClickedCancelSlot();
-            changeTabsController(tab, false);
-        }
+    if (!leaveCurrentPage(false, tab))
         return;
-    }
     emit setupProgressValue(-1.0);
     setupProgressMessageSlot(QString());
     switch (tab) {
@@ -262,6 +291,15 @@ void ConfigWidgetController::changeTabsController(ConfigTab tab, bool force) {
 }
 
 void ConfigWidgetController::runPendingTabChange() {
+    if (m_closePending) {
+        m_closePending = false;
+        m_tabChangePending = false;
+        // The page that reported its end is still on the stack, and its
+        // save thread is reaped after the report: closing goes on from the
+        // event loop, where closeApplication() finds no save running.
+        QMetaObject::invokeMethod(this, "tryToCloseApplication", Qt::QueuedConnection);
+        return;
+    }
     if (!m_tabChangePending)
         return;
     m_tabChangePending = false;
@@ -352,6 +390,9 @@ void ConfigWidgetController::bindDevice(Orvo::Monitor::Abstract* monitor, const 
         return;
     }
     m_savePending = false;
+    // Another unit's settings replace the page's: nothing is saved, so
+    // nothing closes the window for it.
+    m_closePending = false;
     m_identifier = identifier;
     m_configModel->setIdentifier(identifier);
 
@@ -462,10 +503,16 @@ void ConfigWidgetController::setupButtonStateSlot(Controller::Buttons visible, C
 }
 
 void ConfigWidgetController::setupProgressValueSlot(double value) {
+    if (sender() && sender() == m_current)
+        m_pageBusy = value >= 0.0 && value <= 1.0;
     if (m_view)
         m_view->setupProgressValue(value);
     if (value == -2.0)
         runPendingTabChange();
+    // A failed save keeps the window open with the page's message; a later
+    // Save of the page must not close it.
+    else if (value == -3.0)
+        m_closePending = false;
 }
 
 void ConfigWidgetController::setupProgressMessageSlot(QString message) {

@@ -83,10 +83,19 @@ public:
     bool isLoaded() const { return m_loaded; }
     bool isSavePending() const { return m_savePending; }
     bool isTabChangePending() const { return m_tabChangePending; }
+    bool isClosePending() const { return m_closePending; }
     bool isClosing() const { return m_closing; }
     bool hasNoDevice() const { return m_noDevice; }
 
     void setLeaveQuestion(LeaveQuestion question) { m_leaveQuestion = std::move(question); }
+
+    // A person's request to close the window. Unsaved changes on the page
+    // in view get the question of leaving the page: No discards them, Yes
+    // saves them and closes once the save succeeded (a failed save keeps
+    // the window open), Cancel stays. True when closing may go on now
+    // (closeApplication() next), false while the window stays or its
+    // closing waits for the save.
+    bool mayClose();
 
 signals:
     void changePageTitle(QString title);
@@ -128,6 +137,10 @@ private:
                     CorvidGlobals::LinkType::Type type);
     void makeCurrent(Controller* controller, ConfigPage page);
     int askSaveOnLeave();
+    // Asks before the page in view is left with unsaved changes, for
+    // closing or for `tab`; true when it may be left now. Yes records where
+    // the person goes and saves: the move follows the save's success.
+    bool leaveCurrentPage(bool closing, ConfigTab tab);
     void runPendingTabChange();
     ConfigTab currentTab() const;
 
@@ -157,6 +170,9 @@ private:
     bool m_noDevice = true;
     bool m_savePending = false;
     bool m_tabChangePending = false;
+    bool m_closePending = false;
+    // The page in view reports an operation under way (progress 0 to 1).
+    bool m_pageBusy = false;
     ConfigTab m_pendingTab = ConfigTabSports;
     MonitorDataLoaderThread* m_loader = nullptr;
     QMutex m_mutex;

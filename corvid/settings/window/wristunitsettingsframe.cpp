@@ -230,6 +230,10 @@ void WristUnitSettingsFrame::SLOT_rejected() {
         SLOT_closeWristUnitSettingsDialog();
         return;
     }
+    // Unsaved changes are asked about first; a save for closing ends in
+    // the controller's own closeApplication().
+    if (!m_controller->mayClose())
+        return;
     if (!m_controller->closeApplication()) {
         if (QWidget* dialog = parentWidget())
             dialog->setEnabled(false);

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,15 @@ QPushButton* dialogButton(CorvidDialog& dialog, int id) {
 void dialogShow(QWidget& widget) {
     widget.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget, 10000));
+}
+
+// Puts a ProtocolContent of 300 x 80 into the frame and shows it.
+ProtocolContent* dialogShowContent(CorvidDialog& dialog) {
+    auto* content = new ProtocolContent;
+    content->resize(300, 80);
+    dialog.setContent(content);
+    dialogShow(dialog);
+    return content;
 }
 
 // Presses at a point of a widget and moves, button held, to a global point.
@@ -94,10 +104,7 @@ TEST(CorvidDialogButtons, CustomButtonsReportTheirPlaceInTheBox) {
     dialog->bottomRow()->addButton(0, QStringLiteral("Second"), QString());
     dialog->bottomRow()->addButton(0, QStringLiteral("Third"), QString());
     dialog->bottomRow()->addButton(0, QStringLiteral("Fourth"), QStringLiteral("tip"));
-    auto* content = new ProtocolContent;
-    content->resize(300, 80);
-    dialog->setContent(content);
-    dialogShow(*dialog);
+    ProtocolContent* content = dialogShowContent(*dialog);
     QSignalSpy accepted(dialog.get(), &CorvidDialog::SIGNAL_accepted);
     const QList<QAbstractButton*> buttons = dialog->bottomRow()->buttonBox()->buttons();
     ASSERT_EQ(buttons.size(), 4);
@@ -151,10 +158,7 @@ TEST(CorvidDialogButtons, DisableAndModifyFromTheContent) {
 TEST(CorvidDialogHeader, CloseAlwaysRejectsAndClosesOnlyWhenAsked) {
     for (const bool closeOnReject : {true, false}) {
         auto dialog = dialogTopLevel({{1024, QStringLiteral("OK")}}, true, closeOnReject);
-        auto* content = new ProtocolContent;
-        content->resize(300, 80);
-        dialog->setContent(content);
-        dialogShow(*dialog);
+        ProtocolContent* content = dialogShowContent(*dialog);
         QSignalSpy rejected(dialog.get(), &CorvidDialog::SIGNAL_rejected);
         QSignalSpy accepted(dialog.get(), &CorvidDialog::SIGNAL_accepted);
         QSignalSpy hidden(dialog->header(), &DockFrame::SIGNAL_show);
@@ -168,12 +172,41 @@ TEST(CorvidDialogHeader, CloseAlwaysRejectsAndClosesOnlyWhenAsked) {
     }
 }
 
+// The window system's close goes the header button's way where the content
+// decides on closing, and closes the others at once; a close the program
+// asks for itself always closes.
+TEST(CorvidDialogHeader, TheWindowSystemsCloseIsTheHeadersWhereTheContentDecides) {
+    struct Case {
+        bool closeOnReject;
+        bool bySystem;
+        bool closes;
+        int rejected;
+    };
+    const Case cases[] = {{false, true, false, 1}, {true, true, true, 0}, {false, false, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.bySystem ? "system" : "program") << " close, close on reject "
+                                        << c.closeOnReject);
+        auto dialog = dialogTopLevel({{2097152, QStringLiteral("Close")}}, true, c.closeOnReject);
+        ProtocolContent* content = dialogShowContent(*dialog);
+        QSignalSpy rejected(dialog.get(), &CorvidDialog::SIGNAL_rejected);
+        QSignalSpy closed(dialog.get(), &CorvidDialog::SIGNAL_closed);
+        if (c.bySystem)
+            dialog->windowHandle()->close();
+        else
+            dialog->close();
+        // The header's button is pressed from the event loop.
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(closed.size(), c.closes ? 1 : 0);
+        EXPECT_EQ(dialog->isVisible(), !c.closes);
+        EXPECT_EQ(content->rejected, c.rejected);
+        EXPECT_EQ(rejected.size(), c.rejected);
+    }
+}
+
 TEST(CorvidDialogHeader, ContentSetsTitleAndIconAndClosesTheFrame) {
     auto dialog = dialogTopLevel({{1024, QStringLiteral("OK")}}, true, true);
-    auto* content = new ProtocolContent;
-    content->resize(300, 80);
-    dialog->setContent(content);
-    dialogShow(*dialog);
+    ProtocolContent* content = dialogShowContent(*dialog);
     emit content->SIGNAL_setTitle(QStringLiteral("New title"));
     EXPECT_EQ(dialog->header()->title(), QStringLiteral("New title"));
     QPixmap icon(10, 10);
