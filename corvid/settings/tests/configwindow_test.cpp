@@ -427,15 +427,19 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The window shown in its own look, bound to the unit and loaded.
+    void showInItsLook(HRMLocal* unit, const QString& identifier) {
+        initCorvidResources();
+        ASSERT_NE(unit, nullptr);
+        widget.setStyleSheet(QString::fromUtf8(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
+        widget.show();
+        bindAndLoad(unit, identifier);
+    }
+
     // The window in its own look over the Finch, on its first bike's
     // Display tab.
     void openFinchBikeDisplay(DisplayWidget** display) {
-        initCorvidResources();
-        HRMLocal* finch = mountFinch();
-        ASSERT_NE(finch, nullptr);
-        widget.setStyleSheet(QString::fromUtf8(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
-        widget.show();
-        bindAndLoad(finch, "F1");
+        ASSERT_NO_FATAL_FAILURE(showInItsLook(mountFinch(), "F1"));
         controller.changeTabsController(ConfigTabEquipment);
         EquipmentsWidget* page = widget.equipmentPage();
         ASSERT_FALSE(page->listWidget()->items().isEmpty());
@@ -635,14 +639,9 @@ TEST_F(ConfigWindow, TheBikeDisplayTabsDeleteCornerTurnsRedWhenPointedAtOrPresse
 // The Heron's sport display tab inside the window: the tab fits the
 // window's page, the text, the row numbers and the unit's picture stand in
 // a band above the six views, and each view's cell is whole, apart from the
-// others and wide enough for its drop-downs.
+// others, its drop-downs inside it.
 TEST_F(ConfigWindow, TheSportDisplayTabShowsItsCellsWholeInsideTheWindow) {
-    initCorvidResources();
-    HRMLocal* heron = mountHeron();
-    ASSERT_NE(heron, nullptr);
-    widget.setStyleSheet(QString::fromUtf8(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
-    widget.show();
-    bindAndLoad(heron, "H1");
+    ASSERT_NO_FATAL_FAILURE(showInItsLook(mountHeron(), "H1"));
     controller.changeTabsController(ConfigTabSports);
     SportsWidget* page = widget.sportsPage();
     const QList<CustomPushButton*> sports = page->sportListWidget()->shownButtons();
