@@ -493,6 +493,50 @@ def painter(look, width, height, colours, step=0, steps=1):
     raise SystemExit("unknown look " + look)
 
 
+# The sport display tab's picture of the Heron (":/res/heron.png", listed in
+# display.qrc beside the bike display tab's Finch): a wrist unit whose screen
+# holds the four rows of a training view, one under the other at the pitch
+# of the tab's row numbers beside it, in the Finch picture's colours.
+
+HERON_ROW_PITCH = 13
+
+
+def heron_display_layers(width, height):
+    cx, cy = width / 2.0, height / 2.0
+    ink, case, strap = (60, 60, 60, 255), (150, 150, 150, 255), (112, 112, 112, 255)
+    screen, rule = (200, 214, 190, 255), (40, 40, 40, 255)
+    rows = 4
+    top = cy - rows * HERON_ROW_PITCH / 2.0
+    bottom = top + rows * HERON_ROW_PITCH
+    r = min(width, height) / 2.0 - 4
+    layers = [
+        (rrect(cx - 0.42 * r, 0, cx + 0.42 * r, height, 0.12 * r), strap),
+        (outline(rrect(cx - 0.42 * r, 0, cx + 0.42 * r, height, 0.12 * r), 1.5), ink),
+    ]
+    # The buttons at the sides of the case, two a side.
+    for side in (-1, 1):
+        for dy in (-0.42 * r, 0.42 * r):
+            x0, x1 = sorted((cx + side * (r - 3), cx + side * (r + 3)))
+            layers.append((rrect(x0, cy + dy - 4, x1, cy + dy + 4, 1.5), ink))
+    layers += [
+        (circle(cx, cy, r), case),
+        (outline(circle(cx, cy, r), 2.0), ink),
+        (rrect(cx - 0.66 * r, top - 3, cx + 0.66 * r, bottom + 3, 4), screen),
+        (outline(rrect(cx - 0.66 * r, top - 3, cx + 0.66 * r, bottom + 3, 4), 1.5), ink),
+    ]
+    for k in range(1, rows):
+        y = top + k * HERON_ROW_PITCH
+        layers.append((segment(cx - 0.6 * r, y, cx + 0.6 * r, y, 1.0), rule))
+    return layers
+
+
+def write_heron_display():
+    rel = "res/heron.png"
+    width, height = 108, 118
+    clear = lambda x, y: (0, 0, 0, 0)
+    write_png(os.path.join(HERE, rel), width, height, render(width, height, clear, heron_display_layers(width, height)))
+
+
 def main():
     files = []
     with open(os.path.join(HERE, "images.txt")) as listing:
@@ -519,6 +563,7 @@ def main():
         for rel in sheets + files:
             qrc.write("    <file>%s</file>\n" % rel)
         qrc.write("  </qresource>\n</RCC>\n")
+    write_heron_display()
 
 
 if __name__ == "__main__":

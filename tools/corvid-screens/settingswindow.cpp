@@ -21,10 +21,15 @@
 #include "corvid/settings/equipment/equipmenteditwidget.h"
 #include "corvid/settings/equipment/equipmentlistwidget.h"
 #include "corvid/settings/equipment/equipmentswidget.h"
+#include "corvid/settings/sport/displaysettingswidget.h"
+#include "corvid/settings/sport/sporteditwidget.h"
+#include "corvid/settings/sport/sportlistwidget.h"
+#include "corvid/settings/sport/sportswidget.h"
 #include "corvid/settings/widgets/custompushbutton.h"
 #include "corvid/settings/window/configwidget.h"
 #include "corvid/settings/window/configwidgetcontroller.h"
 #include "corvid/settings/window/wristunitsettingsframe.h"
+#include "corvid/ui/clickablelabel.h"
 #include "corvid/ui/messagebox.h"
 
 #include <QApplication>
@@ -55,8 +60,9 @@ bool screensWindowLoaded(WristUnitSettingsFrame& frame) {
 }
 
 // The first bike's display tab as the window shows it: with two views, the
-// add cell third, and with seven, the grid scrolled to its last row. Cancel
-// then leaves the bike as the unit holds it.
+// add cell third, and with seven, the grid scrolled to its last row, then
+// with a delete corner pressed. Cancel then leaves the bike as the unit
+// holds it.
 void screensWindowBikeDisplay(WristUnitSettingsFrame& frame, const QString& prefix,
                               const std::function<void(QWidget*, const QString&)>& save) {
     ConfigWidget* window = frame.configWidget();
@@ -85,6 +91,13 @@ void screensWindowBikeDisplay(WristUnitSettingsFrame& frame, const QString& pref
     QCoreApplication::processEvents();
     display->verticalScrollBar()->setValue(display->verticalScrollBar()->maximum());
     save(&frame, prefix + QStringLiteral("display-seven"));
+    // The seventh view's delete corner pressed turns red. (So does one the
+    // pointer is on; while the pictures are taken, a dialog of the program
+    // is open over the windows and keeps the pointer's moves from them.)
+    QPushButton* pressed = display->editors().at(6)->deleteButton();
+    pressed->setDown(true);
+    save(&frame, prefix + QStringLiteral("display-delete"));
+    pressed->setDown(false);
     // Close with the views unsaved asks first; Cancel keeps the window.
     QTimer::singleShot(0, &frame, [save, prefix] {
         if (auto* question = qobject_cast<MessageBox*>(QApplication::activeModalWidget())) {
@@ -94,6 +107,25 @@ void screensWindowBikeDisplay(WristUnitSettingsFrame& frame, const QString& pref
     });
     frame.SLOT_rejected();
     window->cancelButton()->click();
+}
+
+// The first sport's display tab as the window shows it, where the model
+// has one; the sport list link then leads back to the list.
+void screensWindowSportDisplay(WristUnitSettingsFrame& frame, const QString& prefix,
+                               const std::function<void(QWidget*, const QString&)>& save) {
+    SportsWidget* page = frame.configWidget()->sportsPage();
+    const QList<CustomPushButton*> sports = page->sportListWidget()->shownButtons();
+    if (sports.isEmpty())
+        return;
+    sports.at(0)->click();
+    SportEditWidget* edit = page->sportEditWidget();
+    QWidget* tab = edit->displaySettingsWidget()->parentWidget();
+    if (page->currentPage() == SportsWidget::EditPage && edit->tabWidget()->indexOf(tab) >= 0) {
+        edit->tabWidget()->setCurrentWidget(tab);
+        save(&frame, prefix + QStringLiteral("display"));
+    }
+    if (auto* back = tab->findChild<ClickableLabel*>(QStringLiteral("labelSportListDisplay")))
+        emit back->clicked();
 }
 
 // Each shown entry of the window in turn, under `prefix` and the row.
@@ -120,6 +152,8 @@ bool screensWindowPages(HRMLocal* unit, const QString& prefix,
         save(&frame, prefix + QString::fromLatin1(rows[row]));
         if (static_cast<ConfigTab>(row) == ConfigTabEquipment)
             screensWindowBikeDisplay(frame, prefix + QStringLiteral("equipment-"), save);
+        if (static_cast<ConfigTab>(row) == ConfigTabSports)
+            screensWindowSportDisplay(frame, prefix + QStringLiteral("sports-"), save);
         shown = true;
     }
     // A model the program has no pages for still gets its window.

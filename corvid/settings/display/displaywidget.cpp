@@ -1,19 +1,21 @@
 #include "corvid/settings/display/displaywidget.h"
 
-#include "corvid/ui/tools.h"
-
 #include "corvid/settings/display/trainingviewwidgetext.h"
 #include "corvid/settings/logo/pixmapwidget.h"
 #include "corvid/settings/widgets/textwrapcheckbox.h"
+#include "corvid/settings/widgets/trainingviewlayout.h"
 #include "corvid/ui/clickablelabel.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSize>
+#include <QSizePolicy>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -59,29 +61,13 @@ void DisplayWidget::setupUi() {
     m_pageTextLabel->setObjectName(QStringLiteral("labelPageText"));
     gridLayout->addWidget(m_pageTextLabel, 1, 0, 1, 3);
 
-    // The text and the unit's picture stand in a band above the views: the
-    // settings window's page is too narrow for a column beside three cells.
-    // The text says the picture is on its right.
-    auto* band = new QHBoxLayout;
-    m_textLabel = new QLabel(this);
-    m_textLabel->setObjectName(QStringLiteral("labelText"));
-    m_textLabel->setWordWrap(true);
-    m_textLabel->setMinimumWidth(160);
-    m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    band->addWidget(m_textLabel, 1);
-    m_rowsLabel = new QLabel(this);
-    m_rowsLabel->setObjectName(QStringLiteral("labelRows"));
-    // Its six lines stand beside the picture: in the small text font they
-    // fit the picture's height.
-    m_rowsLabel->setFont(Tools::textFont(2));
-    m_watchLayout = new PixmapWidget(this);
-    m_watchLayout->setObjectName(QStringLiteral("watchLayout"));
-    m_watchLayout->setZoom(1.0);
-    m_watchLayout->setMinimumSize(90, 98);
-    m_watchLayout->setMaximumSize(108, 118);
-    band->addWidget(m_rowsLabel);
-    band->addWidget(m_watchLayout);
-    gridLayout->addLayout(band, 2, 0, 1, 2);
+    // The text and the unit's picture stand in a band above the views; the
+    // text says the picture is on its right.
+    const TrainingViewLayout::Band band = TrainingViewLayout::band(this);
+    m_textLabel = band.text;
+    m_rowsLabel = band.rows;
+    m_watchLayout = band.picture;
+    gridLayout->addLayout(band.layout, 2, 0, 1, 2);
 
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
@@ -93,32 +79,36 @@ void DisplayWidget::setupUi() {
     m_scrollContents->setObjectName(QStringLiteral("scrollAreaWidgetContents_2"));
     auto* cells = new QGridLayout(m_scrollContents);
     cells->setObjectName(QStringLiteral("gridLayout_2"));
-    cells->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    // Cells 10 px apart and from the top and bottom edges: the scroll area
-    // below shows exactly two rows, and a scrolled row lines up with its
-    // top. At the sides they line up with the text above.
-    cells->setSpacing(10);
-    cells->setContentsMargins(0, 10, 0, 10);
     for (int i = 0; i < kEditors; ++i) {
         auto* editor = new TrainingViewWidgetExt(m_scrollContents);
         editor->setObjectName(QStringLiteral("trainingView%1").arg(i + 1));
-        // The size the settings window's sheet gives the editors.
-        editor->setFixedSize(kCellWidth, kCellHeight);
-        cells->addWidget(editor, i / 3, i % 3);
         m_editors.append(editor);
     }
+    // The size the settings window's sheet gives the editors. 10 px from the
+    // top and bottom edges, as between the rows: the scroll area below shows
+    // exactly two rows, and a scrolled row lines up with its top. At the
+    // sides the cells line up with the text above.
+    TrainingViewLayout::placeCells(cells, QList<QWidget*>(m_editors.begin(), m_editors.end()),
+                                   QSize(kCellWidth, kCellHeight));
+    cells->setContentsMargins(0, TrainingViewLayout::kSpacing, 0, TrainingViewLayout::kSpacing);
     m_scrollArea->setWidget(m_scrollContents);
     // Three cells abreast, and two rows in sight at a time: a taller area
     // would show a third row cut at its foot. The scroll bar stands beside
     // the cells, and what width is left stays to their right, the band
-    // above as wide as they are.
-    m_scrollArea->setFixedSize(3 * kCellWidth + 2 * 10, 2 * kCellHeight + 3 * 10);
+    // above as wide as the cells and the bar.
+    m_scrollArea->setFixedSize(TrainingViewLayout::cellsSize(QSize(kCellWidth, kCellHeight), 2) +
+                               QSize(0, 2 * TrainingViewLayout::kSpacing));
     gridLayout->addWidget(m_scrollArea, 3, 0);
 
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
     m_scrollBar->setObjectName(QStringLiteral("verticalScrollBar"));
     m_scrollBar->setMaximum(1);
     m_scrollBar->setPageStep(1);
+    // Hidden while all views are in sight, it keeps its room: the band above
+    // stays as wide, and the picture at its right end stays in its place.
+    QSizePolicy barPolicy = m_scrollBar->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    m_scrollBar->setSizePolicy(barPolicy);
     gridLayout->addWidget(m_scrollBar, 3, 1);
 
     m_showNumbers = new TextWrapCheckbox(this);

@@ -7,12 +7,10 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStackedWidget>
-#include <QStyle>
 
 TrainingViewWidgetExt::TrainingViewWidgetExt(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TrainingViewWidgetExt"));
@@ -52,10 +50,8 @@ TrainingViewWidgetExt::TrainingViewWidgetExt(QWidget* parent) : QWidget(parent) 
     m_deleteButton = new QPushButton(frame);
     m_deleteButton->setObjectName(QStringLiteral("deleteTrainingViewButton"));
     m_deleteButton->setMaximumSize(16, 16);
-    QIcon deleteIcon(QStringLiteral(":/res/Delete_gray.png"));
-    if (deleteIcon.availableSizes().isEmpty())
-        deleteIcon = style()->standardIcon(QStyle::SP_TitleBarCloseButton);
-    m_deleteButton->setIcon(deleteIcon);
+    // Its pictures, grey and red while pointed at or pressed, come from the
+    // settings window's sheet alone: an icon would be drawn over them.
     m_deleteButton->setFlat(true);
     gridLayout2->addWidget(m_deleteButton, 0, 3);
     auto* gridLayout5 = new QGridLayout;

@@ -3,14 +3,16 @@
 #include "corvid/settings/logo/pixmapwidget.h"
 #include "corvid/settings/sport/trainingviewwidget.h"
 #include "corvid/settings/widgets/textwrapcheckbox.h"
-#include "corvid/ui/tools.h"
+#include "corvid/settings/widgets/trainingviewlayout.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
 #include <QPixmap>
-#include <QSpacerItem>
+#include <QSize>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 DisplaySettingsWidget::DisplaySettingsWidget(QWidget* parent) : QWidget(parent) {
@@ -18,45 +20,43 @@ DisplaySettingsWidget::DisplaySettingsWidget(QWidget* parent) : QWidget(parent) 
     setWindowTitle(QStringLiteral("Form"));
     auto* gridLayout = new QGridLayout(this);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    auto* gridLayout2 = new QGridLayout;
-    gridLayout2->setObjectName(QStringLiteral("gridLayout_2"));
-    for (int i = 0; i < kEditors; ++i) {
-        auto* editor = new TrainingViewWidget(this);
-        editor->setObjectName(QStringLiteral("trainingView%1").arg(i + 1));
-        editor->setMinimumSize(125, 125);
-        editor->setMaximumHeight(125);
-        editor->setId(i);
-        gridLayout2->addWidget(editor, i / 3, i % 3);
-        connect(editor, &TrainingViewWidget::dataChanged, this,
-                &DisplaySettingsWidget::trainingViewChanged);
-        m_editors.append(editor);
-    }
-    gridLayout2->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
-    gridLayout2->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
-    gridLayout->addLayout(gridLayout2, 0, 0);
 
     auto* verticalLayout = new QVBoxLayout;
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     m_pageTextLabel = new QLabel(this);
     m_pageTextLabel->setObjectName(QStringLiteral("labelPageText"));
     verticalLayout->addWidget(m_pageTextLabel);
-    m_textLabel = new QLabel(this);
-    m_textLabel->setObjectName(QStringLiteral("labelText"));
-    m_textLabel->setWordWrap(true);
-    // The explanation and the row marks stand in a narrow column beside the
-    // views: in the small text font they fit it whole.
-    m_textLabel->setFont(Tools::textFont(2));
-    verticalLayout->addWidget(m_textLabel);
-    auto* horizontalLayout = new QHBoxLayout;
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    m_rowsLabel = new QLabel(this);
-    m_rowsLabel->setObjectName(QStringLiteral("labelRows"));
-    m_rowsLabel->setFont(Tools::textFont(2));
-    horizontalLayout->addWidget(m_rowsLabel);
-    m_watchLayout = new PixmapWidget(this);
-    m_watchLayout->setObjectName(QStringLiteral("watchLayout"));
-    horizontalLayout->addWidget(m_watchLayout, 1);
-    verticalLayout->addLayout(horizontalLayout);
+    // The text and the unit's picture stand in a band above the views; the
+    // text says the picture is on its right.
+    const TrainingViewLayout::Band band = TrainingViewLayout::band(this);
+    band.layout->setObjectName(QStringLiteral("horizontalLayout"));
+    m_textLabel = band.text;
+    m_rowsLabel = band.rows;
+    m_watchLayout = band.picture;
+    verticalLayout->addLayout(band.layout);
+    gridLayout->addLayout(verticalLayout, 0, 0);
+
+    // Two rows of three cells in the size the settings window's sheet gives
+    // the editors; what width is left stays to their right.
+    auto* gridLayout2 = new QGridLayout;
+    gridLayout2->setObjectName(QStringLiteral("gridLayout_2"));
+    for (int i = 0; i < kEditors; ++i) {
+        auto* editor = new TrainingViewWidget(this);
+        editor->setObjectName(QStringLiteral("trainingView%1").arg(i + 1));
+        editor->setId(i);
+        // A sport with fewer views leaves their places empty: the band
+        // above keeps the width of three cells.
+        QSizePolicy policy = editor->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        editor->setSizePolicy(policy);
+        connect(editor, &TrainingViewWidget::dataChanged, this,
+                &DisplaySettingsWidget::trainingViewChanged);
+        m_editors.append(editor);
+    }
+    TrainingViewLayout::placeCells(gridLayout2, QList<QWidget*>(m_editors.begin(), m_editors.end()),
+                                   QSize(kCellWidth, kCellHeight));
+    gridLayout->addLayout(gridLayout2, 1, 0);
+
     auto* horizontalLayout2 = new QHBoxLayout;
     horizontalLayout2->setObjectName(QStringLiteral("horizontalLayout_2"));
     m_showNumbers = new TextWrapCheckbox(this);
@@ -66,11 +66,8 @@ DisplaySettingsWidget::DisplaySettingsWidget(QWidget* parent) : QWidget(parent) 
     m_showNumbersLabel->setObjectName(QStringLiteral("labelShowViewNumbers"));
     m_showNumbersLabel->setWordWrap(true);
     horizontalLayout2->addWidget(m_showNumbersLabel, 1);
-    verticalLayout->addLayout(horizontalLayout2);
-    verticalLayout->addStretch(1);
-    // The texts and the picture of the unit stand right of the views.
-    gridLayout->addLayout(verticalLayout, 0, 1);
-    gridLayout->setRowStretch(1, 1);
+    gridLayout->addLayout(horizontalLayout2, 2, 0);
+    gridLayout->setRowStretch(3, 1);
     gridLayout->setColumnStretch(1, 1);
 
     connect(m_showNumbers, &QCheckBox::clicked, this,

@@ -1,5 +1,5 @@
 // DisplaySettingsWidget: the training views of a sport, six view editors in
-// two rows of three beside a picture of the unit.
+// two rows of three below the explanation and a picture of the unit.
 #pragma once
 
 #include "corvid/settings/sport/trainingview.h"
@@ -39,6 +39,10 @@ private slots:
     void on_checkBoxShowNumbers_clicked(bool checked);
 
 private:
+    // The fixed size of a view editor's cell.
+    static constexpr int kCellWidth = 125;
+    static constexpr int kCellHeight = 116;
+
     void retranslateUi();
 
     QList<TrainingViewWidget*> m_editors;

@@ -15,10 +15,30 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMargins>
 #include <QPushButton>
+#include <QSize>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// A label that wraps only where its place is narrower than its text: it
+// asks for the one line's width.
+class OneLineFirstLabel : public QLabel {
+public:
+    explicit OneLineFirstLabel(QWidget* parent) : QLabel(parent) { setWordWrap(true); }
+
+    QSize sizeHint() const override {
+        const QMargins margins = contentsMargins();
+        const int width = fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right() + 2 * margin();
+        return QSize(width, heightForWidth(width));
+    }
+};
+
+} // namespace
 
 SportEditWidget::SportEditWidget(QWidget* parent) : QWidget(parent) {
     qRegisterMetaType<SensorState>("SensorState");
@@ -97,7 +117,9 @@ void SportEditWidget::buildForm() {
     m_labelSportType->setObjectName(QStringLiteral("labelSportType"));
     m_comboBoxSportType = new QComboBox(info);
     m_comboBoxSportType->setObjectName(QStringLiteral("comboBoxSportType"));
-    m_labelHideSport = new QLabel(info);
+    // Beside the type's drop-down and the icon in the settings window's
+    // page the longest of the names may need a second line.
+    m_labelHideSport = new OneLineFirstLabel(info);
     m_labelHideSport->setObjectName(QStringLiteral("labelHideSport"));
     m_checkBoxHideSportSelection = new QCheckBox(info);
     m_checkBoxHideSportSelection->setObjectName(QStringLiteral("checkBoxHideSportSelection"));
@@ -204,6 +226,9 @@ void SportEditWidget::buildForm() {
                                 &m_separators[2], &m_sportNameLabels[2]));
     m_displaySettings = new DisplaySettingsWidget(m_pageDisplay);
     m_displaySettings->setObjectName(QStringLiteral("displaySettingsWidget"));
+    // The tab's margins frame it: it lines up with the title row, and its
+    // three cells keep the width of the window's page.
+    m_displaySettings->layout()->setContentsMargins(0, 0, 0, 0);
     display->addWidget(m_displaySettings, 1);
     m_tabs->addTab(m_pageDisplay, QString());
     m_tabs->setCurrentIndex(0);

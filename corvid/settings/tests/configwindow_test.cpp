@@ -21,6 +21,7 @@
 #include "corvid/settings/framework/model.h"
 #include "corvid/settings/logo/logodata.h"
 #include "corvid/settings/logo/logomodel.h"
+#include "corvid/settings/logo/pixmapwidget.h"
 #include "corvid/settings/sport/displaysettingswidget.h"
 #include "corvid/settings/sport/sportlistdata.h"
 #include "corvid/settings/sport/sportlistmodel.h"
@@ -28,8 +29,8 @@
 #include "corvid/settings/sport/sporteditwidget.h"
 #include "corvid/settings/sport/sportscontroller.h"
 #include "corvid/settings/sport/sportswidget.h"
-#include "corvid/settings/training/trainingdatawidget.h"
 #include "corvid/settings/sport/trainingviewwidget.h"
+#include "corvid/settings/training/trainingdatawidget.h"
 #include "corvid/settings/widgets/custompushbutton.h"
 #include "corvid/settings/tests/settingstestkit.h"
 #include "corvid/settings/tests/testpage.h"
@@ -59,12 +60,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QList>
 #include <QListWidget>
 #include <QPalette>
 #include <QPoint>
@@ -448,15 +451,19 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The window shown in its own look, bound to the unit and loaded.
+    void showInItsLook(HRMLocal* unit, const QString& identifier) {
+        initCorvidResources();
+        ASSERT_NE(unit, nullptr);
+        widget.setStyleSheet(QString::fromUtf8(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
+        widget.show();
+        bindAndLoad(unit, identifier);
+    }
+
     // The window in its own look over the Finch, on its first bike's
     // Display tab.
     void openFinchBikeDisplay(DisplayWidget** display) {
-        initCorvidResources();
-        HRMLocal* finch = mountFinch();
-        ASSERT_NE(finch, nullptr);
-        widget.setStyleSheet(QString::fromUtf8(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
-        widget.show();
-        bindAndLoad(finch, "F1");
+        ASSERT_NO_FATAL_FAILURE(showInItsLook(mountFinch(), "F1"));
         ASSERT_NO_FATAL_FAILURE(showBikeDisplay(widget, controller, display));
     }
     // Brings the first bike's Display tab of a window loaded over the Finch
@@ -578,6 +585,12 @@ TEST_F(ConfigWindow, TheBikeDisplayTabShowsItsCellsWholeInsideTheWindow) {
         int row;  // the first row in sight
     };
     const Case cases[] = {{2, 0}, {7, 0}, {7, 1}};
+    // The unit's picture keeps its place whether or not the scroll bar is
+    // shown (two views: hidden; seven: shown).
+    const auto* picture = display->findChild<QWidget*>(QStringLiteral("watchLayout"));
+    ASSERT_NE(picture, nullptr);
+    QCoreApplication::processEvents();
+    const QRect picturePlace = placeIn(picture, display);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.views << " views from row " << c.row);
         addViews(display, c.views);
@@ -589,9 +602,11 @@ TEST_F(ConfigWindow, TheBikeDisplayTabShowsItsCellsWholeInsideTheWindow) {
 
         EXPECT_TRUE(widget.rect().contains(placeIn(display, &widget)));
         EXPECT_TRUE(display->rect().contains(placeIn(area->viewport(), display)));
+        EXPECT_EQ(display->verticalScrollBar()->isVisible(), c.views >= 6);
         if (display->verticalScrollBar()->isVisible()) {
             EXPECT_TRUE(display->rect().contains(placeIn(display->verticalScrollBar(), display)));
         }
+        EXPECT_EQ(placeIn(picture, display), picturePlace);
         for (const char* name : {"labelText", "labelRows", "watchLayout"}) {
             const auto* part = display->findChild<QWidget*>(QLatin1String(name));
             ASSERT_NE(part, nullptr) << name;
@@ -607,6 +622,108 @@ TEST_F(ConfigWindow, TheBikeDisplayTabShowsItsCellsWholeInsideTheWindow) {
                 EXPECT_FALSE(area->viewport()->rect().intersects(cell)) << "cell " << i;
         }
     }
+}
+
+// A view's delete corner shows the sheet's grey cross at rest and its red
+// one while the pointer is on it or it is pressed; nothing is drawn over
+// them.
+TEST_F(ConfigWindow, TheBikeDisplayTabsDeleteCornerTurnsRedWhenPointedAtOrPressed) {
+    DisplayWidget* display = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFinchBikeDisplay(&display));
+    TrainingViewWidgetExt* cell = nullptr;
+    for (TrainingViewWidgetExt* editor : display->editors()) {
+        if (editor->isVisible() && editor->statesWidget()->currentIndex() == 1) {
+            editor->addButton()->click();
+            cell = editor;
+            break;
+        }
+    }
+    ASSERT_NE(cell, nullptr);
+    QCoreApplication::processEvents();
+    QPushButton* remove = cell->deleteButton();
+    ASSERT_TRUE(remove->isVisible());
+    const auto middle = [remove] {
+        const QImage picture = remove->grab().toImage();
+        return picture.pixelColor(picture.rect().center()).name().toStdString();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* colour;
+    };
+    const Step steps[] = {
+        {"at rest", [this] { QTest::mouseMove(&widget, QPoint(1, 1)); }, "#8c8c8c"},
+        {"pointed at", [remove] { QTest::mouseMove(remove, remove->rect().center()); }, "#bc2222"},
+        {"left", [this] { QTest::mouseMove(&widget, QPoint(1, 1)); }, "#8c8c8c"},
+        {"pressed", [remove] { remove->setDown(true); }, "#bc2222"},
+        {"let go", [remove] { remove->setDown(false); }, "#8c8c8c"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(middle(), step.colour);
+    }
+}
+
+// The Heron's sport display tab inside the window: the tab fits the
+// window's page, the text, the row numbers and the unit's picture stand in
+// a band above the six views, and each view's cell is whole, apart from the
+// others, its drop-downs inside it.
+TEST_F(ConfigWindow, TheSportDisplayTabShowsItsCellsWholeInsideTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(showInItsLook(mountHeron(), "H1"));
+    controller.changeTabsController(ConfigTabSports);
+    SportsWidget* page = widget.sportsPage();
+    const QList<CustomPushButton*> sports = page->sportListWidget()->shownButtons();
+    ASSERT_FALSE(sports.isEmpty());
+    sports.at(0)->click();
+    ASSERT_EQ(page->currentPage(), int(SportsWidget::EditPage));
+    DisplaySettingsWidget* display = page->sportEditWidget()->displaySettingsWidget();
+    QTabWidget* tabs = page->sportEditWidget()->tabWidget();
+    ASSERT_GE(tabs->indexOf(display->parentWidget()), 0);
+    tabs->setCurrentWidget(display->parentWidget());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(display->isVisible());
+
+    const auto placeIn = [](const QWidget* child, const QWidget* ancestor) {
+        return QRect(child->mapTo(ancestor, QPoint()), child->size());
+    };
+    // Inside the window and within the tab's page.
+    EXPECT_TRUE(widget.rect().contains(placeIn(display, &widget)));
+    EXPECT_TRUE(tabs->currentWidget()->rect().contains(placeIn(display, tabs->currentWidget())));
+    const auto* picture = display->findChild<PixmapWidget*>(QStringLiteral("watchLayout"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixmap().size(), QSize(108, 118));
+    QList<QRect> cells;
+    for (TrainingViewWidget* editor : display->editors()) {
+        ASSERT_TRUE(editor->isVisible()) << editor->objectName().toStdString();
+        cells << placeIn(editor, display);
+    }
+    for (int i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "cell " << i);
+        EXPECT_TRUE(display->rect().contains(cells.at(i)));
+        // Three abreast, row by row.
+        EXPECT_EQ(cells.at(i).top(), cells.at(i / 3 * 3).top());
+        EXPECT_EQ(cells.at(i).left(), cells.at(i % 3).left());
+        for (int j = i + 1; j < cells.size(); ++j)
+            EXPECT_FALSE(cells.at(i).intersects(cells.at(j))) << "and cell " << j;
+        const TrainingViewWidget* editor = display->editors().at(i);
+        for (const QComboBox* combo : editor->comboBoxes())
+            EXPECT_TRUE(editor->rect().contains(placeIn(combo, editor))) << combo->objectName().toStdString();
+    }
+    EXPECT_LT(cells.at(0).top(), cells.at(3).top());
+    for (const char* name : {"labelText", "labelRows", "watchLayout"}) {
+        SCOPED_TRACE(name);
+        const auto* part = display->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(part, nullptr);
+        const QRect place = placeIn(part, display);
+        EXPECT_TRUE(display->rect().contains(place));
+        EXPECT_LT(place.bottom(), cells.at(0).top());
+    }
+    // The text is whole: as high as its lines at its width.
+    const auto* text = display->findChild<QLabel*>(QStringLiteral("labelText"));
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+    EXPECT_GE(text->width(), 160);
 }
 
 // The entries as the identity settles them, before the other pages load,

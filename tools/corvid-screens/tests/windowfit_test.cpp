@@ -138,6 +138,8 @@ TEST(WindowFit, EveryStateOfEveryWindowFitsItsTexts) {
                               "settings-window-finch-equipment-display-two",
                               "settings-window-finch-equipment-display-seven",
                               "settings-window-finch-equipment-display-close-question",
+                              "settings-window-finch-equipment-display-delete",
+                              "settings-window-heron-sports-display",
                               "message-box-progress", "transfer-row-running", "wizard-transfer-finch-done"})
         EXPECT_TRUE(states.contains(QLatin1String(state))) << state;
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
