@@ -227,10 +227,12 @@ TEST_F(SimulatedPhases, TheDemoHeronSendsEachOfItsExercises) {
 // two targets for its sports, first against a service that keeps its
 // connections, then against services that close them silently (a plain end
 // or a reset, while idle or after some replies), send the TLS close with a
-// reply, follow a reply with a stray copy of it, or close a connection as a
-// request arrives. Each run ends as the plain one did: the same end, the
-// same result table, every exercise held once, the count reported the
-// count held, nothing saved twice.
+// reply, follow a reply with a stray copy of it (whole, or a record whose
+// rest comes only after the next request went), close a connection as a
+// request arrives or answer it 408, or fold the length of their replies.
+// Each run ends as the plain one did: the same end, the same result table,
+// every exercise held once, the count reported the count held, nothing
+// saved twice.
 TEST_F(SimulatedPhases, AWholeRunEndsAsThePlainOneWhateverTheServiceDoesToItsConnections) {
     using Habits = SoapServer::ConnectionHabits;
     constexpr int exercises = 10;
@@ -270,6 +272,11 @@ TEST_F(SimulatedPhases, AWholeRunEndsAsThePlainOneWhateverTheServiceDoesToItsCon
          habits([](Habits& h) { h.strayCopyAfterReply = true; })},
         {"closed as the second request of a connection arrives",
          habits([](Habits& h) { h.closeOnRequest = 2; })},
+        {"408 as the third request of a connection arrives",
+         habits([](Habits& h) { h.timeoutOnRequest = 3; })},
+        {"a stray record after every reply, its rest after the next request",
+         habits([](Habits& h) { h.straySplitAfterReply = true; })},
+        {"every reply's length folded", habits([](Habits& h) { h.foldContentLength = true; })},
     };
     Corvid::SyncProcessState plainEnd = Corvid::PROCESS_RUNNING;
     QHash<int, SyncPhaseOutcome> plainResults;
