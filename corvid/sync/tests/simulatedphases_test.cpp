@@ -338,6 +338,115 @@ orvodsim::Bytes heronFitnessResult(int year, int month, int day, int hour, int m
             bcd(hour), 0x00, 0x00};
 }
 
+// What a run's saves have to leave on the web when the service processes
+// them and then ends the connection before their reply came whole: at once
+// or later, with a plain end, a reset, the TLS close or a record that does
+// not decrypt, before any byte of the reply or inside its first TLS
+// record. Each habit names the operation whose saves it treats so, and
+// which of a connection's saves of it.
+struct SaveWithoutReply {
+    const char* what;
+    const char* word;
+    int nth;
+    SoapServer::ConnectionHabits::Close close;
+    int delayMs;
+    int cutBytes;
+};
+
+SoapServer::ConnectionHabits habitsOf(const SaveWithoutReply& c) {
+    SoapServer::ConnectionHabits habits;
+    habits.processThenCloseWord = QString::fromLatin1(c.word);
+    habits.processThenClose = c.nth;
+    habits.close = c.close;
+    habits.closeDelayMs = c.delayMs;
+    habits.cutReplyBytes = c.cutBytes;
+    return habits;
+}
+
+// Every phase for a Heron holding many exercises and two fitness results
+// against services that process saves and leave them without their reply:
+// each run ends as the plain one did, every exercise and result held once,
+// and the counts reported are the counts held.
+TEST_F(SimulatedPhases, ASaveTheServiceProcessedWithoutItsReplyIsHeldOnce) {
+    using Close = SoapServer::ConnectionHabits::Close;
+    constexpr int exercises = 16;
+    auto heron = std::make_shared<orvodsim::HeronDevice>();
+    std::vector<orvodsim::Bytes> files;
+    for (int i = 0; i < exercises; ++i)
+        files.push_back(orvodsim::heronfile::example(1, 0, 60, false, {2025, 5, i + 1, 6, 0, 0}));
+    heron->setFiles(files);
+    orvodsim::Bytes results{2};
+    for (const orvodsim::Bytes& result :
+         {heronFitnessResult(2012, 3, 4, 7, 45, 48), heronFitnessResult(2012, 11, 29, 18, 5, 52)})
+        results.insert(results.end(), result.begin(), result.end());
+    heron->hold(1, results);
+    orvodsim::Bytes identification(59, 0);
+    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, exercises};
+    std::copy(release.begin(), release.end(), identification.begin() + 2);
+    HRMLocal* unit = mount(heron, 7, identification);
+    ASSERT_NE(unit, nullptr);
+
+    const SaveWithoutReply cases[] = {
+        {"plain", "", 0, Close::Fin, 0, 0},
+        {"every exercise save, closed at once", "ExercisesSaveTask", 1, Close::Fin, 0, 0},
+        {"every third exercise save, reset later", "ExercisesSaveTask", 3, Close::Reset, 120, 0},
+        {"every second exercise save, the TLS close", "ExercisesSaveTask", 2, Close::Notify, 0, 0},
+        {"every second exercise save, a record that does not decrypt", "ExercisesSaveTask", 2,
+         Close::Garbage, 0, 0},
+        {"every exercise save, 3 bytes of its reply", "ExercisesSaveTask", 1, Close::Fin, 0, 3},
+        {"every second exercise save, 40 bytes of its reply later", "ExercisesSaveTask", 2,
+         Close::Reset, 120, 40},
+        {"the test save, closed at once", "TestsSaveTask", 1, Close::Fin, 0, 0},
+        {"the test save, 3 bytes of its reply", "TestsSaveTask", 1, Close::Notify, 0, 3},
+    };
+    Corvid::SyncProcessState plainEnd = Corvid::PROCESS_RUNNING;
+    QHash<int, SyncPhaseOutcome> plainResults;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString email = QStringLiteral("processed-%0@example.com").arg(&c - cases);
+        server.addAccount(email, QStringLiteral("secret"));
+        AppSettings::setSessionCredentials(email, QStringLiteral("secret"));
+        server.setConnectionHabits(habitsOf(c));
+        const int unansweredBefore = server.requestsUnanswered();
+
+        const PhaseRun ran =
+            SyncRunTest::runPhases(unit, DataSynchronizerFactory().createPhases(unit));
+        ASSERT_TRUE(ran.ended);
+        const QHash<int, SyncPhaseOutcome> results = ran.run->phaseResults();
+        if (plainResults.isEmpty()) {
+            plainEnd = ran.run->processState();
+            plainResults = results;
+        }
+        EXPECT_EQ(ran.run->processState(), plainEnd);
+        EXPECT_EQ(results, plainResults);
+        if (c.nth > 0)
+            EXPECT_GT(server.requestsUnanswered(), unansweredBefore);
+
+        const QList<SoapServer::StoredExercise> held = server.exercises(email);
+        QSet<QDateTime> starts;
+        for (const SoapServer::StoredExercise& exercise : held)
+            starts.insert(exercise.timestamp);
+        EXPECT_EQ(held.size(), exercises);
+        EXPECT_EQ(starts.size(), exercises);
+        EXPECT_EQ(results.value(5).second, uiText(143).arg(held.size()));
+        const QList<QByteArray> tests = server.tests(email);
+        QSet<QDateTime> taken;
+        for (const QByteArray& test : tests) {
+            QDomDocument document;
+            document.setContent(test, false);
+            taken.insert(QDateTime::fromString(document.documentElement()
+                                                   .firstChildElement(QStringLiteral("timestamp"))
+                                                   .text(),
+                                               Qt::ISODate));
+        }
+        EXPECT_EQ(tests.size(), 2);
+        EXPECT_EQ(taken.size(), 2);
+        EXPECT_EQ(results.value(6).second,
+                  uiText(144).replace(QLatin1String("%0"), QString::number(tests.size())));
+    }
+    server.setConnectionHabits(SoapServer::ConnectionHabits{});
+}
+
 TEST_F(SimulatedPhases, TheHeronUploadsItsFitnessResultsOnce) {
     auto heron = std::make_shared<orvodsim::HeronDevice>();
     orvodsim::Bytes results{2};
@@ -461,6 +570,41 @@ TEST_F(SimulatedPhases, ThePipitSendsTheDaysTheWebDoesNotHold) {
     ASSERT_EQ(saved.keys(), QStringList{"2011-03-11"});
     EXPECT_EQ(saved.first().firstChildElement("duration").text(), "P0DT1H0M0.000S");
     EXPECT_EQ(saved.first().firstChildElement("calories").text(), "200");
+}
+
+// The Pipit's save of its new day, processed and then left without its
+// reply: the check is made again, and the day is held once.
+TEST_F(SimulatedPhases, ThePipitsDaySavedWithoutItsReplyIsHeldOnce) {
+    using Close = SoapServer::ConnectionHabits::Close;
+    auto pipit = std::make_shared<orvodsim::CurlewDevice>(orvodsim::CurlewDevice::Model::Pipit);
+    pipit->setActivities(orvodsim::curlew::packActivities(
+        {{{2011, 3, 10}, 2, 45, 300}, {{2011, 3, 11}, 1, 0, 200}}));
+    HRMLocal* unit = mount(pipit, 0, orvodsim::CurlewDevice::identification({0, 0, 1, 0}, 0), 0);
+    ASSERT_NE(unit, nullptr);
+    const SaveWithoutReply cases[] = {
+        {"closed at once", "ActivitySaveTask", 1, Close::Fin, 0, 0},
+        {"reset later", "ActivitySaveTask", 1, Close::Reset, 120, 0},
+        {"3 bytes of its reply, then the TLS close", "ActivitySaveTask", 1, Close::Notify, 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString email = QStringLiteral("pipit-%0@example.com").arg(&c - cases);
+        server.addAccount(email, QStringLiteral("secret"));
+        server.addActivity(email, QDate(2011, 3, 10), true);
+        AppSettings::setSessionCredentials(email, QStringLiteral("secret"));
+        server.setConnectionHabits(habitsOf(c));
+        const int unansweredBefore = server.requestsUnanswered();
+        runPhases(unit, {new ActivitySyncPhase(0, unit->linkType())});
+        EXPECT_EQ(server.requestsUnanswered(), unansweredBefore + 1);
+        QStringList days;
+        for (const QByteArray& record : server.activities(email)) {
+            QDomDocument document;
+            document.setContent(record, false);
+            days << document.documentElement().firstChildElement(QStringLiteral("date")).text();
+        }
+        EXPECT_EQ(days, (QStringList{"2011-03-10", "2011-03-11"}));
+    }
+    server.setConnectionHabits(SoapServer::ConnectionHabits{});
 }
 
 TEST_F(SimulatedPhases, TheIbisSendsItsPeriodByTheServicesTimeAndClearsItsHistory) {
