@@ -312,7 +312,9 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
     // size to everything the receivers build from it.
     bytes.clear();
     post->deleteLater();
-    m_maybeProcessed = post->maybeProcessed();
+    // A read may have been processed too, but leaves nothing behind.
+    m_maybeProcessed =
+        post->maybeProcessed() && !repeatable(post->property(actionProperty).toString());
     if (error == QNetworkReply::NoError && !document.documentElement().isNull() &&
         !answers(document)) {
         // Another request's reply, or one that no request asked for: the
@@ -335,9 +337,7 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
         errorText = QCoreApplication::translate("QHttp", "Data corrupted");
         m_maybeProcessed = !repeatable(action);
     }
-    m_writeOnNewConnection =
-        m_writeOnNewConnection ||
-        (m_maybeProcessed && !repeatable(post->property(actionProperty).toString()));
+    m_writeOnNewConnection = m_writeOnNewConnection || m_maybeProcessed;
     emit SIGNAL_returnResponseDom(requestName, document, error, errorText);
     m_maybeProcessed = false;
 }

@@ -61,8 +61,8 @@ public:
     // twice: sending it twice leaves the service as sending it once.
     static bool repeatable(const QString& soapAction);
     // True while SIGNAL_returnResponseDom reports a failure after which the
-    // service may hold what the request sent: it went out, and no whole
-    // reply of its own came.
+    // service may hold what the request sent: the request is not
+    // repeatable, it went out, and no whole reply of its own came.
     bool maybeProcessed() const { return m_maybeProcessed; }
 
     // The time after the wait before a reply is given up (tests shorten it).
