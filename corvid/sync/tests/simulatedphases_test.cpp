@@ -223,6 +223,45 @@ TEST_F(SimulatedPhases, TheDemoHeronSendsEachOfItsExercises) {
     EXPECT_NE(held[0].timestamp, held[1].timestamp);
 }
 
+// The whole sync of a unit, run again under each of a test's habits: the
+// first run's end and result table are what every later run repeats.
+struct PlainRun {
+    Corvid::SyncProcessState end = Corvid::PROCESS_RUNNING;
+    QHash<int, SyncPhaseOutcome> results;
+
+    // Runs every phase the factory makes for the unit; the result table.
+    QHash<int, SyncPhaseOutcome> runAgain(HRMLocal* unit) {
+        const PhaseRun ran =
+            SyncRunTest::runPhases(unit, DataSynchronizerFactory().createPhases(unit));
+        EXPECT_TRUE(ran.ended);
+        if (!ran.ended)
+            return {};
+        const QHash<int, SyncPhaseOutcome> got = ran.run->phaseResults();
+        if (results.isEmpty()) {
+            end = ran.run->processState();
+            results = got;
+            EXPECT_TRUE(end == Corvid::PROCESS_DONE || end == Corvid::PROCESS_DONE_WITH_MESSAGES)
+                << int(end);
+        }
+        EXPECT_EQ(ran.run->processState(), end);
+        EXPECT_EQ(got, results);
+        return got;
+    }
+};
+
+// Every exercise the account holds, held once, and the exercise phase's
+// count the count held.
+void expectEachExerciseHeldOnce(const SoapServer::Server& server, const QString& email,
+                                int exercises, const QHash<int, SyncPhaseOutcome>& results) {
+    const QList<SoapServer::StoredExercise> held = server.exercises(email);
+    QSet<QDateTime> starts;
+    for (const SoapServer::StoredExercise& exercise : held)
+        starts.insert(exercise.timestamp);
+    EXPECT_EQ(held.size(), exercises);
+    EXPECT_EQ(starts.size(), exercises);
+    EXPECT_EQ(results.value(5).second, uiText(143).arg(held.size()));
+}
+
 // Every phase for a slow Heron holding ten exercises and an account with
 // two targets for its sports, first against a service that keeps its
 // connections, then against services that close them silently (a plain end
@@ -278,8 +317,7 @@ TEST_F(SimulatedPhases, AWholeRunEndsAsThePlainOneWhateverTheServiceDoesToItsCon
          habits([](Habits& h) { h.straySplitAfterReply = true; })},
         {"every reply's length folded", habits([](Habits& h) { h.foldContentLength = true; })},
     };
-    Corvid::SyncProcessState plainEnd = Corvid::PROCESS_RUNNING;
-    QHash<int, SyncPhaseOutcome> plainResults;
+    PlainRun plain;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString email = QStringLiteral("habits-%0@example.com").arg(&c - cases);
@@ -296,33 +334,14 @@ TEST_F(SimulatedPhases, AWholeRunEndsAsThePlainOneWhateverTheServiceDoesToItsCon
         server.setConnectionHabits(c.habits);
         const int requestsBefore = server.requests().size();
 
-        const PhaseRun ran =
-            SyncRunTest::runPhases(unit, DataSynchronizerFactory().createPhases(unit));
-        ASSERT_TRUE(ran.ended);
-        const QHash<int, SyncPhaseOutcome> results = ran.run->phaseResults();
-        if (plainResults.isEmpty()) {
-            plainEnd = ran.run->processState();
-            plainResults = results;
-            ASSERT_TRUE(plainEnd == Corvid::PROCESS_DONE ||
-                        plainEnd == Corvid::PROCESS_DONE_WITH_MESSAGES)
-                << int(plainEnd);
-        }
-        EXPECT_EQ(ran.run->processState(), plainEnd);
-        EXPECT_EQ(results, plainResults);
-
+        const QHash<int, SyncPhaseOutcome> results = plain.runAgain(unit);
         // Every exercise held once, each sent once, and the count reported
         // is the count held.
-        const QList<SoapServer::StoredExercise> held = server.exercises(email);
-        QSet<QDateTime> starts;
-        for (const SoapServer::StoredExercise& exercise : held)
-            starts.insert(exercise.timestamp);
-        EXPECT_EQ(held.size(), exercises);
-        EXPECT_EQ(starts.size(), exercises);
+        expectEachExerciseHeldOnce(server, email, exercises, results);
         int saves = 0;
         for (const SoapServer::Request& request : server.requests().mid(requestsBefore))
             saves += request.word() == QLatin1String("ExercisesSaveTask");
         EXPECT_EQ(saves, exercises);
-        EXPECT_EQ(results.value(5).second, uiText(143).arg(held.size()));
         EXPECT_EQ(server.transferredTargets(email), QStringList{"21,23"});
     }
     server.setConnectionHabits(Habits{});
@@ -399,8 +418,7 @@ TEST_F(SimulatedPhases, ASaveTheServiceProcessedWithoutItsReplyIsHeldOnce) {
         {"the test save, closed at once", "TestsSaveTask", 1, Close::Fin, 0, 0},
         {"the test save, 3 bytes of its reply", "TestsSaveTask", 1, Close::Notify, 0, 3},
     };
-    Corvid::SyncProcessState plainEnd = Corvid::PROCESS_RUNNING;
-    QHash<int, SyncPhaseOutcome> plainResults;
+    PlainRun plain;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString email = QStringLiteral("processed-%0@example.com").arg(&c - cases);
@@ -409,26 +427,10 @@ TEST_F(SimulatedPhases, ASaveTheServiceProcessedWithoutItsReplyIsHeldOnce) {
         server.setConnectionHabits(habitsOf(c));
         const int unansweredBefore = server.requestsUnanswered();
 
-        const PhaseRun ran =
-            SyncRunTest::runPhases(unit, DataSynchronizerFactory().createPhases(unit));
-        ASSERT_TRUE(ran.ended);
-        const QHash<int, SyncPhaseOutcome> results = ran.run->phaseResults();
-        if (plainResults.isEmpty()) {
-            plainEnd = ran.run->processState();
-            plainResults = results;
-        }
-        EXPECT_EQ(ran.run->processState(), plainEnd);
-        EXPECT_EQ(results, plainResults);
+        const QHash<int, SyncPhaseOutcome> results = plain.runAgain(unit);
         if (c.nth > 0)
             EXPECT_GT(server.requestsUnanswered(), unansweredBefore);
-
-        const QList<SoapServer::StoredExercise> held = server.exercises(email);
-        QSet<QDateTime> starts;
-        for (const SoapServer::StoredExercise& exercise : held)
-            starts.insert(exercise.timestamp);
-        EXPECT_EQ(held.size(), exercises);
-        EXPECT_EQ(starts.size(), exercises);
-        EXPECT_EQ(results.value(5).second, uiText(143).arg(held.size()));
+        expectEachExerciseHeldOnce(server, email, exercises, results);
         const QList<QByteArray> tests = server.tests(email);
         QSet<QDateTime> taken;
         for (const QByteArray& test : tests) {
