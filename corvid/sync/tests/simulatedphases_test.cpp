@@ -428,8 +428,9 @@ TEST_F(SimulatedPhases, ASaveTheServiceProcessedWithoutItsReplyIsHeldOnce) {
         const int unansweredBefore = server.requestsUnanswered();
 
         const QHash<int, SyncPhaseOutcome> results = plain.runAgain(unit);
-        if (c.nth > 0)
+        if (c.nth > 0) {
             EXPECT_GT(server.requestsUnanswered(), unansweredBefore);
+        }
         expectEachExerciseHeldOnce(server, email, exercises, results);
         const QList<QByteArray> tests = server.tests(email);
         QSet<QDateTime> taken;

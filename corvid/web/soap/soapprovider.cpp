@@ -19,9 +19,6 @@ const char* const requestNameProperty = "corvidRequestName";
 const char* const supersededProperty = "corvidSuperseded";
 // Set on a post aborted because it stayed open past its bound.
 const char* const expiredProperty = "corvidExpired";
-// The SOAPAction of a post, and whether it is the request's second.
-const char* const actionProperty = "corvidAction";
-const char* const againProperty = "corvidAgain";
 
 // The operations that may be sent twice, as the service treats them: reads
 // and checks, saves that set a value whole (the user, the product
@@ -151,23 +148,23 @@ void SoapProvider::executeRequest(const QString& requestName, const QString& soa
     readSettings();
     // Only the newest request can be open, so one timer bounds them all.
     m_replyBound->start(m_connectionWaitTime + m_replyCap);
-    const bool again = repeatable(soapAction);
-    if (!again && m_writeOnNewConnection) {
+    m_soapAction = soapAction;
+    m_repeatable = repeatable(soapAction);
+    m_sentAgain = false;
+    if (!m_repeatable && m_writeOnNewConnection) {
         m_writeOnNewConnection = false;
         m_connections->closeIdle();
     }
-    post(soapAction, again, false);
+    post();
 }
 
-void SoapProvider::post(const QString& soapAction, bool repeatable, bool again) {
+void SoapProvider::post() {
     QNetworkRequest request =
-        requestWithoutAuthorities(m_soapHost, m_soapPath, soapAction, m_envelope.size());
+        requestWithoutAuthorities(m_soapHost, m_soapPath, m_soapAction, m_envelope.size());
     addAuthorities(request, m_extraCas);
     auto* post = new HttpPost(request, m_envelope, m_proxy, maxReplyBytes, this, m_connections);
-    post->setRepeatable(repeatable && !again);
+    post->setRepeatable(m_repeatable && !m_sentAgain);
     post->setProperty(requestNameProperty, m_requestName);
-    post->setProperty(actionProperty, soapAction);
-    post->setProperty(againProperty, again);
     m_openPost = post;
     connect(post, &HttpPost::finished, this, [this, post] { SLOT_requestFinished(post); });
     post->start();
@@ -312,9 +309,9 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
     // size to everything the receivers build from it.
     bytes.clear();
     post->deleteLater();
-    // A read may have been processed too, but leaves nothing behind.
-    m_maybeProcessed =
-        post->maybeProcessed() && !repeatable(post->property(actionProperty).toString());
+    // A read may have been processed too, but leaves nothing behind. Past
+    // the superseded, every post is the latest request's.
+    m_maybeProcessed = post->maybeProcessed() && !m_repeatable;
     if (error == QNetworkReply::NoError && !document.documentElement().isNull() &&
         !answers(document)) {
         // Another request's reply, or one that no request asked for: the
@@ -323,11 +320,10 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
                                         "connection is dropped.")
                              .arg(requestName, document.documentElement().tagName()));
         m_connections->closeIdle();
-        const QString action = post->property(actionProperty).toString();
-        const bool again = post->property(againProperty).toBool() || post->resent();
-        if (repeatable(action) && !again) {
+        if (m_repeatable && !m_sentAgain && !post->resent()) {
+            m_sentAgain = true;
             m_replyBound->start(m_connectionWaitTime + m_replyCap);
-            this->post(action, true, true);
+            this->post();
             return;
         }
         // Nothing of it reaches a receiver. A request that is not
@@ -335,7 +331,7 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
         document = QDomDocument();
         error = QNetworkReply::ProtocolFailure;
         errorText = QCoreApplication::translate("QHttp", "Data corrupted");
-        m_maybeProcessed = !repeatable(action);
+        m_maybeProcessed = !m_repeatable;
     }
     m_writeOnNewConnection = m_writeOnNewConnection || m_maybeProcessed;
     emit SIGNAL_returnResponseDom(requestName, document, error, errorText);

@@ -101,7 +101,7 @@ public slots:
 private:
     void expireOpenReply();
     // Posts the envelope of the latest request.
-    void post(const QString& soapAction, bool repeatable, bool again);
+    void post();
     // True when the reply document is the response to the latest request
     // or a SOAP fault.
     bool answers(const QDomDocument& document) const;
@@ -118,6 +118,11 @@ private:
     // and after its body's root (which a dialect may name otherwise).
     QString m_responseNames[2];
     bool m_maybeProcessed = false;
+    // The latest request's action, whether it is repeatable, and whether
+    // it went once more after a reply that was not its own.
+    QString m_soapAction;
+    bool m_repeatable = false;
+    bool m_sentAgain = false;
     // A request that is not repeatable failed without a reply of its own:
     // the next such request goes on a new connection, not on one kept
     // from before, which a service that fails writes on kept connections
