@@ -83,6 +83,21 @@ protected:
         return service.mount(mount);
     }
 
+    // The Heron holding that many one-minute exercises, one a day from the
+    // first of the month, mounted.
+    HRMLocal* mountHeron(const std::shared_ptr<orvodsim::HeronDevice>& heron, int exercises,
+                         int month) {
+        std::vector<orvodsim::Bytes> files;
+        for (int i = 0; i < exercises; ++i)
+            files.push_back(
+                orvodsim::heronfile::example(1, 0, 60, false, {2025, month, i + 1, 7, 30, 0}));
+        heron->setFiles(files);
+        // Release 5.4.3.2; byte 6 the number of files the library lists.
+        orvodsim::Bytes identification(59, 0);
+        const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, std::uint8_t(exercises)};
+        std::copy(release.begin(), release.end(), identification.begin() + 2);
+        return mount(heron, 7, identification);
+    }
     // The phases, run to the end.
     void runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases) {
         ASSERT_NE(unit, nullptr);
@@ -167,16 +182,7 @@ TEST_F(SimulatedPhases, TheHeronSendsItsSportsWithTheirIcons) {
 // one each time, and every exercise arrives all the same.
 TEST_F(SimulatedPhases, AWholeRunKeepsTheConnectionTheServiceKeeps) {
     constexpr int exercises = 10;
-    auto heron = std::make_shared<orvodsim::HeronDevice>();
-    std::vector<orvodsim::Bytes> files;
-    for (int i = 0; i < exercises; ++i)
-        files.push_back(orvodsim::heronfile::example(1, 0, 60, false, {2025, 3, i + 1, 7, 30, 0}));
-    heron->setFiles(files);
-    // Release 5.4.3.2; byte 6 the number of files the library lists.
-    orvodsim::Bytes identification(59, 0);
-    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, exercises};
-    std::copy(release.begin(), release.end(), identification.begin() + 2);
-    HRMLocal* unit = mount(heron, 7, identification);
+    HRMLocal* unit = mountHeron(std::make_shared<orvodsim::HeronDevice>(), exercises, 3);
     ASSERT_NE(unit, nullptr);
 
     const struct {
@@ -276,17 +282,10 @@ TEST_F(SimulatedPhases, AWholeRunEndsAsThePlainOneWhateverTheServiceDoesToItsCon
     using Habits = SoapServer::ConnectionHabits;
     constexpr int exercises = 10;
     auto heron = std::make_shared<orvodsim::HeronDevice>();
-    std::vector<orvodsim::Bytes> files;
-    for (int i = 0; i < exercises; ++i)
-        files.push_back(orvodsim::heronfile::example(1, 0, 60, false, {2025, 4, i + 1, 7, 30, 0}));
-    heron->setFiles(files);
     // Slow enough that a close made as soon as a reply has left comes
     // while the next phase still lists the unit's exercises.
     heron->setLatency(std::chrono::milliseconds(3));
-    orvodsim::Bytes identification(59, 0);
-    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, exercises};
-    std::copy(release.begin(), release.end(), identification.begin() + 2);
-    HRMLocal* unit = mount(heron, 7, identification);
+    HRMLocal* unit = mountHeron(heron, exercises, 4);
     ASSERT_NE(unit, nullptr);
 
     const auto habits = [](std::function<void(Habits&)> set) {
@@ -357,6 +356,15 @@ orvodsim::Bytes heronFitnessResult(int year, int month, int day, int hour, int m
             bcd(hour), 0x00, 0x00};
 }
 
+// The Heron's record of two fitness results, in March and November 2012.
+orvodsim::Bytes twoHeronFitnessResults() {
+    orvodsim::Bytes results{2};
+    for (const orvodsim::Bytes& result :
+         {heronFitnessResult(2012, 3, 4, 7, 45, 48), heronFitnessResult(2012, 11, 29, 18, 5, 52)})
+        results.insert(results.end(), result.begin(), result.end());
+    return results;
+}
+
 // What a run's saves have to leave on the web when the service processes
 // them and then ends the connection before their reply came whole: at once
 // or later, with a plain end, a reset, the TLS close or a record that does
@@ -390,19 +398,8 @@ TEST_F(SimulatedPhases, ASaveTheServiceProcessedWithoutItsReplyIsHeldOnce) {
     using Close = SoapServer::ConnectionHabits::Close;
     constexpr int exercises = 16;
     auto heron = std::make_shared<orvodsim::HeronDevice>();
-    std::vector<orvodsim::Bytes> files;
-    for (int i = 0; i < exercises; ++i)
-        files.push_back(orvodsim::heronfile::example(1, 0, 60, false, {2025, 5, i + 1, 6, 0, 0}));
-    heron->setFiles(files);
-    orvodsim::Bytes results{2};
-    for (const orvodsim::Bytes& result :
-         {heronFitnessResult(2012, 3, 4, 7, 45, 48), heronFitnessResult(2012, 11, 29, 18, 5, 52)})
-        results.insert(results.end(), result.begin(), result.end());
-    heron->hold(1, results);
-    orvodsim::Bytes identification(59, 0);
-    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, exercises};
-    std::copy(release.begin(), release.end(), identification.begin() + 2);
-    HRMLocal* unit = mount(heron, 7, identification);
+    heron->hold(1, twoHeronFitnessResults());
+    HRMLocal* unit = mountHeron(heron, exercises, 5);
     ASSERT_NE(unit, nullptr);
 
     const SaveWithoutReply cases[] = {
@@ -452,11 +449,7 @@ TEST_F(SimulatedPhases, ASaveTheServiceProcessedWithoutItsReplyIsHeldOnce) {
 
 TEST_F(SimulatedPhases, TheHeronUploadsItsFitnessResultsOnce) {
     auto heron = std::make_shared<orvodsim::HeronDevice>();
-    orvodsim::Bytes results{2};
-    for (const orvodsim::Bytes& result :
-         {heronFitnessResult(2012, 3, 4, 7, 45, 48), heronFitnessResult(2012, 11, 29, 18, 5, 52)})
-        results.insert(results.end(), result.begin(), result.end());
-    heron->hold(1, results);
+    heron->hold(1, twoHeronFitnessResults());
     orvodsim::Bytes identification(59, 0);
     const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 0x00};
     std::copy(release.begin(), release.end(), identification.begin() + 2);
