@@ -38,8 +38,15 @@ for b in "$BUILD"/bin/bench_*; do
     # The same 100 exercises against a web service that treats its kept
     # connections as real web fronts do: each round ends done with every
     # exercise held and sent once, or the benchmark reports an error.
+    # A service that processes every tenth exercise save of a connection
+    # and then ends it before the reply (or inside its first TLS record), or
+    # that answers 408, splits a stray record across the next request or
+    # folds its lengths: every exercise is held once all the same.
     for habits in idle-close=0 idle-close=2,reset close-after=3 close-notify stray-copy \
-                  close-on-request=2; do
+                  close-on-request=2 \
+                  process-then-close-on=ExercisesSaveTask,process-then-close=10 \
+                  process-then-close-on=ExercisesSaveTask,process-then-close=10,cut-reply=3,close-by=reset \
+                  timeout-on-request=3 stray-split fold-length; do
       echo "== $name, 100 exercises, the web service with the habit(s) $habits"
       HERON_SYNC_HABITS="$habits" taskset -c "$last_cpu" "$b" "$@"
     done

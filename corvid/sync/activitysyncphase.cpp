@@ -7,6 +7,7 @@
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/web/monitor/hrmweb.h"
 #include "corvid/ground/uitext.h"
+#include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/monitor/activitymonitor.h"
 
 #include "liborvo/activity/activity.h"
@@ -123,6 +124,7 @@ bool ActivitySyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
     delete _target;
     _target = new Corvid::Object::Program::TrainingProgramInfo;
     _dbn.clear();
+    _checkedAgain = false;
     _remote = findWebMonitor<Corvid::Activity::Monitor>(hrmWeb);
 
     Orvo::Monitor::Abstract* device = hrmLocal ? hrmLocal->monitor() : nullptr;
@@ -158,6 +160,13 @@ bool ActivitySyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
             this, SLOT(SLOT_saveActivitiesReady(QList<Corvid::Object::Activity::ActivityRecord>)));
     connect(_remote, SIGNAL(SIGNAL_serverError(Corvid::SyncPhaseState, QString)), this,
             SLOT(SLOT_activityServerError(Corvid::SyncPhaseState, QString)));
+    disconnect(_remote, SIGNAL(SIGNAL_saveActivitiesUncertain()), nullptr, nullptr);
+    // Only the days a check compares can be checked again: a unit that
+    // sends its whole period unasked has the run end on a save without
+    // reply, and the next run finds what the service kept.
+    if (!_tc_logger)
+        connect(_remote, SIGNAL(SIGNAL_saveActivitiesUncertain()), this,
+                SLOT(SLOT_saveActivitiesUncertain()));
     _remote->setProvider(_provider);
 
     if (_tc_logger && !getTCSettings())
@@ -384,6 +393,17 @@ void ActivitySyncPhase::SLOT_saveActivitiesReady(QList<ActivityRecord>) {
         report(100, Corvid::PHASE_DONE);
     else
         report(90, static_cast<Corvid::SyncPhaseState>(state), message);
+}
+
+void ActivitySyncPhase::SLOT_saveActivitiesUncertain() {
+    if (_checkedAgain) {
+        _provider->reportNetworkFailure(_provider->lastErrorText());
+        return;
+    }
+    AppLog::write(1, QStringLiteral("The save of the activity days got no reply; the service is "
+                                    "asked which it holds."));
+    _checkedAgain = true;
+    _remote->load(_hrmLocal->activityRecords(), _hrmLocal->model(), QString());
 }
 
 void ActivitySyncPhase::SLOT_activityServerError(Corvid::SyncPhaseState state, QString message) {

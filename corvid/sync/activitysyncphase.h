@@ -69,6 +69,9 @@ public slots:
     void SLOT_readActivitiesReady();
     void SLOT_saveActivitiesReady(QList<Corvid::Object::Activity::ActivityRecord> webActivities);
     void SLOT_activityServerError(Corvid::SyncPhaseState state, QString message);
+    // A save of the unit's days went out and got no reply of its own: the
+    // check is made again, and only the days the web does not hold go.
+    void SLOT_saveActivitiesUncertain();
 
 protected:
     // Which handler took a device failure.
@@ -93,4 +96,7 @@ protected:
     Orvo::Clock::Watch* _tc_watch = nullptr;
     Corvid::Object::Program::TrainingProgramInfo* _target = nullptr;
     QString _dbn;
+    // The check was made again after a save without reply; a second such
+    // save ends the run.
+    bool _checkedAgain = false;
 };

@@ -6,6 +6,7 @@
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/web/monitor/hrmweb.h"
 #include "corvid/ground/uitext.h"
+#include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/sync/exercisefill.h"
 #include "corvid/sync/unitconverters.h"
 #include "corvid/web/monitor/exercisemonitor.h"
@@ -107,6 +108,8 @@ bool ExerciseSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
     _hrmWeb = hrmWeb;
     _starts.clear();
     _storedLines.clear();
+    _checkingSent = false;
+    _sentAgain = false;
     report(0, Corvid::PHASE_RUNNING);
 
     auto* exercises =
@@ -141,6 +144,9 @@ bool ExerciseSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
             _exerciseMonitor,
             SIGNAL(SIGNAL_saveExercisesReady(QList<Corvid::Object::Exercises::ExerciseHeader>)),
             nullptr, nullptr);
+        disconnect(_exerciseMonitor, SIGNAL(SIGNAL_saveExercisesUncertain()), nullptr, nullptr);
+        connect(_exerciseMonitor, SIGNAL(SIGNAL_saveExercisesUncertain()), this,
+                SLOT(SLOT_saveExercisesUncertain()));
         connect(
             _exerciseMonitor,
             SIGNAL(
@@ -193,6 +199,11 @@ QList<ExerciseHeader> ExerciseSyncPhase::buildLocalExerciseHeaders(
 void ExerciseSyncPhase::SLOT_loadExerciseHeadersReady(QList<ExerciseHeader> localExerciseHeaders) {
     AppLog::write(0, QStringLiteral("ExerciseSyncPhase::SLOT_loadExerciseHeadersReady, %0 stored")
                          .arg(localExerciseHeaders.size()));
+    if (_checkingSent) {
+        _checkingSent = false;
+        checkedSentExercise(localExerciseHeaders);
+        return;
+    }
     _hrmWeb->setExerciseHeaders(localExerciseHeaders);
     report(40, Corvid::PHASE_RUNNING);
 
@@ -305,8 +316,50 @@ bool ExerciseSyncPhase::synchronize() {
     return true;
 }
 
+void ExerciseSyncPhase::SLOT_saveExercisesUncertain() {
+    const QList<Corvid::Object::Exercises::Exercise> sent = _hrmWeb->exercises();
+    if (_sentAgain || sent.isEmpty()) {
+        // Checked once already: the service keeps failing the connection.
+        // What it saved, the next run finds.
+        _provider->reportNetworkFailure(_provider->lastErrorText());
+        return;
+    }
+    QList<ExerciseHeader> asked;
+    for (const Corvid::Object::Exercises::Exercise& exercise : sent)
+        asked.append(exercise.exerciseHeader());
+    AppLog::write(1, QStringLiteral("The save of exercise %0 got no reply; the service is asked "
+                                    "whether it holds it.")
+                         .arg(asked.first().timestamp().toString(Qt::ISODate)));
+    _checkingSent = true;
+    _exerciseMonitor->load(asked);
+}
+
+void ExerciseSyncPhase::checkedSentExercise(const QList<ExerciseHeader>& held) {
+    QList<ExerciseHeader> saved;
+    for (const Corvid::Object::Exercises::Exercise& sent : _hrmWeb->exercises()) {
+        const QDateTime start = sent.exerciseHeader().timestamp();
+        for (const ExerciseHeader& header : held) {
+            if (header.timestamp() == start) {
+                saved.append(header);
+                break;
+            }
+        }
+    }
+    if (saved.size() == _hrmWeb->exercises().size()) {
+        AppLog::write(1, QStringLiteral("The service holds the exercise of the save without "
+                                        "reply."));
+        SLOT_saveExercisesReady(saved);
+        return;
+    }
+    AppLog::write(1, QStringLiteral("The service does not hold the exercise of the save without "
+                                    "reply; it is sent again."));
+    _sentAgain = true;
+    _exerciseMonitor->save(_hrmWeb->exercises());
+}
+
 void ExerciseSyncPhase::SLOT_saveExercisesReady(QList<ExerciseHeader> localExerciseHeaders) {
     AppLog::write(0, QStringLiteral("ExerciseSyncPhase::SLOT_saveExercisesReady"));
+    _sentAgain = false;
     QList<ExerciseHeader> merged = _hrmWeb->exerciseHeaders();
     merged.append(localExerciseHeaders);
     ++_carriedValue;

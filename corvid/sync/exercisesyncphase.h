@@ -41,6 +41,9 @@ public slots:
         QList<Corvid::Object::Exercises::ExerciseHeader> localExerciseHeaders);
     void
     SLOT_saveExercisesReady(QList<Corvid::Object::Exercises::ExerciseHeader> localExerciseHeaders);
+    // The save went out and got no reply of its own: the service is asked
+    // for the exercise by its start before it is sent again.
+    void SLOT_saveExercisesUncertain();
 
 private:
     // One pass: the first device exercise that no stored header matches
@@ -52,6 +55,11 @@ private:
     QList<Corvid::Object::Exercises::ExerciseHeader>
     buildLocalExerciseHeaders(const std::vector<Orvo::Exercise::Abstract*>* exercises);
 
+    // Takes the reply to the check made after an uncertain save: an
+    // exercise the service holds counts as saved, under the service's id;
+    // one it does not hold is sent again.
+    void checkedSentExercise(const QList<Corvid::Object::Exercises::ExerciseHeader>& held);
+
     HRMLocal* _hrmLocal = nullptr;
     HRMWeb* _hrmWeb = nullptr;
     Corvid::Exercise::Monitor* _exerciseMonitor = nullptr;
@@ -61,6 +69,11 @@ private:
     // The device exercise of the save request in flight; its decoded data
     // is let go once the service has saved it.
     Orvo::Exercise::Abstract* _sentExercise = nullptr;
+    // The check in flight asks for the exercise of an uncertain save.
+    bool _checkingSent = false;
+    // The exercise in flight was sent again after such a check: a second
+    // uncertain save ends the run.
+    bool _sentAgain = false;
     // The device exercises' starts as the service's times, made once per
     // run: every pass compares all exercises before the next unsaved one,
     // and a local time made anew costs the C library a look at the

@@ -6,6 +6,7 @@
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/web/monitor/hrmweb.h"
 #include "corvid/ground/uitext.h"
+#include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/monitor/programmonitor.h"
 
 #include "liborvo/cardio/program.h"
@@ -42,10 +43,18 @@ bool ProgramSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
     disconnect(_programMonitor, SIGNAL(currentProgramLoad()), nullptr, nullptr);
     disconnect(_programMonitor, SIGNAL(programRemoved()), nullptr, nullptr);
     disconnect(_programMonitor, SIGNAL(programSaved()), nullptr, nullptr);
+    disconnect(_programMonitor, SIGNAL(programRemoveUncertain()), nullptr, nullptr);
+    disconnect(_programMonitor, SIGNAL(programSaveUncertain()), nullptr, nullptr);
+    _checking = 0;
+    _checked = 0;
     connect(_programMonitor, SIGNAL(currentProgramLoad()), this,
             SLOT(SLOT_readCurrentProgramReady()));
     connect(_programMonitor, SIGNAL(programRemoved()), this, SLOT(SLOT_removeProgramReady()));
     connect(_programMonitor, SIGNAL(programSaved()), this, SLOT(SLOT_saveProgramReady()));
+    connect(_programMonitor, SIGNAL(programRemoveUncertain()), this,
+            SLOT(SLOT_removeProgramUncertain()));
+    connect(_programMonitor, SIGNAL(programSaveUncertain()), this,
+            SLOT(SLOT_saveProgramUncertain()));
     _programMonitor->setProvider(_provider);
 
     bool active = false;
@@ -74,8 +83,13 @@ void ProgramSyncPhase::readDeviceProgram() {
 
 void ProgramSyncPhase::SLOT_readCurrentProgramReady() {
     const Corvid::Object::Program::TrainingProgramInfo* current = _programMonitor->programInfo();
+    const bool held = current && !current->id().isNull() && current->id().value() != 0;
+    if (_checking != 0) {
+        checkedCurrentProgram(held);
+        return;
+    }
     report(40, Corvid::PHASE_RUNNING);
-    if (!current || current->id().isNull() || current->id().value() == 0) {
+    if (!held) {
         guardDeviceWork(QStringLiteral("Offline error in synchronizing programs. Message: %0"),
                         QStringLiteral("Connection error in synchronizing programs. Message: %0"),
                         QStringLiteral("Error in synchronizing programs. Message: %0"),
@@ -113,6 +127,52 @@ void ProgramSyncPhase::SLOT_removeProgramReady() {
                     QStringLiteral("Connection error in saving programs. Message: %0"),
                     QStringLiteral("Error in synchronizing programs. Message: %0"),
                     [this] { _programMonitor->saveProgram(_program, _weeks); });
+}
+
+void ProgramSyncPhase::SLOT_removeProgramUncertain() {
+    checkCurrentProgram(1);
+}
+
+void ProgramSyncPhase::SLOT_saveProgramUncertain() {
+    checkCurrentProgram(2);
+}
+
+void ProgramSyncPhase::checkCurrentProgram(int step) {
+    if (_checked == step) {
+        // The service keeps failing the connection; the next sync finds
+        // what it did.
+        _provider->reportNetworkFailure(_provider->lastErrorText());
+        return;
+    }
+    AppLog::write(1, QStringLiteral("The program %0 got no reply; the service is asked for the "
+                                    "current program.")
+                         .arg(step == 1 ? QStringLiteral("removal") : QStringLiteral("save")));
+    _checking = step;
+    _checked = step;
+    _programMonitor->loadCurrentProgram();
+}
+
+void ProgramSyncPhase::checkedCurrentProgram(bool held) {
+    const int step = _checking;
+    _checking = 0;
+    // The save follows the removal: a current program after the removal is
+    // the web's own still, after the save it is the unit's.
+    const bool done = step == 1 ? !held : held;
+    if (done) {
+        if (step == 1)
+            SLOT_removeProgramReady();
+        else
+            SLOT_saveProgramReady();
+        return;
+    }
+    guardDeviceWork(QStringLiteral("Offline error in saving programs. Message: %0"),
+                    QStringLiteral("Connection error in saving programs. Message: %0"),
+                    QStringLiteral("Error in synchronizing programs. Message: %0"), [this, step] {
+                        if (step == 1)
+                            _programMonitor->removeProgram();
+                        else
+                            _programMonitor->saveProgram(_program, _weeks);
+                    });
 }
 
 void ProgramSyncPhase::SLOT_saveProgramReady() {

@@ -31,6 +31,11 @@ private slots:
     void SLOT_readCurrentProgramReady();
     void SLOT_removeProgramReady();
     void SLOT_saveProgramReady();
+    // The removal or the save went out and got no reply of its own: the
+    // web's current program tells whether it was carried out before
+    // anything is sent again.
+    void SLOT_removeProgramUncertain();
+    void SLOT_saveProgramUncertain();
     // The answers to the question whether the web's program goes.
     void SLOT_yes();
     void SLOT_no();
@@ -39,6 +44,11 @@ private:
     // Reads the weeks (none without a logger), then the program, into the
     // phase.
     void readDeviceProgram();
+    // Asks for the web's current program after an uncertain step; a second
+    // uncertain step of the same kind ends the run instead.
+    void checkCurrentProgram(int step);
+    // Takes the current program read after an uncertain step.
+    void checkedCurrentProgram(bool held);
 
     Orvo::Cardio::Trainer* _trainer = nullptr;
     Orvo::Summary::Logger* _logger = nullptr;
@@ -46,4 +56,8 @@ private:
     // What the unit gave, held from its read to the save.
     Orvo::Cardio::Program _program;
     std::vector<Orvo::Summary::Week> _weeks;
+    // The uncertain step whose check is in flight (0: none; 1 the removal,
+    // 2 the save), and the step checked already.
+    int _checking = 0;
+    int _checked = 0;
 };

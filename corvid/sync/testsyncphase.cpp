@@ -6,6 +6,7 @@
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/web/monitor/hrmweb.h"
 #include "corvid/ground/uitext.h"
+#include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/monitor/testsmonitor.h"
 #include "corvid/web/objects/duration.h"
 
@@ -68,6 +69,8 @@ bool TestSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
     qDeleteAll(_deviceTests);
     _deviceTests.clear();
     _uploadTests.clear();
+    _uncertainTests.clear();
+    _checkedAgain = false;
 
     Orvo::Monitor::Abstract* device = hrmLocal ? hrmLocal->monitor() : nullptr;
     auto* aptrixTester = dynamic_cast<Orvo::Aptrix::Tester*>(device);
@@ -104,8 +107,10 @@ bool TestSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
 
     disconnect(_remote, SIGNAL(SIGNAL_loadTestsReady()), nullptr, nullptr);
     disconnect(_remote, SIGNAL(SIGNAL_saveTestsReady()), nullptr, nullptr);
+    disconnect(_remote, SIGNAL(SIGNAL_saveTestsUncertain()), nullptr, nullptr);
     connect(_remote, SIGNAL(SIGNAL_loadTestsReady()), this, SLOT(SLOT_loadTestsReady()));
     connect(_remote, SIGNAL(SIGNAL_saveTestsReady()), this, SLOT(SLOT_saveTestsReady()));
+    connect(_remote, SIGNAL(SIGNAL_saveTestsUncertain()), this, SLOT(SLOT_saveTestsUncertain()));
     _remote->setProvider(_provider);
 
     if (_deviceTests.isEmpty())
@@ -126,10 +131,37 @@ void TestSyncPhase::SLOT_loadTestsReady() {
         return;
     }
     synchronize();
+    if (_checkedAgain) {
+        // What the save without reply left on the web went in this run.
+        int held = 0;
+        for (Corvid::Object::Tests::Test* sent : _uncertainTests)
+            held += _uploadTests.contains(sent) ? 0 : 1;
+        _carriedValue += held;
+        _uncertainTests.clear();
+        if (_uploadTests.isEmpty()) {
+            SLOT_saveTestsReady();
+            return;
+        }
+    }
     if (!_uploadTests.isEmpty())
         _remote->save(_uploadTests);
     else
         report(100, Corvid::PHASE_DONE);
+}
+
+void TestSyncPhase::SLOT_saveTestsUncertain() {
+    if (_checkedAgain) {
+        // The service keeps failing the connection; what it saved, the
+        // next run finds.
+        _provider->reportNetworkFailure(_provider->lastErrorText());
+        return;
+    }
+    AppLog::write(1, QStringLiteral("The save of %0 test results got no reply; the service is "
+                                    "asked which it holds.")
+                         .arg(_uploadTests.size()));
+    _checkedAgain = true;
+    _uncertainTests = _uploadTests;
+    _remote->load(_deviceTests);
 }
 
 bool TestSyncPhase::synchronize() {

@@ -45,6 +45,9 @@ public:
 public slots:
     void SLOT_loadTestsReady();
     void SLOT_saveTestsReady();
+    // The save went out and got no reply of its own: the service is asked
+    // again which tests it holds before the rest is sent.
+    void SLOT_saveTestsUncertain();
 
 protected:
     HRMLocal* _hrmLocal = nullptr;
@@ -54,4 +57,8 @@ protected:
     QList<Corvid::Object::Tests::Test*> _uploadTests;
     // Owned by the phase.
     QList<Corvid::Object::Tests::Test*> _deviceTests;
+    // The device's tests of a save without reply, while the check after it
+    // runs; whether that check was made (a second such save ends the run).
+    QList<Corvid::Object::Tests::Test*> _uncertainTests;
+    bool _checkedAgain = false;
 };

@@ -15,7 +15,15 @@
 // closes one unanswered as its N-th request arrives, "close-notify" sends
 // the TLS close with each reply, "stray-copy" follows each reply with a copy
 // of it in a TLS record of its own, and "reset" makes those closes resets
-// instead of plain ends.
+// instead of plain ends ("close-by=fin|reset|notify|garbage" chooses among
+// a plain end, a reset, the TLS close and a record that does not decrypt).
+// "process-then-close=N" processes a connection's N-th request and closes
+// the connection "close-delay=MS" later, before the reply or after
+// "cut-reply=BYTES" raw bytes of its first TLS record; "timeout-on-request=N"
+// answers a connection's N-th request "408 Request Timeout" unprocessed;
+// "stray-split" follows each reply with the first bytes of a TLS record
+// holding a copy of it, whose rest goes once the next request has come;
+// "fold-length" folds the replies' "Content-Length" field.
 #include "tools/soap-server/server.h"
 
 #include <QCoreApplication>

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QSslCertificate>
@@ -24,6 +25,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -324,6 +326,58 @@ void acknowledgeAtOnce(QSslSocket* socket) {
         ::setsockopt(descriptor, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
 }
 
+// Holds back (on) or lets go (off) the connection's partial TCP segments,
+// so that what is written while corked leaves together.
+void cork(QSslSocket* socket, bool on) {
+    const int descriptor = int(socket->socketDescriptor());
+    const int value = on ? 1 : 0;
+    if (descriptor >= 0)
+        ::setsockopt(descriptor, IPPROTO_TCP, TCP_CORK, &value, sizeof value);
+}
+
+// Bytes onto the connection as they stand, past its TLS layer.
+void sendRaw(QSslSocket* socket, const QByteArray& bytes) {
+    const int descriptor = int(socket->socketDescriptor());
+    qint64 at = 0;
+    while (descriptor >= 0 && at < bytes.size()) {
+        const ssize_t sent =
+            ::send(descriptor, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+        if (sent <= 0)
+            return;
+        at += sent;
+    }
+}
+
+// The TLS records that `bytes` become on the connection, made by its own
+// TLS layer but kept instead of sent: for the moment of the write, a socket
+// pair takes the place of the connection's descriptor. What was written
+// before goes onto the connection first. Never inside one of the socket's
+// signals, where writing through would run its TLS layer inside itself.
+QByteArray sealedRecords(QSslSocket* socket, const QByteArray& bytes) {
+    socket->flush();
+    const int descriptor = int(socket->socketDescriptor());
+    int pair[2];
+    if (descriptor < 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0)
+        return QByteArray();
+    const int connection = ::dup(descriptor);
+    ::dup2(pair[0], descriptor);
+    socket->write(bytes);
+    socket->flush();
+    ::dup2(connection, descriptor);
+    ::close(connection);
+    ::close(pair[0]);
+    QByteArray records;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::recv(pair[1], buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got <= 0)
+            break;
+        records.append(buffer, int(got));
+    }
+    ::close(pair[1]);
+    return records;
+}
+
 } // namespace
 
 struct Server::State {
@@ -342,7 +396,8 @@ struct Server::State {
     int requestsPerConnection = 0; // 0: as many as the client sends
     ConnectionHabits habits;
     int closed = 0;  // connections the habits closed
-    int refused = 0; // requests closeOnRequest left unanswered
+    int refused = 0; // requests closeOnRequest and timeoutOnRequest turned away
+    int unanswered = 0; // requests processThenClose processed without a reply
     bool keepBodies = true;
     // Off: the kernel's delayed acknowledgements, as most services have.
     std::atomic<bool> quickAcknowledgements{true};
@@ -418,6 +473,8 @@ protected:
             m_buffers.remove(socket);
             m_served.remove(socket);
             m_replied.remove(socket);
+            m_strayTails.remove(socket);
+            m_countedRequests.remove(socket);
             socket->deleteLater();
         });
         socket->startServerEncryption();
@@ -481,6 +538,11 @@ private:
         std::function<void(const Request&)> observer;
         const int onConnection = ++m_served[socket];
         const ConnectionHabits habits = this->habits();
+        // The rest of a stray record left in the TLS layer of the client,
+        // which now reads it where it waits for this request's reply.
+        const QByteArray strayTail = m_strayTails.take(socket);
+        if (!strayTail.isEmpty())
+            sendRaw(socket, strayTail);
         if (habits.closeOnRequest > 0 && onConnection == habits.closeOnRequest) {
             // Closed just as the request came: nothing of it reaches the
             // service.
@@ -489,6 +551,20 @@ private:
                 ++m_state->refused;
             }
             closeLater(socket, habits.close);
+            return false;
+        }
+        if (habits.timeoutOnRequest > 0 && onConnection == habits.timeoutOnRequest) {
+            // The idle timer fired as the request came: it is not taken,
+            // and the reply says so.
+            {
+                QMutexLocker lock(&m_state->mutex);
+                ++m_state->refused;
+            }
+            m_open.remove(socket);
+            m_buffers.remove(socket);
+            socket->write("HTTP/1.1 408 Request Timeout\r\nContent-Type: text/html\r\n"
+                          "Content-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
             return false;
         }
         {
@@ -532,6 +608,16 @@ private:
             m_state->held = m_held.size();
             return false;
         }
+        const bool counted = habits.processThenCloseWord.isEmpty() ||
+                             request.word() == habits.processThenCloseWord;
+        const int countedOnConnection = counted ? ++m_countedRequests[socket] : 0;
+        if (habits.processThenClose > 0 && countedOnConnection == habits.processThenClose) {
+            // Processed; then the connection ends before the client gets
+            // its reply whole.
+            countBusy();
+            abandon(socket, replyBytes(served, served.close, habits.foldContentLength), habits);
+            return false;
+        }
         const bool kept = send(socket, served);
         countBusy();
         return kept;
@@ -544,24 +630,71 @@ private:
 
     // Ends the connection once control is back in the event loop (this
     // may run inside the socket's own signal), after what was written has
-    // left: a plain TCP end without the TLS close, or a reset.
+    // left: a plain TCP end without the TLS close, a reset, the TLS close,
+    // or a record that does not decrypt and the TCP end.
     void closeLater(QSslSocket* socket, ConnectionHabits::Close how) {
         if (!m_open.remove(socket))
             return;
         m_buffers.remove(socket);
+        m_strayTails.remove(socket);
         {
             QMutexLocker lock(&m_state->mutex);
             ++m_state->closed;
         }
-        QMetaObject::invokeMethod(socket, [socket, how] {
-            socket->flush();
-            const int descriptor = int(socket->socketDescriptor());
-            if (how == ConnectionHabits::Close::Reset && descriptor >= 0) {
+        QMetaObject::invokeMethod(socket, [socket, how] { closeNow(socket, how); },
+                                  Qt::QueuedConnection);
+    }
+
+    static void closeNow(QSslSocket* socket, ConnectionHabits::Close how) {
+        socket->flush();
+        const int descriptor = int(socket->socketDescriptor());
+        switch (how) {
+        case ConnectionHabits::Close::Reset:
+            if (descriptor >= 0) {
                 const linger reset{1, 0};
                 ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
             }
-            socket->abort();
-        }, Qt::QueuedConnection);
+            break;
+        case ConnectionHabits::Close::Notify:
+            socket->disconnectFromHost();
+            return;
+        case ConnectionHabits::Close::Garbage:
+            // An application data record whose contents no key opens.
+            sendRaw(socket, QByteArray("\x17\x03\x03\x00\x20", 5) + QByteArray(32, '\x5a'));
+            break;
+        case ConnectionHabits::Close::Fin:
+            break;
+        }
+        socket->abort();
+    }
+
+    // The reply of a processed request never arrives whole: after the
+    // habit's delay, the first bytes of its first TLS record (or none) go,
+    // then the connection ends.
+    void abandon(QSslSocket* socket, const QByteArray& reply, const ConnectionHabits& habits) {
+        {
+            QMutexLocker lock(&m_state->mutex);
+            ++m_state->unanswered;
+        }
+        m_open.remove(socket);
+        m_buffers.remove(socket);
+        m_strayTails.remove(socket);
+        const QPointer<QSslSocket> guarded(socket);
+        QTimer::singleShot(std::max(0, habits.closeDelayMs), this, [this, guarded, reply, habits] {
+            QSslSocket* const socket = guarded.data();
+            if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            if (habits.cutReplyBytes > 0) {
+                const QByteArray records = sealedRecords(socket, reply);
+                // Never the whole record: the client decrypts none of it.
+                sendRaw(socket, records.left(std::min(habits.cutReplyBytes, records.size() - 1)));
+            }
+            {
+                QMutexLocker lock(&m_state->mutex);
+                ++m_state->closed;
+            }
+            closeNow(socket, habits.close);
+        });
     }
 
     // Writes the reply with what the habits add; true when the connection
@@ -569,8 +702,26 @@ private:
     bool send(QSslSocket* socket, const ServedReply& served) {
         const ConnectionHabits habits = this->habits();
         const bool stray = habits.strayCopyAfterReply;
-        const QByteArray bytes = replyBytes(served, served.close);
-        if (stray) {
+        const QByteArray bytes = replyBytes(served, served.close, habits.foldContentLength);
+        if (habits.straySplitAfterReply && !served.close) {
+            // The reply and the first bytes of a record holding its copy in
+            // one TCP segment: the client's TLS layer takes them in and
+            // keeps the unfinished record where no one sees it. Out of the
+            // socket's signal, as writing through runs its TLS layer.
+            const QPointer<QSslSocket> guarded(socket);
+            QMetaObject::invokeMethod(this, [this, guarded, bytes] {
+                QSslSocket* const socket = guarded.data();
+                if (!socket || !m_open.contains(socket))
+                    return;
+                cork(socket, true);
+                socket->write(bytes);
+                const QByteArray copy = sealedRecords(socket, bytes);
+                const int head = std::min(3, int(copy.size()));
+                sendRaw(socket, copy.left(head));
+                cork(socket, false);
+                m_strayTails.insert(socket, copy.mid(head));
+            }, Qt::QueuedConnection);
+        } else if (stray) {
             // Two TLS records, one TCP segment: each record is pushed out on
             // its own while the socket is corked, then both leave together.
             // Out of the socket's signal, where writing through would run
@@ -639,7 +790,7 @@ private:
         return true;
     }
 
-    static QByteArray replyBytes(const ServedReply& served, bool close) {
+    static QByteArray replyBytes(const ServedReply& served, bool close, bool foldLength) {
         const Reply& reply = served.reply;
         const qint64 length = reply.declaredLength ? reply.declaredLength : reply.body.size();
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
@@ -647,7 +798,8 @@ private:
         head += "Content-Type: " + served.contentType + "\r\n";
         if (!served.location.isEmpty())
             head += "Location: " + served.location + "\r\n";
-        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        head += (foldLength ? "Content-Length:\r\n " : "Content-Length: ") +
+                QByteArray::number(length) + "\r\n";
         if (close)
             head += "Connection: close\r\n";
         head += "\r\n";
@@ -897,7 +1049,8 @@ private:
         }
         if (word == QLatin1String("ExerciseTargetSaveTask")) {
             const QString ids = root.firstChildElement(QStringLiteral("ids")).text();
-            account.transferredTargets << ids;
+            if (account.transferredTargets.isEmpty() || account.transferredTargets.last() != ids)
+                account.transferredTargets << ids;
             return "<ids>" + escaped(ids) + "</ids>";
         }
         if (word == QLatin1String("EventSaveTask"))
@@ -918,6 +1071,11 @@ private:
     QHash<QSslSocket*, int> m_replied; // replies written on each open connection
     QSet<QSslSocket*> m_open;
     QList<QPair<QSslSocket*, ServedReply>> m_held;
+    // The rest of the stray record whose first bytes followed the last
+    // reply, by connection.
+    QHash<QSslSocket*, QByteArray> m_strayTails;
+    // The requests of each open connection that processThenClose counts.
+    QHash<QSslSocket*, int> m_countedRequests;
 };
 
 struct Server::Runner {
@@ -940,11 +1098,36 @@ bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
             habits.closeNotifyWithReply = true;
         else if (name == QLatin1String("stray-copy"))
             habits.strayCopyAfterReply = true;
+        else if (name == QLatin1String("stray-split"))
+            habits.straySplitAfterReply = true;
+        else if (name == QLatin1String("fold-length"))
+            habits.foldContentLength = true;
         else if (name == QLatin1String("reset"))
             habits.close = ConnectionHabits::Close::Reset;
         else
             return false;
         return true;
+    }
+    if (name == QLatin1String("process-then-close-on")) {
+        habits.processThenCloseWord = text.section(QLatin1Char('='), 1);
+        return !habits.processThenCloseWord.isEmpty();
+    }
+    if (name == QLatin1String("close-by")) {
+        const QString how = text.section(QLatin1Char('='), 1);
+        const struct {
+            const char* name;
+            ConnectionHabits::Close close;
+        } closes[] = {{"fin", ConnectionHabits::Close::Fin},
+                      {"reset", ConnectionHabits::Close::Reset},
+                      {"notify", ConnectionHabits::Close::Notify},
+                      {"garbage", ConnectionHabits::Close::Garbage}};
+        for (const auto& close : closes) {
+            if (how == QLatin1String(close.name)) {
+                habits.close = close.close;
+                return true;
+            }
+        }
+        return false;
     }
     if (!ok || value < 0)
         return false;
@@ -954,6 +1137,14 @@ bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
         habits.closeAfterReplies = value;
     else if (name == QLatin1String("close-on-request") && value > 0)
         habits.closeOnRequest = value;
+    else if (name == QLatin1String("process-then-close") && value > 0)
+        habits.processThenClose = value;
+    else if (name == QLatin1String("close-delay"))
+        habits.closeDelayMs = value;
+    else if (name == QLatin1String("cut-reply"))
+        habits.cutReplyBytes = value;
+    else if (name == QLatin1String("timeout-on-request") && value > 0)
+        habits.timeoutOnRequest = value;
     else
         return false;
     return true;
@@ -1339,6 +1530,11 @@ int Server::connectionsClosed() const {
 int Server::requestsRefused() const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->refused;
+}
+
+int Server::requestsUnanswered() const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->unanswered;
 }
 
 void Server::setRequestsPerConnection(int requests) {

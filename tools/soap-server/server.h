@@ -59,7 +59,9 @@
 // "ReservationSaveTask" notes the user name sent and answers the held
 // reservation's user name and id.
 // "ExerciseTargetReadTask" answers the planned exercise targets;
-// "ExerciseTargetSaveTask" notes the ids text it sends and answers it.
+// "ExerciseTargetSaveTask" notes the ids text it sends and answers it (the
+// same report as the one before is noted once: the targets it names are
+// transferred already).
 // "EventReadTask" answers the held event (none: no "event"); "EventSaveTask"
 // holds the event sent and answers it.
 #pragma once
@@ -106,11 +108,12 @@ struct Reply {
 
 // How the service treats the connections it keeps open, as ordinary and
 // hostile web fronts do. None of these says so in the reply (no
-// "Connection: close"); the defaults do none of them.
+// "Connection: close"), but the 408; the defaults do none of them.
 struct ConnectionHabits {
     // How a connection is closed: a plain TCP end without the TLS close
-    // (FIN), or a reset (RST).
-    enum class Close { Fin, Reset };
+    // (FIN), a reset (RST), the TLS close (close_notify, then the TCP end),
+    // or a TLS record that does not decrypt followed by the TCP end.
+    enum class Close { Fin, Reset, Notify, Garbage };
     Close close = Close::Fin;
     // A connection left idle after a reply is closed this long after it
     // (-1: never; 0: as soon as the reply has left).
@@ -127,11 +130,38 @@ struct ConnectionHabits {
     // (0: never): the request is neither recorded nor acted upon, only
     // counted (requestsRefused).
     int closeOnRequest = 0;
+    // The connection's n-th request (0: never) is processed, recorded and
+    // acted upon, and the connection then closed closeDelayMs later,
+    // without a byte of the reply or with the first cutReplyBytes raw bytes
+    // of the reply's first TLS record (a record it does not finish).
+    // Counted (requestsUnanswered).
+    int processThenClose = 0;
+    int closeDelayMs = 0;
+    int cutReplyBytes = 0;
+    // Only requests of this operation (the SOAPAction's last word) count
+    // for processThenClose; empty: every request.
+    QString processThenCloseWord;
+    // The connection's n-th request (0: never) is answered "408 Request
+    // Timeout" with "Connection: close", as when an idle timer fires as the
+    // request comes: neither recorded nor acted upon, only counted
+    // (requestsRefused).
+    int timeoutOnRequest = 0;
+    // Each reply is followed by a TLS record holding a copy of it, of which
+    // only the first bytes go with the reply; the rest goes when the next
+    // request has arrived, before its reply.
+    bool straySplitAfterReply = false;
+    // Replies fold their "Content-Length" field: its value stands on a
+    // continuation line of its own (obsolete line folding).
+    bool foldContentLength = false;
 };
 
 // Adds the habit a text names to `habits`: "idle-close=MS",
-// "close-after=N", "close-on-request=N", "close-notify", "stray-copy" or
-// "reset" (the closes are resets). False, changing nothing, for any other.
+// "close-after=N", "close-on-request=N", "process-then-close=N",
+// "close-delay=MS", "cut-reply=BYTES", "process-then-close-on=WORD",
+// "timeout-on-request=N",
+// "close-notify", "stray-copy", "stray-split", "fold-length", "reset" (the
+// closes are resets) or "close-by=fin|reset|notify|garbage". False,
+// changing nothing, for any other.
 bool addConnectionHabit(const QString& text, ConnectionHabits& habits);
 
 class Server {
@@ -257,10 +287,12 @@ public:
     void setRequestsPerConnection(int requests);
     // Hold for what happens from now on.
     void setConnectionHabits(const ConnectionHabits& habits);
-    // The connections the habits closed, and the requests closeOnRequest
-    // left unanswered.
+    // The connections the habits closed; the requests closeOnRequest and
+    // timeoutOnRequest turned away unprocessed; the requests
+    // processThenClose processed and left without a whole reply.
     int connectionsClosed() const;
     int requestsRefused() const;
+    int requestsUnanswered() const;
     // The time the service has spent answering, from a request read whole
     // to its reply written: its own share of a client's wall time.
     qint64 busyNanoseconds() const;

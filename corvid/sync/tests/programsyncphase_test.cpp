@@ -287,6 +287,46 @@ TEST_F(ProgramPhaseRun, ARefusedSaveAfterTheRemovalFailsAndTheNextSyncSavesThePr
     EXPECT_EQ(result, uiText(147));
 }
 
+// The removal of the web's program or the save of the unit's, processed by
+// the service and then left without its reply: the web's current program
+// tells what was done, and nothing is removed or saved twice.
+TEST_F(ProgramPhaseRun, ARemovalOrSaveWithoutItsReplyIsCarriedOutOnce) {
+    using Close = SoapServer::ConnectionHabits::Close;
+    const struct {
+        const char* what;
+        const char* word;
+        Close close;
+        int cutBytes;
+        QStringList words;
+    } cases[] = {
+        {"the removal, closed at once", "ProgramRemoveTask", Close::Fin, 0,
+         {"ProgramCurrentTask", "ProgramRemoveTask", "ProgramCurrentTask",
+          "CardioProgramSaveTask"}},
+        {"the save, 3 bytes of its reply", "CardioProgramSaveTask", Close::Reset, 3,
+         {"ProgramCurrentTask", "ProgramRemoveTask", "CardioProgramSaveTask",
+          "ProgramCurrentTask"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        server().setCurrentProgram(email(), "<id>42</id><type>RunningProgram</type>");
+        SoapServer::ConnectionHabits habits;
+        habits.processThenCloseWord = QString::fromLatin1(c.word);
+        habits.processThenClose = 1;
+        habits.close = c.close;
+        habits.cutReplyBytes = c.cutBytes;
+        server().setConnectionHabits(habits);
+        runOn(withWeeks, "SLOT_yes");
+        EXPECT_EQ(server().requestsUnanswered(), 1);
+        EXPECT_EQ(account->words(), c.words);
+        EXPECT_EQ(server().programsRemoved(email()), 1);
+        EXPECT_EQ(server().savedPrograms(email()).size(), 1);
+        EXPECT_FALSE(server().currentProgram(email()).isEmpty());
+        EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
+        EXPECT_EQ(next->runs, 1);
+    }
+}
+
 TEST_F(ProgramPhaseRun, AFailedProgramReadEndsThePhaseBeforeTheWebIsAsked) {
     logged->failRead_ = [] { throw O::Exception::Unsupported<>(); };
     const LogWatch log;

@@ -89,6 +89,21 @@ protected:
         return service.mount(mount);
     }
 
+    // The Heron holding that many one-minute exercises, one a day from the
+    // first of the month, mounted.
+    HRMLocal* mountHeron(const std::shared_ptr<orvodsim::HeronDevice>& heron, int exercises,
+                         int month) {
+        std::vector<orvodsim::Bytes> files;
+        for (int i = 0; i < exercises; ++i)
+            files.push_back(
+                orvodsim::heronfile::example(1, 0, 60, false, {2025, month, i + 1, 7, 30, 0}));
+        heron->setFiles(files);
+        // Release 5.4.3.2; byte 6 the number of files the library lists.
+        orvodsim::Bytes identification(59, 0);
+        const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, std::uint8_t(exercises)};
+        std::copy(release.begin(), release.end(), identification.begin() + 2);
+        return mount(heron, 7, identification);
+    }
     // The phases, run to the end.
     void runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases) {
         ASSERT_NE(unit, nullptr);
@@ -173,16 +188,7 @@ TEST_F(SimulatedPhases, TheHeronSendsItsSportsWithTheirIcons) {
 // one each time, and every exercise arrives all the same.
 TEST_F(SimulatedPhases, AWholeRunKeepsTheConnectionTheServiceKeeps) {
     constexpr int exercises = 10;
-    auto heron = std::make_shared<orvodsim::HeronDevice>();
-    std::vector<orvodsim::Bytes> files;
-    for (int i = 0; i < exercises; ++i)
-        files.push_back(orvodsim::heronfile::example(1, 0, 60, false, {2025, 3, i + 1, 7, 30, 0}));
-    heron->setFiles(files);
-    // Release 5.4.3.2; byte 6 the number of files the library lists.
-    orvodsim::Bytes identification(59, 0);
-    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, exercises};
-    std::copy(release.begin(), release.end(), identification.begin() + 2);
-    HRMLocal* unit = mount(heron, 7, identification);
+    HRMLocal* unit = mountHeron(std::make_shared<orvodsim::HeronDevice>(), exercises, 3);
     ASSERT_NE(unit, nullptr);
 
     const struct {
@@ -229,29 +235,63 @@ TEST_F(SimulatedPhases, TheDemoHeronSendsEachOfItsExercises) {
     EXPECT_NE(held[0].timestamp, held[1].timestamp);
 }
 
+// The whole sync of a unit, run again under each of a test's habits: the
+// first run's end and result table are what every later run repeats.
+struct PlainRun {
+    Corvid::SyncProcessState end = Corvid::PROCESS_RUNNING;
+    QHash<int, SyncPhaseOutcome> results;
+
+    // Runs every phase the factory makes for the unit; the result table.
+    QHash<int, SyncPhaseOutcome> runAgain(HRMLocal* unit) {
+        const PhaseRun ran =
+            SyncRunTest::runPhases(unit, DataSynchronizerFactory().createPhases(unit));
+        EXPECT_TRUE(ran.ended);
+        if (!ran.ended)
+            return {};
+        const QHash<int, SyncPhaseOutcome> got = ran.run->phaseResults();
+        if (results.isEmpty()) {
+            end = ran.run->processState();
+            results = got;
+            EXPECT_TRUE(end == Corvid::PROCESS_DONE || end == Corvid::PROCESS_DONE_WITH_MESSAGES)
+                << int(end);
+        }
+        EXPECT_EQ(ran.run->processState(), end);
+        EXPECT_EQ(got, results);
+        return got;
+    }
+};
+
+// Every exercise the account holds, held once, and the exercise phase's
+// count the count held.
+void expectEachExerciseHeldOnce(const SoapServer::Server& server, const QString& email,
+                                int exercises, const QHash<int, SyncPhaseOutcome>& results) {
+    const QList<SoapServer::StoredExercise> held = server.exercises(email);
+    QSet<QDateTime> starts;
+    for (const SoapServer::StoredExercise& exercise : held)
+        starts.insert(exercise.timestamp);
+    EXPECT_EQ(held.size(), exercises);
+    EXPECT_EQ(starts.size(), exercises);
+    EXPECT_EQ(results.value(5).second, uiText(143).arg(held.size()));
+}
+
 // Every phase for a slow Heron holding ten exercises and an account with
 // two targets for its sports, first against a service that keeps its
 // connections, then against services that close them silently (a plain end
 // or a reset, while idle or after some replies), send the TLS close with a
-// reply, follow a reply with a stray copy of it, or close a connection as a
-// request arrives. Each run ends as the plain one did: the same end, the
-// same result table, every exercise held once, the count reported the
-// count held, nothing saved twice.
+// reply, follow a reply with a stray copy of it (whole, or a record whose
+// rest comes only after the next request went), close a connection as a
+// request arrives or answer it 408, or fold the length of their replies.
+// Each run ends as the plain one did: the same end, the same result table,
+// every exercise held once, the count reported the count held, nothing
+// saved twice.
 TEST_F(SimulatedPhases, AWholeRunEndsAsThePlainOneWhateverTheServiceDoesToItsConnections) {
     using Habits = SoapServer::ConnectionHabits;
     constexpr int exercises = 10;
     auto heron = std::make_shared<orvodsim::HeronDevice>();
-    std::vector<orvodsim::Bytes> files;
-    for (int i = 0; i < exercises; ++i)
-        files.push_back(orvodsim::heronfile::example(1, 0, 60, false, {2025, 4, i + 1, 7, 30, 0}));
-    heron->setFiles(files);
     // Slow enough that a close made as soon as a reply has left comes
     // while the next phase still lists the unit's exercises.
     heron->setLatency(std::chrono::milliseconds(3));
-    orvodsim::Bytes identification(59, 0);
-    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, exercises};
-    std::copy(release.begin(), release.end(), identification.begin() + 2);
-    HRMLocal* unit = mount(heron, 7, identification);
+    HRMLocal* unit = mountHeron(heron, exercises, 4);
     ASSERT_NE(unit, nullptr);
 
     const auto habits = [](std::function<void(Habits&)> set) {
@@ -276,9 +316,13 @@ TEST_F(SimulatedPhases, AWholeRunEndsAsThePlainOneWhateverTheServiceDoesToItsCon
          habits([](Habits& h) { h.strayCopyAfterReply = true; })},
         {"closed as the second request of a connection arrives",
          habits([](Habits& h) { h.closeOnRequest = 2; })},
+        {"408 as the third request of a connection arrives",
+         habits([](Habits& h) { h.timeoutOnRequest = 3; })},
+        {"a stray record after every reply, its rest after the next request",
+         habits([](Habits& h) { h.straySplitAfterReply = true; })},
+        {"every reply's length folded", habits([](Habits& h) { h.foldContentLength = true; })},
     };
-    Corvid::SyncProcessState plainEnd = Corvid::PROCESS_RUNNING;
-    QHash<int, SyncPhaseOutcome> plainResults;
+    PlainRun plain;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString email = QStringLiteral("habits-%0@example.com").arg(&c - cases);
@@ -295,33 +339,14 @@ TEST_F(SimulatedPhases, AWholeRunEndsAsThePlainOneWhateverTheServiceDoesToItsCon
         server.setConnectionHabits(c.habits);
         const int requestsBefore = server.requests().size();
 
-        const PhaseRun ran =
-            SyncRunTest::runPhases(unit, DataSynchronizerFactory().createPhases(unit));
-        ASSERT_TRUE(ran.ended);
-        const QHash<int, SyncPhaseOutcome> results = ran.run->phaseResults();
-        if (plainResults.isEmpty()) {
-            plainEnd = ran.run->processState();
-            plainResults = results;
-            ASSERT_TRUE(plainEnd == Corvid::PROCESS_DONE ||
-                        plainEnd == Corvid::PROCESS_DONE_WITH_MESSAGES)
-                << int(plainEnd);
-        }
-        EXPECT_EQ(ran.run->processState(), plainEnd);
-        EXPECT_EQ(results, plainResults);
-
+        const QHash<int, SyncPhaseOutcome> results = plain.runAgain(unit);
         // Every exercise held once, each sent once, and the count reported
         // is the count held.
-        const QList<SoapServer::StoredExercise> held = server.exercises(email);
-        QSet<QDateTime> starts;
-        for (const SoapServer::StoredExercise& exercise : held)
-            starts.insert(exercise.timestamp);
-        EXPECT_EQ(held.size(), exercises);
-        EXPECT_EQ(starts.size(), exercises);
+        expectEachExerciseHeldOnce(server, email, exercises, results);
         int saves = 0;
         for (const SoapServer::Request& request : server.requests().mid(requestsBefore))
             saves += request.word() == QLatin1String("ExercisesSaveTask");
         EXPECT_EQ(saves, exercises);
-        EXPECT_EQ(results.value(5).second, uiText(143).arg(held.size()));
         EXPECT_EQ(server.transferredTargets(email), QStringList{"21,23"});
     }
     server.setConnectionHabits(Habits{});
@@ -337,13 +362,100 @@ orvodsim::Bytes heronFitnessResult(int year, int month, int day, int hour, int m
             bcd(hour), 0x00, 0x00};
 }
 
-TEST_F(SimulatedPhases, TheHeronUploadsItsFitnessResultsOnce) {
-    auto heron = std::make_shared<orvodsim::HeronDevice>();
+// The Heron's record of two fitness results, in March and November 2012.
+orvodsim::Bytes twoHeronFitnessResults() {
     orvodsim::Bytes results{2};
     for (const orvodsim::Bytes& result :
          {heronFitnessResult(2012, 3, 4, 7, 45, 48), heronFitnessResult(2012, 11, 29, 18, 5, 52)})
         results.insert(results.end(), result.begin(), result.end());
-    heron->hold(1, results);
+    return results;
+}
+
+// What a run's saves have to leave on the web when the service processes
+// them and then ends the connection before their reply came whole: at once
+// or later, with a plain end, a reset, the TLS close or a record that does
+// not decrypt, before any byte of the reply or inside its first TLS
+// record. Each habit names the operation whose saves it treats so, and
+// which of a connection's saves of it.
+struct SaveWithoutReply {
+    const char* what;
+    const char* word;
+    int nth;
+    SoapServer::ConnectionHabits::Close close;
+    int delayMs;
+    int cutBytes;
+};
+
+SoapServer::ConnectionHabits habitsOf(const SaveWithoutReply& c) {
+    SoapServer::ConnectionHabits habits;
+    habits.processThenCloseWord = QString::fromLatin1(c.word);
+    habits.processThenClose = c.nth;
+    habits.close = c.close;
+    habits.closeDelayMs = c.delayMs;
+    habits.cutReplyBytes = c.cutBytes;
+    return habits;
+}
+
+// Every phase for a Heron holding many exercises and two fitness results
+// against services that process saves and leave them without their reply:
+// each run ends as the plain one did, every exercise and result held once,
+// and the counts reported are the counts held.
+TEST_F(SimulatedPhases, ASaveTheServiceProcessedWithoutItsReplyIsHeldOnce) {
+    using Close = SoapServer::ConnectionHabits::Close;
+    constexpr int exercises = 16;
+    auto heron = std::make_shared<orvodsim::HeronDevice>();
+    heron->hold(1, twoHeronFitnessResults());
+    HRMLocal* unit = mountHeron(heron, exercises, 5);
+    ASSERT_NE(unit, nullptr);
+
+    const SaveWithoutReply cases[] = {
+        {"plain", "", 0, Close::Fin, 0, 0},
+        {"every exercise save, closed at once", "ExercisesSaveTask", 1, Close::Fin, 0, 0},
+        {"every third exercise save, reset later", "ExercisesSaveTask", 3, Close::Reset, 120, 0},
+        {"every second exercise save, the TLS close", "ExercisesSaveTask", 2, Close::Notify, 0, 0},
+        {"every second exercise save, a record that does not decrypt", "ExercisesSaveTask", 2,
+         Close::Garbage, 0, 0},
+        {"every exercise save, 3 bytes of its reply", "ExercisesSaveTask", 1, Close::Fin, 0, 3},
+        {"every second exercise save, 40 bytes of its reply later", "ExercisesSaveTask", 2,
+         Close::Reset, 120, 40},
+        {"the test save, closed at once", "TestsSaveTask", 1, Close::Fin, 0, 0},
+        {"the test save, 3 bytes of its reply", "TestsSaveTask", 1, Close::Notify, 0, 3},
+    };
+    PlainRun plain;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString email = QStringLiteral("processed-%0@example.com").arg(&c - cases);
+        server.addAccount(email, QStringLiteral("secret"));
+        AppSettings::setSessionCredentials(email, QStringLiteral("secret"));
+        server.setConnectionHabits(habitsOf(c));
+        const int unansweredBefore = server.requestsUnanswered();
+
+        const QHash<int, SyncPhaseOutcome> results = plain.runAgain(unit);
+        if (c.nth > 0) {
+            EXPECT_GT(server.requestsUnanswered(), unansweredBefore);
+        }
+        expectEachExerciseHeldOnce(server, email, exercises, results);
+        const QList<QByteArray> tests = server.tests(email);
+        QSet<QDateTime> taken;
+        for (const QByteArray& test : tests) {
+            QDomDocument document;
+            document.setContent(test, false);
+            taken.insert(QDateTime::fromString(document.documentElement()
+                                                   .firstChildElement(QStringLiteral("timestamp"))
+                                                   .text(),
+                                               Qt::ISODate));
+        }
+        EXPECT_EQ(tests.size(), 2);
+        EXPECT_EQ(taken.size(), 2);
+        EXPECT_EQ(results.value(6).second,
+                  uiText(144).replace(QLatin1String("%0"), QString::number(tests.size())));
+    }
+    server.setConnectionHabits(SoapServer::ConnectionHabits{});
+}
+
+TEST_F(SimulatedPhases, TheHeronUploadsItsFitnessResultsOnce) {
+    auto heron = std::make_shared<orvodsim::HeronDevice>();
+    heron->hold(1, twoHeronFitnessResults());
     orvodsim::Bytes identification(59, 0);
     const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 0x00};
     std::copy(release.begin(), release.end(), identification.begin() + 2);
@@ -524,6 +636,41 @@ TEST_F(SimulatedPhases, AWeeksKilocaloriesReachTheWebAsTheUnitHoldsThem) {
             zones << zoneCalories.item(i).toElement().text();
         EXPECT_EQ(zones, c.zoneKilocalories);
     }
+}
+
+// The Pipit's save of its new day, processed and then left without its
+// reply: the check is made again, and the day is held once.
+TEST_F(SimulatedPhases, ThePipitsDaySavedWithoutItsReplyIsHeldOnce) {
+    using Close = SoapServer::ConnectionHabits::Close;
+    auto pipit = std::make_shared<orvodsim::CurlewDevice>(orvodsim::CurlewDevice::Model::Pipit);
+    pipit->setActivities(orvodsim::curlew::packActivities(
+        {{{2011, 3, 10}, 2, 45, 300}, {{2011, 3, 11}, 1, 0, 200}}));
+    HRMLocal* unit = mount(pipit, 0, orvodsim::CurlewDevice::identification({0, 0, 1, 0}, 0), 0);
+    ASSERT_NE(unit, nullptr);
+    const SaveWithoutReply cases[] = {
+        {"closed at once", "ActivitySaveTask", 1, Close::Fin, 0, 0},
+        {"reset later", "ActivitySaveTask", 1, Close::Reset, 120, 0},
+        {"3 bytes of its reply, then the TLS close", "ActivitySaveTask", 1, Close::Notify, 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString email = QStringLiteral("pipit-%0@example.com").arg(&c - cases);
+        server.addAccount(email, QStringLiteral("secret"));
+        server.addActivity(email, QDate(2011, 3, 10), true);
+        AppSettings::setSessionCredentials(email, QStringLiteral("secret"));
+        server.setConnectionHabits(habitsOf(c));
+        const int unansweredBefore = server.requestsUnanswered();
+        runPhases(unit, {new ActivitySyncPhase(0, unit->linkType())});
+        EXPECT_EQ(server.requestsUnanswered(), unansweredBefore + 1);
+        QStringList days;
+        for (const QByteArray& record : server.activities(email)) {
+            QDomDocument document;
+            document.setContent(record, false);
+            days << document.documentElement().firstChildElement(QStringLiteral("date")).text();
+        }
+        EXPECT_EQ(days, (QStringList{"2011-03-10", "2011-03-11"}));
+    }
+    server.setConnectionHabits(SoapServer::ConnectionHabits{});
 }
 
 TEST_F(SimulatedPhases, TheIbisSendsItsPeriodByTheServicesTimeAndClearsItsHistory) {

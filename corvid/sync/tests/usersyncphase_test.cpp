@@ -210,39 +210,51 @@ TEST_F(UserPhaseRun, AReplyThatIsNoUserReplyFailsThePhase) {
     const QByteArray fields = "<units>METRIC</units><weight>80</weight>"
                               "<last-change>2011-01-01T00:00:00.000Z</last-change>";
     // `reader`: refused by the user reply's reader (an empty body is
-    // refused before, by the transport, with its own text).
+    // refused before, by the transport, with its own text). `sent`: the
+    // times the read goes; a reply of another element is no reply to it,
+    // and the read goes once more.
     const struct {
         const char* what;
         QByteArray body;
         bool reader;
+        int sent;
     } cases[] = {
-        {"an empty body", "", false},
-        {"an empty reply element", "<user-read-task-response/>", true},
+        {"an empty body", "", false, 1},
+        {"an empty reply element", "<user-read-task-response/>", true, 1},
         {"a renamed reply element",
-         "<user-reed-task-response><corvid-params/>" + fields + "</user-reed-task-response>", true},
+         "<user-reed-task-response><corvid-params/>" + fields + "</user-reed-task-response>", false,
+         2},
         {"a renamed field",
          "<user-read-task-response><corvid-params/><units>METRIC</units>"
          "<last-changed>2011-01-01T00:00:00.000Z</last-changed></user-read-task-response>",
-         true},
+         true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WebAccount fresh{QString::fromLatin1(userAccount)};
         fresh.server.setUser(userAccount, userPhaseWebUser("2011-01-01T00:00:00.000Z"));
-        fresh.server.enqueue(SoapServer::Reply{200, SoapServer::Server::envelope(c.body), false, 0});
+        for (int i = 0; i < c.sent; ++i)
+            fresh.server.enqueue(
+                SoapServer::Reply{200, SoapServer::Server::envelope(c.body), false, 0});
         user->hold(userPhaseDevice(true));
         user->writes_ = 0;
         const LogWatch log;
         runOn(trainer);
         EXPECT_EQ(run->processState(), Corvid::PROCESS_FAILED);
         EXPECT_EQ(next->runs, 0);
-        EXPECT_EQ(fresh.words(), QStringList{"UserReadTask"});
+        QStringList sent;
+        for (int i = 0; i < c.sent; ++i)
+            sent << QStringLiteral("UserReadTask");
+        EXPECT_EQ(fresh.words(), sent);
         EXPECT_EQ(user->writes_, 0);
         ASSERT_FALSE(recorder->dialogs.isEmpty());
         if (c.reader) {
             EXPECT_EQ(recorder->dialogs.last().message, uiText(9));
             EXPECT_TRUE(log.added().contains(QLatin1String("Error in processing user read task")))
                 << log.added().toStdString();
+        } else if (c.sent > 1) {
+            // Twice a reply of another element: broken data, not a user.
+            EXPECT_EQ(recorder->dialogs.last().message, uiText(14));
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "corvid/web/soap/xmlhandler.h"
 
 #include <QDomElement>
+#include <QMetaMethod>
 #include <QStringList>
 
 namespace Corvid {
@@ -84,7 +85,14 @@ void SoapMonitor::save(QList<ActivityRecord> records, QString productName, QStri
         if (target && !target->end().isNull())
             request.setTargetEndDate(target->end());
     }
-    m_link.post(Save, request);
+    m_link.post(Save, request,
+                isSignalConnected(
+                    QMetaMethod::fromSignal(&Monitor::SIGNAL_saveActivitiesUncertain)));
+}
+
+void SoapMonitor::SLOT_processUncertain(QString pendingRequestName) {
+    if (m_link.match(pendingRequestName) == Save)
+        emit SIGNAL_saveActivitiesUncertain();
 }
 
 void SoapMonitor::keepHeaderValues(const Corvid::Object::CorvidParams& header) {

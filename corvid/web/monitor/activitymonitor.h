@@ -41,6 +41,9 @@ signals:
     void SIGNAL_readActivitiesReady();
     void SIGNAL_saveActivitiesReady(QList<Corvid::Object::Activity::ActivityRecord> activityRec);
     void SIGNAL_serverError(Corvid::SyncPhaseState state, QString message);
+    // A save failed after it went out: the service may hold its days. With
+    // a receiver, a save ends so instead of failing the run.
+    void SIGNAL_saveActivitiesUncertain();
 
 public slots:
     virtual void SLOT_processResponse(QString pendingRequestName, QDomDocument response) = 0;
@@ -78,6 +81,7 @@ signals:
 
 public slots:
     void SLOT_processResponse(QString pendingRequestName, QDomDocument response) override;
+    void SLOT_processUncertain(QString pendingRequestName);
 
 private:
     bool dialect() const;

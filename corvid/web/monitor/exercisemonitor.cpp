@@ -3,6 +3,8 @@
 
 #include "corvid/web/soap/accountrequests.h"
 
+#include <QMetaMethod>
+
 namespace Corvid {
 namespace Exercise {
 
@@ -31,7 +33,13 @@ void SoapMonitor::load(QList<Corvid::Object::Exercises::ExerciseHeader> headers)
 void SoapMonitor::save(QList<Corvid::Object::Exercises::Exercise> exercises) {
     Soap::Requests::ExerciseSaveTaskRequest request(m_link.header());
     request.setExercises(exercises);
-    m_link.post(Save, request);
+    m_link.post(Save, request,
+                isSignalConnected(QMetaMethod::fromSignal(&Monitor::SIGNAL_saveExercisesUncertain)));
+}
+
+void SoapMonitor::SLOT_processUncertain(QString pendingRequestName) {
+    if (m_link.match(pendingRequestName) == Save)
+        emit SIGNAL_saveExercisesUncertain();
 }
 
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {

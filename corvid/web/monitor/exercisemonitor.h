@@ -29,6 +29,9 @@ signals:
         QList<Corvid::Object::Exercises::ExerciseHeader> localExerciseHeaders);
     void SIGNAL_saveExercisesReady(
         QList<Corvid::Object::Exercises::ExerciseHeader> localExerciseHeaders);
+    // A save failed after it went out: the service may hold its exercises.
+    // With a receiver, a save ends so instead of failing the run.
+    void SIGNAL_saveExercisesUncertain();
 
 public slots:
     virtual void SLOT_processResponse(QString pendingRequestName, QDomDocument response) = 0;
@@ -48,6 +51,7 @@ public:
 
 public slots:
     void SLOT_processResponse(QString pendingRequestName, QDomDocument response) override;
+    void SLOT_processUncertain(QString pendingRequestName);
 
 private:
     Corvid::Monitor::SoapLink m_link;

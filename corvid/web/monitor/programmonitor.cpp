@@ -4,6 +4,8 @@
 #include "corvid/web/monitor/cardioconversions.h"
 #include "corvid/web/soap/servicerequests.h"
 
+#include <QMetaMethod>
+
 namespace Corvid {
 namespace Program {
 
@@ -33,7 +35,8 @@ void SoapMonitor::loadCurrentProgram() {
 
 void SoapMonitor::removeProgram() {
     ProgramRemoveTaskRequest request(m_link.header());
-    m_link.post(Remove, request);
+    m_link.post(Remove, request,
+                isSignalConnected(QMetaMethod::fromSignal(&Monitor::programRemoveUncertain)));
 }
 
 void SoapMonitor::saveProgram(const Orvo::Cardio::Program& program,
@@ -46,7 +49,16 @@ void SoapMonitor::saveProgram(const Orvo::Cardio::Program& program,
 
 void SoapMonitor::doSave() {
     CardioProgramSaveTaskRequest request(m_link.header(), m_cardioProgram, m_weeks);
-    m_link.post(Save, request);
+    m_link.post(Save, request,
+                isSignalConnected(QMetaMethod::fromSignal(&Monitor::programSaveUncertain)));
+}
+
+void SoapMonitor::SLOT_processUncertain(QString pendingRequestName) {
+    const int operation = m_link.match(pendingRequestName);
+    if (operation == Remove)
+        emit programRemoveUncertain();
+    else if (operation == Save)
+        emit programSaveUncertain();
 }
 
 void SoapMonitor::setProgramInfo(Object::Program::TrainingProgramInfo* info) {

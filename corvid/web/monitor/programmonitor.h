@@ -47,6 +47,11 @@ signals:
     void currentProgramLoad();
     void programRemoved();
     void programSaved();
+    // A removal or a save failed after it went out: the service may have
+    // carried it out. With a receiver, each ends so instead of failing the
+    // run.
+    void programRemoveUncertain();
+    void programSaveUncertain();
 
 public slots:
     virtual void SLOT_processResponse(QString pendingRequestName, QDomDocument response) = 0;
@@ -74,6 +79,7 @@ signals:
 
 public slots:
     void SLOT_processResponse(QString pendingRequestName, QDomDocument response) override;
+    void SLOT_processUncertain(QString pendingRequestName);
     void doSave();
 
 private:

@@ -9,6 +9,7 @@
 #include "otransform/namingpolicy.h"
 #include "otransform/types.h"
 
+#include <QMetaObject>
 #include <QObject>
 
 #include <memory>
@@ -30,6 +31,10 @@ void SoapLink::setProvider(DataTransferProvider* provider, QObject* monitor) {
                         nullptr);
     QObject::connect(provider, SIGNAL(SIGNAL_responseReady(QString, QDomDocument)), monitor,
                      SLOT(SLOT_processResponse(QString, QDomDocument)), Qt::DirectConnection);
+    QObject::disconnect(provider, SIGNAL(SIGNAL_responseUncertain(QString)), nullptr, nullptr);
+    if (monitor->metaObject()->indexOfSlot("SLOT_processUncertain(QString)") >= 0)
+        QObject::connect(provider, SIGNAL(SIGNAL_responseUncertain(QString)), monitor,
+                         SLOT(SLOT_processUncertain(QString)), Qt::DirectConnection);
     const QString ns = provider->soapNamespace();
     for (Operation& operation : m_operations)
         operation.action = ns + operation.word;
@@ -41,13 +46,13 @@ Object::CorvidParams SoapLink::header() const {
     return *params;
 }
 
-void SoapLink::post(int operation, const QObject& request) const {
+void SoapLink::post(int operation, const QObject& request, bool checked) const {
     const Transform::CaseDashNamingPolicy policy;
     const QByteArray body =
         XMLhandler().createBodyFromObject(&request, *m_provider->types(), policy,
                                           QStringLiteral("xmlns=") + m_provider->soapNamespace());
     const Operation& op = m_operations.at(operation);
-    m_provider->executeRequest(op.requestName, op.action, body);
+    m_provider->executeRequest(op.requestName, op.action, body, checked);
 }
 
 int SoapLink::match(const QString& pendingRequestName) const {

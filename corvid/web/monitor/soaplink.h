@@ -68,9 +68,10 @@ public:
     const Operation& operation(int index) const { return m_operations.at(index); }
 
     // Makes the monitor the one receiver of the provider's replies: every
-    // other receiver of SIGNAL_responseReady is cut off, and the monitor's
-    // SLOT_processResponse(QString,QDomDocument) is connected directly. Then
-    // computes every operation's SOAP action.
+    // other receiver of SIGNAL_responseReady and SIGNAL_responseUncertain is
+    // cut off, and the monitor's SLOT_processResponse(QString,QDomDocument)
+    // (and SLOT_processUncertain(QString), where it has one) is connected
+    // directly. Then computes every operation's SOAP action.
     void setProvider(DataTransferProvider* provider, QObject* monitor);
 
     // A fresh request header for this training computer; it takes the
@@ -79,8 +80,10 @@ public:
 
     // Renders the request (its object name names the body's root element,
     // which carries the service namespace) and posts it under the
-    // operation's request name and action.
-    void post(int operation, const QObject& request) const;
+    // operation's request name and action. A `checked` request that may
+    // have been processed without a reply comes back to the monitor's
+    // SLOT_processUncertain instead of failing the run.
+    void post(int operation, const QObject& request, bool checked = false) const;
 
     // The first operation, in the kind's order, whose request name is the
     // pending request name; -1 when none is.

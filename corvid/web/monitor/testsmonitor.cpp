@@ -3,6 +3,8 @@
 
 #include "corvid/web/soap/accountrequests.h"
 
+#include <QMetaMethod>
+
 namespace Corvid {
 namespace Tests {
 
@@ -43,7 +45,13 @@ void SoapMonitor::save(QList<Test*> tests) {
 void SoapMonitor::doSave() {
     Soap::Requests::TestSaveTaskRequest request(m_link.header());
     request.setTests(m_testsToSave);
-    m_link.post(Save, request);
+    m_link.post(Save, request,
+                isSignalConnected(QMetaMethod::fromSignal(&Monitor::SIGNAL_saveTestsUncertain)));
+}
+
+void SoapMonitor::SLOT_processUncertain(QString pendingRequestName) {
+    if (m_link.match(pendingRequestName) == Save)
+        emit SIGNAL_saveTestsUncertain();
 }
 
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {

@@ -27,6 +27,9 @@ public:
 signals:
     void SIGNAL_loadTestsReady();
     void SIGNAL_saveTestsReady();
+    // A save failed after it went out: the service may hold its tests.
+    // With a receiver, a save ends so instead of failing the run.
+    void SIGNAL_saveTestsUncertain();
 
 public slots:
     virtual void SLOT_processResponse(QString pendingRequestName, QDomDocument response) = 0;
@@ -54,6 +57,7 @@ signals:
 
 public slots:
     void SLOT_processResponse(QString pendingRequestName, QDomDocument response) override;
+    void SLOT_processUncertain(QString pendingRequestName);
     void doSave();
 
 private:

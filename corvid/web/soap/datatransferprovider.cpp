@@ -61,13 +61,14 @@ DataTransferProvider::~DataTransferProvider() {
 }
 
 void DataTransferProvider::executeRequest(const QString& requestName, const QString& soapAction,
-                                          QDomDocument& body) {
+                                          QDomDocument& body, bool checked) {
     // Serialised once: for the log and for the envelope.
-    executeRequest(requestName, soapAction, XMLhandler::serialise(body, 1));
+    executeRequest(requestName, soapAction, XMLhandler::serialise(body, 1), checked);
 }
 
 void DataTransferProvider::executeRequest(const QString& requestName, const QString& soapAction,
-                                          const QByteArray& serialised) {
+                                          const QByteArray& serialised, bool checked) {
+    m_checkedRequest = checked ? requestName : QString();
     AppLog::write(2, QStringLiteral("Sending request %0 request to server. Request size %1.")
                          .arg(requestName)
                          .arg(serialised.size()));
@@ -77,6 +78,11 @@ void DataTransferProvider::executeRequest(const QString& requestName, const QStr
     // The post has just read the settings.
     startConnectionTimer(m_soapProvider ? m_soapProvider->postedWaitTime()
                                         : AppSettings::connectionWaitTime());
+}
+
+void DataTransferProvider::reportNetworkFailure(const QString& errorText) {
+    emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(1),
+                                uiText(24).arg(loginHost()), detail(uiText(195), errorText));
 }
 
 void DataTransferProvider::startConnectionTimer(int milliseconds) {
@@ -145,7 +151,16 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
     const bool fault = error == QNetworkReply::UnknownContentError &&
                        response.documentElement().tagName().toLower().contains(
                            QLatin1String("fault"));
-    if (fault) {
+    // Out, and no whole reply of its own: the service may hold it already.
+    const bool uncertain = error != QNetworkReply::NoError && !fault && m_soapProvider &&
+                           m_soapProvider->maybeProcessed();
+    if (uncertain) {
+        errorLog += QStringLiteral("\n\tthe service may have processed the request");
+        if (pendingRequest == m_checkedRequest)
+            emit SIGNAL_responseUncertain(pendingRequest);
+        else
+            reportNetworkFailure(errorText);
+    } else if (fault) {
         const QDomNode faultString =
             XMLhandler().findElement(response, QStringLiteral("faultstring"));
         const QString faultText = faultString.firstChild().nodeValue();
@@ -177,8 +192,7 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
                                         detail(uiText(36), faultText), moreInformation);
         }
     } else if (isNetworkError(error)) {
-        emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(1),
-                                    uiText(24).arg(loginHost()), moreInformation);
+        reportNetworkFailure(errorText);
     } else if (responseSize == 0) {
         emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(14), QString(),
                                     moreInformation);

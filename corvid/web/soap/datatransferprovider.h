@@ -2,7 +2,10 @@
 // posts a body through the SOAP transport, guards it with a reply timer,
 // applies the reply header "corvid-params" to the training computer and
 // turns every reply into exactly one of SIGNAL_responseReady or
-// SIGNAL_connectionError with ready-made user texts.
+// SIGNAL_connectionError with ready-made user texts; a request posted as
+// checked may end as SIGNAL_responseUncertain instead: it failed after it
+// went out, the service may have processed it, and its caller finds out
+// what the service holds before it acts again.
 #pragma once
 
 #include "corvid/ground/states.h"
@@ -30,12 +33,17 @@ public:
                          QObject* parent = nullptr);
     ~DataTransferProvider() override;
 
-    // Posts one request; the outcome arrives as one of the two signals.
+    // Posts one request; the outcome arrives as one of the two signals, or,
+    // for a `checked` request, as SIGNAL_responseUncertain.
     void executeRequest(const QString& requestName, const QString& soapAction,
-                        QDomDocument& body);
+                        QDomDocument& body, bool checked = false);
     // The same with the body already serialised with indentation 1.
     void executeRequest(const QString& requestName, const QString& soapAction,
-                        const QByteArray& serialisedBody);
+                        const QByteArray& serialisedBody, bool checked = false);
+    // Ends the run as the network's trouble, with its guidance and `errorText`
+    // as the detail: what a caller that cannot find out what the service
+    // holds does after SIGNAL_responseUncertain.
+    void reportNetworkFailure(const QString& errorText);
 
     // The service namespace: SOAPActions are this followed by the operation
     // word; request bodies carry "xmlns=" + this as root attribute.
@@ -56,6 +64,7 @@ signals:
                                 QString message, QString detailedHeader,
                                 QString detailedMessage);
     void SIGNAL_responseReady(QString pendingRequest, QDomDocument response);
+    void SIGNAL_responseUncertain(QString pendingRequest);
 
 public slots:
     void SLOT_connectionTimeout();
@@ -71,4 +80,6 @@ private:
     QTimer* m_connectionTimer = nullptr;
     bool m_timedOut = false;
     QString m_lastErrorText;
+    // The name of the latest request when it was posted as checked.
+    QString m_checkedRequest;
 };

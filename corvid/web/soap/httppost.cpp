@@ -8,6 +8,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTcpSocket>
 
 #include <cerrno>
 #include <sys/socket.h>
@@ -137,6 +138,7 @@ HttpPost::HttpPost(const QNetworkRequest& request, const QByteArray& body,
       m_proxy(proxy),
       m_networkRequest(request),
       m_reply(maxReplyBytes),
+      m_maxReplyBytes(maxReplyBytes),
       m_connections(connections) {
     if (connections) {
         // Where a connection leads: the origin, the proxy it goes through
@@ -172,7 +174,7 @@ HttpPost::HttpPost(const QNetworkRequest& request, const QByteArray& body,
 
 HttpPost::~HttpPost() {
     if (m_socket) {
-        m_socket->disconnect(this);
+        detach();
         m_socket->abort();
     }
 }
@@ -188,12 +190,13 @@ void HttpPost::start() {
         m_socket = m_connections->take(m_place);
         if (m_socket) {
             // Open and verified already: the request goes at once. It is
-            // kept until the reply begins, in case the service closed the
-            // connection just as it went.
+            // kept until the post ends, in case the service closed the
+            // connection just as it went or did not take the request.
             m_reused = true;
             m_resend = m_request;
             m_socket->setParent(this);
             attach();
+            watchRawBytes();
             send();
             return;
         }
@@ -236,6 +239,7 @@ void HttpPost::open() {
     } else {
         m_socket->connectToHost(m_url.host(), quint16(m_url.port(80)));
     }
+    watchRawBytes();
 }
 
 void HttpPost::abort() {
@@ -261,6 +265,28 @@ void HttpPost::attach() {
     connect(m_socket, &QAbstractSocket::disconnected, this, &HttpPost::connectionEnded);
 }
 
+void HttpPost::watchRawBytes() {
+    // The TLS layer reads the connection through a plain socket of its own
+    // and tells nothing of bytes it cannot decrypt yet: a reply cut inside
+    // its first record shows only there. This receiver comes after the TLS
+    // layer's, so a TLS close that arrives alone has been reported as the
+    // connection's end before its bytes count here.
+    QTcpSocket* const plain = m_socket->findChild<QTcpSocket*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!plain)
+        return;
+    connect(plain, &QIODevice::readyRead, this, [this] {
+        if (m_sent)
+            m_replyBegun = true;
+    });
+}
+
+void HttpPost::detach() {
+    m_socket->disconnect(this);
+    if (QTcpSocket* const plain =
+            m_socket->findChild<QTcpSocket*>(QString(), Qt::FindDirectChildrenOnly))
+        plain->disconnect(this);
+}
+
 void HttpPost::keepSession() {
     if (!m_connections)
         return;
@@ -270,6 +296,7 @@ void HttpPost::keepSession() {
 }
 
 void HttpPost::send() {
+    m_sent = true;
     m_socket->write(m_request);
     m_request.clear();
 }
@@ -280,15 +307,18 @@ void HttpPost::readReply() {
     const QByteArray bytes = m_socket->readAll();
     if (!bytes.isEmpty()) {
         // From here the request has been answered, or something stands in
-        // the way of the answer: it is never sent again.
+        // the way of the answer: it is never sent again blindly.
         m_replyBegun = true;
-        m_resend.clear();
         m_reply.feed(bytes);
     }
     switch (m_reply.state()) {
     case HttpReplyReader::State::Done: {
         const int code = m_reply.status();
-        if (code == 401) {
+        if (code == 408 && m_reused && !m_resend.isEmpty()) {
+            // The service's idle timer ran out as the request came: it did
+            // not process it, and says so.
+            resend();
+        } else if (code == 401) {
             // The credentials travel in the body; a login asked for is not given.
             finish(httpPostStatusError(code), httpPostText("QHttp", "Host requires authentication"));
         } else if (code == 407) {
@@ -357,6 +387,12 @@ void HttpPost::socketError() {
     case QAbstractSocket::ProxyConnectionTimeoutError:
         code = QNetworkReply::ProxyTimeoutError;
         break;
+    case QAbstractSocket::SslInternalError:
+    case QAbstractSocket::SslInvalidUserDataError:
+        // Bytes came that the TLS layer could not take: part of a reply,
+        // perhaps.
+        m_replyBegun = m_replyBegun || m_sent;
+        break;
     default:
         break;
     }
@@ -366,9 +402,11 @@ void HttpPost::socketError() {
 void HttpPost::connectionEnded() {
     if (m_finished)
         return;
-    if (m_socket->bytesAvailable() > 0) {
+    QSslSocket* const socket = m_socket;
+    if (socket->bytesAvailable() > 0) {
         readReply();
-        if (m_finished)
+        // Ended, or sent again on a new connection.
+        if (m_finished || m_socket != socket)
             return;
     }
     m_reply.close();
@@ -383,20 +421,28 @@ void HttpPost::fail(QNetworkReply::NetworkError error, const QString& text) {
     if (m_finished)
         return;
     // A kept connection the service closed just as the request went, or
-    // before: nothing of it was answered, so it goes once more on a new
-    // connection, as HTTP/1.1 clients do. A new connection that fails, or
-    // one that brought any byte of a reply, ends the post.
-    if (!m_reused || m_replyBegun || m_resend.isEmpty()) {
+    // before, with nothing of a reply: a repeatable request goes once more
+    // on a new connection, as HTTP/1.1 clients do. Any other request may
+    // have been processed, and a new connection that fails, or one that
+    // brought any byte of a reply, ends the post.
+    if (!m_reused || !m_repeatable || m_replyBegun || m_resend.isEmpty()) {
         finish(error, text);
         return;
     }
+    resend();
+}
+
+void HttpPost::resend() {
     m_reused = false;
     m_resent = true;
+    m_sent = false;
+    m_replyBegun = false;
     m_request = std::move(m_resend);
     m_resend.clear();
+    m_reply = HttpReplyReader(m_maxReplyBytes);
     QSslSocket* const failed = m_socket;
+    detach();
     m_socket = nullptr;
-    failed->disconnect(this);
     // Not now: this runs inside one of the socket's own signals.
     failed->deleteLater();
     open();
@@ -409,11 +455,14 @@ void HttpPost::finish(QNetworkReply::NetworkError error, const QString& text) {
     m_error = error;
     m_errorString = text.isEmpty() ? httpPostText("QIODevice", "Unknown error") : text;
     m_resend.clear();
+    // Out whole or in part, and no whole reply: what the service did with
+    // it is not known.
+    m_maybeProcessed = m_sent && error != QNetworkReply::NoError && !m_reply.done();
     // A post given up has nothing to read.
     if (error == QNetworkReply::OperationCanceledError)
         m_reply.takeBody();
     if (m_socket) {
-        m_socket->disconnect(this);
+        detach();
         if (m_connections && error != QNetworkReply::OperationCanceledError && m_reply.done() &&
             m_reply.keepsConnection() && m_socket->state() == QAbstractSocket::ConnectedState) {
             // Whole, and the service keeps the connection: the next post's,

@@ -14,9 +14,16 @@
 //
 // Services close idle connections whenever they like, without a word in the
 // reply: a connection is handed on only while it is provably idle (nothing
-// received, nothing left to decrypt, no TLS close, no error), anything that
-// arrives on it while idle drops it, and a post whose reused connection
-// fails before any byte of its reply came is sent once more on a new one.
+// received, nothing left to decrypt, no TLS close, no error) and anything
+// that arrives on it while idle drops it. A post whose reused connection
+// fails before any byte of its reply came (raw TLS bytes count, a lone TLS
+// close does not) is sent once more on a new one only when it is
+// repeatable: sending it twice leaves the service as sending it once. Any
+// other post that failed after its request went out reports that the
+// service may have processed it (maybeProcessed), and its caller finds out
+// what the service holds before it acts again. A "408 Request Timeout" on a
+// reused connection says the service did not process the request: it goes
+// once more on a new connection, repeatable or not.
 // A post ends (`finished`) through the event loop, never from inside one of
 // its socket's signals, so that its receiver may do anything, a nested event
 // loop included.
@@ -128,8 +135,15 @@ public:
     // and got its reply (or its failure) there.
     bool reusedConnection() const { return m_reused; }
     // True when the post was sent once more on a new connection after its
-    // reused one failed before any byte of the reply came.
+    // reused one failed before any byte of the reply came, or answered 408.
     bool resent() const { return m_resent; }
+    // Whether sending the request twice leaves the service as sending it
+    // once (a read, a check, a write of a whole value); off by default. Set
+    // before start.
+    void setRepeatable(bool repeatable) { m_repeatable = repeatable; }
+    // True for a failed post whose request went out and which got no whole
+    // reply: the service may have processed it.
+    bool maybeProcessed() const { return m_maybeProcessed; }
     // The status and reason phrase of a complete reply (0 without one).
     int status() const;
     QByteArray reason() const;
@@ -143,8 +157,14 @@ private:
     void open();
     void send();
     void attach();
+    // Notes the raw bytes the connection receives once the request is out.
+    void watchRawBytes();
+    // Cuts every tie of this post to its socket.
+    void detach();
     void keepSession();
     void readReply();
+    // Sends the kept request again on a new connection; the failed one goes.
+    void resend();
     void socketError();
     void connectionEnded();
     // A failure of the connection: sent once more on a new connection when
@@ -154,18 +174,22 @@ private:
 
     QUrl m_url;
     QByteArray m_request;
-    // The request once more, kept while a post on a reused connection may
-    // still have to send it on a new one.
+    // The request once more (shared, not copied), kept while a post on a
+    // reused connection may still have to send it on a new one.
     QByteArray m_resend;
     QNetworkProxy m_proxy;
     QNetworkRequest m_networkRequest;
     HttpReplyReader m_reply;
+    qint64 m_maxReplyBytes;
     QSslSocket* m_socket = nullptr;
     QPointer<HttpConnections> m_connections;
     QByteArray m_place;
     bool m_reused = false;
     bool m_resent = false;
-    bool m_replyBegun = false; // a byte of the reply has come
+    bool m_repeatable = false;
+    bool m_sent = false;       // the request has been written
+    bool m_replyBegun = false; // a byte of the reply has come, raw or decrypted
+    bool m_maybeProcessed = false;
     bool m_finished = false;
     bool m_oversized = false;
     QNetworkReply::NetworkError m_error = QNetworkReply::NoError;

@@ -187,13 +187,15 @@ bool HttpReplyReader::readHead() {
         return startBody();
     }
     if (line.at(0) == ' ' || line.at(0) == '\t') {
-        // An old-style continuation of the field before: one blank instead.
+        // An old-style continuation of the field before: the fold becomes
+        // one blank, and the value is read without the blanks around it
+        // (a value may stand on the continuation line alone).
         if (m_headers.isEmpty()) {
             fail(State::Broken);
             return false;
         }
         QByteArray& value = m_headers.last().second;
-        value += ' ' + line.trimmed();
+        value = (value + ' ' + line.trimmed()).trimmed();
         return true;
     }
     const int colon = line.indexOf(':');

@@ -7,6 +7,7 @@
 #include "corvid/web/soap/httppost.h"
 #include "corvid/web/soap/xmlhandler.h"
 
+#include <QCoreApplication>
 #include <QSslConfiguration>
 #include <QTimer>
 
@@ -18,6 +19,25 @@ const char* const requestNameProperty = "corvidRequestName";
 const char* const supersededProperty = "corvidSuperseded";
 // Set on a post aborted because it stayed open past its bound.
 const char* const expiredProperty = "corvidExpired";
+
+// The operations that may be sent twice, as the service treats them: reads
+// and checks, saves that set a value whole (the user, the product
+// settings, the bikes, the sports, the teaching label, the event) and the
+// report of the targets now on the unit, which a second time leave the
+// service as the first did. Every other operation adds to or removes from
+// what the service holds (exercises, tests and activity days under new
+// ids, programs saved or removed, reservations noted, cancellations
+// confirmed): sent twice, the service holds it twice or answers the second
+// otherwise. An operation not named here counts as one of those.
+const char* const repeatableOperations[] = {
+    "ClientCheckTask",       "UserReadTask",         "UserSaveTask",
+    "TestsCheckTask",        "ActivityCheckTask",    "ActivityReadTask",
+    "ExerciseHeadersCheckTask", "StrengthReadTask",  "ProgramCurrentTask",
+    "ProductReadTask",       "ProductSaveTask",      "EquipmentsReadTask",
+    "EquipmentsSaveTask",    "SportsSaveTask",       "TeachingReadTask",
+    "TeachingSaveTask",      "ReservationReadTask",  "CancellationReadTask",
+    "ExerciseTargetReadTask", "ExerciseTargetSaveTask", "EventReadTask",
+    "EventSaveTask"};
 
 // The reply codes that the rest of the client expects are those of the
 // older HTTP stack, which knew only a few statuses: 401, 403, 404, 405 and
@@ -57,6 +77,29 @@ QNetworkRequest requestWithoutAuthorities(const QString& host, const QString& pa
     request.setRawHeader("SOAPAction", soapAction.toLatin1());
     request.setRawHeader("Content-Length", QByteArray::number(contentLength));
     return request;
+}
+
+// The name of the body's root element: its first tag that is no
+// declaration, comment or instruction.
+QString soapBodyRoot(const QByteArray& body) {
+    int at = -1;
+    do {
+        at = body.indexOf('<', at + 1);
+        if (at < 0 || at + 1 >= body.size())
+            return QString();
+    } while (body.at(at + 1) == '?' || body.at(at + 1) == '!');
+    int end = at + 1;
+    while (end < body.size() && !QByteArray(" \t\r\n/>").contains(body.at(end)))
+        ++end;
+    return QString::fromUtf8(body.constData() + at + 1, end - at - 1);
+}
+
+// The response element that answers a request of that name: the service
+// names it after the request, "-response" for "-request".
+QString soapResponseName(QString name) {
+    if (name.endsWith(QLatin1String("-request")))
+        name.chop(int(sizeof("-request")) - 1);
+    return name.isEmpty() ? name : name + QLatin1String("-response");
 }
 
 void addAuthorities(QNetworkRequest& request, const QList<QSslCertificate>& extra) {
@@ -99,18 +142,49 @@ void SoapProvider::executeRequest(const QString& requestName, const QString& soa
     resetEnvelope();
     m_envelope.replace("MESSAGEBODY", serialisedBody);
     m_requestName = requestName;
+    m_responseNames[0] = soapResponseName(requestName);
+    m_responseNames[1] = soapResponseName(soapBodyRoot(serialisedBody));
     // A change of the proxy settings applies to the next post.
     readSettings();
-    QNetworkRequest request =
-        requestWithoutAuthorities(m_soapHost, m_soapPath, soapAction, m_envelope.size());
-    addAuthorities(request, m_extraCas);
-    auto* post = new HttpPost(request, m_envelope, m_proxy, maxReplyBytes, this, m_connections);
-    post->setProperty(requestNameProperty, requestName);
-    m_openPost = post;
-    connect(post, &HttpPost::finished, this, [this, post] { SLOT_requestFinished(post); });
     // Only the newest request can be open, so one timer bounds them all.
     m_replyBound->start(m_connectionWaitTime + m_replyCap);
+    m_soapAction = soapAction;
+    m_repeatable = repeatable(soapAction);
+    m_sentAgain = false;
+    if (!m_repeatable && m_writeOnNewConnection) {
+        m_writeOnNewConnection = false;
+        m_connections->closeIdle();
+    }
+    post();
+}
+
+void SoapProvider::post() {
+    QNetworkRequest request =
+        requestWithoutAuthorities(m_soapHost, m_soapPath, m_soapAction, m_envelope.size());
+    addAuthorities(request, m_extraCas);
+    auto* post = new HttpPost(request, m_envelope, m_proxy, maxReplyBytes, this, m_connections);
+    post->setRepeatable(m_repeatable && !m_sentAgain);
+    post->setProperty(requestNameProperty, m_requestName);
+    m_openPost = post;
+    connect(post, &HttpPost::finished, this, [this, post] { SLOT_requestFinished(post); });
     post->start();
+}
+
+bool SoapProvider::repeatable(const QString& soapAction) {
+    const QStringRef word = soapAction.midRef(soapAction.lastIndexOf(QLatin1Char('/')) + 1);
+    for (const char* operation : repeatableOperations)
+        if (word == QLatin1String(operation))
+            return true;
+    return false;
+}
+
+bool SoapProvider::answers(const QDomDocument& document) const {
+    const QString tag = document.documentElement().tagName();
+    const QStringRef local = tag.midRef(tag.lastIndexOf(QLatin1Char(':')) + 1);
+    // A fault answers any request, with a prefix or without.
+    return local.compare(m_responseNames[0], Qt::CaseInsensitive) == 0 ||
+           local.compare(m_responseNames[1], Qt::CaseInsensitive) == 0 ||
+           local.compare(QLatin1String("Fault"), Qt::CaseInsensitive) == 0;
 }
 
 void SoapProvider::readSettings() {
@@ -230,10 +304,36 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
                                                      ? QNetworkReply::TimeoutError
                                                      : classicHttpError(*post);
     QDomDocument document;
-    const QNetworkReply::NetworkError error = readReply(bytes, received, document);
+    QNetworkReply::NetworkError error = readReply(bytes, received, document);
     // The document holds what is needed; the bytes would only add their
     // size to everything the receivers build from it.
     bytes.clear();
     post->deleteLater();
+    // A read may have been processed too, but leaves nothing behind. Past
+    // the superseded, every post is the latest request's.
+    m_maybeProcessed = post->maybeProcessed() && !m_repeatable;
+    if (error == QNetworkReply::NoError && !document.documentElement().isNull() &&
+        !answers(document)) {
+        // Another request's reply, or one that no request asked for: the
+        // connection that brought it may bring more of the kind.
+        AppLog::write(1, QStringLiteral("Request %0 got the reply %1, not its own; the "
+                                        "connection is dropped.")
+                             .arg(requestName, document.documentElement().tagName()));
+        m_connections->closeIdle();
+        if (m_repeatable && !m_sentAgain && !post->resent()) {
+            m_sentAgain = true;
+            m_replyBound->start(m_connectionWaitTime + m_replyCap);
+            this->post();
+            return;
+        }
+        // Nothing of it reaches a receiver. A request that is not
+        // repeatable went whole and may have been processed.
+        document = QDomDocument();
+        error = QNetworkReply::ProtocolFailure;
+        errorText = QCoreApplication::translate("QHttp", "Data corrupted");
+        m_maybeProcessed = !m_repeatable;
+    }
+    m_writeOnNewConnection = m_writeOnNewConnection || m_maybeProcessed;
     emit SIGNAL_returnResponseDom(requestName, document, error, errorText);
+    m_maybeProcessed = false;
 }

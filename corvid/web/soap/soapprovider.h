@@ -3,7 +3,15 @@
 // the first element of its SOAP body, with faults and the service's
 // "temporarily unavailable" page turned into network error codes. The
 // posts of one provider (one sync run, one login check) share one
-// connection while the service keeps it open. The settings it posts with
+// connection while the service keeps it open.
+//
+// A reply is taken only by the request it answers: its body has to be the
+// response element of the request (the request's name, or its body's root,
+// with "-response" for "-request") or a SOAP fault. Any other reply (a stray one that came
+// on the shared connection) drops the connection and reaches no one: a
+// repeatable request goes once more on a new connection, any other ends
+// as one the service may have processed. Which operations are repeatable
+// is one table (repeatable()). The settings it posts with
 // (proxy, reply wait, added authorities) are read again only when the
 // settings have changed since the last post.
 #pragma once
@@ -49,6 +57,14 @@ public:
     void executeRequest(const QString& requestName, const QString& soapAction,
                         const QByteArray& serialisedBody);
 
+    // True for an operation (its SOAPAction's last word) that may be sent
+    // twice: sending it twice leaves the service as sending it once.
+    static bool repeatable(const QString& soapAction);
+    // True while SIGNAL_returnResponseDom reports a failure after which the
+    // service may hold what the request sent: the request is not
+    // repeatable, it went out, and no whole reply of its own came.
+    bool maybeProcessed() const { return m_maybeProcessed; }
+
     // The time after the wait before a reply is given up (tests shorten it).
     void setReplyCap(int milliseconds) { m_replyCap = milliseconds; }
     // AppSettings::connectionWaitTime as the settings stand now.
@@ -84,6 +100,11 @@ public slots:
 
 private:
     void expireOpenReply();
+    // Posts the envelope of the latest request.
+    void post();
+    // True when the reply document is the response to the latest request
+    // or a SOAP fault.
+    bool answers(const QDomDocument& document) const;
     // Reads the settings again when they changed since the last reading.
     void readSettings();
 
@@ -93,6 +114,20 @@ private:
     int m_replyCap = defaultReplyCap;
     QByteArray m_envelope;
     QString m_requestName;
+    // The response elements that answer the latest request: after its name
+    // and after its body's root (which a dialect may name otherwise).
+    QString m_responseNames[2];
+    bool m_maybeProcessed = false;
+    // The latest request's action, whether it is repeatable, and whether
+    // it went once more after a reply that was not its own.
+    QString m_soapAction;
+    bool m_repeatable = false;
+    bool m_sentAgain = false;
+    // A request that is not repeatable failed without a reply of its own:
+    // the next such request goes on a new connection, not on one kept
+    // from before, which a service that fails writes on kept connections
+    // would fail again.
+    bool m_writeOnNewConnection = false;
     QString m_soapHost;
     QString m_soapPath;
     HttpConnections* m_connections;

@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace HttpTransportTests {
@@ -583,6 +584,11 @@ TEST_F(HttpTransportTest, AKeptConnectionCarriesEveryPostToItsOwnReplyWhateverTh
              h.close = Habits::Close::Reset;
          }),
          [](int i) { return i; }, posts, posts - 1},
+        {"408 as the second request of a connection arrives",
+         habits([](Habits& h) { h.timeoutOnRequest = 2; }), [](int) { return 0; }, posts,
+         posts - 1},
+        {"every reply's length folded", habits([](Habits& h) { h.foldContentLength = true; }),
+         [](int) { return 0; }, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -663,6 +669,172 @@ TEST_F(HttpTransportTest, AReceiverMayWaitInANestedEventLoopWhileTheServiceClose
         // connection.
         EXPECT_EQ(server.requests().size() - requestsBefore, 2);
         EXPECT_EQ(server.connections() - connectionsBefore, 2);
+    }
+}
+
+// What a provider handed on for one post.
+struct Handed {
+    QStringList ready;      // the root of each reply passed on
+    QStringList uncertain;  // the requests that may have been processed
+    QStringList errors;     // the messages of the connection errors
+};
+
+// Posts a client check, which leaves the kept connection, then the request
+// `root` of the operation `word` on it (checked: its caller finds out what
+// the service holds after a failure), through one provider; what the
+// transport handed on for the second.
+Handed postOnKeptConnection(const QByteArray& root, const QString& word, bool checked) {
+    DataTransferProvider provider(&model(), nullptr, nullptr);
+    Handed handed;
+    int ends = 0;
+    QObject::connect(&provider, &DataTransferProvider::SIGNAL_responseReady,
+                     [&](const QString&, const QDomDocument& response) {
+                         ++ends;
+                         handed.ready << response.documentElement().tagName();
+                     });
+    QObject::connect(&provider, &DataTransferProvider::SIGNAL_responseUncertain,
+                     [&](const QString& request) {
+                         ++ends;
+                         handed.uncertain << request;
+                     });
+    QObject::connect(&provider, &DataTransferProvider::SIGNAL_connectionError,
+                     [&](Corvid::CVCommand, Corvid::SyncPhaseState, const QString& message,
+                         const QString&, const QString&) {
+                         ++ends;
+                         handed.errors << message;
+                     });
+    const auto postOne = [&](const QByteArray& element, const QString& operation) {
+        QDomDocument body;
+        body.setContent("<" + element + " xmlns=\"" + ns.toLatin1() + "\"><x>1</x></" + element +
+                        ">");
+        provider.executeRequest(QString::fromLatin1(element), ns + operation, body,
+                                checked && element == root);
+    };
+    postOne("client-check-task-request", QStringLiteral("ClientCheckTask"));
+    if (!waitUntil([&] { return ends == 1; }))
+        return handed;
+    handed = Handed();
+    postOne(root, word);
+    EXPECT_TRUE(waitUntil([&] { return ends == 2; }));
+    QCoreApplication::processEvents();
+    return handed;
+}
+
+// A request the service processed and then left without its reply, on the
+// kept connection: the connection ends (a plain end, a reset, the TLS
+// close, a record that does not decrypt; at once or later) before any byte
+// of the reply or inside its first TLS record. A read goes once more on a
+// new connection while nothing of the reply came; a save never does: the
+// service holds it once, and the save ends as one that may have been
+// processed, checked by its caller, or as the network's trouble. A 408
+// says the request was not processed: read or save, it goes again.
+TEST_F(HttpTransportTest, ARequestTheServiceMayHaveProcessedIsSentAgainOnlyWhenRepeatable) {
+    using Habits = SoapServer::ConnectionHabits;
+    const struct {
+        const char* what;
+        Habits::Close close;
+        int delayMs;
+        int cutBytes;
+        bool timeout; // 408 instead
+    } cases[] = {
+        {"closed at once", Habits::Close::Fin, 0, 0, false},
+        {"reset later", Habits::Close::Reset, 150, 0, false},
+        {"TLS close", Habits::Close::Notify, 0, 0, false},
+        {"a record that does not decrypt", Habits::Close::Garbage, 0, 0, false},
+        {"3 bytes of the reply's record, then closed", Habits::Close::Fin, 0, 3, false},
+        {"40 bytes of the reply's record later, then closed", Habits::Close::Fin, 150, 40, false},
+        {"408 and closed, not processed", Habits::Close::Fin, 0, 0, true},
+    };
+    const QByteArray checkReply = SoapServer::Server::envelope("<client-check-task-response/>");
+    const QByteArray saveReply = SoapServer::Server::envelope("<exe-save-task-response/>");
+    for (const auto& c : cases) {
+        for (const bool save : {false, true}) {
+            for (const bool checked : {false, true}) {
+                if (!save && checked)
+                    continue;
+                SCOPED_TRACE(std::string(c.what) + (save ? ", a save" : ", a read") +
+                             (checked ? ", checked" : ""));
+                Habits habits;
+                habits.close = c.close;
+                (c.timeout ? habits.timeoutOnRequest : habits.processThenClose) = 2;
+                habits.closeDelayMs = c.delayMs;
+                habits.cutReplyBytes = c.cutBytes;
+                server.setConnectionHabits(habits);
+                const bool repeated =
+                    c.timeout || (!save && c.cutBytes == 0 && c.close != Habits::Close::Garbage);
+                // The check's reply, the second request's (which a processed
+                // request takes with it) and, for a read sent again after
+                // that, its reply once more.
+                server.enqueue(SoapServer::Reply{200, checkReply, false, 0});
+                server.enqueue(SoapServer::Reply{200, save ? saveReply : checkReply, false, 0});
+                if (repeated && !c.timeout)
+                    server.enqueue(SoapServer::Reply{200, checkReply, false, 0});
+                const int requestsBefore = server.requests().size();
+                const int connectionsBefore = server.connections();
+                const Handed handed =
+                    save ? postOnKeptConnection("exe-save-task-request",
+                                                QStringLiteral("ExercisesSaveTask"), checked)
+                         : postOnKeptConnection("client-check-task-request",
+                                                QStringLiteral("ClientCheckTask"), false);
+                if (repeated) {
+                    EXPECT_EQ(handed.ready, QStringList{save ? QStringLiteral("exe-save-task-response")
+                                                             : QStringLiteral(
+                                                                   "client-check-task-response")});
+                    EXPECT_EQ(server.connections() - connectionsBefore, 2);
+                } else if (checked) {
+                    EXPECT_EQ(handed.uncertain, QStringList{"exe-save-task-request"});
+                } else {
+                    EXPECT_EQ(handed.errors, QStringList{uiText(1)});
+                }
+                EXPECT_EQ(handed.ready.size() + handed.uncertain.size() + handed.errors.size(), 1);
+                // The service got the second request once, twice only when
+                // it was a read sent again after it processed the first.
+                const int expected = c.timeout ? 2 : repeated ? 3 : 2;
+                EXPECT_EQ(server.requests().size() - requestsBefore, expected);
+                server.setConnectionHabits(Habits{});
+            }
+        }
+    }
+}
+
+// A reply whose body is neither the response of its request nor a fault
+// (another request's reply, come on the shared connection) reaches no one:
+// the connection goes; a read is sent once more on a new connection and
+// gets its own reply, a save is not sent again and ends as one that may
+// have been processed.
+TEST_F(HttpTransportTest, AReplyIsTakenOnlyByTheRequestItAnswers) {
+    const QByteArray stray = SoapServer::Server::envelope("<exercise-target-read-task-response/>");
+    const struct {
+        const char* what;
+        QByteArray root;
+        QString word;
+        bool checked;
+        Handed expected;
+        int requests;
+    } cases[] = {
+        {"a read", "client-check-task-request", QStringLiteral("ClientCheckTask"), false,
+         Handed{{QStringLiteral("client-check-task-response")}, {}, {}}, 3},
+        {"a checked save", "exe-save-task-request", QStringLiteral("ExercisesSaveTask"), true,
+         Handed{{}, {QStringLiteral("exe-save-task-request")}, {}}, 2},
+        {"a save", "exe-save-task-request", QStringLiteral("ExercisesSaveTask"), false,
+         Handed{{}, {}, {uiText(1)}}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.enqueue(SoapServer::Reply{
+            200, SoapServer::Server::envelope("<client-check-task-response/>"), false, 0});
+        server.enqueue(SoapServer::Reply{200, stray, false, 0});
+        if (c.requests == 3)
+            server.enqueue(SoapServer::Reply{
+                200, SoapServer::Server::envelope("<client-check-task-response/>"), false, 0});
+        const int requestsBefore = server.requests().size();
+        const int connectionsBefore = server.connections();
+        const Handed handed = postOnKeptConnection(c.root, c.word, c.checked);
+        EXPECT_EQ(handed.ready, c.expected.ready);
+        EXPECT_EQ(handed.uncertain, c.expected.uncertain);
+        EXPECT_EQ(handed.errors, c.expected.errors);
+        EXPECT_EQ(server.requests().size() - requestsBefore, c.requests);
+        EXPECT_EQ(server.connections() - connectionsBefore, c.requests - 1);
     }
 }
 

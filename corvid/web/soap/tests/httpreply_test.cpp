@@ -205,6 +205,33 @@ TEST(HttpReplyReaderTest, FieldsAreFoundByNameWhateverTheirCase) {
     EXPECT_TRUE(reader.body().isEmpty());
 }
 
+// A folded field reads as the same field unfolded, also when its whole
+// value stands on the continuation line: the fold is one blank, and the
+// blanks around a value are no part of it.
+TEST(HttpReplyReaderTest, FoldedFramingFieldsFrameTheReplyAsUnfoldedOnes) {
+    const struct {
+        const char* name;
+        QByteArray head;
+        QByteArray body;
+        bool kept;
+    } cases[] = {
+        {"length on the continuation", "Content-Length:\r\n 2\r\n", "ab", true},
+        {"length after a tab fold", "Content-Length:  \r\n\t\t2 \r\n", "ab", true},
+        {"chunked on the continuation", "Transfer-Encoding:\r\n chunked\r\n",
+         "2\r\nab\r\n0\r\n\r\n", true},
+        {"close on the continuation", "Content-Length: 2\r\nConnection:\r\n close\r\n", "ab",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpReplyReader reader(kTestCap);
+        reader.feed("HTTP/1.1 200 OK\r\n" + c.head + "\r\n" + c.body);
+        ASSERT_TRUE(reader.done()) << int(reader.state());
+        EXPECT_EQ(reader.takeBody(), QByteArray("ab"));
+        EXPECT_EQ(reader.keepsConnection(), c.kept);
+    }
+}
+
 TEST(HttpReplyReaderTest, TheConnectionIsKeptOnlyAfterAWholeFramedReplyThatKeepsIt) {
     const struct {
         const char* name;
