@@ -972,6 +972,13 @@
     </message>
 </context>
 <context>
+    <name>QHttp</name>
+    <message>
+        <source>Data corrupted</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Tessaly</source>
