@@ -24,7 +24,10 @@ TrainingComputerInfo::TrainingComputerInfo(int look, QWidget* parent, int width)
         m_layout->addWidget(m_model, 0, 0, -1, -1);
         return;
     }
-    m_layout->setContentsMargins(10, 0, 0, 0);
+    // Inside the style sheet's border and padding: the identifier ends as
+    // far from the right edge as the icon starts from the left one, not
+    // against the border.
+    m_layout->setContentsMargins(10, 0, 10, 0);
     m_layout->setHorizontalSpacing(8);
     m_icon = new QLabel(this);
     m_icon->setFixedSize(15, 15);
