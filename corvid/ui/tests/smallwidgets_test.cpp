@@ -119,9 +119,9 @@ TEST(TrainingComputerInfoStrip, TheRowsNarrowStripShowsTheWholeIdentifier) {
         EXPECT_TRUE(strip.contentsRect().contains(model->geometry()));
         // Not against the border: as far from the right edge as the icon
         // is from the left one.
-        const int iconGap = strip.iconLabel()->geometry().left() - strip.contentsRect().left();
-        EXPECT_GT(iconGap, 0);
-        EXPECT_EQ(strip.contentsRect().right() - identifier->geometry().right(), iconGap);
+        const int iconGap = strip.iconLabel()->geometry().left();
+        EXPECT_GT(iconGap, 5);
+        EXPECT_EQ(strip.width() - 1 - identifier->geometry().right(), iconGap);
         EXPECT_EQ(strip.modelText(), QLatin1String(c.model));
         if (c.modelWhole) {
             EXPECT_EQ(model->text(), QLatin1String(c.model));
