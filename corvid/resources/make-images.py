@@ -361,7 +361,7 @@ def backdrop_unit_place(unit, at, width, height):
 
 
 def drawing(kind, width, height, colours):
-    """The pictures drawn with shapes: kind is "<what>[:<unit>][@x,y]"."""
+    """The pictures drawn with shapes: kind is "<what>[:<unit>][@<place>]"."""
     kind, _, at = kind.partition("@")
     what, _, unit = kind.partition(":")
     if what == "sign":
