@@ -332,8 +332,36 @@ def sign(mark, width, height, colours):
     return render(width, height, clear, sign_marks(mark, cx, cy, u, ground, ink, u * 0.3))
 
 
+def unit_extent(unit):
+    """How far the unit's drawing reaches from its middle, in units of its
+    size: (left, top, right, bottom), left and top negative."""
+    size = 100.0
+    ink = (0, 0, 0, 255)
+    shapes = [shape for shape, _ in DRAWINGS[unit](0.0, 0.0, size, ink, ink, ink)]
+    x0 = int(math.floor(min(box[0] for _, box in shapes))) - 2
+    y0 = int(math.floor(min(box[1] for _, box in shapes))) - 2
+    x1 = int(math.ceil(max(box[2] for _, box in shapes))) + 2
+    y1 = int(math.ceil(max(box[3] for _, box in shapes))) + 2
+    # The pixels render() would cover at all.
+    covered = [(x, y) for y in range(y0, y1) for x in range(x0, x1)
+               if any(f(x + 0.5, y + 0.5) < 0.5 for f, _ in shapes)]
+    return (min(x for x, _ in covered) / size, min(y for _, y in covered) / size,
+            (max(x for x, _ in covered) + 1) / size, (max(y for _, y in covered) + 1) / size)
+
+
+def backdrop_unit_place(unit, at, width, height):
+    """The middle and size of a backdrop's unit, `at` as "@" gives it."""
+    place = tuple(float(f) for f in at.split(",")) if at else (0.305, 0.765, 0.43, 0.975)
+    if len(place) == 2:
+        return width * place[0], height * place[1], height * 0.25
+    x0, y0, x1, y1 = width * place[0], height * place[1], width * place[2], height * place[3]
+    left, top, right, bottom = unit_extent(unit)
+    size = min((x1 - x0) / (right - left), (y1 - y0) / (bottom - top))
+    return (x0 + x1 - size * (left + right)) / 2.0, y1 - size * bottom, size
+
+
 def drawing(kind, width, height, colours):
-    """The pictures drawn with shapes: kind is "<what>[:<unit>][@x,y]"."""
+    """The pictures drawn with shapes: kind is "<what>[:<unit>][@<place>]"."""
     kind, _, at = kind.partition("@")
     what, _, unit = kind.partition(":")
     if what == "sign":
@@ -346,9 +374,12 @@ def drawing(kind, width, height, colours):
     if what == "backdrop":
         # A tint that rises from the bottom and fades out before every
         # other edge, so that wherever a page places it, it ends without a
-        # seam; the unit is drawn faintly in it, by default right of the
-        # step list and below the page's text, else where "@x,y" puts its
-        # middle (fractions of the size).
+        # seam; the unit is drawn faintly in it where no page's content
+        # lies over any part of it: "@x,y" puts its middle there at the
+        # usual size, "@x0,y0,x1,y1" fits it into that box, standing on
+        # the box's bottom (fractions of the size); by default it stands
+        # in the box between the step list's words and its rule, below
+        # the device list's search line.
         tint = accent
         middle = width * 0.6
 
@@ -362,8 +393,7 @@ def drawing(kind, width, height, colours):
         ink = shade(tint, 0.82, 150)
         paper = shade(tint, 1.04, 170)
         mark = shade(tint, 0.7, 150)
-        place = tuple(float(f) for f in at.split(",")) if at else (0.8, 0.84)
-        layers = DRAWINGS[unit](width * place[0], height * place[1], height * 0.25, ink, paper, mark)
+        layers = DRAWINGS[unit](*backdrop_unit_place(unit, at, width, height), ink, paper, mark)
         return render(width, height, glow, layers)
     if what in DRAWINGS:
         return render(width, height, clear, DRAWINGS[what](cx, cy, side * 0.8, case, face, accent))

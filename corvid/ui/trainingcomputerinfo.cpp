@@ -24,8 +24,12 @@ TrainingComputerInfo::TrainingComputerInfo(int look, QWidget* parent, int width)
         m_layout->addWidget(m_model, 0, 0, -1, -1);
         return;
     }
-    m_layout->setContentsMargins(10, 0, 0, 0);
-    m_layout->setHorizontalSpacing(8);
+    // Within the style sheet's border and padding, which are alike on both
+    // sides: the identifier ends as far from the right border as the icon
+    // starts from the left one, not against it. Narrow gaps leave a row's
+    // strip room for "Heron" beside "HERON-0001".
+    m_layout->setContentsMargins(5, 0, 5, 0);
+    m_layout->setHorizontalSpacing(6);
     m_icon = new QLabel(this);
     m_icon->setFixedSize(15, 15);
     m_identifier = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "corvid/settings/editors/timespanedit.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -204,6 +205,9 @@ void TimeSpanEdit::stepBy(int steps) {
 }
 
 void TimeSpanEdit::onLineEditCursorPositionChanged(int posPrev, int posCurr) {
+    // A new value moves the cursor too; a disabled editor selects nothing.
+    if (!isEnabled())
+        return;
     QLineEdit* edit = lineEdit();
     const QString text = edit->text();
     const int from = timeSpanEditSectionAt(text, posPrev);
@@ -222,6 +226,12 @@ void TimeSpanEdit::onLineEditCursorPositionChanged(int posPrev, int posCurr) {
     // Selected backwards, so the cursor rests at the section's beginning.
     const int length = timeSpanEditSectionLength(text, to);
     edit->setSelection(begin + length, -length);
+}
+
+void TimeSpanEdit::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        lineEdit()->deselect();
+    QAbstractSpinBox::changeEvent(event);
 }
 
 void TimeSpanEdit::keyPressEvent(QKeyEvent* event) {

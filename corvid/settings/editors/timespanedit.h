@@ -1,7 +1,8 @@
 // TimeSpanEdit: a spin box over a TimeSpan shown as "hh:mm:ss" between a
 // lower and an upper limit. Typing goes section by section: entering a
 // section selects it, and the second digit typed in a section moves on to
-// the next one, selected, so that digits simply overwrite.
+// the next one, selected, so that digits simply overwrite. A disabled
+// editor shows no selected section: it is greyed and takes no typing.
 #pragma once
 
 #include "corvid/ground/timespan.h"
@@ -38,6 +39,7 @@ public slots:
     void timeSpan(TimeSpan value);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     StepEnabled stepEnabled() const override;
 

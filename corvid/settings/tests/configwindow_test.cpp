@@ -242,6 +242,29 @@ TEST(ConfigWidgetDisplay, ItsBackgroundCoversThePictureBehindIt) {
         EXPECT_EQ(shown.pixelColor(at).name().toStdString(), "#ffffff") << at.x() << "," << at.y();
 }
 
+// The device tabs and the training data's table and export button reach
+// across their page to the window's right edge: the window keeps the gap
+// there that its menu keeps from the left edge.
+TEST(ConfigWidgetDisplay, TheWidePagesKeepTheMenusGapFromTheRightEdge) {
+    ConfigWidget widget;
+    widget.show();
+    const int left = widget.navigationPanel()->mapTo(&widget, QPoint(0, 0)).x();
+    ASSERT_GT(left, 0);
+    const auto rightGap = [&widget](const QWidget* part) {
+        return widget.width() - part->mapTo(&widget, QPoint(part->width(), 0)).x();
+    };
+    widget.changeWidget(ConfigPageDeviceSettings);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rightGap(widget.deviceSettingsPage()->tabWidget()), left);
+    widget.changeWidget(ConfigPageTrainingData);
+    QCoreApplication::processEvents();
+    TrainingDataWidget* data = widget.trainingDataPage();
+    for (const QWidget* part : {static_cast<QWidget*>(data->table()), static_cast<QWidget*>(data->exportButton())}) {
+        SCOPED_TRACE(part->objectName().toStdString());
+        EXPECT_EQ(rightGap(part), left);
+    }
+}
+
 // Each stack of the window restyles the page it brings into view, so that a
 // rule selecting on what changed while the page was hidden holds, and
 // leaves the widgets of its other pages and of the rest of the program

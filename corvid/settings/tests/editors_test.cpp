@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,38 @@ TEST_F(TimeSpanTyping, TheSecondDigitOfASectionMovesOnToTheNext) {
     EXPECT_EQ(line->selectedText(), QStringLiteral("12"));
     line->setCursorPosition(4);
     EXPECT_EQ(line->selectedText(), QStringLiteral("34"));
+}
+
+// A greyed editor (the reminder's time while the reminder is off) shows
+// no selected section, whether it or its page was disabled, and a value
+// shown meanwhile selects none either; enabled again, it selects as
+// before.
+TEST(TimeSpanEditor, ADisabledEditorShowsNoSelectedSection) {
+    QWidget page;
+    auto* edit = new TimeSpanEdit(&page);
+    QLineEdit* line = editorsLineOf(edit);
+    ASSERT_NE(line, nullptr);
+    struct Case {
+        const char* how;
+        QWidget* disabled;
+    };
+    for (const Case& c : {Case{"the editor", edit}, Case{"its page", &page}}) {
+        SCOPED_TRACE(c.how);
+        // A value shown while enabled leaves its last section selected.
+        edit->timeSpan(editorsSpan(1, 0, 0));
+        ASSERT_EQ(line->selectedText(), QStringLiteral("00"));
+        c.disabled->setEnabled(false);
+        ASSERT_FALSE(edit->isEnabled());
+        EXPECT_FALSE(line->hasSelectedText());
+        edit->timeSpan(editorsSpan(2, 30, 0));
+        EXPECT_EQ(line->text(), QStringLiteral("02:30:00"));
+        EXPECT_EQ(edit->value(), editorsSpan(2, 30, 0));
+        EXPECT_FALSE(line->hasSelectedText());
+        c.disabled->setEnabled(true);
+        EXPECT_FALSE(line->hasSelectedText());
+        line->setCursorPosition(4);
+        EXPECT_EQ(line->selectedText(), QStringLiteral("30"));
+    }
 }
 
 TEST(RefusingTimeEditor, StepsOverItsIllegalText) {

@@ -73,6 +73,11 @@ void WatchWidget::setupUi() {
     m_hourLabel = watchWidgetMake<QLabel>(m_timeGroupBox, "hourLabel");
     m_time2InUseCheckBox = watchWidgetMake<QCheckBox>(m_timeGroupBox, "time2InUseCheckBox");
     m_time2InUseLabel = watchWidgetMake<QLabel>(m_timeGroupBox, "time2InUseLabel");
+    // The switches' words are the last column: in the settings window's
+    // tabs a larger font leaves them too little room, and they wrap there
+    // rather than lose their ends.
+    for (QLabel* label : {m_useSystemTimeLabel, m_time2InUseLabel})
+        label->setWordWrap(true);
     m_time1Edit = watchWidgetMake<QTimeEdit>(m_timeGroupBox, "time1Edit");
     m_time1Edit->setDisplayFormat(tr("hh:mm"));
     m_time1Edit->setButtonSymbols(QAbstractSpinBox::NoButtons);

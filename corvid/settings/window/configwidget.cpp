@@ -151,6 +151,11 @@ void ConfigWidget::setupUi() {
     m_pages->addWidget(m_devicePage);
     m_pages->addWidget(m_systemPage);
     m_pages->addWidget(m_trainingDataPage);
+    // These two pages fill their width and the page's right edge is the
+    // window's: they keep the gap from it that the menu keeps from the left.
+    const int edge = menuLayout->contentsMargins().left();
+    for (QWidget* page : {static_cast<QWidget*>(m_devicePage), static_cast<QWidget*>(m_trainingDataPage)})
+        page->setContentsMargins(0, 0, edge, 0);
     m_pages->setCurrentIndex(ConfigPageEquipment);
     contentLayout->addWidget(m_pages);
 

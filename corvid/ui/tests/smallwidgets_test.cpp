@@ -84,8 +84,9 @@ TEST(TrainingComputerInfoStrip, FullLookConnectAndDisconnect) {
 
 // A transfer row's strip is 158 px wide, with the program's style sheet
 // (border and padding) around its labels: the identifier always shows
-// whole within the strip; a model too long for what is left is shortened,
-// never the identifier, and a later shorter one shows whole again.
+// whole within the strip, clear of its right border; a model too long for
+// what is left is shortened, never the identifier, and a later shorter one
+// shows whole again.
 TEST(TrainingComputerInfoStrip, TheRowsNarrowStripShowsTheWholeIdentifier) {
     struct Case {
         const char* model;
@@ -116,6 +117,11 @@ TEST(TrainingComputerInfoStrip, TheRowsNarrowStripShowsTheWholeIdentifier) {
         EXPECT_GE(identifier->width(), identifier->sizeHint().width());
         EXPECT_TRUE(strip.contentsRect().contains(identifier->geometry()));
         EXPECT_TRUE(strip.contentsRect().contains(model->geometry()));
+        // Not against the border: as far from the right edge as the icon
+        // is from the left one.
+        const int iconGap = strip.iconLabel()->geometry().left();
+        EXPECT_GT(iconGap, 5);
+        EXPECT_EQ(strip.width() - 1 - identifier->geometry().right(), iconGap);
         EXPECT_EQ(strip.modelText(), QLatin1String(c.model));
         if (c.modelWhole) {
             EXPECT_EQ(model->text(), QLatin1String(c.model));

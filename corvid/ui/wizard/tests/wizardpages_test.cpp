@@ -302,11 +302,15 @@ TEST(WelcomePageTest, TrainingServiceOffersSyncAndSettings) {
         QToolButton* button;
         QString caption;
         int column;
+        QString picture;
     };
-    for (const Case& c : {Case{page.syncButton(), uiText(177), 0}, Case{page.settingsButton(), uiText(182), 1}}) {
+    for (const Case& c : {Case{page.syncButton(), uiText(177), 0, ":/images/synchronize_hrm_cmrk.png"},
+                          Case{page.settingsButton(), uiText(182), 1, ":/images/heart_rate_monitor.png"}}) {
         EXPECT_EQ(c.button->text(), c.caption);
         EXPECT_EQ(c.button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         EXPECT_EQ(c.button->iconSize().height(), 120);
+        // Drawn at the size shown: not a small picture blown up soft.
+        EXPECT_EQ(QPixmap(c.picture).size(), c.button->iconSize());
         int row = -1, column = -1, rows = 0, columns = 0;
         page.gridLayout()->getItemPosition(page.gridLayout()->indexOf(c.button), &row, &column, &rows, &columns);
         EXPECT_EQ(row, 2);
@@ -338,6 +342,7 @@ TEST(WelcomePageTest, ActivityServiceOffersOnlySyncAcrossTheRow) {
     EXPECT_EQ(page.settingsButton(), nullptr);
     EXPECT_EQ(page.contentArea()->findChildren<QToolButton*>().size(), 1);
     EXPECT_EQ(page.syncButton()->iconSize().height(), 140);
+    EXPECT_EQ(QPixmap(QStringLiteral(":/images/synchronize_hrm_stridewell.png")).size(), page.syncButton()->iconSize());
     EXPECT_LE(page.syncButton()->iconSize().width(), page.syncButton()->maximumWidth());
     EXPECT_EQ(page.shownPicture(), QStringLiteral(":/images/edu_bg_education.png"));
     // Spanning every column: the one button may not leave an empty
