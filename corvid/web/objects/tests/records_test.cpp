@@ -495,7 +495,7 @@ TEST(ActivityRecords, CopiesOwnTheirListsAndShareTheirZones) {
     EXPECT_FALSE(alive.isNull());
     EXPECT_EQ(copy.activityZoneList().at(0)->inZone().toString(), "PT0S");
 
-    // A reply fills the MET list (the first "samples"), never the text.
+    // A reply fills the MET list from its "samples" element, never the text.
     Activity::ActivityRecord read;
     Schema::read("<record><samples>2.5,3</samples><activity-zones>"
                  "<activity-zone index=\"0\"><in-zone>PT1M</in-zone></activity-zone>"
