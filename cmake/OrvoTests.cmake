@@ -202,6 +202,10 @@ function(_orvo_qt_pch_owner out tests)
   endif()
   if(NOT TARGET ${_name})
     _orvo_pch_owner(${_name} LIBRARIES ${_libraries} HEADERS ${_headers})
+    # Qt's users compile with QT_NO_DEBUG outside the Debug configuration,
+    # and its headers read it: a header made without it would be refused by
+    # every one of them (GCC's invalid-pch warning) in a release build.
+    target_compile_definitions(${_name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
   endif()
   set(${out} ${_name} PARENT_SCOPE)
 endfunction()

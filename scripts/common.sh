@@ -63,6 +63,25 @@ build() {
   cmake --build "$1" -j "$JOBS"
 }
 
+# build_checked <dir> <cmake --build options...>: builds as `cmake --build`
+# does, keeping what it printed in <dir>/build.log, and fails when the
+# compiler, the linker or AutoMoc warned, naming each warning once (a header
+# in many sources or unity batches repeats one). A compile that ccache
+# answers prints the warnings of the compile it stored, so a warm cache hides
+# none; a step that is up to date runs nothing and prints nothing.
+build_checked() {
+  local dir="$1" log="$1/build.log" warnings
+  shift
+  cmake --build "$dir" "$@" 2>&1 | tee "$log"
+  warnings="$(sed 's/\x1b\[[0-9;]*[mK]//g' "$log" |
+    grep -E '[Ww]arning:|^Auto(Moc|Uic|Rcc)[^:]*[Ww]arning' | awk '!seen[$0]++' || true)"
+  if [[ -n "$warnings" ]]; then
+    echo "The build warned ($(wc -l <<<"$warnings") distinct), see README.md, Builds, Warnings:"
+    echo "$warnings"
+    return 1
+  fi
+}
+
 # The clang configurations: the test build, ThreadSanitizer and the fuzz
 # targets.
 CLANG=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)

@@ -9,7 +9,9 @@
 # - the fuzz targets (clang, libFuzzer) in build/fuzz, each run for a few
 #   seconds from its seeds, so a target that no longer builds or crashes at
 #   once fails the run (scripts/fuzz.sh runs them for longer).
-# All three are unity builds, and each builds only what it runs. A stage that
+# All three are unity builds, and each builds only what it runs; a build
+# stage fails when the compiler, the linker or AutoMoc warned
+# (build_checked in scripts/common.sh). A stage that
 # runs programs also fails when anything it started is still running after it
 # (scripts/strays.sh). The time of every stage and the total are printed at
 # the end, also when a stage fails.
@@ -25,7 +27,7 @@ export QT_QPA_PLATFORM=offscreen
 BUILD="$ROOT/build/test"
 stage "test: configure" configure "$BUILD" "${CLANG[@]}" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug \
   -DORVO_SANITIZE=ON -DORVO_TESTS=ON
-stage "test: build" cmake --build "$BUILD" -j "$JOBS"
+stage "test: build" build_checked "$BUILD" -j "$JOBS"
 
 # Each test program runs whole, as one CTest test (cmake/OrvoTests.cmake);
 # the log of a failed one names its failing tests.
@@ -63,7 +65,7 @@ TSAN_TESTS=(liborvo_system_tests liborvo_net_tests
 TSAN_CLIENTS=(capi_client:robin.sim capi_recorded:units.sim)
 stage "tsan: configure" configure "$TSAN" "${CLANG[@]}" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug \
   -DORVO_TSAN=ON -DORVO_TESTS=ON
-stage "tsan: build" cmake --build "$TSAN" -j "$JOBS" --target "${TSAN_TESTS[@]}" \
+stage "tsan: build" build_checked "$TSAN" -j "$JOBS" --target "${TSAN_TESTS[@]}" \
   "${TSAN_CLIENTS[@]%%:*}" orvod-sim
 
 run_tsan() {
@@ -106,5 +108,5 @@ stage "tsan: run" run_marked run_tsan
 
 FUZZ="$ROOT/build/fuzz"
 stage "fuzz: configure" configure_fuzz "$FUZZ" -O0
-stage "fuzz: build" cmake --build "$FUZZ" -j "$JOBS" --target fuzzers
+stage "fuzz: build" build_checked "$FUZZ" -j "$JOBS" --target fuzzers
 stage "fuzz: run" run_marked run_fuzz "$FUZZ" "${FUZZ_SECONDS:-5}"

@@ -43,6 +43,8 @@ public:
     Limit() : minimum_(), maximum_() {}
     Limit(T const& minimum, T const& maximum) : minimum_(minimum), maximum_(maximum) {}
     explicit Limit(T const& maximum) : minimum_(), maximum_(maximum) {}
+    // Copied, never assigned: the bounds are fixed.
+    Limit(Limit const&) = default;
     Limit& operator=(Limit const&) = delete;
 
     T const& minimum() const { return minimum_; }
@@ -58,6 +60,7 @@ class Limit<T const&> {
 public:
     // The referred bounds must outlive the limit.
     Limit(T const& minimum, T const& maximum) : minimum_(&minimum), maximum_(&maximum) {}
+    Limit(Limit const&) = default;
     Limit& operator=(Limit const&) = delete;
 
     T const& minimum() const { return *minimum_; }

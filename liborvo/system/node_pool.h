@@ -94,7 +94,15 @@ public:
 
     void give(void* node, std::size_t size) noexcept {
         if (Stride(size) != size_) {
+            // Only what take() got from the heap comes here: a node of the
+            // arena has the arena's size, which never changes once set.
+            // g++ cannot see that after a call it does not follow and takes
+            // a node cut from a block for one freed here
+            // (-Wfree-nonheap-object).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
             ::operator delete(node);
+#pragma GCC diagnostic pop
             return;
         }
         if (--live_ == 0) {
@@ -258,10 +266,19 @@ public:
     }
 
     void deallocate(T* p, std::size_t n) noexcept {
-        if (n != 1 || alignof(T) > NodeArena::Alignment || !arena_)
+        // A node is given back to an allocator equal to the one it came
+        // from, which holds its arena; one without an arena never handed
+        // out a node. g++ cannot see that after a call it does not follow
+        // and takes a node of the arena for one freed here
+        // (-Wfree-nonheap-object).
+        if (n != 1 || alignof(T) > NodeArena::Alignment || !arena_) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
             ::operator delete(p);
-        else
+#pragma GCC diagnostic pop
+        } else {
             arena_->give(p, sizeof(T));
+        }
     }
 
     friend void swap(NodePool& a, NodePool& b) noexcept {

@@ -194,9 +194,10 @@ TEST(DateTimeText, WritesAndReadsWhatQtDoes) {
             EXPECT_EQ(read.date(), expected.date()) << zone << " " << qPrintable(text);
             EXPECT_EQ(read.time(), expected.time()) << zone << " " << qPrintable(text);
             EXPECT_EQ(read.timeSpec(), expected.timeSpec()) << zone << " " << qPrintable(text);
-            if (expected.isValid())
+            if (expected.isValid()) {
                 EXPECT_EQ(read.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch())
                     << zone << " " << qPrintable(text);
+            }
         }
         const QDateTime values[] = {
             QDateTime(QDate(2024, 3, 5), QTime(14, 15, 16, 7), Qt::LocalTime),

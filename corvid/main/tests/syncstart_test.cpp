@@ -166,8 +166,9 @@ TEST_F(SyncStartFixture, TheAutomaticSyncOnAnAppearance) {
         if (expect == "nothing") {
             EXPECT_TRUE(AppSettings::savedHrmPassword(kSyncStartFinchAddress).isEmpty());
         }
-        if (c.idles)
+        if (c.idles) {
             EXPECT_FALSE(SampleReserve::holdsABlock());
+        }
         if (expect == "nothing" || expect == "forgets") {
             EXPECT_EQ(main->dialog(), nullptr);
             EXPECT_FALSE(main->isVisible());

@@ -311,8 +311,7 @@ TEST_F(SportsPageHiding, TheLastVisibleSportCannotBeHidden) {
         {{false, false, true}, 1, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.hidden.toVector().toStdVector()) + " editing " +
-                     std::to_string(c.index));
+        SCOPED_TRACE(testing::PrintToString(c.hidden) + " editing " + std::to_string(c.index));
         open(c.hidden);
         EXPECT_EQ(hideEnabledFor(c.index), c.enabled);
     }

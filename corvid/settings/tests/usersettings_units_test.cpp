@@ -203,8 +203,9 @@ TEST(UserPageUnitValues, EachTypedValueReachesTheUnitAsItsConversionSays) {
         HRMLocal* handle = nullptr;
         if (c.heron) {
             auto heron = std::make_shared<orvodsim::HeronDevice>();
-            if (c.imperial)
+            if (c.imperial) {
                 ASSERT_TRUE(heron->change(48, {1}, orvodsim::Civil{2024, 1, 2, 3, 4, 5}));
+            }
             orvodsim::Bytes identification(59, 0);
             const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02};
             std::copy(release.begin(), release.end(), identification.begin() + 2);

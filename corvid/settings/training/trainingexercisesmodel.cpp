@@ -456,12 +456,16 @@ int TrainingExercisesModel::exportExercises(const QList<bool>& selection, const 
                 Orvo::Monitor::Lock guard(*monitor);
                 ExportEntry entry;
                 entry.exercise = exercises[i];
-                std::vector<Orvo::Exercise::Abstract*> parts;
-                if (multisport)
-                    parts = multisport->sports(*entry.exercise);
-                entry.multisport = !parts.empty();
-                if (!entry.multisport)
-                    parts.push_back(exercises[i]);
+                // Each list made whole in one statement: of a list assigned
+                // and then grown, g++ 12 took the free for one of a pointer
+                // inside the block (-Wfree-nonheap-object, a false alarm).
+                const std::vector<Orvo::Exercise::Abstract*> sports =
+                    multisport ? multisport->sports(*entry.exercise)
+                               : std::vector<Orvo::Exercise::Abstract*>();
+                entry.multisport = !sports.empty();
+                const std::vector<Orvo::Exercise::Abstract*> parts =
+                    entry.multisport ? sports
+                                     : std::vector<Orvo::Exercise::Abstract*>{exercises[i]};
                 for (const Orvo::Exercise::Abstract* part : parts) {
                     if (exportStopped(operation))
                         return -1;

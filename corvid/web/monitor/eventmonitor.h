@@ -23,6 +23,8 @@ public:
     virtual void saveEvent(Object::Calendar::Event* event) = 0;
     // Null until a read reply or a save brought one; owned by the monitor.
     virtual Object::Calendar::Event* event() const = 0;
+    // QObject's event handler stays reachable beside it, not hidden.
+    using QObject::event;
 
 signals:
     void SIGNAL_readEventReady();

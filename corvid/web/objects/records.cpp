@@ -2,6 +2,8 @@
 // exercise headers.
 #include "corvid/web/objects/records.h"
 
+#include "corvid/web/objects/valueconverters.h"
+
 namespace Corvid {
 namespace Object {
 
@@ -50,6 +52,16 @@ void ActivityRecord::setSamples(MetSamples samples) {
         return;
     delete m_samples;
     m_samples = samples;
+}
+
+QString ActivityRecord::samplesElement() const {
+    const QString met =
+        m_samples ? Converters::ValueConverters::MetSamplesConverter::join(*m_samples) : QString();
+    return met.isNull() ? m_samplesText : met;
+}
+
+void ActivityRecord::setSamplesElement(const QString& text) {
+    setSamples(Converters::ValueConverters::MetSamplesConverter::split(text));
 }
 
 void ActivityRecord::setActivityZones(const QList<Zones::Base*>& zones) {

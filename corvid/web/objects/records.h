@@ -22,11 +22,11 @@ namespace Object {
 
 namespace Activity {
 
-// One day of activity. Two properties are named "samples": the MET list,
-// then a text that is set to the empty text on a day without MET values,
-// so one "samples" element is written either way. A reader fills only the
-// first; the second is never reached by name. The record owns its MET list
-// and markers; its zones are shared by copies and freed with the last.
+// One day of activity. Its one "samples" element holds the MET list or, on
+// a day without MET values, the text the record was given (the empty text,
+// so that the element is written either way); a reader fills the MET list
+// alone. The record owns its MET list and markers; its zones are shared by
+// copies and freed with the last.
 class ActivityRecord : public QObject {
     Q_OBJECT
     Q_PROPERTY(Corvid::Nullable<int> id READ id WRITE setId)
@@ -36,8 +36,7 @@ class ActivityRecord : public QObject {
     Q_PROPERTY(int calories READ calories WRITE setCalories)
     Q_PROPERTY(Corvid::Nullable<int> activeSteps READ activeSteps WRITE setActiveSteps)
     Q_PROPERTY(List<Corvid::Object::Zones::Base*> activityZones READ activityZones)
-    Q_PROPERTY(MetSamples samples READ samples WRITE setSamples)
-    Q_PROPERTY(QString samples READ samplesText WRITE setSamplesText)
+    Q_PROPERTY(QString samples READ samplesElement WRITE setSamplesElement)
     Q_PROPERTY(Corvid::Object::Markers* sampleMarkers READ sampleMarkers WRITE setSampleMarkers)
 public:
     ActivityRecord();
@@ -66,6 +65,10 @@ public:
     void setSamples(MetSamples samples);
     const QString& samplesText() const { return m_samplesText; }
     void setSamplesText(const QString& text) { m_samplesText = text; }
+    // The "samples" element: the MET list when it holds values, else the
+    // text; reading sets the MET list.
+    QString samplesElement() const;
+    void setSamplesElement(const QString& text);
     Markers* sampleMarkers() const { return m_sampleMarkers; }
     // Takes the markers over and frees those held before.
     void setSampleMarkers(Markers* markers);

@@ -95,11 +95,16 @@ public:
     using TypedConverter::TypedConverter;
     QString toString(const QVariant& value) const override {
         const QList<Sample>* const* list = valueOf<QList<Sample>*>(value);
-        if (!list || !*list)
-            return QString();
-        // Gathered as bytes and made a text once; no sample is the null
-        // text, as before.
-        const QList<Sample>& samples = **list;
+        return list && *list ? join(**list) : QString();
+    }
+    QVariant fromString(const QString& text) const override {
+        QList<Sample>* list = split(text);
+        return QVariant(type(), &list);
+    }
+
+    // The text of a list; no sample is the null text, as before. Gathered
+    // as bytes and made a text once.
+    static QString join(const QList<Sample>& samples) {
         if (samples.isEmpty())
             return QString();
         QByteArray text;
@@ -111,14 +116,15 @@ public:
         }
         return QString::fromLatin1(text);
     }
-    QVariant fromString(const QString& text) const override {
+    // A new list, owned by the caller.
+    static QList<Sample>* split(const QString& text) {
         auto* list = new QList<Sample>();
         for (const QString& piece : text.split(QLatin1Char(','), Qt::KeepEmptyParts)) {
             Sample sample{};
             Samples::parse(piece, sample);
             list->append(sample);
         }
-        return QVariant(type(), &list);
+        return list;
     }
 };
 

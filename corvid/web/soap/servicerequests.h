@@ -473,9 +473,12 @@ class EventReadTaskRequest : public ReqBase {
     CORVID_MESSAGE(EventReadTaskRequest, "eventReadTaskRequest")
 };
 
+// The message's event is named as the element; QObject's event handler
+// stays reachable beside it, not hidden.
 #define CORVID_OWNED_EVENT                                                                         \
     Q_PROPERTY(Corvid::Object::Calendar::Event* event READ event WRITE setEvent)                   \
 public:                                                                                            \
+    using QObject::event;                                                                          \
     Object::Calendar::Event* event() const { return m_event.get(); }                               \
     void setEvent(Object::Calendar::Event* event) { m_event.set(event); }                          \
                                                                                                    \
@@ -493,6 +496,7 @@ class EventSaveTaskRequest : public ReqBase {
     Q_PROPERTY(Corvid::Object::Calendar::Event event READ event WRITE setEvent)
     CORVID_MESSAGE(EventSaveTaskRequest, "eventSaveTaskRequest")
 
+    using QObject::event;
     const Object::Calendar::Event& event() const { return m_event; }
     void setEvent(const Object::Calendar::Event& event) { m_event = event; }
 

@@ -4,6 +4,7 @@
 #include "liborvo/activity/activity.h"
 #include "liborvo/met/met.h"
 #include "liborvo/summary/summary.h"
+#include "liborvo/system/tests/itself.h"
 #include "liborvo/system/tests/thrown.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ TEST(ActivityRecord, AFailedAssignmentPutsEveryMemberBack) {
     full = source;
     EXPECT_EQ(*full.steps(), 12000u);
     EXPECT_EQ(*full.zones(), (Record::Zones{&zone}));
-    full = full;
+    OrvoTest::AssignToItself(full);
     EXPECT_EQ(*full.steps(), 12000u);
 }
 

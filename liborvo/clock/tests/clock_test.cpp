@@ -4,6 +4,7 @@
 #include "liborvo/clock/alarm.h"
 #include "liborvo/clock/format.h"
 #include "liborvo/clock/watch.h"
+#include "liborvo/system/tests/itself.h"
 #include "liborvo/system/tests/thrown.h"
 
 #include <gtest/gtest.h>
@@ -158,7 +159,7 @@ TEST(ClockAlarm, FailedAssignmentPutsEveryFieldBack) {
 TEST(ClockAlarm, SelfAssignmentChangesNothing) {
     Alarm alarm(Minute, {Alarm::Daily});
     alarm.active(true);
-    alarm = alarm;
+    OrvoTest::AssignToItself(alarm);
     EXPECT_TRUE(alarm.active());
     EXPECT_EQ(alarm.repeat().value(), Alarm::Once);
 }

@@ -270,7 +270,7 @@ TEST(EgretCommands, ANarrowerLogoIsCentredAndAnImpossibleOneRefused) {
             EXPECT_EQ(picture.pixel(x, 0), inside) << "width " << c.width << ", column " << x;
         }
     }
-    for (auto const size : {std::pair<int, int>{65, 30}, {64, 29}, {64, 31}, {255, 255}}) {
+    for (auto const& size : {std::pair<int, int>{65, 30}, {64, 29}, {64, 31}, {255, 255}}) {
         E::Logo::Read::Reply reply(read);
         O::Gannet::Bytes message(244, 0xFF);
         message[0] = 0x0C;

@@ -18,8 +18,9 @@ auto const SameValue = [](auto const& v) { return v; };
 template <typename T, typename Key = decltype(SameValue)>
 void ExpectSameOptional(Optional<T> const& a, Optional<T> const& b, Key key = SameValue) {
     ASSERT_EQ(a.valid(), b.valid());
-    if (a.valid())
+    if (a.valid()) {
         EXPECT_TRUE(key(*a) == key(*b));
+    }
 }
 
 template <typename T, typename Key = decltype(SameValue)>

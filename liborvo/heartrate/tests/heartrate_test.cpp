@@ -3,6 +3,7 @@
 // copies that keep their shared virtual bases.
 #include "liborvo/heartrate/heartrate.h"
 
+#include "liborvo/system/tests/itself.h"
 #include "liborvo/system/tests/thrown.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +147,7 @@ TEST(HeartrateSample, AssignmentIsAllOrNothing) {
         ExpectForm(target, c.after);
     }
     Sample self(90, 0.5f);
-    self = self;
+    OrvoTest::AssignToItself(self);
     ExpectForm(self, {90, 0.5f, -1});
 }
 

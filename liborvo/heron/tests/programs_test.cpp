@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 using orvodsim::Bytes;
 using orvodsim::HeronProgram;
 
@@ -48,9 +52,14 @@ std::vector<HeronProgram> Linked(std::initializer_list<std::uint8_t> sports) {
 }
 
 // The code and payload of a read-back as the unit was sent it.
+// Sized once: of two bytes grown by the payload at their end, g++ 12 took
+// the move of the empty rest behind them for a copy past their end
+// (-Warray-bounds).
 Bytes Read(std::uint16_t code, Bytes const& payload) {
-    Bytes bytes{static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>(code >> 8)};
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    Bytes bytes(2 + payload.size());
+    bytes[0] = static_cast<std::uint8_t>(code & 0xFF);
+    bytes[1] = static_cast<std::uint8_t>(code >> 8);
+    std::copy(payload.begin(), payload.end(), bytes.begin() + 2);
     return bytes;
 }
 

@@ -45,7 +45,8 @@ template <typename Kind, typename Run>
 void ExpectFailure(Run&& run, int code, std::string const& what) {
     OrvoTest::Thrown thrown = OrvoTest::Throws(run);
     ASSERT_NE(thrown, nullptr) << what;
-    EXPECT_EQ(typeid(*thrown), typeid(Kind)) << what << ": " << thrown->name();
+    Orvo::Exception::Abstract const& caught = *thrown;
+    EXPECT_EQ(typeid(caught), typeid(Kind)) << what << ": " << thrown->name();
     auto const* e = dynamic_cast<System::Exception const*>(thrown.get());
     ASSERT_NE(e, nullptr) << what;
     EXPECT_EQ(e->code(), code) << what;
@@ -291,7 +292,8 @@ TEST_F(HidDevice, CancelEndsEveryTransferUntilReset) {
     ASSERT_EQ(pending.wait_for(Patience), std::future_status::ready);
     OrvoTest::Thrown thrown = pending.get();
     ASSERT_NE(thrown, nullptr);
-    EXPECT_EQ(typeid(*thrown), typeid(System::Canceled));
+    Orvo::Exception::Abstract const& caught = *thrown;
+    EXPECT_EQ(typeid(caught), typeid(System::Canceled));
 
     // Cancelled before touching the device, a ready report included.
     send({1, 1});
@@ -363,7 +365,8 @@ TEST_F(HidDevice, MapsTransferErrorsAndRemoval) {
                     device.read(report, 0);
             });
             ASSERT_NE(thrown, nullptr) << c.errnum;
-            EXPECT_EQ(typeid(*thrown), c.kind) << c.errnum << " " << thrown->name();
+            Orvo::Exception::Abstract const& caught = *thrown;
+            EXPECT_EQ(typeid(caught), c.kind) << c.errnum << " " << thrown->name();
             EXPECT_EQ(dynamic_cast<System::Exception const&>(*thrown).code(), c.code) << c.errnum;
         }
     }
@@ -377,7 +380,8 @@ TEST_F(HidDevice, MapsTransferErrorsAndRemoval) {
     ASSERT_EQ(pending.wait_for(Patience), std::future_status::ready);
     OrvoTest::Thrown thrown = pending.get();
     ASSERT_NE(thrown, nullptr);
-    EXPECT_EQ(typeid(*thrown), typeid(System::Done));
+    Orvo::Exception::Abstract const& caught = *thrown;
+    EXPECT_EQ(typeid(caught), typeid(System::Done));
     ExpectFailure<System::Done>([&] { device.watch(report, 10); }, "watch after removal");
     ExpectFailure<System::Done>([&] { device.write(Report(12, 1), 10); }, "write after removal");
     ExpectFailure<System::Exception>([&] { device.flush(); }, 1287, "flush after removal");

@@ -2,6 +2,7 @@
 // copies name (also after an assignment), the touched test, and Info's
 // colours.
 #include "liborvo/monitor/description.h"
+#include "liborvo/system/tests/itself.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST(MonitorDescription, AssignmentFollowsTheCopysRule) {
     EXPECT_EQ(&target.original(), &first);
     EXPECT_FALSE(target.touched().valid()) << "and no time where it had one";
 
-    target = target;
+    OrvoTest::AssignToItself(target);
     EXPECT_EQ(&target.original(), &first);
 }
 

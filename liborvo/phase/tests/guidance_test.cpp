@@ -1,6 +1,7 @@
 // The guidance of a phase target: a current limit within fixed outer bounds,
 // both inclusive, and assignment that moves the current limit only.
 #include "liborvo/phase/guidance.h"
+#include "liborvo/system/tests/itself.h"
 #include "liborvo/system/tests/sample.h"
 #include "liborvo/system/tests/thrown.h"
 
@@ -66,7 +67,7 @@ TEST(Guidance, AssignmentMovesTheCurrentLimitOnly) {
     Limit<unsigned int> const beyond(2, 6);
     Thrown fromLimit = Throws([&] { zone = beyond; });
     ExpectOutOfRange(ExpectRefusalOf(fromLimit.get(), beyond), 6u, 1u, 5u);
-    zone = zone;
+    OrvoTest::AssignToItself(zone);
     EXPECT_EQ(zone.limit().maximum(), 3u);
 }
 

@@ -5,6 +5,7 @@
 #include "liborvo/heartrate/heartrate.h"
 #include "liborvo/phase/result.h"
 #include "liborvo/speed/speed.h"
+#include "liborvo/system/tests/itself.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST(PhaseResult, FocusIsCopiedByItsKind) {
     EXPECT_EQ(target.target(), 1u);
     target = Result();
     EXPECT_FALSE(target.focus().valid());
-    target = target;
+    OrvoTest::AssignToItself(target);
     EXPECT_FALSE(target.focus().valid());
 }
 

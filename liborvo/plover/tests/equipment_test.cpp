@@ -153,9 +153,10 @@ TEST_F(PloverBikes, AnExercisesBikeIsTheNameItsHeaderHoldsOnEitherModel) {
         EXPECT_EQ(equipment.equipment(*list[0]), O::Optional<std::u16string>(c.bike));
         EXPECT_FALSE(equipment.equipment(*list[1]).valid());
         // The other model's exercise is not of this monitor's list.
-        if (foreign)
+        if (foreign) {
             EXPECT_THROW(equipment.equipment(*foreign),
                          O::Exception::Argument<O::Exercise::Abstract&>);
+        }
         foreign = list[0];
     }
 }

@@ -240,10 +240,12 @@ TEST_F(PloverSports, AWriteSendsTheOfferedSensorsAndWhatDiffersThenTheClosing) {
         EXPECT_EQ(written(trainer, 0, running),
                   (std::vector<unsigned>{217, 220, 221, 122, 124, 232}));
         for (orvodsim::Logged const& logged : unit->log()) {
-            if (logged.code == 122)
+            if (logged.code == 122) {
                 EXPECT_EQ(logged.payload, (Bytes{0, 0}));
-            if (logged.code == 124)
+            }
+            if (logged.code == 124) {
                 EXPECT_EQ(logged.payload, (Bytes{0, 0x40, 0x9C, 0x00, 0x00})); // 40000
+            }
         }
         Bytes const held = unit->sports().records[0];
         EXPECT_EQ(held[at(PloverAutolap)] | held[at(PloverAutolap) + 1] << 8, 40000);

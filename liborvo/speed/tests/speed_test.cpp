@@ -4,6 +4,7 @@
 // durations.
 #include "liborvo/pace/pace.h"
 #include "liborvo/speed/speed.h"
+#include "liborvo/system/tests/itself.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST(SpeedSample, CopiesKeepTheConverterOfTheSource) {
     assigned = doubling;
     assigned.kmh(5.0f);
     EXPECT_EQ(assigned.mph(), 10.0f);
-    assigned = assigned;
+    OrvoTest::AssignToItself(assigned);
     assigned.kmh(6.0f);
     EXPECT_EQ(assigned.mph(), 12.0f);
 }
@@ -78,7 +79,7 @@ TEST(SpeedSample, PlainAndOwnConvertersSurviveEveryCopyAndAssignment) {
         ownToPlain = plain;
         Sample plainToOwn(plain);
         plainToOwn = own;
-        plainToOwn = plainToOwn;
+        OrvoTest::AssignToItself(plainToOwn);
         kept.push_back(ownToPlain);
         kept.push_back(plainToOwn);
     }
@@ -87,8 +88,10 @@ TEST(SpeedSample, PlainAndOwnConvertersSurviveEveryCopyAndAssignment) {
         kept[i].kmh(10.0f);
         EXPECT_EQ(kept[i].mph(), doubled[i] ? 20.0f : Sample(10.0f).mph()) << i;
     }
-    EXPECT_EQ(typeid(kept[0].converter()), typeid(O::Speed::Converter));
-    EXPECT_EQ(typeid(kept[1].converter()), typeid(Doubling));
+    O::Speed::Converter const& plainConverter = kept[0].converter();
+    O::Speed::Converter const& ownConverter = kept[1].converter();
+    EXPECT_EQ(typeid(plainConverter), typeid(O::Speed::Converter));
+    EXPECT_EQ(typeid(ownConverter), typeid(Doubling));
 }
 
 TEST(PaceSample, DurationsAreIndependent) {

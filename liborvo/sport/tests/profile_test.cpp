@@ -7,6 +7,7 @@
 
 #include "liborvo/logo/monochrome.h"
 #include "liborvo/system/restore.h"
+#include "liborvo/system/tests/itself.h"
 #include "liborvo/system/tests/thrown.h"
 
 #include <gtest/gtest.h>
@@ -311,7 +312,7 @@ TEST(SportProfile, SettersRefuseWhatTheDeviceDoesNotOffer) {
     SpeedLock const lock(true, Tolerance(2.0f));
     Orvo::Sport::Profile::Reminders::value_type const reminder;
     auto refusal = [](auto const& value, auto cause) {
-        return std::function<void(Abstract const*)>([&value, cause](Abstract const* e) {
+        return std::function<void(Abstract const*)>([&value](Abstract const* e) {
             Abstract const* caught = ExpectRefusalOf(e, value);
             EXPECT_NE(dynamic_cast<decltype(cause)>(caught), nullptr) << NameOf(caught);
         });
@@ -490,7 +491,7 @@ TEST(SportIcon, OwnsACopyOfItsPictureAndComparesPictureAndMarks) {
     // Its own picture given back to it.
     copy.bitmap(*copy.bitmap());
     EXPECT_EQ(copy, icon);
-    copy = copy;
+    OrvoTest::AssignToItself(copy);
     EXPECT_EQ(copy, icon);
 
     struct Case {

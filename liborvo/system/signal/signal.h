@@ -58,7 +58,9 @@ protected:
 
 private:
     int signal_;
-    long reserved_;
+    // Unread: the word after the number belongs to the handler's layout,
+    // always 0.
+    [[maybe_unused]] long reserved_;
 };
 
 // Endures the signal: its default action applies.

@@ -2,6 +2,7 @@
 // refusal, and the assignment convention shared with Limited.
 #include "liborvo/system/calendar.h"
 #include "liborvo/system/enum.h"
+#include "liborvo/system/tests/itself.h"
 #include "liborvo/system/tests/thrown.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST(Enum, EmptySetAcceptsNothing) {
         ExpectNotFound(Throws([&] { e->value(Orvo::Monday); }).get(), Orvo::Monday);
     }
     none = empty;
-    empty = empty;
+    OrvoTest::AssignToItself(empty);
     EXPECT_EQ(none.value(), Orvo::Monday);
 }
 
@@ -86,7 +87,7 @@ TEST(Enum, AssignmentBetweenEnumsUsesTheTargetsSet) {
     EXPECT_EQ(target.value(), 1u);
     EXPECT_EQ(target.variations(), (std::set<unsigned int>{1, 2})) << "the set is never copied";
 
-    target = target;
+    OrvoTest::AssignToItself(target);
     EXPECT_EQ(target.value(), 1u);
 }
 

@@ -4,6 +4,7 @@
 #include "liborvo/system/cumulative.h"
 #include "liborvo/system/essential.h"
 #include "liborvo/system/period.h"
+#include "liborvo/system/tests/itself.h"
 #include "liborvo/system/tests/thrown.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ TEST(Essential, AssignmentGoesFieldByFieldWithoutRollback) {
     EXPECT_TRUE(target.range().maximum().valid()) << "an absent source gives the default";
     EXPECT_EQ(*target.range().maximum(), 0u);
 
-    target = target;
+    OrvoTest::AssignToItself(target);
     EXPECT_EQ(target.value(), 4u);
 }
 
@@ -91,7 +92,7 @@ TEST(Range, PlainRangeKeepsItsOrderUnchecked) {
     EXPECT_EQ(throughput.maximum(), 1u);
     Range<unsigned int> other;
     other = throughput;
-    other = other;
+    OrvoTest::AssignToItself(other);
     EXPECT_EQ(other.maximum(), 1u);
 }
 
@@ -104,7 +105,7 @@ TEST(Cumulative, HoldsTheLapsAmountAndTheSplitUnordered) {
     other = lap;
     other.cumulative(Duration(120u, 0));
     EXPECT_TRUE(lap.cumulative() == Duration(60u, 0));
-    other = other;
+    OrvoTest::AssignToItself(other);
     EXPECT_TRUE(other.cumulative() == Duration(120u, 0));
 }
 

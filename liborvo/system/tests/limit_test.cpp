@@ -1,5 +1,6 @@
 // Bounds of a quantity in their three forms.
 #include "liborvo/system/limit.h"
+#include "liborvo/system/tests/itself.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST(Limit, CopyAndSelfAssignment) {
     b.maximum(7);
     EXPECT_EQ(a.maximum(), 2u);
     a = b;
-    a = a;
+    OrvoTest::AssignToItself(a);
     EXPECT_EQ(a.minimum(), 1u);
     EXPECT_EQ(a.maximum(), 7u);
 }

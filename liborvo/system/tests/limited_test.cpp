@@ -4,6 +4,7 @@
 #include "liborvo/system/calendar.h"
 #include "liborvo/system/duration.h"
 #include "liborvo/system/limited.h"
+#include "liborvo/system/tests/itself.h"
 #include "liborvo/system/tests/sample.h"
 #include "liborvo/system/tests/thrown.h"
 
@@ -157,14 +158,14 @@ TEST(Limited, AssignmentOfUnusableHolders) {
 TEST(Limited, SelfAssignmentDoesNothing) {
     Limited<unsigned int> usable(3, Limit<unsigned int>(0, 10));
     Limited<unsigned int> unusable;
-    usable = usable;
-    unusable = unusable;
+    OrvoTest::AssignToItself(usable);
+    OrvoTest::AssignToItself(unusable);
     EXPECT_EQ(usable.value(), 3u);
     EXPECT_EQ(unusable.value(), 0u);
     Limited<long long> stepped(5, Limit<long long>(0, 0));
-    stepped = stepped;
+    OrvoTest::AssignToItself(stepped);
     Limited<Bytes> bytes(Limit<unsigned int>(0, 4), Bytes{1});
-    bytes = bytes;
+    OrvoTest::AssignToItself(bytes);
     EXPECT_EQ(bytes.value(), Bytes{1});
 }
 

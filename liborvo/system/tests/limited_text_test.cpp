@@ -2,6 +2,7 @@
 // and text, the order of the tests (length before characters), exceed and
 // invalid, and the assignments.
 #include "liborvo/system/limited_text.h"
+#include "liborvo/system/tests/itself.h"
 #include "liborvo/system/tests/texts.h"
 #include "liborvo/system/tests/thrown.h"
 
@@ -203,8 +204,8 @@ TYPED_TEST(LimitedText, Assignments) {
 
     Text none, other;
     none = other;
-    none = none;
-    name = name;
+    OrvoTest::AssignToItself(none);
+    OrvoTest::AssignToItself(name);
     Thrown intoNone = Throws([&] { none = fits; });
     EXPECT_NE(dynamic_cast<OutOfRange<unsigned int> const*>(ExpectRefusalOf(intoNone.get(), fits)),
               nullptr);

@@ -3,6 +3,7 @@
 #include "liborvo/system/duration.h"
 #include "liborvo/system/inexact.h"
 #include "liborvo/system/limited.h"
+#include "liborvo/system/tests/itself.h"
 #include "liborvo/system/tests/thrown.h"
 #include "liborvo/system/timestamped.h"
 
@@ -99,7 +100,7 @@ TEST(Timestamped, UnstampedTargetRefusesAStampedSourceAsOptionalDoes) {
 
 TEST(Timestamped, SelfAssignmentChangesNothing) {
     Setting hrmax(HrMax(190), Changed);
-    hrmax = hrmax;
+    OrvoTest::AssignToItself(hrmax);
     EXPECT_EQ(hrmax.value().value(), 190);
     EXPECT_TRUE(hrmax.timestamp() == Changed);
 }
@@ -125,7 +126,7 @@ TEST(Inexact, AssignmentNeedsTheSameTolerance) {
     EXPECT_TRUE(conflict->value() == minute) << "the target's tolerance";
     EXPECT_TRUE(alarm.value() == Time(7, 0, 0));
 
-    alarm = alarm;
+    OrvoTest::AssignToItself(alarm);
     Moment none;
     none = Time(1, 0, 0);
     EXPECT_TRUE(none.value() == Time(1, 0, 0));

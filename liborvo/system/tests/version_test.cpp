@@ -1,5 +1,6 @@
 // Versions read from repository locations and texts, revisions read from
 // working-copy revision texts, and their orderings and text forms.
+#include "liborvo/system/tests/itself.h"
 #include "liborvo/system/version.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ TEST(Version, AssignmentTakesTheNumbersButNotTheStage) {
     EXPECT_EQ(versionNarrow(target.stage()), "alpha");
     Version copy(source);
     EXPECT_EQ(versionNarrow(copy.stage()), "rc");
-    target = target;
+    OrvoTest::AssignToItself(target);
     EXPECT_EQ(versionNarrow(target.string()), "2.3.4");
 }
 

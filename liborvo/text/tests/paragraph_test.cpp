@@ -1,6 +1,7 @@
 // A text paragraph in its box: which texts and lines a box takes and which
 // violation it reports first, the line offsets and lines it reads back, and
 // the assignments that keep the box and refuse as a whole.
+#include "liborvo/system/tests/itself.h"
 #include "liborvo/system/tests/texts.h"
 #include "liborvo/system/tests/thrown.h"
 #include "liborvo/text/paragraph.h"
@@ -233,7 +234,7 @@ TEST(Paragraph, AssignmentsKeepTheBoxAndRefuseAsAWhole) {
 
     narrow = U("Q");
     EXPECT_EQ(static_cast<std::u16string const&>(narrow), U("Q"));
-    narrow = narrow;
+    OrvoTest::AssignToItself(narrow);
     narrow = narrow.text();
     EXPECT_EQ(narrow.text(), U("Q"));
 

@@ -3,6 +3,7 @@
 #include "corvid/web/objects/tests/schema.h"
 
 #include "liborvo/system/duration.h"
+#include "liborvo/system/tests/itself.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST(WebDuration, CopiesAndAssignmentsTakeTheValueButNotTheName) {
     Duration assigned;
     assigned = source;
     EXPECT_EQ(assigned.toString(), "-P1DT0.007S");
-    assigned = assigned;
+    OrvoTest::AssignToItself(assigned);
     EXPECT_EQ(assigned.toString(), "-P1DT0.007S");
     assigned = Orvo::Duration(0u, 1, 0, 0, 0);
     EXPECT_EQ(assigned.toString(), "P0DT1H0M0.000S");

@@ -9,6 +9,7 @@
 #include "corvid/web/objects/tests/cases.h"
 #include "corvid/web/objects/tests/schema.h"
 #include "corvid/web/objects/usertype.h"
+#include "liborvo/system/tests/itself.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -281,7 +282,7 @@ TEST(PhaseObjects, OwnedObjectsAreReplacedOnceAndCopiedDeeply) {
     Phases::PhaseResult assigned;
     assigned.setSpeed(new SpeedRange());
     assigned = *result;
-    assigned = assigned;
+    OrvoTest::AssignToItself(assigned);
     result.reset();
     EXPECT_EQ(Schema::render(copy, "x"), before);
     EXPECT_EQ(Schema::render(assigned, "x"), before);
@@ -640,7 +641,7 @@ TEST(ExerciseObjects, OwnedObjectsAndSharedZones) {
     assigned.addZone(zone.data());
     QPointer<Zones::Zone> replaced(assigned.zoneList()[0]);
     assigned = *exercise;
-    assigned = assigned;
+    OrvoTest::AssignToItself(assigned);
     // The zone assigned away lived only in that exercise's pool.
     EXPECT_TRUE(replaced.isNull());
     EXPECT_EQ(copy->objectName(), "ex");

@@ -3,6 +3,7 @@
 #include "corvid/web/objects/header.h"
 #include "corvid/web/objects/tests/schema.h"
 #include "corvid/web/objects/usertype.h"
+#include "liborvo/system/tests/itself.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ TEST(NullableValue, PresentAbsentAndSeparateStorage) {
     copy = target;
     EXPECT_FALSE(copy.isNull());
     EXPECT_NE(&copy.value(), &target.value());
-    copy = copy;
+    OrvoTest::AssignToItself(copy);
     EXPECT_EQ(copy.value(), 6);
     EXPECT_EQ(Corvid::Nullable<UserType::Units>().value(), UserType::METRIC);
 }

@@ -463,6 +463,18 @@ TEST(ActivityRecords, SamplesAreOneElementEitherWay) {
          "<activity-zones><activity-zone index=\"0\"><in-zone>PT15M</in-zone></activity-zone>"
          "</activity-zones><samples>1.5,2</samples><sample-markers><sleep-indexes>2760:780"
          "</sleep-indexes></sample-markers></x>"},
+        {"MET values beside the empty text",
+         rendered<Activity::ActivityRecord>([](Activity::ActivityRecord& r) {
+             r.setSamples(doubles({0.875}));
+             r.setSamplesText(QStringLiteral(""));
+         }),
+         "<x><calories>0</calories><activity-zones/><samples>0.875</samples></x>"},
+        {"an empty MET list and the empty text",
+         rendered<Activity::ActivityRecord>([](Activity::ActivityRecord& r) {
+             r.setSamples(doubles({}));
+             r.setSamplesText(QStringLiteral(""));
+         }),
+         "<x><calories>0</calories><activity-zones/><samples></samples></x>"},
     });
 }
 
@@ -483,7 +495,7 @@ TEST(ActivityRecords, CopiesOwnTheirListsAndShareTheirZones) {
     EXPECT_FALSE(alive.isNull());
     EXPECT_EQ(copy.activityZoneList().at(0)->inZone().toString(), "PT0S");
 
-    // A reply fills the MET list (the first "samples"), never the text.
+    // A reply fills the MET list from its "samples" element, never the text.
     Activity::ActivityRecord read;
     Schema::read("<record><samples>2.5,3</samples><activity-zones>"
                  "<activity-zone index=\"0\"><in-zone>PT1M</in-zone></activity-zone>"

@@ -307,8 +307,9 @@ TEST(EgretBody, EveryRecordedSetComesBackAsRecorded) {
                     EXPECT_EQ(s.distanceSamples()->at(key).kilometers(), q.distance / 16.0 / 1000.0)
                         << i;
                 }
-                if (flags & 0x0C)
+                if (flags & 0x0C) {
                     EXPECT_EQ(s.cadenceSamples()->at(key), q.cadence) << i;
+                }
                 if (gps) {
                     Location::Sample const& at = s.locationSamples()->at(key);
                     double const lon = (q.longitude >> 20) + (q.longitude & 0xFFFFF) / 600000.0;

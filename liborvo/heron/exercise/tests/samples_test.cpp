@@ -323,15 +323,17 @@ TEST(HeronSamples, WholeTracksComeBackAsRecorded) {
             for (std::size_t i = 0; i < points.size(); ++i) {
                 Duration const t(static_cast<unsigned int>(i * interval * 1000));
                 hf::Point const& p = points[i];
-                if (heartrate)
+                if (heartrate) {
                     EXPECT_EQ(sub->heartrateSamples()->at(t).bpm(), p.heartrate) << i;
+                }
                 if (speed) {
                     EXPECT_FLOAT_EQ(sub->speedSamples()->at(t).kmh(), p.speed / 16.0f) << i;
                     EXPECT_DOUBLE_EQ(sub->distanceSamples()->at(t).kilometers(),
                                      p.distance / 1000.0);
                 }
-                if (cadence)
+                if (cadence) {
                     EXPECT_EQ(sub->cadenceSamples()->at(t), p.cadence) << i;
+                }
                 if (position) {
                     Location::Sample const& at = sub->locationSamples()->at(t);
                     EXPECT_EQ(*at.satellites(), 8u);

@@ -7,6 +7,7 @@
 
 #include "liborvo/system/error.h"
 #include "liborvo/system/event/event.h"
+#include "liborvo/system/tests/itself.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST(SignalMask, CopiesAreIndependent) {
     EXPECT_TRUE(copy.masked(2)) << "the copy keeps its own set";
     copy = every;
     EXPECT_TRUE(copy.masked(2));
-    copy = copy;
+    OrvoTest::AssignToItself(copy);
     EXPECT_TRUE(copy.masked(99));
 }
 
