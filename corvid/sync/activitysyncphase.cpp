@@ -367,8 +367,24 @@ bool ActivitySyncPhase::get_activity_data() {
     return true;
 }
 
-void ActivitySyncPhase::SLOT_saveActivitiesReady(QList<ActivityRecord>) {
+void ActivitySyncPhase::SLOT_saveActivitiesReady(QList<ActivityRecord> webActivities) {
     if (!_tc_logger) {
+        // A reply that does not name each day sent answers some other save:
+        // a front repeating an earlier save's reply, or a stale copy of one
+        // read in place of this one. The service is asked which days it
+        // holds, as after a save without reply.
+        for (const ActivityRecord& sent : _hrmWeb->activityRecords()) {
+            bool named = false;
+            for (const ActivityRecord& saved : webActivities)
+                named = named || saved.date() == sent.date();
+            if (!named) {
+                AppLog::write(1, QStringLiteral("Save reply holds no activity day %0; it "
+                                                "answers no save of it.")
+                                     .arg(sent.date().toString(Qt::ISODate)));
+                SLOT_saveActivitiesUncertain();
+                return;
+            }
+        }
         report(100, Corvid::PHASE_DONE);
         return;
     }
@@ -400,8 +416,8 @@ void ActivitySyncPhase::SLOT_saveActivitiesUncertain() {
         _provider->reportNetworkFailure(_provider->lastErrorText());
         return;
     }
-    AppLog::write(1, QStringLiteral("The save of the activity days got no reply; the service is "
-                                    "asked which it holds."));
+    AppLog::write(1, QStringLiteral("The save of the activity days got no reply of its own; the "
+                                    "service is asked which it holds."));
     _checkedAgain = true;
     _remote->load(_hrmLocal->activityRecords(), _hrmLocal->model(), QString());
 }

@@ -327,8 +327,8 @@ void ExerciseSyncPhase::SLOT_saveExercisesUncertain() {
     QList<ExerciseHeader> asked;
     for (const Corvid::Object::Exercises::Exercise& exercise : sent)
         asked.append(exercise.exerciseHeader());
-    AppLog::write(1, QStringLiteral("The save of exercise %0 got no reply; the service is asked "
-                                    "whether it holds it.")
+    AppLog::write(1, QStringLiteral("The save of exercise %0 got no reply of its own; the "
+                                    "service is asked whether it holds it.")
                          .arg(asked.first().timestamp().toString(Qt::ISODate)));
     _checkingSent = true;
     _exerciseMonitor->load(asked);
@@ -347,18 +347,36 @@ void ExerciseSyncPhase::checkedSentExercise(const QList<ExerciseHeader>& held) {
     }
     if (saved.size() == _hrmWeb->exercises().size()) {
         AppLog::write(1, QStringLiteral("The service holds the exercise of the save without "
-                                        "reply."));
+                                        "reply of its own."));
         SLOT_saveExercisesReady(saved);
         return;
     }
     AppLog::write(1, QStringLiteral("The service does not hold the exercise of the save without "
-                                    "reply; it is sent again."));
+                                    "reply of its own; it is sent again."));
     _sentAgain = true;
     _exerciseMonitor->save(_hrmWeb->exercises());
 }
 
 void ExerciseSyncPhase::SLOT_saveExercisesReady(QList<ExerciseHeader> localExerciseHeaders) {
     AppLog::write(0, QStringLiteral("ExerciseSyncPhase::SLOT_saveExercisesReady"));
+    // A reply that names no header of an exercise sent answers some other
+    // save: a front repeating an earlier save's reply, or a stale copy of
+    // one read in place of this one. Whether the service holds the
+    // exercise, only the service can say: it is asked, as after a save
+    // without reply, and the exercise counts once the service holds it.
+    for (const Corvid::Object::Exercises::Exercise& sent : _hrmWeb->exercises()) {
+        const QDateTime start = sent.exerciseHeader().timestamp();
+        bool answered = false;
+        for (const ExerciseHeader& saved : localExerciseHeaders)
+            answered = answered || saved.timestamp() == start;
+        if (!answered) {
+            AppLog::write(1, QStringLiteral("Save reply holds no header for exercise %0; it "
+                                            "answers no save of it.")
+                                 .arg(start.toString(Qt::ISODate)));
+            SLOT_saveExercisesUncertain();
+            return;
+        }
+    }
     _sentAgain = false;
     QList<ExerciseHeader> merged = _hrmWeb->exerciseHeaders();
     merged.append(localExerciseHeaders);
@@ -374,21 +392,6 @@ void ExerciseSyncPhase::SLOT_saveExercisesReady(QList<ExerciseHeader> localExerc
     }
     // Kept current, so that a run that fails later still tells what went.
     _resultMessage = uiText(143).arg(_carriedValue);
-    // A reply that leaves out the exercise just sent would have every
-    // later pass send it again: it counts as stored for the rest of the
-    // run.
-    for (const Corvid::Object::Exercises::Exercise& sent : _hrmWeb->exercises()) {
-        const ExerciseHeader header = sent.exerciseHeader();
-        bool answered = false;
-        for (const ExerciseHeader& saved : localExerciseHeaders)
-            answered = answered || saved.timestamp() == header.timestamp();
-        if (!answered) {
-            AppLog::write(1, QStringLiteral("Save reply holds no header for exercise %0; it is "
-                                            "not sent again in this run.")
-                                 .arg(header.timestamp().toString(Qt::ISODate)));
-            merged.append(header);
-        }
-    }
     if (_exerciseRead)
         SLOT_loadExerciseHeadersReady(merged);
 }

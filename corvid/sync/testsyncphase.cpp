@@ -156,8 +156,8 @@ void TestSyncPhase::SLOT_saveTestsUncertain() {
         _provider->reportNetworkFailure(_provider->lastErrorText());
         return;
     }
-    AppLog::write(1, QStringLiteral("The save of %0 test results got no reply; the service is "
-                                    "asked which it holds.")
+    AppLog::write(1, QStringLiteral("The save of %0 test results got no reply of its own; the "
+                                    "service is asked which it holds.")
                          .arg(_uploadTests.size()));
     _checkedAgain = true;
     _uncertainTests = _uploadTests;
@@ -197,6 +197,24 @@ bool TestSyncPhase::synchronize() {
 }
 
 void TestSyncPhase::SLOT_saveTestsReady() {
+    // A reply that does not name each test sent answers some other save: a
+    // front repeating an earlier save's reply, or a stale copy of one read
+    // in place of this one. The service is asked which it holds, as after
+    // a save without reply.
+    const QList<Corvid::Object::Tests::Test*> answered =
+        _uploadTests.isEmpty() ? QList<Corvid::Object::Tests::Test*>() : _remote->tests();
+    for (const Corvid::Object::Tests::Test* sent : _uploadTests) {
+        bool named = false;
+        for (const Corvid::Object::Tests::Test* reply : answered)
+            named = named || *reply == *sent;
+        if (!named) {
+            AppLog::write(1, QStringLiteral("Save reply holds no test result %0; it answers no "
+                                            "save of it.")
+                                 .arg(sent->timestamp().toString(Qt::ISODate)));
+            SLOT_saveTestsUncertain();
+            return;
+        }
+    }
     _resultMessage = uiText(144).replace(QLatin1String("%0"), QString::number(_carriedValue));
     report(100, Corvid::PHASE_DONE);
 }

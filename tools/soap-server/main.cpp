@@ -23,7 +23,9 @@
 // answers a connection's N-th request "408 Request Timeout" unprocessed;
 // "stray-split" follows each reply with the first bytes of a TLS record
 // holding a copy of it, whose rest goes once the next request has come;
-// "fold-length" folds the replies' "Content-Length" field.
+// "fold-length" folds the replies' "Content-Length" field; "stale-save=N"
+// answers every N-th save of exercises, tests or activity days,
+// unprocessed, with the reply the previous save of them got.
 #include "tools/soap-server/server.h"
 
 #include <QCoreApplication>

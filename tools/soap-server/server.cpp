@@ -398,6 +398,12 @@ struct Server::State {
     int closed = 0;  // connections the habits closed
     int refused = 0; // requests closeOnRequest and timeoutOnRequest turned away
     int unanswered = 0; // requests processThenClose processed without a reply
+    // For staleSaveReply: the saves of each operation since the habits were
+    // set, the last reply a processed save of it got, and the saves answered
+    // with it.
+    QHash<QString, int> saves;
+    QHash<QString, QByteArray> lastSaveReply;
+    int answeredStale = 0;
     bool keepBodies = true;
     // Off: the kernel's delayed acknowledgements, as most services have.
     std::atomic<bool> quickAcknowledgements{true};
@@ -567,6 +573,24 @@ private:
             socket->disconnectFromHost();
             return false;
         }
+        const bool staleKept = habits.staleSaveReply > 0 && !fetch && addingSave(request.word());
+        if (staleKept) {
+            QMutexLocker lock(&m_state->mutex);
+            const QString word = request.word();
+            const int save = ++m_state->saves[word];
+            const auto last = m_state->lastSaveReply.constFind(word);
+            if (save % habits.staleSaveReply == 0 && last != m_state->lastSaveReply.constEnd()) {
+                // The front answers from what it kept; the service never
+                // sees the request.
+                ++m_state->answeredStale;
+                served.close = request.header("Connection").toLower() == "close";
+                reply = Reply{200, *last, false, 0};
+                lock.unlock();
+                const bool kept = send(socket, served);
+                countBusy();
+                return kept;
+            }
+        }
         {
             QMutexLocker lock(&m_state->mutex);
             // HTTP/1.1 keeps the connection unless the client says
@@ -599,6 +623,8 @@ private:
             reply = dispatch(request);
         {
             QMutexLocker lock(&m_state->mutex);
+            if (staleKept && reply.status == 200)
+                m_state->lastSaveReply.insert(request.word(), reply.body);
             m_state->arrived.wakeAll();
         }
         if (reply.held) {
@@ -626,6 +652,15 @@ private:
     ConnectionHabits habits() const {
         QMutexLocker lock(&m_state->mutex);
         return m_state->habits;
+    }
+
+    // The saves a caching front may answer with an earlier reply: those
+    // that add what they send and answer with it.
+    static bool addingSave(const QString& word) {
+        for (const char* adding : {"ExercisesSaveTask", "TestsSaveTask", "ActivitySaveTask"})
+            if (word == QLatin1String(adding))
+                return true;
+        return false;
     }
 
     // Ends the connection once control is back in the event loop (this
@@ -1145,6 +1180,8 @@ bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
         habits.cutReplyBytes = value;
     else if (name == QLatin1String("timeout-on-request") && value > 0)
         habits.timeoutOnRequest = value;
+    else if (name == QLatin1String("stale-save") && value > 0)
+        habits.staleSaveReply = value;
     else
         return false;
     return true;
@@ -1520,6 +1557,8 @@ void Server::setKeepRequestBodies(bool keep) {
 void Server::setConnectionHabits(const ConnectionHabits& habits) {
     QMutexLocker lock(&m_state->mutex);
     m_state->habits = habits;
+    m_state->saves.clear();
+    m_state->lastSaveReply.clear();
 }
 
 int Server::connectionsClosed() const {
@@ -1535,6 +1574,11 @@ int Server::requestsRefused() const {
 int Server::requestsUnanswered() const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->unanswered;
+}
+
+int Server::requestsAnsweredStale() const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->answeredStale;
 }
 
 void Server::setRequestsPerConnection(int requests) {

@@ -153,12 +153,19 @@ struct ConnectionHabits {
     // Replies fold their "Content-Length" field: its value stands on a
     // continuation line of its own (obsolete line folding).
     bool foldContentLength = false;
+    // Every n-th save (0: never) of the operations that add what they send
+    // and name it in their reply (exercises, tests, activity days), counted
+    // per operation from the moment the habits are set, is answered with
+    // the reply the previous processed save of that operation got, as a
+    // caching front would: neither recorded nor acted upon, only counted
+    // (requestsAnsweredStale). A save with no earlier reply is processed.
+    int staleSaveReply = 0;
 };
 
 // Adds the habit a text names to `habits`: "idle-close=MS",
 // "close-after=N", "close-on-request=N", "process-then-close=N",
 // "close-delay=MS", "cut-reply=BYTES", "process-then-close-on=WORD",
-// "timeout-on-request=N",
+// "timeout-on-request=N", "stale-save=N",
 // "close-notify", "stray-copy", "stray-split", "fold-length", "reset" (the
 // closes are resets) or "close-by=fin|reset|notify|garbage". False,
 // changing nothing, for any other.
@@ -293,6 +300,8 @@ public:
     int connectionsClosed() const;
     int requestsRefused() const;
     int requestsUnanswered() const;
+    // The saves staleSaveReply answered with an earlier save's reply.
+    int requestsAnsweredStale() const;
     // The time the service has spent answering, from a request read whole
     // to its reply written: its own share of a client's wall time.
     qint64 busyNanoseconds() const;

@@ -227,6 +227,63 @@ TEST_F(ActivityPhaseRun, ThePlainFlowSavesNothingWhenTheWebHoldsEveryDay) {
     EXPECT_EQ(next->runs, 1);
 }
 
+// A save reply that does not name each day sent answers no save of them: a
+// front answering saves, unprocessed, with the previous save's reply (here
+// another account's day). The service is asked again which days it holds
+// and the rest is sent; a second such answer ends the run. Each day is held
+// once at most.
+TEST_F(ActivityPhaseRun, ThePlainFlowCountsASaveOnlyWhenItsReplyNamesTheDaysSent) {
+    const struct {
+        const char* what;
+        int staleEvery;
+        Corvid::SyncProcessState end;
+        QStringList held;
+    } cases[] = {
+        {"every second save answered stale", 2, Corvid::PROCESS_DONE,
+         {"2012-05-01", "2012-05-02", "2012-05-03"}},
+        {"every save after the first answered stale", 1, Corvid::PROCESS_FAILED,
+         {"2012-05-01", "2012-05-03"}},
+    };
+    const auto heldDays = [this](const QString& email) {
+        QStringList days;
+        for (const QByteArray& record : server().activities(email)) {
+            QDomDocument held;
+            held.setContent(record, false);
+            days << held.documentElement().firstChildElement(QStringLiteral("date")).text();
+        }
+        days.sort();
+        return days;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString first = QStringLiteral("first-%0@example.com").arg(&c - cases);
+        const QString second = QStringLiteral("second-%0@example.com").arg(&c - cases);
+        SoapServer::ConnectionHabits habits;
+        habits.staleSaveReply = c.staleEvery;
+        server().setConnectionHabits(habits);
+        // The first account lacks the third day: its save is processed.
+        for (const QString& email : {first, second})
+            server().addAccount(email, QStringLiteral("secret"));
+        server().addActivity(first, QDate(2012, 5, 1), true);
+        server().addActivity(first, QDate(2012, 5, 2), true);
+        AppSettings::setSessionCredentials(first, QStringLiteral("secret"));
+        runOn(pipitHandle);
+        ASSERT_EQ(heldDays(first), (QStringList{"2012-05-01", "2012-05-02", "2012-05-03"}));
+
+        // The second lacks the second day: its save gets the first's reply.
+        server().addActivity(second, QDate(2012, 5, 1), true);
+        server().addActivity(second, QDate(2012, 5, 3), true);
+        AppSettings::setSessionCredentials(second, QStringLiteral("secret"));
+        const int staleBefore = server().requestsAnsweredStale();
+        runOn(pipitHandle);
+        EXPECT_GT(server().requestsAnsweredStale(), staleBefore);
+        EXPECT_EQ(ran.run->processState(), c.end);
+        EXPECT_EQ(heldDays(second), c.held);
+        EXPECT_EQ(heldDays(first), (QStringList{"2012-05-01", "2012-05-02", "2012-05-03"}));
+    }
+    server().setConnectionHabits(SoapServer::ConnectionHabits{});
+}
+
 TEST_F(ActivityPhaseRun, ThePeriodFlowSavesEveryDayWithTheServicesTimeAndClearsTheHistoryOnce) {
     const QString email = QString::fromLatin1(activityAccount);
     server().setWatchTime(email, QStringLiteral("2012-05-10T12:00:00.000Z"));

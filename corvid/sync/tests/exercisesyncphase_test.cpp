@@ -31,6 +31,7 @@
 #include "liborvo/monitor/lock.h"
 
 #include <QDomDocument>
+#include <QSet>
 #include <QSslCertificate>
 
 #include <gtest/gtest.h>
@@ -286,18 +287,48 @@ TEST_F(ExercisePhaseRun, ARetryCountsTheEarlierUploadsToo) {
     EXPECT_EQ(runner.result(), "3 trainings synchronized");
 }
 
-TEST_F(ExercisePhaseRun, ASaveReplyWithoutTheSavedHeaderSendsEachExerciseOnce) {
+// A save reply that names no header of the exercise sent answers no save
+// of it: a service that leaves the saved header out, or a front answering
+// saves, unprocessed, with the previous save's reply. The service is asked
+// after each such reply and the exercise counts only once it is held; a
+// second such answer for one exercise ends the run. Every exercise is held
+// once at most, and the count reported is the count held.
+TEST_F(ExercisePhaseRun, ASaveCountsOnlyWhenItsReplyNamesTheExerciseSent) {
     holdExercises({9, 10, 11});
-    server.dropSavedHeaders(exerciseAccount);
-    ExerciseRunner runner(trainer, 0);
-    ASSERT_TRUE(runner.finish());
-    EXPECT_EQ(runner.run->processState(), Corvid::PROCESS_DONE);
-    const QList<ExercisePosted> posted = exercisePosted(server);
-    ASSERT_EQ(posted.size(), 4);
-    EXPECT_EQ(posted.at(1).headers, QList<QDateTime>{at(9)});
-    EXPECT_EQ(posted.at(2).headers, QList<QDateTime>{at(10)});
-    EXPECT_EQ(posted.at(3).headers, QList<QDateTime>{at(11)});
-    EXPECT_EQ(runner.result(), "3 trainings synchronized");
+    const struct {
+        const char* what;
+        bool dropHeaders;
+        int staleEvery;
+        Corvid::SyncProcessState end;
+        int held;
+    } cases[] = {
+        {"saved headers left out", true, 0, Corvid::PROCESS_DONE, 3},
+        {"every second save answered stale", false, 2, Corvid::PROCESS_DONE, 3},
+        {"every save after the first answered stale", false, 1, Corvid::PROCESS_FAILED, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        useAccount(c.what);
+        server.dropSavedHeaders(account, c.dropHeaders);
+        SoapServer::ConnectionHabits habits;
+        habits.staleSaveReply = c.staleEvery;
+        server.setConnectionHabits(habits);
+        const int staleBefore = server.requestsAnsweredStale();
+        ExerciseRunner runner(trainer, 0);
+        ASSERT_TRUE(runner.finish());
+        EXPECT_EQ(runner.run->processState(), c.end);
+        const QList<SoapServer::StoredExercise> held = server.exercises(account);
+        QSet<QDateTime> starts;
+        for (const SoapServer::StoredExercise& exercise : held)
+            starts.insert(exercise.timestamp);
+        EXPECT_EQ(held.size(), c.held);
+        EXPECT_EQ(starts.size(), c.held);
+        EXPECT_EQ(runner.result(), QStringLiteral("%1 trainings synchronized").arg(c.held));
+        if (c.staleEvery > 0) {
+            EXPECT_GT(server.requestsAnsweredStale(), staleBefore);
+        }
+    }
+    server.setConnectionHabits(SoapServer::ConnectionHabits{});
 }
 
 TEST_F(ExercisePhaseRun, DeviceFailuresEndThePhaseWithTheirReport) {

@@ -60,6 +60,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -451,6 +452,172 @@ TEST_F(SimulatedPhases, ASaveTheServiceProcessedWithoutItsReplyIsHeldOnce) {
                   uiText(144).replace(QLatin1String("%0"), QString::number(tests.size())));
     }
     server.setConnectionHabits(SoapServer::ConnectionHabits{});
+}
+
+// What an account holds of what units send: exercise starts, test
+// timestamps, activity days and saved programs, each list in order.
+struct Holdings {
+    QStringList exercises, tests, days;
+    int programs = 0;
+
+    static Holdings of(const SoapServer::Server& server, const QString& email) {
+        Holdings held;
+        for (const SoapServer::StoredExercise& exercise : server.exercises(email))
+            held.exercises << exercise.timestamp.toUTC().toString(Qt::ISODate);
+        const auto child = [](const QByteArray& xml, const char* name) {
+            QDomDocument document;
+            document.setContent(xml, false);
+            return document.documentElement().firstChildElement(QLatin1String(name)).text();
+        };
+        for (const QByteArray& test : server.tests(email))
+            held.tests << child(test, "timestamp");
+        for (const QByteArray& record : server.activities(email))
+            held.days << child(record, "date");
+        held.programs = server.savedPrograms(email).size();
+        for (QStringList* list : {&held.exercises, &held.tests, &held.days})
+            list->sort();
+        return held;
+    }
+    bool operator==(const Holdings& other) const {
+        return exercises == other.exercises && tests == other.tests && days == other.days &&
+               programs == other.programs;
+    }
+    // Nothing twice, and nothing another run's holdings lack.
+    void expectOnceAndWithin(const Holdings& whole) const {
+        for (const QStringList* list : {&exercises, &tests, &days}) {
+            const QStringList& all = list == &exercises ? whole.exercises
+                                     : list == &tests   ? whole.tests
+                                                        : whole.days;
+            EXPECT_EQ(QSet<QString>(list->begin(), list->end()).size(), list->size())
+                << list->join(QLatin1Char(' ')).toStdString();
+            for (const QString& item : *list)
+                EXPECT_TRUE(all.contains(item)) << item.toStdString();
+        }
+        EXPECT_LE(programs, whole.programs);
+    }
+};
+
+// A whole sync of the simulator's Heron holding many exercises and two
+// fitness results, its demo Heron, Pipit, Siskin and Dunlin, each into an
+// account of its own, against a front that answers saves, unprocessed,
+// with the previous save's reply (every third, or every one after the
+// first), or a service that follows each reply with a stale copy of it
+// split across writes, read in place of the next reply, and then answers
+// 408. Nothing is held twice; a run that ends as the plain one holds what
+// the plain one holds and reports the same; a run that fails holds nothing
+// the plain one lacks.
+TEST_F(SimulatedPhases, ASaveAnsweredWithAnEarlierSavesReplyCountsOnlyWhatTheServiceHolds) {
+    using Habits = SoapServer::ConnectionHabits;
+    struct Unit {
+        const char* name;
+        std::shared_ptr<orvodsim::Device> device;
+        std::uint32_t linkType, monitorType;
+        orvodsim::Bytes identification;
+    };
+    orvodsim::Bytes heronIdentification(59, 0);
+    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 20};
+    std::copy(release.begin(), release.end(), heronIdentification.begin() + 2);
+    auto heron = std::make_shared<orvodsim::HeronDevice>();
+    std::vector<orvodsim::Bytes> files;
+    for (int i = 0; i < 20; ++i)
+        files.push_back(orvodsim::heronfile::example(1, 0, 60, false, {2025, 6, i + 1, 7, 30, 0}));
+    heron->setFiles(files);
+    heron->hold(1, twoHeronFitnessResults());
+    orvodsim::Bytes demoIdentification = heronIdentification;
+    demoIdentification[6] = 2;
+    const orvodsim::Bytes curlewIdentification{0x00, 0x00, 0x83, 0x06, 0x02, 0x00, 0x02};
+    const Unit units[] = {
+        {"Heron", heron, 1, 7, heronIdentification},
+        {"demo Heron", orvodsim::heronDemo(orvodsim::Mount()), 1, 7, demoIdentification},
+        {"Pipit", orvodsim::pipitDemo(orvodsim::Mount()), 0, 0,
+         orvodsim::CurlewDevice::identification({0, 0, 1, 0}, 0)},
+        {"Siskin", orvodsim::siskinDemo(orvodsim::Mount()), 0, 2, curlewIdentification},
+        {"Dunlin", orvodsim::dunlinDemo(orvodsim::Mount()), 0, 3, curlewIdentification},
+    };
+    std::vector<std::unique_ptr<SyncKit::Service>> services;
+    std::vector<HRMLocal*> mounted;
+    std::uint64_t session = 1;
+    for (const Unit& unit : units) {
+        services.push_back(std::make_unique<SyncKit::Service>());
+        mounted.push_back(services.back()->mountShared(
+            unit.device, unit.linkType, unit.monitorType, session,
+            {0x0f, 0x31, static_cast<std::uint8_t>(session)}, unit.identification));
+        ++session;
+        ASSERT_NE(mounted.back(), nullptr) << unit.name;
+    }
+
+    const auto habits = [](int staleEvery, int timeoutOn) {
+        Habits h;
+        h.staleSaveReply = staleEvery;
+        h.straySplitAfterReply = timeoutOn > 0;
+        h.timeoutOnRequest = timeoutOn;
+        return h;
+    };
+    const struct {
+        const char* what;
+        Habits habits;
+    } cases[] = {
+        {"plain", Habits{}},
+        {"every third save answered with the previous one's reply", habits(3, 0)},
+        {"every save after the first answered with the previous one's reply", habits(1, 0)},
+        {"a stale copy split before the reply, 408 as a connection's third request",
+         habits(0, 3)},
+        {"a stale copy split before the reply, 408 as a connection's second request",
+         habits(0, 2)},
+    };
+    struct Plain {
+        Holdings held;
+        Corvid::SyncProcessState end = Corvid::PROCESS_RUNNING;
+        QHash<int, SyncPhaseOutcome> results;
+    };
+    std::vector<Plain> plain(std::size(units));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.setConnectionHabits(c.habits);
+        const int staleBefore = server.requestsAnsweredStale();
+        for (std::size_t u = 0; u < std::size(units); ++u) {
+            SCOPED_TRACE(units[u].name);
+            const QString email = QStringLiteral("stale-%0-%1@example.com").arg(&c - cases).arg(u);
+            server.addAccount(email, QStringLiteral("secret"));
+            AppSettings::setSessionCredentials(email, QStringLiteral("secret"));
+            const PhaseRun ran =
+                SyncRunTest::runPhases(mounted[u], DataSynchronizerFactory().createPhases(mounted[u]));
+            ASSERT_TRUE(ran.ended);
+            const Corvid::SyncProcessState end = ran.run->processState();
+            const QHash<int, SyncPhaseOutcome> results = ran.run->phaseResults();
+            const Holdings held = Holdings::of(server, email);
+            if (&c == cases) {
+                plain[u] = {held, end, results};
+                EXPECT_TRUE(end == Corvid::PROCESS_DONE ||
+                            end == Corvid::PROCESS_DONE_WITH_MESSAGES)
+                    << int(end);
+                continue;
+            }
+            held.expectOnceAndWithin(plain[u].held);
+            if (end == plain[u].end) {
+                // Ended as the plain run: it holds and reports the same.
+                EXPECT_TRUE(held == plain[u].held) << held.exercises.size() << " exercises, "
+                                                   << held.tests.size() << " tests, "
+                                                   << held.days.size() << " days";
+                EXPECT_EQ(results, plain[u].results);
+            } else {
+                EXPECT_EQ(end, Corvid::PROCESS_FAILED);
+                // What the exercise phase reported is what went.
+                if (results.contains(5)) {
+                    EXPECT_EQ(results.value(5).second, uiText(143).arg(held.exercises.size()));
+                }
+            }
+        }
+        if (c.habits.staleSaveReply > 0) {
+            EXPECT_GT(server.requestsAnsweredStale(), staleBefore);
+        }
+    }
+    // The Heron's many exercises and fitness results, and the Pipit's days,
+    // reached the plain run.
+    EXPECT_EQ(plain[0].held.exercises.size(), 20);
+    EXPECT_EQ(plain[0].held.tests.size(), 2);
+    EXPECT_FALSE(plain[2].held.days.isEmpty());
+    server.setConnectionHabits(Habits{});
 }
 
 TEST_F(SimulatedPhases, TheHeronUploadsItsFitnessResultsOnce) {

@@ -17,6 +17,7 @@
 #include "liborvo/connection/exception.h"
 
 #include <QDomDocument>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,56 @@ TEST_F(TestPhaseRun, ARefusedTesterFailsTheRunBeforeTheWebIsAsked) {
         << log.added().toStdString();
     EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
     EXPECT_EQ(next->runs, 0);
+}
+
+// A save reply that does not name each test sent answers no save of them:
+// a front answering saves, unprocessed, with the previous save's reply.
+// The service is asked again which tests it holds and the rest is sent; a
+// second such answer ends the run. Each result is held once at most, and a
+// run that ends done counts what went.
+TEST_F(TestPhaseRun, ASaveCountsOnlyWhenItsReplyNamesTheTestsSent) {
+    const struct {
+        const char* what;
+        int staleEvery;
+        Corvid::SyncProcessState end;
+        int held;
+    } cases[] = {
+        {"every second save answered stale", 2, Corvid::PROCESS_DONE, 4},
+        {"every save after the first answered stale", 1, Corvid::PROCESS_FAILED, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString email = QStringLiteral("stale-%0@example.com").arg(&c - cases);
+        server().addAccount(email, QStringLiteral("secret"));
+        AppSettings::setSessionCredentials(email, QStringLiteral("secret"));
+        SoapServer::ConnectionHabits habits;
+        habits.staleSaveReply = c.staleEvery;
+        server().setConnectionHabits(habits);
+        unit->AptrixTesterFeature::tests_ = fitnessResults();
+        runOnce();
+        ASSERT_EQ(server().tests(email).size(), 3);
+
+        // A new result: its save is answered with the first save's reply.
+        unit->AptrixTesterFeature::tests_.push_back(
+            O::Aptrix::Test(O::DateTime(2012, 4, 1, 8, 0, 0), 53));
+        const int staleBefore = server().requestsAnsweredStale();
+        TestSyncPhase* phase = runOnce();
+        EXPECT_GT(server().requestsAnsweredStale(), staleBefore);
+        EXPECT_EQ(ran.run->processState(), c.end);
+        QSet<QString> stamps;
+        for (const QByteArray& test : server().tests(email)) {
+            QDomDocument document;
+            document.setContent(test, false);
+            stamps.insert(document.documentElement().firstChildElement("timestamp").text());
+        }
+        EXPECT_EQ(server().tests(email).size(), c.held);
+        EXPECT_EQ(stamps.size(), c.held);
+        if (c.end == Corvid::PROCESS_DONE) {
+            EXPECT_EQ(phase->resultMessage(),
+                      uiText(144).replace(QLatin1String("%0"), QLatin1String("1")));
+        }
+    }
+    server().setConnectionHabits(SoapServer::ConnectionHabits{});
 }
 
 } // namespace
