@@ -596,7 +596,8 @@ TEST_F(SimulatedPhases, ThePipitSendsTheDaysTheWebDoesNotHold) {
 
 TEST_F(SimulatedPhases, AWeeksKilocaloriesReachTheWebAsTheUnitHoldsThem) {
     // The demo units: each holds its first week, and the target of it, in
-    // kilocalories, and its cardio zones' energy in calories.
+    // kilocalories; the Siskin's cardio zones' energy is in kilocalories
+    // too, the Dunlin's in calories.
     const struct {
         const char* model;
         std::uint32_t monitorType;
@@ -604,7 +605,7 @@ TEST_F(SimulatedPhases, AWeeksKilocaloriesReachTheWebAsTheUnitHoldsThem) {
         unsigned kilocalories, targetKilocalories;
         QStringList zoneKilocalories;
     } cases[] = {
-        {"Siskin", 2, orvodsim::siskinDemo, 2380, 2200, {"6", "9", "3"}},
+        {"Siskin", 2, orvodsim::siskinDemo, 2380, 2200, {"6000", "9000", "3000"}},
         // 2500 calories are nearer 3 kcal than 2.
         {"Dunlin", 3, orvodsim::dunlinDemo, 910, 2400, {"5", "8", "3"}},
     };
