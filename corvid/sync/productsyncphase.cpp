@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 using Corvid::Object::Product::ProductReminder;
@@ -174,9 +176,13 @@ void ProductSyncPhase::writeReminderToDevice(const ProductReminder& web) {
     // lies one step below.
     switch (web.type().value()) {
     case ProductReminder::CALORIE: {
+        // The web's whole kilocalories against the device's range, which
+        // the library states in thousandths: the range's whole kilocalories
+        // are compared, and the value used goes in as whole kilocalories.
         const Orvo::Limit<Orvo::Consumption::Sample>& limit = target.consumption().limit();
-        const long long minimum = limit.minimum().calories();
-        const long long upper = static_cast<long long>(limit.maximum().calories()) - 1;
+        const long long minimum = (static_cast<long long>(limit.minimum().calories()) + 999) / 1000;
+        const long long upper =
+            std::max(minimum, (static_cast<long long>(limit.maximum().calories()) - 1) / 1000);
         const long long wanted = web.calories().value();
         long long used = wanted;
         if (used > upper)
@@ -189,7 +195,8 @@ void ProductSyncPhase::writeReminderToDevice(const ProductReminder& web) {
                                  .arg(wanted)
                                  .arg(used));
         Orvo::Consumption::Sample calories;
-        calories.calories(static_cast<unsigned int>(used));
+        calories.calories(static_cast<unsigned int>(
+            std::min<long long>(used * 1000, std::numeric_limits<unsigned int>::max())));
         target.consumption(calories);
         break;
     }

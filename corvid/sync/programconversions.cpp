@@ -275,7 +275,8 @@ ProductReminder convertOrvoReminderToCorvidReminder(Orvo::Reminder::Monitor& rem
         web.setType(productNullable(ProductReminder::DISTANCE));
         break;
     case Orvo::Reminder::Target::ByConsumption:
-        web.setCalories(productNullable(static_cast<int>(target.consumption().value().calories())));
+        // The web counts whole kilocalories; the library keeps thousandths.
+        web.setCalories(productNullable(Common::toKilocalories(target.consumption().value())));
         web.setType(productNullable(ProductReminder::CALORIE));
         break;
     default:

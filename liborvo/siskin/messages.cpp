@@ -53,7 +53,7 @@ Duration Reply::duration() const {
     return Duration(static_cast<long long>(payload_[5]) * 86400000LL);
 }
 unsigned int Reply::energy(unsigned int zone) const {
-    return get16(8 + 2 * checked(zone));
+    return get16(8 + 2 * checked(zone)) * 1000u;
 }
 Duration Reply::time(unsigned int zone) const {
     return ::Orvo::Curlew::BcdDuration(payload_.data() + 16 + 3 * checked(zone));

@@ -69,13 +69,14 @@ public:
     }
     unsigned int count() const noexcept { return 3; }
     // Of zone `zone` (0 to 2; another throws
-    // Exception::OutOfRange<unsigned int> with the limit 0 to 3). Calories
-    // (thousandths of a kilocalorie), as the library keeps them.
+    // Exception::OutOfRange<unsigned int> with the limit 0 to 3). The unit
+    // sends whole kilocalories; this is calories (thousandths of a
+    // kilocalorie), as the library keeps them.
     unsigned int energy(unsigned int zone) const;
     Duration time(unsigned int zone) const;
     Limit<unsigned char> limit(unsigned int zone) const;
     // Calories, as the zones'.
-    unsigned int target() const { return get16(14); }
+    unsigned int target() const { return get16(14) * 1000u; }
 
 private:
     unsigned int checked(unsigned int zone) const;

@@ -65,6 +65,13 @@ std::string Kcal(Orvo::Consumption::Sample const& energy) {
            " kcal";
 }
 
+// An exercise's energy; "-" where it holds none, as a missing distance
+// shows (the energy interface gives zero for an exercise without one: the
+// Ibis's files record none).
+std::string ExerciseKcal(Orvo::Consumption::Sample const& energy) {
+    return energy.calories() == 0 && energy.joules() == 0 ? std::string("- kcal") : Kcal(energy);
+}
+
 std::string Reason(Orvo::Exception::Abstract const& e) {
     std::string out = e.name();
     for (auto const* cause = e.cause(); cause; cause = cause->cause())
@@ -306,10 +313,11 @@ void Cardio(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines) {
     std::string line = "cardio program: goal " + std::to_string(program.goal()) + ", " +
                        std::to_string(program.exercises()) + " exercises over " +
                        std::to_string(static_cast<long long>(program.duration()) / 86400000) +
-                       " days, zones";
+                       " days, target " + Kcal(program.target()) + ", zones";
     for (Orvo::Cardio::Zone const& zone : program.zones())
         line += " " + std::to_string(zone.limit().minimum().bpm()) + "-" +
-                std::to_string(zone.limit().maximum().bpm());
+                std::to_string(zone.limit().maximum().bpm()) + " (" +
+                Kcal(zone.consumption()) + ")";
     lines.push_back(line);
 }
 
@@ -451,7 +459,7 @@ void Exercises(Orvo::Monitor::Abstract& monitor, std::vector<std::string>& lines
         // A heart-rate or activity monitor's exercise: its energy and zones.
         if (zones) {
             if (energy)
-                line += ", " + Kcal(energy->consumption(*exercise));
+                line += ", " + ExerciseKcal(energy->consumption(*exercise));
             line += ", zones " + Zones(zones->zones(*exercise));
         }
         lines.push_back(line);

@@ -245,13 +245,13 @@ Bytes packCardio(Cardio const& cardio) {
     record[6] = byteOf(cardio.exercises);
     record[7] = byteOf(cardio.goal);
     for (std::size_t i = 0; i < 3; ++i) {
-        record[8 + 2 * i] = byteOf(static_cast<int>(cardio.energy[i]));
-        record[9 + 2 * i] = byteOf(static_cast<int>(cardio.energy[i] >> 8));
+        record[8 + 2 * i] = byteOf(static_cast<int>(cardio.kilocalories[i]));
+        record[9 + 2 * i] = byteOf(static_cast<int>(cardio.kilocalories[i] >> 8));
         Bytes const time = packHms(cardio.times[i]);
         std::copy(time.begin(), time.end(), record.begin() + 16 + 3 * static_cast<long>(i));
     }
-    record[14] = byteOf(static_cast<int>(cardio.target));
-    record[15] = byteOf(static_cast<int>(cardio.target >> 8));
+    record[14] = byteOf(static_cast<int>(cardio.targetKilocalories));
+    record[15] = byteOf(static_cast<int>(cardio.targetKilocalories >> 8));
     for (std::size_t i = 0; i < 4; ++i)
         record[31 + i] = byteOf(cardio.bounds[i]);
     return record;

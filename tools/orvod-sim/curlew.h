@@ -175,12 +175,13 @@ struct Activity {
 // A count byte, then the days.
 Bytes packActivities(std::vector<Activity> const& days);
 
-// The Siskin's cardio program, 47 bytes.
+// The Siskin's cardio program, 47 bytes. Its energies are whole
+// kilocalories in 16 bits each.
 struct Cardio {
     bool running = false;
     int days = 0, exercises = 0, goal = 0;
-    std::array<unsigned, 3> energy{};
-    unsigned target = 0;
+    std::array<unsigned, 3> kilocalories{};
+    unsigned targetKilocalories = 0;
     std::array<Hms, 3> times{};
     std::array<int, 4> bounds{}; // zone i from bounds[i] to bounds[i + 1]
 };

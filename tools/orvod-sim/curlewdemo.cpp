@@ -58,8 +58,8 @@ std::unique_ptr<Device> siskinDemo(Mount const&) {
     cardio.days = 84;
     cardio.exercises = 36;
     cardio.goal = 1;
-    cardio.energy = {6000, 9000, 3000};
-    cardio.target = 18000;
+    cardio.kilocalories = {6000, 9000, 3000};
+    cardio.targetKilocalories = 18000;
     cardio.times = {{{10, 0, 0}, {15, 0, 0}, {5, 0, 0}}};
     cardio.bounds = {110, 130, 150, 170};
     unit->setCardio(cardio);

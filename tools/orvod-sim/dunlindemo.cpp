@@ -49,7 +49,8 @@ std::unique_ptr<Device> dunlinDemo(Mount const&) {
     unit->setWorkout(0, {"UPPER BODY", {{"BENCH PRESS", 135, 8, 10, 3}, {"ROW", 95, 10, 12, 3}}});
     unit->setWorkout(1, {"LEGS", {{"SQUAT", 185, 6, 8, 4}}});
 
-    // A morning run: samples every 5 seconds, a pause after the fourth.
+    // A short morning warm-up run: samples every 5 seconds, a pause after
+    // the fourth; 40 seconds running at 10.2 km/h cover 113 metres.
     dunlin::Summary run;
     run.number = 0;
     run.duration = {0, 0, 40};
@@ -59,14 +60,14 @@ std::unique_ptr<Device> dunlinDemo(Mount const&) {
     run.endDate = run.date;
     run.zones = {{{0, 0, 10}, {0, 0, 20}, {0, 0, 10}}};
     run.limits = {{{115, 134}, {135, 154}, {155, 175}}};
-    run.kilocalories = 12;
+    run.kilocalories = 8;
     run.fat = 31;
     run.average = 138;
     run.highest = 151;
     run.hrmax = 188;
     run.averageSpeed = 102;
     run.highestSpeed = 131;
-    run.metres = 1130;
+    run.metres = 113;
     run.sensor = 1;
     dunlin::Block samples;
     for (int bpm : {118, 126, 133, 140})

@@ -260,9 +260,9 @@ O::Reminder::Target productConvTarget(O::Reminder::Target::Type type, bool nameU
     const O::Limited<std::u16string> name =
         nameUsable ? O::Limited<std::u16string>(u"RUN", 0u, 8u) : O::Limited<std::u16string>();
     O::Consumption::Sample kcal;
-    kcal.calories(450);
+    kcal.calories(450000); // 450 kcal, in the library's thousandths
     O::Consumption::Sample top;
-    top.calories(10000);
+    top.calories(10000000);
     return O::Reminder::Target(
         type, true, false, name, O::Optional<O::DateTime>(),
         O::Limited<O::Duration>(O::Duration(1800000u),
@@ -299,7 +299,7 @@ TEST(ProductReminderToWeb, NameAndValueByTargetType) {
         if (c.webType == ProductReminder::DISTANCE) {
             EXPECT_DOUBLE_EQ(web.distance().value(), 2500.0);
         } else if (c.webType == ProductReminder::CALORIE) {
-            EXPECT_EQ(web.calories().value(), 450);
+            EXPECT_EQ(web.calories().value(), 450); // whole kilocalories
         } else {
             EXPECT_EQ(web.duration().toMilliseconds(), 1800000u);
         }

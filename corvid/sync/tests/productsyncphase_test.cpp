@@ -52,14 +52,15 @@ O::Product::Settings productPhaseDevice(const O::Optional<O::DateTime>& changed)
              O::Timestamped<O::Optional<O::Product::Autolap>>());
 }
 
-O::Consumption::Sample productPhaseKcal(unsigned int calories) {
+// Whole kilocalories as the library keeps them, in thousandths.
+O::Consumption::Sample productPhaseKcal(unsigned int kilocalories) {
     O::Consumption::Sample sample;
-    sample.calories(calories);
+    sample.calories(kilocalories * 1000u);
     return sample;
 }
 
 // A 30-minute duration reminder named RUN; the slot takes up to 10 hours,
-// 0.1 to 99.9 km and up to 1000 kcal (upper limits exclusive).
+// 0.1 to 99.9 km and 10 to 1000 kcal (upper limits exclusive).
 O::Reminder::Target productPhaseTarget() {
     return O::Reminder::Target(
         O::Reminder::Target::ByDuration, false, false, O::Limited<std::u16string>(u"RUN", 0u, 8u),
@@ -71,7 +72,7 @@ O::Reminder::Target productPhaseTarget() {
             O::Limit<O::Distance::Sample>(O::Distance::Sample(0.1), O::Distance::Sample(99.9))),
         O::Limited<O::Consumption::Sample>(
             productPhaseKcal(300),
-            O::Limit<O::Consumption::Sample>(productPhaseKcal(0), productPhaseKcal(1000))));
+            O::Limit<O::Consumption::Sample>(productPhaseKcal(10), productPhaseKcal(1000))));
 }
 
 QByteArray productPhaseWeb(const char* updated, const QByteArray& reminder) {
@@ -169,22 +170,32 @@ TEST_F(ProductPhaseRun, NewerWebSettingsAreWrittenWithTheReminderInsideItsLimits
         const char* what;
         const char* reminder;
         O::Reminder::Target::Type type;
-        double value; // kcal, km or ms
+        double value;     // kcal, km or ms
+        const char* note; // the clamp's note in the log, or null
     } cases[] = {
+        // The web counts whole kilocalories: 5000 against a range that
+        // ends below 1000 kcal, 5 against one from 10 kcal.
         {"calories above the limit", "<type>CALORIE</type><calories>5000</calories>",
-         O::Reminder::Target::ByConsumption, 999},
+         O::Reminder::Target::ByConsumption, 999,
+         "! NOTE: Remote calorie value lowered inside maximum value 5000 -> 999."},
+        {"calories below the limit", "<type>CALORIE</type><calories>5</calories>",
+         O::Reminder::Target::ByConsumption, 10,
+         "! NOTE: Remote calorie value lowered inside maximum value 5 -> 10."},
+        {"calories inside", "<type>CALORIE</type><calories>450</calories>",
+         O::Reminder::Target::ByConsumption, 450, nullptr},
         {"distance below the limit", "<type>DISTANCE</type><distance>50</distance>",
-         O::Reminder::Target::ByDistance, 0.1},
+         O::Reminder::Target::ByDistance, 0.1, nullptr},
         {"distance above the limit", "<type>DISTANCE</type><distance>150000</distance>",
-         O::Reminder::Target::ByDistance, 99.8},
+         O::Reminder::Target::ByDistance, 99.8, nullptr},
         {"duration above the limit", "<type>DURATION</type><duration>PT12H</duration>",
-         O::Reminder::Target::ByDuration, 35999999},
+         O::Reminder::Target::ByDuration, 35999999, nullptr},
         {"duration inside", "<type>DURATION</type><duration>PT1H</duration>",
-         O::Reminder::Target::ByDuration, 3600000},
+         O::Reminder::Target::ByDuration, 3600000, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         resetUnit();
+        const LogWatch log;
         runOn(productPhaseWeb("2012-06-01T08:00:00.000Z",
                               QByteArray("<product-reminder><name>WALK</name>") + c.reminder +
                                   "<enabled>true</enabled></product-reminder>"));
@@ -200,13 +211,16 @@ TEST_F(ProductPhaseRun, NewerWebSettingsAreWrittenWithTheReminderInsideItsLimits
         EXPECT_EQ(target.name().value(), u"WALK");
         EXPECT_EQ(target.type(), c.type);
         if (c.type == O::Reminder::Target::ByConsumption) {
-            EXPECT_EQ(target.consumption().value().calories(), c.value);
+            EXPECT_EQ(target.consumption().value().calories(), c.value * 1000);
         } else if (c.type == O::Reminder::Target::ByDistance) {
             EXPECT_NEAR(target.distance().value().kilometers(), c.value, 1e-9);
         } else {
             EXPECT_EQ(static_cast<long long>(target.duration().value()), c.value);
         }
         EXPECT_EQ(run->phaseResults().value(1).second, uiText(139));
+        if (c.note)
+            EXPECT_TRUE(log.added().contains(QString::fromLatin1(c.note)))
+                << log.added().toStdString();
     }
 }
 
@@ -278,7 +292,7 @@ TEST_F(ProductPhaseRun, AFailedSettingsWriteStillWritesTheReminder) {
     EXPECT_EQ(run->processState(), Corvid::PROCESS_FAILED);
     EXPECT_EQ(next->runs, 0);
     EXPECT_EQ(reminders->writes_, 1);
-    EXPECT_EQ(reminders->targets_.at(0).consumption().value().calories(), 200u);
+    EXPECT_EQ(reminders->targets_.at(0).consumption().value().calories(), 200000u);
     ASSERT_FALSE(recorder->dialogs.isEmpty());
     EXPECT_EQ(recorder->dialogs.last().message,
               uiText(11) + " " + uiConnectionGuidance(unit->linkType()));

@@ -167,6 +167,26 @@ TEST_F(SimulatedPhases, TheFinchSendsItsReminderAndItsBikes) {
     EXPECT_TRUE(bikes.contains("<sensor-pairing-id>"));
 }
 
+// The Finch keeps an energy reminder in whole kilocalories, the library in
+// thousandths: the service holds the kilocalories the unit holds.
+TEST_F(SimulatedPhases, TheFinchsEnergyReminderReachesTheWebInKilocalories) {
+    auto finch = std::make_shared<orvodsim::FinchDevice>();
+    orvodsim::Bytes reminder(26, 0);
+    reminder[8] = 450 & 0xFF; // kilocalories, 32 bits
+    reminder[9] = 450 >> 8;
+    reminder[12] = 2; // by energy
+    reminder[25] = 1; // on
+    finch->set(97, reminder, orvodsim::SettingsStore::Whole,
+               orvodsim::Civil{2012, 5, 1, 12, 0, 0});
+    const std::uint8_t release[4] = {0x01, 0x02, 0x03, 0x04};
+    HRMLocal* unit = mount(finch, 6, finch->attachment(release));
+    ASSERT_NE(unit, nullptr);
+    runPhases(unit);
+    const QByteArray held = server.productReminder(QString::fromLatin1(simPhasesAccount));
+    EXPECT_TRUE(held.contains("<type>CALORIE</type>")) << held.toStdString();
+    EXPECT_TRUE(held.contains("<calories>450</calories>")) << held.toStdString();
+}
+
 TEST_F(SimulatedPhases, TheHeronSendsItsSportsWithTheirIcons) {
     auto heron = std::make_shared<orvodsim::HeronDevice>();
     orvodsim::Bytes identification(59, 0);
@@ -743,7 +763,8 @@ TEST_F(SimulatedPhases, ThePipitSendsTheDaysTheWebDoesNotHold) {
 
 TEST_F(SimulatedPhases, AWeeksKilocaloriesReachTheWebAsTheUnitHoldsThem) {
     // The demo units: each holds its first week, and the target of it, in
-    // kilocalories, and its cardio zones' energy in calories.
+    // kilocalories; the Siskin's cardio zones' energy is in kilocalories
+    // too, the Dunlin's in calories.
     const struct {
         const char* model;
         std::uint32_t monitorType;
@@ -751,7 +772,7 @@ TEST_F(SimulatedPhases, AWeeksKilocaloriesReachTheWebAsTheUnitHoldsThem) {
         unsigned kilocalories, targetKilocalories;
         QStringList zoneKilocalories;
     } cases[] = {
-        {"Siskin", 2, orvodsim::siskinDemo, 2380, 2200, {"6", "9", "3"}},
+        {"Siskin", 2, orvodsim::siskinDemo, 2380, 2200, {"6000", "9000", "3000"}},
         // 2500 calories are nearer 3 kcal than 2.
         {"Dunlin", 3, orvodsim::dunlinDemo, 910, 2400, {"5", "8", "3"}},
     };

@@ -209,6 +209,23 @@ TEST_F(Settings, TheReminderTargetByTheUnitsTypeByte) {
     }
 }
 
+// The unit holds whole kilocalories, the library thousandths.
+TEST_F(Settings, AnEnergyReminderIsWrittenInWholeKilocalories) {
+    O::Finch::Monitor& finch = attach();
+    O::Reminder::Monitor& reminder = reminders(finch);
+    unit->set(97, Reminder(2, 0, 0, 100));
+    O::Reminder::Target target = reminder.reminder(0);
+    O::Consumption::Sample energy;
+    energy.calories(450000);
+    target.consumption(energy);
+    reminder.reminder(0, target);
+    orvodsim::Bytes const held = unit->store().value(97);
+    ASSERT_EQ(held.size(), 26u);
+    EXPECT_EQ(held[12], 2); // by energy
+    EXPECT_EQ(held[8] | held[9] << 8 | held[10] << 16 | held[11] << 24, 450);
+    EXPECT_EQ(reminder.reminder(0).consumption().value().calories(), 450000u);
+}
+
 TEST_F(Settings, TheReminderWriteIsStampedByTheUnitClockUnderALock) {
     O::Finch::Monitor& finch = attach();
     O::Reminder::Monitor& reminder = reminders(finch);

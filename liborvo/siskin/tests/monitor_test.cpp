@@ -130,8 +130,8 @@ TEST_F(Siskins, TheCardioProgramIsReadEachTimeAndAStartTakesTwoGoals) {
     cw::Cardio running = stopped;
     running.running = true;
     running.exercises = 12;
-    running.energy = {500, 700, 300};
-    running.target = 9000;
+    running.kilocalories = {500, 700, 300}; // the unit counts whole kilocalories
+    running.targetKilocalories = 65535; // the top of its 16 bits
     running.times = {{{1, 0, 0}, {2, 30, 0}, {0, 45, 10}}};
     unit->setCardio(running);
     O::Cardio::Program const& program = siskin.program();
@@ -139,7 +139,7 @@ TEST_F(Siskins, TheCardioProgramIsReadEachTimeAndAStartTakesTwoGoals) {
     EXPECT_EQ(program.goal(), O::Cardio::Second);
     EXPECT_EQ(program.exercises(), 12u);
     EXPECT_EQ(program.duration(), O::Duration(30LL * 86400000LL));
-    EXPECT_EQ(program.target().calories(), 9000u);
+    EXPECT_EQ(program.target().calories(), 65535000u);
     ASSERT_EQ(program.zones().size(), 3u);
     for (unsigned i = 0; i < 3; ++i) {
         // Adjoining zones share their boundary.
@@ -147,7 +147,7 @@ TEST_F(Siskins, TheCardioProgramIsReadEachTimeAndAStartTakesTwoGoals) {
         EXPECT_EQ(program.zones()[i].limit().maximum().bpm(), 120 + 20 * i);
     }
     EXPECT_EQ(program.zones()[2].inside(), O::Duration(0u, 45, 10, 0));
-    EXPECT_EQ(program.zones()[1].consumption().calories(), 700u);
+    EXPECT_EQ(program.zones()[1].consumption().calories(), 700000u);
     EXPECT_EQ(unit->count(4), 3u);
 
     unit->clearLog();
