@@ -24,6 +24,11 @@
 // "stray-split" follows each reply with the first bytes of a TLS record
 // holding a copy of it, whose rest goes once the next request has come;
 // "fold-length" folds the replies' "Content-Length" field.
+// "dialect=prefixed" writes the envelope and the response element under
+// prefixes of their own, the response's descendants prefixed too
+// ("dialect=prefixed-response": left unprefixed); "unprefixed-fault-on=WORD"
+// answers every request of that operation ("saves": every save) with a SOAP
+// fault without a prefix under status 200, unprocessed.
 #include "tools/soap-server/server.h"
 
 #include <QCoreApplication>
