@@ -117,7 +117,7 @@ QString namespaceOf(const QDomElement& element) {
     const QString tagName = element.tagName();
     const int colon = tagName.indexOf(QLatin1Char(':'));
     const QString declaration = colon < 0 ? QStringLiteral("xmlns")
-                                          : QLatin1String("xmlns:") + tagName.leftRef(colon);
+                                          : QStringLiteral("xmlns:") + tagName.left(colon);
     for (QDomNode node = element; node.isElement(); node = node.parentNode()) {
         const QDomElement candidate = node.toElement();
         if (candidate.hasAttribute(declaration))
