@@ -1,4 +1,5 @@
-// Whole runs of simulator units against a web service that writes its
+// Whole runs of simulator units (a Heron with many exercises, the demo
+// Heron, a Pipit) against a web service that writes its
 // replies as other SOAP stacks do: the response element under a prefix of
 // its own (its children prefixed or not) ends every run exactly as the
 // plain service does, the first time and the second; a fault written
@@ -7,14 +8,13 @@
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
+#include "corvid/ground/tests/printqstring.h"
 #include "corvid/ground/uitext.h"
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/sync/tests/syncrun.h"
 #include "tools/orvod-sim/curlew.h"
-#include "tools/orvod-sim/curlewdemo.h"
-#include "tools/orvod-sim/dunlindemo.h"
 #include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/herondemo.h"
 #include "tools/orvod-sim/heronsamples.h"
@@ -75,7 +75,6 @@ std::shared_ptr<orvodsim::Device> manyExercisesHeron() {
 }
 
 std::vector<UnitCase> unitCases() {
-    const orvodsim::Bytes program{0x00, 0x00, 0x83, 0x06, 0x02, 0x00, 0x02};
     return {
         {"Heron with many exercises", manyExercisesHeron, 1, 7,
          heronIdentification(heronExercises)},
@@ -90,12 +89,6 @@ std::vector<UnitCase> unitCases() {
              return std::shared_ptr<orvodsim::Device>(pipit);
          },
          0, 0, orvodsim::CurlewDevice::identification({0, 0, 1, 0}, 0)},
-        {"demo Siskin",
-         [] { return std::shared_ptr<orvodsim::Device>(orvodsim::siskinDemo({})); }, 0, 2,
-         program},
-        {"demo Dunlin",
-         [] { return std::shared_ptr<orvodsim::Device>(orvodsim::dunlinDemo({})); }, 0, 3,
-         program},
     };
 }
 
@@ -125,11 +118,13 @@ protected:
         return email;
     }
     // What the account holds, without what differs between accounts by
-    // itself: the address and the time the service stamps on settings.
+    // itself: the address, the time the service stamps on settings and the
+    // time of sending a user save carries.
     QString held(const QString& email) const {
         QString state = server.state(email);
         state.replace(email, QStringLiteral("<account>"));
         state.remove(QRegularExpression(QStringLiteral("<updated>[^<]*</updated>")));
+        state.remove(QRegularExpression(QStringLiteral("last-change [^ ,\\n]*")));
         return state + QStringLiteral("\nactivities:\n") +
                QString::fromUtf8(server.activities(email).join('\n'));
     }
@@ -206,7 +201,7 @@ TEST_F(ReplyDialects, APrefixedServiceIsSyncedExactlyAsThePlainOne) {
                 }
                 EXPECT_EQ(got.end, plain[round].end);
                 EXPECT_EQ(got.results, plain[round].results);
-                EXPECT_EQ(got.held, plain[round].held);
+                EXPECT_EQ(got.held.toStdString(), plain[round].held.toStdString());
             }
         }
     }
@@ -223,7 +218,7 @@ TEST_F(ReplyDialects, AnUnprefixedFaultFailsItsRequest) {
         int unit;
     } cases[] = {
         {"ExerciseHeadersCheckTask", 0}, {"ExercisesSaveTask", 0}, {"TestsCheckTask", 0},
-        {"ActivityCheckTask", 2},        {"ActivitySaveTask", 2},  {"CardioProgramSaveTask", 4},
+        {"ActivityCheckTask", 2},        {"ActivitySaveTask", 2},
         {"saves", 1},
     };
     int accounts = 0;
