@@ -26,6 +26,11 @@
 // "fold-length" folds the replies' "Content-Length" field; "stale-save=N"
 // answers every N-th save of exercises, tests or activity days,
 // unprocessed, with the reply the previous save of them got.
+// "dialect=prefixed" writes the envelope and the response element under
+// prefixes of their own, the response's descendants prefixed too
+// ("dialect=prefixed-response": left unprefixed); "unprefixed-fault-on=WORD"
+// answers every request of that operation ("saves": every save) with a SOAP
+// fault without a prefix under status 200, unprocessed.
 #include "tools/soap-server/server.h"
 
 #include <QCoreApplication>

@@ -21,6 +21,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QWaitCondition>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -301,6 +303,7 @@ QByteArray reason(int status) {
     case 302: return "Found";
     case 400: return "Bad Request";
     case 404: return "Not Found";
+    case 429: return "Too Many Requests";
     case 500: return "Internal Server Error";
     case 501: return "Not Implemented";
     case 502: return "Bad Gateway";
@@ -880,6 +883,11 @@ private:
         if (account.refused.contains(word))
             return Reply{500, Server::fault(account.refused.value(word)), false, 0};
 
+        const ConnectionHabits dialect = habits();
+        if (faultsUnprefixed(dialect.unprefixedFaultOn, word))
+            return Reply{200, Server::fault("Service could not process the request", false),
+                         false, 0};
+
         QString name = root.tagName();
         if (name.endsWith(QLatin1String("-request")))
             name.chop(int(sizeof("-request")) - 1);
@@ -899,7 +907,61 @@ private:
         else
             content += answerFromState(email, word, root);
         content += "</" + name.toUtf8() + ">";
+        if (dialect.dialect != ConnectionHabits::Dialect::Plain)
+            return Reply{200,
+                         Server::envelope(prefixedResponse(content,
+                                                           dialect.dialect ==
+                                                               ConnectionHabits::Dialect::Prefixed),
+                                          "S"),
+                         false, 0};
         return Reply{200, Server::envelope(content), false, 0};
+    }
+
+    // True when the habit answers the operation with an unprefixed fault.
+    static bool faultsUnprefixed(const QString& habit, const QString& word) {
+        if (habit == QLatin1String("saves"))
+            return word.contains(QLatin1String("Save")) || word.contains(QLatin1String("Remove"));
+        return !habit.isEmpty() && habit == word;
+    }
+
+    // The plain response element `content` under the prefix "ns2", bound
+    // to the namespace it declared as its default; its descendants under
+    // the same prefix, or left as they are (then in no namespace).
+    static QByteArray prefixedResponse(const QByteArray& content, bool prefixChildren) {
+        QXmlStreamReader reader(content);
+        reader.setNamespaceProcessing(false);
+        QByteArray out;
+        QXmlStreamWriter writer(&out);
+        int depth = 0;
+        while (!reader.atEnd()) {
+            switch (reader.readNext()) {
+            case QXmlStreamReader::StartElement: {
+                const bool root = depth++ == 0;
+                const QString name = reader.qualifiedName().toString();
+                writer.writeStartElement(root || prefixChildren ? QLatin1String("ns2:") + name
+                                                                : name);
+                for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+                    if (root && attribute.qualifiedName() == QLatin1String("xmlns"))
+                        writer.writeAttribute(QStringLiteral("xmlns:ns2"),
+                                              attribute.value().toString());
+                    else
+                        writer.writeAttribute(attribute.qualifiedName().toString(),
+                                              attribute.value().toString());
+                }
+                break;
+            }
+            case QXmlStreamReader::EndElement:
+                --depth;
+                writer.writeEndElement();
+                break;
+            case QXmlStreamReader::Characters:
+                writer.writeCharacters(reader.text().toString());
+                break;
+            default:
+                break;
+            }
+        }
+        return out;
     }
 
     // What the account holds answers the request, and a save changes it.
@@ -1146,6 +1208,26 @@ bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
     if (name == QLatin1String("process-then-close-on")) {
         habits.processThenCloseWord = text.section(QLatin1Char('='), 1);
         return !habits.processThenCloseWord.isEmpty();
+    }
+    if (name == QLatin1String("dialect")) {
+        const QString form = text.section(QLatin1Char('='), 1);
+        const struct {
+            const char* name;
+            ConnectionHabits::Dialect dialect;
+        } dialects[] = {{"plain", ConnectionHabits::Dialect::Plain},
+                        {"prefixed", ConnectionHabits::Dialect::Prefixed},
+                        {"prefixed-response", ConnectionHabits::Dialect::PrefixedResponse}};
+        for (const auto& dialect : dialects) {
+            if (form == QLatin1String(dialect.name)) {
+                habits.dialect = dialect.dialect;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (name == QLatin1String("unprefixed-fault-on")) {
+        habits.unprefixedFaultOn = text.section(QLatin1Char('='), 1);
+        return !habits.unprefixedFaultOn.isEmpty();
     }
     if (name == QLatin1String("close-by")) {
         const QString how = text.section(QLatin1Char('='), 1);
@@ -1620,7 +1702,10 @@ QByteArray Server::envelope(const QByteArray& content, const QByteArray& prefix,
 
 QByteArray Server::fault(const QByteArray& faultString, bool prefixed) {
     const QByteArray tag = prefixed ? "soapenv:Fault" : "Fault";
-    return envelope("<" + tag + "><faultcode>soapenv:Server</faultcode><faultstring>" +
+    // Without a prefix, the fault declares SOAP's namespace as its default.
+    const QByteArray start =
+        prefixed ? tag : tag + " xmlns=\"http://schemas.xmlsoap.org/soap/envelope/\"";
+    return envelope("<" + start + "><faultcode>soapenv:Server</faultcode><faultstring>" +
                     escaped(QString::fromUtf8(faultString)) + "</faultstring><detail/></" + tag +
                     ">");
 }

@@ -160,6 +160,19 @@ struct ConnectionHabits {
     // caching front would: neither recorded nor acted upon, only counted
     // (requestsAnsweredStale). A save with no earlier reply is processed.
     int staleSaveReply = 0;
+
+    // How the replies are written, as SOAP stacks differ: the plain form
+    // (the response element declares the service namespace as its
+    // default), or the envelope under the prefix "S" and the response
+    // element under the prefix "ns2", its descendants with that prefix too
+    // (Prefixed) or without one (PrefixedResponse, unqualified children).
+    enum class Dialect { Plain, Prefixed, PrefixedResponse };
+    Dialect dialect = Dialect::Plain;
+    // Requests of this operation (the SOAPAction's last word; "saves": of
+    // every operation that saves or removes) are answered, under status
+    // 200, with a SOAP fault written without a prefix, and neither recorded
+    // as acted upon nor processed.
+    QString unprefixedFaultOn;
 };
 
 // Adds the habit a text names to `habits`: "idle-close=MS",
@@ -167,8 +180,9 @@ struct ConnectionHabits {
 // "close-delay=MS", "cut-reply=BYTES", "process-then-close-on=WORD",
 // "timeout-on-request=N", "stale-save=N",
 // "close-notify", "stray-copy", "stray-split", "fold-length", "reset" (the
-// closes are resets) or "close-by=fin|reset|notify|garbage". False,
-// changing nothing, for any other.
+// closes are resets), "close-by=fin|reset|notify|garbage",
+// "dialect=plain|prefixed|prefixed-response" or
+// "unprefixed-fault-on=WORD|saves". False, changing nothing, for any other.
 bool addConnectionHabit(const QString& text, ConnectionHabits& habits);
 
 class Server {

@@ -44,6 +44,9 @@ const QString readProblem = QStringLiteral(
 const QString serverError = QStringLiteral(
     "The server reported an error. Please try again later. If the problem persists, please "
     "report the error id to HelpDesk.");
+const QString busy = QStringLiteral(
+    "The server is temporarily unavailable due to maintenance downtime or excessive load. "
+    "Please try again later.");
 const QString syncFailed = QStringLiteral(
     "Synchronization failed. Restart Corvid and/or reconnect data transfer unit and try again.");
 
@@ -64,6 +67,7 @@ struct Outcome {
     bool ready = false;
     QString request;
     QString root; // the reply document's root element
+    QByteArray document; // the reply document, written out
     int command = -1;
     int state = -1;
     QString message;
@@ -172,6 +176,7 @@ protected:
                              o.ready = true;
                              o.request = request;
                              o.root = response.documentElement().tagName();
+                             o.document = response.toByteArray(1);
                              outcomes.push_back(o);
                          });
         QObject::connect(provider.get(), &DataTransferProvider::SIGNAL_connectionError,
@@ -272,7 +277,11 @@ TEST_F(WebClientTest, EveryFaultAndErrorReplyEndsAsExactlyOneOutcome) {
         int serviceMode;
         Reply reply;
         Outcome expected;
+        // A reply without a readable answer fails the request; a request
+        // that may be sent twice goes once more and meets it again.
+        bool twice = false;
     };
+    const QString corrupted = more + QStringLiteral("Data corrupted");
     const Case cases[] = {
         {"wrong account", 0, Reply{500, Server::fault("user not found"), false, 0},
          error(1, 5, wrongLogin)},
@@ -323,13 +332,28 @@ TEST_F(WebClientTest, EveryFaultAndErrorReplyEndsAsExactlyOneOutcome) {
          error(0, 5, readProblem, QStringLiteral("Synchronization message: boom"),
                replied.arg(QStringLiteral("Internal Server Error")))},
         {"unprefixed fault with 200", 0, Reply{200, Server::fault("boom", false), false, 0},
-         ready(QStringLiteral("Fault"))},
+         error(0, 5, readProblem, QStringLiteral("Synchronization message: boom"),
+               more + QStringLiteral("Unknown error"))},
+        {"fault under another prefix", 0,
+         Reply{200,
+               Server::envelope("<SOAP-ENV:Fault><faultstring>boom</faultstring>"
+                                "</SOAP-ENV:Fault>",
+                                "SOAP-ENV"),
+               false, 0},
+         error(0, 5, readProblem, QStringLiteral("Synchronization message: boom"),
+               more + QStringLiteral("Unknown error"))},
+        {"a Fault outside SOAP's namespace answers nothing", 0,
+         Reply{200, Server::envelope("<Fault><faultstring>boom</faultstring></Fault>"), false, 0},
+         error(0, 5, serverError, QString(), corrupted), true},
         {"prefixed fault with 200", 0, Reply{200, Server::fault("boom"), false, 0},
          error(0, 5, readProblem, QStringLiteral("Synchronization message: boom"),
                more + QStringLiteral("Unknown error"))},
         {"unavailable page with 503", 0, Reply{503, Server::unavailablePage(), false, 0},
-         error(0, 5, noConnection, couldNotConnect(host),
-               replied.arg(QStringLiteral("Service Unavailable")))},
+         error(0, 5, busy, QString(), replied.arg(QStringLiteral("Service Unavailable")))},
+        {"503 with a fault", 0, Reply{503, Server::fault("later"), false, 0},
+         error(0, 5, busy, QString(), replied.arg(QStringLiteral("Service Unavailable")))},
+        {"429", 0, Reply{429, "<html><body>slow down</body></html>", false, 0},
+         error(0, 5, busy, QString(), replied.arg(QStringLiteral("Too Many Requests")))},
         {"unavailable text in a 200 reply", 0,
          Reply{200, Server::envelope("<r><t>Service Temporarily Unavailable</t></r>"), false, 0},
          error(0, 5, noConnection, couldNotConnect(host), more + QStringLiteral("Unknown error"))},
@@ -343,29 +367,39 @@ TEST_F(WebClientTest, EveryFaultAndErrorReplyEndsAsExactlyOneOutcome) {
         {"404 without a reply", 0, Reply{404, QByteArray(), false, 0},
          error(0, 5, serverError, QString(), replied.arg(QStringLiteral("Not Found")))},
         {"empty 200", 0, Reply{200, QByteArray(), false, 0},
-         error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
+         error(0, 5, serverError, QString(), corrupted), true},
         {"broken reply", 0, Reply{200, Server::envelope(response).left(120), false, 0},
-         error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
+         error(0, 5, serverError, QString(), corrupted), true},
+        {"no envelope", 0, Reply{200, response, false, 0},
+         error(0, 5, serverError, QString(), corrupted), true},
+        {"an envelope outside SOAP's namespace", 0,
+         Reply{200,
+               "<soapenv:Envelope xmlns:soapenv=\"urn:other\"><soapenv:Body>" + response +
+                   "</soapenv:Body></soapenv:Envelope>",
+               false, 0},
+         error(0, 5, serverError, QString(), corrupted), true},
+        {"empty body", 0, Reply{200, Server::envelope(QByteArray()), false, 0},
+         error(0, 5, serverError, QString(), corrupted), true},
         {"no declaration", 0, Reply{200, Server::envelope(response, "soapenv", false), false, 0},
-         error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
+         ready(QStringLiteral("client-check-task-response"))},
         {"another prefix", 0, Reply{200, Server::envelope(response, "SOAP-ENV"), false, 0},
-         error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
+         ready(QStringLiteral("client-check-task-response"))},
         {"deep reply", 0,
          Reply{200,
                Server::envelope(QByteArray("<a>").repeated(30000) +
                                 QByteArray("</a>").repeated(30000)),
                false, 0},
-         error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
+         error(0, 5, serverError, QString(), corrupted), true},
         {"deep reply behind an undeclared entity", 0,
          Reply{200,
                Server::envelope("<r>&nosuch;" + QByteArray("<a>").repeated(30000) +
                                 QByteArray("</a>").repeated(30000) + "</r>"),
                false, 0},
-         error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
+         error(0, 5, serverError, QString(), corrupted), true},
         {"too many elements", 0,
          Reply{200, Server::envelope(QByteArray("<a/>").repeated(XMLhandler::maxElements + 1)),
                false, 0},
-         error(0, 5, serverError, QString(), more + QStringLiteral("Unknown error"))},
+         error(0, 5, serverError, QString(), corrupted), true},
         {"huge reply", 0,
          Reply{200, Server::envelope(response), false, SoapProvider::maxReplyBytes + 1},
          error(0, 5, serverError, QString(),
@@ -376,9 +410,13 @@ TEST_F(WebClientTest, EveryFaultAndErrorReplyEndsAsExactlyOneOutcome) {
         AppSettings::setServiceMode(c.serviceMode);
         auto provider = makeProvider();
         server.enqueue(c.reply);
+        if (c.twice)
+            server.enqueue(c.reply);
+        const int before = server.requests().size();
         const std::vector<Outcome> got = exchange(*provider);
         ASSERT_EQ(got.size(), 1u);
         expectSame(got[0], c.expected);
+        EXPECT_EQ(server.requests().size() - before, c.twice ? 2 : 1);
     }
     // Every error row wrote its summary; no secret went with it.
     const QString written = log();
@@ -387,6 +425,54 @@ TEST_F(WebClientTest, EveryFaultAndErrorReplyEndsAsExactlyOneOutcome) {
     EXPECT_TRUE(written.contains(QStringLiteral("  Error received\n\terror code: 4\n\t"
                                                 "error string: ")));
     EXPECT_FALSE(written.contains(password));
+}
+
+TEST_F(WebClientTest, AnswersWrittenWithPrefixesReadAsThePlainAnswer) {
+    const QByteArray children = "<corvid-params><server-data>d</server-data></corvid-params>"
+                                "<client-name a=\"1\">c &amp; d</client-name><list><item>1</item>"
+                                "<item>2</item></list>";
+    const QByteArray plain = "<client-check-task-response xmlns=\"urn:svc/\">" + children +
+                             "</client-check-task-response>";
+    auto prefixed = [&](bool prefixChildren) {
+        QByteArray inner = children;
+        if (prefixChildren)
+            inner.replace("</", "</ns2:").replace("<", "<ns2:").replace("<ns2:/ns2:", "</ns2:");
+        return "<ns2:client-check-task-response xmlns:ns2=\"urn:svc/\">" + inner +
+               "</ns2:client-check-task-response>";
+    };
+    const QByteArray soap = "http://schemas.xmlsoap.org/soap/envelope/";
+    struct Form {
+        const char* what;
+        QByteArray reply;
+    };
+    const Form forms[] = {
+        {"prefixed response, prefixed children", Server::envelope(prefixed(true), "S")},
+        {"prefixed response, plain children", Server::envelope(prefixed(false), "S")},
+        {"envelope in the default namespace",
+         "<Envelope xmlns=\"" + soap + "\"><Header/><Body>" + prefixed(true) +
+             "</Body></Envelope>"},
+        {"a header before the body, comments between",
+         "<e:Envelope xmlns:e=\"" + soap + "\"><!-- c --><e:Header><x/></e:Header><e:Body>" +
+             plain + "</e:Body></e:Envelope>"},
+    };
+    auto provider = makeProvider();
+    server.enqueue(Reply{200, Server::envelope(plain), false, 0});
+    const std::vector<Outcome> first = exchange(*provider);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_TRUE(first[0].ready) << first[0];
+    EXPECT_TRUE(first[0].document.contains("<client-name a=\"1\">c &amp; d</client-name>"));
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.what);
+        server.enqueue(Reply{200, form.reply, false, 0});
+        const std::vector<Outcome> got = exchange(*provider);
+        ASSERT_EQ(got.size(), 1u);
+        ASSERT_TRUE(got[0].ready) << got[0];
+        // The same document, but for the namespace declaration the plain
+        // answer carries on its element.
+        QByteArray document = got[0].document;
+        document.replace(" xmlns:ns2=\"urn:svc/\"", " xmlns=\"urn:svc/\"");
+        EXPECT_EQ(document, first[0].document);
+    }
 }
 
 TEST_F(WebClientTest, ARefusedConnectionNamesTheLoginHostAndNoEndpoint) {

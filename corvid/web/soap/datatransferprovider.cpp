@@ -154,7 +154,14 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
     // Out, and no whole reply of its own: the service may hold it already.
     const bool uncertain = error != QNetworkReply::NoError && !fault && m_soapProvider &&
                            m_soapProvider->maybeProcessed();
-    if (uncertain) {
+    // A 429 or 503: the service was reached and asked for time, so the
+    // network settings are not to blame. Nothing is sent again by itself.
+    const bool busy = !uncertain && m_soapProvider && m_soapProvider->serviceBusy();
+    if (busy) {
+        errorLog += QStringLiteral("\n\tthe service is busy");
+        emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(8), QString(),
+                                    moreInformation);
+    } else if (uncertain) {
         errorLog += QStringLiteral("\n\tthe service may have processed the request");
         if (pendingRequest == m_checkedRequest)
             emit SIGNAL_responseUncertain(pendingRequest);

@@ -102,6 +102,72 @@ QString soapResponseName(QString name) {
     return name.isEmpty() ? name : name + QLatin1String("-response");
 }
 
+// The namespace of SOAP 1.1's own elements: the envelope, its body and the
+// fault.
+const QLatin1String envelopeNamespace("http://schemas.xmlsoap.org/soap/envelope/");
+
+// The local name of an element parsed without namespace processing.
+QStringRef localName(const QString& tagName) {
+    return tagName.midRef(tagName.indexOf(QLatin1Char(':')) + 1);
+}
+
+// The namespace an element's prefix (or the default namespace, for none)
+// stands for where the element is: the nearest declaration on it or above.
+QString namespaceOf(const QDomElement& element) {
+    const QString tagName = element.tagName();
+    const int colon = tagName.indexOf(QLatin1Char(':'));
+    const QString declaration = colon < 0 ? QStringLiteral("xmlns")
+                                          : QStringLiteral("xmlns:") + tagName.left(colon);
+    for (QDomNode node = element; node.isElement(); node = node.parentNode()) {
+        const QDomElement candidate = node.toElement();
+        if (candidate.hasAttribute(declaration))
+            return candidate.attribute(declaration);
+    }
+    return QString();
+}
+
+// True for SOAP's element of that local name, whatever prefix (or none)
+// the service wrote it with.
+bool isSoapElement(const QDomElement& element, const char* local) {
+    return !element.isNull() && localName(element.tagName()) == QLatin1String(local) &&
+           namespaceOf(element) == envelopeNamespace;
+}
+
+// The first element of the reply's SOAP body; null when the document is no
+// envelope or its body holds no element.
+QDomElement soapBodyContent(const QDomDocument& document) {
+    const QDomElement envelope = document.documentElement();
+    if (!isSoapElement(envelope, "Envelope"))
+        return QDomElement();
+    for (QDomElement child = envelope.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (isSoapElement(child, "Body"))
+            return child.firstChildElement();
+    }
+    return QDomElement();
+}
+
+// Gives the elements below `root` (and `root` too, when asked) their local
+// names. The readers of a reply look elements up by their plain names, as
+// the service writes them without prefixes; a stack that qualifies them
+// means the same elements.
+void unqualifyElements(QDomElement root, bool includingRoot) {
+    if (includingRoot && root.tagName().contains(QLatin1Char(':')))
+        root.setTagName(localName(root.tagName()).toString());
+    QDomElement element = root.firstChildElement();
+    while (!element.isNull()) {
+        if (element.tagName().contains(QLatin1Char(':')))
+            element.setTagName(localName(element.tagName()).toString());
+        QDomElement next = element.firstChildElement();
+        if (next.isNull()) {
+            for (QDomElement at = element; next.isNull() && at != root;
+                 at = at.parentNode().toElement())
+                next = at.nextSiblingElement();
+        }
+        element = next;
+    }
+}
+
 void addAuthorities(QNetworkRequest& request, const QList<QSslCertificate>& extra) {
     if (!extra.isEmpty()) {
         QSslConfiguration tls = request.sslConfiguration();
@@ -179,12 +245,11 @@ bool SoapProvider::repeatable(const QString& soapAction) {
 }
 
 bool SoapProvider::answers(const QDomDocument& document) const {
+    // Stripped, the response element holds its local name; a SOAP fault
+    // never gets here (readReply makes it an error).
     const QString tag = document.documentElement().tagName();
-    const QStringRef local = tag.midRef(tag.lastIndexOf(QLatin1Char(':')) + 1);
-    // A fault answers any request, with a prefix or without.
-    return local.compare(m_responseNames[0], Qt::CaseInsensitive) == 0 ||
-           local.compare(m_responseNames[1], Qt::CaseInsensitive) == 0 ||
-           local.compare(QLatin1String("Fault"), Qt::CaseInsensitive) == 0;
+    return tag.compare(m_responseNames[0], Qt::CaseInsensitive) == 0 ||
+           tag.compare(m_responseNames[1], Qt::CaseInsensitive) == 0;
 }
 
 void SoapProvider::readSettings() {
@@ -252,16 +317,25 @@ void SoapProvider::resetEnvelope() {
     m_envelope.append(uiText(221).toLatin1());
 }
 
-void SoapProvider::stripEnvelope(QDomDocument& document) {
-    if (!document.hasChildNodes())
-        return;
-    const QDomNode envelope = document.childNodes().at(1);
-    const QDomElement body = envelope.firstChildElement(QStringLiteral("soapenv:Body"));
-    const QDomNode content = body.firstChild();
-    if (!content.isNull())
-        document.appendChild(content);
-    document.removeChild(document.firstChild());
-    document.removeChild(document.firstChild());
+SoapProvider::ReplyContent SoapProvider::stripEnvelope(QDomDocument& document) {
+    const QDomElement content = soapBodyContent(document);
+    if (content.isNull()) {
+        document = QDomDocument();
+        return ReplyContent::None;
+    }
+    const bool fault = isSoapElement(content, "Fault");
+    // A fault keeps the name it came with; what is below it, and the
+    // response element with all it holds, read by their plain names.
+    unqualifyElements(content, !fault);
+    // Moved, not copied: the content becomes the document's last top-level
+    // node, and every node before it goes.
+    document.appendChild(content);
+    for (QDomNode node = document.firstChild(); node != content;) {
+        const QDomNode next = node.nextSibling();
+        document.removeChild(node);
+        node = next;
+    }
+    return fault ? ReplyContent::Fault : ReplyContent::Answer;
 }
 
 QNetworkReply::NetworkError SoapProvider::readReply(const QByteArray& bytes,
@@ -269,8 +343,8 @@ QNetworkReply::NetworkError SoapProvider::readReply(const QByteArray& bytes,
                                                    QDomDocument& document) {
     // A failed parse leaves the document empty, which the layer above reports.
     XMLhandler().parseDocument(bytes, document);
-    stripEnvelope(document);
-    if (document.documentElement().tagName().toLower().indexOf(QLatin1String("fault")) > 0)
+    // A SOAP fault, under any status, written with a prefix or without.
+    if (stripEnvelope(document) == ReplyContent::Fault)
         return QNetworkReply::UnknownContentError;
     if (bytes.indexOf("Service Temporarily Unavailable") > 0)
         return QNetworkReply::TimeoutError;
@@ -312,13 +386,22 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
     // A read may have been processed too, but leaves nothing behind. Past
     // the superseded, every post is the latest request's.
     m_maybeProcessed = post->maybeProcessed() && !m_repeatable;
-    if (error == QNetworkReply::NoError && !document.documentElement().isNull() &&
-        !answers(document)) {
-        // Another request's reply, or one that no request asked for: the
-        // connection that brought it may bring more of the kind.
-        AppLog::write(1, QStringLiteral("Request %0 got the reply %1, not its own; the "
-                                        "connection is dropped.")
-                             .arg(requestName, document.documentElement().tagName()));
+    // The service was reached and asked for time: it processed nothing.
+    m_serviceBusy = post->status() == 429 || post->status() == 503;
+    if (error == QNetworkReply::NoError &&
+        (document.documentElement().isNull() || !answers(document))) {
+        // No answer can be read from it (no envelope, body or response
+        // element, or no document at all), or it is another request's
+        // reply or one that no request asked for: the connection that
+        // brought it may bring more of the kind.
+        if (document.documentElement().isNull())
+            AppLog::write(1, QStringLiteral("Request %0 got a reply without a readable answer; "
+                                            "the connection is dropped.")
+                                 .arg(requestName));
+        else
+            AppLog::write(1, QStringLiteral("Request %0 got the reply %1, not its own; the "
+                                            "connection is dropped.")
+                                 .arg(requestName, document.documentElement().tagName()));
         m_connections->closeIdle();
         if (m_repeatable && !m_sentAgain && !post->resent()) {
             m_sentAgain = true;
@@ -336,4 +419,5 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
     m_writeOnNewConnection = m_writeOnNewConnection || m_maybeProcessed;
     emit SIGNAL_returnResponseDom(requestName, document, error, errorText);
     m_maybeProcessed = false;
+    m_serviceBusy = false;
 }

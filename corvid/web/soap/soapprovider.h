@@ -64,6 +64,9 @@ public:
     // service may hold what the request sent: the request is not
     // repeatable, it went out, and no whole reply of its own came.
     bool maybeProcessed() const { return m_maybeProcessed; }
+    // True while SIGNAL_returnResponseDom reports a reply of status 429 or
+    // 503: the service was reached and asked the client to come back later.
+    bool serviceBusy() const { return m_serviceBusy; }
 
     // The time after the wait before a reply is given up (tests shorten it).
     void setReplyCap(int milliseconds) { m_replyCap = milliseconds; }
@@ -80,10 +83,20 @@ public:
     static QNetworkRequest buildRequest(const QString& host, const QString& path,
                                         const QString& soapAction, int contentLength);
     void resetEnvelope();
-    static void stripEnvelope(QDomDocument& document);
+    // What a reply's SOAP body holds first: nothing readable, a SOAP fault
+    // or an answer.
+    enum class ReplyContent { None, Fault, Answer };
+    // Reduces a parsed reply to the first element of its SOAP body, the
+    // envelope and the body found by SOAP's namespace and their local
+    // names, whatever their prefix. The answer and what it holds keep their
+    // local names only; a fault keeps its own name. Without an envelope,
+    // a body or an element in it, the document is left empty.
+    static ReplyContent stripEnvelope(QDomDocument& document);
     // Parses and strips the reply bytes into `document` and returns the
-    // error code: `error`, or the codes of a SOAP fault (299) and of the
-    // service's "temporarily unavailable" page (4).
+    // error code: `error`, or the codes of a SOAP fault (299, with a prefix
+    // or without, under any status) and of the service's "temporarily
+    // unavailable" page (4). A reply without a readable answer leaves the
+    // document empty.
     static QNetworkReply::NetworkError readReply(const QByteArray& bytes,
                                                  QNetworkReply::NetworkError error,
                                                  QDomDocument& document);
@@ -102,8 +115,8 @@ private:
     void expireOpenReply();
     // Posts the envelope of the latest request.
     void post();
-    // True when the reply document is the response to the latest request
-    // or a SOAP fault.
+    // True when the stripped reply document is the response to the latest
+    // request.
     bool answers(const QDomDocument& document) const;
     // Reads the settings again when they changed since the last reading.
     void readSettings();
@@ -118,6 +131,7 @@ private:
     // and after its body's root (which a dialect may name otherwise).
     QString m_responseNames[2];
     bool m_maybeProcessed = false;
+    bool m_serviceBusy = false;
     // The latest request's action, whether it is repeatable, and whether
     // it went once more after a reply that was not its own.
     QString m_soapAction;

@@ -4,6 +4,7 @@
 #include "harness.h"
 
 #include "corvid/web/monitor/usermonitor.h"
+#include "corvid/web/soap/soapprovider.h"
 
 #include "liborvo/height/height.h"
 #include "liborvo/system/limit.h"
@@ -83,6 +84,47 @@ TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
     monitor->setUserType(&given);
     EXPECT_NE(monitor->userType(), &given);
     EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 60.0);
+}
+
+// The read reply as a service writes it, read as the transport reads it:
+// the response element under a prefix (its children prefixed or not), the
+// envelope under any prefix or none, reads as the plain reply does.
+TEST_F(User, AReadReplyWithPrefixesReadsAsThePlainOne) {
+    const QByteArray soap = "http://schemas.xmlsoap.org/soap/envelope/";
+    const struct {
+        const char* what;
+        QByteArray reply;
+    } forms[] = {
+        {"plain",
+         "<soapenv:Envelope xmlns:soapenv=\"" + soap + "\"><soapenv:Body>"
+         "<user-read-task-response xmlns=\"urn:svc/\"><weight>71.5</weight><height>180"
+         "</height></user-read-task-response></soapenv:Body></soapenv:Envelope>"},
+        {"prefixed response, prefixed children",
+         "<S:Envelope xmlns:S=\"" + soap + "\"><S:Body>"
+         "<ns2:user-read-task-response xmlns:ns2=\"urn:svc/\"><ns2:weight>71.5</ns2:weight>"
+         "<ns2:height>180</ns2:height></ns2:user-read-task-response></S:Body></S:Envelope>"},
+        {"prefixed response, plain children",
+         "<Envelope xmlns=\"" + soap + "\"><Body>"
+         "<ns2:user-read-task-response xmlns:ns2=\"urn:svc/\"><weight>71.5</weight>"
+         "<height>180</height></ns2:user-read-task-response></Body></Envelope>"},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.what);
+        auto fresh = userMonitor();
+        PhaseDouble reader;
+        reader.listen(fresh.get(), SIGNAL(userTypeLoaded()));
+        reader.listen(fresh.get(), SIGNAL(monitorError(Corvid::SyncPhaseState, QString)));
+        fresh->setProvider(provider.get());
+        fresh->load();
+        QDomDocument document;
+        ASSERT_EQ(SoapProvider::readReply(form.reply, QNetworkReply::NoError, document),
+                  QNetworkReply::NoError);
+        emit provider->SIGNAL_responseReady(QStringLiteral("user-read-task-request"), document);
+        EXPECT_EQ(reader.received, QStringList{"userTypeLoaded"});
+        ASSERT_NE(fresh->userType(), nullptr);
+        EXPECT_DOUBLE_EQ(fresh->userType()->weight().value(), 71.5);
+        EXPECT_DOUBLE_EQ(fresh->userType()->height().value(), 180.0);
+    }
 }
 
 // Whatever the caller put there, the save carries the time of sending.
