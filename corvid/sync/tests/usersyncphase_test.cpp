@@ -210,16 +210,16 @@ TEST_F(UserPhaseRun, AReplyThatIsNoUserReplyFailsThePhase) {
     const QByteArray fields = "<units>METRIC</units><weight>80</weight>"
                               "<last-change>2011-01-01T00:00:00.000Z</last-change>";
     // `reader`: refused by the user reply's reader (an empty body is
-    // refused before, by the transport, with its own text). `sent`: the
-    // times the read goes; a reply of another element is no reply to it,
-    // and the read goes once more.
+    // refused before, by the transport). `sent`: the times the read goes; a
+    // body without the reply's element, empty or of another element, is no
+    // reply to it, and the read goes once more.
     const struct {
         const char* what;
         QByteArray body;
         bool reader;
         int sent;
     } cases[] = {
-        {"an empty body", "", false, 1},
+        {"an empty body", "", false, 2},
         {"an empty reply element", "<user-read-task-response/>", true, 1},
         {"a renamed reply element",
          "<user-reed-task-response><corvid-params/>" + fields + "</user-reed-task-response>", false,
