@@ -232,7 +232,8 @@ TEST_F(TrainingDataPage, ShowsTheNewestFirstListOldestFirstAndReportsFlagsInList
     EXPECT_EQ(selections[0].value(0).value<QList<bool>>(), (QList<bool>{false, true, false, false}));
     const auto* marked = qobject_cast<const TrainingExercisesData*>(list.data());
     EXPECT_TRUE(marked->exercises[1].checked);
-    EXPECT_TRUE(controller->isModified());
+    // The marks choose the export: nothing to save or to ask about.
+    EXPECT_FALSE(controller->isModified());
     EXPECT_EQ(checks(), (QList<bool>{true, false, false, false}));
 
     // The check box itself, in the Rowing row (the list's fourth).
@@ -323,9 +324,13 @@ TEST_F(TrainingDataPage, SavingAndCancellingCoverBothModels) {
     EXPECT_EQ(enabled.back(), Controller::Buttons(Controller::None));
 
     widget->eraseOldCheckBox()->click();
+    QSignalSpy ended(controller.get(), &Controller::saveEnded);
     QMetaObject::invokeMethod(controller.get(), "buttonClickedSaveSlot");
     EXPECT_FALSE(controller->isModified());
     EXPECT_TRUE(AppSettings::eraseOldTraining());
+    // Written at once, and said so: the settings window waits for this.
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_TRUE(ended[0].value(0).toBool());
     EXPECT_EQ(controller->title(), "Trainings");
 }
 
