@@ -35,6 +35,7 @@
 #include "corvid/settings/sport/trainingviewwidget.h"
 #include "corvid/settings/training/trainingdatawidget.h"
 #include "corvid/settings/widgets/custompushbutton.h"
+#include "corvid/settings/widgets/textwrapcheckbox.h"
 #include "corvid/settings/tests/settingstestkit.h"
 #include "corvid/settings/tests/testpage.h"
 #include "corvid/settings/user/usersettingscontroller.h"
@@ -983,16 +984,15 @@ TEST_F(ConfigWindow, LeavingAModifiedPageAsksAndFollowsEachAnswer) {
     controller.changeTabsController(ConfigTabUserSettings);
     modify();
     controller.setLeaveQuestion([](QWidget*, const QString&, const QString&) { return int(QDialogButtonBox::Yes); });
-    messages.clear();
     device->failRequest(1);
     controller.changeTabsController(ConfigTabEquipment);
-    ASSERT_TRUE(configWindowWaitFor([this] { return messages.contains("Failed to save settings"); }));
+    ASSERT_TRUE(configWindowWaitFor([this] { return widget.stateMessage()->text() == "Failed to save settings"; }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(controller.isTabChangePending());
     EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.userSettingsController()));
     EXPECT_TRUE(controller.userSettingsController()->isModified());
     widget.saveButton()->click();
-    ASSERT_TRUE(configWindowWaitFor([this] { return messages.contains("Settings saved"); }));
+    ASSERT_TRUE(configWindowWaitFor([this] { return widget.stateMessage()->text() == "Settings saved"; }));
     for (int round = 0; round < 5; ++round)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.userSettingsController()));

@@ -227,13 +227,14 @@ TEST_F(TrainingDataPage, ShowsTheNewestFirstListOldestFirstAndReportsFlagsInList
     // A click beside a row's check box checks it; the flags follow the
     // list (Running is the list's second exercise).
     QSignalSpy selections(widget.get(), &TrainingDataWidget::trainingExercisesSelectionChanged);
+    const bool modified = controller->isModified();
     clickCell(0, 1);
     ASSERT_EQ(selections.size(), 1);
     EXPECT_EQ(selections[0].value(0).value<QList<bool>>(), (QList<bool>{false, true, false, false}));
     const auto* marked = qobject_cast<const TrainingExercisesData*>(list.data());
     EXPECT_TRUE(marked->exercises[1].checked);
-    // The marks choose the export: nothing to save or to ask about.
-    EXPECT_FALSE(controller->isModified());
+    // The marks choose the export: no change to save or to ask about.
+    EXPECT_EQ(controller->isModified(), modified);
     EXPECT_EQ(checks(), (QList<bool>{true, false, false, false}));
 
     // The check box itself, in the Rowing row (the list's fourth).
