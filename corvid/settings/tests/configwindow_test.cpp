@@ -1581,10 +1581,11 @@ TEST_F(ConfigWindowClosing, YesMovesOnOnceThatPagesSaveHasEnded) {
             EXPECT_FALSE(frame->controller()->isTabChangePending());
         }
         EXPECT_FALSE(page->isModified());
-        if (c.page == ConfigTabTrainingData)
+        if (c.page == ConfigTabTrainingData) {
             EXPECT_EQ(eraseOld(), "true");
-        else
+        } else {
             EXPECT_EQ(unitHrMax(finch), hrMax);
+        }
         dialog.reset();
     }
     AppSettings::removeKey(QStringLiteral("trainingData"), QStringLiteral("eraseOldTraining"));
@@ -1663,13 +1664,15 @@ TEST_F(ConfigWindowClosing, AnExitRequestIsAnsweredAsCloseIs) {
         const bool closing = frame->requestClose();
         EXPECT_EQ(answers.titles, QStringList{"Save changes"});
         EXPECT_EQ(closing, c.answer != QDialogButtonBox::Cancel);
-        if (c.fails)
+        if (c.fails) {
             ASSERT_TRUE(configWindowWaitFor([&abandoned] { return abandoned.count() == 1; }));
+        }
         EXPECT_EQ(closesAfter(c.closes), c.closes);
         EXPECT_EQ(abandoned.count(), c.fails ? 1 : 0);
         EXPECT_EQ(unitHrMax(finch), c.written ? changed : before);
-        if (!c.closes)
+        if (!c.closes) {
             EXPECT_TRUE(frame->controller()->userSettingsController()->isModified());
+        }
         dialog.reset();
     }
 }
