@@ -242,9 +242,10 @@ TEST(ConfigWidgetDisplay, ItsBackgroundCoversThePictureBehindIt) {
         EXPECT_EQ(shown.pixelColor(at).name().toStdString(), "#ffffff") << at.x() << "," << at.y();
 }
 
-// The device tabs and the training data's table and export button reach
-// across their page to the window's right edge: the window keeps the gap
-// there that its menu keeps from the left edge.
+// The device tabs, the training data's table and export button, a bike's
+// tabs and a sport's tabs reach across their page to the window's right
+// edge: the window keeps the gap there that its menu keeps from the left
+// edge.
 TEST(ConfigWidgetDisplay, TheWidePagesKeepTheMenusGapFromTheRightEdge) {
     ConfigWidget widget;
     widget.show();
@@ -263,6 +264,14 @@ TEST(ConfigWidgetDisplay, TheWidePagesKeepTheMenusGapFromTheRightEdge) {
         SCOPED_TRACE(part->objectName().toStdString());
         EXPECT_EQ(rightGap(part), left);
     }
+    widget.changeWidget(ConfigPageEquipment);
+    widget.equipmentPage()->setCurrentPage(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rightGap(widget.equipmentPage()->editWidget()), left);
+    widget.changeWidget(ConfigPageSports);
+    widget.sportsPage()->setCurrentPage(SportsWidget::EditPage);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rightGap(widget.sportsPage()->sportEditWidget()->tabWidget()), left);
 }
 
 // Each stack of the window restyles the page it brings into view, so that a
