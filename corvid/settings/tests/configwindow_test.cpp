@@ -1248,12 +1248,13 @@ protected:
 };
 
 // Views added on the Finch's bike Display tab, then the window closed: the
-// question of leaving the page comes first, and each answer leaves the unit
-// and the window as it says.
+// question comes first, speaking of the window being closed (not of a tab
+// being left), with the same three answers; each answer leaves the unit and
+// the window as it says.
 TEST_F(ConfigWindowClosing, UnsavedBikeViewsAreAskedAboutAndEachAnswerHolds) {
-    const QString leave = "Do you want to save settings while leaving this tab?\n"
+    const QString leave = "Do you want to save settings before closing this window?\n"
                           "Click Yes to save or No to discard changes.\n"
-                          "Click Cancel to continue editing this tab.";
+                          "Click Cancel to keep this window open and continue editing.";
     struct Case {
         const char* what;
         Closer closer;
