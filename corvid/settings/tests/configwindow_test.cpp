@@ -63,6 +63,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QEvent>
 #include <QHash>
 #include <QImage>
@@ -1298,6 +1299,51 @@ TEST_F(ConfigWindowClosing, UnsavedBikeViewsAreAskedAboutAndEachAnswerHolds) {
             EXPECT_TRUE(frame->controller()->currentController()->isModified());
             EXPECT_TRUE(frame->configWidget()->saveButton()->isEnabled());
         }
+        dialog.reset();
+    }
+}
+
+// A sport opened in the window offers what the model keeps in its sports:
+// the Heron's its training views (shown) and its reminder with the unit of
+// its value; the Egret keeps neither, so its sports have no Display tab and
+// no reminder, rather than an empty page and a value without a unit.
+TEST_F(ConfigWindowClosing, ASportOffersTheViewsAndReminderItsModelKeeps) {
+    struct Case {
+        const char* what;
+        bool heron;
+    };
+    for (const Case& c : {Case{"Heron", true}, Case{"Egret", false}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(open(c.heron ? mountHeron()
+                                             : SettingsTestKit::mountEgret(
+                                                   service, std::make_shared<orvodsim::EgretDevice>())));
+        SportsWidget* page = frame->configWidget()->sportsPage();
+        ASSERT_FALSE(page->sportListWidget()->shownButtons().isEmpty());
+        page->sportListWidget()->shownButtons().at(0)->click();
+        ASSERT_EQ(page->currentPage(), SportsWidget::EditPage);
+        SportEditWidget* edit = page->sportEditWidget();
+        QWidget* displayTab = edit->displaySettingsWidget()->parentWidget();
+        EXPECT_EQ(edit->tabWidget()->indexOf(displayTab) >= 0, c.heron);
+        EXPECT_EQ(edit->tabWidget()->count(), c.heron ? 3 : 2);
+        if (c.heron) {
+            edit->tabWidget()->setCurrentWidget(displayTab);
+            QCoreApplication::processEvents();
+            int shownViews = 0;
+            for (TrainingViewWidget* view : edit->displaySettingsWidget()->editors())
+                shownViews += view->isVisible() ? 1 : 0;
+            EXPECT_GT(shownViews, 0);
+        }
+        edit->tabWidget()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        auto* reminder = edit->findChild<QGroupBox*>(QStringLiteral("groupBoxReminder"));
+        ASSERT_NE(reminder, nullptr);
+        EXPECT_EQ(reminder->isVisible(), c.heron);
+        if (c.heron) {
+            auto* units = reminder->findChild<QComboBox*>();
+            ASSERT_NE(units, nullptr);
+            EXPECT_FALSE(units->currentText().isEmpty());
+        }
+        frame->configWidget()->cancelButton()->click();
         dialog.reset();
     }
 }
