@@ -203,6 +203,14 @@
         <source>Connection to the training computer was lost.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Do you want to save settings before closing this window?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click %0 to keep this window open and continue editing.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CorvidDialog</name>

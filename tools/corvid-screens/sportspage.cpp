@@ -9,6 +9,7 @@
 
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/equipment/equipmentmodel.h"
+#include "corvid/settings/framework/modelfeaturetable.h"
 #include "corvid/settings/framework/monitordatacommitthread.h"
 #include "corvid/settings/sport/displaysettingsmodel.h"
 #include "corvid/settings/sport/sporteditcontroller.h"
@@ -32,10 +33,15 @@
 
 namespace {
 
-// The page over a mounted unit, as the settings window holds it.
+// The page over a mounted unit, as the settings window holds it: with the
+// sport's Display tab and reminder only where the model's features have
+// them (the Egret keeps neither views nor a reminder in its sports).
 struct ScreensSportsPage {
-    explicit ScreensSportsPage(Orvo::Monitor::Abstract* monitor)
+    ScreensSportsPage(Orvo::Monitor::Abstract* monitor, const QString& model)
         : controller(&sportList, &equipment, new DisplaySettingsModel) {
+        SportEditWidget* edit = page.sportEditWidget();
+        edit->setDisplayTabVisible(ModelFeatureTable::hasSportDisplaySettings(model) != 0);
+        edit->trainingSettingsWidget()->remindersSupported(ModelFeatureTable::hasSportReminders(model) != 0);
         sportList.setMonitor(monitor);
         equipment.setMonitor(monitor);
         sportList.load();
@@ -57,8 +63,9 @@ struct ScreensSportsPage {
 void screensSportsEditTabs(ScreensSportsPage& shown, const std::function<void(QWidget*, const QString&)>& save,
                            const QString& prefix) {
     static const char* const tabs[] = {"general", "training", "display"};
-    for (int tab = 0; tab < 3; ++tab) {
-        shown.page.sportEditWidget()->tabWidget()->setCurrentIndex(tab);
+    QTabWidget* shownTabs = shown.page.sportEditWidget()->tabWidget();
+    for (int tab = 0; tab < shownTabs->count(); ++tab) {
+        shownTabs->setCurrentIndex(tab);
         save(&shown.page, prefix + QString::fromLatin1(tabs[tab]));
     }
 }
@@ -79,7 +86,7 @@ bool screensSportsOnTheEgret(const std::function<void(QWidget*, const QString&)>
                                            orvodsim::FinchDevice::identification({0x04, 0x12, 0x07, 0x00}, 0));
     if (!handle)
         return false;
-    ScreensSportsPage shown(handle->monitor());
+    ScreensSportsPage shown(handle->monitor(), handle->model());
     save(&shown.page, QStringLiteral("sports-egret-list"));
     shown.controller.sportChange(1);
     screensSportsEditTabs(shown, save, QStringLiteral("sports-egret-edit-"));
@@ -96,7 +103,7 @@ bool screensSportsOnTheHeron(const std::function<void(QWidget*, const QString&)>
     HRMLocal* handle = service.mountShared(heron, 1, 7, 2, {0x0e, 0x02}, identification);
     if (!handle)
         return false;
-    ScreensSportsPage shown(handle->monitor());
+    ScreensSportsPage shown(handle->monitor(), handle->model());
     save(&shown.page, QStringLiteral("sports-heron-list"));
     // The Heron has room past its presets: the add page.
     shown.controller.sportAdd();

@@ -33,7 +33,7 @@ ModelFeatureTable::ModelFeatureTable() {
     fillFeatureRow(m_sports,                  {1, 1, 1, 0, 0, 0, 0, 0, 0, 0});
     fillFeatureRow(m_trainingData,            {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     fillFeatureRow(m_sportZones,              {0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    fillFeatureRow(m_doubleWeight,            {-1, -1, -1, -1, 1, 1, -1, -1, -1, -1});
+    fillFeatureRow(m_doubleWeight,            {-1, -1, -1, -1, 1, 1, -1, 1, 1, -1});
     fillFeatureRow(m_deviceGeneralSettings,   {1, 1, 1, 0, 1, 1, 1, 1, 1, 1});
     fillFeatureRow(m_deviceTrainingSettings,  {0, 0, 0, 1, 0, 0, 0, 0, 0, 0});
     fillFeatureRow(m_paceLock,                {0, 1, 0, 0, -1, -1, -1, -1, -1, -1});

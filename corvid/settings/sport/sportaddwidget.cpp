@@ -116,26 +116,18 @@ QString SportAddWidget::sensorList(const SportTypePushButton* button) const {
     return tr("HR\nGPS");
 }
 
-QString SportAddWidget::shortenSensorList(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.size() > kSensorLineLength)
-            line = line.left(kSensorLineLength) + QStringLiteral("...");
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
 void SportAddWidget::retranslate() {
     m_buttonRunning->setTitle(tr("Running"));
     m_buttonCycling->setTitle(tr("Cycling"));
     m_buttonSwimming->setTitle(tr("Swimming"));
     m_buttonOther->setTitle(tr("Other"));
-    // The button is too narrow for long sensor names: the tool tip keeps
-    // the whole list.
+    // Each button is as wide as its longest sensor name (the row has room
+    // for all four); the tool tip keeps the whole list too, for a button
+    // squeezed narrower than that, which shortens its lines as it paints.
     for (SportTypePushButton* button : typeButtons()) {
         const QString full = sensorList(button);
         button->setToolTip(full);
-        button->setText(shortenSensorList(full));
+        button->setText(full);
     }
     // The row is as tall as the tallest list with its title needs; never
     // below the buttons' own minimum.

@@ -30,10 +30,6 @@ public:
     // Running, Cycling, Swimming, Other: the order of the row.
     QList<SportTypePushButton*> typeButtons() const;
 
-    // A line of more than this many characters is cut on the button.
-    static const int kSensorLineLength = 10;
-    static QString shortenSensorList(const QString& text);
-
 signals:
     void backToSportListClicked();
     void sportNameChanged(QString name);

@@ -5,6 +5,7 @@
 #include <QStylePainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStringList>
 
 SportTypePushButton::SportTypePushButton(QWidget* parent) : QPushButton(parent) {}
 
@@ -33,6 +34,16 @@ QSize SportTypePushButton::sizeHint() const {
     return hint;
 }
 
+QRect SportTypePushButton::textArea() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // Inside the bevel and the button's margin, so the title never runs
+    // over the frame.
+    const int inset = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) +
+                      style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    return rect().adjusted(inset, inset, -inset, -inset);
+}
+
 void SportTypePushButton::paintEvent(QPaintEvent* event) {
     if (m_title.isEmpty()) {
         QPushButton::paintEvent(event);
@@ -41,17 +52,18 @@ void SportTypePushButton::paintEvent(QPaintEvent* event) {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    // Inside the bevel and the button's margin, so the title never runs
-    // over the frame.
-    const int inset = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) +
-                      style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
-    const QRect area = rect().adjusted(inset, inset, -inset, -inset);
+    const QRect area = textArea();
     QFont titleFont = font();
     if (isChecked())
         titleFont.setWeight(75);
     const int titleHeight = QFontMetrics(titleFont).height();
     // The sensor list goes below the title instead of under it.
-    const QString sensors = option.text;
+    // A line wider than the button (one squeezed narrower than its text)
+    // ends in an ellipsis rather than being clipped at the frame.
+    QStringList lines = option.text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = fontMetrics().elidedText(line, Qt::ElideRight, area.width());
+    const QString sensors = lines.join(QLatin1Char('\n'));
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;

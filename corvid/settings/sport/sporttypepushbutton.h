@@ -7,6 +7,7 @@
 #include "corvid/settings/framework/tools.h"
 
 #include <QPushButton>
+#include <QRect>
 #include <QString>
 
 class SportTypePushButton : public QPushButton, public Tools::Translated {
@@ -21,6 +22,9 @@ public:
     void retranslate() override {}
     // Room for the title above the sensor list.
     QSize sizeHint() const override;
+    // Where the title and the sensor list are drawn: inside the bevel and
+    // the button's margin. A line wider than this is shortened.
+    QRect textArea() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -69,6 +69,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QEvent>
 #include <QHash>
 #include <QImage>
@@ -249,9 +250,10 @@ TEST(ConfigWidgetDisplay, ItsBackgroundCoversThePictureBehindIt) {
         EXPECT_EQ(shown.pixelColor(at).name().toStdString(), "#ffffff") << at.x() << "," << at.y();
 }
 
-// The device tabs and the training data's table and export button reach
-// across their page to the window's right edge: the window keeps the gap
-// there that its menu keeps from the left edge.
+// The device tabs, the training data's table and export button, a bike's
+// tabs and a sport's tabs reach across their page to the window's right
+// edge: the window keeps the gap there that its menu keeps from the left
+// edge.
 TEST(ConfigWidgetDisplay, TheWidePagesKeepTheMenusGapFromTheRightEdge) {
     ConfigWidget widget;
     widget.show();
@@ -270,6 +272,14 @@ TEST(ConfigWidgetDisplay, TheWidePagesKeepTheMenusGapFromTheRightEdge) {
         SCOPED_TRACE(part->objectName().toStdString());
         EXPECT_EQ(rightGap(part), left);
     }
+    widget.changeWidget(ConfigPageEquipment);
+    widget.equipmentPage()->setCurrentPage(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rightGap(widget.equipmentPage()->editWidget()), left);
+    widget.changeWidget(ConfigPageSports);
+    widget.sportsPage()->setCurrentPage(SportsWidget::EditPage);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rightGap(widget.sportsPage()->sportEditWidget()->tabWidget()), left);
 }
 
 // Each stack of the window restyles the page it brings into view, so that a
@@ -1265,12 +1275,13 @@ protected:
 };
 
 // Views added on the Finch's bike Display tab, then the window closed: the
-// question of leaving the page comes first, and each answer leaves the unit
-// and the window as it says.
+// question comes first, speaking of the window being closed (not of a tab
+// being left), with the same three answers; each answer leaves the unit and
+// the window as it says.
 TEST_F(ConfigWindowClosing, UnsavedBikeViewsAreAskedAboutAndEachAnswerHolds) {
-    const QString leave = "Do you want to save settings while leaving this tab?\n"
+    const QString leave = "Do you want to save settings before closing this window?\n"
                           "Click Yes to save or No to discard changes.\n"
-                          "Click Cancel to continue editing this tab.";
+                          "Click Cancel to keep this window open and continue editing.";
     struct Case {
         const char* what;
         Closer closer;
@@ -1314,6 +1325,51 @@ TEST_F(ConfigWindowClosing, UnsavedBikeViewsAreAskedAboutAndEachAnswerHolds) {
             EXPECT_TRUE(frame->controller()->currentController()->isModified());
             EXPECT_TRUE(frame->configWidget()->saveButton()->isEnabled());
         }
+        dialog.reset();
+    }
+}
+
+// A sport opened in the window offers what the model keeps in its sports:
+// the Heron's its training views (shown) and its reminder with the unit of
+// its value; the Egret keeps neither, so its sports have no Display tab and
+// no reminder, rather than an empty page and a value without a unit.
+TEST_F(ConfigWindowClosing, ASportOffersTheViewsAndReminderItsModelKeeps) {
+    struct Case {
+        const char* what;
+        bool heron;
+    };
+    for (const Case& c : {Case{"Heron", true}, Case{"Egret", false}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(open(c.heron ? mountHeron()
+                                             : SettingsTestKit::mountEgret(
+                                                   service, std::make_shared<orvodsim::EgretDevice>())));
+        SportsWidget* page = frame->configWidget()->sportsPage();
+        ASSERT_FALSE(page->sportListWidget()->shownButtons().isEmpty());
+        page->sportListWidget()->shownButtons().at(0)->click();
+        ASSERT_EQ(page->currentPage(), SportsWidget::EditPage);
+        SportEditWidget* edit = page->sportEditWidget();
+        QWidget* displayTab = edit->displaySettingsWidget()->parentWidget();
+        EXPECT_EQ(edit->tabWidget()->indexOf(displayTab) >= 0, c.heron);
+        EXPECT_EQ(edit->tabWidget()->count(), c.heron ? 3 : 2);
+        if (c.heron) {
+            edit->tabWidget()->setCurrentWidget(displayTab);
+            QCoreApplication::processEvents();
+            int shownViews = 0;
+            for (TrainingViewWidget* view : edit->displaySettingsWidget()->editors())
+                shownViews += view->isVisible() ? 1 : 0;
+            EXPECT_GT(shownViews, 0);
+        }
+        edit->tabWidget()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        auto* reminder = edit->findChild<QGroupBox*>(QStringLiteral("groupBoxReminder"));
+        ASSERT_NE(reminder, nullptr);
+        EXPECT_EQ(reminder->isVisible(), c.heron);
+        if (c.heron) {
+            auto* units = reminder->findChild<QComboBox*>();
+            ASSERT_NE(units, nullptr);
+            EXPECT_FALSE(units->currentText().isEmpty());
+        }
+        frame->configWidget()->cancelButton()->click();
         dialog.reset();
     }
 }

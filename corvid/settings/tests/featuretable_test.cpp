@@ -52,8 +52,8 @@ TEST(ModelFeatureTable, EachModelHasExactlyItsFeatures) {
         {"Dunlin", weighing},
         {"Siskin", weighing},
         {"Linnet", wrist},
-        {"Pipit", wrist},
-        {"Wren", wrist},
+        {"Pipit", weighing},
+        {"Wren", weighing},
         {"Robin", wrist},
         // Exact names only: other letter case, a model without an entry and
         // the empty name have nothing.

@@ -23,6 +23,8 @@
 #include "corvid/ui/windowheader.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -197,33 +199,54 @@ TEST_F(SportAddPage, FillingFromTheModelIsQuiet) {
     EXPECT_EQ(names.count(), 0);
 }
 
-TEST_F(SportAddPage, LongSensorLinesAreCutAndTheToolTipKeepsTheList) {
+// Each type button shows its whole sensor list, "Bike Cadence" too: at the
+// settings window's page width every line fits where the button draws it;
+// the tool tip holds the list as well.
+TEST_F(SportAddPage, EachTypeButtonShowsItsWholeSensorList) {
     struct Case {
         const char* button;
         const char* title;
         const char* text;
-        const char* tip;
     };
     const Case cases[] = {
-        {"buttonRunning", "Running", "HR\nGPS\nStride", "HR\nGPS\nStride"},
-        {"buttonCycling", "Cycling", "HR\nGPS\nBike Speed\nBike Caden...", "HR\nGPS\nBike Speed\nBike Cadence"},
-        {"buttonSwimming", "Swimming", "HR", "HR"},
-        {"buttonOther", "Other", "HR\nGPS", "HR\nGPS"},
+        {"buttonRunning", "Running", "HR\nGPS\nStride"},
+        {"buttonCycling", "Cycling", "HR\nGPS\nBike Speed\nBike Cadence"},
+        {"buttonSwimming", "Swimming", "HR"},
+        {"buttonOther", "Other", "HR\nGPS"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
-        SportTypePushButton* button = typeButton(c.button);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->title(), QString::fromLatin1(c.title));
-        EXPECT_EQ(button->text(), QString::fromLatin1(c.text));
-        EXPECT_EQ(button->toolTip(), QString::fromLatin1(c.tip));
-        EXPECT_GE(button->minimumWidth(), 85);
+    // The width the settings window gives its pages, less the gap they
+    // keep from its right edge, and the font size the windows have on the
+    // display (this platform's own is larger).
+    QFont shown = view->font();
+    shown.setPointSize(9);
+    view->setFont(shown);
+    view->resize(427, 500);
+    middle->resize(view->size());
+    top.resize(view->size());
+    top.show();
+    QCoreApplication::processEvents();
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.button);
+            SportTypePushButton* button = typeButton(c.button);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->title(), QString::fromLatin1(c.title));
+            EXPECT_EQ(button->text(), QString::fromLatin1(c.text));
+            EXPECT_EQ(button->toolTip(), QString::fromLatin1(c.text));
+            EXPECT_GE(button->minimumWidth(), 85);
+            // Every line and the title fit where the button draws them.
+            QFont bold = button->font();
+            bold.setWeight(75);
+            int widest = QFontMetrics(bold).horizontalAdvance(button->title());
+            for (const QString& line : button->text().split(QLatin1Char('\n')))
+                widest = std::max(widest, button->fontMetrics().horizontalAdvance(line));
+            EXPECT_LE(widest, button->textArea().width());
+            EXPECT_TRUE(button->rect().contains(button->textArea()));
+        }
+        // A retranslation shows the same lists again.
+        view->retranslate();
+        QCoreApplication::processEvents();
     }
-    // A second retranslation cuts the full list again, not the cut one.
-    view->retranslate();
-    EXPECT_EQ(typeButton("buttonCycling")->text(), QStringLiteral("HR\nGPS\nBike Speed\nBike Caden..."));
-    EXPECT_EQ(SportAddWidget::shortenSensorList(QStringLiteral("0123456789\n01234567890")),
-              QStringLiteral("0123456789\n0123456789..."));
 }
 
 TEST_F(SportAddPage, SaveStaysDisabledUntilAnIconIsChosen) {

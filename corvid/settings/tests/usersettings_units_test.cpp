@@ -1,11 +1,13 @@
-// The user settings page over the simulator's Finch and Heron: the unit
-// system comes from the unit's own setting, and what a commit writes is
-// what the emulated unit was sent and now holds.
+// The user settings page over the simulator's Finch, Heron, Wren and Pipit:
+// the unit system comes from the unit's own setting, and what a commit
+// writes is what the emulated unit was sent and now holds.
 // The simulator declares a member named like Qt's emit keyword: it goes
 // before any Qt header.
 #include "corvid/sync/tests/synckit.h"
+#include "tools/orvod-sim/curlew.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron.h"
+#include "tools/orvod-sim/wren.h"
 
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/tests/userpage.h"
@@ -278,6 +280,99 @@ TEST_F(UserPageOnUnit, AValuePulledIntoRangeIsToldToTheUser) {
     unitPagePart<QSpinBox>(page, "spHrSit")->setValue(50);
     ASSERT_FALSE(page.commit().isEmpty());
     EXPECT_EQ(page.messages.last().at(0).toString(), QStringLiteral("Settings saved"));
+}
+
+// The Wren and the Pipit keep their user's weight in whole pounds: 166 lb
+// is 75.296 kg, 143 lb 64.864 kg. The page shows it to the tenth, and a
+// save of another field leaves it as the unit holds it: the way back from
+// the kilograms the page shows would come to 165.99999 lb, which the unit
+// stores as 165. Where the entry shows no decimal (a model name the table
+// does not know), the hidden part is kept all the same. A weight the person
+// types still reaches the unit.
+TEST(UserPageUnitValues, AWeightLeftAloneStaysAsTheUnitHoldsIt) {
+    struct Case {
+        const char* what;
+        bool wren;
+        bool named;
+        const char* model;
+        unsigned pounds;
+        double shown;
+    };
+    const Case cases[] = {
+        {"Wren", true, true, "Wren", 166, 75.3},
+        {"Pipit", false, true, "Pipit", 143, 64.9},
+        {"Wren without its model's decimal", true, false, "Wren", 166, 75.0},
+        {"Pipit without its model's decimal", false, false, "Pipit", 143, 65.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyncKit::Service service;
+        UserPage page;
+        std::function<unsigned()> held;
+        HRMLocal* handle = nullptr;
+        if (c.wren) {
+            auto wren = std::make_shared<orvodsim::WrenDevice>();
+            orvodsim::wren::Person person;
+            person.pounds = c.pounds;
+            wren->setUser(person);
+            handle = service.mountShared(wren, 0, 5, 1, {0x0d, 0x01},
+                                         orvodsim::WrenDevice::identification(26182, 0, 4));
+            held = [wren] { return wren->user().pounds; };
+        } else {
+            auto pipit = std::make_shared<orvodsim::CurlewDevice>(orvodsim::CurlewDevice::Model::Pipit);
+            orvodsim::curlew::Person person;
+            person.pounds = c.pounds;
+            person.centimetres = 168;
+            person.year = 79;
+            person.hrmax = 182;
+            person.hrsit = 60;
+            person.vo2max = 44;
+            pipit->setUser(person);
+            handle = service.mountShared(pipit, 0, 0, 1, {0x0d, 0x01},
+                                         orvodsim::Bytes{0x00, 0x00, 0x10, 0x01, 0x00, 0x00, 0x01});
+            held = [pipit] {
+                const orvodsim::Bytes record = pipit->user();
+                return record.size() < 2 ? 0u : unsigned(record[0] | record[1] << 8);
+            };
+        }
+        ASSERT_NE(handle, nullptr);
+        ASSERT_EQ(handle->model(), QLatin1String(c.model));
+        page.model.setMonitor(handle->monitor());
+        if (c.named)
+            page.identity.publish(handle->model());
+        ASSERT_EQ(page.model.load(), 0);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(page.working().unitSystem, 0);
+        auto* weight = unitPagePart<QDoubleSpinBox>(page, "spWeight");
+        EXPECT_EQ(weight->decimals(), c.named ? 1 : 0);
+        EXPECT_DOUBLE_EQ(weight->value(), c.shown);
+
+        auto* sitting = unitPagePart<QSpinBox>(page, "spHrSit");
+        sitting->setValue(sitting->value() == 50 ? 51 : 50);
+        const int hrSit = sitting->value();
+        QList<double> progress = page.commit();
+        ASSERT_FALSE(progress.isEmpty());
+        EXPECT_EQ(progress.last(), -2.0);
+        EXPECT_EQ(held(), c.pounds);
+        ASSERT_EQ(page.model.load(), 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(page.working().hrSit.value, hrSit);
+        EXPECT_DOUBLE_EQ(weight->value(), c.shown);
+        // A second save of another field after the first leaves it too.
+        sitting->setValue(hrSit + 1);
+        progress = page.commit();
+        ASSERT_FALSE(progress.isEmpty());
+        EXPECT_EQ(progress.last(), -2.0);
+        EXPECT_EQ(held(), c.pounds);
+
+        // 80 kg typed is 176.37 lb: the unit takes 176.
+        weight->setValue(80.0);
+        progress = page.commit();
+        ASSERT_FALSE(progress.isEmpty());
+        EXPECT_EQ(progress.last(), -2.0);
+        EXPECT_EQ(held(), 176u);
+        page.model.releaseMonitor(handle->monitor());
+    }
 }
 
 } // namespace

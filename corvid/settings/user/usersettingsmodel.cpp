@@ -150,7 +150,7 @@ void UserSettingsModel::readDevice(Orvo::Monitor::Abstract& monitor, UserSetting
 }
 
 void UserSettingsModel::writeDevice(Orvo::Monitor::Abstract& monitor,
-                                    const UserSettingsData& working, const UserSettingsData&) {
+                                    const UserSettingsData& working, const UserSettingsData& device) {
     auto* user = dynamic_cast<Orvo::User::Monitor*>(&monitor);
     if (!user)
         return;
@@ -164,7 +164,14 @@ void UserSettingsModel::writeDevice(Orvo::Monitor::Abstract& monitor,
         working.birthday < working.birthdayUpper)
         changed.birthday(Tools::toOrvoDate(working.birthday));
 
-    if (working.kilograms.usable && working.pounds.usable && working.kilograms.inside() &&
+    // A weight the person left as it was keeps the device's own sample: the
+    // way back from kilograms to the pounds most units hold does not come
+    // out whole (166 lb -> 75.296 kg -> 165.99999 lb), and the unit would
+    // store a pound less. Either form as the device gave it means untouched;
+    // an edit in either unit changes both.
+    const bool weightTouched = working.kilograms.value != device.kilograms.value &&
+                               working.pounds.value != device.pounds.value;
+    if (weightTouched && working.kilograms.usable && working.pounds.usable && working.kilograms.inside() &&
         working.pounds.inside()) {
         Orvo::Weight::Sample weight;
         if (working.imperial())

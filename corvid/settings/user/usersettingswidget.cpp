@@ -230,6 +230,7 @@ void UserSettingsWidget::data(const Data* data) {
     // entry stays as shown.
     m_weightEntry = m_spWeight->value();
     m_weightOffset = weight.value - m_weightEntry;
+    m_weightHeld = weight.value;
 
     showUserGroup({m_lblHrMax, m_spHrMax, m_lblHeartRateUnit}, d.hrMax.usable);
     showUserGroup({m_lblHrSit, m_spHrSit, m_lblHeartRateSitUnit}, d.hrSit.usable);
@@ -277,9 +278,12 @@ void UserSettingsWidget::onViewUpdated() {
         d.birthday = m_dtDOB->date();
     // A weight typed is taken as typed: the hidden part of the shown value
     // belongs to that value alone, and added to another it moved a typed
-    // 80 kg to 79.57 kg, a pound less on the unit.
+    // 80 kg to 79.57 kg, a pound less on the unit. An entry as shown keeps
+    // the weight as given, to the last bit: the shown value plus the
+    // hidden part need not add up to it exactly, and the save tells an
+    // untouched weight by it.
     const double entry = m_spWeight->value();
-    const double weight = entry == m_weightEntry ? entry + m_weightOffset : entry;
+    const double weight = entry == m_weightEntry ? m_weightHeld : entry;
     if (d.imperial()) {
         if (d.inches.usable)
             d.inches.value = m_spHeightLarge->value() * 12 + m_spHeightSmall->value();

@@ -52,6 +52,8 @@ private:
     double m_weightOffset = 0.0;
     // The weight entry's value as last shown.
     double m_weightEntry = 0.0;
+    // The weight the entry was last given, in its unit.
+    double m_weightHeld = 0.0;
 
     QGroupBox* m_group = nullptr;
     QLabel* m_pageName = nullptr;

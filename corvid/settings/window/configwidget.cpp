@@ -25,6 +25,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace {
 
 const char* const kConfigWidgetMenuIcons[] = {
@@ -151,10 +153,14 @@ void ConfigWidget::setupUi() {
     m_pages->addWidget(m_devicePage);
     m_pages->addWidget(m_systemPage);
     m_pages->addWidget(m_trainingDataPage);
-    // These two pages fill their width and the page's right edge is the
-    // window's: they keep the gap from it that the menu keeps from the left.
+    // These pages fill their width (their tab frames and tables have no
+    // margins of their own) and the page's right edge is the window's: they
+    // keep the gap from it that the menu keeps from the left. The sports
+    // page keeps it on each of its levels, the list, the add page and the
+    // sport's tabs alike.
     const int edge = menuLayout->contentsMargins().left();
-    for (QWidget* page : {static_cast<QWidget*>(m_devicePage), static_cast<QWidget*>(m_trainingDataPage)})
+    for (QWidget* page : std::initializer_list<QWidget*>{m_sportsPage, m_equipmentPage, m_devicePage,
+                                                         m_trainingDataPage})
         page->setContentsMargins(0, 0, edge, 0);
     m_pages->setCurrentIndex(ConfigPageEquipment);
     contentLayout->addWidget(m_pages);

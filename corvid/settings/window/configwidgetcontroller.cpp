@@ -215,10 +215,14 @@ void ConfigWidgetController::backToSportList() { changeTabsController(ConfigTabS
 
 void ConfigWidgetController::backToEquipmentsList() { changeTabsController(ConfigTabEquipment, true); }
 
-int ConfigWidgetController::askSaveOnLeave() {
-    const QString text = tr("Do you want to save settings while leaving this tab?") + QLatin1Char('\n') +
-                         tr("Click %0 to save or %1 to discard changes.").arg(tr("Yes"), tr("No")) +
-                         QLatin1Char('\n') + tr("Click %0 to continue editing this tab.").arg(tr("Cancel"));
+int ConfigWidgetController::askSaveOnLeave(bool closing) {
+    const QString text =
+        (closing ? tr("Do you want to save settings before closing this window?")
+                 : tr("Do you want to save settings while leaving this tab?")) +
+        QLatin1Char('\n') + tr("Click %0 to save or %1 to discard changes.").arg(tr("Yes"), tr("No")) +
+        QLatin1Char('\n') +
+        (closing ? tr("Click %0 to keep this window open and continue editing.").arg(tr("Cancel"))
+                 : tr("Click %0 to continue editing this tab.").arg(tr("Cancel")));
     return m_leaveQuestion(m_view, tr("Save changes"), text);
 }
 
@@ -227,7 +231,7 @@ bool ConfigWidgetController::leaveCurrentPage(bool closing, ConfigTab tab) {
         return true;
     if (!m_current->validate())
         return false;
-    const int answer = askSaveOnLeave();
+    const int answer = askSaveOnLeave(closing);
     if (answer == QDialogButtonBox::Yes) {
         // Recorded before the save starts: a page that saves at once
         // reports its end inside the call. Only that save's end carries

@@ -149,7 +149,9 @@ private:
     void bindDevice(Orvo::Monitor::Abstract* monitor, const QString& identifier,
                     CorvidGlobals::LinkType::Type type);
     void makeCurrent(Controller* controller, ConfigPage page);
-    int askSaveOnLeave();
+    // The question before unsaved changes are left: for another page it
+    // speaks of leaving the page, for closing of the window.
+    int askSaveOnLeave(bool closing);
     // Asks before the page in view is left with unsaved changes, for
     // closing or for `tab`; true when it may be left now. Yes records where
     // the person goes and saves: the move follows the save's success.

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPropertyAnimation>
@@ -15,6 +16,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 TEST(TrainingComputerInfoStrip, FullLookSizeAndHiddenStart) {
     struct Case {
@@ -131,6 +135,60 @@ TEST(TrainingComputerInfoStrip, TheRowsNarrowStripShowsTheWholeIdentifier) {
         }
         strip.SLOT_tcConnected(QStringLiteral("Finch"), QString(), QLatin1String(c.identifier));
         EXPECT_EQ(model->text(), QStringLiteral("Finch"));
+    }
+    qApp->setStyleSheet(QString());
+}
+
+namespace {
+
+// The contrast ratio of two colours as the accessibility guidelines measure
+// it: 1 for the same colour, 21 for black on white.
+double stripContrast(QRgb a, QRgb b) {
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+// The identifier is drawn greyed (its label stays disabled) yet readable on
+// the strip's light background, connected and disconnected: its darkest
+// pixel against the strip's own colour beside it reaches the 4.5 : 1 that
+// small text needs.
+TEST(TrainingComputerInfoStrip, TheIdentifierIsReadableOnTheStrip) {
+    const QString styles = QString::fromLatin1(Tools::loadStyleSheet(QStringLiteral("corvid_styles")));
+    ASSERT_FALSE(styles.isEmpty());
+    qApp->setStyleSheet(styles);
+    for (bool connected : {true, false}) {
+        SCOPED_TRACE(connected ? "connected" : "disconnected");
+        QWidget parent;
+        parent.resize(400, 200);
+        TrainingComputerInfo strip(0, &parent, 158);
+        strip.move(10, 10);
+        strip.SLOT_tcConnected(QStringLiteral("Heron"), QString(), QStringLiteral("00A1C3"));
+        if (!connected)
+            strip.SLOT_tcDisconnected();
+        parent.show();
+        QCoreApplication::processEvents();
+        const QImage picture = parent.grab().toImage();
+        const QRect text = strip.identifierLabel()->geometry().translated(strip.pos());
+        QRgb darkest = qRgb(255, 255, 255);
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x)
+                if (qGray(picture.pixel(x, y)) < qGray(darkest))
+                    darkest = picture.pixel(x, y);
+        // The strip's colour just left of the identifier, between it and
+        // the model's text.
+        const QRgb background = picture.pixel(text.left() - 2, text.center().y());
+        EXPECT_GE(stripContrast(darkest, background), 4.5)
+            << std::hex << darkest << " on " << background;
     }
     qApp->setStyleSheet(QString());
 }
