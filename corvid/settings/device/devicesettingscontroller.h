@@ -37,7 +37,7 @@ public:
 
     bool isModified() const override;
     // Whether a commit runs.
-    bool isCommitting() const;
+    bool isCommitting() const override;
 
     GeneralSettingsModel* generalModel() const { return m_generalModel; }
     GeneralSettingsController* generalController() const { return m_generalController; }

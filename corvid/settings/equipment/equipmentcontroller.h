@@ -38,7 +38,7 @@ public:
     int mode() const { return m_mode; }
     // The open bike, -1 when none.
     int currentIndex() const { return m_currentIndex; }
-    bool isCommitting() const;
+    bool isCommitting() const override;
     DisplayController* displayController() const { return m_displayController; }
 
     // The page's longest name and its shortest.

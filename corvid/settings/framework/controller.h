@@ -32,6 +32,10 @@ public:
     virtual bool isModified() const { return false; }
     const QPixmap& icon() const { return m_icon; }
     const QString& title() const { return m_title; }
+    // A commit of the page runs: from the moment startCommit() started it
+    // (before its thread reports any progress) until finishCommit() has
+    // taken its end.
+    virtual bool isCommitting() const { return false; }
 
 protected slots:
     virtual void onModelDataChanged(const Data* data, bool isModified) = 0;

@@ -28,7 +28,7 @@ public:
     SportAddWidget* view() const { return m_view; }
     bool isModified() const override;
     // A commit thread is running.
-    bool isCommitting() const;
+    bool isCommitting() const override;
 
     // Applies the presets of a sport type to a profile; other type values
     // only store the type.

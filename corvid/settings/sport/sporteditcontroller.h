@@ -40,7 +40,7 @@ public:
     bool isHideSportSelectionEnabled() const { return m_hideSportSelectionEnabled; }
     bool isModified() const override;
     // A commit thread is running.
-    bool isCommitting() const;
+    bool isCommitting() const override;
 
     // The speed form of a training-view item for its pace form and back;
     // every other item unchanged.

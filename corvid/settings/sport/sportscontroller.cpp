@@ -71,7 +71,10 @@ void SportsController::setView(SportsWidget* view) {
 }
 
 bool SportsController::isCommitting() const {
-    return isCommitRunning(m_commitLock, m_commitThread);
+    // The add and edit pages commit through controllers of their own.
+    return isCommitRunning(m_commitLock, m_commitThread) ||
+           (m_addController && m_addController->isCommitting()) ||
+           (m_editController && m_editController->isCommitting());
 }
 
 void SportsController::monitor(Orvo::Monitor::Abstract* monitor) {

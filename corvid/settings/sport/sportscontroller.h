@@ -46,7 +46,7 @@ public:
     int currentPage() const { return m_currentPage; }
     int currentSportIndex() const { return m_currentSportIndex; }
     bool isModified() const override;
-    bool isCommitting() const;
+    bool isCommitting() const override;
 
     SportModel* addSportModel() const { return m_addSportModel; }
     SportModel* editSportModel() const { return m_editSportModel; }

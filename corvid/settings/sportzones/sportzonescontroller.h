@@ -27,7 +27,7 @@ public:
     // The view is not owned; null only disconnects the old one.
     void setView(SportZonesWidget* view);
     bool isModified() const override;
-    bool isCommitting() const;
+    bool isCommitting() const override;
 
     // The view value of a stored value.
     static SportZonesWidgetData toWidgetData(const SportZonesData& stored);

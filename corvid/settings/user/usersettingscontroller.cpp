@@ -131,6 +131,10 @@ QString UserSettingsController::clampedText() const {
     return tr("A value was changed to fit the training computer's range.");
 }
 
+bool UserSettingsController::isCommitting() const {
+    return isCommitRunning(m_commitLock, m_commitThread);
+}
+
 void UserSettingsController::buttonClickedSaveSlot() {
     // One save at a time, and one the window can wait for when it closes:
     // a thread left running would be destroyed with this controller.

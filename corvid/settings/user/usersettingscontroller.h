@@ -30,6 +30,8 @@ public:
     // computed form is kept inside its own bounds the same way.
     static bool normalize(UserSettingsData& data, double weightStep);
 
+    bool isCommitting() const override;
+
 public slots:
     void view(UserSettingsWidget* widget);
     void buttonClickedSaveSlot() override;
@@ -57,7 +59,7 @@ private:
     // save tells it again rather than a plain "saved".
     bool m_clamped = false;
     // The save under way, or none; its end reads it in the GUI thread.
-    QMutex m_commitLock;
+    mutable QMutex m_commitLock;
     MonitorDataCommitThread* m_commitThread = nullptr;
 
     QString clampedText() const;

@@ -256,8 +256,9 @@ bool ConfigWidgetController::mayClose() {
     // While a load or an operation of the page runs, its models are being
     // read or written: no question, whose No would revert them meanwhile.
     // A save for closing closes once it succeeded; anything else is stopped
-    // or waited for by closeApplication().
-    if (m_pageBusy)
+    // or waited for by closeApplication(). A commit counts from its start,
+    // before its first progress has reached this thread.
+    if (m_pageBusy || (m_current && m_current->isCommitting()))
         return !m_closePending;
     if (isLoading())
         return true;
