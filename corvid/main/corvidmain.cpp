@@ -211,6 +211,7 @@ void CorvidMain::createTrayIcon() {
     connect(m_trayIcon, &CorvidTrayIcon::SIGNAL_iconDoubleclicked, this, &CorvidMain::SLOT_showWelcomeDialog);
     connect(m_trayIcon, &CorvidTrayIcon::SIGNAL_showParent, this, &CorvidMain::SLOT_showNhide);
     connect(m_trayIcon, &CorvidTrayIcon::SIGNAL_showSysLog, this, &CorvidMain::SLOT_showCorvidLog);
+    connect(m_trayIcon, &CorvidTrayIcon::SIGNAL_exit, this, &CorvidMain::SLOT_exitCorvid);
 }
 
 void CorvidMain::listenerCreated(ListenerExtension* listener) {
@@ -351,6 +352,19 @@ void CorvidMain::closeEvent(QCloseEvent* event) {
 void CorvidMain::SLOT_quitCorvid() {
     close();
     qApp->quit();
+}
+
+void CorvidMain::SLOT_exitCorvid() {
+    if (!m_wristUnitSettingsFrame) {
+        qApp->quit();
+        return;
+    }
+    // Its closing ends in SLOT_wristUnitSettingsClosed(), which quits; a
+    // window with nothing to wait for closes inside the call.
+    WristUnitSettingsFrame* frame = m_wristUnitSettingsFrame;
+    m_exitAfterSettings = true;
+    const bool closing = frame->requestClose();
+    m_exitAfterSettings = closing && m_wristUnitSettingsFrame == frame;
 }
 
 void CorvidMain::replaceDialog(CorvidDialog* dialog) {
@@ -539,6 +553,8 @@ void CorvidMain::SLOT_showWristUnitSettings(HRMLocal* device) {
                 &WristUnitSettingsFrame::SLOT_reEstablishingConnectionFailed);
         connect(m_listener, &L::SIGNAL_deviceAboutToBeDisconnected, frame, &WristUnitSettingsFrame::SLOT_disconnected);
         connect(m_listener, &L::SIGNAL_deviceAboutToBeOffline, frame, &WristUnitSettingsFrame::SLOT_offline);
+        connect(frame, &WristUnitSettingsFrame::SIGNAL_closeAbandoned, this,
+                [this] { m_exitAfterSettings = false; });
         m_wristUnitSettingsWindow->setContent(frame);
         if (AppSettings::serviceMode() == 1)
             decorateDialog(m_wristUnitSettingsWindow);
@@ -1034,6 +1050,15 @@ void CorvidMain::deleteWristUnitSettingsWindow() {
 }
 
 void CorvidMain::SLOT_wristUnitSettingsClosed() {
+    if (m_exitAfterSettings) {
+        // Nothing follows the window on the way out: no question of a sync.
+        m_exitAfterSettings = false;
+        if (m_wristUnitSettingsFrame)
+            m_wristUnitSettingsFrame->SLOT_synchronized();
+        deleteWristUnitSettingsWindow();
+        qApp->quit();
+        return;
+    }
     if (m_wizard)
         m_wizard->SLOT_setSelectedAction(Corvid::CVSelectedAction::SELECTED_NOTHING);
     WristUnitSettingsFrame* frame = m_wristUnitSettingsFrame;

@@ -136,6 +136,11 @@ public slots:
     void SLOT_deletePopupMessage();
     void SLOT_resetCorvidWizard();
     void SLOT_quitCorvid();
+    // The tray's Exit: ends the program, after an open training-computer
+    // settings window has closed as its own Close closes it (unsaved
+    // changes asked about; a save, load or export under way ended first).
+    // Cancel there, or a failed save, keeps the window and the program.
+    void SLOT_exitCorvid();
 
     void SLOT_addAndRunNewCorvidProcess(HRMLocal* device);
     void SLOT_deviceAppeared(const Orvo::Monitor::Description* description);
@@ -197,6 +202,9 @@ private:
     bool m_reconnectFailed = false;
     // The current dialog is the question after an edited unit's window.
     bool m_dialogEndsReconnect = false;
+    // The tray's Exit waits for the training-computer settings window to
+    // close.
+    bool m_exitAfterSettings = false;
     mutable QMutex m_pendingPairingsMutex;
     QStringList m_pendingPairings;
 };

@@ -61,7 +61,7 @@ CorvidTrayIcon::CorvidTrayIcon(QObject* parent)
     connect(m_help, &QAction::triggered, this, &CorvidTrayIcon::SLOT_showHelp);
     connect(m_webService, &QAction::triggered, this, &CorvidTrayIcon::SLOT_showCMRK);
     connect(m_about, &QAction::triggered, this, &CorvidTrayIcon::SIGNAL_about);
-    connect(m_exit, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(m_exit, &QAction::triggered, this, &CorvidTrayIcon::SIGNAL_exit);
 
     m_menu->addAction(m_synchronize);
     if (m_serviceMode != 1) {

@@ -1,8 +1,9 @@
 // The program's tray icon: its picture and tool tip tell the state (idle,
 // training computer found, synchronising with a loading animation, problems,
 // new information) and its menu asks the application core for the work.
-// Only the help and web-service entries open a browser and the exit entry
-// quits; everything else is a signal. Nothing here depends on a tray host
+// Only the help and web-service entries open a browser; everything else,
+// the exit entry too, is a signal: the application core ends the program
+// once its windows let it (unsaved settings are asked about first). Nothing here depends on a tray host
 // running: without one the icon simply does not show.
 #pragma once
 
@@ -51,6 +52,8 @@ signals:
     void SIGNAL_showSysLog();
     void SIGNAL_about();
     void SIGNAL_showParent(bool show);
+    // The person asked to end the program.
+    void SIGNAL_exit();
 
 public slots:
     void SLOT_iconActivated(QSystemTrayIcon::ActivationReason reason);

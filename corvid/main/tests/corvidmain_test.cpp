@@ -31,6 +31,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -228,6 +229,22 @@ TEST_F(CorvidMainTest, TheLastTransferUnitGoingLeavesAnOpenUnitSettingsWindowAlo
     EXPECT_EQ(main->wizard()->linkType(), 2);
     unplug(2);
     EXPECT_EQ(main->wizard()->linkType(), 2);
+}
+
+// The tray's Exit never quits past a settings window: without one the
+// program ends at once; with one, the window closes as its own Close does
+// (here it has nothing to ask about) and the program ends with it.
+TEST_F(CorvidMainTest, TheTraysExitEndsTheProgramAfterTheSettingsWindow) {
+    startService();
+    startMain(1, true);
+    EXPECT_TRUE(mainTestQuits([&] { main->trayIcon()->exitAction()->trigger(); }));
+    plug(1, "Ferrule");
+    main->SLOT_showWristUnitSettings(nullptr);
+    ASSERT_NE(main->wristUnitSettingsFrame(), nullptr);
+    QSignalSpy closed(main->wristUnitSettingsWindow(), &CorvidDialog::SIGNAL_closed);
+    EXPECT_TRUE(mainTestQuits([&] { main->trayIcon()->exitAction()->trigger(); }));
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(main->wristUnitSettingsWindow(), nullptr);
 }
 
 TEST_F(CorvidMainTest, NotificationsOnlyWhileHiddenAndWanted) {

@@ -123,6 +123,8 @@ void DeviceSettingsController::buttonClickedSaveSlot() {
         return;
     if (validate())
         commitAsync();
+    else
+        emit saveEnded(false);
 }
 
 void DeviceSettingsController::commitAsync() {

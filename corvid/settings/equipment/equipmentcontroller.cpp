@@ -287,6 +287,8 @@ void EquipmentController::buttonClickedSaveSlot() {
         commit();
     else if (m_mode == 1 && validate())
         commit();
+    else
+        emit saveEnded(false);
 }
 
 void EquipmentController::commit() {

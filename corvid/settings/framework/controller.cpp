@@ -88,6 +88,7 @@ void Controller::showCommitResult(bool failed, const QString& failedMessage,
                                   const QString& savedMessage) {
     emit setupProgressMessage(failed ? failedMessage : savedMessage);
     emit setupProgressValue(failed ? -3.0 : -2.0);
+    emit saveEnded(!failed);
 }
 
 bool Controller::isCommitRunning(QMutex& lock, MonitorDataCommitThread* const& slot) {
@@ -164,7 +165,7 @@ void PageController::onViewDataChanged(const Data* data) {
 }
 
 void PageController::buttonClickedSaveSlot() {
-    m_model->save();
+    emit saveEnded(m_model->save() == 0);
 }
 
 void PageController::buttonClickedCancelSlot() {

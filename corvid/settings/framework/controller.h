@@ -55,6 +55,11 @@ signals:
     void buttonClickedSave();
     void buttonClickedCancel();
     void readyForClosing();
+    // A save of the page has ended: written, or failed with the page's
+    // message shown. Only saves report it, never an export or a load, so
+    // that what waits for a save (a page change, closing) follows its own
+    // save and no other operation.
+    void saveEnded(bool saved);
 
 protected:
     void setIcon(const QPixmap& icon) { m_icon = icon; }
@@ -79,7 +84,8 @@ protected:
     // The running commit's results; nothing when none runs.
     static std::optional<QList<bool>> commitResults(QMutex& lock,
                                                     MonitorDataCommitThread* const& slot);
-    // The end mark of a commit in the progress line.
+    // The end mark of a commit in the progress line, and the end of the
+    // save it was.
     void showCommitResult(bool failed, const QString& failedMessage, const QString& savedMessage);
     static bool isCommitRunning(QMutex& lock, MonitorDataCommitThread* const& slot);
     // Asks a running commit to stop; true when none runs.

@@ -103,8 +103,9 @@ void DisplaySettingsController::onViewSettingsChanged(DisplaySettingsAction acti
 }
 
 void DisplaySettingsController::buttonClickedSaveSlot() {
-    m_model->save();
+    const bool saved = m_model->save() == 0;
     emit changed(true);
+    emit saveEnded(saved);
 }
 
 void DisplaySettingsController::buttonClickedCancelSlot() {

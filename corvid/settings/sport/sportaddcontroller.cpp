@@ -201,6 +201,7 @@ bool SportAddController::validate() {
 void SportAddController::buttonClickedSave() {
     if (!validate()) {
         updateDataFromModel(m_model);
+        emit saveEnded(false);
         return;
     }
     startCommit(m_commitLock, m_commitThread, {m_model}, {tr("Saving sports data...")}, m_view,

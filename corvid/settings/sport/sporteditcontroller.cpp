@@ -773,6 +773,7 @@ bool SportEditController::validate() {
 void SportEditController::buttonClickedSave() {
     if (!validate()) {
         updateDataFromModel(m_sportModel);
+        emit saveEnded(false);
         return;
     }
     startCommit(m_commitLock, m_commitThread, {m_equipmentModel, m_sportModel},

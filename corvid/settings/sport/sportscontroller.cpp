@@ -164,6 +164,7 @@ void SportsController::connectSubPage(Controller* sub) {
         QMetaObject::invokeMethod(sub, "buttonClickedCancelSlot", Qt::DirectConnection);
     });
     connect(sub, &Controller::readyForClosing, this, &Controller::readyForClosing);
+    connect(sub, &Controller::saveEnded, this, &Controller::saveEnded);
 }
 
 void SportsController::showPage(int page) {

@@ -49,7 +49,7 @@ void SystemSettingsController::onModelDataChanged(const Data* data, bool isModif
 }
 
 void SystemSettingsController::buttonClickedSaveSlot() {
-    m_model->save();
+    emit saveEnded(m_model->save() == 0);
 }
 
 void SystemSettingsController::buttonClickedCancelSlot() {

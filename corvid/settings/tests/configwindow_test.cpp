@@ -3,9 +3,12 @@
 // and kit units that report themselves as "Plover" and "Ibis"; the widget's
 // own display rules; the loading texts, a failing exchange, rebinding, the
 // tab question, saves without a device, closing while a load runs, and
-// closing the window as the program hosts it with unsaved changes.
+// closing the window as the program hosts it with unsaved changes (by its
+// Close or the program's Exit), ticking and exporting exercises, and
+// answers that wait for their page's save.
 #include "corvid/sync/tests/synckit.h"
 
+#include "corvid/ground/appsettings.h"
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/device/devicesettingscontroller.h"
 #include "corvid/settings/device/devicesettingswidget.h"
@@ -32,9 +35,11 @@
 #include "corvid/settings/sport/trainingviewwidget.h"
 #include "corvid/settings/training/trainingdatawidget.h"
 #include "corvid/settings/widgets/custompushbutton.h"
+#include "corvid/settings/widgets/textwrapcheckbox.h"
 #include "corvid/settings/tests/settingstestkit.h"
 #include "corvid/settings/tests/testpage.h"
 #include "corvid/settings/user/usersettingscontroller.h"
+#include "corvid/settings/user/usersettingsdata.h"
 #include "corvid/settings/user/usersettingsmodel.h"
 #include "corvid/settings/window/configwidget.h"
 #include "corvid/settings/window/configwidgetcontroller.h"
@@ -62,6 +67,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
@@ -81,6 +87,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -925,7 +932,8 @@ TEST_F(ConfigWindow, RebindingTheSameUnitAfterAGoodLoadDoesNotReload) {
 }
 
 TEST_F(ConfigWindow, LeavingAModifiedPageAsksAndFollowsEachAnswer) {
-    HRMLocal* finch = mountFinch();
+    auto device = std::make_shared<orvodsim::FinchDevice>();
+    HRMLocal* finch = mountFinch(device);
     ASSERT_NE(finch, nullptr);
     bindAndLoad(finch, "F1");
     ASSERT_EQ(controller.currentController(), static_cast<Controller*>(controller.userSettingsController()));
@@ -960,7 +968,7 @@ TEST_F(ConfigWindow, LeavingAModifiedPageAsksAndFollowsEachAnswer) {
     EXPECT_EQ(widget.contentPageWidget()->currentIndex(), ConfigPageTrainingData);
     EXPECT_EQ(widget.navigationPanel()->currentRow(), ConfigTabTrainingData);
 
-    // Yes saves; the move waits for the save's -2.0.
+    // Yes saves; the move waits for the end of the save.
     controller.changeTabsController(ConfigTabUserSettings);
     modify();
     answer = QDialogButtonBox::Yes;
@@ -971,29 +979,24 @@ TEST_F(ConfigWindow, LeavingAModifiedPageAsksAndFollowsEachAnswer) {
     EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.deviceSettingsController()));
     EXPECT_FALSE(controller.userSettingsController()->isModified());
 
-    // A failed save (-3.0) keeps the user on the page; the recorded change
-    // happens at the next -2.0.
+    // A failed save keeps the user on the page with its message and
+    // forgets the move: the page's own Save later moves nothing.
     controller.changeTabsController(ConfigTabUserSettings);
     modify();
     controller.setLeaveQuestion([](QWidget*, const QString&, const QString&) { return int(QDialogButtonBox::Yes); });
-    controller.userSettingsController()->disconnect(&controller, SLOT(setupProgressValueSlot(double)));
-    // The page's next success reaches the window as a failure.
-    bool failedOnce = false;
-    QObject::connect(controller.userSettingsController(), &Controller::setupProgressValue, &controller,
-                     [this, &failedOnce](double v) {
-                         const bool fail = !failedOnce && v == -2.0;
-                         if (fail)
-                             failedOnce = true;
-                         QMetaObject::invokeMethod(&controller, "setupProgressValueSlot",
-                                                   Q_ARG(double, fail ? -3.0 : v));
-                     });
+    device->failRequest(1);
     controller.changeTabsController(ConfigTabEquipment);
-    ASSERT_TRUE(configWindowWaitFor([&failedOnce] { return failedOnce; }));
-    EXPECT_TRUE(controller.isTabChangePending());
-    EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.userSettingsController()));
-    QMetaObject::invokeMethod(&controller, "setupProgressValueSlot", Q_ARG(double, -2.0));
+    ASSERT_TRUE(configWindowWaitFor([this] { return widget.stateMessage()->text() == "Failed to save settings"; }));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(controller.isTabChangePending());
-    EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.equipmentController()));
+    EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.userSettingsController()));
+    EXPECT_TRUE(controller.userSettingsController()->isModified());
+    widget.saveButton()->click();
+    ASSERT_TRUE(configWindowWaitFor([this] { return widget.stateMessage()->text() == "Settings saved"; }));
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(controller.currentController(), static_cast<Controller*>(controller.userSettingsController()));
+    EXPECT_FALSE(controller.userSettingsController()->isModified());
 }
 
 TEST_F(ConfigWindow, SavingWithoutADevice) {
@@ -1232,6 +1235,29 @@ protected:
         const auto* data = qobject_cast<const DisplayData*>(frame->controller()->displayModel()->data());
         return data->bikes.at(0).views.size();
     }
+    // Clicks a navigation entry, as a person does.
+    void clickEntry(ConfigTab tab) {
+        QListWidget* list = frame->configWidget()->navigationPanel();
+        const QRect row = list->visualItemRect(list->item(tab));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    }
+    Controller* current() const { return frame->controller()->currentController(); }
+    // The Finch's rider's maximum heart rate, as the unit holds it.
+    static int unitHrMax(HRMLocal* finch) {
+        UserSettingsModel fresh;
+        fresh.setMonitor(finch->monitor());
+        if (fresh.load() != 0)
+            return -1;
+        return qobject_cast<const UserSettingsData*>(fresh.data())->hrMax.value;
+    }
+    // Another maximum heart rate on the user settings page; the new value.
+    int changeHrMax() {
+        UserSettingsModel* model = frame->controller()->userSettingsModel();
+        auto data = *qobject_cast<const UserSettingsData*>(model->data());
+        data.hrMax.value += data.hrMax.value > data.hrMax.lower ? -1 : 1;
+        model->setData(&data);
+        return data.hrMax.value;
+    }
 
     std::unique_ptr<CorvidDialog> dialog;
     WristUnitSettingsFrame* frame = nullptr;
@@ -1459,4 +1485,217 @@ TEST_F(ConfigWindowClosing, YesAfterTheUnitWentWaitsForItOrIsAnsweredAgain) {
         EXPECT_EQ(unitViews(finch), before);
         dialog.reset();
     }
+}
+
+// Ticked rows and an export are no settings: Save and Cancel stay off, and
+// neither the page list nor Close asks anything; the export moves nothing.
+TEST_F(ConfigWindowClosing, TickingAndExportingLeaveNothingToSaveOrToAsk) {
+    ASSERT_NO_FATAL_FAILURE(open(mountHeron()));
+    ConfigWidgetController* windowController = frame->controller();
+    ConfigWidget* window = frame->configWidget();
+    Controller* training = windowController->trainingDataController();
+    QTemporaryDir target;
+    ASSERT_TRUE(target.isValid());
+    windowController->trainingDataController()->setFolderChooser(
+        [&target](QWidget*, const QString&, const QString&) { return target.path(); });
+    // Would answer any question; none may come.
+    ConfigWindowAnswers answers({QDialogButtonBox::Yes, QDialogButtonBox::Yes, QDialogButtonBox::Yes});
+
+    clickEntry(ConfigTabTrainingData);
+    ASSERT_EQ(current(), training);
+    TrainingDataWidget* page = window->trainingDataPage();
+    ASSERT_GT(page->table()->rowCount(), 0);
+    QTest::mouseClick(page->toggleButton(), Qt::LeftButton);
+    ASSERT_EQ(page->toggleButton()->text(), "Clear all");
+    EXPECT_FALSE(training->isModified());
+    EXPECT_FALSE(window->saveButton()->isEnabled());
+    EXPECT_FALSE(window->cancelButton()->isEnabled());
+
+    // Away by the page list and back: no question, the marks still there.
+    clickEntry(ConfigTabUserSettings);
+    EXPECT_EQ(current(), static_cast<Controller*>(windowController->userSettingsController()));
+    clickEntry(ConfigTabTrainingData);
+    ASSERT_EQ(current(), training);
+    EXPECT_EQ(page->toggleButton()->text(), "Clear all");
+
+    ASSERT_TRUE(page->exportButton()->isEnabled());
+    QTest::mouseClick(page->exportButton(), Qt::LeftButton);
+    ASSERT_TRUE(configWindowWaitFor([&] {
+        return window->stateMessage()->text() == "Training data exported" &&
+               !windowController->trainingDataController()->runningExport();
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QDir(target.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(current(), training);
+    EXPECT_FALSE(window->saveButton()->isEnabled());
+
+    close(Closer::CloseButton);
+    EXPECT_TRUE(closesAfter(true));
+    EXPECT_TRUE(answers.titles.isEmpty()) << answers.titles.join('|').toStdString();
+}
+
+// Yes on leaving a changed page, by Close or by the page list: the window
+// closes, or the page changes, once that page's save has ended, on the
+// page that saves at once (Training Data's erase-old option) as on the one
+// that saves in a thread (User Settings).
+TEST_F(ConfigWindowClosing, YesMovesOnOnceThatPagesSaveHasEnded) {
+    const auto eraseOld = [] { return AppSettings::get(QStringLiteral("trainingData"), QStringLiteral("eraseOldTraining")); };
+    struct Case {
+        const char* what;
+        ConfigTab page;
+        bool byClose;
+        ConfigTab to;
+    };
+    const Case cases[] = {
+        {"Training Data, Close", ConfigTabTrainingData, true, ConfigTabTrainingData},
+        {"Training Data, page list", ConfigTabTrainingData, false, ConfigTabUserSettings},
+        {"User Settings, Close", ConfigTabUserSettings, true, ConfigTabUserSettings},
+        {"User Settings, page list", ConfigTabUserSettings, false, ConfigTabTrainingData},
+    };
+    std::uint8_t session = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppSettings::removeKey(QStringLiteral("trainingData"), QStringLiteral("eraseOldTraining"));
+        HRMLocal* finch = mountFinch(std::make_shared<orvodsim::FinchDevice>(), session++);
+        ASSERT_NO_FATAL_FAILURE(open(finch));
+        clickEntry(c.page);
+        Controller* page = current();
+        ASSERT_EQ(page, frame->controller()->tabController(c.page));
+        int hrMax = -1;
+        if (c.page == ConfigTabTrainingData)
+            frame->configWidget()->trainingDataPage()->eraseOldCheckBox()->click();
+        else
+            hrMax = changeHrMax();
+        ASSERT_TRUE(page->isModified());
+
+        ConfigWindowAnswers answers({QDialogButtonBox::Yes});
+        if (c.byClose)
+            close(Closer::CloseButton);
+        else
+            clickEntry(c.to);
+        ASSERT_TRUE(configWindowWaitFor([&answers] { return answers.titles.size() == 1; }));
+        EXPECT_EQ(closesAfter(c.byClose), c.byClose);
+        if (!c.byClose) {
+            ASSERT_TRUE(configWindowWaitFor([&] { return current() != page; }));
+            EXPECT_EQ(current(), frame->controller()->tabController(c.to));
+            EXPECT_FALSE(frame->controller()->isTabChangePending());
+        }
+        EXPECT_FALSE(page->isModified());
+        if (c.page == ConfigTabTrainingData) {
+            EXPECT_EQ(eraseOld(), "true");
+        } else {
+            EXPECT_EQ(unitHrMax(finch), hrMax);
+        }
+        dialog.reset();
+    }
+    AppSettings::removeKey(QStringLiteral("trainingData"), QStringLiteral("eraseOldTraining"));
+}
+
+// A Yes whose save failed is over: the window stays with the message, and
+// the page's own successful Save afterwards neither closes the window nor
+// carries out an earlier page change.
+TEST_F(ConfigWindowClosing, AFailedSavesAnswerDoesNotOutliveIt) {
+    auto device = std::make_shared<orvodsim::FinchDevice>();
+    HRMLocal* finch = mountFinch(device, 70);
+    ASSERT_NO_FATAL_FAILURE(open(finch));
+    ConfigWidget* window = frame->configWidget();
+    Controller* user = frame->controller()->userSettingsController();
+    clickEntry(ConfigTabUserSettings);
+    ASSERT_EQ(current(), user);
+    for (bool byClose : {true, false}) {
+        SCOPED_TRACE(byClose ? "Close" : "page list");
+        const int before = unitHrMax(finch);
+        changeHrMax();
+        device->failRequest(1);
+        {
+            ConfigWindowAnswers answers({QDialogButtonBox::Yes});
+            if (byClose)
+                close(Closer::CloseButton);
+            else
+                clickEntry(ConfigTabEquipment);
+            ASSERT_TRUE(configWindowWaitFor([window] { return window->stateMessage()->text() == "Failed to save settings"; }));
+            EXPECT_EQ(answers.titles.size(), 1);
+        }
+        EXPECT_FALSE(closesAfter(false));
+        EXPECT_FALSE(frame->controller()->isClosePending());
+        EXPECT_FALSE(frame->controller()->isTabChangePending());
+        EXPECT_EQ(current(), user);
+        EXPECT_EQ(unitHrMax(finch), before);
+
+        window->saveButton()->click();
+        ASSERT_TRUE(configWindowWaitFor([window] { return window->stateMessage()->text() == "Settings saved"; }));
+        EXPECT_FALSE(closesAfter(false));
+        EXPECT_EQ(current(), user);
+        EXPECT_FALSE(user->isModified());
+    }
+}
+
+// The program's Exit closes the window as its Close does, and tells
+// whether it closes: Cancel keeps it and its changes, No closes without
+// writing, Yes closes once written; a Yes whose save fails keeps it and
+// says that the close will not come.
+TEST_F(ConfigWindowClosing, AnExitRequestIsAnsweredAsCloseIs) {
+    struct Case {
+        const char* what;
+        QDialogButtonBox::StandardButton answer;
+        bool fails;
+        bool closes;
+        bool written;
+    };
+    const Case cases[] = {
+        {"Cancel", QDialogButtonBox::Cancel, false, false, false},
+        {"No", QDialogButtonBox::No, false, true, false},
+        {"Yes", QDialogButtonBox::Yes, false, true, true},
+        {"Yes, the save fails", QDialogButtonBox::Yes, true, false, false},
+    };
+    std::uint8_t session = 80;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto device = std::make_shared<orvodsim::FinchDevice>();
+        HRMLocal* finch = mountFinch(device, session++);
+        ASSERT_NO_FATAL_FAILURE(open(finch));
+        clickEntry(ConfigTabUserSettings);
+        const int before = unitHrMax(finch);
+        const int changed = changeHrMax();
+        if (c.fails)
+            device->failRequest(1);
+        QSignalSpy abandoned(frame, &WristUnitSettingsFrame::SIGNAL_closeAbandoned);
+        ConfigWindowAnswers answers({c.answer});
+        const bool closing = frame->requestClose();
+        EXPECT_EQ(answers.titles, QStringList{"Save changes"});
+        EXPECT_EQ(closing, c.answer != QDialogButtonBox::Cancel);
+        if (c.fails) {
+            ASSERT_TRUE(configWindowWaitFor([&abandoned] { return abandoned.count() == 1; }));
+        }
+        EXPECT_EQ(closesAfter(c.closes), c.closes);
+        EXPECT_EQ(abandoned.count(), c.fails ? 1 : 0);
+        EXPECT_EQ(unitHrMax(finch), c.written ? changed : before);
+        if (!c.closes) {
+            EXPECT_TRUE(frame->controller()->userSettingsController()->isModified());
+        }
+        dialog.reset();
+    }
+}
+
+// Exit while the page's Save writes: no question; the window waits for the
+// write to end, then closes, and the unit holds what was written.
+TEST_F(ConfigWindowClosing, AnExitDuringAWriteWaitsForIt) {
+    auto gate = std::make_shared<ConfigWindowGate>(std::make_shared<orvodsim::FinchDevice>());
+    HRMLocal* finch =
+        service.mountShared(gate, 1, 6, 90, {0x0f, 90}, orvodsim::FinchDevice().attachment(kConfigWindowFinchRelease));
+    ASSERT_NO_FATAL_FAILURE(open(finch));
+    clickEntry(ConfigTabUserSettings);
+    const int changed = changeHrMax();
+    gate->setOpen(false);
+    frame->configWidget()->saveButton()->click();
+    ASSERT_TRUE(configWindowWaitFor([&gate] { return gate->holding(); }));
+    QCoreApplication::processEvents();
+    ConfigWindowAnswers answers({QDialogButtonBox::No});
+    EXPECT_TRUE(frame->requestClose());
+    EXPECT_FALSE(closesAfter(false));
+    EXPECT_FALSE(dialog->isEnabled());
+    gate->setOpen(true);
+    EXPECT_TRUE(closesAfter(true));
+    EXPECT_TRUE(answers.titles.isEmpty());
+    EXPECT_EQ(unitHrMax(finch), changed);
 }

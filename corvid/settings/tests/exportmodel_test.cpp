@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -261,19 +262,24 @@ TEST_F(ExportModel, PartsAndExercisesOfADayShareOneNumberingByStart) {
     EXPECT_EQ(hrm("12031404.hrm").sections.value("Note"), QStringList{"row"});
 }
 
-TEST_F(ExportModel, CheckMarksLiveInTheWorkingCopy) {
+TEST_F(ExportModel, CheckMarksLiveInTheWorkingCopyAndAreNoChange) {
     add(exportModelAt(5, 8), 2);
     add(exportModelAt(5, 9), 2);
     ASSERT_EQ(model.load(), 0);
-    TrainingExercisesData checked(*qobject_cast<const TrainingExercisesData*>(model.data()));
-    checked.exercises[1].checked = true;
-    model.setData(&checked);
-    EXPECT_TRUE(model.isModified());
-    // The same list read again keeps the mark; another list drops it.
+    QSignalSpy changes(&model, &Model::dataChanged);
+    model.setSelection({false, true});
+    EXPECT_TRUE(qobject_cast<const TrainingExercisesData*>(model.data())->exercises[1].checked);
+    EXPECT_FALSE(model.isModified());
+    EXPECT_EQ(changes.count(), 0);
+    // Data that differs only in its marks is no change either.
+    TrainingExercisesData unmarked(*qobject_cast<const TrainingExercisesData*>(model.data()));
+    unmarked.exercises[1].checked = false;
+    model.setData(&unmarked);
+    EXPECT_FALSE(model.isModified());
+    // The same list read again keeps the mark, and nothing to save; another
+    // list drops it.
     ASSERT_EQ(model.load(), 0);
     EXPECT_TRUE(qobject_cast<const TrainingExercisesData*>(model.data())->exercises[1].checked);
-    EXPECT_TRUE(model.isModified());
-    EXPECT_EQ(model.save(), 0);
     EXPECT_FALSE(model.isModified());
     add(exportModelAt(5, 10), 2);
     ASSERT_EQ(model.load(), 0);

@@ -227,12 +227,14 @@ TEST_F(TrainingDataPage, ShowsTheNewestFirstListOldestFirstAndReportsFlagsInList
     // A click beside a row's check box checks it; the flags follow the
     // list (Running is the list's second exercise).
     QSignalSpy selections(widget.get(), &TrainingDataWidget::trainingExercisesSelectionChanged);
+    const bool modified = controller->isModified();
     clickCell(0, 1);
     ASSERT_EQ(selections.size(), 1);
     EXPECT_EQ(selections[0].value(0).value<QList<bool>>(), (QList<bool>{false, true, false, false}));
     const auto* marked = qobject_cast<const TrainingExercisesData*>(list.data());
     EXPECT_TRUE(marked->exercises[1].checked);
-    EXPECT_TRUE(controller->isModified());
+    // The marks choose the export: no change to save or to ask about.
+    EXPECT_EQ(controller->isModified(), modified);
     EXPECT_EQ(checks(), (QList<bool>{true, false, false, false}));
 
     // The check box itself, in the Rowing row (the list's fourth).
@@ -323,9 +325,13 @@ TEST_F(TrainingDataPage, SavingAndCancellingCoverBothModels) {
     EXPECT_EQ(enabled.back(), Controller::Buttons(Controller::None));
 
     widget->eraseOldCheckBox()->click();
+    QSignalSpy ended(controller.get(), &Controller::saveEnded);
     QMetaObject::invokeMethod(controller.get(), "buttonClickedSaveSlot");
     EXPECT_FALSE(controller->isModified());
     EXPECT_TRUE(AppSettings::eraseOldTraining());
+    // Written at once, and said so: the settings window waits for this.
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_TRUE(ended[0].value(0).toBool());
     EXPECT_EQ(controller->title(), "Trainings");
 }
 

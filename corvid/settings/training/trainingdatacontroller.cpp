@@ -98,7 +98,8 @@ void TrainingDataController::onModelDataChanged(const Data* data, bool) {
 
 void TrainingDataController::buttonClickedSaveSlot() {
     m_exercises->save();
-    m_settings->save();
+    // The erase-old option is written at once: the save has ended here.
+    emit saveEnded(m_settings->save() == 0);
 }
 
 void TrainingDataController::buttonClickedCancelSlot() {
@@ -111,14 +112,13 @@ void TrainingDataController::onTrainingSettingsChanged(TrainingSettingsData data
 }
 
 void TrainingDataController::onTrainingExercisesSelectionChanged(QList<bool> selection) {
-    const auto* current = qobject_cast<const TrainingExercisesData*>(m_exercises->data());
-    if (!current)
+    // The marks choose the next export, they are no setting: they light
+    // neither Save nor Cancel and leave nothing to ask about on leaving.
+    m_exercises->setSelection(selection);
+    const auto* marked = qobject_cast<const TrainingExercisesData*>(m_exercises->data());
+    if (!marked)
         return;
-    TrainingExercisesData marked(*current);
-    for (int i = 0; i < marked.exercises.size(); ++i)
-        marked.exercises[i].checked = selection.value(i, false);
-    m_exercises->setData(&marked);
-    emit trainingExercisesSourceUpdated(marked);
+    emit trainingExercisesSourceUpdated(*marked);
     emit setupProgressMessage(QString());
     emit setupProgressValue(-1.0);
 }

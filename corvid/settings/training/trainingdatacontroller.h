@@ -1,6 +1,6 @@
 // The controller of the training-data page: carries check marks from the
-// page to the exercise list's model and the erase-old choice to its own
-// model, shows both models on every registered page, and runs at most one
+// page to the exercise list's model (as the export's choice, not as a
+// change to save) and the erase-old choice to its own model, shows both models on every registered page, and runs at most one
 // export at a time in a TrainingDataExportThread, whose progress and texts
 // reach the settings window through the controller's signals.
 #pragma once

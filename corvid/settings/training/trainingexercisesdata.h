@@ -1,5 +1,8 @@
 // The values of the training-data page: one row per exercise recorded in
 // the training computer, in the device's order, with the user's check mark.
+// The check mark only chooses what the next export writes; it is nothing
+// the unit keeps, so it takes no part in comparing rows: ticking never
+// makes the page modified, and the same list read again keeps it.
 #pragma once
 
 #include "corvid/settings/framework/data.h"
@@ -17,8 +20,7 @@ struct TrainingExerciseItem {
     QDateTime start;
 
     bool operator==(const TrainingExerciseItem& o) const {
-        return checked == o.checked && duration == o.duration && sport == o.sport &&
-               start == o.start;
+        return duration == o.duration && sport == o.sport && start == o.start;
     }
     bool operator!=(const TrainingExerciseItem& o) const { return !(*this == o); }
 };

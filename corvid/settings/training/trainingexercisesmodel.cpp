@@ -101,6 +101,12 @@ int TrainingExercisesModel::load() {
     return PageModel<TrainingExercisesData>::load();
 }
 
+void TrainingExercisesModel::setSelection(const QList<bool>& selection) {
+    QList<TrainingExerciseItem>& exercises = working().exercises;
+    for (int i = 0; i < exercises.size(); ++i)
+        exercises[i].checked = selection.value(i, false);
+}
+
 void TrainingExercisesModel::readDevice(Orvo::Monitor::Abstract& monitor,
                                         TrainingExercisesData& data) {
     auto* list = dynamic_cast<Orvo::Exercise::Monitor*>(&monitor);

@@ -34,6 +34,10 @@ public:
     explicit TrainingExercisesModel(QObject* parent = nullptr);
 
     int load() override;
+    // Sets the check marks of the working copy, one flag per exercise of
+    // the list (a missing flag is false). Emits nothing and leaves the
+    // modified flag alone: the marks are no setting.
+    void setSelection(const QList<bool>& selection);
 
     // 0 done, 1 no monitor, -1 failed, stopped, user values unavailable or
     // a file not written (the others are still written). `selection` holds

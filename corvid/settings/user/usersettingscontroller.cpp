@@ -46,6 +46,11 @@ UserSettingsController::UserSettingsController(UserSettingsModel* model, Model* 
     retranslate();
 }
 
+UserSettingsController::~UserSettingsController() {
+    // The model it writes goes with the window.
+    abandonCommit(m_commitLock, m_commitThread);
+}
+
 bool UserSettingsController::normalize(UserSettingsData& data, double weightStep) {
     bool changed = false;
     if (data.birthdayUsable) {
@@ -127,35 +132,38 @@ QString UserSettingsController::clampedText() const {
 }
 
 void UserSettingsController::buttonClickedSaveSlot() {
-    auto* commit = new MonitorDataCommitThread({model()}, {tr("Saving user data...")}, this);
-    connect(commit->operation(), &AsyncOperation::progressChanged, this,
-            &Controller::setupProgressValue);
-    connect(commit->operation(), &AsyncOperation::descriptionChanged, this,
-            &Controller::setupProgressMessage);
-    // Qt 5 threads have no terminated(): a failure shows in the results,
-    // which finished() reads.
-    connect(commit, &QThread::finished, this,
-            &UserSettingsController::setupProgressValueCommitSuccessed);
-    connect(commit, &QThread::finished, commit, &QObject::deleteLater);
-    commit->start(QThread::InheritPriority);
+    // One save at a time, and one the window can wait for when it closes:
+    // a thread left running would be destroyed with this controller.
+    startCommit(m_commitLock, m_commitThread, {model()}, {tr("Saving user data...")}, nullptr,
+                [this] { onCommitFinished(); });
+}
+
+void UserSettingsController::onCommitFinished() {
+    finishCommit(m_commitLock, m_commitThread, [this](MonitorDataCommitThread* commit) {
+        if (commit->results().isEmpty() || commit->results().contains(true))
+            setupProgressValueCommitFailed();
+        else
+            setupProgressValueCommitSuccessed();
+    });
+}
+
+bool UserSettingsController::closeApplication() {
+    return requestCommitStop(m_commitLock, m_commitThread);
 }
 
 void UserSettingsController::setupProgressValueCommitSuccessed() {
-    const auto* commit = qobject_cast<const MonitorDataCommitThread*>(sender());
-    if (commit && commit->results().contains(true)) {
-        setupProgressValueCommitFailed();
-        return;
-    }
     // Saved, with what was pulled into range told again.
     emit setupProgressMessage(m_clamped ? tr("Settings saved. %1").arg(clampedText())
                                         : tr("Settings saved"));
     m_clamped = false;
     emit setupProgressValue(-2.0);
+    emit saveEnded(true);
 }
 
 void UserSettingsController::setupProgressValueCommitFailed() {
     emit setupProgressMessage(tr("Failed to save settings"));
     emit setupProgressValue(-3.0);
+    emit saveEnded(false);
 }
 
 void UserSettingsController::onMeasurementSystemChanged(QLocale::MeasurementSystem system) {

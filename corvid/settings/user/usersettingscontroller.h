@@ -8,7 +8,9 @@
 #include "corvid/settings/framework/view.h"
 
 #include <QLocale>
+#include <QMutex>
 
+class MonitorDataCommitThread;
 class UserSettingsData;
 class UserSettingsModel;
 class UserSettingsWidget;
@@ -18,6 +20,7 @@ class UserSettingsController : public PageController {
 public:
     // `configModel` publishes the connected unit's identity; none is owned.
     UserSettingsController(UserSettingsModel* model, Model* configModel, QObject* parent = nullptr);
+    ~UserSettingsController() override;
 
     // Clamps each usable entry into its bounds and recomputes the unit form
     // not shown from the one shown; true when anything was clamped. A
@@ -30,6 +33,9 @@ public:
 public slots:
     void view(UserSettingsWidget* widget);
     void buttonClickedSaveSlot() override;
+    // False while a save writes: it is asked to stop after the write under
+    // way, and readyForClosing() follows its end.
+    bool closeApplication() override;
 
 protected slots:
     void onModelDataChanged(const Data* data, bool isModified) override;
@@ -50,6 +56,10 @@ private:
     // An entry was pulled into the unit's range since the last save: the
     // save tells it again rather than a plain "saved".
     bool m_clamped = false;
+    // The save under way, or none; its end reads it in the GUI thread.
+    QMutex m_commitLock;
+    MonitorDataCommitThread* m_commitThread = nullptr;
 
     QString clampedText() const;
+    void onCommitFinished();
 };

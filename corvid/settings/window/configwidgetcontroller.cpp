@@ -88,6 +88,11 @@ ConfigWidgetController::ConfigWidgetController() : Controller(nullptr) {
     connect(m_sportsController, SIGNAL(readyForClosing()), this, SLOT(tryToCloseApplication()));
     connect(m_trainingDataController, SIGNAL(readyForClosing()), this, SLOT(tryToCloseApplication()));
     connect(m_equipmentController, SIGNAL(readyForClosing()), this, SLOT(tryToCloseApplication()));
+    // These pages' saves are waited for as well: a write is never cut off
+    // by the window going.
+    connect(m_userController, SIGNAL(readyForClosing()), this, SLOT(tryToCloseApplication()));
+    connect(m_deviceController, SIGNAL(readyForClosing()), this, SLOT(tryToCloseApplication()));
+    connect(m_sportZonesController, SIGNAL(readyForClosing()), this, SLOT(tryToCloseApplication()));
     connect(m_deviceController->generalController(), SIGNAL(unitSystemChanged(QLocale::MeasurementSystem)),
             m_userController, SLOT(onMeasurementSystemChanged(QLocale::MeasurementSystem)));
     connect(m_deviceController->generalController(), SIGNAL(unitSystemChanged(QLocale::MeasurementSystem)),
@@ -149,8 +154,8 @@ void ConfigWidgetController::setView(ConfigWidget* view) {
     m_view = view;
     if (!view)
         return;
-    connect(view, SIGNAL(tabClicked(ConfigTab)), this, SLOT(changeTabsController(ConfigTab)));
-    connect(view, SIGNAL(buttonClickedSave()), this, SLOT(buttonClickedSaveSlot()));
+    connect(view, SIGNAL(tabClicked(ConfigTab)), this, SLOT(onViewTabClicked(ConfigTab)));
+    connect(view, SIGNAL(buttonClickedSave()), this, SLOT(onViewSaveClicked()));
     connect(view, SIGNAL(buttonClickedCancel()), this, SLOT(buttonClickedCancelSlot()));
 
     m_sportsController->setView(view->sportsPage());
@@ -181,7 +186,7 @@ void ConfigWidgetController::makeCurrent(Controller* controller, ConfigPage page
     }
     m_current = controller;
     if (controller && controller == m_sportsController)
-        connect(m_sportsController, SIGNAL(saveSportListRequest()), this, SLOT(buttonClickedSaveSlot()));
+        connect(m_sportsController, SIGNAL(saveSportListRequest()), this, SLOT(onViewSaveClicked()));
     if (controller) {
         connect(this, SIGNAL(buttonClickedSave()), controller, SLOT(buttonClickedSaveSlot()));
         connect(this, SIGNAL(buttonClickedCancel()), controller, SLOT(buttonClickedCancelSlot()));
@@ -189,6 +194,7 @@ void ConfigWidgetController::makeCurrent(Controller* controller, ConfigPage page
                 SLOT(setupButtonStateSlot(Controller::Buttons, Controller::Buttons)));
         connect(controller, SIGNAL(setupProgressMessage(QString)), this, SLOT(setupProgressMessageSlot(QString)));
         connect(controller, SIGNAL(setupProgressValue(double)), this, SLOT(setupProgressValueSlot(double)));
+        connect(controller, SIGNAL(saveEnded(bool)), this, SLOT(onPageSaveEnded(bool)));
         connect(controller, SIGNAL(setupIcon(QPixmap)), this, SIGNAL(changePageIcon(QPixmap)));
         connect(controller, SIGNAL(setupTitle(QString)), this, SIGNAL(changePageTitle(QString)));
     }
@@ -224,7 +230,8 @@ bool ConfigWidgetController::leaveCurrentPage(bool closing, ConfigTab tab) {
     const int answer = askSaveOnLeave();
     if (answer == QDialogButtonBox::Yes) {
         // Recorded before the save starts: a page that saves at once
-        // reports its end inside the call.
+        // reports its end inside the call. Only that save's end carries
+        // the move out (onPageSaveEnded()).
         if (closing) {
             m_closePending = true;
         } else {
@@ -252,8 +259,46 @@ bool ConfigWidgetController::mayClose() {
         return true;
     // A close whose save still waits for the device (nothing is written
     // yet) may be answered again.
-    m_closePending = false;
+    dropPendingLeave();
     return leaveCurrentPage(true, ConfigTabSports);
+}
+
+void ConfigWidgetController::dropPendingLeave() {
+    m_tabChangePending = false;
+    if (!m_closePending)
+        return;
+    m_closePending = false;
+    emit closeAbandoned();
+}
+
+void ConfigWidgetController::onPageSaveEnded(bool saved) {
+    if (!m_closePending && !m_tabChangePending)
+        return;
+    if (!saved) {
+        // The page shows why; the person stays with the changes.
+        dropPendingLeave();
+        return;
+    }
+    // The page is still on the stack with its save's end: the move goes
+    // on from the event loop.
+    QMetaObject::invokeMethod(this, "runPendingTabChange", Qt::QueuedConnection);
+}
+
+void ConfigWidgetController::closeAfterSave() {
+    if (!m_closePending)
+        return;
+    m_closePending = false;
+    closeApplication();
+}
+
+void ConfigWidgetController::onViewTabClicked(ConfigTab tab) {
+    dropPendingLeave();
+    changeTabsController(tab);
+}
+
+void ConfigWidgetController::onViewSaveClicked() {
+    dropPendingLeave();
+    buttonClickedSaveSlot();
 }
 
 void ConfigWidgetController::changeTabsController(ConfigTab tab, bool force) {
@@ -292,12 +337,13 @@ void ConfigWidgetController::changeTabsController(ConfigTab tab, bool force) {
 
 void ConfigWidgetController::runPendingTabChange() {
     if (m_closePending) {
-        m_closePending = false;
         m_tabChangePending = false;
-        // The page that reported its end is still on the stack, and its
-        // save thread is reaped after the report: closing goes on from the
-        // event loop, where closeApplication() finds no save running.
-        QMetaObject::invokeMethod(this, "tryToCloseApplication", Qt::QueuedConnection);
+        // The page that reported its end may still be on the stack, and
+        // its save thread is reaped after the report: closing goes on from
+        // the event loop, where closeApplication() finds no save running.
+        // Pending until then, so that whoever waits for the close sees it
+        // coming.
+        QMetaObject::invokeMethod(this, "closeAfterSave", Qt::QueuedConnection);
         return;
     }
     if (!m_tabChangePending)
@@ -391,8 +437,8 @@ void ConfigWidgetController::bindDevice(Orvo::Monitor::Abstract* monitor, const 
     }
     m_savePending = false;
     // Another unit's settings replace the page's: nothing is saved, so
-    // nothing closes the window for it.
-    m_closePending = false;
+    // nothing closes the window or leaves the page for it.
+    dropPendingLeave();
     m_identifier = identifier;
     m_configModel->setIdentifier(identifier);
 
@@ -507,12 +553,6 @@ void ConfigWidgetController::setupProgressValueSlot(double value) {
         m_pageBusy = value >= 0.0 && value <= 1.0;
     if (m_view)
         m_view->setupProgressValue(value);
-    if (value == -2.0)
-        runPendingTabChange();
-    // A failed save keeps the window open with the page's message; a later
-    // Save of the page must not close it.
-    else if (value == -3.0)
-        m_closePending = false;
 }
 
 void ConfigWidgetController::setupProgressMessageSlot(QString message) {
@@ -613,12 +653,17 @@ bool ConfigWidgetController::closeApplication() {
             result = false;
         }
     }
-    if (!m_sportsController->closeApplication())
-        result = false;
-    if (!m_trainingDataController->closeApplication())
-        result = false;
-    if (!m_equipmentController->closeApplication())
-        return false;
+    // Every page is asked, so that each stops what it runs; each that
+    // refused emits readyForClosing() once it ended.
+    for (Controller* page : {static_cast<Controller*>(m_sportsController),
+                             static_cast<Controller*>(m_trainingDataController),
+                             static_cast<Controller*>(m_equipmentController),
+                             static_cast<Controller*>(m_userController),
+                             static_cast<Controller*>(m_deviceController),
+                             static_cast<Controller*>(m_sportZonesController)}) {
+        if (!page->closeApplication())
+            result = false;
+    }
     if (result)
         emit readyForClosing();
     return result;

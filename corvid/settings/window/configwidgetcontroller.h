@@ -91,10 +91,10 @@ public:
 
     // A person's request to close the window. Unsaved changes on the page
     // in view get the question of leaving the page: No discards them, Yes
-    // saves them and closes once the save succeeded (a failed save keeps
-    // the window open), Cancel stays. True when closing may go on now
-    // (closeApplication() next), false while the window stays or its
-    // closing waits for the save.
+    // saves them and closes once that save succeeded (a failed save keeps
+    // the window open, with closeAbandoned()), Cancel stays. True when
+    // closing may go on now (closeApplication() next), false while the
+    // window stays or its closing waits for the save (isClosePending()).
     bool mayClose();
 
 signals:
@@ -102,6 +102,9 @@ signals:
     void changePageIcon(QPixmap icon);
     void closeButtonClicked();
     void tryToReestablishConnection();
+    // A close that waited for the save of Yes will not come: the save
+    // failed, or another unit took the window's place.
+    void closeAbandoned();
 
 public slots:
     void channelConnected(CorvidGlobals::LinkType::Type type);
@@ -132,6 +135,16 @@ public slots:
 protected slots:
     void onModelDataChanged(const Data* data, bool isModified) override;
 
+private slots:
+    // The page in view reports the end of one of its saves.
+    void onPageSaveEnded(bool saved);
+    void runPendingTabChange();
+    void closeAfterSave();
+    // What a person starts on the window itself: a close or page change
+    // still waiting from an earlier answer is given up first.
+    void onViewTabClicked(ConfigTab tab);
+    void onViewSaveClicked();
+
 private:
     void bindDevice(Orvo::Monitor::Abstract* monitor, const QString& identifier,
                     CorvidGlobals::LinkType::Type type);
@@ -141,7 +154,8 @@ private:
     // closing or for `tab`; true when it may be left now. Yes records where
     // the person goes and saves: the move follows the save's success.
     bool leaveCurrentPage(bool closing, ConfigTab tab);
-    void runPendingTabChange();
+    // Forgets a close or page change waiting for a save.
+    void dropPendingLeave();
     ConfigTab currentTab() const;
 
     QPointer<ConfigWidget> m_view;
@@ -169,6 +183,8 @@ private:
     QString m_identifier;
     bool m_noDevice = true;
     bool m_savePending = false;
+    // A page change or closing that waits for the end of the save that a
+    // Yes started; the page's saveEnded() carries it out or drops it.
     bool m_tabChangePending = false;
     bool m_closePending = false;
     // The page in view reports an operation under way (progress 0 to 1).

@@ -108,6 +108,7 @@ void WristUnitSettingsFrame::SLOT_updateDeviceView() {
             SLOT(reEstablishingConnnectionFailed()));
     connect(m_controller, SIGNAL(readyForClosing()), this, SLOT(SLOT_closeWristUnitSettingsDialog()),
             Qt::QueuedConnection);
+    connect(m_controller, SIGNAL(closeAbandoned()), this, SIGNAL(SIGNAL_closeAbandoned()));
 
     m_configWidget->show();
     m_configWidget->setStyleSheet(QString::fromUtf8(Tools::loadStyleSheet(QStringLiteral("stylesheet"))));
@@ -225,19 +226,22 @@ void WristUnitSettingsFrame::SLOT_synchronized() {
     }
 }
 
-void WristUnitSettingsFrame::SLOT_rejected() {
+void WristUnitSettingsFrame::SLOT_rejected() { requestClose(); }
+
+bool WristUnitSettingsFrame::requestClose() {
     if (!m_controller) {
         SLOT_closeWristUnitSettingsDialog();
-        return;
+        return true;
     }
     // Unsaved changes are asked about first; a save for closing ends in
     // the controller's own closeApplication().
     if (!m_controller->mayClose())
-        return;
+        return m_controller->isClosePending();
     if (!m_controller->closeApplication()) {
         if (QWidget* dialog = parentWidget())
             dialog->setEnabled(false);
     }
+    return true;
 }
 
 void WristUnitSettingsFrame::SLOT_closeWristUnitSettingsDialog() {

@@ -50,12 +50,20 @@ public:
     // Whether the frame holds its use of the handle.
     bool holdsReservation() const { return m_reserved != nullptr; }
 
+    // Closing as the window's own Close does: unsaved changes are asked
+    // about, a save of Yes, a load or an export under way ends first. True
+    // when the window closes (SIGNAL_close(), now or once that ended),
+    // false when it stays (Cancel). A close that waited and will not come
+    // after all is told by SIGNAL_closeAbandoned().
+    bool requestClose();
+
 signals:
     void SIGNAL_sizeChanged();
     void SIGNAL_disableButton(QDialogButtonBox::StandardButton button, bool disable);
     void SIGNAL_setIcon(QPixmap icon);
     void SIGNAL_setTitle(QString title);
     void SIGNAL_close();
+    void SIGNAL_closeAbandoned();
     void SIGNAL_tryToReestablishConnection(QString descIdentifier);
     void SIGNAL_reEstablishingConnectionFailed();
 

@@ -94,6 +94,8 @@ TEST(CorvidTrayIcon, EntriesEmitTheirSignals) {
         {tray.trainingComputerAction(), SIGNAL(SIGNAL_showWristUnitSettings())},
         {tray.logAction(), SIGNAL(SIGNAL_showSysLog())},
         {tray.aboutAction(), SIGNAL(SIGNAL_about())},
+        // Never a quit of its own: the core asks about unsaved settings.
+        {tray.exitAction(), SIGNAL(SIGNAL_exit())},
     };
     for (const Case& c : cases) {
         QSignalSpy spy(&tray, c.signal);
