@@ -8,15 +8,18 @@
 #   of its own, which reads the sources and includes none of them);
 # - a file of corvid/ (tests included) includes a file of a layer above its
 #   own, or a corvid/ path outside the layers;
-# - a file of corvid/ has an include whose operand is not a quoted or angled
-#   name (a macro, plain or function-like): what it names is known only to
-#   the preprocessor, so the check could not follow it.
-# Each include is followed to the file it names as the compiler finds it,
-# whatever its form: "corvid/x/y.h", a path relative to the including file
-# ("../x/y.h") or <corvid/x/y.h> (the checkout is the one include folder of
-# the program's code). Lines continued with a backslash are joined first, as
-# the compiler joins them, so a directive or its name may stand on a later
-# line.
+# - the preprocessor cannot read a file of corvid/ (an include whose name
+#   is no quoted or angled name, not even once its macros are expanded, or
+#   one that names a file found nowhere).
+# The compiler's preprocessor reads the includes, so every form it takes is
+# seen as it takes it (comments, digraphs, lines continued with a
+# backslash, names given by macros, includes in branches of #if that are
+# not taken are left out) and each is followed to the file the compiler
+# finds: "corvid/x/y.h", a path relative to the including file ("../x/y.h")
+# or <corvid/x/y.h> (the checkout is the one include folder of the
+# program's code; Qt's headers are found through pkg-config). A header that
+# the build generates (a test's .moc file) is taken as an empty file of that
+# name below the checkout.
 # It reads only the sources, so CI runs it before anything is built.
 #   usage: scripts/check-layers.sh [root]
 set -euo pipefail
@@ -47,85 +50,130 @@ for layer in "${LAYERS[@]}"; do
   fi
 done
 # Every include in a file of corvid/ that names a file of corvid/, as
-# "including file<TAB>included file, below corvid/<TAB>the include as
-# written". A quoted name is looked for beside the including file first,
-# then below the root; one in angle brackets below the root only. A name
-# found in neither place (the build would fail on it) is taken below the
-# root when it begins with corvid/, else beside the including file. An
-# include that names no file as written gets "?" for the included file.
+# "including file<TAB>included file, below corvid/<TAB>the include as the
+# preprocessor read it". One run of the preprocessor reads every file of
+# corvid/, as one translation unit that includes each in turn, so each
+# header is read once however many files include it (one run per file
+# would take minutes). Its output keeps each include directive (-dI),
+# followed by a line marker naming the file entered; an include of a
+# header already read (#pragma once) enters nothing, and is followed here
+# the way the compiler follows it: a quoted name beside the including file
+# first, then below the root; an angled one below the root.
+if ! command -v g++ >/dev/null 2>&1 || ! command -v pkg-config >/dev/null 2>&1; then
+  echo "check-layers: needs g++ and pkg-config (scripts/test.sh installs them)" >&2
+  exit 1
+fi
+if ! QT_FLAGS="$(pkg-config --cflags Qt5Core Qt5Gui Qt5Widgets Qt5Xml Qt5Network Qt5Test)"; then
+  echo "check-layers: pkg-config finds no Qt 5 headers (scripts/test.sh installs them)" >&2
+  exit 1
+fi
+read -r -a QT_FLAGS <<<"${QT_FLAGS//-I/-isystem }"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+GENERATED="$WORK/generated"
+mkdir -p "$GENERATED"
+find "$CORVID" \( -name '*.cpp' -o -name '*.h' \) -print | LC_ALL=C sort |
+  sed 's/.*/#include "&"/' >"$WORK/all.cpp"
+preprocess() (
+  cd "$WORK" # in an empty folder a name found nowhere stays relative
+  g++ -x c++ -std=c++17 -fPIC -w -I"$ROOT" "${QT_FLAGS[@]}" -idirafter "$GENERATED" "$@" all.cpp
+)
+# The headers found nowhere, which the build generates: the dependency list
+# names them as written (-MG), each then made an empty file. A name with
+# ".." or from the root is left missing: the preprocessor names it below.
+preprocess -MM -MG -MT all | sed 's/\\$//' | tr ' ' '\n' | { grep -v '^\(/.*\|all:\|\)$' || true; } |
+  while read -r name; do
+    if [[ "$name" != *..* ]]; then
+      mkdir -p "$GENERATED/$(dirname "$name")"
+      : >"$GENERATED/$name"
+    fi
+  done
+status=0
+preprocess -E -dI -o "$WORK/all.i" 2>"$WORK/errors" || status=$?
+if ((status != 0)) || [[ -s "$WORK/errors" ]]; then
+  echo "check-layers: the preprocessor could not read corvid/:" >&2
+  sed "s|$ROOT/||g" "$WORK/errors" | head -n 60 >&2
+  failed=1
+fi
 INCLUDES=()
 mapfile -t INCLUDES < <(
-  find "$CORVID" \( -name '*.cpp' -o -name '*.h' \) -print0 |
-    xargs -0 awk -v root="$ROOT" -v corvid="$CORVID" '
-      # The path without "." and "x/..", and without doubled slashes.
-      function normal(path,    parts, n, i, kept, k, out) {
-        n = split(path, parts, "/")
-        k = 0
-        for (i = 1; i <= n; i++) {
-          if (parts[i] == "" || parts[i] == ".")
-            continue
-          if (parts[i] == ".." && k > 0 && kept[k] != "..") {
-            k--
-            continue
-          }
-          kept[++k] = parts[i]
+  awk -v root="$ROOT" -v corvid="$CORVID" -v work="$WORK" -v generated="$GENERATED" '
+    # The path without "." and "x/..", and without doubled slashes.
+    function normal(path,    parts, n, i, kept, k, out) {
+      n = split(path, parts, "/")
+      k = 0
+      for (i = 1; i <= n; i++) {
+        if (parts[i] == "" || parts[i] == ".")
+          continue
+        if (parts[i] == ".." && k > 0 && kept[k] != "..") {
+          k--
+          continue
         }
-        out = ""
-        for (i = 1; i <= k; i++)
-          out = out "/" kept[i]
-        return out == "" ? "/" : out
+        kept[++k] = parts[i]
       }
-      function present(path,    line, got) {
-        got = (getline line < path)
-        close(path)
-        return got >= 0
-      }
-      FNR == 1 {
-        folder = FILENAME
-        sub(/\/[^\/]*$/, "", folder)
-        continued = ""
-      }
-      # A backslash at the end of a line joins the next one to it.
-      /\\[ \t\r]*$/ {
-        line = continued $0
-        sub(/\\[ \t\r]*$/, "", line)
-        continued = line
+      out = ""
+      for (i = 1; i <= k; i++)
+        out = out "/" kept[i]
+      return out == "" ? "/" : out
+    }
+    function present(path,    line, got) {
+      got = (getline line < path)
+      close(path)
+      return got >= 0
+    }
+    # A generated header stands for one of that name below the root.
+    function placed(path) {
+      if (index(path, generated "/") == 1)
+        return root substr(path, length(generated) + 1)
+      return path
+    }
+    function record(target) {
+      target = placed(target)
+      if (index(target, corvid "/") == 1)
+        print includer "\t" substr(target, length(corvid) + 2) "\t" written
+      pending = 0
+    }
+    # The include read last entered no file: followed here.
+    function follow(    folder, beside, below) {
+      folder = includer
+      sub(/\/[^\/]*$/, "", folder)
+      beside = name ~ /^\// ? normal(name) : normal(folder "/" name)
+      below = name ~ /^\// ? normal(name) : normal(root "/" name)
+      if (opening == "\"" && present(beside))
+        record(beside)
+      else if (present(below))
+        record(below)
+      else if (present(generated "/" name))
+        record(generated "/" name)
+      pending = 0
+    }
+    # A line marker: # LINE "FILE" FLAGS, flag 1 entering FILE, 2 back in
+    # it.
+    /^# [0-9]+ "/ {
+      file = $0
+      sub(/^# [0-9]+ "/, "", file)
+      flags = file
+      sub(/"[^"]*$/, "", file)
+      sub(/^.*"/, "", flags)
+      file = normal(file ~ /^\// ? file : work "/" file)
+      if (pending && flags ~ /(^| )1( |$)/)
+        record(file)
+      current = file
+      next
+    }
+    pending { follow() }
+    /^#include(_next)? [<"]/ {
+      if (index(current, corvid "/") != 1)
         next
-      }
-      {
-        $0 = continued $0
-        continued = ""
-      }
-      /^[ \t]*#[ \t]*include([^_A-Za-z0-9]|$)/ {
-        line = $0
-        sub(/^[ \t]*#[ \t]*include[ \t]*/, "", line)
-        opening = substr(line, 1, 1)
-        if (opening != "<" && opening != "\"") {
-          sub(/[ \t\r]+$/, "", line)
-          print FILENAME "\t?\t" line
-          next
-        }
-        closing = opening == "<" ? ">" : "\""
-        name = substr(line, 2)
-        end = index(name, closing)
-        if (end == 0)
-          next
-        name = substr(name, 1, end - 1)
-        beside = name ~ /^\// ? normal(name) : normal(folder "/" name)
-        below = name ~ /^\// ? normal(name) : normal(root "/" name)
-        if (opening == "\"" && present(beside))
-          target = beside
-        else if (present(below))
-          target = below
-        else if (opening == "<" || name ~ /^corvid\//)
-          target = below
-        else
-          target = beside
-        if (index(target, corvid "/") == 1)
-          print FILENAME "\t" substr(target, length(corvid) + 2) "\t" opening name closing
-      }'
+      written = $0
+      sub(/^#include(_next)? /, "", written)
+      opening = substr(written, 1, 1)
+      name = substr(written, 2, length(written) - 2)
+      includer = current
+      pending = 1
+    }
+    END { if (pending) follow() }' "$WORK/all.i" | LC_ALL=C sort -u
 )
-
 for dir in "$CORVID"/*/; do
   name="$(basename "$dir")"
   [[ -n "${RANK[$name]+set}" ]] && continue
@@ -145,11 +193,6 @@ done
 
 for record in "${INCLUDES[@]}"; do
   IFS=$'\t' read -r file target written <<<"$record"
-  if [[ "$target" == "?" ]]; then
-    echo "check-layers: ${file#"$ROOT"/} includes $written, which is not a quoted or angled name (write the file's name)" >&2
-    failed=1
-    continue
-  fi
   from="${file#"$CORVID"/}"
   from="${from%%/*}"
   to="${target%%/*}"

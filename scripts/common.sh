@@ -68,18 +68,47 @@ build() {
 # compiler, the linker or AutoMoc warned, naming each warning once (a header
 # in many sources or unity batches repeats one). A compile that ccache
 # answers prints the warnings of the compile it stored, so a warm cache hides
-# none; a step that is up to date runs nothing and prints nothing.
+# none. A step that is up to date runs nothing and prints nothing, so each
+# step's warnings are kept in <dir>/build.warnings (one "step<TAB>warning"
+# a line, a step being what Ninja's status line names, such as "Building
+# CXX object <object>") until that step runs again: the build fails every
+# time while a step that warned is up to date, and passes once each such
+# step has run again without warning (mending the code reruns it).
 build_checked() {
-  local dir="$1" log="$1/build.log" warnings
+  local dir="$1" log="$1/build.log" record="$1/build.warnings" status=0 warnings earlier
   shift
-  cmake --build "$dir" "$@" 2>&1 | tee "$log"
-  warnings="$(sed 's/\x1b\[[0-9;]*[mK]//g' "$log" |
-    grep -E '[Ww]arning:|^Auto(Moc|Uic|Rcc)[^:]*[Ww]arning' | awk '!seen[$0]++' || true)"
+  NINJA_STATUS="[%f/%t] " cmake --build "$dir" "$@" 2>&1 | tee "$log" || status=$?
+  touch "$record"
+  # The steps that ran now replace what was kept of them; a warning printed
+  # outside any step (while CMake configures) counts for this build only.
+  sed 's/\x1b\[[0-9;]*[mK]//g' "$log" | awk -v record="$record" -v earlier="$record.earlier" '
+    BEGIN { FS = "\t"; ran[""] = 1 }
+    FILENAME == record { kept[NR] = $0; step[NR] = $1; n = NR; next }
+    /^\[[0-9]+\/[0-9]+\] / { current = $0; sub(/^\[[0-9]+\/[0-9]+\] /, "", current); ran[current] = 1; next }
+    /[Ww]arning:|^Auto(Moc|Uic|Rcc)[^:]*[Ww]arning/ { if (!seen[current "\t" $0]++) found[++m] = current "\t" $0 }
+    END {
+      printf "" >earlier
+      for (i = 1; i <= n; i++)
+        if (!(step[i] in ran)) {
+          print kept[i]
+          if (!listed[step[i]]++) print "  " step[i] >earlier
+        }
+      for (i = 1; i <= m; i++) print found[i]
+    }' "$record" - >"$record.new"
+  mv "$record.new" "$record"
+  warnings="$(cut -f2- "$record" | awk '!seen[$0]++')"
+  earlier="$(cat "$record.earlier")"
+  rm -f "$record.earlier"
   if [[ -n "$warnings" ]]; then
     echo "The build warned ($(wc -l <<<"$warnings") distinct), see README.md, Builds, Warnings:"
     echo "$warnings"
+    if [[ -n "$earlier" ]]; then
+      echo "Of these, warned in an earlier build and up to date since (kept in $record):"
+      echo "$earlier"
+    fi
     return 1
   fi
+  return "$status"
 }
 
 # The clang configurations: the test build, ThreadSanitizer and the fuzz

@@ -83,9 +83,24 @@ wait_for() {
         sleep 0.1
     done
 }
+# settle: waits until the screen stays the same between two of its
+# pictures, so that what a click changed is painted (and the next click
+# meets the page it was meant for); a screen that keeps moving (a waiting
+# animation) is taken as it is after a few seconds.
+still() {
+    "$grab" "$work/still-new.png" || return 1
+    local same=1
+    cmp -s "$work/still-new.png" "$work/still.png" && same=0
+    mv "$work/still-new.png" "$work/still.png"
+    return "$same"
+}
+settle() {
+    rm -f "$work/still.png"
+    wait_for 1 still || true
+}
 picture() {
-    sleep 1.5 # the window system paints what just changed
-    "$grab" "$out/$1.png"
+    settle
+    cp "$work/still.png" "$out/$1.png" 2>/dev/null || "$grab" "$out/$1.png"
     echo "   picture: $out/$1.png"
 }
 # expect SECONDS WHAT COMMAND...: waits as wait_for does, and a step that
@@ -169,7 +184,7 @@ pids+=($!)
 corvid_pid=$!
 main_window() { xdotool search --onlyvisible --name '^Orvo Corvid$'; }
 wait_for 60 main_window || { echo "corvid-demo: the main window did not open" >&2; cat "$work/corvid1.out" >&2; exit 1; }
-wait_for 20 grep -q "Grommet found." "$log" || true
+expect 20 "the Grommet dock" grep -q "Grommet found." "$log"
 echo "-- first run: the wizard opens at its start"
 picture corvid-first-run
 
@@ -207,7 +222,7 @@ pick_unit() {
     }
     for attempt in 1 2 3; do
         xdotool mousemove --window "$window" 300 270 click 1
-        sleep 0.3
+        settle
         xdotool type --delay 40 "${1,,}"
         xdotool key Return
         if wait_for 20 chosen "$2"; then
@@ -238,7 +253,6 @@ xdotool type --delay 20 "$account"
 xdotool key Tab
 xdotool type --delay 20 --file "$work/password"
 xdotool mousemove --window "$window" 345 186 click 1
-sleep 0.5
 xdotool mousemove --window "$window" 469 413 click 1
 # A sync ends with the unit's touched time saved.
 expect 120 "the end of the Finch's sync" grep -q "Sync complete with training computer 0a:1b:2c:3d:4e:60" "$log"
@@ -250,15 +264,17 @@ sed -n '/About to authenticate training computer FINCH-0001/,/Sync complete with
 # "Close"; a start from the menu brings the wizard back, and the Heron gets
 # its first pairing, login and sync the same way.
 xdotool mousemove --window "$window" 469 413 click 1
-sleep 1
+wizard_closed() { ! main_window; }
+wait_for 30 wizard_closed || true
 corvid_run >"$work/corvid3.out" 2>&1 &
 third=$!
 pids+=($third)
+expect 30 "the wizard shown again by a start from the menu" main_window
 wait_for 30 notice || true
 kill "$third" 2>/dev/null || true
-sleep 1
+settle
 xdotool mousemove --window "$window" 295 250 click 1
-sleep 1.5
+settle
 pick_unit Heron HERON-0001
 expect 60 "the Heron's accept" count "accepted on the unit" 2 "$work/sim.log"
 expect 20 "the Heron's pairing" grep -q "Pair succeeded. Go to sync with device HERON-0001" "$log"
@@ -267,7 +283,6 @@ xdotool type --delay 20 "$account"
 xdotool key Tab
 xdotool type --delay 20 --file "$work/password"
 xdotool mousemove --window "$window" 345 186 click 1
-sleep 0.5
 xdotool mousemove --window "$window" 469 413 click 1
 # The Heron's first report had no touched time: its sync ends with a note.
 expect 120 "the end of the Heron's sync" count "Could not save training computer touched time" 1
@@ -280,7 +295,24 @@ expect 120 "the Heron's automatic sync" grep -q "Sync complete with training com
 echo "-- the Heron back with a new touched time: authenticated with its saved pass text, synchronised by itself"
 picture corvid-heron-autosync
 # The notice in the screen's corner, clicked: the transfer page.
-xdotool mousemove 1070 668 click 1
+# notice_popup: the shown window (of any name) that covers the point of
+# the screen's corner where the notice shows.
+notice_popup() {
+    local w X Y WIDTH HEIGHT
+    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        X=-1 Y=-1 WIDTH=0 HEIGHT=0
+        eval "$(xdotool getwindowgeometry --shell "$w" | grep '^\(X\|Y\|WIDTH\|HEIGHT\)=[0-9]*$')"
+        if [ "$WIDTH" -le 400 ] && [ "$X" -le 1070 ] && [ $((X + WIDTH)) -gt 1070 ] &&
+           [ "$Y" -le 668 ] && [ $((Y + HEIGHT)) -gt 668 ]; then
+            echo "$w $X $Y"
+            return 0
+        fi
+    done
+    return 1
+}
+expect 30 "the notice of the automatic sync" notice_popup
+read -r popup popup_x popup_y <<<"$(notice_popup)"
+xdotool mousemove --window "$popup" $((1070 - popup_x)) $((668 - popup_y)) click 1
 echo "-- the notice clicked: the transfer page of the automatic sync"
 picture corvid-heron-transfer
 sed -n '/Autosync enabled in training computer HERON-0001/,/Sync complete with training computer 0a:1b:2c:3d:4e:61/p' "$log" |
@@ -288,7 +320,14 @@ sed -n '/Autosync enabled in training computer HERON-0001/,/Sync complete with t
 
 # And back once more, unchanged.
 expect 60 "the Heron's unchanged return" count "Autosync enabled in training computer HERON-0001" 2
-sleep 3
+# Nothing more is logged for a while.
+quiet_log() {
+    local before
+    before="$(wc -l <"$log")"
+    sleep 2
+    [ "$(wc -l <"$log")" = "$before" ]
+}
+expect 30 "a quiet spell after the Heron's return" quiet_log
 echo "-- the Heron back unchanged: nothing happens"
 awk '/Autosync enabled in training computer HERON-0001/ { n++ } n >= 2' "$log" | sed 's/^/   /'
 # What the tray program holds after its syncs, idle (scripts/bench.sh reads
@@ -321,8 +360,26 @@ shown_window() {
 }
 tray_icon() { shown_window "Orvo Corvid" 32 1; }
 popup_menu() { shown_window "Orvo Corvid" 400 100; }
-icon="$(tray_icon || true)"
-if [ -z "$icon" ]; then
+# open_menu: the tray icon right-clicked until its menu shows (a click
+# that came before the icon took input is tried again).
+open_menu() {
+    local attempt icon
+    for attempt in 1 2 3; do
+        icon="$(tray_icon | head -n 1)"
+        xdotool mousemove --window "$icon" 11 13 click 3
+        wait_for 10 popup_menu && return 0
+    done
+    echo "corvid-demo: the tray's menu did not open" >&2
+    exit 1
+}
+# training_computer: the menu's "Training Computer" (its second row)
+# chosen; the wizard shows the units in range.
+training_computer() {
+    xdotool mousemove --window "$(popup_menu | head -n 1)" 80 39 click 1
+    expect 30 "the wizard's list of units from the tray's menu" main_window
+    settle
+}
+if ! wait_for 20 tray_icon; then
     echo "corvid-demo: the program's tray icon is not in the tray panel; the shown windows:" >&2
     for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
         echo "   $w '$(xdotool getwindowname "$w")' $(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p')" >&2
@@ -330,15 +387,10 @@ if [ -z "$icon" ]; then
     tail -n 20 "$work/corvid1.out" "$log" >&2
     exit 1
 fi
-xdotool mousemove --window "$icon" 11 13 click 3
-wait_for 10 popup_menu || true
+open_menu
 echo "-- the tray's menu"
 picture corvid-tray-menu
-menu="$(popup_menu || true)"
-[ -n "$menu" ] || { echo "corvid-demo: the tray's menu did not open" >&2; exit 1; }
-# "Training Computer", the menu's second row.
-xdotool mousemove --window "$menu" 80 39 click 1
-sleep 1
+training_computer
 echo "-- \"Training Computer\" chosen: the wizard lists the units in range"
 picture corvid-settings-device-list
 pick_unit Finch FINCH-0001
@@ -381,11 +433,10 @@ page 188 "Training Data" corvid-settings-finch-trainingdata
 # The rider's weight changed on the User Settings page and saved: the unit
 # is sent the write, which the simulator's log shows.
 entry 131
-sleep 0.5
+settle
 xdotool mousemove --window "$settings" 370 114 click --repeat 3 --delay 60 1
 xdotool key ctrl+a
 xdotool type --delay 40 "80"
-sleep 0.5
 echo "-- the weight typed in: Save is offered"
 picture corvid-settings-finch-user-changed
 writes="$(grep -c "setting written" "$work/sim.log" || true)"
@@ -401,7 +452,6 @@ picture corvid-settings-finch-saved
 export_exercises() {
     mkdir -p "$1"
     xdotool mousemove --window "$settings" 338 531 click 1
-    sleep 0.5
     xdotool mousemove --window "$settings" 558 531 click 1
     folder_question() { shown_window "Select directory to export" 2000 1; }
     if ! wait_for 20 folder_question; then
@@ -412,13 +462,15 @@ export_exercises() {
         done
         return 1
     fi
-    sleep 0.5
+    # The keys go to the question once it has the focus.
+    xdotool windowfocus --sync "$(folder_question | head -n 1)"
+    settle
     xdotool key ctrl+a
     xdotool type --delay 10 "$1"
     xdotool key Return
 }
 entry 188
-sleep 0.5
+settle
 export_exercises "$out/finch-export"
 finch_exported() { [ -n "$(ls "$out/finch-export")" ]; }
 expect 60 "the Finch's exported rides" finch_exported
@@ -434,13 +486,8 @@ ls -l "$out/finch-export" | sed 's/^/   /'
 xdotool mousemove --window "$settings" 613 616 click 1
 settings_closed() { ! settings_window >/dev/null; }
 wait_for 30 settings_closed || { echo "corvid-demo: the Finch's settings window did not close" >&2; exit 1; }
-icon="$(tray_icon || true)"
-xdotool mousemove --window "$icon" 11 13 click 3
-wait_for 10 popup_menu || true
-menu="$(popup_menu || true)"
-[ -n "$menu" ] || { echo "corvid-demo: the tray's menu did not open" >&2; exit 1; }
-xdotool mousemove --window "$menu" 80 39 click 1
-sleep 1.5
+open_menu
+training_computer
 pick_unit Heron HERON-0001
 wait_for 60 settings_window || { echo "corvid-demo: the Heron's settings window did not open" >&2; exit 1; }
 settings="$(settings_window | head -n 1)"

@@ -3,7 +3,9 @@
 # (scripts/check-layers.sh, over the sources alone), then runs three checks,
 # any failure failing the run:
 # - the test configuration (Debug with AddressSanitizer and
-#   UndefinedBehaviorSanitizer, clang) in build/test: every test;
+#   UndefinedBehaviorSanitizer, clang) in build/test: every test, then the
+#   demos on its programs (the console and sync demos, and the program
+#   demo, scripts/corvid-demo.sh);
 # - the threaded code and its tests built with ThreadSanitizer (clang) in
 #   build/tsan: any report fails the run;
 # - the fuzz targets (clang, libFuzzer) in build/fuzz, each run for a few
@@ -31,16 +33,49 @@ stage "test: build" build_checked "$BUILD" -j "$JOBS"
 
 # Each test program runs whole, as one CTest test (cmake/OrvoTests.cmake);
 # the log of a failed one names its failing tests.
-run_tests() (
+sanitized() {
   # Stack frames that returned stay poisoned, so that anything left
   # referring to one (such as a refusal over a by-value parameter) is
   # reported when it is read.
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+}
+run_tests() (
+  sanitized
   cd "$BUILD"
   ctest --output-on-failure -j "$JOBS" --timeout 1800
 )
 stage "test: run" run_marked run_tests
+
+# The demos on the test build, its programs under the sanitizers: the
+# console demo, the sync demo, and the program Corvid itself on a virtual
+# display, driven as a person drives it (scripts/corvid-demo.sh). Each
+# one's output is kept in build/test/demo/<name>.log (the program demo's
+# pictures in build/test/demo/pictures); the end of a failed one's is
+# printed.
+run_demos() (
+  sanitized
+  local failed=() name began took status
+  mkdir -p "$BUILD/demo"
+  for name in demo-run demo-sync corvid-demo; do
+    began="${EPOCHREALTIME/,/.}"
+    status=0
+    bash "$ROOT/scripts/$name.sh" "$BUILD" "$BUILD/demo/pictures" >"$BUILD/demo/$name.log" 2>&1 || status=$?
+    took="$(awk -v a="$began" -v b="${EPOCHREALTIME/,/.}" 'BEGIN { printf "%.1f", b - a }')"
+    if ((status == 0)); then
+      echo "$name: passed in $took s (output in $BUILD/demo/$name.log)"
+    else
+      echo "== $name failed (exit status $status) after $took s; end of $BUILD/demo/$name.log:"
+      tail -n 60 "$BUILD/demo/$name.log"
+      failed+=("$name")
+    fi
+  done
+  if ((${#failed[@]})); then
+    echo "Demos that failed: ${failed[*]}"
+    return 1
+  fi
+)
+stage "demo: run" run_marked run_demos
 
 # Threads, mutexes, events, sockets, the link, the Mounter, the
 # simulator and the digest (whose readers may share one object); every

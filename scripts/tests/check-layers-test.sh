@@ -4,11 +4,12 @@
 # no code (as resources/ holds data). One file is added per case with one
 # include in one of the forms the compiler takes (from the root, relative
 # to the file, in angle brackets, spread over lines continued with a
-# backslash); the check must refuse every include of a higher layer or of a
-# folder outside the layers, whatever its form, and every include named by
-# a macro, which it cannot follow, and let every other include pass. A
-# case's lines are written with printf's %b: "\n" ends a line, "\\" is one
-# backslash.
+# backslash, with comments, as a digraph, named by a macro, of a header the
+# build generates); the check must refuse every include of a higher layer
+# or of a folder outside the layers, whatever its form, and every include
+# the preprocessor cannot read, and let every other include pass, comments
+# and all. A case's lines are written with printf's %b: "\n" ends a line,
+# "\\" is one backslash.
 #   usage: scripts/tests/check-layers-test.sh
 set -euo pipefail
 CHECK="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/check-layers.sh"
@@ -47,10 +48,20 @@ CASES=(
   'continued line from a test folder|corvid/ground/tests/a_test.cpp|  # \\\ninclude "../../ui/view.h"|refuse|higher layer ui/'
   'lower layer on a continued line|corvid/ui/a.cpp|#include \\\n"corvid/ground/base.h"|pass|'
   'a comment continued over an include|corvid/ground/a.cpp|// note \\\n#include "corvid/ui/view.h"|pass|'
-  'name from a macro|corvid/ground/a.cpp|#define UPWARD "corvid/ui/view.h"\n#include UPWARD|refuse|not a quoted or angled name'
-  'name from a function-like macro|corvid/ground/a.cpp|#define NAMED(x) #x\n#include NAMED(corvid/ui/view.h)|refuse|not a quoted or angled name'
-  'macro on a continued line|corvid/ground/a.cpp|#include \\\nUPWARD|refuse|not a quoted or angled name'
-  'macro naming a lower layer|corvid/ui/a.cpp|#define DOWN "corvid/ground/base.h"\n#include DOWN|refuse|not a quoted or angled name'
+  'digraph directive|corvid/ground/a.cpp|%:include "corvid/ui/view.h"|refuse|higher layer ui/'
+  'comment before the directive|corvid/ground/a.cpp|/* c */ #include "corvid/ui/view.h"|refuse|higher layer ui/'
+  'comment inside the directive|corvid/ground/a.cpp|#/**/include <corvid/ui/view.h>|refuse|higher layer ui/'
+  'comment before a lower layer'"'"'s name|corvid/ui/a.cpp|#include /* c */ "corvid/ground/base.h"|pass|'
+  'comment after a lower layer'"'"'s name|corvid/ui/a.cpp|#include "corvid/ground/base.h" // "corvid/ui/view.h"|pass|'
+  'higher layer already read, as a second name|corvid/ground/a.cpp|#include "corvid/ui/view.h"\n#include "../ui/view.h"|refuse|"../ui/view.h" (corvid/ui/view.h) of the higher layer ui/'
+  'higher layer in a branch not taken|corvid/ground/a.cpp|#if 0\n#include "corvid/ui/view.h"\n#endif|pass|'
+  'name from a macro|corvid/ground/a.cpp|#define UPWARD "corvid/ui/view.h"\n#include UPWARD|refuse|higher layer ui/'
+  'name from a function-like macro|corvid/ground/a.cpp|#define NAMED(x) #x\n#include NAMED(corvid/ui/view.h)|refuse|higher layer ui/'
+  'macro naming a lower layer|corvid/ui/a.cpp|#define DOWN "corvid/ground/base.h"\n#include DOWN|pass|'
+  'undefined macro on a continued line|corvid/ground/a.cpp|#include \\\nUPWARD|refuse|expects'
+  'generated file beside a test|corvid/ground/tests/a_test.cpp|#include "a_test.moc"|pass|'
+  'generated file of a higher layer|corvid/ground/a.cpp|#include "corvid/ui/ui_view.h"|refuse|higher layer ui/'
+  'file found nowhere|corvid/ground/a.cpp|#include "../ui/nothing.h"|refuse|nothing.h'
 )
 
 failures=0
