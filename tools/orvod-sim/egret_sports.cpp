@@ -55,9 +55,9 @@ EgretSports::EgretSports(unsigned sports, std::size_t later) : sports_(sports), 
                egretSport(*this, "Swimming", 2), egretSport(*this, "Other sport", 3),
                egretSport(*this, "Multisport", 3)};
     records.resize(sports_);
-    // Widths that the unit's fixed icon positions centre.
-    for (unsigned width : {25u, 39u, 39u, 55u, 19u})
-        icons.push_back(HeronSports::icon(width));
+    // The unit stores its icons as the Heron does.
+    for (char const* pictogram : {"running", "cycling", "swimming", "other", "other"})
+        icons.push_back(HeronSports::icon(sportPictogram(pictogram)));
     icons.resize(sports_);
 }
 

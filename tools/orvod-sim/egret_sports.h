@@ -29,8 +29,8 @@ public:
     static constexpr std::size_t CalibrationSize = 15;
 
     // Running, cycling, swimming and another sport (and on the Plover and
-    // the Avocet a second other sport), each with an icon that the unit
-    // centres where its sensor marks expect it. `later`: how many bytes
+    // the Avocet a multisport, under the other sport's pictogram), each with
+    // the pictogram of its sport. `later`: how many bytes
     // later than on the Egret the fields from the heart-rate sensor on lie.
     explicit EgretSports(unsigned sports = Sports, std::size_t later = 0);
 

@@ -75,8 +75,9 @@ HeronSports::HeronSports() : records(Slots, Bytes(RecordSize, 0)), icons(Slots, 
     records[2] = preset("Cycling 2", 1, true, false);
     records[3] = preset("Swimming", 2, false, false);
     records[4] = preset("Other sport", 3, true, false);
+    char const* const pictograms[] = {"running", "cycling", "cycling", "swimming", "other"};
     for (unsigned s = 0; s < 5; ++s)
-        icons[s] = icon(20 + s);
+        icons[s] = icon(sportPictogram(pictograms[s]));
 }
 
 Bytes HeronSports::text(std::string const& text, std::size_t size) {
@@ -99,13 +100,24 @@ Bytes HeronSports::text(std::string const& text, std::size_t size) {
     return bytes;
 }
 
-Bytes HeronSports::icon(unsigned width) {
+Bytes HeronSports::icon(Pictogram const& pictogram) {
+    unsigned left = Pictogram::MaxWidth, right = 0;
+    for (unsigned y = 0; y < Pictogram::Height; ++y)
+        for (unsigned x = 0; x < pictogram.width; ++x)
+            if (pictogram.pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
     Bytes image(IconSize, 0);
+    if (left > right) // no ink: an empty record
+        return image;
+    unsigned const width = right - left + 1, row = (width + 7) / 8;
     image[0] = static_cast<std::uint8_t>(width);
-    image[1] = 43;
-    unsigned const row = (width + 7) / 8;
-    for (unsigned column = 0; column < width; ++column)
-        image[2 + 21 * row + column / 8] |= static_cast<std::uint8_t>(0x80 >> (column % 8));
+    image[1] = static_cast<std::uint8_t>(Pictogram::Height);
+    for (unsigned r = 0; r < Pictogram::Height; ++r)
+        for (unsigned column = 0; column < width; ++column)
+            if (pictogram.pixel(left + column, Pictogram::Height - 1 - r))
+                image[2 + r * row + column / 8] |= static_cast<std::uint8_t>(0x80 >> (column % 8));
     return image;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "tools/orvod-sim/device.h"
+#include "tools/orvod-sim/pictograms.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,7 +28,8 @@ public:
     static constexpr std::size_t IconSize = 346;
 
     // Five preset sports: running, cycling, a second cycling, swimming and
-    // another sport, each with an icon and the views the unit starts with.
+    // another sport, each with the pictogram of its sport and the views the
+    // unit starts with.
     HeronSports();
 
     // Whether the code is one of the sport slots' (or the program amount and
@@ -39,8 +41,11 @@ public:
     // A text in the unit's mixed-case character set (letters, digits and
     // space), cut or padded with the end byte to `size`.
     static Bytes text(std::string const& text, std::size_t size);
-    // An icon image of `width` columns whose middle row is set throughout.
-    static Bytes icon(unsigned width);
+    // The icon record of a pictogram as the unit stores it: its width cut to
+    // the columns between the leftmost and the rightmost ink, 43 rows, the
+    // bottom row first, each row of whole bytes with its leftmost pixel in
+    // the most significant bit; zeros after the last row.
+    static Bytes icon(Pictogram const& pictogram);
 
     std::vector<Bytes> records; // Slots records of RecordSize bytes
     std::vector<Bytes> icons;   // Slots images of IconSize bytes

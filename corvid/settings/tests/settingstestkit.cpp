@@ -1,6 +1,7 @@
 #include "corvid/settings/tests/settingstestkit.h"
 
 #include "corvid/presence/hrmlocal.h"
+#include "corvid/settings/framework/tools.h"
 #include "corvid/ui/corvidadopteddialog.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,17 @@ HRMLocal* mountEgret(SyncKit::Service& service,
                      const std::shared_ptr<orvodsim::EgretDevice>& egret) {
     return service.mountShared(egret, 1, 9, 1, {0x0e, 0x09},
                                orvodsim::FinchDevice::identification({0x04, 0x12, 0x07, 0x00}, 0));
+}
+
+int iconDifference(const QImage& shown, const QString& resource) {
+    const QImage expected = Tools::toQImage(Tools::toMonochrome(QImage(resource), QSize(61, 43)));
+    if (expected.size() != shown.size())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differing += (qAlpha(shown.pixel(x, y)) > 0) != (qAlpha(expected.pixel(x, y)) > 0) ? 1 : 0;
+    return differing;
 }
 
 } // namespace SettingsTestKit

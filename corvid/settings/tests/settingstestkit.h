@@ -13,6 +13,7 @@
 #include "corvid/settings/framework/controller.h"
 #include "corvid/settings/framework/view.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -61,5 +62,10 @@ HRMLocal* mountHeron(SyncKit::Service& service,
 // when the service refused it.
 HRMLocal* mountEgret(SyncKit::Service& service,
                      const std::shared_ptr<orvodsim::EgretDevice>& egret);
+
+// How many pixels of a sport icon as the pages show it (61 x 43, one bit)
+// differ from the icon chooser's picture `resource` centred as the unit
+// centres it; -1 when the sizes differ.
+int iconDifference(const QImage& shown, const QString& resource);
 
 } // namespace SettingsTestKit

@@ -81,10 +81,12 @@ TEST_F(SportsOnTheEgret, TheListHoldsTheUnitsFourSports) {
     const SportListData& data = sportsOf(list);
     ASSERT_EQ(data.profiles.size(), 4);
     const char* const names[] = {"Running", "Cycling", "Swimming", "Other sport"};
+    const char* const pictures[] = {"running", "cycling", "swimming", "other"};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(data.profiles.at(i).name, QString::fromLatin1(names[i]));
-        EXPECT_FALSE(data.profiles.at(i).icon.isNull());
+        const QString picture = QStringLiteral(":/res/sport_%1.png").arg(QLatin1String(pictures[i]));
+        EXPECT_EQ(SettingsTestKit::iconDifference(data.profiles.at(i).icon, picture), 0);
         EXPECT_EQ(data.profiles.at(i).volume, 2);
     }
     // As the unit has them: on for running, off for cycling and swimming.

@@ -77,10 +77,15 @@ TEST_F(SportsOnTheHeron, TheListHoldsThePresetsWithNarrowedViews) {
     ASSERT_EQ(data.profiles.size(), 5);
     EXPECT_EQ(data.profiles.at(0).name, QStringLiteral("Running"));
     EXPECT_EQ(data.profiles.at(3).name, QStringLiteral("Swimming"));
-    for (const SportData& sport : data.profiles) {
+    // Each preset shows the icon chooser's pictogram of its sport.
+    const char* const pictures[] = {"running", "cycling", "cycling", "swimming", "other"};
+    for (int i = 0; i < 5; ++i) {
+        const SportData& sport = data.profiles.at(i);
+        SCOPED_TRACE(sport.name.toStdString());
         EXPECT_TRUE(sport.preset);
         EXPECT_EQ(sport.displaySettings.views.size(), 6);
-        EXPECT_EQ(sport.icon.size(), QSize(61, 43));
+        const QString picture = QStringLiteral(":/res/sport_%1.png").arg(QLatin1String(pictures[i]));
+        EXPECT_EQ(SettingsTestKit::iconDifference(sport.icon, picture), 0);
         EXPECT_TRUE(sport.volumeSupported);
     }
     const SportData& running = data.profiles.at(0);

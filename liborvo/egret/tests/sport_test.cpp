@@ -7,6 +7,7 @@
 #include "liborvo/egret/tests/mounted.h"
 #include "liborvo/logo/monochrome.h"
 #include "liborvo/system/exception_templates.h"
+#include "tools/orvod-sim/pictograms.h"
 
 #include <gtest/gtest.h>
 
@@ -118,9 +119,10 @@ TEST_F(EgretSportTrainer, TheFirstCapacityLoadsTheFourSportsInOneExchangeWithout
                 }).empty());
     EXPECT_EQ(locks(), before);
 
-    // The icons as loaded, centred as the unit's fixed marks expect.
+    // The icons as loaded: the unit's pictograms centred, the right way up;
+    // the marks moved by the unit's fixed margins.
     unsigned int const margins[] = {18, 11, 11, 3};
-    unsigned int const widths[] = {25, 39, 39, 55};
+    char const* const pictograms[] = {"running", "cycling", "swimming", "other"};
     for (unsigned int s = 0; s < 4; ++s) {
         O::Sport::Icon const& icon = trainer().icon(s);
         EXPECT_EQ(icon.sensors().size(), 5u) << s;
@@ -129,10 +131,13 @@ TEST_F(EgretSportTrainer, TheFirstCapacityLoadsTheFourSportsInOneExchangeWithout
             << s;
         auto const* const picture = dynamic_cast<O::Logo::Monochrome const*>(icon.bitmap());
         ASSERT_NE(picture, nullptr);
-        // The stored middle row (21) on line 21.
-        unsigned int const left = (61 - widths[s]) / 2;
-        for (unsigned int x = 0; x < 61; ++x)
-            EXPECT_EQ(picture->pixel(x, 21), x >= left && x < left + widths[s]) << s << ", " << x;
+        orvodsim::Pictogram const& pictogram = orvodsim::sportPictogram(pictograms[s]);
+        unsigned int const left = (61 - pictogram.width) / 2;
+        unsigned int wrong = 0;
+        for (unsigned int y = 0; y < 43; ++y)
+            for (unsigned int x = 0; x < 61; ++x)
+                wrong += picture->pixel(x, y) != (x >= left && pictogram.pixel(x - left, y)) ? 1 : 0;
+        EXPECT_EQ(wrong, 0u) << s;
     }
     EXPECT_TRUE(unit->log().empty());
 

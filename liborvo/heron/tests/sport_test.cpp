@@ -31,7 +31,7 @@ protected:
                 std::copy(name.begin(), name.end(), record.begin());
                 record[68] = 3;
                 sports.records[s] = record;
-                sports.icons[s] = HeronSports::icon(11);
+                sports.icons[s] = HeronSports::icon(orvodsim::sportPictogram("other"));
             }
             sports.count = n;
         });
@@ -77,13 +77,16 @@ TEST_F(Sports, CapacityLoadsThePresetsOnceInOneExchange) {
     EXPECT_EQ(cycling.name().value(), u"Cycling 2");
     EXPECT_EQ(cycling.type().value(), O::Sport::Cycling);
     EXPECT_EQ(cycling.equipment().value(), O::Sport::Equipment(1));
-    // The stored 22 columns come back centred: columns 19 to 40, row 21.
+    // The unit's 38 columns of the cycling pictogram come back centred,
+    // from column 11 on, the right way up.
     auto const* icon = dynamic_cast<O::Logo::Monochrome const*>(cycling.icon().bitmap());
     ASSERT_NE(icon, nullptr);
-    EXPECT_TRUE(icon->pixel(19, 21));
-    EXPECT_TRUE(icon->pixel(40, 21));
-    EXPECT_FALSE(icon->pixel(18, 21));
-    EXPECT_FALSE(icon->pixel(41, 21));
+    orvodsim::Pictogram const& pictogram = orvodsim::sportPictogram("cycling");
+    unsigned wrong = 0;
+    for (unsigned y = 0; y < 43; ++y)
+        for (unsigned x = 0; x < 61; ++x)
+            wrong += icon->pixel(x, y) != (x >= 11 && pictogram.pixel(x - 11, y)) ? 1 : 0;
+    EXPECT_EQ(wrong, 0u);
     // Read again, a preset refreshes its settings from the record.
     EXPECT_EQ(cycling.hr().value(), O::Sport::Sensor::On);
     EXPECT_EQ(cycling.display().view(0).enabled().value(), true);

@@ -7,6 +7,7 @@
 #include "liborvo/plover/tests/mounted.h"
 #include "liborvo/system/exception_templates.h"
 #include "tools/orvod-sim/avocetfile.h"
+#include "tools/orvod-sim/pictograms.h"
 
 #include <functional>
 #include <utility>
@@ -107,8 +108,13 @@ TEST_F(PloverSports, TheFirstCapacityLoadsTheFivePresetsInOneExchangeOfTen) {
                 << s;
         auto const* const fifth = dynamic_cast<O::Logo::Monochrome const*>(trainer.icon(4).bitmap());
         ASSERT_NE(fifth, nullptr);
-        EXPECT_TRUE(fifth->pixel(21, 21));
-        EXPECT_FALSE(fifth->pixel(20, 21));
+        // The other sport's pictogram, 18 columns from column 21 on.
+        orvodsim::Pictogram const& other = orvodsim::sportPictogram("other");
+        unsigned int wrong = 0;
+        for (unsigned int y = 0; y < 43; ++y)
+            for (unsigned int x = 0; x < 61; ++x)
+                wrong += fifth->pixel(x, y) != (x >= 21 && other.pixel(x - 21, y)) ? 1 : 0;
+        EXPECT_EQ(wrong, 0u);
         EXPECT_TRUE(unit->log().empty());
 
         // Before any read: the presets' own values, GPS off of off and on.
