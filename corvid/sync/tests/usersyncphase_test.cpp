@@ -211,15 +211,15 @@ TEST_F(UserPhaseRun, AReplyThatIsNoUserReplyFailsThePhase) {
                               "<last-change>2011-01-01T00:00:00.000Z</last-change>";
     // `reader`: refused by the user reply's reader (an empty body is
     // refused before, by the transport, with its own text). `sent`: the
-    // times the read goes; a reply of another element is no reply to it,
-    // and the read goes once more.
+    // times the read goes; a reply of another element, or one whose body
+    // holds no answer, is no reply to it, and the read goes once more.
     const struct {
         const char* what;
         QByteArray body;
         bool reader;
         int sent;
     } cases[] = {
-        {"an empty body", "", false, 1},
+        {"an empty body", "", false, 2},
         {"an empty reply element", "<user-read-task-response/>", true, 1},
         {"a renamed reply element",
          "<user-reed-task-response><corvid-params/>" + fields + "</user-reed-task-response>", false,
