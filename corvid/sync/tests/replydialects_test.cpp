@@ -1,8 +1,8 @@
 // Whole runs of simulator units (a Heron with many exercises, the demo
-// Heron, a Pipit) against a web service that writes its
-// replies as other SOAP stacks do: the response element under a prefix of
-// its own (its children prefixed or not) ends every run exactly as the
-// plain service does, the first time and the second; a fault written
+// Heron, a Pipit, the demo Siskin and Dunlin) against a web service that
+// writes its replies as other SOAP stacks do: the response element under a
+// prefix of its own (its children prefixed or not) ends every run exactly
+// as the plain service does, the first time and the second; a fault written
 // without a prefix, under status 200, fails its request and leaves nothing
 // held twice.
 #include "corvid/sync/tests/synckit.h"
@@ -15,6 +15,8 @@
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/sync/tests/syncrun.h"
 #include "tools/orvod-sim/curlew.h"
+#include "tools/orvod-sim/curlewdemo.h"
+#include "tools/orvod-sim/dunlindemo.h"
 #include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/herondemo.h"
 #include "tools/orvod-sim/heronsamples.h"
@@ -74,6 +76,9 @@ std::shared_ptr<orvodsim::Device> manyExercisesHeron() {
     return heron;
 }
 
+// A Curlew-family unit of the second generation, release 20683.
+const orvodsim::Bytes curlewIdentification{0x00, 0x00, 0x83, 0x06, 0x02, 0x00, 0x02};
+
 std::vector<UnitCase> unitCases() {
     return {
         {"Heron with many exercises", manyExercisesHeron, 1, 7,
@@ -89,8 +94,17 @@ std::vector<UnitCase> unitCases() {
              return std::shared_ptr<orvodsim::Device>(pipit);
          },
          0, 0, orvodsim::CurlewDevice::identification({0, 0, 1, 0}, 0)},
+        {"demo Siskin",
+         [] { return std::shared_ptr<orvodsim::Device>(orvodsim::siskinDemo(orvodsim::Mount())); },
+         0, 2, curlewIdentification},
+        {"demo Dunlin",
+         [] { return std::shared_ptr<orvodsim::Device>(orvodsim::dunlinDemo(orvodsim::Mount())); },
+         0, 3, curlewIdentification},
     };
 }
+
+// Where what an account holds names its active program.
+const QLatin1String programLine("\nprogram: ");
 
 class ReplyDialects : public ::testing::Test {
 protected:
@@ -119,18 +133,31 @@ protected:
     }
     // What the account holds, without what differs between accounts by
     // itself: the address, the time the service stamps on settings and the
-    // time of sending a user save carries.
+    // time of sending a user save carries. The active program comes last
+    // (programLine): the program the service holds as its current one, as
+    // the save that made it current sent it, not the id the service gave it.
     QString held(const QString& email) const {
         QString state = server.state(email);
         state.replace(email, QStringLiteral("<account>"));
         state.remove(QRegularExpression(QStringLiteral("<updated>[^<]*</updated>")));
         state.remove(QRegularExpression(QStringLiteral("last-change [^ ,\\n]*")));
+        const QList<QByteArray> saved = server.savedPrograms(email);
+        const QString program = server.currentProgram(email).isEmpty() || saved.isEmpty()
+                                    ? QStringLiteral("none")
+                                    : QString::fromUtf8(saved.last());
         return state + QStringLiteral("\nactivities:\n") +
-               QString::fromUtf8(server.activities(email).join('\n'));
+               QString::fromUtf8(server.activities(email).join('\n')) + programLine + program;
     }
-    // Every phase the factory makes, run to the end.
+    // What `held` gave, with no program active.
+    static QString withoutProgram(const QString& held) {
+        return held.left(held.indexOf(programLine)) + programLine + QStringLiteral("none");
+    }
+    // Every phase the factory makes, run to the end. Asked whether the
+    // web's active program may go for the unit's, the user says yes: the
+    // unit's program is the one they train with.
     PhaseRun runAll(HRMLocal* unit) {
-        PhaseRun ran = SyncRunTest::runPhases(unit, DataSynchronizerFactory().createPhases(unit));
+        PhaseRun ran = SyncRunTest::runPhases(unit, DataSynchronizerFactory().createPhases(unit),
+                                              "SLOT_yes");
         EXPECT_TRUE(ran.ended);
         return ran;
     }
@@ -160,7 +187,8 @@ void expectNothingHeldTwice(const SoapServer::Server& server, const QString& ema
 // prefixed dialect: every run ends as the plain one did (its end and its
 // phases' results), and the account holds exactly what the plain one holds
 // after each run (exercises with their ids, tests, days, user, product,
-// bikes, sports, transferred targets, event).
+// bikes, sports, transferred targets, event, active program), having had
+// as many program saves and removals.
 TEST_F(ReplyDialects, APrefixedServiceIsSyncedExactlyAsThePlainOne) {
     const struct {
         const char* what;
@@ -177,6 +205,7 @@ TEST_F(ReplyDialects, APrefixedServiceIsSyncedExactlyAsThePlainOne) {
             Corvid::SyncProcessState end;
             QHash<int, SyncPhaseOutcome> results;
             QString held;
+            std::pair<int, int> programSteps;
         };
         std::vector<Run> plain;
         for (const auto& form : dialects) {
@@ -190,7 +219,9 @@ TEST_F(ReplyDialects, APrefixedServiceIsSyncedExactlyAsThePlainOne) {
                 SCOPED_TRACE(round == 0 ? "first run" : "second run");
                 const PhaseRun ran = runAll(unit);
                 ASSERT_TRUE(ran.ended);
-                const Run got{ran.run->processState(), ran.run->phaseResults(), held(email)};
+                const Run got{ran.run->processState(), ran.run->phaseResults(), held(email),
+                              {int(server.savedPrograms(email).size()),
+                               server.programsRemoved(email)}};
                 expectNothingHeldTwice(server, email);
                 if (plain.size() < 2) {
                     EXPECT_TRUE(got.end == Corvid::PROCESS_DONE ||
@@ -202,28 +233,42 @@ TEST_F(ReplyDialects, APrefixedServiceIsSyncedExactlyAsThePlainOne) {
                 EXPECT_EQ(got.end, plain[round].end);
                 EXPECT_EQ(got.results, plain[round].results);
                 EXPECT_EQ(got.held.toStdString(), plain[round].held.toStdString());
+                EXPECT_EQ(got.programSteps, plain[round].programSteps);
             }
         }
     }
     server.setConnectionHabits(Habits{});
 }
 
-// A fault without a prefix, under status 200, answering a check or a save:
-// the run fails, the save is not counted, and a plain run after it holds
-// each exercise, test and day once.
+// A fault without a prefix, under status 200, answering a check, a read, a
+// save or a removal: the run fails, the save is not counted, and a plain
+// run after it holds each exercise, test, day and program once. Where the
+// user let the web's program go and the save of the unit's is the one
+// answered with the fault, the removal stands (the service did it) and the
+// next run saves the unit's program without asking.
 TEST_F(ReplyDialects, AnUnprefixedFaultFailsItsRequest) {
     const std::vector<UnitCase> units = unitCases();
     const struct {
         const char* word;
         int unit;
+        bool programGoes;
     } cases[] = {
-        {"ExerciseHeadersCheckTask", 0}, {"ExercisesSaveTask", 0}, {"TestsCheckTask", 0},
-        {"ActivityCheckTask", 2},        {"ActivitySaveTask", 2},
-        {"saves", 1},
+        {"ExerciseHeadersCheckTask", 0, false},
+        {"ExercisesSaveTask", 0, false},
+        {"TestsCheckTask", 0, false},
+        {"ActivityCheckTask", 2, false},
+        {"ActivitySaveTask", 2, false},
+        {"saves", 1, false},
+        {"ProgramCurrentTask", 3, false},
+        {"ProgramRemoveTask", 3, false},
+        {"saves", 3, false},
+        {"CardioProgramSaveTask", 4, true},
+        {"StrengthReadTask", 4, false},
     };
     int accounts = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
+        SCOPED_TRACE(units[c.unit].what);
         HRMLocal* unit = mount(units[c.unit]);
         ASSERT_NE(unit, nullptr);
         const QString email = useAccount(QStringLiteral("fault-%0@example.com").arg(++accounts));
@@ -240,17 +285,19 @@ TEST_F(ReplyDialects, AnUnprefixedFaultFailsItsRequest) {
         for (const SoapServer::Request& request : server.requests().mid(requestsBefore))
             met = met || request.word() == QLatin1String(c.word) ||
                   (QLatin1String(c.word) == QLatin1String("saves") &&
-                   request.word().contains(QLatin1String("Save")));
+                   (request.word().contains(QLatin1String("Save")) ||
+                    request.word().contains(QLatin1String("Remove"))));
         if (met) {
             EXPECT_NE(faulted.run->processState(), Corvid::PROCESS_DONE);
             EXPECT_NE(faulted.run->processState(), Corvid::PROCESS_DONE_WITH_MESSAGES);
         }
         // The service processed nothing the fault answered.
-        EXPECT_EQ(held(email), heldBefore);
+        EXPECT_EQ(held(email).toStdString(),
+                  (c.programGoes ? withoutProgram(heldBefore) : heldBefore).toStdString());
         expectNothingHeldTwice(server, email);
         const PhaseRun again = runAll(unit);
         ASSERT_TRUE(again.ended);
-        EXPECT_EQ(held(email), heldBefore);
+        EXPECT_EQ(held(email).toStdString(), heldBefore.toStdString());
         expectNothingHeldTwice(server, email);
     }
 }

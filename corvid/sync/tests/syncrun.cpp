@@ -93,13 +93,19 @@ void ScriptedPhase::play() {
         afterPlay();
 }
 
-RunRecorder::RunRecorder(DataSynchronizer* run) {
+RunRecorder::RunRecorder(DataSynchronizer* run, const char* answer) {
     connect(run, &DataSynchronizer::SIGNAL_updateSyncPercentages, this,
             [this](int total) { totals << total; });
     connect(run, &DataSynchronizer::SIGNAL_showDialog, this,
-            [this](bool modal, QHash<QDialogButtonBox::StandardButton, QString> buttons,
-                   QString title, QString message, QString, QString, SyncPhase* phase) {
+            [this, answer](bool modal, QHash<QDialogButtonBox::StandardButton, QString> buttons,
+                           QString title, QString message, QString, QString, SyncPhase* phase) {
                 dialogs << Dialog{modal, buttons, title, message, phase};
+                // Queued into the phase's thread, as the wizard's button
+                // click reaches it; the run keeps its phases until it is
+                // deleted.
+                if (answer && phase &&
+                    phase->metaObject()->indexOfSlot(QByteArray(answer) + "()") >= 0)
+                    QMetaObject::invokeMethod(phase, answer, Qt::QueuedConnection);
             });
     connect(run, &DataSynchronizer::SIGNAL_wizCommand, this,
             [this](Corvid::CVCommand command) { commands << command; });
@@ -137,12 +143,12 @@ QStringList WebAccount::words() const {
     return out;
 }
 
-PhaseRun runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases) {
+PhaseRun runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases, const char* answer) {
     PhaseRun out;
     out.run = std::make_unique<DataSynchronizer>(
         nullptr, phases, unit, DataSynchronizerFactory::createWebMonitors(nullptr, unit),
         Common::getTransformTypes());
-    out.recorder = std::make_unique<RunRecorder>(out.run.get());
+    out.recorder = std::make_unique<RunRecorder>(out.run.get(), answer);
     out.run->resetProgress();
     out.run->start(0);
     RunRecorder* recorder = out.recorder.get();

@@ -77,7 +77,10 @@ struct Dialog {
 class RunRecorder : public QObject {
     Q_OBJECT
 public:
-    explicit RunRecorder(DataSynchronizer* run);
+    // `answer`: the slot through which a phase's question is answered, as
+    // the wizard does for the button the user clicks ("SLOT_yes",
+    // "SLOT_no"); null leaves every question open.
+    explicit RunRecorder(DataSynchronizer* run, const char* answer = nullptr);
 
     QList<int> totals;
     QList<Dialog> dialogs;
@@ -107,14 +110,17 @@ public:
 };
 
 // A run of the given phases on the unit with the run's own web monitors,
-// started at its first phase and waited for until its thread has ended.
+// started at its first phase and waited for until its thread has ended. A
+// phase that asks the user waits for the answer: `answer` gives it (see
+// RunRecorder); without one such a run ends only at the deadline.
 struct PhaseRun {
     std::unique_ptr<DataSynchronizer> run;
     std::unique_ptr<RunRecorder> recorder;
     // False when the run did not end before the deadline.
     bool ended = false;
 };
-PhaseRun runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases);
+PhaseRun runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases,
+                   const char* answer = nullptr);
 
 // The last percent, state and message a phase reported, noted in the run's thread
 // under a lock of its own (the end of the run's thread is Qt's, which the
