@@ -3,6 +3,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
+export JOBS # the checks the scripts start read it too
 
 # clang with its sanitizer and libFuzzer runtimes (libclang-rt-14-dev) builds
 # the test build, the ThreadSanitizer run and the fuzz targets; llvm brings
@@ -118,6 +119,15 @@ CLANG=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 # Unity builds for the configurations that only check (tests, ThreadSanitizer,
 # fuzzing): each target's sources compile in batches (README.md, "Builds").
 UNITY=(-DCMAKE_UNITY_BUILD=ON)
+
+# configure_sources <dir>: the folder that scripts/check-sources.sh reads:
+# GCC, file by file and without a build type, as the default configure
+# (`cmake -S . -B build -G Ninja`) builds, with the tests and the
+# benchmarks, and the precompiled headers shared as in the test build.
+configure_sources() {
+  configure "$1" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_UNITY_BUILD=OFF \
+    -DORVO_TESTS=ON -DORVO_BENCH=ON -DORVO_PCH_FILE_BY_FILE=ON
+}
 
 # configure_fuzz <dir> [optimisation], then build_fuzz <dir> [optimisation]:
 # the fuzz targets of every folder under fuzz/, and only what they link;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that the program's layers depend one way
-# (scripts/check-layers.sh, over the sources alone), then runs three checks,
-# any failure failing the run:
+# (scripts/check-layers.sh, over the sources alone) and that every source
+# compiles on its own with GCC without a warning (scripts/check-sources.sh,
+# in build/sources, beside the tests and the demos), then runs three
+# checks, any failure failing the run:
 # - the test configuration (Debug with AddressSanitizer and
 #   UndefinedBehaviorSanitizer, clang) in build/test: every test, then the
 #   demos on its programs (the console and sync demos, and the program
@@ -18,9 +20,40 @@
 # (scripts/strays.sh). The time of every stage and the total are printed at
 # the end, also when a stage fails.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-trap stage_report EXIT
+# Every source on its own, with GCC (scripts/check-sources.sh): what the
+# unity batches of the checking builds (clang) hide. It compiles every
+# source once more, and runs beside the tests and the demos, which leave
+# the processors idle much of their time (waiting for the simulator, the
+# web service, the program on its display): at the lowest priority, in a
+# process group of its own (ended with the run, whichever way it ends), so
+# it takes only what they leave. Its stage after the demos waits for what
+# remains of it; the check's log is build/sources/check.log.
+SOURCES="$ROOT/build/sources"
+SOURCES_PID=""
+start_sources_check() {
+  SOURCES_BEGAN="${EPOCHREALTIME/,/.}"
+  setsid nice -n 19 bash "$ROOT/scripts/check-sources.sh" "$SOURCES" >"$SOURCES/check.log" 2>&1 &
+  SOURCES_PID=$!
+  echo "started in the background (process group $SOURCES_PID)"
+}
+wait_sources_check() {
+  local status=0
+  wait "$SOURCES_PID" || status=$?
+  SOURCES_PID=""
+  cat "$SOURCES/check.log"
+  echo "the check took $(awk -v a="$SOURCES_BEGAN" -v b="${EPOCHREALTIME/,/.}" \
+    'BEGIN { printf "%.1f", b - a }') s since it started, beside the tests and the demos"
+  return "$status"
+}
+stop_sources_check() {
+  [[ -n "$SOURCES_PID" ]] && kill -- -"$SOURCES_PID" 2>/dev/null
+  return 0
+}
+trap 'status=$?; stop_sources_check; (exit "$status"); stage_report' EXIT
+
 stage "install" ensure_packages
 stage "layers" bash "$ROOT/scripts/check-layers.sh"
+stage "sources: configure" configure_sources "$SOURCES"
 export QT_QPA_PLATFORM=offscreen
 
 # clang compiles the sanitized build in about half the time GCC takes (most
@@ -30,6 +63,7 @@ BUILD="$ROOT/build/test"
 stage "test: configure" configure "$BUILD" "${CLANG[@]}" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug \
   -DORVO_SANITIZE=ON -DORVO_TESTS=ON
 stage "test: build" build_checked "$BUILD" -j "$JOBS"
+stage "sources: start" start_sources_check
 
 # Each test program runs whole, as one CTest test (cmake/OrvoTests.cmake);
 # the log of a failed one names its failing tests.
@@ -76,6 +110,7 @@ run_demos() (
   fi
 )
 stage "demo: run" run_marked run_demos
+stage "sources: check" wait_sources_check
 
 # Threads, mutexes, events, sockets, the link, the Mounter, the
 # simulator and the digest (whose readers may share one object); every
