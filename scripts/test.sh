@@ -60,8 +60,7 @@ export QT_QPA_PLATFORM=offscreen
 # of GCC's extra time goes into UndefinedBehaviorSanitizer's checks) and
 # checks the same; the release build (the demo, the benchmarks) is GCC's.
 BUILD="$ROOT/build/test"
-stage "test: configure" configure "$BUILD" "${CLANG[@]}" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug \
-  -DORVO_SANITIZE=ON -DORVO_TESTS=ON
+stage "test: configure" configure_test "$BUILD"
 stage "test: build" build_checked "$BUILD" -j "$JOBS"
 stage "sources: start" start_sources_check
 
