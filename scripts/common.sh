@@ -247,8 +247,14 @@ stage_report() {
   for i in "${!STAGE_NAMES[@]}"; do
     stage_line "${STAGE_NAMES[$i]}" ${STAGE_TIMES[$i]}
   done
-  stage_line "total" "$(awk -v a="$RUN_BEGAN" -v b="$now" 'BEGIN { printf "%.1f", b - a }')" \
+  local total
+  total="$(awk -v a="$RUN_BEGAN" -v b="$now" 'BEGIN { printf "%.1f", b - a }')"
+  stage_line "total" "$total" \
     "$(awk -v a="$RUN_CPU_BEGAN" -v b="$(children_cpu)" 'BEGIN { printf "%.1f", b - a }')"
+  if [[ -n "${RUN_BOUND_MINUTES:-}" ]]; then
+    echo "A full run stays under $RUN_BOUND_MINUTES min on 2 cores (JOBS=2)$(awk -v t="$total" \
+      -v b="$RUN_BOUND_MINUTES" -v j="$JOBS" 'BEGIN { if (j == 2 && t > 60 * b) printf ": this one took longer" }')."
+  fi
   return "$status"
 }
 
