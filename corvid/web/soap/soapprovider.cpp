@@ -388,6 +388,15 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
     m_maybeProcessed = post->maybeProcessed() && !m_repeatable;
     // The service was reached and asked for time: it processed nothing.
     m_serviceBusy = post->status() == 429 || post->status() == 503;
+    // Items that cannot be placed by their indexes (two with one index)
+    // leave no answer to read either.
+    if (error == QNetworkReply::NoError && !document.documentElement().isNull() &&
+        !XMLhandler::itemsPlaceable(document, AppSettings::soapNamespace())) {
+        AppLog::write(1, QStringLiteral("Request %0 got a reply whose list items cannot be "
+                                        "placed by their indexes.")
+                             .arg(requestName));
+        document = QDomDocument();
+    }
     if (error == QNetworkReply::NoError &&
         (document.documentElement().isNull() || !answers(document))) {
         // No answer can be read from it (no envelope, body or response
