@@ -762,9 +762,8 @@ TEST_F(SimulatedPhases, ThePipitSendsTheDaysTheWebDoesNotHold) {
 }
 
 TEST_F(SimulatedPhases, AWeeksKilocaloriesReachTheWebAsTheUnitHoldsThem) {
-    // The demo units: each holds its first week, and the target of it, in
-    // kilocalories; the Siskin's cardio zones' energy is in kilocalories
-    // too, the Dunlin's in calories.
+    // The demo units: each holds its first week, and the target of it, and
+    // its cardio zones' energy in kilocalories.
     const struct {
         const char* model;
         std::uint32_t monitorType;
@@ -773,8 +772,7 @@ TEST_F(SimulatedPhases, AWeeksKilocaloriesReachTheWebAsTheUnitHoldsThem) {
         QStringList zoneKilocalories;
     } cases[] = {
         {"Siskin", 2, orvodsim::siskinDemo, 2380, 2200, {"6000", "9000", "3000"}},
-        // 2500 calories are nearer 3 kcal than 2.
-        {"Dunlin", 3, orvodsim::dunlinDemo, 910, 2400, {"5", "8", "3"}},
+        {"Dunlin", 3, orvodsim::dunlinDemo, 910, 2400, {"5000", "8000", "2500"}},
     };
     std::uint64_t session = 1;
     for (const auto& c : cases) {
