@@ -54,6 +54,7 @@
 #include "corvid/ui/resources.h"
 #include "corvid/ui/tools.h"
 #include "corvid/ui/windowheader.h"
+#include "tools/orvod-sim/device.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/heronfile.h"
@@ -96,10 +97,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -1106,37 +1105,7 @@ TEST_F(ConfigWindow, ClosingWhileLoadingWaitsForTheLoader) {
 
 namespace {
 
-// Holds every answer of the unit while shut, as a slow unit would.
-class ConfigWindowGate : public orvodsim::Device {
-public:
-    explicit ConfigWindowGate(std::shared_ptr<orvodsim::Device> device) : m_device(std::move(device)) {}
-    orvodsim::Record answer(orvodsim::Record const& request) override {
-        std::unique_lock<std::mutex> hold(m_lock);
-        ++m_waiting;
-        m_changed.wait(hold, [this] { return m_open; });
-        --m_waiting;
-        hold.unlock();
-        return m_device->answer(request);
-    }
-    // Whether a request waits for the gate to open.
-    bool holding() {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return m_waiting > 0;
-    }
-    std::chrono::milliseconds latency() const override { return m_device->latency(); }
-    void setOpen(bool open) {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_open = open;
-        m_changed.notify_all();
-    }
-
-private:
-    std::shared_ptr<orvodsim::Device> m_device;
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    bool m_open = true;
-    int m_waiting = 0;
-};
+using ConfigWindowGate = orvodsim::GatedDevice;
 
 } // namespace
 
@@ -1765,7 +1734,7 @@ TEST_F(ConfigWindowClosing, ASlowSaveForAnExitSaysThatTheProgramEndsAfterIt) {
     ASSERT_TRUE(configWindowWaitFor([&gate] { return gate->holding(); }));
     ConfigWidget* window = frame->configWidget();
     ASSERT_TRUE(configWindowWaitFor([window] { return window->stateMessage()->text().startsWith("Saving"); }));
-    EXPECT_EQ(window->stateMessage()->text(), "Saving user data... Corvid exits when this is done.");
+    EXPECT_EQ(window->stateMessage()->text(), "Saving user data...\nCorvid exits when this is done.");
     EXPECT_TRUE(window->stateMessage()->isVisible());
     EXPECT_FALSE(window->navigationPanel()->isEnabled());
     EXPECT_TRUE(frame->controller()->isClosePending());
@@ -1793,7 +1762,7 @@ TEST_F(ConfigWindowClosing, AnExitDuringAWriteWaitsForIt) {
     EXPECT_TRUE(frame->requestExit());
     EXPECT_FALSE(closesAfter(false));
     EXPECT_FALSE(dialog->isEnabled());
-    EXPECT_EQ(frame->configWidget()->stateMessage()->text(), "Saving user data... Corvid exits when this is done.");
+    EXPECT_EQ(frame->configWidget()->stateMessage()->text(), "Saving user data...\nCorvid exits when this is done.");
     gate->setOpen(true);
     EXPECT_TRUE(closesAfter(true));
     EXPECT_TRUE(answers.titles.isEmpty());

@@ -614,8 +614,10 @@ void ConfigWidgetController::setupProgressMessageSlot(QString message) {
 void ConfigWidgetController::showStateMessage() {
     if (!m_view)
         return;
+    // A line of its own: beside the page's message it would not fit
+    // between the state picture and the buttons.
     if (m_exiting && !m_stateMessage.isEmpty())
-        m_view->setupProgressMessage(m_stateMessage + QLatin1Char(' ') + tr("Corvid exits when this is done."));
+        m_view->setupProgressMessage(m_stateMessage + QLatin1Char('\n') + tr("Corvid exits when this is done."));
     else
         m_view->setupProgressMessage(m_stateMessage);
 }
