@@ -224,7 +224,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Corvid exits when this is done.</source>
+        <source>Saving, then Corvid exits...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

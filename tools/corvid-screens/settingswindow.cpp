@@ -207,7 +207,7 @@ bool screensWindowExit(HRMLocal* unit, orvodsim::GatedDevice& gate,
     frame.requestExit();
     ConfigWidget* window = frame.configWidget();
     QDeadlineTimer saving(60000);
-    while (!(gate.holding() && window->stateMessage()->text().startsWith(QLatin1String("Saving"))) &&
+    while (!(gate.holding() && window->stateMessage()->isVisible()) &&
            !saving.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     if (asked && !saving.hasExpired())

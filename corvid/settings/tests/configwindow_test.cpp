@@ -1459,6 +1459,9 @@ TEST_F(ConfigWindowClosing, CloseDuringThePagesSaveAsksNothingAndWaitsForIt) {
     close(Closer::CloseButton);
     EXPECT_FALSE(closesAfter(false));
     EXPECT_FALSE(dialog->isEnabled());
+    // The program goes on: the page's own message stays.
+    const QString said = frame->configWidget()->stateMessage()->text();
+    EXPECT_TRUE(said.startsWith("Saving ") && !said.contains("exits")) << said.toStdString();
     gate->setOpen(true);
     EXPECT_TRUE(closesAfter(true));
     EXPECT_TRUE(answers.titles.isEmpty());
@@ -1718,8 +1721,8 @@ TEST_F(ConfigWindowClosing, AnExitRequestIsAnsweredAsCloseIs) {
 }
 
 // Yes on Exit whose save is slow: while the unit takes it, the window says
-// what it saves and that the program ends once that is done; the window
-// then closes and the unit holds what was saved.
+// that it saves and that the program ends after that; the window then
+// closes and the unit holds what was saved.
 TEST_F(ConfigWindowClosing, ASlowSaveForAnExitSaysThatTheProgramEndsAfterIt) {
     auto gate = std::make_shared<ConfigWindowGate>(std::make_shared<orvodsim::FinchDevice>());
     HRMLocal* finch = service.mountShared(gate, 1, 6, 95, {0x0f, 95},
@@ -1733,8 +1736,8 @@ TEST_F(ConfigWindowClosing, ASlowSaveForAnExitSaysThatTheProgramEndsAfterIt) {
     ASSERT_EQ(answers.titles, QStringList{"Save changes"});
     ASSERT_TRUE(configWindowWaitFor([&gate] { return gate->holding(); }));
     ConfigWidget* window = frame->configWidget();
-    ASSERT_TRUE(configWindowWaitFor([window] { return window->stateMessage()->text().startsWith("Saving"); }));
-    EXPECT_EQ(window->stateMessage()->text(), "Saving user data...\nCorvid exits when this is done.");
+    ASSERT_TRUE(configWindowWaitFor([window] { return window->stateMessage()->isVisible(); }));
+    EXPECT_EQ(window->stateMessage()->text(), "Saving, then Corvid exits...");
     EXPECT_TRUE(window->stateMessage()->isVisible());
     EXPECT_FALSE(window->navigationPanel()->isEnabled());
     EXPECT_TRUE(frame->controller()->isClosePending());
@@ -1762,7 +1765,7 @@ TEST_F(ConfigWindowClosing, AnExitDuringAWriteWaitsForIt) {
     EXPECT_TRUE(frame->requestExit());
     EXPECT_FALSE(closesAfter(false));
     EXPECT_FALSE(dialog->isEnabled());
-    EXPECT_EQ(frame->configWidget()->stateMessage()->text(), "Saving user data...\nCorvid exits when this is done.");
+    EXPECT_EQ(frame->configWidget()->stateMessage()->text(), "Saving, then Corvid exits...");
     gate->setOpen(true);
     EXPECT_TRUE(closesAfter(true));
     EXPECT_TRUE(answers.titles.isEmpty());

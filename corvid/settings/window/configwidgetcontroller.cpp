@@ -614,10 +614,11 @@ void ConfigWidgetController::setupProgressMessageSlot(QString message) {
 void ConfigWidgetController::showStateMessage() {
     if (!m_view)
         return;
-    // A line of its own: beside the page's message it would not fit
-    // between the state picture and the buttons.
-    if (m_exiting && !m_stateMessage.isEmpty())
-        m_view->setupProgressMessage(m_stateMessage + QLatin1Char('\n') + tr("Corvid exits when this is done."));
+    // While an exit waits for the page's save, the window says that the
+    // program ends after it, in place of the page's own message: beside it
+    // the two would not fit between the state picture and the buttons.
+    if (m_exiting && m_current && m_current->isCommitting())
+        m_view->setupProgressMessage(tr("Saving, then Corvid exits..."));
     else
         m_view->setupProgressMessage(m_stateMessage);
 }

@@ -96,9 +96,8 @@ public:
     // failed save keeps the window open, with closeAbandoned()), Cancel
     // stays. True when closing may go on now (closeApplication() next),
     // false while the window stays or its closing waits for the save
-    // (isClosePending()). While an exit waits for a save or an operation of
-    // the page, the window's state message says that the program ends
-    // when that is done.
+    // (isClosePending()). While an exit waits for a save of the page, the
+    // window's state message says that the program ends after it.
     bool mayClose(bool exiting = false);
     // An exit request waits for the window to close.
     bool isExiting() const { return m_exiting; }
@@ -170,7 +169,7 @@ private:
     // A commit of the page in view has started, or an operation of it
     // reports its progress: its models are being read or written.
     bool pageWorking() const;
-    // The page's state message, and what an exit waiting for the page adds.
+    // The page's state message, or what an exit waiting for its save says.
     void showStateMessage();
     ConfigTab currentTab() const;
 
