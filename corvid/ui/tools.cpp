@@ -99,8 +99,8 @@ private:
         if (shown.isEmpty())
             return;
         // The last column takes what is left, but needs its own content's
-        // room. The first keeps its width while the identifiers
-        // have room enough, and gives way down to what its own texts need.
+        // room. The first keeps its width while the identifiers have room
+        // enough, and gives way down to what its own texts need.
         QHash<int, int> widths;
         int others = 0;
         for (int column : shown) {
@@ -113,12 +113,16 @@ private:
         // The frame, and the vertical scroll bar while it shows.
         const int chrome = m_view->width() - m_viewport->width();
         // The table grows, as far as it may, to what its columns need; a
-        // width it takes resizes the viewport, which fits again.
-        const int wanted = qBound(m_narrowest, chrome + others + firstLeast + identifier, m_widest);
-        if (wanted != m_view->width()) {
-            m_fitting = true;
-            m_view->setFixedWidth(wanted);
-            m_fitting = false;
+        // width it takes resizes the viewport, which fits again. Before the
+        // table shows, its viewport is not laid out and tells nothing.
+        int wanted = m_view->width();
+        if (m_view->isVisible()) {
+            wanted = qBound(m_narrowest, chrome + others + firstLeast + identifier, m_widest);
+            if (wanted != m_view->width()) {
+                m_fitting = true;
+                m_view->setFixedWidth(wanted);
+                m_fitting = false;
+            }
         }
         const int room = wanted - chrome - others;
         if (widths.contains(0))
