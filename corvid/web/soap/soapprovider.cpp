@@ -564,6 +564,15 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
     // A read may have been processed too, but leaves nothing behind. Past
     // the superseded, every post is the latest request's.
     m_maybeProcessed = (post->maybeProcessed() || m_serviceFailed) && !m_repeatable;
+    // Items that cannot be placed by their indexes (two with one index)
+    // leave no answer to read either.
+    if (error == QNetworkReply::NoError && !document.documentElement().isNull() &&
+        !XMLhandler::itemsPlaceable(document, AppSettings::soapNamespace())) {
+        AppLog::write(1, QStringLiteral("Request %0 got a reply whose list items cannot be "
+                                        "placed by their indexes.")
+                             .arg(requestName));
+        document = QDomDocument();
+    }
     if (error == QNetworkReply::NoError &&
         (document.documentElement().isNull() || !answers(document, reading.answerNamespace))) {
         // No answer can be read from it (no envelope, body or response
