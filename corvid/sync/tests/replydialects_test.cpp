@@ -465,8 +465,9 @@ TEST_F(ReplyDialects, AnAnswerInAnotherNamespaceIsNoAnswer) {
         unit = mount(units[c.unit]);
         ASSERT_NE(unit, nullptr);
         const QString email = useAccount(QStringLiteral("foreign-%0@example.com").arg(accounts));
-        if (c.second)
+        if (c.second) {
             ASSERT_TRUE(runAll(unit).ended);
+        }
         const QString heldBefore = held(email);
         Habits habits;
         habits.foreignAnswerOn = QString::fromLatin1(c.word);
@@ -481,8 +482,9 @@ TEST_F(ReplyDialects, AnAnswerInAnotherNamespaceIsNoAnswer) {
             EXPECT_EQ(met.run->processState(), Corvid::PROCESS_FAILED);
             // After a plain run, nothing of the account was left to send:
             // nothing came of what the foreign answers seemed to say.
-            if (c.second)
+            if (c.second) {
                 EXPECT_EQ(held(email).toStdString(), heldBefore.toStdString());
+            }
         } else {
             expectSame(ended(met, email), c.second ? plainSecond : plainFirst);
         }

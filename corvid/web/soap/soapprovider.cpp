@@ -84,17 +84,24 @@ QNetworkRequest requestWithoutAuthorities(const QString& host, const QString& pa
 }
 
 // The root element of a request body: its name as written and the
-// namespace it stands in (none without a declaration). Only the start tag
-// is read.
+// namespace it stands in (none without a declaration). Only the bytes up to
+// the end of its start tag are read: a save's body may be megabytes, which
+// the reader would otherwise decode whole.
 struct SoapBodyRoot {
     QString name;
     QString space;
 };
 SoapBodyRoot soapBodyRoot(const QByteArray& body) {
-    QXmlStreamReader reader(body);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            return {reader.qualifiedName().toString(), reader.namespaceUri().toString()};
+    for (int end = body.indexOf('>'); end >= 0; end = body.indexOf('>', end + 1)) {
+        QXmlStreamReader reader(QByteArray::fromRawData(body.constData(), end + 1));
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement)
+                return {reader.qualifiedName().toString(), reader.namespaceUri().toString()};
+        }
+        // Only a declaration, a comment or part of the tag so far; a body
+        // that is no XML has no root.
+        if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            break;
     }
     return {};
 }
