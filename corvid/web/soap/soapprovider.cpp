@@ -305,6 +305,7 @@ SoapProvider::SoapProvider(QObject* owner)
       m_replyBound(new QTimer(this)),
       m_soapHost(AppSettings::soapHost()),
       m_soapPath(AppSettings::soapPath()),
+      m_soapNamespace(AppSettings::soapNamespace()),
       m_connections(new HttpConnections(this)) {
     m_replyBound->setSingleShot(true);
     connect(m_replyBound, &QTimer::timeout, this, &SoapProvider::expireOpenReply);
@@ -574,7 +575,7 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
     // Items that cannot be placed by their indexes (two with one index)
     // leave no answer to read either.
     if (error == QNetworkReply::NoError && !document.documentElement().isNull() &&
-        !XMLhandler::itemsPlaceable(document, AppSettings::soapNamespace())) {
+        !XMLhandler::itemsPlaceable(document, m_soapNamespace)) {
         AppLog::write(1, QStringLiteral("Request %0 got a reply whose list items cannot be "
                                         "placed by their indexes.")
                              .arg(requestName));

@@ -165,6 +165,9 @@ private:
     bool m_writeOnNewConnection = false;
     QString m_soapHost;
     QString m_soapPath;
+    // The namespace the replies are read in: list items may qualify their
+    // "index" with it.
+    QString m_soapNamespace;
     HttpConnections* m_connections;
     QByteArray m_settingsStamp;
     QNetworkProxy m_proxy;
