@@ -2190,6 +2190,10 @@ To check the identifier, select &apos;Connect &gt; Start&apos; from your trainin
         <source>No name</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The server answered with an error. Please try again later.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TranslationGuidances</name>

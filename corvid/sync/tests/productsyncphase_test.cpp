@@ -218,9 +218,10 @@ TEST_F(ProductPhaseRun, NewerWebSettingsAreWrittenWithTheReminderInsideItsLimits
             EXPECT_EQ(static_cast<long long>(target.duration().value()), c.value);
         }
         EXPECT_EQ(run->phaseResults().value(1).second, uiText(139));
-        if (c.note)
+        if (c.note) {
             EXPECT_TRUE(log.added().contains(QString::fromLatin1(c.note)))
                 << log.added().toStdString();
+        }
     }
 }
 

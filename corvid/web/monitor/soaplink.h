@@ -90,8 +90,10 @@ public:
     int match(const QString& pendingRequestName) const;
 
     // Fills the response from the reply with the type model's class
-    // "Corvid::Soap::Requests::" + responseClass.
-    void read(int operation, QObject& response, const QDomDocument& reply,
+    // "Corvid::Soap::Requests::" + responseClass, read in the service
+    // namespace. False when the reply's list items cannot be placed; the
+    // transport refuses such replies before they reach a monitor.
+    bool read(int operation, QObject& response, const QDomDocument& reply,
               const char* responseClass) const;
 
     // Connects the monitor's own saving signal to its own save slot exactly
