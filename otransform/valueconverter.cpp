@@ -1,4 +1,5 @@
-// Nullable, enumeration and flags converters.
+// The texts of dates, times and doubles, and the nullable, enumeration and
+// flags converters.
 #include "otransform/valueconverter.h"
 
 #include <QLocale>
@@ -200,8 +201,9 @@ QDateTime dateTimeFromText(const QString& text) {
     int offset = 0;
     if (form.date(date) && form.take('T') && form.time(clock) && form.zone(offset) &&
         form.atEnd()) {
-        // The program's own "Z" stands for the clock time it compares in:
-        // a time of another zone is that instant's clock time there.
+        // The program writes the clock time it compares in followed by
+        // "Z", as a time of UTC: a time written with another offset names
+        // an instant whose time under "Z" is the one to compare and keep.
         clock -= offset * 1000LL;
         if (clock < 0) {
             date = date.addDays(-1);

@@ -62,15 +62,15 @@ int SoapLink::match(const QString& pendingRequestName) const {
     return -1;
 }
 
-bool SoapLink::read(int operation, QObject& response, const QDomDocument& reply,
+void SoapLink::read(int operation, QObject& response, const QDomDocument& reply,
                     const char* responseClass) const {
     const Transform::CaseDashNamingPolicy policy;
     const Transform::Types& types = *m_provider->types();
     const QByteArray className = QByteArrayLiteral("Corvid::Soap::Requests::") + responseClass;
     XMLhandler handler;
-    return handler.createObjectFromDom(m_operations.at(operation).responseName, &response, reply,
-                                       types, types.descriptor(className.constData()), policy,
-                                       m_provider->soapNamespace()) != nullptr;
+    handler.createObjectFromDom(m_operations.at(operation).responseName, &response, reply, types,
+                                types.descriptor(className.constData()), policy,
+                                m_provider->soapNamespace());
 }
 
 void SoapLink::reconnectSaving(QObject* monitor, const char* savingSignal, const char* saveSlot) {

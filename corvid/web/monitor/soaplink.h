@@ -91,9 +91,9 @@ public:
 
     // Fills the response from the reply with the type model's class
     // "Corvid::Soap::Requests::" + responseClass, read in the service
-    // namespace. False when the reply's list items cannot be placed; the
-    // transport refuses such replies before they reach a monitor.
-    bool read(int operation, QObject& response, const QDomDocument& reply,
+    // namespace. A reply whose list items cannot be placed never gets here:
+    // the transport refuses it as one it cannot read.
+    void read(int operation, QObject& response, const QDomDocument& reply,
               const char* responseClass) const;
 
     // Connects the monitor's own saving signal to its own save slot exactly
