@@ -1,6 +1,7 @@
 // Reads a DOM tree into visitor calls, led by the type model.
 #include "otransform/domreader.h"
 
+#include "otransform/itemorder.h"
 #include "otransform/namingpolicy.h"
 #include "otransform/types.h"
 #include "otransform/valueconverter.h"
@@ -10,12 +11,34 @@
 
 namespace Transform {
 
+namespace {
+
+// Keys of these types are places in a list: the items' indexes order them.
+bool isPlaceKey(int type) {
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 DomReader::DomReader(const Types& types) : DomReader(types, NoNamingPolicy::instance()) {}
 
 DomReader::DomReader(const Types& types, const NamingPolicy& policy)
     : m_types(types), m_policy(policy), m_names(policy) {}
 
 void DomReader::read(const QDomDocument& document, Descriptor type, ObjectVisitor& visitor) {
+    m_failure = QString();
     const QString name = m_policy.propertyToName(visitor.getTargetObjectName());
     const QDomElement element = findElement(document, name);
     if (!element.isNull())
@@ -33,6 +56,7 @@ void DomReader::read(const QDomElement& element, Descriptor type, ObjectVisitor&
 
 void DomReader::read(const QString& name, const QDomElement& element, Descriptor type,
                      ObjectVisitor& visitor) {
+    m_failure = QString();
     const MetaClass* entry = m_types.metaClass(type);
     visitor.source(this);
     m_current = element;
@@ -85,6 +109,8 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
             children.append(qMakePair(child.localName(), child));
     }
     for (const MetaProperty& property : entry->properties()) {
+        if (failed())
+            return;
         const Descriptor type = property.type();
         if (!type)
             continue;
@@ -145,10 +171,7 @@ void DomReader::visitItems(const QDomElement& element, const MetaCollection* col
                    << "nested deeper than" << maxDepth << "levels";
         return;
     }
-    for (QDomElement item = element.firstChildElement(); !item.isNull();
-         item = item.nextSiblingElement()) {
-        const QString index = item.attribute(QStringLiteral("index"));
-        const QVariant key = keyConverter ? keyConverter->fromString(index) : QVariant(index);
+    const auto visitItem = [&](const QDomElement& item, const QVariant& key) {
         const QString name = item.tagName();
         m_current = item;
         if (visitor.beginItem(name, key, keyType, itemType)) {
@@ -156,6 +179,29 @@ void DomReader::visitItems(const QDomElement& element, const MetaCollection* col
             m_current = item;
             visitor.endItem(name, key, keyType, itemType);
         }
+    };
+    const int keyId = MetaType::qtype(keyType);
+    if (!isPlaceKey(keyId)) {
+        // Keys of another kind name their items: document order, each with
+        // the key its index gives.
+        for (QDomElement item = element.firstChildElement(); !item.isNull() && !failed();
+             item = item.nextSiblingElement()) {
+            const QString index = itemIndex(item, m_namespace).text;
+            visitItem(item, keyConverter ? keyConverter->fromString(index) : QVariant(index));
+        }
+        return;
+    }
+    QVector<QDomElement> items;
+    if (!orderItems(element, m_namespace, items)) {
+        m_failure = QStringLiteral("the items of %1 cannot be placed: two carry one index, or "
+                                   "an index is no whole number")
+                        .arg(element.tagName());
+        return;
+    }
+    for (int place = 0; place < items.size() && !failed(); ++place) {
+        visitItem(items.at(place), keyId == QMetaType::Int || !keyConverter
+                                       ? QVariant(place)
+                                       : keyConverter->fromString(QString::number(place)));
     }
 }
 

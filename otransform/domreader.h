@@ -21,6 +21,13 @@ class Types;
 // child of that name, so unknown elements and their order do not matter.
 // Documents come from the network: levels nested deeper than maxDepth below
 // the root are skipped, so no document can exhaust the stack.
+//
+// The items of a collection keyed by whole numbers reach the visitor in the
+// order their "index" attributes give (itemorder.h), each with its place
+// from 0 as its key, so that no item is merged with another or dropped
+// whatever the document numbers them from. A document whose items cannot
+// be placed (two with one index, an index that is no number) is no answer:
+// the read stops there, every open part is closed, and failed() says so.
 class DomReader : public QObject {
 public:
     static constexpr int maxDepth = 64;
@@ -42,6 +49,13 @@ public:
 
     const QDomElement& current() const { return m_current; }
 
+    // The namespace the documents are read in: an item's "index" may be
+    // qualified with it (or with the item's own namespace).
+    void setNamespace(const QString& namespaceUri) { m_namespace = namespaceUri; }
+    // Whether the last read stopped at items it could not place, and where.
+    bool failed() const { return !m_failure.isNull(); }
+    const QString& failure() const { return m_failure; }
+
 private:
     static QDomElement findElement(const QDomDocument& document, const QString& name);
     static QDomNode getNextNode(const QDomNode& node, const QDomNode& first);
@@ -54,6 +68,8 @@ private:
     const NamingPolicy& m_policy;
     QDomElement m_current;
     ElementNames m_names;
+    QString m_namespace;
+    QString m_failure;
 };
 
 } // namespace Transform

@@ -1,4 +1,5 @@
-// Nullable, enumeration and flags converters.
+// The texts of dates, times and doubles, and the nullable, enumeration and
+// flags converters.
 #include "otransform/valueconverter.h"
 
 #include <QLocale>
@@ -24,10 +25,162 @@ constexpr struct {
     char character;
 } kDateTimeMarks[] = {{4, '-'}, {7, '-'}, {10, 'T'}, {13, ':'}, {16, ':'}, {19, '.'}, {23, 'Z'}};
 
+constexpr qint64 kMillisecondsPerDay = 86400000;
+
 // Qt writes and reads the numbers in the digits of a locale: the plain
 // form is only for locales whose digits are the ASCII ones.
 bool asciiDigits(const QLocale& locale) {
     return locale.zeroDigit() == QLatin1Char('0');
+}
+
+// The plain form of a date with a four-digit year and a time.
+QString plainDateTimeText(const QDate& date, const QTime& time) {
+    const int numbers[] = {date.year(),   date.month(),  date.day(), time.hour(),
+                           time.minute(), time.second(), time.msec()};
+    char out[kDateTimeLength];
+    for (const auto& mark : kDateTimeMarks)
+        out[mark.at] = mark.character;
+    for (int field = 0; field < 7; ++field) {
+        int number = numbers[field];
+        const auto& place = kDateTimeFields[field];
+        for (int digit = place.width - 1; digit >= 0; --digit) {
+            out[place.at + digit] = char('0' + number % 10);
+            number /= 10;
+        }
+    }
+    return QString::fromLatin1(out, kDateTimeLength);
+}
+
+// A reader of XML Schema's lexical forms of dates and times over a text
+// whose white space around it is collapsed away (whiteSpace="collapse":
+// what is left inside makes the form unlawful).
+class SchemaDateText {
+public:
+    explicit SchemaDateText(const QString& text)
+        : m_at(text.constData()), m_end(text.constData() + text.size()) {
+        while (m_at != m_end && blank(*m_at))
+            ++m_at;
+        while (m_end != m_at && blank(m_end[-1]))
+            --m_end;
+    }
+
+    bool atEnd() const { return m_at == m_end; }
+
+    // The character `c` next: passed over.
+    bool take(char c) {
+        if (m_at == m_end || *m_at != QLatin1Char(c))
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    // "-"? yyyy...-MM-dd: four digits or more (then without a leading
+    // zero), never the year 0.
+    bool date(QDate& date) {
+        const bool negative = take('-');
+        const QChar* const first = m_at;
+        int year = 0;
+        while (m_at != m_end && isDigit(*m_at)) {
+            if (m_at - first == 9)
+                return false;
+            year = year * 10 + (m_at->unicode() - '0');
+            ++m_at;
+        }
+        const long digits = long(m_at - first);
+        if (digits < 4 || (digits > 4 && *first == QLatin1Char('0')) || year == 0)
+            return false;
+        int month = 0;
+        int day = 0;
+        if (!take('-') || !number(2, month) || !take('-') || !number(2, day))
+            return false;
+        date = QDate(negative ? -year : year, month, day);
+        return date.isValid();
+    }
+
+    // hh:mm:ss(.s+)?, as milliseconds since the start of the day: the
+    // fraction cut to milliseconds, and 24:00:00 (with no fraction but
+    // zeros) the end of the day.
+    bool time(qint64& milliseconds) {
+        int hour = 0;
+        int minute = 0;
+        int second = 0;
+        if (!number(2, hour) || !take(':') || !number(2, minute) || !take(':') ||
+            !number(2, second))
+            return false;
+        int msec = 0;
+        bool fractionZero = true;
+        if (take('.')) {
+            const QChar* const first = m_at;
+            for (; m_at != m_end && isDigit(*m_at); ++m_at) {
+                const int digit = m_at->unicode() - '0';
+                if (m_at - first < 3)
+                    msec = msec * 10 + digit;
+                fractionZero = fractionZero && digit == 0;
+            }
+            if (m_at == first)
+                return false;
+            for (long shown = long(m_at - first); shown < 3; ++shown)
+                msec *= 10;
+        }
+        if (minute > 59 || second > 59)
+            return false;
+        if (hour == 24 ? minute != 0 || second != 0 || !fractionZero : hour > 23)
+            return false;
+        milliseconds = ((hour * 60 + minute) * 60 + second) * 1000LL + msec;
+        return true;
+    }
+
+    // Nothing, "Z", or +hh:mm / -hh:mm within 14 hours: the offset from
+    // UTC in seconds.
+    bool zone(int& offset) {
+        offset = 0;
+        if (atEnd() || take('Z'))
+            return true;
+        const bool ahead = take('+');
+        if (!ahead && !take('-'))
+            return false;
+        int hours = 0;
+        int minutes = 0;
+        if (!number(2, hours) || !take(':') || !number(2, minutes))
+            return false;
+        if (minutes > 59 || hours > 14 || (hours == 14 && minutes != 0))
+            return false;
+        offset = (hours * 60 + minutes) * 60 * (ahead ? 1 : -1);
+        return true;
+    }
+
+private:
+    static bool blank(QChar c) {
+        const ushort u = c.unicode();
+        return u == ' ' || u == '\t' || u == '\n' || u == '\r';
+    }
+    static bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+    // Exactly `count` ASCII digits.
+    bool number(int count, int& value) {
+        value = 0;
+        for (int i = 0; i < count; ++i, ++m_at) {
+            if (m_at == m_end || !isDigit(*m_at))
+                return false;
+            value = value * 10 + (m_at->unicode() - '0');
+        }
+        return true;
+    }
+
+    const QChar* m_at;
+    const QChar* m_end;
+};
+
+// The date and clock time as a local date-time, as the plain form has
+// always been read.
+QDateTime localClockTime(const QDate& date, const QTime& time) {
+    const QDateTime read(date, time, Qt::LocalTime);
+    if (read.isValid() && read.date() == date && read.time() == time)
+        return read;
+    // A clock time the local zone skips is left to Qt's parser.
+    if (date.year() >= 1 && date.year() <= 9999)
+        return QDateTime::fromString(plainDateTimeText(date, time), dateTimeFormat());
+    return read;
 }
 
 } // namespace
@@ -35,57 +188,60 @@ bool asciiDigits(const QLocale& locale) {
 QString dateTimeText(const QDateTime& value) {
     if (value.isValid()) {
         const QDate date = value.date();
-        const QTime time = value.time();
-        if (date.year() >= 1000 && date.year() <= 9999 && asciiDigits(QLocale::system())) {
-            const int numbers[] = {date.year(), date.month(),  date.day(),  time.hour(),
-                                   time.minute(), time.second(), time.msec()};
-            char out[kDateTimeLength];
-            for (const auto& mark : kDateTimeMarks)
-                out[mark.at] = mark.character;
-            for (int field = 0; field < 7; ++field) {
-                int number = numbers[field];
-                const auto& place = kDateTimeFields[field];
-                for (int digit = place.width - 1; digit >= 0; --digit) {
-                    out[place.at + digit] = char('0' + number % 10);
-                    number /= 10;
-                }
-            }
-            return QString::fromLatin1(out, kDateTimeLength);
-        }
+        if (date.year() >= 1000 && date.year() <= 9999 && asciiDigits(QLocale::system()))
+            return plainDateTimeText(date, value.time());
     }
     return value.toString(dateTimeFormat());
 }
 
 QDateTime dateTimeFromText(const QString& text) {
-    if (text.size() == kDateTimeLength && asciiDigits(QLocale())) {
-        const QChar* const chars = text.constData();
-        bool plain = true;
-        for (const auto& mark : kDateTimeMarks)
-            plain = plain && chars[mark.at] == QLatin1Char(mark.character);
-        int numbers[7] = {};
-        for (int field = 0; plain && field < 7; ++field) {
-            const auto& place = kDateTimeFields[field];
-            for (int digit = 0; digit < place.width; ++digit) {
-                const ushort c = chars[place.at + digit].unicode();
-                if (c < '0' || c > '9') {
-                    plain = false;
-                    break;
-                }
-                numbers[field] = numbers[field] * 10 + (c - '0');
-            }
+    SchemaDateText form(text);
+    QDate date;
+    qint64 clock = 0;
+    int offset = 0;
+    if (form.date(date) && form.take('T') && form.time(clock) && form.zone(offset) &&
+        form.atEnd()) {
+        // The program writes the clock time it compares in followed by
+        // "Z", as a time of UTC: a time written with another offset names
+        // an instant whose time under "Z" is the one to compare and keep.
+        clock -= offset * 1000LL;
+        if (clock < 0) {
+            date = date.addDays(-1);
+            clock += kMillisecondsPerDay;
         }
-        if (plain && numbers[0] >= 1000) {
-            const QDate date(numbers[0], numbers[1], numbers[2]);
-            const QTime time(numbers[3], numbers[4], numbers[5], numbers[6]);
-            if (date.isValid() && time.isValid()) {
-                // A clock time the local zone skips is left to Qt's parser.
-                const QDateTime read(date, time, Qt::LocalTime);
-                if (read.isValid() && read.date() == date && read.time() == time)
-                    return read;
-            }
+        while (clock >= kMillisecondsPerDay) {
+            date = date.addDays(1);
+            clock -= kMillisecondsPerDay;
         }
+        if (date.isValid())
+            return localClockTime(date, QTime::fromMSecsSinceStartOfDay(int(clock)));
+        return QDateTime();
     }
-    return QDateTime::fromString(text, dateTimeFormat());
+    // A locale of other digits writes the program's own form in them.
+    if (!asciiDigits(QLocale()))
+        return QDateTime::fromString(text, dateTimeFormat());
+    return QDateTime();
+}
+
+QDate dateFromText(const QString& text) {
+    SchemaDateText form(text);
+    QDate date;
+    int offset = 0;
+    // A zone says where the day was named; the day stays the one named.
+    if (form.date(date) && form.zone(offset) && form.atEnd())
+        return date;
+    return QDate();
+}
+
+QTime timeFromText(const QString& text) {
+    SchemaDateText form(text);
+    qint64 clock = 0;
+    int offset = 0;
+    // The program's times of day are the unit's clock, written without a
+    // zone: a zone says where the time was read, and the time stays.
+    if (form.time(clock) && form.zone(offset) && form.atEnd())
+        return QTime::fromMSecsSinceStartOfDay(int(clock % kMillisecondsPerDay));
+    return QTime();
 }
 
 QString doubleText(double value) {

@@ -92,11 +92,26 @@ inline QString dateTimeFormat() {
     return QStringLiteral("yyyy-MM-dd'T'hh:mm:ss.zzz'Z'");
 }
 
-// What QDateTime's toString and fromString give with that format, made
-// without Qt's general date-time formatting and parsing where the text is
-// the plain form (replies carry every exercise's times).
+// What QDateTime's toString gives with that format, made without Qt's
+// general date-time formatting where the text is the plain form (replies
+// carry every exercise's times).
 QString dateTimeText(const QDateTime& value);
+
+// The readers of every lexical form of XML Schema's dateTime, date and time
+// (services write them in many: with a fraction of any length or none, with
+// "Z", an offset or no zone, with white space around them), each as one
+// scan without Qt's general parsing. A text of no lawful form (a day or an
+// hour that does not exist, 24:00:00 with more than zeros, a zone beyond
+// 14 hours, anything more) gives the invalid value.
+// A date-time is the local date-time of the clock time that the program's
+// own "Z" stands for: a time written with another offset is moved to it,
+// and a time without a zone is that clock time as written. Milliseconds
+// are the fraction cut after three digits.
 QDateTime dateTimeFromText(const QString& text);
+// The day named: a zone after it moves nothing.
+QDate dateFromText(const QString& text);
+// The time of day named: a zone after it moves nothing; 24:00:00 is 00:00.
+QTime timeFromText(const QString& text);
 
 template <>
 inline QString
@@ -108,6 +123,16 @@ template <>
 inline QVariant
 QVariantConverter<QDateTime, QMetaType::QDateTime>::fromString(const QString& text) const {
     return QVariant(dateTimeFromText(text));
+}
+
+template <>
+inline QVariant QVariantConverter<QDate, QMetaType::QDate>::fromString(const QString& text) const {
+    return QVariant(dateFromText(text));
+}
+
+template <>
+inline QVariant QVariantConverter<QTime, QMetaType::QTime>::fromString(const QString& text) const {
+    return QVariant(timeFromText(text));
 }
 
 // An optional value: one pointer to a heap copy, null when absent. Registered

@@ -32,6 +32,7 @@ QString TranslationErrors::text(int id) {
     case 18: return tr("No monitor available from %0. Go to Products -page in %0 to add and teach new monitors to the system.");
     case 21: return tr("Failed to save settings");
     case 22: return tr("No name");
+    case 222: return tr("The server answered with an error. Please try again later.");
     default: return QString();
     }
 }
@@ -345,7 +346,7 @@ QString uiApplicationName() {
 }
 
 QString uiText(int id) {
-    if ((id >= 0 && id <= 18) || id == 21 || id == 22)
+    if ((id >= 0 && id <= 18) || id == 21 || id == 22 || id == 222)
         return TranslationErrors::text(id);
     if (id >= 23 && id <= 74)
         return TranslationGuidances::text(id);

@@ -7,7 +7,7 @@
 
 // The text of the id, translated where it is a user text; empty for an id
 // without text (19, 20, 78, 108, 109, 117, 118, 218, anything below 0 or
-// above 221).
+// above 222).
 QString uiText(int id);
 
 // The guidance that follows a connection-error message for a device on the

@@ -363,7 +363,7 @@ void CorvidMain::SLOT_exitCorvid() {
     // window with nothing to wait for closes inside the call.
     WristUnitSettingsFrame* frame = m_wristUnitSettingsFrame;
     m_exitAfterSettings = true;
-    const bool closing = frame->requestClose();
+    const bool closing = frame->requestExit();
     m_exitAfterSettings = closing && m_wristUnitSettingsFrame == frame;
 }
 

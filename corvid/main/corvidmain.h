@@ -138,8 +138,9 @@ public slots:
     void SLOT_quitCorvid();
     // The tray's Exit: ends the program, after an open training-computer
     // settings window has closed as its own Close closes it (unsaved
-    // changes asked about; a save, load or export under way ended first).
-    // Cancel there, or a failed save, keeps the window and the program.
+    // changes asked about, in a question that says the program ends; a
+    // save, load or export under way ended first). Cancel there, or a
+    // failed save, keeps the window and the program.
     void SLOT_exitCorvid();
 
     void SLOT_addAndRunNewCorvidProcess(HRMLocal* device);

@@ -195,7 +195,7 @@ QString usageText() {
     // lines start on lines of theirs.
     return QStringLiteral("usage: Corvid -normal/edu -lang [lang]\n") +
            QStringLiteral("\t-normal or -edu\t\tEnable normal or education mode.\n") +
-           QStringLiteral("\t-lang\t\tCorvid language f.ex. 'fi' or 'sv'\n") +
+           QStringLiteral("\t-lang\t\tCorvid language e.g. 'fi' or 'sv'\n") +
            QStringLiteral("\t-host [url]\t\tWeb service host (https only) in place of the built-in one.\n") +
            QStringLiteral("\t-soappath [path]\tWeb service path in place of the built-in one.\n") +
            QStringLiteral("\t-loginto [url]\t\tLogin target address in place of the built-in one.\n") +
@@ -346,7 +346,13 @@ int runCorvid(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CorvidCommandLine checked = checkCommandLine(arguments);
-    if (!checked.valid && (checked.help || !startupHasDisplay())) {
+    if (checked.help) {
+        // An answer, not a start: nothing is written (no log, no settings)
+        // and nothing is built that could leave a lock or a socket.
+        startupWriteComplaints(checked);
+        return 0;
+    }
+    if (!checked.valid && !startupHasDisplay()) {
         AppLog::open(QStringLiteral("_corvidlog.txt"), distributionName(), programVersion());
         AppSettings::setConnectionWaitTime(-1);
         startupWriteComplaints(checked);
@@ -365,6 +371,13 @@ int runCorvid(int argc, char** argv) {
     startupHoldMessages();
     QApplication application(argc, argv);
     startupPassHeldMessages();
+    // Behind Qt's own options (taken out now), a request for the usage is
+    // still answered before anything is written.
+    const CorvidCommandLine own = checkCommandLine(application.arguments());
+    if (own.help) {
+        startupWriteComplaints(own);
+        return 0;
+    }
     SingleInstance instance;
     QTranslator translator;
     QString language = QLocale::system().name();

@@ -413,7 +413,7 @@ void ActivitySyncPhase::SLOT_saveActivitiesReady(QList<ActivityRecord> webActivi
 
 void ActivitySyncPhase::SLOT_saveActivitiesUncertain() {
     if (_checkedAgain) {
-        _provider->reportNetworkFailure(_provider->lastErrorText());
+        _provider->reportUncertainFailure();
         return;
     }
     AppLog::write(1, QStringLiteral("The save of the activity days got no reply of its own; the "

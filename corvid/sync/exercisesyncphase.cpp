@@ -319,9 +319,9 @@ bool ExerciseSyncPhase::synchronize() {
 void ExerciseSyncPhase::SLOT_saveExercisesUncertain() {
     const QList<Corvid::Object::Exercises::Exercise> sent = _hrmWeb->exercises();
     if (_sentAgain || sent.isEmpty()) {
-        // Checked once already: the service keeps failing the connection.
-        // What it saved, the next run finds.
-        _provider->reportNetworkFailure(_provider->lastErrorText());
+        // Checked once already: the service keeps failing the connection or
+        // the request. What it saved, the next run finds.
+        _provider->reportUncertainFailure();
         return;
     }
     QList<ExerciseHeader> asked;

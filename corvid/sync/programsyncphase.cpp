@@ -139,9 +139,9 @@ void ProgramSyncPhase::SLOT_saveProgramUncertain() {
 
 void ProgramSyncPhase::checkCurrentProgram(int step) {
     if (_checked == step) {
-        // The service keeps failing the connection; the next sync finds
-        // what it did.
-        _provider->reportNetworkFailure(_provider->lastErrorText());
+        // The service keeps failing the connection or the request; the next
+        // sync finds what it did.
+        _provider->reportUncertainFailure();
         return;
     }
     AppLog::write(1, QStringLiteral("The program %0 got no reply; the service is asked for the "

@@ -151,9 +151,9 @@ void TestSyncPhase::SLOT_loadTestsReady() {
 
 void TestSyncPhase::SLOT_saveTestsUncertain() {
     if (_checkedAgain) {
-        // The service keeps failing the connection; what it saved, the
-        // next run finds.
-        _provider->reportNetworkFailure(_provider->lastErrorText());
+        // The service keeps failing the connection or the request; what it
+        // saved, the next run finds.
+        _provider->reportUncertainFailure();
         return;
     }
     AppLog::write(1, QStringLiteral("The save of %0 test results got no reply of its own; the "

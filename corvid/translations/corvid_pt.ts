@@ -211,6 +211,22 @@
         <source>Click %0 to keep this window open and continue editing.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Do you want to save settings before Corvid exits?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click %0 to save them and then exit Corvid, or %1 to exit Corvid without saving them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click %0 to keep Corvid and this window open and continue editing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saving, then Corvid exits...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CorvidDialog</name>
@@ -2172,6 +2188,10 @@ To check the identifier, select &apos;Connect &gt; Start&apos; from your trainin
     </message>
     <message>
         <source>No name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server answered with an error. Please try again later.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -276,10 +276,11 @@ void SettingsFrame::buildDeviceList() {
     m_deviceTable = Tools::createDeviceTableView(m_pageDeviceList);
     m_deviceTable->setModel(m_descriptions);
     m_deviceTable->setFixedSize(320, 120);
-    m_deviceTable->resizeColumnsToContents();
     m_deviceTable->setColumnHidden(2, true);
     m_deviceTable->setColumnHidden(3, true);
-    m_deviceTable->setColumnWidth(0, 100);
+    // Whole identifiers, for units that come into range later too; the
+    // page has room beside the list for it to grow into.
+    Tools::fitDeviceColumns(m_deviceTable, 100, 400);
     disconnect(m_deviceTable, &QTableView::activated, nullptr, nullptr);
     disconnect(m_deviceTable, &QTableView::clicked, nullptr, nullptr);
     connect(m_deviceTable, &QTableView::activated, this, &SettingsFrame::SLOT_deviceSelected);

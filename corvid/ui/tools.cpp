@@ -3,9 +3,14 @@
 #include "corvid/ground/appsettings.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHash>
+#include <QHelpEvent>
+#include <QList>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -14,7 +19,138 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QToolTip>
 #include <QWidget>
+
+namespace {
+
+// The column of the identifier, which the person reads to tell two units
+// of one model apart.
+constexpr int kDeviceTableIdentifierColumn = 1;
+
+// Fits a device table's columns again whenever its rows or its room
+// change; a child of the table, so it goes with it.
+class DeviceColumnFitter : public QObject {
+public:
+    DeviceColumnFitter(QTableView* view, int firstWidth, int widest)
+        : QObject(view), m_view(view), m_viewport(view->viewport()), m_firstWidth(firstWidth),
+          m_narrowest(view->width()), m_widest(qMax(widest, view->width())) {
+        if (QAbstractItemModel* model = view->model()) {
+            // After the table's own connections: its rows are counted by
+            // the time these run.
+            const auto refit = [this] { fit(); };
+            connect(model, &QAbstractItemModel::rowsInserted, this, refit);
+            connect(model, &QAbstractItemModel::rowsRemoved, this, refit);
+            connect(model, &QAbstractItemModel::modelReset, this, refit);
+            connect(model, &QAbstractItemModel::dataChanged, this, refit);
+            connect(model, &QAbstractItemModel::layoutChanged, this, refit);
+        }
+        // A vertical scroll bar that comes or goes changes the room.
+        m_viewport->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Compared only: the viewport's last events come while the table is
+        // being destroyed.
+        if (watched != m_viewport)
+            return false;
+        if (event->type() == QEvent::Resize) {
+            fit();
+        } else if (event->type() == QEvent::ToolTip) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            const QModelIndex index = m_view->indexAt(help->pos());
+            // A tip of the model's own is the view's to show.
+            if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
+                return false;
+            const QString text = index.data(Qt::DisplayRole).toString();
+            const QRect cell = m_view->visualRect(index);
+            if (!text.isEmpty() && !m_view->indexWidget(index) &&
+                m_view->sizeHintForIndex(index).width() > cell.width())
+                QToolTip::showText(help->globalPos(), text, m_view->viewport(), cell);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    // What shows the column's header (one that has a text) and the text of
+    // every row whole; never less than the header lets a column be.
+    int need(int column) const {
+        const QAbstractItemView* view = m_view;
+        const QHeaderView* header = m_view->horizontalHeader();
+        const int content = qMax(view->sizeHintForColumn(column), header->minimumSectionSize());
+        if (m_view->model()->headerData(column, Qt::Horizontal).toString().isEmpty())
+            return content;
+        return qMax(content, header->sectionSizeHint(column));
+    }
+
+    void fit() {
+        const QAbstractItemModel* model = m_view->model();
+        if (!model || m_fitting)
+            return;
+        QList<int> shown;
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (!m_view->isColumnHidden(column))
+                shown << column;
+        if (shown.isEmpty())
+            return;
+        // The last column takes what is left, but needs its own content's
+        // room. The first keeps its width while the identifiers have room
+        // enough, and gives way down to what its own texts need.
+        QHash<int, int> widths;
+        int others = 0;
+        for (int column : shown) {
+            widths[column] = need(column);
+            if (column != 0 && column != kDeviceTableIdentifierColumn)
+                others += widths[column];
+        }
+        const int firstLeast = widths.contains(0) ? qMin(widths.value(0), m_firstWidth) : 0;
+        const int identifier = widths.value(kDeviceTableIdentifierColumn);
+        // The frame, and the vertical scroll bar while it shows.
+        const int chrome = m_view->width() - m_viewport->width();
+        // The table grows, as far as it may, to what its columns need; a
+        // width it takes resizes the viewport, which fits again. Before the
+        // table shows, its viewport is not laid out and tells nothing.
+        int wanted = m_view->width();
+        if (m_view->isVisible()) {
+            wanted = qBound(m_narrowest, chrome + others + firstLeast + identifier, m_widest);
+            if (wanted != m_view->width()) {
+                m_fitting = true;
+                m_view->setFixedWidth(wanted);
+                m_fitting = false;
+            }
+        }
+        const int room = wanted - chrome - others;
+        if (widths.contains(0))
+            widths[0] = qMax(firstLeast, qMin(m_firstWidth, room - identifier));
+        if (widths.contains(kDeviceTableIdentifierColumn))
+            widths[kDeviceTableIdentifierColumn] =
+                qMax(m_view->horizontalHeader()->minimumSectionSize(), qMin(identifier, room - widths.value(0)));
+        // The last column is given what is left here too: the header's own
+        // stretch never makes it narrower than the width last set.
+        int used = 0;
+        for (int column : shown) {
+            if (column == shown.last())
+                widths[column] = qMax(widths[column], wanted - chrome - used);
+            used += widths[column];
+            if (m_view->columnWidth(column) != widths[column])
+                m_view->setColumnWidth(column, widths[column]);
+        }
+    }
+
+    QTableView* m_view;
+    QWidget* m_viewport;
+    int m_firstWidth;
+    int m_narrowest;
+    int m_widest;
+    bool m_fitting = false;
+};
+
+} // namespace
 
 namespace Tools {
 
@@ -183,6 +319,10 @@ QTableView* createDeviceTableView(QWidget* parent) {
     view->setShowGrid(false);
     view->setStyleSheet(QString::fromLatin1(loadStyleSheet(QStringLiteral(":/style/corvid_tableview.css"))));
     return view;
+}
+
+void fitDeviceColumns(QTableView* view, int firstWidth, int widest) {
+    new DeviceColumnFitter(view, firstWidth, widest);
 }
 
 } // namespace Tools

@@ -1,7 +1,8 @@
 // The small tools that give the program's windows their common look and
 // place: the two fonts, placement on the screen or over a parent, the
 // pieces of a painted window header, the style sheets with their
-// service-mode variant, and the standard device table view.
+// service-mode variant, and the standard device table view with its
+// columns kept fitted to the units listed.
 #pragma once
 
 #include <QByteArray>
@@ -44,5 +45,15 @@ QByteArray loadStyleSheet(const QString& name);
 // A table of whole-row single selection in the device table look, owned by
 // the parent.
 QTableView* createDeviceTableView(QWidget* parent);
+// Keeps the columns of a device table (its model set, the hidden columns
+// hidden) fitted to the rows as units come into range and go, and to the
+// room the table has: the first column keeps firstWidth while the others
+// have room, and gives way down to what its own texts need; the identifier
+// column (1) and the others take what their rows and headers need, and the
+// last one what is left. The table grows from the width it has now up to
+// widest where its columns need it (a vertical scroll bar takes room too);
+// a cell still too narrow for its text then shows the whole text as its
+// tool tip.
+void fitDeviceColumns(QTableView* view, int firstWidth, int widest);
 
 } // namespace Tools

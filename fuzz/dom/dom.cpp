@@ -1,8 +1,10 @@
 // XML documents read into a registered object tree: the input is a document
-// that the DOM reader maps onto a message with every kind of property. The
-// tree it fills is written out and read into a fresh tree, twice; a strict
-// reader must accept every text written, and the last two texts must be the
-// same. The first round may still change the tree on purpose: flags are
+// that the DOM reader maps onto a message with every kind of property (its
+// values in any lexical form, its list items numbered and qualified in any
+// way). The tree it fills, also one the reader stopped filling at items it
+// could not place, is written out and read into a fresh tree, twice; a
+// strict reader must accept every text written, the reader must place its
+// items, and the last two texts must be the same. The first round may still change the tree on purpose: flags are
 // written with every key that shares a bit with the value, and the default
 // options write an absent text as an empty element, which reads back as an
 // empty text. The byte writer, which writes request bodies without the DOM,
@@ -30,12 +32,17 @@ const Transform::CaseDashNamingPolicy& policy() {
     return p;
 }
 
-std::unique_ptr<Fixture::Message> read(const QDomDocument& document) {
+// `failed`, when given, tells whether the reader refused the document (list
+// items it could not place); the tree holds what was read up to there.
+std::unique_ptr<Fixture::Message> read(const QDomDocument& document, bool* failed = nullptr) {
     auto message = std::make_unique<Fixture::Message>();
     message->setObjectName("message");
     Transform::ObjectWriter writer(Fixture::types(), message.get());
     Transform::DomReader reader(Fixture::types(), policy());
+    reader.setNamespace(QStringLiteral("urn:svc"));
     reader.read(document, Fixture::descriptorOf("Fixture::Message"), writer);
+    if (failed)
+        *failed = reader.failed();
     return message;
 }
 
@@ -100,7 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QDomDocument again;
             if (!again.setContent(text))
                 fail("the output does not read back", text, QString());
-            tree = read(again);
+            bool refused = false;
+            tree = read(again, &refused);
+            if (refused)
+                fail("the reader refuses the items of the output", text, QString());
             last = text;
         }
     }

@@ -112,6 +112,29 @@ Command::~Command() {}
 std::uint32_t Command::secondary() const {
     return 0;
 }
+
+Reply::Reply(PetrelCommand const& command, std::uint32_t length, std::uint32_t head)
+    : ::Orvo::Finch::Reply(command, length), head_(head) {}
+Reply::~Reply() {}
+Duration Reply::duration() const {
+    return Duration(static_cast<long long>(days()) * 86400000LL);
+}
+unsigned int Reply::energy(unsigned int zone) const {
+    CheckZone(zone);
+    return static_cast<unsigned int>(get16(head_ + 3 + 2 * zone)) * 1000u;
+}
+unsigned int Reply::target() const {
+    return static_cast<unsigned int>(get16(head_ + 9)) * 1000u;
+}
+Duration Reply::time(unsigned int zone) const {
+    CheckZone(zone);
+    return BcdDuration(payload_.data() + head_ + 11 + 3 * zone);
+}
+Limit<unsigned char> Reply::limit(unsigned int zone) const {
+    CheckZone(zone);
+    std::size_t const at = head_ + 26 + zone;
+    return Limit<unsigned char>(payload_[at], payload_[at + 1]);
+}
 } // namespace Read
 } // namespace Cardio
 

@@ -3,7 +3,8 @@
 // limits, the first day of the week, the cardio read, sounds, the weekly
 // summaries, the user's physical settings (whole, or the person alone), the
 // daily activity read, the start-up logo, the stored fitness tests and the
-// exercise file read. The messages are those of the
+// exercise file read, and the cardio program record that the models' replies
+// to the cardio read carry. The messages are those of the
 // Finch family's framing (a 16-bit code, then a payload of fixed length) and
 // share its bases; the unit clock and the logo and production record reads
 // are the Finch generic ones.
@@ -14,6 +15,7 @@
 // says otherwise.
 #pragma once
 
+#include "liborvo/cardio/program.h"
 #include "liborvo/finch/generic.h"
 #include "liborvo/finch/message.h"
 #include "liborvo/logo/monochrome.h"
@@ -130,6 +132,42 @@ public:
     Command();
     ~Command() override;
     std::uint32_t secondary() const override;
+};
+
+// The family's cardio program record, which each model's reply to the read
+// carries after a head of its own length whose first byte is the running
+// flag: the program's length in days, its exercise count and goal, three
+// zones' energy, the target energy, the zones' times, six bytes not read,
+// four heart-rate boundaries (adjoining zones share one), then twelve bytes
+// not read.
+class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+public:
+    ~Reply() override;
+    bool active() const noexcept { return payload_[0] != 0; }
+    unsigned int count() const noexcept { return 3; }
+    unsigned int days() const noexcept { return payload_[head_]; }
+    Duration duration() const;
+    unsigned int exercises() const noexcept { return payload_[head_ + 1]; }
+    ::Orvo::Cardio::Goal goal() const noexcept {
+        return static_cast<::Orvo::Cardio::Goal>(payload_[head_ + 2]);
+    }
+    // Of zone `zone` (0 to 2; another throws
+    // Exception::OutOfRange<unsigned int> with the limit 0 to 3). The unit
+    // counts whole kilocalories in 16 bits; this is calories (thousandths of
+    // a kilocalorie), as the library keeps energy, so at most 65,535,000.
+    unsigned int energy(unsigned int zone) const;
+    Duration time(unsigned int zone) const;
+    Limit<unsigned char> limit(unsigned int zone) const;
+    // Calories, as the zones'.
+    unsigned int target() const;
+
+protected:
+    // `length` payload bytes, of which the record takes all after the
+    // `head` first.
+    Reply(PetrelCommand const& command, std::uint32_t length, std::uint32_t head);
+
+private:
+    std::uint32_t head_;
 };
 } // namespace Read
 

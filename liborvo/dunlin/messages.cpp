@@ -349,21 +349,9 @@ unsigned char Reply::heartrate(unsigned int test) const {
 
 namespace Cardio {
 namespace Read {
-Reply::Reply(PetrelCommand const& command) : ::Orvo::Finch::Reply(command, Length) {}
+Reply::Reply(PetrelCommand const& command)
+    : ::Orvo::Curlew::Cardio::Read::Reply(command, Length, 3) {}
 Reply::~Reply() {}
-Duration Reply::duration() const {
-    return Duration(static_cast<long long>(payload_[3]) * 86400000LL);
-}
-unsigned int Reply::energy(unsigned int zone) const {
-    return get16(6 + 2 * DunlinZone(zone));
-}
-Duration Reply::time(unsigned int zone) const {
-    return ::Orvo::Curlew::BcdDuration(payload_.data() + 14 + 3 * DunlinZone(zone));
-}
-Limit<unsigned char> Reply::limit(unsigned int zone) const {
-    unsigned int const at = 29 + DunlinZone(zone);
-    return Limit<unsigned char>(payload_[at], payload_[at + 1]);
-}
 } // namespace Read
 
 namespace Write {

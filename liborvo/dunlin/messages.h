@@ -293,31 +293,13 @@ private:
 
 namespace Cardio {
 namespace Read {
-// The answer to the family's cardio read, 45 bytes: the running flag, the
-// program's length in days, its exercise count and goal, three zones'
-// energy and time, the target energy and four heart-rate boundaries
-// (adjoining zones share one).
-class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+// The answer to the family's cardio read, 45 bytes: the running flag and
+// two bytes not read, then the family's cardio program record.
+class ORVO_EXPORT Reply : public ::Orvo::Curlew::Cardio::Read::Reply {
 public:
     static constexpr std::uint32_t Length = 45;
     explicit Reply(PetrelCommand const& command);
     ~Reply() override;
-    bool active() const noexcept { return payload_[0] != 0; }
-    unsigned int count() const noexcept { return 3; }
-    unsigned int days() const noexcept { return payload_[3]; }
-    Duration duration() const;
-    unsigned int exercises() const noexcept { return payload_[4]; }
-    ::Orvo::Cardio::Goal goal() const noexcept {
-        return static_cast<::Orvo::Cardio::Goal>(payload_[5]);
-    }
-    // Of zone `zone` (0 to 2; another throws
-    // Exception::OutOfRange<unsigned int> with the limit 0 to 3). Calories
-    // (thousandths of a kilocalorie), as the library keeps them.
-    unsigned int energy(unsigned int zone) const;
-    Duration time(unsigned int zone) const;
-    Limit<unsigned char> limit(unsigned int zone) const;
-    // Calories, as the zones'.
-    unsigned int target() const { return get16(12); }
 };
 } // namespace Read
 

@@ -44,24 +44,9 @@ Reply::~Reply() {}
 
 namespace Cardio {
 namespace Read {
-Reply::Reply(::Orvo::Petrel::Command const& command) : ::Orvo::Finch::Reply(command, Length) {}
+Reply::Reply(::Orvo::Petrel::Command const& command)
+    : ::Orvo::Curlew::Cardio::Read::Reply(command, Length, 5) {}
 Reply::~Reply() {}
-unsigned int Reply::checked(unsigned int zone) const {
-    return SiskinZone(zone);
-}
-Duration Reply::duration() const {
-    return Duration(static_cast<long long>(payload_[5]) * 86400000LL);
-}
-unsigned int Reply::energy(unsigned int zone) const {
-    return get16(8 + 2 * checked(zone)) * 1000u;
-}
-Duration Reply::time(unsigned int zone) const {
-    return ::Orvo::Curlew::BcdDuration(payload_.data() + 16 + 3 * checked(zone));
-}
-Limit<unsigned char> Reply::limit(unsigned int zone) const {
-    unsigned int const at = 31 + checked(zone);
-    return Limit<unsigned char>(payload_[at], payload_[at + 1]);
-}
 } // namespace Read
 namespace Write {
 Command::Command(unsigned char first, unsigned char second, ::Orvo::Cardio::Goal goal)

@@ -53,33 +53,13 @@ public:
 
 namespace Cardio {
 namespace Read {
-// 47 bytes: the running flag, the program's length in days, its exercise
-// count and goal, three zones' energy, time and heart-rate boundaries
-// (adjoining zones share one), and the program's target energy.
-class ORVO_EXPORT Reply : public ::Orvo::Finch::Reply {
+// 47 bytes: the running flag and four bytes not read, then the family's
+// cardio program record.
+class ORVO_EXPORT Reply : public ::Orvo::Curlew::Cardio::Read::Reply {
 public:
     static constexpr std::uint32_t Length = 47;
     explicit Reply(::Orvo::Petrel::Command const& command);
     ~Reply() override;
-    bool active() const noexcept { return payload_[0] != 0; }
-    Duration duration() const;
-    unsigned int exercises() const noexcept { return payload_[6]; }
-    ::Orvo::Cardio::Goal goal() const noexcept {
-        return static_cast<::Orvo::Cardio::Goal>(payload_[7]);
-    }
-    unsigned int count() const noexcept { return 3; }
-    // Of zone `zone` (0 to 2; another throws
-    // Exception::OutOfRange<unsigned int> with the limit 0 to 3). The unit
-    // sends whole kilocalories; this is calories (thousandths of a
-    // kilocalorie), as the library keeps them.
-    unsigned int energy(unsigned int zone) const;
-    Duration time(unsigned int zone) const;
-    Limit<unsigned char> limit(unsigned int zone) const;
-    // Calories, as the zones'.
-    unsigned int target() const { return get16(14) * 1000u; }
-
-private:
-    unsigned int checked(unsigned int zone) const;
 };
 } // namespace Read
 namespace Write {

@@ -1,6 +1,7 @@
 // The DOM reader: led by the model, it finds the target anywhere, reads the
 // first matching child only, and ignores what the model does not name.
 #include "otransform/domreader.h"
+#include "otransform/itemorder.h"
 #include "otransform/namingpolicy.h"
 #include "otransform/tests/fixture.h"
 #include "otransform/tests/recorder.h"
@@ -17,17 +18,21 @@ class DomReaderTest : public ::testing::Test {
 protected:
     DomReaderTest() : recorder(Fixture::types()) { recorder.target = "message"; }
 
-    QStringList read(const QString& xml, bool namespaces = false) {
+    QStringList read(const QString& xml, bool namespaces = false,
+                     const QString& namespaceUri = QString()) {
         QDomDocument document;
         EXPECT_TRUE(document.setContent(xml, namespaces)) << xml.toStdString();
         recorder.calls.clear();
         DomReader reader(Fixture::types(), policy);
+        reader.setNamespace(namespaceUri);
         reader.read(document, Fixture::descriptorOf("Fixture::Message"), recorder);
+        failed = reader.failed();
         return recorder.calls;
     }
 
     Transform::CaseDashNamingPolicy policy;
     Support::Recorder recorder;
+    bool failed = false;
 };
 
 TEST_F(DomReaderTest, ElementOrderDoesNotMatter) {
@@ -95,14 +100,151 @@ TEST_F(DomReaderTest, ChildrenInAnotherNamespaceAreNotFound) {
 }
 
 TEST_F(DomReaderTest, ItemsAreEveryChildElementWithTheDeclaredItemClass) {
-    const QStringList calls = read("<message><laps>text<!-- note --><lap index=\"1\"><number>4"
-                                   "</number></lap><whatever/><auto-lap index=\"x\"/></laps>"
+    const QStringList calls = read("<message><laps>text<!-- note --><lap index=\"0\"><number>4"
+                                   "</number></lap><whatever/><auto-lap index=\"1\"/></laps>"
                                    "</message>");
     EXPECT_EQ(calls, QStringList({"begin message Fixture::Message", "beginCollection laps",
-                                  "beginItem lap 1 Fixture::Lap*", "property number=4",
-                                  "endItem lap 1", "beginItem whatever 0 Fixture::Lap*",
-                                  "endItem whatever 0", "beginItem auto-lap 0 Fixture::Lap*",
-                                  "endItem auto-lap 0", "endCollection laps", "end message"}));
+                                  "beginItem lap 0 Fixture::Lap*", "property number=4",
+                                  "endItem lap 0", "beginItem whatever 1 Fixture::Lap*",
+                                  "endItem whatever 1", "beginItem auto-lap 2 Fixture::Lap*",
+                                  "endItem auto-lap 2", "endCollection laps", "end message"}));
+    EXPECT_FALSE(failed);
+}
+
+// Items reach the visitor in the order of their indexes, each keyed by its
+// place from 0, however the service numbers, leaves out or qualifies the
+// indexes; items without an index keep their place. An index of a foreign
+// namespace is none. Indexes that cannot be placed make the read fail.
+TEST_F(DomReaderTest, ItemsAreOrderedByTheirIndexes) {
+    const struct {
+        const char* what;
+        QString laps; // the items inside <laps>, each with the number it should come as
+        bool namespaces;
+        QString namespaceUri;
+        QList<int> numbers; // in the order read; empty: the read fails
+    } cases[] = {
+        {"from 0", "<lap index='0'><number>1</number></lap><lap index='1'><number>2</number>"
+                   "</lap><lap index='2'><number>3</number></lap>",
+         false, {}, {1, 2, 3}},
+        {"from 1", "<lap index='1'><number>1</number></lap><lap index='2'><number>2</number>"
+                   "</lap><lap index='3'><number>3</number></lap>",
+         false, {}, {1, 2, 3}},
+        {"gaps", "<lap index='2'><number>1</number></lap><lap index='7'><number>2</number>"
+                 "</lap><lap index='40'><number>3</number></lap>",
+         false, {}, {1, 2, 3}},
+        {"backwards", "<lap index='3'><number>3</number></lap><lap index='-1'><number>1</number>"
+                      "</lap><lap index=' 2 '><number>2</number></lap>",
+         false, {}, {1, 2, 3}},
+        {"none", "<lap><number>1</number></lap><lap><number>2</number></lap>"
+                 "<lap><number>3</number></lap>",
+         false, {}, {1, 2, 3}},
+        // The indexed items take the places of indexed items, in their order.
+        {"mixed", "<lap index='5'><number>3</number></lap><lap><number>2</number></lap>"
+                  "<lap index='+1'><number>1</number></lap>",
+         false, {}, {1, 2, 3}},
+        {"qualified with the reader's namespace",
+         "<lap s:index='1' xmlns:s='urn:svc'><number>2</number></lap>"
+         "<lap s:index='0' xmlns:s='urn:svc'><number>1</number></lap>",
+         false, "urn:svc", {1, 2}},
+        {"qualified, declared above",
+         "<lap t:index='1'><number>2</number></lap><lap t:index='0'><number>1</number></lap>",
+         false, "urn:svc", {1, 2}},
+        {"qualified, with namespace processing",
+         "<lap t:index='1'><number>2</number></lap><lap t:index='0'><number>1</number></lap>",
+         true, "urn:svc", {1, 2}},
+        {"qualified with the item's own namespace",
+         "<o:lap o:index='1' xmlns:o='urn:own'><number>2</number></o:lap>"
+         "<o:lap o:index='0' xmlns:o='urn:own'><number>1</number></o:lap>",
+         false, {}, {1, 2}},
+        {"a foreign namespace is no index",
+         "<lap f:index='0' xmlns:f='urn:foreign'><number>1</number></lap>"
+         "<lap f:index='0' xmlns:f='urn:foreign'><number>2</number></lap>",
+         false, "urn:svc", {1, 2}},
+        {"a foreign namespace with namespace processing",
+         "<lap f:index='0' xmlns:f='urn:foreign'><number>1</number></lap>"
+         "<lap f:index='0' xmlns:f='urn:foreign'><number>2</number></lap>",
+         true, "urn:svc", {1, 2}},
+        {"an undeclared prefix is no index",
+         "<lap u:index='1'><number>1</number></lap><lap u:index='0'><number>2</number></lap>",
+         false, "urn:svc", {1, 2}},
+        {"a declaration of the prefix index is no index",
+         "<lap xmlns:index='urn:svc'><number>1</number></lap>"
+         "<lap xmlns:index='urn:svc'><number>2</number></lap>",
+         false, "urn:svc", {1, 2}},
+        {"one index twice", "<lap index='0'><number>1</number></lap><lap index='1'/>"
+                            "<lap index='0'><number>2</number></lap>",
+         false, {}, {}},
+        {"one index twice, one of them qualified",
+         "<lap index='0'><number>1</number></lap><lap t:index='0'><number>2</number></lap>",
+         false, "urn:svc", {}},
+        {"an index that is no number", "<lap index='0'/><lap index='x'/>", false, {}, {}},
+        {"an empty index", "<lap index=''/>", false, {}, {}},
+        {"an index beyond 64 bits", "<lap index='99999999999999999999'/>", false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString xml = "<message xmlns:t='urn:svc'><name>n</name><laps>" + c.laps +
+                            "</laps><version><build>7</build></version></message>";
+        const QStringList calls = read(xml, c.namespaces, c.namespaceUri);
+        EXPECT_EQ(failed, c.numbers.isEmpty());
+        QList<int> numbers;
+        QStringList keys;
+        for (const QString& call : calls) {
+            if (call.startsWith("property number="))
+                numbers << call.section('=', 1).toInt();
+            if (call.startsWith("beginItem "))
+                keys << call.section(' ', 2, 2);
+        }
+        EXPECT_EQ(numbers, c.numbers);
+        QStringList places;
+        for (int i = 0; i < c.numbers.size(); ++i)
+            places << QString::number(i);
+        EXPECT_EQ(keys, places);
+        // A failed read visits no item of the collection and closes it.
+        if (c.numbers.isEmpty()) {
+            EXPECT_EQ(calls.mid(calls.indexOf("beginCollection laps")),
+                      QStringList({"beginCollection laps", "endCollection laps", "end message"}));
+        } else {
+            EXPECT_EQ(calls.last(), "end message");
+            EXPECT_TRUE(calls.contains("property build=7"));
+        }
+    }
+    // The read stops there: what the model lists after it is not visited.
+    EXPECT_EQ(read("<message><samples><sample index='1'/><sample index='1'/></samples>"
+                   "<laps><lap index='0'/></laps></message>"),
+              QStringList({"begin message Fixture::Message", "beginCollection samples",
+                           "endCollection samples", "end message"}));
+    EXPECT_TRUE(failed);
+    // The next read starts afresh.
+    read("<message><laps><lap index='0'/></laps></message>");
+    EXPECT_FALSE(failed);
+}
+
+// Whether a document's items can be placed can be asked before it is read,
+// under the same rules, for every element of it.
+TEST_F(DomReaderTest, PlaceabilityIsKnownBeforeTheRead) {
+    const struct {
+        const char* xml;
+        bool placeable;
+    } cases[] = {
+        {"<r><a index='1'/><a index='2'/><b><c index='0'/><c/></b></r>", true},
+        {"<r><a/><a/><b><c index='1'/><c index='0'/></b></r>", true},
+        {"<r><a/><b><c index='1'/><d/><c index='1'/></b></r>", false},
+        {"<r><a index='0'/><b index='0'/></r>", false},
+        {"<r><a index='x'/></r>", false},
+        {"<r xmlns:s='urn:svc'><a s:index='0'/><a index='0'/></r>", false},
+        {"<r xmlns:f='urn:f'><a f:index='0'/><a index='0'/></r>", true},
+        {"<r><deep><deeper><deepest><x index='3'/><x index='3'/></deepest></deeper></deep>"
+         "<next/></r>",
+         false},
+    };
+    for (const auto& c : cases) {
+        QDomDocument document;
+        ASSERT_TRUE(document.setContent(QString(c.xml)));
+        EXPECT_EQ(Transform::itemsPlaceable(document, "urn:svc"), c.placeable) << c.xml;
+        EXPECT_EQ(Transform::itemsPlaceable(document.documentElement(), "urn:svc"), c.placeable)
+            << c.xml;
+    }
 }
 
 TEST_F(DomReaderTest, NestingBeyondTheLimitIsSkipped) {

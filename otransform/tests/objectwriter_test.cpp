@@ -28,8 +28,10 @@ QString toXml(const QObject* object, int options) {
     return writer.document()->toString(-1);
 }
 
-// Fills the given message (or a new one) from XML text.
-std::unique_ptr<Message> fromXml(const QString& xml, std::unique_ptr<Message> target = nullptr) {
+// Fills the given message (or a new one) from XML text; `failed`, when
+// given, tells whether the reader refused the document.
+std::unique_ptr<Message> fromXml(const QString& xml, std::unique_ptr<Message> target = nullptr,
+                                 bool* failed = nullptr) {
     if (!target)
         target = std::make_unique<Message>();
     target->setObjectName("message");
@@ -40,6 +42,10 @@ std::unique_ptr<Message> fromXml(const QString& xml, std::unique_ptr<Message> ta
     Transform::DomReader reader(types(), policy);
     reader.read(document, Fixture::descriptorOf("Fixture::Message"), writer);
     EXPECT_TRUE(writer.getStack().isEmpty());
+    if (failed)
+        *failed = reader.failed();
+    else
+        EXPECT_FALSE(reader.failed()) << qPrintable(reader.failure());
     return target;
 }
 
@@ -207,20 +213,43 @@ TEST(ObjectWriter, ClassValuedChildHoldsACopyOfTheFilledObject) {
     EXPECT_EQ(*back->version().release().value(), 9);
 }
 
-TEST(ObjectWriter, ItemsArriveInDocumentOrderAsTheDeclaredClass) {
+TEST(ObjectWriter, ItemsArriveInTheOrderOfTheirIndexesAsTheDeclaredClass) {
     const std::unique_ptr<Message> back =
-        fromXml("<message><laps><auto-lap index=\"0\"><number>9</number><reason>r</reason>"
+        fromXml("<message><laps><auto-lap index=\"2\"><number>9</number><reason>r</reason>"
                 "</auto-lap><lap index=\"1\"><number>8</number></lap></laps>"
                 "<samples><sample><offset>1</offset></sample><sample><offset>2</offset></sample>"
                 "</samples></message>");
     ASSERT_EQ(back->lapList.size(), 2);
-    EXPECT_STREQ(back->lapList.at(0)->metaObject()->className(), "Fixture::Lap");
-    EXPECT_EQ(back->lapList.at(0)->number(), 9);
-    EXPECT_EQ(back->lapList.at(1)->number(), 8);
-    // Without "index" every item has key 0: the first appends, the next
-    // overwrites it.
-    ASSERT_EQ(back->sampleList.size(), 1);
-    EXPECT_EQ(back->sampleList.at(0).offset(), 2);
+    EXPECT_STREQ(back->lapList.at(1)->metaObject()->className(), "Fixture::Lap");
+    EXPECT_EQ(back->lapList.at(0)->number(), 8);
+    EXPECT_EQ(back->lapList.at(1)->number(), 9);
+    // Without "index" every item keeps its place in the document.
+    ASSERT_EQ(back->sampleList.size(), 2);
+    EXPECT_EQ(back->sampleList.at(0).offset(), 1);
+    EXPECT_EQ(back->sampleList.at(1).offset(), 2);
+}
+
+// What the writer fills, written again, reads back whole: each item once,
+// in its order, however the first document numbered them.
+TEST(ObjectWriter, ItemsReadFromAnyNumberingAreWrittenAndReadBackWhole) {
+    const QString numberings[] = {
+        "<lap index=\"1\"><number>1</number></lap><lap index=\"2\"><number>2</number></lap>"
+        "<lap index=\"3\"><number>3</number></lap>",
+        "<lap index=\"30\"><number>3</number></lap><lap><number>2</number></lap>"
+        "<lap index=\"10\"><number>1</number></lap>",
+        "<lap><number>1</number></lap><lap><number>2</number></lap><lap><number>3</number></lap>",
+    };
+    for (const QString& laps : numberings) {
+        SCOPED_TRACE(laps.toStdString());
+        const std::unique_ptr<Message> first = fromXml("<message><laps>" + laps + "</laps></message>");
+        const QString written = toXml(first.get(), 0x212);
+        EXPECT_TRUE(written.contains("<laps><lap index=\"0\">")) << written.toStdString();
+        const std::unique_ptr<Message> back = fromXml(written);
+        QList<int> numbers;
+        for (const Fixture::Lap* lap : back->lapList)
+            numbers << lap->number();
+        EXPECT_EQ(numbers, (QList<int>{1, 2, 3}));
+    }
 }
 
 TEST(ObjectWriter, HostileDocumentsAreSkippedWhereTheyDoNotFit) {
@@ -229,9 +258,8 @@ TEST(ObjectWriter, HostileDocumentsAreSkippedWhereTheyDoNotFit) {
         "<name><b>bold</b> text</name><objectName>renamed</objectName><unknown>1</unknown>"
         "<params>stray text<params><wrist-unit-name>inner</wrist-unit-name></params></params>"
         "<laps><lap index=\"5\"><number>1</number></lap><lap index=\"-1\"/>"
-        "<lap index=\"99999999999\"/><lap index=\"0\"><number>2</number></lap>"
-        "<lap index=\"0\"><number>3</number></lap></laps>"
-        "<samples><sample index=\"2\"/><sample index=\"one\"><offset>4</offset></sample>"
+        "<lap index=\"99999999999\"><number>3</number></lap></laps>"
+        "<samples><sample index=\"2\"/><sample><offset>4</offset></sample>"
         "</samples></message>");
     EXPECT_EQ(back->ratio(), 0.0);
     EXPECT_EQ(back->kind(), Message::Unknown);
@@ -240,20 +268,40 @@ TEST(ObjectWriter, HostileDocumentsAreSkippedWhereTheyDoNotFit) {
     EXPECT_EQ(back->objectName(), "message");
     ASSERT_NE(back->params(), nullptr);
     EXPECT_TRUE(back->params()->wristUnitName().isNull());
-    ASSERT_EQ(back->lapList.size(), 1);
-    EXPECT_EQ(back->lapList.at(0)->number(), 3);
-    ASSERT_EQ(back->sampleList.size(), 1);
-    EXPECT_EQ(back->sampleList.at(0).offset(), 4);
+    ASSERT_EQ(back->lapList.size(), 3);
+    EXPECT_EQ(back->lapList.at(0)->number(), 0);
+    EXPECT_EQ(back->lapList.at(1)->number(), 1);
+    EXPECT_EQ(back->lapList.at(2)->number(), 3);
+    ASSERT_EQ(back->sampleList.size(), 2);
+    EXPECT_EQ(back->sampleList.at(1).offset(), 4);
 }
 
-TEST(ObjectWriter, IndexTooLargeForItsKeyIsNotWrappedIntoTheCollection) {
-    // 2^32 + 1 must not come back as key 1 and append a second item: it does
-    // not convert, so it is key 0 like any other bad index.
+// Items that cannot be placed make the document no answer: the reader says
+// so, nothing is made for the items of that collection, and the writer's
+// stacks are left empty.
+TEST(ObjectWriter, ItemsThatCannotBePlacedFailTheRead) {
+    for (const char* laps : {"<lap index=\"0\"><number>1</number></lap>"
+                             "<lap index=\"0\"><number>2</number></lap>",
+                             "<lap index=\"1\"/><lap index=\"one\"/>"}) {
+        SCOPED_TRACE(laps);
+        bool failed = false;
+        const std::unique_ptr<Message> back =
+            fromXml(QString("<message><name>n</name><laps>") + laps + "</laps></message>",
+                    nullptr, &failed);
+        EXPECT_TRUE(failed);
+        EXPECT_TRUE(back->lapList.isEmpty());
+    }
+}
+
+TEST(ObjectWriter, IndexesBeyondTheKeyTypeStillPlaceTheirItems) {
+    // 2^32 + 1 must not come back as key 1 and overwrite the second item:
+    // the index orders the item, and its key is its place.
     const std::unique_ptr<Message> back =
-        fromXml("<message><samples><sample index=\"0\"><offset>1</offset></sample>"
-                "<sample index=\"4294967297\"><offset>2</offset></sample></samples></message>");
-    ASSERT_EQ(back->sampleList.size(), 1);
-    EXPECT_EQ(back->sampleList.at(0).offset(), 2);
+        fromXml("<message><samples><sample index=\"4294967297\"><offset>2</offset></sample>"
+                "<sample index=\"1\"><offset>1</offset></sample></samples></message>");
+    ASSERT_EQ(back->sampleList.size(), 2);
+    EXPECT_EQ(back->sampleList.at(0).offset(), 1);
+    EXPECT_EQ(back->sampleList.at(1).offset(), 2);
 }
 
 TEST(ObjectWriter, DeepDocumentsFillOnlyUpToTheLimit) {

@@ -125,7 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
         FromText{"date-time", QMetaType::QDateTime, "2024-03-05T14:15:16.007Z",
                  QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 16, 7), Qt::LocalTime))},
         FromText{"date-time without milliseconds", QMetaType::QDateTime, "2024-03-05T14:15:15Z",
-                 QVariant(QDateTime())}));
+                 QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 15), Qt::LocalTime))},
+        FromText{"date-time of another zone", QMetaType::QDateTime,
+                 " 2024-03-05T16:15:15.5+02:00\n",
+                 QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 15, 500), Qt::LocalTime))},
+        FromText{"date with a zone", QMetaType::QDate, "2024-02-29+02:00",
+                 QVariant(QDate(2024, 2, 29))},
+        FromText{"date with junk after it", QMetaType::QDate, "2024-02-29junk", QVariant(QDate())},
+        FromText{"time without a fraction", QMetaType::QTime, " 01:02:03Z ",
+                 QVariant(QTime(1, 2, 3))}));
 
 // Doubles are written as QString::number(value, 'g', 15) writes them: the
 // quick path must agree with it on every value, the awkward ones first
@@ -169,34 +177,48 @@ TEST(DoubleText, WritesWhatQtWritesWith15Digits) {
     }
 }
 
-// Date-times are written and read as Qt's toString and fromString do with
-// the plain format, in UTC and in a zone with daylight saving, where one
-// clock hour in spring does not exist and one in autumn comes twice.
-TEST(DateTimeText, WritesAndReadsWhatQtDoes) {
+// Runs `check` with the local zone set to UTC, then to a zone with daylight
+// saving, where one clock hour in spring does not exist and one in autumn
+// comes twice.
+template <typename Check>
+void inEachLocalZone(Check check) {
     const QByteArray savedZone = qgetenv("TZ");
     const bool hadZone = qEnvironmentVariableIsSet("TZ");
     for (const char* zone : {"UTC", "Europe/Berlin"}) {
+        SCOPED_TRACE(zone);
         qputenv("TZ", zone);
         tzset();
+        check();
+    }
+    if (hadZone)
+        qputenv("TZ", savedZone);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
+// The program's own form is written, and read, as Qt's toString and
+// fromString do with the plain format.
+TEST(DateTimeText, WritesAndReadsThePlainFormAsQtDoes) {
+    inEachLocalZone([] {
         const QString texts[] = {
             "2024-03-05T14:15:16.007Z", "1999-12-31T23:59:59.999Z", "2024-02-29T00:00:00.000Z",
             "2023-02-29T00:00:00.000Z", "2024-03-31T02:30:00.000Z", "2024-10-27T02:30:00.000Z",
             "2024-03-31T01:59:59.999Z", "2024-03-31T03:00:00.000Z", "2024-13-01T00:00:00.000Z",
-            "2024-01-01T24:00:00.000Z", "2024-01-01T23:60:00.000Z", "0999-01-01T00:00:00.000Z",
-            "2024-01-01 00:00:00.000Z", "2024-01-01T00:00:00.000z", "2024-01-01T00:00:00,000Z",
-            "2024-01-01T00:00:00.00Z", "2024-01-01T00:00:00.0000Z", "+024-01-01T00:00:00.000Z",
-            "2024-0a-01T00:00:00.000Z", "", "2024-03-05T14:15:16Z"};
+            "2024-01-01T23:60:00.000Z", "0999-01-01T00:00:00.000Z", "2024-01-01 00:00:00.000Z",
+            "2024-01-01T00:00:00.000z", "2024-01-01T00:00:00,000Z", "2024-0a-01T00:00:00.000Z",
+            ""};
         for (const QString& text : texts) {
             const QDateTime expected = QDateTime::fromString(text, Transform::dateTimeFormat());
             const QDateTime read = Transform::dateTimeFromText(text);
-            EXPECT_EQ(read.isValid(), expected.isValid()) << zone << " " << qPrintable(text);
-            EXPECT_EQ(read, expected) << zone << " " << qPrintable(text);
-            EXPECT_EQ(read.date(), expected.date()) << zone << " " << qPrintable(text);
-            EXPECT_EQ(read.time(), expected.time()) << zone << " " << qPrintable(text);
-            EXPECT_EQ(read.timeSpec(), expected.timeSpec()) << zone << " " << qPrintable(text);
+            EXPECT_EQ(read.isValid(), expected.isValid()) << qPrintable(text);
+            EXPECT_EQ(read, expected) << qPrintable(text);
+            EXPECT_EQ(read.date(), expected.date()) << qPrintable(text);
+            EXPECT_EQ(read.time(), expected.time()) << qPrintable(text);
+            EXPECT_EQ(read.timeSpec(), expected.timeSpec()) << qPrintable(text);
             if (expected.isValid()) {
                 EXPECT_EQ(read.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch())
-                    << zone << " " << qPrintable(text);
+                    << qPrintable(text);
             }
         }
         const QDateTime values[] = {
@@ -212,13 +234,153 @@ TEST(DateTimeText, WritesAndReadsWhatQtDoes) {
             QDateTime(), QDateTime(QDate(2024, 1, 1), QTime(), Qt::LocalTime)};
         for (const QDateTime& value : values)
             EXPECT_EQ(Transform::dateTimeText(value), value.toString(Transform::dateTimeFormat()))
-                << zone << " " << qPrintable(value.toString(Qt::ISODateWithMs));
+                << qPrintable(value.toString(Qt::ISODateWithMs));
+    });
+}
+
+struct SchemaForm {
+    const char* what;
+    const char* text;
+    // The program's own form that the text reads as; null: no lawful form.
+    const char* plain;
+};
+
+// Every lexical form of a date-time reads as the program's own form of the
+// same clock time: fractions of any length (cut to milliseconds), no zone,
+// "Z" or an offset (moved to the program's "Z", across a day, a month or a
+// year where it takes the time there), white space around it. What no form
+// allows reads as invalid.
+TEST(DateTimeText, ReadsEveryLawfulFormAsTheClockTimeOfThePlainForm) {
+    const SchemaForm forms[] = {
+        {"plain", "2024-03-05T14:15:16.007Z", "2024-03-05T14:15:16.007Z"},
+        {"no fraction", "2024-03-05T14:15:16Z", "2024-03-05T14:15:16.000Z"},
+        {"1 digit", "2024-03-05T14:15:16.5Z", "2024-03-05T14:15:16.500Z"},
+        {"2 digits", "2024-03-05T14:15:16.25Z", "2024-03-05T14:15:16.250Z"},
+        {"4 digits", "2024-03-05T14:15:16.0071Z", "2024-03-05T14:15:16.007Z"},
+        {"5 digits", "2024-03-05T14:15:16.99999Z", "2024-03-05T14:15:16.999Z"},
+        {"6 digits", "2024-03-05T14:15:16.007000Z", "2024-03-05T14:15:16.007Z"},
+        {"7 digits", "2024-03-05T14:15:16.0070000Z", "2024-03-05T14:15:16.007Z"},
+        {"8 digits", "2024-03-05T14:15:16.12345678Z", "2024-03-05T14:15:16.123Z"},
+        {"9 digits", "2024-03-05T14:15:16.000000001Z", "2024-03-05T14:15:16.000Z"},
+        {"no zone", "2024-03-05T14:15:16.007", "2024-03-05T14:15:16.007Z"},
+        {"+00:00", "2024-03-05T14:15:16+00:00", "2024-03-05T14:15:16.000Z"},
+        {"-00:00", "2024-03-05T14:15:16-00:00", "2024-03-05T14:15:16.000Z"},
+        {"+02:00", "2024-03-05T16:15:16.007+02:00", "2024-03-05T14:15:16.007Z"},
+        {"-05:30", "2024-03-05T08:45:16-05:30", "2024-03-05T14:15:16.000Z"},
+        {"+14:00", "2024-03-06T04:15:16+14:00", "2024-03-05T14:15:16.000Z"},
+        {"-14:00", "2024-03-05T00:15:16-14:00", "2024-03-05T14:15:16.000Z"},
+        {"back into a leap day", "2024-03-01T01:30:00+02:00", "2024-02-29T23:30:00.000Z"},
+        {"on into a new year", "2023-12-31T22:30:00.5-03:00", "2024-01-01T01:30:00.500Z"},
+        {"back out of a year", "2024-01-01T00:00:00+00:01", "2023-12-31T23:59:00.000Z"},
+        {"the end of a day", "2024-02-28T24:00:00Z", "2024-02-29T00:00:00.000Z"},
+        {"the end of a day, zeros after it", "2024-12-31T24:00:00.000000", "2025-01-01T00:00:00.000Z"},
+        {"the end of a day elsewhere", "2024-03-05T24:00:00+02:00", "2024-03-05T22:00:00.000Z"},
+        {"white space around", " \t\r\n2024-03-05T14:15:16Z\n  ", "2024-03-05T14:15:16.000Z"},
+        {"a year before 1000", "0999-01-01T00:00:00Z", "0999-01-01T00:00:00.000Z"},
+        {"invalid day", "2023-02-29T00:00:00Z", nullptr},
+        {"month 13", "2024-13-01T00:00:00Z", nullptr},
+        {"hour 25", "2024-01-01T25:00:00Z", nullptr},
+        {"hour 24 with minutes", "2024-01-01T24:01:00Z", nullptr},
+        {"hour 24 with a fraction", "2024-01-01T24:00:00.001Z", nullptr},
+        {"minute 60", "2024-01-01T23:60:00Z", nullptr},
+        {"second 60", "2024-01-01T23:59:60Z", nullptr},
+        {"zone beyond 14 hours", "2024-01-01T00:00:00+14:01", nullptr},
+        {"zone of 15 hours", "2024-01-01T00:00:00-15:00", nullptr},
+        {"zone minute 60", "2024-01-01T00:00:00+01:60", nullptr},
+        {"zone without colon", "2024-01-01T00:00:00+0100", nullptr},
+        {"zone of one digit", "2024-01-01T00:00:00+1:00", nullptr},
+        {"dot without digits", "2024-01-01T00:00:00.Z", nullptr},
+        {"comma fraction", "2024-01-01T00:00:00,5Z", nullptr},
+        {"no seconds", "2024-01-01T00:00Z", nullptr},
+        {"date only", "2024-01-01", nullptr},
+        {"small t", "2024-01-01t00:00:00Z", nullptr},
+        {"small z", "2024-01-01T00:00:00z", nullptr},
+        {"space inside", "2024-01-01T 00:00:00Z", nullptr},
+        {"space for T", "2024-01-01 00:00:00Z", nullptr},
+        {"two zones", "2024-01-01T00:00:00Z+01:00", nullptr},
+        {"junk after", "2024-01-01T00:00:00Zjunk", nullptr},
+        {"year of 3 digits", "999-01-01T00:00:00Z", nullptr},
+        {"year 0", "0000-01-01T00:00:00Z", nullptr},
+        {"a longer year with a leading zero", "02024-01-01T00:00:00Z", nullptr},
+        {"a plus before the year", "+2024-01-01T00:00:00Z", nullptr},
+        {"month of one digit", "2024-1-01T00:00:00Z", nullptr},
+        {"digits of another script", "\u0662024-01-01T00:00:00Z", nullptr},
+        {"empty", "", nullptr},
+        {"only white space", " \n ", nullptr},
+    };
+    inEachLocalZone([&forms] {
+        for (const SchemaForm& form : forms) {
+            SCOPED_TRACE(form.what);
+            const QDateTime read = Transform::dateTimeFromText(QString::fromUtf8(form.text));
+            if (!form.plain) {
+                EXPECT_FALSE(read.isValid()) << qPrintable(read.toString(Qt::ISODateWithMs));
+                continue;
+            }
+            const QDateTime plain = Transform::dateTimeFromText(form.plain);
+            ASSERT_TRUE(plain.isValid());
+            EXPECT_EQ(read, plain);
+            EXPECT_EQ(read.date(), plain.date());
+            EXPECT_EQ(read.time(), plain.time());
+            EXPECT_EQ(read.timeSpec(), Qt::LocalTime);
+            // The program writes its own form, whatever form it read.
+            EXPECT_EQ(Transform::dateTimeText(read), form.plain);
+        }
+        // A year of five digits is lawful too.
+        EXPECT_EQ(Transform::dateTimeFromText("12024-05-06T07:08:09Z").date(),
+                  QDate(12024, 5, 6));
+    });
+}
+
+TEST(DateText, ReadsEveryLawfulFormAsTheDayNamed) {
+    const struct {
+        const char* what;
+        const char* text;
+        QDate day; // invalid: no lawful form
+    } forms[] = {
+        {"plain", "2024-02-29", QDate(2024, 2, 29)},
+        {"Z", "2024-02-29Z", QDate(2024, 2, 29)},
+        {"ahead", "2024-02-29+14:00", QDate(2024, 2, 29)},
+        {"behind", "2024-02-29-11:30", QDate(2024, 2, 29)},
+        {"white space around", "\n 2024-02-29Z\t", QDate(2024, 2, 29)},
+        {"a year before 1000", "0999-12-31", QDate(999, 12, 31)},
+        {"invalid day", "2023-02-29", QDate()},
+        {"zone beyond 14 hours", "2024-02-29+14:30", QDate()},
+        {"a time after it", "2024-02-29T00:00:00", QDate()},
+        {"junk after it", "2024-02-29x", QDate()},
+        {"day of one digit", "2024-02-9", QDate()},
+        {"other order", "29.02.2024", QDate()},
+        {"space inside", "2024-02 -29", QDate()},
+        {"empty", "", QDate()},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.what);
+        EXPECT_EQ(Transform::dateFromText(form.text), form.day);
     }
-    if (hadZone)
-        qputenv("TZ", savedZone);
-    else
-        qunsetenv("TZ");
-    tzset();
+}
+
+TEST(TimeText, ReadsEveryLawfulFormAsTheTimeNamed) {
+    const struct {
+        const char* what;
+        const char* text;
+        QTime time; // invalid: no lawful form
+    } forms[] = {
+        {"plain", "01:02:03.004", QTime(1, 2, 3, 4)},
+        {"no fraction", "01:02:03", QTime(1, 2, 3)},
+        {"7 digits", "01:02:03.0049999", QTime(1, 2, 3, 4)},
+        {"Z", "01:02:03Z", QTime(1, 2, 3)},
+        {"a zone", "23:02:03.5+02:00", QTime(23, 2, 3, 500)},
+        {"the end of a day", "24:00:00", QTime(0, 0)},
+        {"white space around", " 01:02:03 ", QTime(1, 2, 3)},
+        {"hour 24 with seconds", "24:00:01", QTime()},
+        {"no seconds", "01:02", QTime()},
+        {"hour of one digit", "1:02:03", QTime()},
+        {"zone beyond 14 hours", "01:02:03-14:01", QTime()},
+        {"empty", "", QTime()},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.what);
+        EXPECT_EQ(Transform::timeFromText(form.text), form.time);
+    }
 }
 
 TEST(DateTimeConverter, KeepsTheClockTimeOfAnyTimeSpec) {

@@ -2,6 +2,7 @@
 // before any Qt header.
 #include "corvid/sync/tests/synckit.h"
 #include "tools/orvod-sim/curlewdemo.h"
+#include "tools/orvod-sim/device.h"
 #include "tools/orvod-sim/dunlindemo.h"
 #include "tools/orvod-sim/egretdemo.h"
 #include "tools/orvod-sim/finch.h"
@@ -25,6 +26,8 @@
 #include "corvid/settings/sport/sporteditwidget.h"
 #include "corvid/settings/sport/sportlistwidget.h"
 #include "corvid/settings/sport/sportswidget.h"
+#include "corvid/settings/user/usersettingsdata.h"
+#include "corvid/settings/user/usersettingsmodel.h"
 #include "corvid/settings/widgets/custompushbutton.h"
 #include "corvid/settings/window/configwidget.h"
 #include "corvid/settings/window/configwidgetcontroller.h"
@@ -36,6 +39,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QList>
 #include <QListWidget>
 #include <QPushButton>
@@ -167,6 +171,58 @@ bool screensWindowPages(HRMLocal* unit, const QString& prefix,
     return true;
 }
 
+// The program's Exit with a changed user setting: the question, which says
+// that the program ends, and, while the unit takes the save of Yes slowly,
+// the window saying that the program ends once that is done. The unit then
+// takes the save and the window closes.
+bool screensWindowExit(HRMLocal* unit, orvodsim::GatedDevice& gate,
+                       const std::function<void(QWidget*, const QString&)>& save) {
+    if (!unit) {
+        std::fprintf(stderr, "corvid-screens: the simulated unit for the exit did not come\n");
+        return false;
+    }
+    WristUnitSettingsFrame frame(unit, CorvidGlobals::LinkType::Ferrule, nullptr);
+    frame.setWindowTitle(QStringLiteral("Settings"));
+    frame.show();
+    if (!screensWindowLoaded(frame)) {
+        std::fprintf(stderr, "corvid-screens: the unit's settings for the exit did not load\n");
+        return false;
+    }
+    frame.controller()->changeTabsController(ConfigTabUserSettings);
+    UserSettingsModel* model = frame.controller()->userSettingsModel();
+    UserSettingsData changed = *qobject_cast<const UserSettingsData*>(model->data());
+    changed.hrMax.value += changed.hrMax.value > changed.hrMax.lower ? -1 : 1;
+    model->setData(&changed);
+    bool closed = false;
+    QObject::connect(&frame, &WristUnitSettingsFrame::SIGNAL_close, &frame, [&closed] { closed = true; });
+    bool asked = false;
+    QTimer::singleShot(0, &frame, [save, &asked] {
+        if (auto* question = qobject_cast<MessageBox*>(QApplication::activeModalWidget())) {
+            asked = true;
+            save(question, QStringLiteral("settings-window-exit-question"));
+            question->buttons()->button(QDialogButtonBox::Yes)->click();
+        }
+    });
+    gate.setOpen(false);
+    frame.requestExit();
+    ConfigWidget* window = frame.configWidget();
+    QDeadlineTimer saving(60000);
+    while (!(gate.holding() && window->stateMessage()->isVisible()) &&
+           !saving.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (asked && !saving.hasExpired())
+        save(&frame, QStringLiteral("settings-window-exit-saving"));
+    gate.setOpen(true);
+    QDeadlineTimer closing(60000);
+    while (!closed && !closing.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!asked || saving.hasExpired() || !closed) {
+        std::fprintf(stderr, "corvid-screens: the exit's question or its save did not come as expected\n");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool screensSettingsWindow(const std::function<void(QWidget*, const QString&)>& save) {
@@ -227,6 +283,14 @@ bool screensSettingsWindow(const std::function<void(QWidget*, const QString&)>& 
         constexpr std::uint8_t release[4] = {0x01, 0x02, 0x03, 0x04};
         HRMLocal* unit = service.mountShared(finch, 1, 6, 1, {0x0f, 0x01}, finch->attachment(release));
         good = screensWindowPages(unit, QStringLiteral("settings-window-finch-"), save) && good;
+    }
+    {
+        SyncKit::Service service;
+        auto gate = std::make_shared<orvodsim::GatedDevice>(std::make_shared<orvodsim::FinchDevice>());
+        constexpr std::uint8_t release[4] = {0x01, 0x02, 0x03, 0x04};
+        HRMLocal* unit =
+            service.mountShared(gate, 1, 6, 2, {0x0f, 0x02}, orvodsim::FinchDevice().attachment(release));
+        good = screensWindowExit(unit, *gate, save) && good;
     }
     {
         SyncKit::Service service;

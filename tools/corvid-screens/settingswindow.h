@@ -1,6 +1,7 @@
 // The training computer's settings window, its host frame with the
 // widget, on each of the simulator's twelve models: every page the model
-// shows, for corvid-screens.
+// shows, and the program's Exit with a changed setting (its question and
+// the slow save it waits for), for corvid-screens.
 #pragma once
 
 #include <functional>

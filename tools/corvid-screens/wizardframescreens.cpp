@@ -1,7 +1,8 @@
 // The wizard itself in a stand-in for the program's main window: its pages
 // from the welcome to the login, with its own buttons and step list, the
-// device list with a training computer picked, the pairing, and the login
-// page empty, rejected and with the connection lost.
+// device list with a training computer picked and with units that came
+// while it was shown, the pairing, and the login page empty, rejected and
+// with the connection lost.
 #include "corvid/presence/devicemodels.h"
 #include "corvid/ui/dockframe.h"
 #include "corvid/ui/loginframe.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QWidget>
 
@@ -35,14 +37,17 @@ Description frameScreensDescription(const std::u16string& model, const std::u16s
 // The main window's look: 600 x 440 with the 50-pixel header over the
 // wizard, which fills the rest.
 struct FrameScreensWindow {
-    explicit FrameScreensWindow(int linkType) {
+    // With the two units listed, or with none.
+    explicit FrameScreensWindow(int linkType, bool listed = true) {
         window.setObjectName(QStringLiteral("CorvidMain"));
         window.setWindowTitle(QStringLiteral("Orvo Corvid"));
         window.setGeometry(120, 120, 600, 440);
         header = new DockFrame(&window, QStringLiteral("Orvo Corvid"));
         header->setFrameGeometry(1, 1, 598, 50);
-        available.SLOT_appeared(&first);
-        available.SLOT_appeared(&second);
+        if (listed) {
+            available.SLOT_appeared(&first);
+            available.SLOT_appeared(&second);
+        }
         wizard = new CorvidWizard(&window, 0, nullptr, static_cast<CorvidGlobals::LinkType::Type>(linkType),
                                   QRect(1, 51, 598, 387), &available, &connected);
         QObject::connect(wizard, &CorvidWizard::SIGNAL_setWizardHeader, header, &DockFrame::SLOT_setTitle);
@@ -88,6 +93,33 @@ void frameScreensGrommet(const FrameScreensSave& save) {
     save(&screen.window, QStringLiteral("wizard-pairing"));
 }
 
+// The list opened with the Heron alone in range; two Plovers and an Avocet
+// come while it is shown, and with the fourth row its scroll bar.
+void frameScreensArrivals(const FrameScreensSave& save) {
+    FrameScreensWindow screen(2, false);
+    const Description heron = frameScreensDescription(u"Heron", u"HERON-0001", {0x0a, 0x1b, 0x61});
+    const Description plover = frameScreensDescription(u"Plover", u"PLOVER-0001", {0x0a, 0x1b, 0x6b});
+    const Description otherPlover = frameScreensDescription(u"Plover", u"PLOVER-0002", {0x0a, 0x1b, 0x6d});
+    const Description avocet = frameScreensDescription(u"Avocet", u"AVOCET-0001", {0x0a, 0x1b, 0x6c});
+    screen.available.SLOT_appeared(&heron);
+    screen.show(Corvid::PAGE_DEVICE_LIST, Corvid::CVSelectedAction::SELECTED_SYNCHRONIZE);
+    for (const Description* arriving : {&plover, &otherPlover, &avocet})
+        screen.available.SLOT_appeared(arriving);
+    // The scroll bar, the list's width and the page's layout follow on the
+    // event loop.
+    QTableView* list = screen.wizard->deviceListPage()->deviceList();
+    const QDeadlineTimer shown(5000);
+    while (!list->verticalScrollBar()->isVisible() && !shown.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    save(&screen.window, QStringLiteral("wizard-device-list-arrivals"));
+    screen.available.SLOT_disappeared(&avocet);
+    screen.available.SLOT_disappeared(&otherPlover);
+    screen.available.SLOT_disappeared(&plover);
+    screen.available.SLOT_disappeared(&heron);
+}
+
 void frameScreensFerrule(const FrameScreensSave& save) {
     FrameScreensWindow screen(0);
     screen.show(Corvid::PAGE_CONNECT_DTU, Corvid::CVSelectedAction::SELECTED_SYNCHRONIZE);
@@ -118,6 +150,7 @@ void frameScreensConnectionLost(const FrameScreensSave& save, int linkType, cons
 
 void screensWizardFrame(const FrameScreensSave& save) {
     frameScreensGrommet(save);
+    frameScreensArrivals(save);
     frameScreensFerrule(save);
     frameScreensConnectionLost(save, 1, QStringLiteral("wizard-connection-lost"));
     frameScreensConnectionLost(save, 2, QStringLiteral("wizard-connection-lost-grommet"));

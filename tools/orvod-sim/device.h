@@ -1,14 +1,17 @@
 // The device emulators behind mounted monitors: one small interface that
 // answers the request records of an exchange, and the raw echo device used
-// for every model that has no emulator of its own yet, and the adapter
-// through which a test shares an emulator with the simulator.
+// for every model that has no emulator of its own yet, the adapter
+// through which a test shares an emulator with the simulator, and the one
+// that holds a shared emulator's answers back while shut, as a slow unit.
 #pragma once
 
 #include "tools/orvod-sim/codec.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace orvodsim {
@@ -47,6 +50,26 @@ public:
 
 private:
     std::shared_ptr<Device> device_;
+};
+
+// Forwards to a shared device, but holds every answer while shut: a unit
+// that is slow for as long as a test (or a picture of the program waiting
+// for it) needs. Open at first.
+class GatedDevice : public Device {
+public:
+    explicit GatedDevice(std::shared_ptr<Device> device) : device_(std::move(device)) {}
+    Record answer(Record const& request) override;
+    std::chrono::milliseconds latency() const override { return device_->latency(); }
+    void setOpen(bool open);
+    // Whether a request waits for the gate to open.
+    bool holding();
+
+private:
+    std::shared_ptr<Device> device_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool open_ = true;
+    int waiting_ = 0;
 };
 
 // Replies with the request's own message and follow-up messages, its flag

@@ -232,13 +232,13 @@ Bytes packCardio(Cardio const& cardio) {
     record[4] = dunlinByte(cardio.exercises);
     record[5] = dunlinByte(cardio.goal);
     for (std::size_t i = 0; i < 3; ++i) {
-        record[6 + 2 * i] = dunlinByte(cardio.energy[i]);
-        record[7 + 2 * i] = dunlinByte(cardio.energy[i] >> 8);
+        record[6 + 2 * i] = dunlinByte(cardio.kilocalories[i]);
+        record[7 + 2 * i] = dunlinByte(cardio.kilocalories[i] >> 8);
         Bytes const time = curlew::packHms(cardio.times[i]);
         std::copy(time.begin(), time.end(), record.begin() + 14 + 3 * static_cast<long>(i));
     }
-    record[12] = dunlinByte(cardio.target);
-    record[13] = dunlinByte(cardio.target >> 8);
+    record[12] = dunlinByte(cardio.targetKilocalories);
+    record[13] = dunlinByte(cardio.targetKilocalories >> 8);
     for (std::size_t i = 0; i < 4; ++i)
         record[29 + i] = dunlinByte(cardio.bounds[i]);
     return record;

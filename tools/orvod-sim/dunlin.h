@@ -127,12 +127,13 @@ struct Relaxation {
 // A count byte, then the tests.
 Bytes packRelaxations(std::vector<Relaxation> const& tests);
 
-// The cardio program, 45 bytes.
+// The cardio program, 45 bytes. Its energies are whole kilocalories in 16
+// bits each.
 struct Cardio {
     bool running = false;
     int days = 0, exercises = 0, goal = 0;
-    std::array<unsigned, 3> energy{};
-    unsigned target = 0;
+    std::array<unsigned, 3> kilocalories{};
+    unsigned targetKilocalories = 0;
     std::array<curlew::Hms, 3> times{};
     std::array<int, 4> bounds{}; // zone i from bounds[i] to bounds[i + 1]
 };

@@ -40,8 +40,8 @@ std::unique_ptr<Device> dunlinDemo(Mount const&) {
     cardio.days = 56;
     cardio.exercises = 24;
     cardio.goal = 2;
-    cardio.energy = {5000, 8000, 2500};
-    cardio.target = 15500;
+    cardio.kilocalories = {5000, 8000, 2500};
+    cardio.targetKilocalories = 15500;
     cardio.times = {{{8, 0, 0}, {12, 0, 0}, {4, 0, 0}}};
     cardio.bounds = {115, 135, 155, 175};
     unit->setCardio(cardio);

@@ -30,7 +30,17 @@
 // prefixes of their own, the response's descendants prefixed too
 // ("dialect=prefixed-response": left unprefixed); "unprefixed-fault-on=WORD"
 // answers every request of that operation ("saves": every save) with a SOAP
-// fault without a prefix under status 200, unprocessed.
+// fault without a prefix under status 200, unprocessed. "index=qualified"
+// qualifies the index of list items with the service's prefix ("none":
+// leaves it out, "from-1": counts from 1); "date-time=FORM" writes the
+// date-times and dates of replies in another lawful form of the same
+// instant ("z", "zero-offset", "micro", "seven", "shifted", "spaced");
+// "foreign-answer-on=WORD" answers that operation ("all": every one) with
+// its response element in another namespace; "vendor-elements" adds a
+// vendor's elements and attributes to every reply; "server-error-on=WORD"
+// answers that operation ("saves": every save) with status 500 and an HTML
+// page ("server-error-body=soap12": a SOAP 1.2 envelope), unprocessed
+// ("server-error-after-processing": processed first).
 #include "tools/soap-server/server.h"
 
 #include <QCoreApplication>

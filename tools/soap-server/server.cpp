@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QSslCertificate>
@@ -20,6 +21,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
+#include <QVector>
 #include <QWaitCondition>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -407,6 +409,8 @@ struct Server::State {
     QHash<QString, int> saves;
     QHash<QString, QByteArray> lastSaveReply;
     int answeredStale = 0;
+    // The replies each habit shaped, by the habit's name.
+    QHash<QString, int> shaped;
     bool keepBodies = true;
     // Off: the kernel's delayed acknowledgements, as most services have.
     std::atomic<bool> quickAcknowledgements{true};
@@ -883,10 +887,15 @@ private:
         if (account.refused.contains(word))
             return Reply{500, Server::fault(account.refused.value(word)), false, 0};
 
-        const ConnectionHabits dialect = habits();
-        if (faultsUnprefixed(dialect.unprefixedFaultOn, word))
+        const ConnectionHabits shape = habits();
+        if (matchesHabit(shape.unprefixedFaultOn, word)) {
+            countShaped({QStringLiteral("unprefixed-fault")});
             return Reply{200, Server::fault("Service could not process the request", false),
                          false, 0};
+        }
+        const bool serverError = matchesHabit(shape.serverErrorOn, word);
+        if (serverError && !shape.serverErrorAfterProcessing)
+            return serverErrorReply(shape);
 
         QString name = root.tagName();
         if (name.endsWith(QLatin1String("-request")))
@@ -907,61 +916,219 @@ private:
         else
             content += answerFromState(email, word, root);
         content += "</" + name.toUtf8() + ">";
-        if (dialect.dialect != ConnectionHabits::Dialect::Plain)
-            return Reply{200,
-                         Server::envelope(prefixedResponse(content,
-                                                           dialect.dialect ==
-                                                               ConnectionHabits::Dialect::Prefixed),
-                                          "S"),
-                         false, 0};
-        return Reply{200, Server::envelope(content), false, 0};
+        if (serverError)
+            return serverErrorReply(shape);
+        const bool foreign = shape.foreignAnswerOn == QLatin1String("all") ||
+                             matchesHabit(shape.foreignAnswerOn, word);
+        QSet<QString> shapedBy;
+        if (shape.dialect != ConnectionHabits::Dialect::Plain || foreign || shape.vendorElements ||
+            shape.listIndex != ConnectionHabits::ListIndex::Plain ||
+            shape.dateTimes != ConnectionHabits::DateTimeForm::Plain)
+            content = shapedResponse(content, shape, foreign, shapedBy);
+        countShaped(shapedBy);
+        return Reply{200,
+                     Server::envelope(content, shape.dialect == ConnectionHabits::Dialect::Plain
+                                                   ? QByteArray("soapenv")
+                                                   : QByteArray("S")),
+                     false, 0};
     }
 
-    // True when the habit answers the operation with an unprefixed fault.
-    static bool faultsUnprefixed(const QString& habit, const QString& word) {
+    // The reply to a request the serverErrorOn habit fails.
+    Reply serverErrorReply(const ConnectionHabits& shape) {
+        countShaped({QStringLiteral("server-error")});
+        return Reply{500,
+                     shape.serverErrorBody == ConnectionHabits::ErrorBody::Soap12
+                         ? Server::soap12Fault()
+                         : Server::errorPage(),
+                     false, 0};
+    }
+
+    void countShaped(const QSet<QString>& habits) {
+        if (habits.isEmpty())
+            return;
+        QMutexLocker lock(&m_state->mutex);
+        for (const QString& habit : habits)
+            ++m_state->shaped[habit];
+    }
+
+    // True when a habit naming an operation ("saves": every one that saves
+    // or removes) names this one.
+    static bool matchesHabit(const QString& habit, const QString& word) {
         if (habit == QLatin1String("saves"))
             return word.contains(QLatin1String("Save")) || word.contains(QLatin1String("Remove"));
         return !habit.isEmpty() && habit == word;
     }
 
-    // The plain response element `content` under the prefix "ns2", bound
-    // to the namespace it declared as its default; its descendants under
-    // the same prefix, or left as they are (then in no namespace).
-    static QByteArray prefixedResponse(const QByteArray& content, bool prefixChildren) {
+    // The plain response element `content` as the habits write it: under
+    // the prefix "ns2", bound to the namespace it declared as its default
+    // (its descendants under the same prefix or left as they are, then in
+    // no namespace); in another namespace; with a vendor's elements and
+    // attributes; its list items numbered otherwise; its date-times in
+    // another form. The habits that changed anything are added to
+    // `shapedBy`.
+    static QByteArray shapedResponse(const QByteArray& content, const ConnectionHabits& habits,
+                                     bool foreign, QSet<QString>& shapedBy) {
+        using Index = ConnectionHabits::ListIndex;
+        const bool prefixRoot = habits.dialect != ConnectionHabits::Dialect::Plain;
+        const bool prefixChildren = habits.dialect == ConnectionHabits::Dialect::Prefixed;
+        const QString vendor = QStringLiteral("urn:vendor:ext");
+        if (prefixRoot)
+            shapedBy << QStringLiteral("dialect");
         QXmlStreamReader reader(content);
         reader.setNamespaceProcessing(false);
         QByteArray out;
         QXmlStreamWriter writer(&out);
-        int depth = 0;
+        // Per open element: whether the vendor's items went before its
+        // first item already.
+        QVector<bool> vendorItems;
         while (!reader.atEnd()) {
             switch (reader.readNext()) {
             case QXmlStreamReader::StartElement: {
-                const bool root = depth++ == 0;
+                const bool root = vendorItems.isEmpty();
                 const QString name = reader.qualifiedName().toString();
-                writer.writeStartElement(root || prefixChildren ? QLatin1String("ns2:") + name
-                                                                : name);
-                for (const QXmlStreamAttribute& attribute : reader.attributes()) {
-                    if (root && attribute.qualifiedName() == QLatin1String("xmlns"))
-                        writer.writeAttribute(QStringLiteral("xmlns:ns2"),
-                                              attribute.value().toString());
-                    else
-                        writer.writeAttribute(attribute.qualifiedName().toString(),
-                                              attribute.value().toString());
+                const QXmlStreamAttributes attributes = reader.attributes();
+                const bool item = attributes.hasAttribute(QStringLiteral("index"));
+                if (habits.vendorElements && item && !vendorItems.last()) {
+                    vendorItems.last() = true;
+                    const QString index = attributes.value(QStringLiteral("index")).toString();
+                    writer.writeStartElement(QStringLiteral("x:item"));
+                    writer.writeAttribute(QStringLiteral("index"), index);
+                    writer.writeTextElement(QStringLiteral("x:id"), QStringLiteral("999"));
+                    writer.writeEndElement();
+                    writer.writeStartElement(QStringLiteral("extension"));
+                    writer.writeAttribute(QStringLiteral("xmlns"), vendor);
+                    writer.writeAttribute(QStringLiteral("index"), index);
+                    writer.writeTextElement(QStringLiteral("id"), QStringLiteral("998"));
+                    writer.writeEndElement();
+                }
+                vendorItems.append(false);
+                writer.writeStartElement(prefixRoot && (root || prefixChildren)
+                                             ? QLatin1String("ns2:") + name
+                                             : name);
+                QString service;
+                for (const QXmlStreamAttribute& attribute : attributes) {
+                    const QString attributeName = attribute.qualifiedName().toString();
+                    QString value = attribute.value().toString();
+                    if (root && attributeName == QLatin1String("xmlns")) {
+                        service = value;
+                        if (foreign) {
+                            value += QLatin1String("v2/");
+                            shapedBy << QStringLiteral("foreign-answer");
+                        }
+                        writer.writeAttribute(prefixRoot ? QStringLiteral("xmlns:ns2")
+                                                         : attributeName,
+                                              value);
+                    } else if (attributeName == QLatin1String("index") &&
+                               habits.listIndex != Index::Plain) {
+                        shapedBy << QStringLiteral("index");
+                        if (habits.listIndex == Index::Qualified)
+                            writer.writeAttribute(QStringLiteral("ns2:index"), value);
+                        else if (habits.listIndex == Index::FromOne)
+                            writer.writeAttribute(attributeName,
+                                                  QString::number(value.toInt() + 1));
+                    } else {
+                        writer.writeAttribute(attributeName, value);
+                    }
+                }
+                if (root && habits.listIndex == Index::Qualified && !prefixRoot)
+                    writer.writeAttribute(QStringLiteral("xmlns:ns2"), service);
+                if (root && habits.vendorElements)
+                    writer.writeAttribute(QStringLiteral("xmlns:x"), vendor);
+                if (item && habits.vendorElements)
+                    writer.writeAttribute(QStringLiteral("x:index"), QStringLiteral("99"));
+                if (root && habits.vendorElements) {
+                    shapedBy << QStringLiteral("vendor-elements");
+                    writeVendorHeaders(writer, vendor);
                 }
                 break;
             }
             case QXmlStreamReader::EndElement:
-                --depth;
+                vendorItems.removeLast();
                 writer.writeEndElement();
                 break;
-            case QXmlStreamReader::Characters:
-                writer.writeCharacters(reader.text().toString());
+            case QXmlStreamReader::Characters: {
+                const QString text = reader.text().toString();
+                const QString shaped = shapedDateTime(text, habits.dateTimes);
+                if (shaped != text)
+                    shapedBy << QStringLiteral("date-time");
+                writer.writeCharacters(shaped);
                 break;
+            }
             default:
                 break;
             }
         }
         return out;
+    }
+
+    // Two reply headers of a vendor, named as the service's and before it:
+    // one prefixed, one in the vendor's default namespace. Read as the
+    // service's, they would set the unit's clock and time format.
+    static void writeVendorHeaders(QXmlStreamWriter& writer, const QString& vendor) {
+        writer.writeStartElement(QStringLiteral("corvid-params"));
+        writer.writeAttribute(QStringLiteral("xmlns"), vendor);
+        writer.writeTextElement(QStringLiteral("watch-time"),
+                                QStringLiteral("2001-02-03T04:05:06.000Z"));
+        writer.writeTextElement(QStringLiteral("time-format"), QStringLiteral("12"));
+        writer.writeEndElement();
+        writer.writeStartElement(QStringLiteral("x:corvid-params"));
+        writer.writeTextElement(QStringLiteral("x:watch-time"),
+                                QStringLiteral("2002-03-04T05:06:07.000Z"));
+        writer.writeTextElement(QStringLiteral("x:time-format"), QStringLiteral("12"));
+        writer.writeTextElement(QStringLiteral("x:server-data"), QStringLiteral("vendor"));
+        writer.writeEndElement();
+    }
+
+    // A date-time or date text as the form writes it; any other text, and
+    // a date-time without a zone (whose instant nobody knows), as it is.
+    static QString shapedDateTime(const QString& text, ConnectionHabits::DateTimeForm form) {
+        using Form = ConnectionHabits::DateTimeForm;
+        if (form == Form::Plain)
+            return text;
+        static const QRegularExpression dateTime(QStringLiteral(
+            "^(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)(\\.\\d+)?(Z|[+-]\\d\\d:\\d\\d)$"));
+        static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d$"));
+        if (date.match(text).hasMatch()) {
+            switch (form) {
+            case Form::Zulu: return text + QLatin1Char('Z');
+            case Form::ZeroOffset: return text + QLatin1String("+00:00");
+            case Form::Shifted: return text + QLatin1String("+02:00");
+            case Form::Spaced: return QLatin1String("\n  ") + text + QLatin1String(" \t");
+            default: return text;
+            }
+        }
+        const QRegularExpressionMatch match = dateTime.match(text);
+        if (!match.hasMatch())
+            return text;
+        const QDateTime instant = QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
+        if (!instant.isValid())
+            return text;
+        // The fraction's digits as written, or none.
+        const QString fraction = match.captured(2).mid(1);
+        const QString utc = instant.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        const QString millis = instant.toString(QStringLiteral("zzz"));
+        switch (form) {
+        case Form::Zulu:
+            // Without the fraction only where it is nothing.
+            return utc + (fraction.count(QLatin1Char('0')) == fraction.size()
+                              ? QString()
+                              : QLatin1Char('.') + fraction) +
+                   QLatin1Char('Z');
+        case Form::ZeroOffset:
+            return utc + QLatin1Char('.') + millis + QLatin1String("+00:00");
+        case Form::Micro:
+            return utc + QLatin1Char('.') + millis + QLatin1String("000Z");
+        case Form::Seven:
+            return utc + QLatin1Char('.') + millis + QLatin1String("0000Z");
+        case Form::Shifted:
+            return instant.addSecs(2 * 3600).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
+                   QLatin1String("+02:00");
+        case Form::Spaced:
+            return QLatin1String("\n  ") + utc + QLatin1Char('.') + millis +
+                   QLatin1String("Z \t");
+        default:
+            return text;
+        }
     }
 
     // What the account holds answers the request, and a save changes it.
@@ -1201,6 +1368,10 @@ bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
             habits.foldContentLength = true;
         else if (name == QLatin1String("reset"))
             habits.close = ConnectionHabits::Close::Reset;
+        else if (name == QLatin1String("vendor-elements"))
+            habits.vendorElements = true;
+        else if (name == QLatin1String("server-error-after-processing"))
+            habits.serverErrorAfterProcessing = true;
         else
             return false;
         return true;
@@ -1228,6 +1399,59 @@ bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
     if (name == QLatin1String("unprefixed-fault-on")) {
         habits.unprefixedFaultOn = text.section(QLatin1Char('='), 1);
         return !habits.unprefixedFaultOn.isEmpty();
+    }
+    if (name == QLatin1String("foreign-answer-on")) {
+        habits.foreignAnswerOn = text.section(QLatin1Char('='), 1);
+        return !habits.foreignAnswerOn.isEmpty();
+    }
+    if (name == QLatin1String("server-error-on")) {
+        habits.serverErrorOn = text.section(QLatin1Char('='), 1);
+        return !habits.serverErrorOn.isEmpty();
+    }
+    const QString form = text.section(QLatin1Char('='), 1);
+    if (name == QLatin1String("index")) {
+        const struct {
+            const char* name;
+            ConnectionHabits::ListIndex index;
+        } forms[] = {{"plain", ConnectionHabits::ListIndex::Plain},
+                     {"qualified", ConnectionHabits::ListIndex::Qualified},
+                     {"none", ConnectionHabits::ListIndex::None},
+                     {"from-1", ConnectionHabits::ListIndex::FromOne}};
+        for (const auto& known : forms) {
+            if (form == QLatin1String(known.name)) {
+                habits.listIndex = known.index;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (name == QLatin1String("date-time")) {
+        const struct {
+            const char* name;
+            ConnectionHabits::DateTimeForm form;
+        } forms[] = {{"plain", ConnectionHabits::DateTimeForm::Plain},
+                     {"z", ConnectionHabits::DateTimeForm::Zulu},
+                     {"zero-offset", ConnectionHabits::DateTimeForm::ZeroOffset},
+                     {"micro", ConnectionHabits::DateTimeForm::Micro},
+                     {"seven", ConnectionHabits::DateTimeForm::Seven},
+                     {"shifted", ConnectionHabits::DateTimeForm::Shifted},
+                     {"spaced", ConnectionHabits::DateTimeForm::Spaced}};
+        for (const auto& known : forms) {
+            if (form == QLatin1String(known.name)) {
+                habits.dateTimes = known.form;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (name == QLatin1String("server-error-body")) {
+        if (form == QLatin1String("html"))
+            habits.serverErrorBody = ConnectionHabits::ErrorBody::Html;
+        else if (form == QLatin1String("soap12"))
+            habits.serverErrorBody = ConnectionHabits::ErrorBody::Soap12;
+        else
+            return false;
+        return true;
     }
     if (name == QLatin1String("close-by")) {
         const QString how = text.section(QLatin1Char('='), 1);
@@ -1658,6 +1882,11 @@ int Server::requestsUnanswered() const {
     return m_state->unanswered;
 }
 
+int Server::repliesShaped(const QString& habit) const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->shaped.value(habit);
+}
+
 int Server::requestsAnsweredStale() const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->answeredStale;
@@ -1715,6 +1944,21 @@ QByteArray Server::unavailablePage() {
            "<title>503 Service Temporarily Unavailable</title></head><body>"
            "<h1>Service Temporarily Unavailable</h1><p>The server is temporarily unable to "
            "service your request.</p></body></html>\n";
+}
+
+QByteArray Server::errorPage() {
+    return "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML 2.0//EN\">\n<html><head>"
+           "<title>500 Internal Server Error</title></head><body><h1>Internal Server Error</h1>"
+           "<p>The server encountered an internal error and was unable to complete your "
+           "request.</p></body></html>\n";
+}
+
+QByteArray Server::soap12Fault() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+           "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body>"
+           "<env:Fault><env:Code><env:Value>env:Receiver</env:Value></env:Code><env:Reason>"
+           "<env:Text xml:lang=\"en\">Internal error</env:Text></env:Reason></env:Fault>"
+           "</env:Body></env:Envelope>";
 }
 
 QByteArray Server::notFoundPage() {

@@ -173,6 +173,41 @@ struct ConnectionHabits {
     // 200, with a SOAP fault written without a prefix, and neither recorded
     // as acted upon nor processed.
     QString unprefixedFaultOn;
+
+    // How the items of lists in replies carry their position: "index" from
+    // 0 (Plain), the attribute qualified with a prefix bound to the service
+    // namespace ("ns2:index"), no index at all, or "index" counted from 1.
+    enum class ListIndex { Plain, Qualified, None, FromOne };
+    ListIndex listIndex = ListIndex::Plain;
+    // How the date-times (and dates) that replies carry are written, each
+    // the same instant (day) as the plain form, the UTC time with
+    // milliseconds and "Z": "Z" without a fraction (where the fraction is
+    // zero), "+00:00" for "Z", a six- or a seven-digit fraction, the clock
+    // two hours on with "+02:00", or white space around the plain form.
+    // Dates get the zone ("Z", "+00:00", "+02:00") or the white space.
+    enum class DateTimeForm { Plain, Zulu, ZeroOffset, Micro, Seven, Shifted, Spaced };
+    DateTimeForm dateTimes = DateTimeForm::Plain;
+    // Requests of this operation ("all": every one) are answered, processed,
+    // with their response element in another namespace: the service's
+    // followed by "v2/", as another version of the service behind the same
+    // address would answer.
+    QString foreignAnswerOn;
+    // Replies carry elements and attributes of a vendor's namespace
+    // ("urn:vendor:ext") besides the service's: two reply headers named as
+    // the service's (one prefixed, one in the vendor's default namespace)
+    // before the real one, with another watch time, time format and server
+    // data; two items before the first item of every list, one with the
+    // first item's index; and a prefixed "index" on every item.
+    bool vendorElements = false;
+    // Requests of this operation ("saves": every save or removal) are
+    // answered with status 500 and a body that is no SOAP fault, an HTML
+    // page or a SOAP 1.2 envelope, as a failing front or another stack
+    // would; unprocessed, or processed first when serverErrorAfterProcessing
+    // (the front failed after the service behind it went on).
+    QString serverErrorOn;
+    enum class ErrorBody { Html, Soap12 };
+    ErrorBody serverErrorBody = ErrorBody::Html;
+    bool serverErrorAfterProcessing = false;
 };
 
 // Adds the habit a text names to `habits`: "idle-close=MS",
@@ -181,8 +216,12 @@ struct ConnectionHabits {
 // "timeout-on-request=N", "stale-save=N",
 // "close-notify", "stray-copy", "stray-split", "fold-length", "reset" (the
 // closes are resets), "close-by=fin|reset|notify|garbage",
-// "dialect=plain|prefixed|prefixed-response" or
-// "unprefixed-fault-on=WORD|saves". False, changing nothing, for any other.
+// "dialect=plain|prefixed|prefixed-response",
+// "unprefixed-fault-on=WORD|saves", "index=plain|qualified|none|from-1",
+// "date-time=plain|z|zero-offset|micro|seven|shifted|spaced",
+// "foreign-answer-on=WORD|all", "vendor-elements",
+// "server-error-on=WORD|saves", "server-error-body=html|soap12" or
+// "server-error-after-processing". False, changing nothing, for any other.
 bool addConnectionHabit(const QString& text, ConnectionHabits& habits);
 
 class Server {
@@ -316,6 +355,11 @@ public:
     int requestsUnanswered() const;
     // The saves staleSaveReply answered with an earlier save's reply.
     int requestsAnsweredStale() const;
+    // The replies that the habit of that name shaped, since the server
+    // started: "dialect", "unprefixed-fault", "index", "date-time",
+    // "foreign-answer", "vendor-elements", "server-error". A reply counts
+    // for a habit only where the habit changed what it would have been.
+    int repliesShaped(const QString& habit) const;
     // The time the service has spent answering, from a request read whole
     // to its reply written: its own share of a client's wall time.
     qint64 busyNanoseconds() const;
@@ -335,6 +379,11 @@ public:
                                bool declaration = true);
     static QByteArray fault(const QByteArray& faultString, bool prefixed = true);
     static QByteArray unavailablePage();
+    // What serverErrorOn answers with: an HTML error page, or a SOAP 1.2
+    // envelope with a fault of that version (which no SOAP 1.1 reader takes
+    // for one).
+    static QByteArray errorPage();
+    static QByteArray soap12Fault();
     // What a GET of an unknown path gets, with status 404.
     static QByteArray notFoundPage();
 

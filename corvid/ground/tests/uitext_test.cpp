@@ -70,6 +70,7 @@ QString contextOf(int id) {
         {196, 206, "TranslationUpdate"},
         {207, 217, "fixed"},
         {219, 221, "fixed"},
+        {222, 222, "TranslationErrors"},
     };
     for (const auto& r : ranges) {
         if (id >= r.first && id <= r.last)
@@ -152,6 +153,8 @@ TEST(TextCatalogue, TextsThatCallersDependOnAreExact) {
               "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
               "><soapenv:Body>MESSAGEBODY</soapenv:Body></soapenv:Envelope>"},
+        // What the user is told of a service that answered with an error page.
+        {222, "The server answered with an error. Please try again later."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(uiText(c.id), c.text) << c.id;
@@ -177,7 +180,7 @@ TEST(TextCatalogue, NoTextInstructsAWindowsAction) {
         "Start >",      "Start &gt;",          "Control Panel", "Administrative Tools", "Start menu",
         "Start the service", "Restart the service", "shortcut", "desktop", "installation wizard",
         "reinstall"};
-    for (int id = 0; id <= 221; ++id) {
+    for (int id = 0; id <= 222; ++id) {
         for (const QString& action : windowsActions)
             EXPECT_FALSE(uiText(id).contains(action, Qt::CaseInsensitive)) << id << " " << action.toStdString();
     }
@@ -233,10 +236,10 @@ TEST(TranslationFiles, EverySourceFileHoldsEveryTextOfTheCatalogue) {
     RecordingTranslator translator;
     {
         Installed installed(&translator);
-        for (int id = 0; id <= 221; ++id)
+        for (int id = 0; id <= 222; ++id)
             uiText(id);
     }
-    ASSERT_EQ(translator.asked.size(), 200);
+    ASSERT_EQ(translator.asked.size(), 201);
 
     const QDir sources(QStringLiteral(CORVID_TRANSLATION_SOURCES));
     EXPECT_EQ(sources.entryList({QStringLiteral("*.ts")}).size(), 16);

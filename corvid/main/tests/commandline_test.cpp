@@ -1,8 +1,9 @@
 // The program's start: the options as one table of command lines, the
 // translation lookup with its fall-back, the notice of a second start, and
-// the program itself started with a wrong command line or without a
-// display, and the X11 platform's OpenGL integration left out unless the
-// environment chose one.
+// the program itself started with a wrong command line, asked for its
+// usage (which leaves a fresh home empty) or without a display, and the
+// X11 platform's OpenGL integration left out unless the environment chose
+// one.
 #include "corvid/ground/appsettings.h"
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/ground/uitext.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -103,7 +105,7 @@ TEST(CommandLine, OptionsAsTyped) {
 TEST(CommandLine, UsageListsEveryOptionTheProgramReads) {
     const QString usage = usageText();
     EXPECT_TRUE(usage.startsWith(QStringLiteral("usage: Corvid -normal/edu -lang [lang]\n\t-normal or -edu\t\tEnable "
-                                                 "normal or education mode.\n\t-lang\t\tCorvid language f.ex. 'fi' "
+                                                 "normal or education mode.\n\t-lang\t\tCorvid language e.g. 'fi' "
                                                  "or 'sv'\n")))
         << usage.toStdString();
     const QStringList lines = usage.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -213,6 +215,26 @@ public:
         m_process.setProcessEnvironment(environment);
     }
 
+    // Every folder the program could write to (its home, its settings,
+    // data, cache and runtime folders, the temporary folder and the
+    // registry) is one empty folder of the run's own.
+    void inFreshHome() {
+        QProcessEnvironment environment = m_process.processEnvironment();
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                                 "XDG_RUNTIME_DIR", "TMPDIR", "ORVO_REGISTRY_ROOT"})
+            environment.insert(QString::fromLatin1(name), m_home.path());
+        m_process.setProcessEnvironment(environment);
+    }
+    // What the fresh home holds, every entry at any depth.
+    QStringList freshHomeEntries() const {
+        QStringList entries;
+        QDirIterator walk(m_home.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                          QDirIterator::Subdirectories);
+        while (walk.hasNext())
+            entries << walk.next();
+        return entries;
+    }
+
     void setVariable(const QString& name, const QString& value) {
         QProcessEnvironment environment = m_process.processEnvironment();
         environment.insert(name, value);
@@ -239,6 +261,7 @@ public:
 
 private:
     QTemporaryDir m_folder;
+    QTemporaryDir m_home;
     QProcess m_process;
 };
 
@@ -295,8 +318,9 @@ TEST(CommandLine, TheOpenGLIntegrationIsLeftOutUnlessTheEnvironmentChoseOne) {
 // paged) and ends with 0, before the application object: with or without a
 // display, and also where no platform plug-in could be set up. On a console
 // without a display any other wrong command line prints the usage on
-// standard error instead of failing for want of a display; the command
-// line is checked before anything is applied.
+// standard error instead of failing for want of a display, after the log's
+// header and the reset reply time-out, as any start; the command line is
+// checked before anything is applied.
 TEST(CommandLine, AHelpRequestOrAWrongCommandLinePrintsTheUsage) {
     struct Case {
         QStringList arguments;
@@ -336,13 +360,52 @@ TEST(CommandLine, AHelpRequestOrAWrongCommandLinePrintsTheUsage) {
             EXPECT_FALSE(said.contains(QStringLiteral("display"), Qt::CaseInsensitive)) << said.toStdString();
             EXPECT_FALSE(said.contains(QStringLiteral("plugin"), Qt::CaseInsensitive)) << said.toStdString();
         }
-        EXPECT_EQ(program.settingsValue(QStringLiteral("appsettings/connwaittime")), QStringLiteral("-1"));
         // "-edu" before the fault was not applied.
         EXPECT_TRUE(program.settingsValue(QStringLiteral("appsettings/corvidservice")).isEmpty());
+        if (c.help) {
+            // An answer writes nothing.
+            EXPECT_TRUE(program.settingsValue(QStringLiteral("appsettings/connwaittime")).isEmpty());
+            EXPECT_TRUE(program.log().isEmpty()) << program.log().toStdString();
+            continue;
+        }
+        EXPECT_EQ(program.settingsValue(QStringLiteral("appsettings/connwaittime")), QStringLiteral("-1"));
         // The log's banner names the system it runs on, not Windows.
         const QString log = program.log();
         EXPECT_TRUE(log.contains(QStringLiteral("**  OS ver: ") + QSysInfo::prettyProductName())) << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("Win"))) << log.toStdString();
+    }
+}
+
+// A request for the usage in a fresh home (every folder the program could
+// write to one empty folder): the usage, in plain English, on standard
+// output, and the folder stays empty (no settings, no log, no lock or
+// socket of a single instance), with a display and without, and behind
+// Qt's own options, which the application object takes out first.
+TEST(CommandLine, AHelpRequestLeavesAFreshHomeEmpty) {
+    struct Case {
+        QStringList arguments;
+        QString platform; // empty: none named, and no display
+    };
+    const QList<Case> cases = {
+        {{"--help"}, {}},
+        {{"--help"}, "offscreen"},
+        {{"-edu", "-h"}, "offscreen"},
+        {{"-style", "fusion", "-help"}, "offscreen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.arguments.join(' ') + " / " + c.platform).toStdString());
+        CorvidProgramRun program;
+        program.withoutDisplay();
+        if (!c.platform.isEmpty())
+            program.setVariable(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        program.inFreshHome();
+        ASSERT_TRUE(program.run(c.arguments));
+        EXPECT_EQ(program.exitCode(), 0);
+        const QString output = program.standardOutput();
+        EXPECT_EQ(output, usageText() + QLatin1Char('\n'));
+        EXPECT_TRUE(output.contains(QStringLiteral("Corvid language e.g. 'fi' or 'sv'"))) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("f.ex."))) << output.toStdString();
+        EXPECT_TRUE(program.freshHomeEntries().isEmpty()) << program.freshHomeEntries().join('\n').toStdString();
     }
 }
 

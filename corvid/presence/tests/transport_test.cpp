@@ -16,6 +16,7 @@
 #include "liborvo/connection/exception.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,8 @@ const QString serverError = QStringLiteral(
 const QString busy = QStringLiteral(
     "The server is temporarily unavailable due to maintenance downtime or excessive load. "
     "Please try again later.");
-const QString syncFailed = QStringLiteral(
-    "Synchronization failed. Restart Corvid and/or reconnect data transfer unit and try again.");
+const QString serverFailed =
+    QStringLiteral("The server answered with an error. Please try again later.");
 
 QString couldNotConnect(const QString& host) {
     return QStringLiteral(
@@ -268,8 +269,12 @@ TEST_F(WebClientTest, PostsTheExactEnvelopeAndHeadersAndPassesTheReplyOn) {
 TEST_F(WebClientTest, EveryFaultAndErrorReplyEndsAsExactlyOneOutcome) {
     const QString more = QStringLiteral("More information: ");
     const QString host = QStringLiteral("127.0.0.1");
-    const QByteArray response = "<client-check-task-response><client-name>c</client-name>"
-                                "</client-check-task-response>";
+    const QByteArray response =
+        serviceAnswer("client-check-task-response", "<client-name>c</client-name>");
+    const QByteArray soap12 =
+        "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body>" +
+        response + "</env:Body></env:Envelope>";
+    const QByteArray unavailable = Server::unavailablePage();
     // Qt's texts for the statuses, with the endpoint masked.
     const QString replied = more + QStringLiteral("Error transferring __ - server replied: %1");
     struct Case {
@@ -354,16 +359,88 @@ TEST_F(WebClientTest, EveryFaultAndErrorReplyEndsAsExactlyOneOutcome) {
          error(0, 5, busy, QString(), replied.arg(QStringLiteral("Service Unavailable")))},
         {"429", 0, Reply{429, "<html><body>slow down</body></html>", false, 0},
          error(0, 5, busy, QString(), replied.arg(QStringLiteral("Too Many Requests")))},
-        {"unavailable text in a 200 reply", 0,
-         Reply{200, Server::envelope("<r><t>Service Temporarily Unavailable</t></r>"), false, 0},
-         error(0, 5, noConnection, couldNotConnect(host), more + QStringLiteral("Unknown error"))},
-        {"500 without fault", 0, Reply{500, "<html><body>oops</body></html>", false, 0},
-         error(0, 5, noConnection, couldNotConnect(host),
-               replied.arg(QStringLiteral("Internal Server Error")))},
-        {"502", 0, Reply{502, Server::envelope(response), false, 0},
-         error(0, 5, syncFailed, QString(), replied.arg(QStringLiteral("Bad Gateway")))},
+        // Only a reply that is no SOAP answer can be the service's page; an
+        // answer may say the words as a text of its own.
+        {"unavailable text inside an answer", 0,
+         Reply{200,
+               Server::envelope(serviceAnswer(
+                   "client-check-task-response",
+                   "<client-name>Service Temporarily Unavailable</client-name>")),
+               false, 0},
+         ready(QStringLiteral("client-check-task-response"))},
+        {"unavailable page under 200", 0, Reply{200, unavailable, false, 0},
+         error(0, 5, busy, QString(), more + QStringLiteral("Unknown error"))},
+        {"unavailable page under 500", 0, Reply{500, unavailable, false, 0},
+         error(0, 5, busy, QString(), replied.arg(QStringLiteral("Internal Server Error")))},
+        // A 5xx without a fault: the service answered, the network is not to
+        // blame; a read is not sent again.
+        {"500 with an HTML page", 0, Reply{500, "<html><body>oops</body></html>", false, 0},
+         error(0, 5, serverFailed, QString(), replied.arg(QStringLiteral("Internal Server Error")))},
+        {"500 with a SOAP 1.2 envelope", 0, Reply{500, soap12, false, 0},
+         error(0, 5, serverFailed, QString(), replied.arg(QStringLiteral("Internal Server Error")))},
+        {"500 without a body", 0, Reply{500, QByteArray(), false, 0},
+         error(0, 5, serverFailed, QString(), replied.arg(QStringLiteral("Internal Server Error")))},
+        {"502 with an answer", 0, Reply{502, Server::envelope(response), false, 0},
+         error(0, 5, serverFailed, QString(), replied.arg(QStringLiteral("Bad Gateway")))},
+        {"502 with a fault", 0, Reply{502, Server::fault("boom"), false, 0},
+         error(0, 5, readProblem, QStringLiteral("Synchronization message: boom"),
+               replied.arg(QStringLiteral("Bad Gateway")))},
+        {"a SOAP 1.2 envelope under 200", 0, Reply{200, soap12, false, 0},
+         error(0, 5, serverError, QString(), corrupted), true},
+        // The answer's name in another namespace is another element.
+        {"the answer in another namespace", 0,
+         Reply{200,
+               Server::envelope("<client-check-task-response xmlns=\"" + ns.toUtf8() +
+                                "v2/\"><client-name>c</client-name>"
+                                "</client-check-task-response>"),
+               false, 0},
+         error(0, 5, serverError, QString(), corrupted), true},
+        {"the answer in no namespace", 0,
+         Reply{200,
+               Server::envelope("<client-check-task-response><client-name>c</client-name>"
+                                "</client-check-task-response>"),
+               false, 0},
+         error(0, 5, serverError, QString(), corrupted), true},
+        {"the answer under a prefix declared nowhere", 0,
+         Reply{200, Server::envelope("<ns2:client-check-task-response/>"), false, 0},
+         error(0, 5, serverError, QString(), corrupted), true},
+        // A fault anywhere in the body makes the reply a fault.
+        {"a fault inside the answer", 0,
+         Reply{200,
+               Server::envelope(serviceAnswer(
+                   "client-check-task-response",
+                   "<soapenv:Fault><faultstring>inner</faultstring></soapenv:Fault>")),
+               false, 0},
+         error(0, 5, readProblem, QStringLiteral("Synchronization message: inner"),
+               more + QStringLiteral("Unknown error"))},
+        {"a fault deep inside the answer, under a prefix of its own", 0,
+         Reply{200,
+               Server::envelope(serviceAnswer(
+                   "client-check-task-response",
+                   "<client-name><e:Fault xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                   "<faultstring>deep</faultstring></e:Fault></client-name>")),
+               false, 0},
+         error(0, 5, readProblem, QStringLiteral("Synchronization message: deep"),
+               more + QStringLiteral("Unknown error"))},
+        {"a fault inside a vendor's element of the answer", 0,
+         Reply{200,
+               Server::envelope(serviceAnswer(
+                   "client-check-task-response",
+                   "<x:note xmlns:x=\"urn:vendor:ext\"><soapenv:Fault><faultstring>vendor"
+                   "</faultstring></soapenv:Fault></x:note>")),
+               false, 0},
+         error(0, 5, readProblem, QStringLiteral("Synchronization message: vendor"),
+               more + QStringLiteral("Unknown error"))},
+        {"a fault after the answer", 0,
+         Reply{200,
+               Server::envelope(response + "<soapenv:Fault><faultstring>after</faultstring>"
+                                           "</soapenv:Fault>"),
+               false, 0},
+         error(0, 5, readProblem, QStringLiteral("Synchronization message: after"),
+               more + QStringLiteral("Unknown error"))},
         {"404 with a reply", 0, Reply{404, Server::envelope(response), false, 0},
-         error(0, 5, syncFailed, QString(), replied.arg(QStringLiteral("Not Found")))},
+         error(0, 5, QStringLiteral("Synchronization failed. Restart Corvid and/or reconnect data "
+                                    "transfer unit and try again."), QString(), replied.arg(QStringLiteral("Not Found")))},
         {"404 without a reply", 0, Reply{404, QByteArray(), false, 0},
          error(0, 5, serverError, QString(), replied.arg(QStringLiteral("Not Found")))},
         {"empty 200", 0, Reply{200, QByteArray(), false, 0},
@@ -423,23 +500,32 @@ TEST_F(WebClientTest, EveryFaultAndErrorReplyEndsAsExactlyOneOutcome) {
     EXPECT_TRUE(written.contains(QStringLiteral("  Error received\n\terror code: 299\n\t"
                                                 "faultmessage: user not found\n\terror string: ")));
     EXPECT_TRUE(written.contains(QStringLiteral("  Error received\n\terror code: 4\n\t"
+                                                "the service is busy\n\terror string: ")));
+    EXPECT_TRUE(written.contains(QStringLiteral("  Error received\n\terror code: 299\n\t"
+                                                "the service failed the request\n\t"
                                                 "error string: ")));
     EXPECT_FALSE(written.contains(password));
 }
 
-TEST_F(WebClientTest, AnswersWrittenWithPrefixesReadAsThePlainAnswer) {
+// Every form below reads as the plain answer: the same document, but for
+// the namespace declarations. Prefixes of the service's namespace go;
+// elements and attributes of any other namespace (a vendor's extension, the
+// schema instance's) are not the service's and go with all they hold, also
+// one named as the service names its elements.
+TEST_F(WebClientTest, AnswersWrittenWithPrefixesOrVendorPartsReadAsThePlainAnswer) {
+    const QByteArray service = ns.toUtf8();
     const QByteArray children = "<corvid-params><server-data>d</server-data></corvid-params>"
                                 "<client-name a=\"1\">c &amp; d</client-name><list><item>1</item>"
                                 "<item>2</item></list>";
-    const QByteArray plain = "<client-check-task-response xmlns=\"urn:svc/\">" + children +
-                             "</client-check-task-response>";
+    const QByteArray plain = serviceAnswer("client-check-task-response", children);
     auto prefixed = [&](bool prefixChildren) {
         QByteArray inner = children;
         if (prefixChildren)
             inner.replace("</", "</ns2:").replace("<", "<ns2:").replace("<ns2:/ns2:", "</ns2:");
-        return "<ns2:client-check-task-response xmlns:ns2=\"urn:svc/\">" + inner +
+        return "<ns2:client-check-task-response xmlns:ns2=\"" + service + "\">" + inner +
                "</ns2:client-check-task-response>";
     };
+    const QByteArray vendor = "urn:vendor:ext";
     const QByteArray soap = "http://schemas.xmlsoap.org/soap/envelope/";
     struct Form {
         const char* what;
@@ -454,6 +540,32 @@ TEST_F(WebClientTest, AnswersWrittenWithPrefixesReadAsThePlainAnswer) {
         {"a header before the body, comments between",
          "<e:Envelope xmlns:e=\"" + soap + "\"><!-- c --><e:Header><x/></e:Header><e:Body>" +
              plain + "</e:Body></e:Envelope>"},
+        {"the service's namespace declared on the envelope",
+         "<S:Envelope xmlns:S=\"" + soap + "\" xmlns:ns2=\"" + service + "\"><S:Body>" +
+             QByteArray(prefixed(true)).replace(" xmlns:ns2=\"" + service + "\"", "") +
+             "</S:Body></S:Envelope>"},
+        {"an attribute qualified with the service's prefix",
+         Server::envelope(QByteArray(prefixed(true)).replace("a=\"1\"", "ns2:a=\"1\""), "S")},
+        {"a vendor's header before the service's",
+         Server::envelope(serviceAnswer(
+             "client-check-task-response",
+             "<x:corvid-params xmlns:x=\"" + vendor + "\"><x:server-data>v</x:server-data>"
+             "</x:corvid-params>" + children))},
+        {"a vendor's element in its own default namespace",
+         Server::envelope(serviceAnswer(
+             "client-check-task-response",
+             QByteArray(children).replace(
+                 "<client-name", "<client-name xmlns=\"" + vendor + "\">v</client-name>"
+                                 "<client-name")))},
+        {"a vendor's item in a list and a vendor's attribute",
+         Server::envelope(QByteArray(plain)
+                              .replace("<list>", "<list><x:item xmlns:x=\"" + vendor +
+                                                     "\">9</x:item>")
+                              .replace("a=\"1\"", "a=\"1\" x:a=\"2\" xsi:nil=\"false\"")
+                              .replace("xmlns=\"" + service + "\"",
+                                       "xmlns=\"" + service + "\" xmlns:x=\"" + vendor +
+                                           "\" xmlns:xsi=\"http://www.w3.org/2001/"
+                                           "XMLSchema-instance\""))},
     };
     auto provider = makeProvider();
     server.enqueue(Reply{200, Server::envelope(plain), false, 0});
@@ -461,17 +573,15 @@ TEST_F(WebClientTest, AnswersWrittenWithPrefixesReadAsThePlainAnswer) {
     ASSERT_EQ(first.size(), 1u);
     ASSERT_TRUE(first[0].ready) << first[0];
     EXPECT_TRUE(first[0].document.contains("<client-name a=\"1\">c &amp; d</client-name>"));
+    const QRegularExpression declarations(QStringLiteral(" xmlns(:[a-z0-9]+)?=\"[^\"]*\""));
+    const QString plainDocument = QString::fromUtf8(first[0].document).remove(declarations);
     for (const Form& form : forms) {
         SCOPED_TRACE(form.what);
         server.enqueue(Reply{200, form.reply, false, 0});
         const std::vector<Outcome> got = exchange(*provider);
         ASSERT_EQ(got.size(), 1u);
         ASSERT_TRUE(got[0].ready) << got[0];
-        // The same document, but for the namespace declaration the plain
-        // answer carries on its element.
-        QByteArray document = got[0].document;
-        document.replace(" xmlns:ns2=\"urn:svc/\"", " xmlns=\"urn:svc/\"");
-        EXPECT_EQ(document, first[0].document);
+        EXPECT_EQ(QString::fromUtf8(got[0].document).remove(declarations), plainDocument);
     }
 }
 
@@ -517,13 +627,13 @@ TEST_F(WebClientTest, ALateReplyIsNeverDeliveredUnderItsSuccessorsName) {
                                  body);
     };
     outcomes.clear();
-    server.enqueue(Reply{200, Server::envelope("<first-response/>"), true, 0});
+    server.enqueue(Reply{200, Server::envelope(serviceAnswer("first-response")), true, 0});
     postAs("first-request");
     ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
 
     // Posting the second gives the first up; the first's reply, sent later,
     // reaches no one.
-    server.enqueue(Reply{200, Server::envelope("<second-response/>"), false, 0});
+    server.enqueue(Reply{200, Server::envelope(serviceAnswer("second-response")), false, 0});
     postAs("second-request");
     ASSERT_TRUE(waitUntil([&] { return !outcomes.empty(); }));
     server.release();
@@ -668,10 +778,26 @@ TEST_F(WebClientTest, TheReplyHeaderSetsTheClockOfTheTrainingComputer) {
     // A reply without a header leaves the clock alone.
     watch.written.reset();
     watch.system12or24.reset();
-    server.enqueue(Reply{200, Server::envelope("<client-check-task-response/>"), false, 0});
+    server.enqueue(
+        Reply{200, Server::envelope(serviceAnswer("client-check-task-response")), false, 0});
     ASSERT_EQ(exchange(*provider).size(), 1u);
     EXPECT_FALSE(watch.written.has_value());
     EXPECT_FALSE(watch.system12or24.has_value());
+
+    // Nor does a vendor's element of the same name, in any form.
+    const QByteArray vendorHeader = "<watch-time>2001-02-03T04:05:06.000Z</watch-time>"
+                                    "<time-format>12</time-format>";
+    for (const QByteArray& header :
+         {"<x:corvid-params xmlns:x=\"urn:vendor:ext\">" +
+              QByteArray(vendorHeader).replace("<", "<x:").replace("<x:/", "</x:") +
+              "</x:corvid-params>",
+          "<corvid-params xmlns=\"urn:vendor:ext\">" + vendorHeader + "</corvid-params>"}) {
+        server.enqueue(Reply{
+            200, Server::envelope(serviceAnswer("client-check-task-response", header)), false, 0});
+        ASSERT_EQ(exchange(*provider).size(), 1u);
+        EXPECT_FALSE(watch.written.has_value());
+        EXPECT_FALSE(watch.system12or24.has_value());
+    }
 
     // A lost device: the failure first, then the reply as usual.
     watch.failWithConnection = true;

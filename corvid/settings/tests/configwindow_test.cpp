@@ -54,6 +54,7 @@
 #include "corvid/ui/resources.h"
 #include "corvid/ui/tools.h"
 #include "corvid/ui/windowheader.h"
+#include "tools/orvod-sim/device.h"
 #include "tools/orvod-sim/finch.h"
 #include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/heronfile.h"
@@ -96,10 +97,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -1106,37 +1105,7 @@ TEST_F(ConfigWindow, ClosingWhileLoadingWaitsForTheLoader) {
 
 namespace {
 
-// Holds every answer of the unit while shut, as a slow unit would.
-class ConfigWindowGate : public orvodsim::Device {
-public:
-    explicit ConfigWindowGate(std::shared_ptr<orvodsim::Device> device) : m_device(std::move(device)) {}
-    orvodsim::Record answer(orvodsim::Record const& request) override {
-        std::unique_lock<std::mutex> hold(m_lock);
-        ++m_waiting;
-        m_changed.wait(hold, [this] { return m_open; });
-        --m_waiting;
-        hold.unlock();
-        return m_device->answer(request);
-    }
-    // Whether a request waits for the gate to open.
-    bool holding() {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return m_waiting > 0;
-    }
-    std::chrono::milliseconds latency() const override { return m_device->latency(); }
-    void setOpen(bool open) {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_open = open;
-        m_changed.notify_all();
-    }
-
-private:
-    std::shared_ptr<orvodsim::Device> m_device;
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    bool m_open = true;
-    int m_waiting = 0;
-};
+using ConfigWindowGate = orvodsim::GatedDevice;
 
 } // namespace
 
@@ -1490,6 +1459,9 @@ TEST_F(ConfigWindowClosing, CloseDuringThePagesSaveAsksNothingAndWaitsForIt) {
     close(Closer::CloseButton);
     EXPECT_FALSE(closesAfter(false));
     EXPECT_FALSE(dialog->isEnabled());
+    // The program goes on: the page's own message stays.
+    const QString said = frame->configWidget()->stateMessage()->text();
+    EXPECT_TRUE(said.startsWith("Saving ") && !said.contains("exits")) << said.toStdString();
     gate->setOpen(true);
     EXPECT_TRUE(closesAfter(true));
     EXPECT_TRUE(answers.titles.isEmpty());
@@ -1687,10 +1659,16 @@ TEST_F(ConfigWindowClosing, AFailedSavesAnswerDoesNotOutliveIt) {
 }
 
 // The program's Exit closes the window as its Close does, and tells
-// whether it closes: Cancel keeps it and its changes, No closes without
-// writing, Yes closes once written; a Yes whose save fails keeps it and
-// says that the close will not come.
+// whether it closes, but its question says that the program ends with each
+// answer but Cancel: Cancel keeps the window and its changes, No closes
+// without writing, Yes closes once written; a Yes whose save fails keeps
+// the window, says that the close will not come, and its message no longer
+// speaks of the program ending. Close's own question stays the window's.
 TEST_F(ConfigWindowClosing, AnExitRequestIsAnsweredAsCloseIs) {
+    const QString exitQuestion =
+        "Do you want to save settings before Corvid exits?\n"
+        "Click Yes to save them and then exit Corvid, or No to exit Corvid without saving them.\n"
+        "Click Cancel to keep Corvid and this window open and continue editing.";
     struct Case {
         const char* what;
         QDialogButtonBox::StandardButton answer;
@@ -1717,24 +1695,61 @@ TEST_F(ConfigWindowClosing, AnExitRequestIsAnsweredAsCloseIs) {
             device->failRequest(1);
         QSignalSpy abandoned(frame, &WristUnitSettingsFrame::SIGNAL_closeAbandoned);
         ConfigWindowAnswers answers({c.answer});
-        const bool closing = frame->requestClose();
+        const bool closing = frame->requestExit();
         EXPECT_EQ(answers.titles, QStringList{"Save changes"});
+        EXPECT_EQ(answers.texts, QStringList{exitQuestion});
         EXPECT_EQ(closing, c.answer != QDialogButtonBox::Cancel);
         if (c.fails) {
             ASSERT_TRUE(configWindowWaitFor([&abandoned] { return abandoned.count() == 1; }));
+            EXPECT_EQ(frame->configWidget()->stateMessage()->text(), "Failed to save settings");
+            EXPECT_FALSE(frame->controller()->isExiting());
         }
         EXPECT_EQ(closesAfter(c.closes), c.closes);
         EXPECT_EQ(abandoned.count(), c.fails ? 1 : 0);
         EXPECT_EQ(unitHrMax(finch), c.written ? changed : before);
         if (!c.closes) {
             EXPECT_TRUE(frame->controller()->userSettingsController()->isModified());
+            // The window's own Close asks its own question again.
+            ConfigWindowAnswers again({QDialogButtonBox::Cancel});
+            EXPECT_FALSE(frame->requestClose());
+            ASSERT_EQ(again.texts.size(), 1);
+            EXPECT_TRUE(again.texts.at(0).startsWith("Do you want to save settings before closing this window?"))
+                << again.texts.at(0).toStdString();
         }
         dialog.reset();
     }
 }
 
+// Yes on Exit whose save is slow: while the unit takes it, the window says
+// that it saves and that the program ends after that; the window then
+// closes and the unit holds what was saved.
+TEST_F(ConfigWindowClosing, ASlowSaveForAnExitSaysThatTheProgramEndsAfterIt) {
+    auto gate = std::make_shared<ConfigWindowGate>(std::make_shared<orvodsim::FinchDevice>());
+    HRMLocal* finch = service.mountShared(gate, 1, 6, 95, {0x0f, 95},
+                                          orvodsim::FinchDevice().attachment(kConfigWindowFinchRelease));
+    ASSERT_NO_FATAL_FAILURE(open(finch));
+    clickEntry(ConfigTabUserSettings);
+    const int changed = changeHrMax();
+    gate->setOpen(false);
+    ConfigWindowAnswers answers({QDialogButtonBox::Yes});
+    EXPECT_TRUE(frame->requestExit());
+    ASSERT_EQ(answers.titles, QStringList{"Save changes"});
+    ASSERT_TRUE(configWindowWaitFor([&gate] { return gate->holding(); }));
+    ConfigWidget* window = frame->configWidget();
+    ASSERT_TRUE(configWindowWaitFor([window] { return window->stateMessage()->isVisible(); }));
+    EXPECT_EQ(window->stateMessage()->text(), "Saving, then Corvid exits...");
+    EXPECT_TRUE(window->stateMessage()->isVisible());
+    EXPECT_FALSE(window->navigationPanel()->isEnabled());
+    EXPECT_TRUE(frame->controller()->isClosePending());
+    EXPECT_FALSE(closesAfter(false));
+    gate->setOpen(true);
+    EXPECT_TRUE(closesAfter(true));
+    EXPECT_EQ(unitHrMax(finch), changed);
+}
+
 // Exit while the page's Save writes: no question; the window waits for the
-// write to end, then closes, and the unit holds what was written.
+// write to end, saying that the program ends then, and closes, and the
+// unit holds what was written.
 TEST_F(ConfigWindowClosing, AnExitDuringAWriteWaitsForIt) {
     auto gate = std::make_shared<ConfigWindowGate>(std::make_shared<orvodsim::FinchDevice>());
     HRMLocal* finch =
@@ -1747,11 +1762,49 @@ TEST_F(ConfigWindowClosing, AnExitDuringAWriteWaitsForIt) {
     ASSERT_TRUE(configWindowWaitFor([&gate] { return gate->holding(); }));
     QCoreApplication::processEvents();
     ConfigWindowAnswers answers({QDialogButtonBox::No});
-    EXPECT_TRUE(frame->requestClose());
+    EXPECT_TRUE(frame->requestExit());
     EXPECT_FALSE(closesAfter(false));
     EXPECT_FALSE(dialog->isEnabled());
+    EXPECT_EQ(frame->configWidget()->stateMessage()->text(), "Saving, then Corvid exits...");
     gate->setOpen(true);
     EXPECT_TRUE(closesAfter(true));
     EXPECT_TRUE(answers.titles.isEmpty());
     EXPECT_EQ(unitHrMax(finch), changed);
+}
+
+// Save pressed, and another page picked from the page list before the
+// save's first progress has disabled the list: no question (whose No would
+// revert the models the commit writes); the page changes once the save has
+// ended, and the unit and the window hold what was saved.
+TEST_F(ConfigWindowClosing, APageChangeAtTheStartOfACommitWaitsForIt) {
+    auto gate = std::make_shared<ConfigWindowGate>(std::make_shared<orvodsim::FinchDevice>());
+    HRMLocal* finch = service.mountShared(gate, 1, 6, 96, {0x0f, 96},
+                                          orvodsim::FinchDevice().attachment(kConfigWindowFinchRelease));
+    ASSERT_NO_FATAL_FAILURE(open(finch));
+    clickEntry(ConfigTabUserSettings);
+    Controller* user = frame->controller()->userSettingsController();
+    ASSERT_EQ(current(), user);
+    const int before = unitHrMax(finch);
+    const int changed = changeHrMax();
+    ASSERT_NE(changed, before);
+    gate->setOpen(false);
+    // Would answer the question; none may come.
+    ConfigWindowAnswers answers({QDialogButtonBox::No});
+    frame->configWidget()->saveButton()->click();
+    // No event has been delivered since: the commit has started, and the
+    // list still takes the click.
+    ASSERT_TRUE(user->isCommitting());
+    ASSERT_TRUE(frame->configWidget()->navigationPanel()->isEnabled());
+    clickEntry(ConfigTabEquipment);
+    EXPECT_TRUE(answers.titles.isEmpty());
+    EXPECT_EQ(current(), user);
+    EXPECT_TRUE(frame->controller()->isTabChangePending());
+    ASSERT_TRUE(configWindowWaitFor([&gate] { return gate->holding(); }));
+    gate->setOpen(true);
+    ASSERT_TRUE(configWindowWaitFor([this] { return current() == frame->controller()->equipmentController(); }));
+    EXPECT_TRUE(answers.titles.isEmpty());
+    EXPECT_FALSE(user->isModified());
+    EXPECT_EQ(unitHrMax(finch), changed);
+    const auto* shown = qobject_cast<const UserSettingsData*>(frame->controller()->userSettingsModel()->data());
+    EXPECT_EQ(shown->hrMax.value, changed);
 }

@@ -215,32 +215,51 @@ void ConfigWidgetController::backToSportList() { changeTabsController(ConfigTabS
 
 void ConfigWidgetController::backToEquipmentsList() { changeTabsController(ConfigTabEquipment, true); }
 
-int ConfigWidgetController::askSaveOnLeave(bool closing) {
-    const QString text =
-        (closing ? tr("Do you want to save settings before closing this window?")
-                 : tr("Do you want to save settings while leaving this tab?")) +
-        QLatin1Char('\n') + tr("Click %0 to save or %1 to discard changes.").arg(tr("Yes"), tr("No")) +
-        QLatin1Char('\n') +
-        (closing ? tr("Click %0 to keep this window open and continue editing.").arg(tr("Cancel"))
-                 : tr("Click %0 to continue editing this tab.").arg(tr("Cancel")));
+int ConfigWidgetController::askSaveOnLeave(Leaving leaving) {
+    QString text;
+    switch (leaving) {
+    case Leaving::ToPage:
+        text = tr("Do you want to save settings while leaving this tab?") + QLatin1Char('\n') +
+               tr("Click %0 to save or %1 to discard changes.").arg(tr("Yes"), tr("No")) + QLatin1Char('\n') +
+               tr("Click %0 to continue editing this tab.").arg(tr("Cancel"));
+        break;
+    case Leaving::ClosingWindow:
+        text = tr("Do you want to save settings before closing this window?") + QLatin1Char('\n') +
+               tr("Click %0 to save or %1 to discard changes.").arg(tr("Yes"), tr("No")) + QLatin1Char('\n') +
+               tr("Click %0 to keep this window open and continue editing.").arg(tr("Cancel"));
+        break;
+    case Leaving::ExitingProgram:
+        // Each answer but Cancel ends the program: the question says so.
+        text = tr("Do you want to save settings before Corvid exits?") + QLatin1Char('\n') +
+               tr("Click %0 to save them and then exit Corvid, or %1 to exit Corvid without saving them.")
+                   .arg(tr("Yes"), tr("No")) +
+               QLatin1Char('\n') +
+               tr("Click %0 to keep Corvid and this window open and continue editing.").arg(tr("Cancel"));
+        break;
+    }
     return m_leaveQuestion(m_view, tr("Save changes"), text);
 }
 
-bool ConfigWidgetController::leaveCurrentPage(bool closing, ConfigTab tab) {
+bool ConfigWidgetController::pageWorking() const {
+    return m_pageBusy || (m_current && m_current->isCommitting());
+}
+
+bool ConfigWidgetController::leaveCurrentPage(Leaving leaving, ConfigTab tab) {
     if (!m_current || !m_current->isModified())
         return true;
     if (!m_current->validate())
         return false;
-    const int answer = askSaveOnLeave(closing);
+    const int answer = askSaveOnLeave(leaving);
     if (answer == QDialogButtonBox::Yes) {
         // Recorded before the save starts: a page that saves at once
         // reports its end inside the call. Only that save's end carries
         // the move out (onPageSaveEnded()).
-        if (closing) {
+        if (leaving != Leaving::ToPage) {
             m_closePending = true;
         } else {
             m_tabChangePending = true;
             m_pendingTab = tab;
+            m_pendingTabForced = false;
         }
         buttonClickedSaveSlot();
         return false;
@@ -252,20 +271,30 @@ bool ConfigWidgetController::leaveCurrentPage(bool closing, ConfigTab tab) {
     return false;
 }
 
-bool ConfigWidgetController::mayClose() {
+bool ConfigWidgetController::mayClose(bool exiting) {
+    bool may = false;
     // While a load or an operation of the page runs, its models are being
     // read or written: no question, whose No would revert them meanwhile.
     // A save for closing closes once it succeeded; anything else is stopped
     // or waited for by closeApplication(). A commit counts from its start,
     // before its first progress has reached this thread.
-    if (m_pageBusy || (m_current && m_current->isCommitting()))
-        return !m_closePending;
-    if (isLoading())
-        return true;
-    // A close whose save still waits for the device (nothing is written
-    // yet) may be answered again.
-    dropPendingLeave();
-    return leaveCurrentPage(true, ConfigTabSports);
+    if (pageWorking()) {
+        may = !m_closePending;
+    } else if (isLoading()) {
+        may = true;
+    } else {
+        // A close whose save still waits for the device (nothing is
+        // written yet) may be answered again.
+        dropPendingLeave();
+        may = leaveCurrentPage(exiting ? Leaving::ExitingProgram : Leaving::ClosingWindow, ConfigTabSports);
+    }
+    // The exit follows the close, now or once what it waits for ended; a
+    // close already on its way serves the exit as well.
+    if (exiting && (may || m_closePending)) {
+        m_exiting = true;
+        showStateMessage();
+    }
+    return may;
 }
 
 void ConfigWidgetController::dropPendingLeave() {
@@ -273,6 +302,8 @@ void ConfigWidgetController::dropPendingLeave() {
     if (!m_closePending)
         return;
     m_closePending = false;
+    m_exiting = false;
+    showStateMessage();
     emit closeAbandoned();
 }
 
@@ -297,7 +328,13 @@ void ConfigWidgetController::closeAfterSave() {
 }
 
 void ConfigWidgetController::onViewTabClicked(ConfigTab tab) {
-    dropPendingLeave();
+    // The list takes clicks until the first progress of a commit that has
+    // started: a close waiting for that commit stays, and another page is
+    // left for changeTabsController() to wait for.
+    if (!(m_closePending && pageWorking()))
+        dropPendingLeave();
+    if (m_closePending)
+        return;
     changeTabsController(tab);
 }
 
@@ -309,7 +346,16 @@ void ConfigWidgetController::onViewSaveClicked() {
 void ConfigWidgetController::changeTabsController(ConfigTab tab, bool force) {
     if (!force && tab == currentTab())
         return;
-    if (!leaveCurrentPage(false, tab))
+    // While the page's commit writes its models, no question (whose No
+    // would revert them under it) and no other page: the change follows
+    // the commit's success, as the move after Yes does.
+    if (m_current && m_current->isCommitting()) {
+        m_tabChangePending = true;
+        m_pendingTab = tab;
+        m_pendingTabForced = force;
+        return;
+    }
+    if (!leaveCurrentPage(Leaving::ToPage, tab))
         return;
     emit setupProgressValue(-1.0);
     setupProgressMessageSlot(QString());
@@ -354,7 +400,7 @@ void ConfigWidgetController::runPendingTabChange() {
     if (!m_tabChangePending)
         return;
     m_tabChangePending = false;
-    changeTabsController(m_pendingTab);
+    changeTabsController(m_pendingTab, m_pendingTabForced);
 }
 
 void ConfigWidgetController::channelConnected(CorvidGlobals::LinkType::Type type) { m_configModel->addChannel(type); }
@@ -561,8 +607,20 @@ void ConfigWidgetController::setupProgressValueSlot(double value) {
 }
 
 void ConfigWidgetController::setupProgressMessageSlot(QString message) {
-    if (m_view)
-        m_view->setupProgressMessage(message);
+    m_stateMessage = message;
+    showStateMessage();
+}
+
+void ConfigWidgetController::showStateMessage() {
+    if (!m_view)
+        return;
+    // While an exit waits for the page's save, the window says that the
+    // program ends after it, in place of the page's own message: beside it
+    // the two would not fit between the state picture and the buttons.
+    if (m_exiting && m_current && m_current->isCommitting())
+        m_view->setupProgressMessage(tr("Saving, then Corvid exits..."));
+    else
+        m_view->setupProgressMessage(m_stateMessage);
 }
 
 void ConfigWidgetController::buttonClickedSaveSlot() {

@@ -89,13 +89,18 @@ public:
 
     void setLeaveQuestion(LeaveQuestion question) { m_leaveQuestion = std::move(question); }
 
-    // A person's request to close the window. Unsaved changes on the page
-    // in view get the question of leaving the page: No discards them, Yes
-    // saves them and closes once that save succeeded (a failed save keeps
-    // the window open, with closeAbandoned()), Cancel stays. True when
-    // closing may go on now (closeApplication() next), false while the
-    // window stays or its closing waits for the save (isClosePending()).
-    bool mayClose();
+    // A person's request to close the window, or to end the program with
+    // it (exiting). Unsaved changes on the page in view get the question of
+    // leaving the page, which for exiting says that the program ends: No
+    // discards them, Yes saves them and closes once that save succeeded (a
+    // failed save keeps the window open, with closeAbandoned()), Cancel
+    // stays. True when closing may go on now (closeApplication() next),
+    // false while the window stays or its closing waits for the save
+    // (isClosePending()). While an exit waits for a save of the page, the
+    // window's state message says that the program ends after it.
+    bool mayClose(bool exiting = false);
+    // An exit request waits for the window to close.
+    bool isExiting() const { return m_exiting; }
 
 signals:
     void changePageTitle(QString title);
@@ -149,15 +154,23 @@ private:
     void bindDevice(Orvo::Monitor::Abstract* monitor, const QString& identifier,
                     CorvidGlobals::LinkType::Type type);
     void makeCurrent(Controller* controller, ConfigPage page);
+    // Where a person goes from the page in view.
+    enum class Leaving { ToPage, ClosingWindow, ExitingProgram };
     // The question before unsaved changes are left: for another page it
-    // speaks of leaving the page, for closing of the window.
-    int askSaveOnLeave(bool closing);
+    // speaks of leaving the page, for closing of the window, for exiting
+    // of the program ending.
+    int askSaveOnLeave(Leaving leaving);
     // Asks before the page in view is left with unsaved changes, for
     // closing or for `tab`; true when it may be left now. Yes records where
     // the person goes and saves: the move follows the save's success.
-    bool leaveCurrentPage(bool closing, ConfigTab tab);
+    bool leaveCurrentPage(Leaving leaving, ConfigTab tab);
     // Forgets a close or page change waiting for a save.
     void dropPendingLeave();
+    // A commit of the page in view has started, or an operation of it
+    // reports its progress: its models are being read or written.
+    bool pageWorking() const;
+    // The page's state message, or what an exit waiting for its save says.
+    void showStateMessage();
     ConfigTab currentTab() const;
 
     QPointer<ConfigWidget> m_view;
@@ -189,9 +202,16 @@ private:
     // Yes started; the page's saveEnded() carries it out or drops it.
     bool m_tabChangePending = false;
     bool m_closePending = false;
+    // The window closes for the program's exit.
+    bool m_exiting = false;
+    // The last state message the page in view or the window gave.
+    QString m_stateMessage;
     // The page in view reports an operation under way (progress 0 to 1).
     bool m_pageBusy = false;
     ConfigTab m_pendingTab = ConfigTabSports;
+    // The pending change shows the page again even when it is the current
+    // one (a way back to a page's list).
+    bool m_pendingTabForced = false;
     MonitorDataLoaderThread* m_loader = nullptr;
     QMutex m_mutex;
     bool m_loaded = false;

@@ -228,14 +228,18 @@ void WristUnitSettingsFrame::SLOT_synchronized() {
 
 void WristUnitSettingsFrame::SLOT_rejected() { requestClose(); }
 
-bool WristUnitSettingsFrame::requestClose() {
+bool WristUnitSettingsFrame::requestClose() { return closeFor(false); }
+
+bool WristUnitSettingsFrame::requestExit() { return closeFor(true); }
+
+bool WristUnitSettingsFrame::closeFor(bool exiting) {
     if (!m_controller) {
         SLOT_closeWristUnitSettingsDialog();
         return true;
     }
     // Unsaved changes are asked about first; a save for closing ends in
     // the controller's own closeApplication().
-    if (!m_controller->mayClose())
+    if (!m_controller->mayClose(exiting))
         return m_controller->isClosePending();
     if (!m_controller->closeApplication()) {
         if (QWidget* dialog = parentWidget())

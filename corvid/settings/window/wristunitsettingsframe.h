@@ -56,6 +56,10 @@ public:
     // false when it stays (Cancel). A close that waited and will not come
     // after all is told by SIGNAL_closeAbandoned().
     bool requestClose();
+    // The same for the program's exit: the question says that the program
+    // ends, and while the window waits it says that the program ends once
+    // the wait is over.
+    bool requestExit();
 
 signals:
     void SIGNAL_sizeChanged();
@@ -83,6 +87,7 @@ public slots:
     void SLOT_synchronized();
 
 private:
+    bool closeFor(bool exiting);
     void buildFrame();
     void showBackground(const QString& modelName);
     // Takes the handle, tells its device that the window works with it and

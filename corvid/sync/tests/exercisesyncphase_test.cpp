@@ -331,6 +331,104 @@ TEST_F(ExercisePhaseRun, ASaveCountsOnlyWhenItsReplyNamesTheExerciseSent) {
     server.setConnectionHabits(SoapServer::ConnectionHabits{});
 }
 
+// A reply of the exercise operations as other stacks write it: the
+// headers' "index" as given (null: none) and their starts in the text given.
+QByteArray exerciseReply(const char* element, const QList<QPair<const char*, QString>>& headers) {
+    QByteArray xml = QByteArray("<") + element + " xmlns=\"" +
+                     AppSettings::soapNamespace().toUtf8() + "\"><corvid-params/><exercise-headers>";
+    int id = 500;
+    for (const auto& header : headers) {
+        xml += "<exercise-header";
+        if (header.first)
+            xml += QByteArray(" index=\"") + header.first + "\"";
+        xml += "><id>" + QByteArray::number(++id) + "</id><timestamp>" + header.second.toUtf8() +
+               "</timestamp></exercise-header>";
+    }
+    return SoapServer::Server::envelope(xml + "</exercise-headers></" + element + ">");
+}
+
+QList<QByteArray> exerciseWords(const QList<ExercisePosted>& posted) {
+    QList<QByteArray> words;
+    for (const ExercisePosted& one : posted)
+        words << (one.word == "ExerciseHeadersCheckTask" ? "check" : "save");
+    return words;
+}
+
+// A service whose stack writes its replies otherwise: starts with another
+// offset, fractions of other lengths or none, white space around them, and
+// headers numbered from 1. The check and the save replies read as the
+// plain ones: the held exercises count as held, and the one saved counts
+// as saved at once, so nothing is sent twice. (The service holds the saved
+// one already: its replies are scripted, and a second save would be held
+// twice.)
+TEST_F(ExercisePhaseRun, RepliesInOtherFormsAndNumberingsReadAsThePlainOnes) {
+    useAccount("other forms");
+    holdExercises({9, 10, 11});
+    for (int hour : {9, 10, 11})
+        server.addExercise(account, at(hour));
+    server.enqueue({200,
+                    exerciseReply("exe-check-task-response",
+                                  {{"1", QStringLiteral("2026-03-07T12:00:00.000000+02:00")},
+                                   {"2", QStringLiteral("\n 2026-03-07T11:00:00Z ")}}),
+                    false, 0});
+    server.enqueue({200,
+                    exerciseReply("exe-save-task-response",
+                                  {{"1", QStringLiteral("2026-03-07T04:00:00.0000000-05:00")}}),
+                    false, 0});
+    ExerciseRunner runner(trainer, 0);
+    ASSERT_TRUE(runner.finish());
+    EXPECT_EQ(runner.run->processState(), Corvid::PROCESS_DONE);
+    const QList<ExercisePosted> posted = exercisePosted(server, account);
+    EXPECT_EQ(exerciseWords(posted), (QList<QByteArray>{"check", "save"}));
+    ASSERT_EQ(posted.size(), 2);
+    EXPECT_EQ(posted.at(1).headers, QList<QDateTime>{at(9)});
+    EXPECT_EQ(server.exercises(account).size(), 3);
+    EXPECT_EQ(runner.result(), "1 trainings synchronized");
+}
+
+// A reply whose headers cannot be placed (two with one index) is no
+// answer: a check is read once more; a save's outcome is asked of the
+// service, and the exercise is sent again only when it is not held.
+TEST_F(ExercisePhaseRun, RepliesWhoseItemsCannotBePlacedAreNoAnswer) {
+    const QByteArray twice =
+        exerciseReply("exe-save-task-response",
+                      {{"0", QStringLiteral("2026-03-07T09:00:00.000Z")},
+                       {"0", QStringLiteral("2026-03-07T10:00:00.000Z")}});
+    const QByteArray checkTwice =
+        exerciseReply("exe-check-task-response",
+                      {{"0", QStringLiteral("2026-03-07T09:00:00.000Z")},
+                       {"0", QStringLiteral("2026-03-07T10:00:00.000Z")}});
+    const struct {
+        const char* what;
+        QList<QByteArray> replies; // scripted, in order; then the service answers
+        bool savedBefore;          // the service processed the scripted save
+        QList<QByteArray> words;
+        int held;
+    } cases[] = {
+        {"the check read again", {checkTwice}, false, {"check", "check", "save"}, 1},
+        {"a save the service processed", {exerciseReply("exe-check-task-response", {}), twice},
+         true, {"check", "save", "check"}, 1},
+        {"a save the service did not process", {exerciseReply("exe-check-task-response", {}), twice},
+         false,
+         {"check", "save", "check", "save"}, 1},
+    };
+    holdExercises({9});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        useAccount(c.what);
+        if (c.savedBefore)
+            server.addExercise(account, at(9));
+        for (const QByteArray& reply : c.replies)
+            server.enqueue({200, reply, false, 0});
+        ExerciseRunner runner(trainer, 0);
+        ASSERT_TRUE(runner.finish());
+        EXPECT_EQ(runner.run->processState(), Corvid::PROCESS_DONE);
+        EXPECT_EQ(exerciseWords(exercisePosted(server, account)), c.words);
+        EXPECT_EQ(server.exercises(account).size(), c.held);
+        EXPECT_EQ(runner.result(), "1 trainings synchronized");
+    }
+}
+
 TEST_F(ExercisePhaseRun, DeviceFailuresEndThePhaseWithTheirReport) {
     const QString guidance = QStringLiteral(" ") + uiConnectionGuidance(trainer->linkType());
     const struct {

@@ -1,10 +1,16 @@
-// Whole runs of simulator units (a Heron with many exercises, the demo
-// Heron, a Pipit, the demo Siskin and Dunlin) against a web service that
-// writes its replies as other SOAP stacks do: the response element under a
-// prefix of its own (its children prefixed or not) ends every run exactly
-// as the plain service does, the first time and the second; a fault written
+// Whole runs of simulator units (a Heron with many exercises and two
+// fitness results, the demo Heron, a Pipit, the demo Siskin and Dunlin)
+// against a web service that writes its replies as other SOAP stacks do:
+// the response element under a prefix of its own (its children prefixed or
+// not), list items whose index is qualified, missing or counted from 1,
+// date-times and dates in every lawful form of the same instant, a vendor's
+// elements and attributes beside the service's: each ends every run exactly
+// as the plain service does, the first time and the second. A fault written
 // without a prefix, under status 200, fails its request and leaves nothing
-// held twice.
+// held twice; so does an answer in another namespace, which is no answer. A
+// web event named as the service's busy page syncs as any other; an error
+// page under status 500 fails the run as the service's failure, not the
+// network's, and a save it answered is held once.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
@@ -28,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -64,10 +71,12 @@ orvodsim::Bytes heronIdentification(std::uint8_t files) {
     return identification;
 }
 
-// A Heron with many one-minute exercises, one a day.
-constexpr int heronExercises = 40;
+// A Heron with many one-minute exercises, one a day, and two fitness
+// results.
+constexpr int heronExercises = 30;
 std::shared_ptr<orvodsim::Device> manyExercisesHeron() {
     auto heron = std::make_shared<orvodsim::HeronDevice>();
+    heron->hold(1, SyncKit::twoHeronFitnessResults());
     std::vector<orvodsim::Bytes> files;
     for (int i = 0; i < heronExercises; ++i)
         files.push_back(orvodsim::heronfile::example(1, 0, 60, false,
@@ -106,6 +115,20 @@ std::vector<UnitCase> unitCases() {
 // Where what an account holds names its active program.
 const QLatin1String programLine("\nprogram: ");
 
+// No exercise, test or day held twice.
+void expectNothingHeldTwice(const SoapServer::Server& server, const QString& email) {
+    QSet<QDateTime> starts;
+    for (const SoapServer::StoredExercise& exercise : server.exercises(email))
+        starts.insert(exercise.timestamp);
+    EXPECT_EQ(starts.size(), server.exercises(email).size());
+    const QList<QByteArray> tests = server.tests(email);
+    EXPECT_EQ(QSet<QByteArray>(tests.begin(), tests.end()).size(), tests.size());
+    QSet<QByteArray> days;
+    for (const QByteArray& record : server.activities(email))
+        days.insert(record.mid(record.indexOf("<date>"), 16));
+    EXPECT_EQ(days.size(), server.activities(email).size());
+}
+
 class ReplyDialects : public ::testing::Test {
 protected:
     // The unit as it starts, on a device service of its own (the one
@@ -119,11 +142,25 @@ protected:
     // A new account the session logs in with, planned as every case's is.
     QString useAccount(const QString& email) {
         server.addAccount(email, QStringLiteral("secret"));
+        // Three targets, one with phases (a list in a list item), one of a
+        // sport no unit knows.
         server.setExerciseTargets(
             email,
             {"<exercise-target><id>21</id><name>Tempo run</name><duration>PT40M</duration>"
              "<sport><name>Running</name><sport-type>RUNNING</sport-type></sport>"
-             "</exercise-target>"});
+             "</exercise-target>",
+             "<exercise-target><id>22</id><name>Rowing</name><duration>PT1H</duration><sport>"
+             "<name>Rowing</name><sport-type>MISC</sport-type></sport></exercise-target>",
+             "<exercise-target><id>23</id><name>Long ride</name><distance>60000</distance>"
+             "<phases><phase index=\"0\"><short-name>Easy</short-name><limit>"
+             "<heart-rate-limit><lower>110</lower><upper>140</upper></heart-rate-limit></limit>"
+             "<ending-condition><duration-ending-condition><duration>PT1H</duration>"
+             "</duration-ending-condition></ending-condition></phase><phase index=\"1\">"
+             "<short-name>Hard</short-name><limit><heart-rate-limit><lower>150</lower>"
+             "<upper>170</upper></heart-rate-limit></limit><ending-condition>"
+             "<duration-ending-condition><duration>PT1H</duration></duration-ending-condition>"
+             "</ending-condition></phase></phases><sport><name>Cycling 2</name>"
+             "<sport-type>CYCLING</sport-type></sport></exercise-target>"});
         server.setEvent(email, "<id>7</id><date>" +
                                    QDate::currentDate().addDays(30).toString(Qt::ISODate).toUtf8() +
                                    "</date><name>Lake race</name>");
@@ -162,82 +199,146 @@ protected:
         return ran;
     }
 
+    // How a run ended and what the account held after it.
+    struct Run {
+        Corvid::SyncProcessState end;
+        QHash<int, SyncPhaseOutcome> results;
+        QString held;
+        std::pair<int, int> programSteps;
+    };
+    Run ended(const PhaseRun& ran, const QString& email) const {
+        return {ran.run->processState(), ran.run->phaseResults(), held(email),
+                {int(server.savedPrograms(email).size()), server.programsRemoved(email)}};
+    }
+    static void expectSame(const Run& got, const Run& plain) {
+        EXPECT_EQ(got.end, plain.end);
+        EXPECT_EQ(got.results, plain.results);
+        EXPECT_EQ(got.held.toStdString(), plain.held.toStdString());
+        EXPECT_EQ(got.programSteps, plain.programSteps);
+    }
+
+    // One written form of the replies: the habits that write it, the name
+    // under which the server counts the replies they shaped, and the units
+    // (indices into unitCases) whose runs meet what it shapes.
+    struct Form {
+        const char* what;
+        Habits habits;
+        const char* shapedBy;
+        std::vector<int> units;
+    };
+    // Each unit a form names synced twice against the plain service, then
+    // twice under each form on an account of its own: every run ends as the
+    // plain one did (its end and its phases' results), and the account
+    // holds exactly what the plain one holds after each run (exercises with
+    // their ids, tests, days, user, product, bikes, sports, transferred
+    // targets, event, active program), having had as many program saves and
+    // removals, nothing held twice. The form shaped some of the replies of
+    // each unit's runs.
+    void syncUnderEachForm(const std::vector<Form>& forms) {
+        const std::vector<UnitCase> units = unitCases();
+        for (int u = 0; u < int(units.size()); ++u) {
+            const UnitCase& unitCase = units[u];
+            SCOPED_TRACE(unitCase.what);
+            std::vector<Run> plain;
+            for (int f = -1; f < int(forms.size()); ++f) {
+                if (f >= 0 && std::find(forms[f].units.begin(), forms[f].units.end(), u) ==
+                                  forms[f].units.end())
+                    continue;
+                SCOPED_TRACE(f < 0 ? "plain" : forms[f].what);
+                HRMLocal* unit = mount(unitCase);
+                ASSERT_NE(unit, nullptr);
+                const QString email =
+                    useAccount(QStringLiteral("form-%0@example.com").arg(++m_accounts));
+                server.setConnectionHabits(f < 0 ? Habits{} : forms[f].habits);
+                const int shapedBefore =
+                    f < 0 ? 0 : server.repliesShaped(QLatin1String(forms[f].shapedBy));
+                for (int round = 0; round < 2; ++round) {
+                    SCOPED_TRACE(round == 0 ? "first run" : "second run");
+                    const PhaseRun ran = runAll(unit);
+                    ASSERT_TRUE(ran.ended);
+                    const Run got = ended(ran, email);
+                    expectNothingHeldTwice(server, email);
+                    if (f < 0) {
+                        EXPECT_TRUE(got.end == Corvid::PROCESS_DONE ||
+                                    got.end == Corvid::PROCESS_DONE_WITH_MESSAGES)
+                            << int(got.end);
+                        plain.push_back(got);
+                        continue;
+                    }
+                    expectSame(got, plain[round]);
+                }
+                server.setConnectionHabits(Habits{});
+                if (f >= 0) {
+                    // The runs met the form: it is what they were synced under.
+                    EXPECT_GT(server.repliesShaped(QLatin1String(forms[f].shapedBy)),
+                              shapedBefore);
+                }
+            }
+        }
+    }
+
     WebAccount account{QStringLiteral("dialects@example.com")};
     SoapServer::Server& server = account.server;
 
 private:
     std::unique_ptr<SyncKit::Service> m_units;
+    int m_accounts = 0;
 };
 
-// No exercise, test or day held twice.
-void expectNothingHeldTwice(const SoapServer::Server& server, const QString& email) {
-    QSet<QDateTime> starts;
-    for (const SoapServer::StoredExercise& exercise : server.exercises(email))
-        starts.insert(exercise.timestamp);
-    EXPECT_EQ(starts.size(), server.exercises(email).size());
-    const QList<QByteArray> tests = server.tests(email);
-    EXPECT_EQ(QSet<QByteArray>(tests.begin(), tests.end()).size(), tests.size());
-    QSet<QByteArray> days;
-    for (const QByteArray& record : server.activities(email))
-        days.insert(record.mid(record.indexOf("<date>"), 16));
-    EXPECT_EQ(days.size(), server.activities(email).size());
+
+Habits listIndex(Habits::ListIndex form) {
+    Habits habits;
+    habits.listIndex = form;
+    return habits;
 }
 
-// Each unit synced twice against a plain service, then twice against each
-// prefixed dialect: every run ends as the plain one did (its end and its
-// phases' results), and the account holds exactly what the plain one holds
-// after each run (exercises with their ids, tests, days, user, product,
-// bikes, sports, transferred targets, event, active program), having had
-// as many program saves and removals.
+Habits dateTimes(Habits::DateTimeForm form) {
+    Habits habits;
+    habits.dateTimes = form;
+    return habits;
+}
+
+Habits vendorElements() {
+    Habits habits;
+    habits.vendorElements = true;
+    return habits;
+}
+
+const std::vector<int> everyUnit{0, 1, 2, 3, 4};
+// The demo Heron is the Heron with many exercises' model and meets no list
+// or date in its replies that the other does not: the forms of lists and
+// dates leave it out.
+const std::vector<int> everyModel{0, 2, 3, 4};
+
+// Under either prefixed dialect (syncUnderEachForm).
 TEST_F(ReplyDialects, APrefixedServiceIsSyncedExactlyAsThePlainOne) {
-    const struct {
-        const char* what;
-        Habits habits;
-    } dialects[] = {
-        {"plain", Habits{}},
-        {"prefixed response, prefixed children", dialect(Habits::Dialect::Prefixed)},
-        {"prefixed response, plain children", dialect(Habits::Dialect::PrefixedResponse)},
-    };
-    int accounts = 0;
-    for (const UnitCase& unitCase : unitCases()) {
-        SCOPED_TRACE(unitCase.what);
-        struct Run {
-            Corvid::SyncProcessState end;
-            QHash<int, SyncPhaseOutcome> results;
-            QString held;
-            std::pair<int, int> programSteps;
-        };
-        std::vector<Run> plain;
-        for (const auto& form : dialects) {
-            SCOPED_TRACE(form.what);
-            HRMLocal* unit = mount(unitCase);
-            ASSERT_NE(unit, nullptr);
-            const QString email =
-                useAccount(QStringLiteral("dialect-%0@example.com").arg(++accounts));
-            server.setConnectionHabits(form.habits);
-            for (int round = 0; round < 2; ++round) {
-                SCOPED_TRACE(round == 0 ? "first run" : "second run");
-                const PhaseRun ran = runAll(unit);
-                ASSERT_TRUE(ran.ended);
-                const Run got{ran.run->processState(), ran.run->phaseResults(), held(email),
-                              {int(server.savedPrograms(email).size()),
-                               server.programsRemoved(email)}};
-                expectNothingHeldTwice(server, email);
-                if (plain.size() < 2) {
-                    EXPECT_TRUE(got.end == Corvid::PROCESS_DONE ||
-                                got.end == Corvid::PROCESS_DONE_WITH_MESSAGES)
-                        << int(got.end);
-                    plain.push_back(got);
-                    continue;
-                }
-                EXPECT_EQ(got.end, plain[round].end);
-                EXPECT_EQ(got.results, plain[round].results);
-                EXPECT_EQ(got.held.toStdString(), plain[round].held.toStdString());
-                EXPECT_EQ(got.programSteps, plain[round].programSteps);
-            }
-        }
-    }
-    server.setConnectionHabits(Habits{});
+    syncUnderEachForm({
+        {"prefixed response, prefixed children", dialect(Habits::Dialect::Prefixed), "dialect",
+         everyUnit},
+        {"prefixed response, plain children", dialect(Habits::Dialect::PrefixedResponse),
+         "dialect", everyUnit},
+    });
+}
+
+// List items numbered otherwise, date-times and dates in the other lawful
+// forms of the same instant, and a vendor's elements and attributes among
+// the service's (syncUnderEachForm). Every unit's replies carry lists and
+// dates (the user's last change, the product settings' time, the days, the
+// exercise and test headers, the targets, the event).
+TEST_F(ReplyDialects, EveryLawfulFormOfListsAndDatesAndAVendorsPartsAreSyncedAsThePlainOnes) {
+    syncUnderEachForm({
+        {"index qualified", listIndex(Habits::ListIndex::Qualified), "index", everyModel},
+        {"no index", listIndex(Habits::ListIndex::None), "index", everyModel},
+        {"index from 1", listIndex(Habits::ListIndex::FromOne), "index", everyModel},
+        {"Z without fraction", dateTimes(Habits::DateTimeForm::Zulu), "date-time", everyModel},
+        {"+00:00", dateTimes(Habits::DateTimeForm::ZeroOffset), "date-time", everyModel},
+        {"six-digit fraction", dateTimes(Habits::DateTimeForm::Micro), "date-time", everyModel},
+        {"seven-digit fraction", dateTimes(Habits::DateTimeForm::Seven), "date-time", everyModel},
+        {"+02:00, the clock two hours on", dateTimes(Habits::DateTimeForm::Shifted), "date-time",
+         everyModel},
+        {"white space around", dateTimes(Habits::DateTimeForm::Spaced), "date-time", everyModel},
+        {"a vendor's elements", vendorElements(), "vendor-elements", everyUnit},
+    });
 }
 
 // A fault without a prefix, under status 200, answering a check, a read, a
@@ -278,6 +379,7 @@ TEST_F(ReplyDialects, AnUnprefixedFaultFailsItsRequest) {
         const QString heldBefore = held(email);
         server.setConnectionHabits(faultOn(c.word));
         const int requestsBefore = server.requests().size();
+        const int shapedBefore = server.repliesShaped(QStringLiteral("unprefixed-fault"));
         const PhaseRun faulted = runAll(unit);
         ASSERT_TRUE(faulted.ended);
         server.setConnectionHabits(Habits{});
@@ -288,6 +390,7 @@ TEST_F(ReplyDialects, AnUnprefixedFaultFailsItsRequest) {
                    (request.word().contains(QLatin1String("Save")) ||
                     request.word().contains(QLatin1String("Remove"))));
         if (met) {
+            EXPECT_GT(server.repliesShaped(QStringLiteral("unprefixed-fault")), shapedBefore);
             EXPECT_NE(faulted.run->processState(), Corvid::PROCESS_DONE);
             EXPECT_NE(faulted.run->processState(), Corvid::PROCESS_DONE_WITH_MESSAGES);
         }
@@ -312,6 +415,7 @@ TEST_F(ReplyDialects, ASaveAnsweredWithAnUnprefixedFaultIsNotCounted) {
     const PhaseRun faulted = runAll(unit);
     ASSERT_TRUE(faulted.ended);
     server.setConnectionHabits(Habits{});
+    EXPECT_GT(server.repliesShaped(QStringLiteral("unprefixed-fault")), 0);
     EXPECT_NE(faulted.run->processState(), Corvid::PROCESS_DONE);
     EXPECT_TRUE(server.exercises(email).isEmpty());
     EXPECT_NE(faulted.run->phaseResults().value(5).second, uiText(143).arg(heronExercises));
@@ -320,6 +424,177 @@ TEST_F(ReplyDialects, ASaveAnsweredWithAnUnprefixedFaultIsNotCounted) {
     ASSERT_TRUE(again.ended);
     EXPECT_EQ(server.exercises(email).size(), heronExercises);
     expectNothingHeldTwice(server, email);
+}
+
+// The answer of a request in another namespace than the request's (another
+// version of the service behind the same address) is no answer, whatever
+// it holds: a check or read so answered fails the run once it went again
+// and met the same, and nothing is sent on what it seemed to say (the
+// second run's headers check, read as "nothing held", would send every
+// exercise again). A save so answered is asked after, as a save without
+// reply: the run goes on where the service holds it. Either way nothing is
+// held twice, and a plain run afterwards holds what the plain runs hold.
+TEST_F(ReplyDialects, AnAnswerInAnotherNamespaceIsNoAnswer) {
+    const std::vector<UnitCase> units = unitCases();
+    const struct {
+        const char* word;
+        int unit;
+        // Synced plainly once before the run that meets the habit.
+        bool second;
+        bool fails;
+    } cases[] = {
+        {"ExerciseHeadersCheckTask", 0, true, true},
+        {"ExercisesSaveTask", 0, false, false},
+        {"TestsCheckTask", 0, true, true},
+        {"ActivityCheckTask", 2, false, true},
+        {"UserReadTask", 3, true, true},
+        {"all", 4, false, true},
+    };
+    int accounts = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        SCOPED_TRACE(units[c.unit].what);
+        HRMLocal* unit = mount(units[c.unit]);
+        ASSERT_NE(unit, nullptr);
+        // What plain runs leave, on an account of their own.
+        const QString plainEmail =
+            useAccount(QStringLiteral("foreign-plain-%0@example.com").arg(++accounts));
+        const Run plainFirst = ended(runAll(unit), plainEmail);
+        const Run plainSecond = ended(runAll(unit), plainEmail);
+
+        unit = mount(units[c.unit]);
+        ASSERT_NE(unit, nullptr);
+        const QString email = useAccount(QStringLiteral("foreign-%0@example.com").arg(accounts));
+        if (c.second) {
+            ASSERT_TRUE(runAll(unit).ended);
+        }
+        const QString heldBefore = held(email);
+        Habits habits;
+        habits.foreignAnswerOn = QString::fromLatin1(c.word);
+        server.setConnectionHabits(habits);
+        const int shapedBefore = server.repliesShaped(QStringLiteral("foreign-answer"));
+        const PhaseRun met = runAll(unit);
+        ASSERT_TRUE(met.ended);
+        server.setConnectionHabits(Habits{});
+        EXPECT_GT(server.repliesShaped(QStringLiteral("foreign-answer")), shapedBefore);
+        expectNothingHeldTwice(server, email);
+        if (c.fails) {
+            EXPECT_EQ(met.run->processState(), Corvid::PROCESS_FAILED);
+            // After a plain run, nothing of the account was left to send:
+            // nothing came of what the foreign answers seemed to say.
+            if (c.second) {
+                EXPECT_EQ(held(email).toStdString(), heldBefore.toStdString());
+            }
+        } else {
+            expectSame(ended(met, email), c.second ? plainSecond : plainFirst);
+        }
+        // The next plain run ends as the plain ones did.
+        const Run after = ended(runAll(unit), email);
+        expectNothingHeldTwice(server, email);
+        EXPECT_EQ(after.held.toStdString(),
+                  (c.second || !c.fails ? plainSecond : plainFirst).held.toStdString());
+    }
+}
+
+// A web event named with the words of the service's busy page is a name
+// like any other: the runs that read it end as the runs of an event of
+// another name, and hold the same but for the name.
+TEST_F(ReplyDialects, AWebEventNamedAsTheBusyPageSyncsAsAnyOther) {
+    const QString busyName = QStringLiteral("Service Temporarily Unavailable");
+    const UnitCase heron = unitCases()[1];
+    HRMLocal* unit = mount(heron);
+    ASSERT_NE(unit, nullptr);
+    const QString plainEmail = useAccount(QStringLiteral("event-plain@example.com"));
+    const Run plainFirst = ended(runAll(unit), plainEmail);
+    const Run plainSecond = ended(runAll(unit), plainEmail);
+
+    unit = mount(heron);
+    ASSERT_NE(unit, nullptr);
+    const QString email = useAccount(QStringLiteral("event-busy@example.com"));
+    server.setEvent(email, "<id>7</id><date>" +
+                               QDate::currentDate().addDays(30).toString(Qt::ISODate).toUtf8() +
+                               "</date><name>" + busyName.toUtf8() + "</name>");
+    const int requestsBefore = server.requests().size();
+    for (const Run& plain : {plainFirst, plainSecond}) {
+        Run got = ended(runAll(unit), email);
+        got.held.replace(busyName, QStringLiteral("Lake race"));
+        expectSame(got, plain);
+    }
+    // The event, and so the words, went in the replies the runs read.
+    int eventReads = 0;
+    for (const SoapServer::Request& request : server.requests().mid(requestsBefore))
+        eventReads += request.word() == QLatin1String("EventReadTask");
+    EXPECT_EQ(eventReads, 2);
+    EXPECT_TRUE(server.event(email).contains(busyName.toUtf8()));
+}
+
+// A request answered with status 500 and a body that is no SOAP fault (an
+// HTML page, a SOAP 1.2 envelope) fails as the service's failure: the run
+// tells the user that the server answered with an error, never to check
+// the network. A read is not sent again. A save so answered may have been
+// processed: it is asked after as a save without reply, so the run goes on
+// where the service holds it (it processed the save before the page came)
+// and is not sent twice where it does not. A plain run afterwards holds
+// what a plain run holds.
+TEST_F(ReplyDialects, AServiceErrorPageFailsTheRunAsTheServicesFailure) {
+    using Body = Habits::ErrorBody;
+    const std::vector<UnitCase> units = unitCases();
+    const struct {
+        const char* what;
+        const char* word;
+        Body body;
+        bool processed;
+        int unit;
+    } cases[] = {
+        {"exercise saves, an HTML page after processing", "ExercisesSaveTask", Body::Html, true, 0},
+        {"exercise saves, a SOAP 1.2 envelope, unprocessed", "ExercisesSaveTask", Body::Soap12,
+         false, 0},
+        {"the exercise headers check, an HTML page", "ExerciseHeadersCheckTask", Body::Html, false,
+         0},
+        {"the test save, a SOAP 1.2 envelope after processing", "TestsSaveTask", Body::Soap12, true,
+         0},
+        {"the activity save, an HTML page, unprocessed", "ActivitySaveTask", Body::Html, false, 2},
+        {"the program save, an HTML page after processing", "CardioProgramSaveTask", Body::Html,
+         true, 3},
+        {"every save, an HTML page, unprocessed", "saves", Body::Html, false, 4},
+    };
+    int accounts = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(units[c.unit].what);
+        HRMLocal* unit = mount(units[c.unit]);
+        ASSERT_NE(unit, nullptr);
+        const QString plainEmail =
+            useAccount(QStringLiteral("error-plain-%0@example.com").arg(++accounts));
+        const Run plain = ended(runAll(unit), plainEmail);
+
+        unit = mount(units[c.unit]);
+        ASSERT_NE(unit, nullptr);
+        const QString email = useAccount(QStringLiteral("error-%0@example.com").arg(accounts));
+        Habits habits;
+        habits.serverErrorOn = QString::fromLatin1(c.word);
+        habits.serverErrorBody = c.body;
+        habits.serverErrorAfterProcessing = c.processed;
+        server.setConnectionHabits(habits);
+        const int shapedBefore = server.repliesShaped(QStringLiteral("server-error"));
+        const PhaseRun met = runAll(unit);
+        ASSERT_TRUE(met.ended);
+        server.setConnectionHabits(Habits{});
+        EXPECT_GT(server.repliesShaped(QStringLiteral("server-error")), shapedBefore);
+        expectNothingHeldTwice(server, email);
+        for (const Dialog& dialog : met.recorder->dialogs)
+            EXPECT_NE(dialog.message, uiText(1));
+        if (c.processed) {
+            expectSame(ended(met, email), plain);
+        } else {
+            EXPECT_EQ(met.run->processState(), Corvid::PROCESS_FAILED);
+            ASSERT_FALSE(met.recorder->dialogs.isEmpty());
+            EXPECT_EQ(met.recorder->dialogs.last().message, uiText(222));
+        }
+        const Run after = ended(runAll(unit), email);
+        expectNothingHeldTwice(server, email);
+        EXPECT_EQ(after.held.toStdString(), plain.held.toStdString());
+    }
 }
 
 } // namespace

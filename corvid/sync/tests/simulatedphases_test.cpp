@@ -373,25 +373,6 @@ TEST_F(SimulatedPhases, AWholeRunEndsAsThePlainOneWhateverTheServiceDoesToItsCon
     server.setConnectionHabits(Habits{});
 }
 
-// A Heron fitness result as the unit stores it: a byte it does not use,
-// the date word, the index, minute and hour in BCD, two more unused bytes.
-orvodsim::Bytes heronFitnessResult(int year, int month, int day, int hour, int minute,
-                                   std::uint8_t index) {
-    const unsigned word = unsigned(day) | unsigned(month) << 5 | unsigned(year - 1920) << 9;
-    const auto bcd = [](int value) { return std::uint8_t((value / 10) << 4 | value % 10); };
-    return {0x00, std::uint8_t(word & 0xff), std::uint8_t(word >> 8), index, bcd(minute),
-            bcd(hour), 0x00, 0x00};
-}
-
-// The Heron's record of two fitness results, in March and November 2012.
-orvodsim::Bytes twoHeronFitnessResults() {
-    orvodsim::Bytes results{2};
-    for (const orvodsim::Bytes& result :
-         {heronFitnessResult(2012, 3, 4, 7, 45, 48), heronFitnessResult(2012, 11, 29, 18, 5, 52)})
-        results.insert(results.end(), result.begin(), result.end());
-    return results;
-}
-
 // What a run's saves have to leave on the web when the service processes
 // them and then ends the connection before their reply came whole: at once
 // or later, with a plain end, a reset, the TLS close or a record that does
@@ -425,7 +406,7 @@ TEST_F(SimulatedPhases, ASaveTheServiceProcessedWithoutItsReplyIsHeldOnce) {
     using Close = SoapServer::ConnectionHabits::Close;
     constexpr int exercises = 16;
     auto heron = std::make_shared<orvodsim::HeronDevice>();
-    heron->hold(1, twoHeronFitnessResults());
+    heron->hold(1, SyncKit::twoHeronFitnessResults());
     HRMLocal* unit = mountHeron(heron, exercises, 5);
     ASSERT_NE(unit, nullptr);
 
@@ -542,7 +523,7 @@ TEST_F(SimulatedPhases, ASaveAnsweredWithAnEarlierSavesReplyCountsOnlyWhatTheSer
     for (int i = 0; i < 20; ++i)
         files.push_back(orvodsim::heronfile::example(1, 0, 60, false, {2025, 6, i + 1, 7, 30, 0}));
     heron->setFiles(files);
-    heron->hold(1, twoHeronFitnessResults());
+    heron->hold(1, SyncKit::twoHeronFitnessResults());
     orvodsim::Bytes demoIdentification = heronIdentification;
     demoIdentification[6] = 2;
     const orvodsim::Bytes curlewIdentification{0x00, 0x00, 0x83, 0x06, 0x02, 0x00, 0x02};
@@ -642,7 +623,7 @@ TEST_F(SimulatedPhases, ASaveAnsweredWithAnEarlierSavesReplyCountsOnlyWhatTheSer
 
 TEST_F(SimulatedPhases, TheHeronUploadsItsFitnessResultsOnce) {
     auto heron = std::make_shared<orvodsim::HeronDevice>();
-    heron->hold(1, twoHeronFitnessResults());
+    heron->hold(1, SyncKit::twoHeronFitnessResults());
     orvodsim::Bytes identification(59, 0);
     const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 0x00};
     std::copy(release.begin(), release.end(), identification.begin() + 2);
@@ -762,9 +743,8 @@ TEST_F(SimulatedPhases, ThePipitSendsTheDaysTheWebDoesNotHold) {
 }
 
 TEST_F(SimulatedPhases, AWeeksKilocaloriesReachTheWebAsTheUnitHoldsThem) {
-    // The demo units: each holds its first week, and the target of it, in
-    // kilocalories; the Siskin's cardio zones' energy is in kilocalories
-    // too, the Dunlin's in calories.
+    // The demo units: each holds its first week, and the target of it, and
+    // its cardio zones' energy in kilocalories.
     const struct {
         const char* model;
         std::uint32_t monitorType;
@@ -773,8 +753,7 @@ TEST_F(SimulatedPhases, AWeeksKilocaloriesReachTheWebAsTheUnitHoldsThem) {
         QStringList zoneKilocalories;
     } cases[] = {
         {"Siskin", 2, orvodsim::siskinDemo, 2380, 2200, {"6000", "9000", "3000"}},
-        // 2500 calories are nearer 3 kcal than 2.
-        {"Dunlin", 3, orvodsim::dunlinDemo, 910, 2400, {"5", "8", "3"}},
+        {"Dunlin", 3, orvodsim::dunlinDemo, 910, 2400, {"5000", "8000", "2500"}},
     };
     std::uint64_t session = 1;
     for (const auto& c : cases) {

@@ -163,4 +163,24 @@ HRMLocal* Service::mountShared(std::shared_ptr<orvodsim::Device> device, std::ui
     return mount(unit);
 }
 
+namespace {
+
+orvodsim::Bytes kitHeronFitnessResult(int year, int month, int day, int hour, int minute,
+                                      std::uint8_t index) {
+    const unsigned word = unsigned(day) | unsigned(month) << 5 | unsigned(year - 1920) << 9;
+    const auto bcd = [](int value) { return std::uint8_t((value / 10) << 4 | value % 10); };
+    return {0x00, std::uint8_t(word & 0xff), std::uint8_t(word >> 8), index, bcd(minute),
+            bcd(hour), 0x00, 0x00};
+}
+
+} // namespace
+
+orvodsim::Bytes twoHeronFitnessResults() {
+    orvodsim::Bytes results{2};
+    for (const orvodsim::Bytes& result : {kitHeronFitnessResult(2012, 3, 4, 7, 45, 48),
+                                          kitHeronFitnessResult(2012, 11, 29, 18, 5, 52)})
+        results.insert(results.end(), result.begin(), result.end());
+    return results;
+}
+
 } // namespace SyncKit

@@ -597,4 +597,9 @@ protected:
     Unit* unit = nullptr;
 };
 
+// The simulator's Heron record of two fitness results, in March and
+// November 2012, each as the unit stores it: a byte it does not use, the
+// date word, the index, minute and hour in BCD, two more unused bytes.
+orvodsim::Bytes twoHeronFitnessResults();
+
 } // namespace SyncKit

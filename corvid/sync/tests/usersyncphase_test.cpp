@@ -213,6 +213,7 @@ TEST_F(UserPhaseRun, AReplyThatIsNoUserReplyFailsThePhase) {
     // refused before, by the transport). `sent`: the times the read goes; a
     // body without the reply's element, empty or of another element, is no
     // reply to it, and the read goes once more.
+    const QByteArray service = AppSettings::soapNamespace().toUtf8();
     const struct {
         const char* what;
         QByteArray body;
@@ -220,12 +221,18 @@ TEST_F(UserPhaseRun, AReplyThatIsNoUserReplyFailsThePhase) {
         int sent;
     } cases[] = {
         {"an empty body", "", false, 2},
-        {"an empty reply element", "<user-read-task-response/>", true, 1},
+        {"an empty reply element", "<user-read-task-response xmlns=\"" + service + "\"/>", true,
+         1},
         {"a renamed reply element",
-         "<user-reed-task-response><corvid-params/>" + fields + "</user-reed-task-response>", false,
-         2},
+         "<user-reed-task-response xmlns=\"" + service + "\"><corvid-params/>" + fields +
+             "</user-reed-task-response>",
+         false, 2},
+        {"the reply element in another namespace",
+         "<user-read-task-response xmlns=\"" + service + "v2/\"><corvid-params/>" + fields +
+             "</user-read-task-response>",
+         false, 2},
         {"a renamed field",
-         "<user-read-task-response><corvid-params/><units>METRIC</units>"
+         "<user-read-task-response xmlns=\"" + service + "\"><corvid-params/><units>METRIC</units>"
          "<last-changed>2011-01-01T00:00:00.000Z</last-changed></user-read-task-response>",
          true, 1},
     };

@@ -19,6 +19,14 @@
 #include <QTableView>
 #include <QToolButton>
 
+namespace {
+
+// The widest the list grows for its identifiers: the content area keeps
+// the help button beside it.
+constexpr int kDeviceListWidest = 350;
+
+} // namespace
+
 DeviceListPage::DeviceListPage(QWizard* parent, int linkType, int topOffset, DescriptionModel* availableDevices,
                                QWidget* popupParent)
     : WizardPage(parent, linkType, topOffset), m_availableDevices(availableDevices), m_popupParent(popupParent) {
@@ -58,11 +66,13 @@ void DeviceListPage::initializePage() {
     connect(m_deviceList, &QTableView::clicked, this, &DeviceListPage::SLOT_deviceListClicked);
     m_deviceList->installEventFilter(this);
     m_deviceList->setFixedSize(320, 150);
-    m_deviceList->resizeColumnsToContents();
     gridLayout()->addWidget(m_deviceList, 2, 0);
     m_deviceList->setColumnHidden(2, true);
     m_deviceList->setColumnHidden(3, true);
-    m_deviceList->setColumnWidth(0, 100);
+    // Units come into range while the page is shown: the person tells two
+    // of one model apart by the identifier, so it stays whole for them too.
+    // The list may grow into the room before the help button for it.
+    Tools::fitDeviceColumns(m_deviceList, 100, kDeviceListWidest);
 
     m_helpButton->setIcon(QIcon(QStringLiteral(":/images/question.png")));
     m_helpButton->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -69,7 +69,8 @@ void SoapLink::read(int operation, QObject& response, const QDomDocument& reply,
     const QByteArray className = QByteArrayLiteral("Corvid::Soap::Requests::") + responseClass;
     XMLhandler handler;
     handler.createObjectFromDom(m_operations.at(operation).responseName, &response, reply, types,
-                                types.descriptor(className.constData()), policy);
+                                types.descriptor(className.constData()), policy,
+                                m_provider->soapNamespace());
 }
 
 void SoapLink::reconnectSaving(QObject* monitor, const char* savingSignal, const char* saveSlot) {

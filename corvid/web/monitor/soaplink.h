@@ -90,7 +90,9 @@ public:
     int match(const QString& pendingRequestName) const;
 
     // Fills the response from the reply with the type model's class
-    // "Corvid::Soap::Requests::" + responseClass.
+    // "Corvid::Soap::Requests::" + responseClass, read in the service
+    // namespace. A reply whose list items cannot be placed never gets here:
+    // the transport refuses it as one it cannot read.
     void read(int operation, QObject& response, const QDomDocument& reply,
               const char* responseClass) const;
 

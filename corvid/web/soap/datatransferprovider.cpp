@@ -85,6 +85,18 @@ void DataTransferProvider::reportNetworkFailure(const QString& errorText) {
                                 uiText(24).arg(loginHost()), detail(uiText(195), errorText));
 }
 
+void DataTransferProvider::reportServiceFailure(const QString& errorText) {
+    emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(222), QString(),
+                                detail(uiText(195), errorText));
+}
+
+void DataTransferProvider::reportUncertainFailure() {
+    if (m_lastFailedByService)
+        reportServiceFailure(m_lastErrorText);
+    else
+        reportNetworkFailure(m_lastErrorText);
+}
+
 void DataTransferProvider::startConnectionTimer(int milliseconds) {
     if (!m_connectionTimer) {
         m_connectionTimer = new QTimer(this);
@@ -154,9 +166,14 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
     // Out, and no whole reply of its own: the service may hold it already.
     const bool uncertain = error != QNetworkReply::NoError && !fault && m_soapProvider &&
                            m_soapProvider->maybeProcessed();
-    // A 429 or 503: the service was reached and asked for time, so the
-    // network settings are not to blame. Nothing is sent again by itself.
+    // A 429 or 503, or the service's page saying it cannot answer now: the
+    // service was reached and asked for time, so the network settings are
+    // not to blame. Nothing is sent again by itself.
     const bool busy = !uncertain && m_soapProvider && m_soapProvider->serviceBusy();
+    // Any other 5xx without a fault: the service was reached and failed the
+    // request. Not the network's trouble either.
+    const bool failed = !busy && m_soapProvider && m_soapProvider->serviceFailed();
+    m_lastFailedByService = failed;
     if (busy) {
         errorLog += QStringLiteral("\n\tthe service is busy");
         emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(8), QString(),
@@ -165,6 +182,8 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
         errorLog += QStringLiteral("\n\tthe service may have processed the request");
         if (pendingRequest == m_checkedRequest)
             emit SIGNAL_responseUncertain(pendingRequest);
+        else if (failed)
+            reportServiceFailure(errorText);
         else
             reportNetworkFailure(errorText);
     } else if (fault) {
@@ -198,6 +217,9 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
             emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(13),
                                         detail(uiText(36), faultText), moreInformation);
         }
+    } else if (failed) {
+        errorLog += QStringLiteral("\n\tthe service failed the request");
+        reportServiceFailure(errorText);
     } else if (isNetworkError(error)) {
         reportNetworkFailure(errorText);
     } else if (responseSize == 0) {

@@ -44,6 +44,11 @@ public:
     // as the detail: what a caller that cannot find out what the service
     // holds does after SIGNAL_responseUncertain.
     void reportNetworkFailure(const QString& errorText);
+    // Ends the run as the latest failed reply's trouble, after
+    // SIGNAL_responseUncertain and a check that could not settle it: the
+    // service's own failure where it answered with an error page, the
+    // network's otherwise; the latest error text is the detail.
+    void reportUncertainFailure();
 
     // The service namespace: SOAPActions are this followed by the operation
     // word; request bodies carry "xmlns=" + this as root attribute.
@@ -72,6 +77,9 @@ public slots:
                            QNetworkReply::NetworkError error, QString errorText);
 
 private:
+    // Ends the run as the service's failure to process a request.
+    void reportServiceFailure(const QString& errorText);
+
     SoapProvider* m_soapProvider;
     const Transform::Types* m_types;
     QString m_soapNamespace;
@@ -80,6 +88,9 @@ private:
     QTimer* m_connectionTimer = nullptr;
     bool m_timedOut = false;
     QString m_lastErrorText;
+    // The latest reply that failed was the service's error page (a 5xx
+    // without fault).
+    bool m_lastFailedByService = false;
     // The name of the latest request when it was posted as checked.
     QString m_checkedRequest;
 };

@@ -8,8 +8,12 @@
 #include "corvid/web/soap/xmlhandler.h"
 
 #include <QCoreApplication>
+#include <QDomNamedNodeMap>
+#include <QPair>
 #include <QSslConfiguration>
 #include <QTimer>
+#include <QVector>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -79,19 +83,27 @@ QNetworkRequest requestWithoutAuthorities(const QString& host, const QString& pa
     return request;
 }
 
-// The name of the body's root element: its first tag that is no
-// declaration, comment or instruction.
-QString soapBodyRoot(const QByteArray& body) {
-    int at = -1;
-    do {
-        at = body.indexOf('<', at + 1);
-        if (at < 0 || at + 1 >= body.size())
-            return QString();
-    } while (body.at(at + 1) == '?' || body.at(at + 1) == '!');
-    int end = at + 1;
-    while (end < body.size() && !QByteArray(" \t\r\n/>").contains(body.at(end)))
-        ++end;
-    return QString::fromUtf8(body.constData() + at + 1, end - at - 1);
+// The root element of a request body: its name as written and the
+// namespace it stands in (none without a declaration). Only the bytes up to
+// the end of its start tag are read: a save's body may be megabytes, which
+// the reader would otherwise decode whole.
+struct SoapBodyRoot {
+    QString name;
+    QString space;
+};
+SoapBodyRoot soapBodyRoot(const QByteArray& body) {
+    for (int end = body.indexOf('>'); end >= 0; end = body.indexOf('>', end + 1)) {
+        QXmlStreamReader reader(QByteArray::fromRawData(body.constData(), end + 1));
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement)
+                return {reader.qualifiedName().toString(), reader.namespaceUri().toString()};
+        }
+        // Only a declaration, a comment or part of the tag so far; a body
+        // that is no XML has no root.
+        if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            break;
+    }
+    return {};
 }
 
 // The response element that answers a request of that name: the service
@@ -133,39 +145,149 @@ bool isSoapElement(const QDomElement& element, const char* local) {
            namespaceOf(element) == envelopeNamespace;
 }
 
-// The first element of the reply's SOAP body; null when the document is no
-// envelope or its body holds no element.
-QDomElement soapBodyContent(const QDomDocument& document) {
+// The reply's SOAP body; null when the document is no envelope or has no
+// body.
+QDomElement soapBody(const QDomDocument& document) {
     const QDomElement envelope = document.documentElement();
     if (!isSoapElement(envelope, "Envelope"))
         return QDomElement();
     for (QDomElement child = envelope.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         if (isSoapElement(child, "Body"))
-            return child.firstChildElement();
+            return child;
     }
     return QDomElement();
 }
 
-// Gives the elements below `root` (and `root` too, when asked) their local
-// names. The readers of a reply look elements up by their plain names, as
-// the service writes them without prefixes; a stack that qualifies them
-// means the same elements.
-void unqualifyElements(QDomElement root, bool includingRoot) {
-    if (includingRoot && root.tagName().contains(QLatin1Char(':')))
-        root.setTagName(localName(root.tagName()).toString());
+// The first SOAP fault at or below `root`, in document order; null when
+// there is none. Only elements named "Fault" have their namespace looked up.
+QDomElement soapFaultWithin(const QDomElement& root) {
+    QDomElement element = root;
+    while (!element.isNull()) {
+        if (localName(element.tagName()) == QLatin1String("Fault") &&
+            namespaceOf(element) == envelopeNamespace)
+            return element;
+        QDomElement next = element.firstChildElement();
+        for (QDomElement at = element; next.isNull() && at != root;
+             at = at.parentNode().toElement())
+            next = at.nextSiblingElement();
+        element = next;
+    }
+    return QDomElement();
+}
+
+// Gives the elements below `root` their local names, as the fault's own
+// children are read by their plain names whatever prefix they came with.
+void unqualifyFaultElements(const QDomElement& root) {
     QDomElement element = root.firstChildElement();
     while (!element.isNull()) {
         if (element.tagName().contains(QLatin1Char(':')))
             element.setTagName(localName(element.tagName()).toString());
         QDomElement next = element.firstChildElement();
-        if (next.isNull()) {
-            for (QDomElement at = element; next.isNull() && at != root;
-                 at = at.parentNode().toElement())
-                next = at.nextSiblingElement();
-        }
+        for (QDomElement at = element; next.isNull() && at != root;
+             at = at.parentNode().toElement())
+            next = at.nextSiblingElement();
         element = next;
     }
+}
+
+// The namespace declarations in force at an element of the answer, the
+// innermost last: a prefix (empty for the default namespace) and what it
+// stands for.
+using NamespaceScope = QVector<QPair<QString, QString>>;
+
+// Adds the declarations the element makes to the scope.
+void declareNamespaces(const QDomElement& element, NamespaceScope& scope) {
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0, count = attributes.count(); i < count; ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        const QString name = attribute.name();
+        if (name == QLatin1String("xmlns"))
+            scope.append({QString(), attribute.value()});
+        else if (name.startsWith(QLatin1String("xmlns:")))
+            scope.append({name.mid(6), attribute.value()});
+    }
+}
+
+// What the prefix stands for in the scope; false for a prefix never
+// declared, whose namespace nobody can tell. No prefix without a default
+// declaration stands for no namespace.
+bool namespaceIn(const NamespaceScope& scope, const QStringRef& prefix, QString& space) {
+    for (int i = scope.size(); i-- > 0;) {
+        if (scope.at(i).first == prefix) {
+            space = scope.at(i).second;
+            return true;
+        }
+    }
+    space.clear();
+    return prefix.isEmpty();
+}
+
+// The answer's attributes that are the service's keep their local names;
+// those of any other namespace (a vendor's, the schema instance's) go: no
+// reader takes them for the service's. Declarations stay.
+void keepServiceAttributes(QDomElement element, const NamespaceScope& scope,
+                           const QString& service) {
+    const QDomNamedNodeMap attributes = element.attributes();
+    QVector<QPair<QString, QString>> qualified;
+    for (int i = 0, count = attributes.count(); i < count; ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        const QString name = attribute.name();
+        if (name.contains(QLatin1Char(':')) && !name.startsWith(QLatin1String("xmlns:")))
+            qualified.append({name, attribute.value()});
+    }
+    QString space;
+    for (const auto& attribute : qualified) {
+        const int colon = attribute.first.indexOf(QLatin1Char(':'));
+        const bool theService = namespaceIn(scope, attribute.first.leftRef(colon), space) &&
+                                !space.isEmpty() && space == service;
+        element.removeAttribute(attribute.first);
+        const QString local = attribute.first.mid(colon + 1);
+        // An attribute written plainly as well says the same or wins.
+        if (theService && !element.hasAttribute(local))
+            element.setAttribute(local, attribute.second);
+    }
+}
+
+// Keeps what below `parent` is the service's, an element of the service's
+// namespace or of none, under its local name; an element of any other
+// namespace goes with all it holds, as no reader of the service's elements
+// is to take it (a vendor's extension, another version's element). A SOAP
+// fault met on the way ends the walk: it is returned, and the reply is that
+// fault.
+QDomElement keepServiceElements(QDomElement parent, NamespaceScope& scope,
+                                const QString& service) {
+    QString space;
+    for (QDomElement child = parent.firstChildElement(); !child.isNull();) {
+        const QDomElement next = child.nextSiblingElement();
+        const int outer = scope.size();
+        const bool attributed = child.hasAttributes();
+        if (attributed)
+            declareNamespaces(child, scope);
+        const QString tag = child.tagName();
+        const int colon = tag.indexOf(QLatin1Char(':'));
+        const bool known = namespaceIn(scope, colon < 0 ? QStringRef() : tag.leftRef(colon), space);
+        if (known && space == envelopeNamespace && tag.midRef(colon + 1) == QLatin1String("Fault"))
+            return child;
+        if (known && (space.isEmpty() || space == service)) {
+            if (colon >= 0)
+                child.setTagName(tag.mid(colon + 1));
+            if (attributed)
+                keepServiceAttributes(child, scope, service);
+            const QDomElement fault = keepServiceElements(child, scope, service);
+            if (!fault.isNull())
+                return fault;
+        } else {
+            // Gone, but a fault inside it still makes the reply a fault.
+            const QDomElement fault = soapFaultWithin(child);
+            if (!fault.isNull())
+                return fault;
+            parent.removeChild(child);
+        }
+        scope.resize(outer);
+        child = next;
+    }
+    return QDomElement();
 }
 
 void addAuthorities(QNetworkRequest& request, const QList<QSslCertificate>& extra) {
@@ -183,6 +305,7 @@ SoapProvider::SoapProvider(QObject* owner)
       m_replyBound(new QTimer(this)),
       m_soapHost(AppSettings::soapHost()),
       m_soapPath(AppSettings::soapPath()),
+      m_soapNamespace(AppSettings::soapNamespace()),
       m_connections(new HttpConnections(this)) {
     m_replyBound->setSingleShot(true);
     connect(m_replyBound, &QTimer::timeout, this, &SoapProvider::expireOpenReply);
@@ -208,8 +331,10 @@ void SoapProvider::executeRequest(const QString& requestName, const QString& soa
     resetEnvelope();
     m_envelope.replace("MESSAGEBODY", serialisedBody);
     m_requestName = requestName;
+    const SoapBodyRoot root = soapBodyRoot(serialisedBody);
     m_responseNames[0] = soapResponseName(requestName);
-    m_responseNames[1] = soapResponseName(soapBodyRoot(serialisedBody));
+    m_responseNames[1] = soapResponseName(root.name);
+    m_responseNamespace = root.space;
     // A change of the proxy settings applies to the next post.
     readSettings();
     // Only the newest request can be open, so one timer bounds them all.
@@ -244,7 +369,11 @@ bool SoapProvider::repeatable(const QString& soapAction) {
     return false;
 }
 
-bool SoapProvider::answers(const QDomDocument& document) const {
+bool SoapProvider::answers(const QDomDocument& document, const QString& answerNamespace) const {
+    // The same name in another namespace is another element: another
+    // service's or another version's, whose content means other things.
+    if (answerNamespace != m_responseNamespace)
+        return false;
     // Stripped, the response element holds its local name; a SOAP fault
     // never gets here (readReply makes it an error).
     const QString tag = document.documentElement().tagName();
@@ -317,16 +446,53 @@ void SoapProvider::resetEnvelope() {
     m_envelope.append(uiText(221).toLatin1());
 }
 
-SoapProvider::ReplyContent SoapProvider::stripEnvelope(QDomDocument& document) {
-    const QDomElement content = soapBodyContent(document);
+SoapProvider::ReplyContent SoapProvider::stripEnvelope(QDomDocument& document,
+                                                     QString* answerNamespace) {
+    if (answerNamespace)
+        answerNamespace->clear();
+    const QDomElement body = soapBody(document);
+    QDomElement content = body.firstChildElement();
     if (content.isNull()) {
         document = QDomDocument();
         return ReplyContent::None;
     }
-    const bool fault = isSoapElement(content, "Fault");
-    // A fault keeps the name it came with; what is below it, and the
-    // response element with all it holds, read by their plain names.
-    unqualifyElements(content, !fault);
+    QDomElement fault;
+    if (isSoapElement(content, "Fault")) {
+        fault = content;
+    } else {
+        NamespaceScope scope;
+        declareNamespaces(document.documentElement(), scope);
+        declareNamespaces(body, scope);
+        declareNamespaces(content, scope);
+        const QString tag = content.tagName();
+        const int colon = tag.indexOf(QLatin1Char(':'));
+        QString service;
+        if (!namespaceIn(scope, colon < 0 ? QStringRef() : tag.leftRef(colon), service)) {
+            // A prefix that stands for nothing declared: whose element it
+            // is, nobody can tell.
+            document = QDomDocument();
+            return ReplyContent::None;
+        }
+        // The answer's namespace is the service's for all it holds.
+        if (colon >= 0)
+            content.setTagName(tag.mid(colon + 1));
+        keepServiceAttributes(content, scope, service);
+        fault = keepServiceElements(content, scope, service);
+        // A fault after the answer is a fault as well.
+        for (QDomElement other = content.nextSiblingElement(); fault.isNull() && !other.isNull();
+             other = other.nextSiblingElement())
+            fault = soapFaultWithin(other);
+        if (answerNamespace)
+            *answerNamespace = service;
+    }
+    if (!fault.isNull()) {
+        // A fault keeps the name it came with; what is below it reads by
+        // its plain names.
+        unqualifyFaultElements(fault);
+        content = fault;
+        if (answerNamespace)
+            answerNamespace->clear();
+    }
     // Moved, not copied: the content becomes the document's last top-level
     // node, and every node before it goes.
     document.appendChild(content);
@@ -335,18 +501,27 @@ SoapProvider::ReplyContent SoapProvider::stripEnvelope(QDomDocument& document) {
         document.removeChild(node);
         node = next;
     }
-    return fault ? ReplyContent::Fault : ReplyContent::Answer;
+    return fault.isNull() ? ReplyContent::Answer : ReplyContent::Fault;
 }
 
 QNetworkReply::NetworkError SoapProvider::readReply(const QByteArray& bytes,
                                                    QNetworkReply::NetworkError error,
-                                                   QDomDocument& document) {
+                                                   QDomDocument& document, ReplyReading* reading) {
     // A failed parse leaves the document empty, which the layer above reports.
     XMLhandler().parseDocument(bytes, document);
+    QString answerNamespace;
+    const ReplyContent content = stripEnvelope(document, &answerNamespace);
+    if (reading) {
+        reading->content = content;
+        reading->answerNamespace = answerNamespace;
+    }
     // A SOAP fault, under any status, written with a prefix or without.
-    if (stripEnvelope(document) == ReplyContent::Fault)
+    if (content == ReplyContent::Fault)
         return QNetworkReply::UnknownContentError;
-    if (bytes.indexOf("Service Temporarily Unavailable") > 0)
+    // The service's own page saying it cannot answer now. Only a reply
+    // that is no SOAP answer can be that page: an answer may carry the
+    // words as any text of its own (a name the user gave).
+    if (content == ReplyContent::None && bytes.indexOf("Service Temporarily Unavailable") > 0)
         return QNetworkReply::TimeoutError;
     return error;
 }
@@ -378,18 +553,36 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
                                                      ? QNetworkReply::TimeoutError
                                                      : classicHttpError(*post);
     QDomDocument document;
-    QNetworkReply::NetworkError error = readReply(bytes, received, document);
+    ReplyReading reading;
+    QNetworkReply::NetworkError error = readReply(bytes, received, document, &reading);
     // The document holds what is needed; the bytes would only add their
     // size to everything the receivers build from it.
     bytes.clear();
     post->deleteLater();
+    const int status = post->status();
+    // The service was reached and asked for time, by its status or its
+    // page: it processed nothing.
+    m_serviceBusy = status == 429 || status == 503 ||
+                    (error == QNetworkReply::TimeoutError && received != error);
+    // The service was reached and failed the request without a fault that
+    // says what became of it: it may have done some or all of it first
+    // (a gateway's page after the service behind it went on). Neither
+    // repeated nor taken as undone.
+    m_serviceFailed = !m_serviceBusy && status >= 500 && reading.content != ReplyContent::Fault;
     // A read may have been processed too, but leaves nothing behind. Past
     // the superseded, every post is the latest request's.
-    m_maybeProcessed = post->maybeProcessed() && !m_repeatable;
-    // The service was reached and asked for time: it processed nothing.
-    m_serviceBusy = post->status() == 429 || post->status() == 503;
+    m_maybeProcessed = (post->maybeProcessed() || m_serviceFailed) && !m_repeatable;
+    // Items that cannot be placed by their indexes (two with one index)
+    // leave no answer to read either.
+    if (error == QNetworkReply::NoError && !document.documentElement().isNull() &&
+        !XMLhandler::itemsPlaceable(document, m_soapNamespace)) {
+        AppLog::write(1, QStringLiteral("Request %0 got a reply whose list items cannot be "
+                                        "placed by their indexes.")
+                             .arg(requestName));
+        document = QDomDocument();
+    }
     if (error == QNetworkReply::NoError &&
-        (document.documentElement().isNull() || !answers(document))) {
+        (document.documentElement().isNull() || !answers(document, reading.answerNamespace))) {
         // No answer can be read from it (no envelope, body or response
         // element, or no document at all), or it is another request's
         // reply or one that no request asked for: the connection that
@@ -399,9 +592,10 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
                                             "the connection is dropped.")
                                  .arg(requestName));
         else
-            AppLog::write(1, QStringLiteral("Request %0 got the reply %1, not its own; the "
-                                            "connection is dropped.")
-                                 .arg(requestName, document.documentElement().tagName()));
+            AppLog::write(1, QStringLiteral("Request %0 got the reply %1 in the namespace \"%2\", "
+                                            "not its own; the connection is dropped.")
+                                 .arg(requestName, document.documentElement().tagName(),
+                                      reading.answerNamespace));
         m_connections->closeIdle();
         if (m_repeatable && !m_sentAgain && !post->resent()) {
             m_sentAgain = true;
@@ -420,4 +614,5 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
     emit SIGNAL_returnResponseDom(requestName, document, error, errorText);
     m_maybeProcessed = false;
     m_serviceBusy = false;
+    m_serviceFailed = false;
 }

@@ -7,7 +7,8 @@
 //
 // A reply is taken only by the request it answers: its body has to be the
 // response element of the request (the request's name, or its body's root,
-// with "-response" for "-request") or a SOAP fault. Any other reply (a stray one that came
+// with "-response" for "-request", in the namespace of the request's body)
+// or a SOAP fault. Any other reply (a stray one that came
 // on the shared connection) drops the connection and reaches no one: a
 // repeatable request goes once more on a new connection, any other ends
 // as one the service may have processed. Which operations are repeatable
@@ -67,6 +68,12 @@ public:
     // True while SIGNAL_returnResponseDom reports a reply of status 429 or
     // 503: the service was reached and asked the client to come back later.
     bool serviceBusy() const { return m_serviceBusy; }
+    // True while SIGNAL_returnResponseDom reports a reply of a 5xx status
+    // other than 503 that holds no SOAP fault (an error page, another
+    // protocol's envelope): the service was reached and failed the request
+    // without saying why. Not repeated: a request that is not repeatable
+    // counts as one the service may have processed.
+    bool serviceFailed() const { return m_serviceFailed; }
 
     // The time after the wait before a reply is given up (tests shorten it).
     void setReplyCap(int milliseconds) { m_replyCap = milliseconds; }
@@ -83,23 +90,33 @@ public:
     static QNetworkRequest buildRequest(const QString& host, const QString& path,
                                         const QString& soapAction, int contentLength);
     void resetEnvelope();
-    // What a reply's SOAP body holds first: nothing readable, a SOAP fault
-    // or an answer.
+    // What a reply's SOAP body holds: nothing readable, a SOAP fault or an
+    // answer.
     enum class ReplyContent { None, Fault, Answer };
-    // Reduces a parsed reply to the first element of its SOAP body, the
-    // envelope and the body found by SOAP's namespace and their local
-    // names, whatever their prefix. The answer and what it holds keep their
-    // local names only; a fault keeps its own name. Without an envelope,
-    // a body or an element in it, the document is left empty.
-    static ReplyContent stripEnvelope(QDomDocument& document);
+    // Reduces a parsed reply to what its SOAP body holds, the envelope and
+    // the body found by SOAP's namespace and their local names, whatever
+    // their prefix: a SOAP fault found anywhere in the body (also inside
+    // the answer), which keeps its own name, or else the body's first
+    // element, the answer. The answer's namespace (`answerNamespace`, empty
+    // for none) is the service's: below the answer, the elements and
+    // attributes of that namespace or of none keep their local names, and
+    // those of any other namespace go with all they hold. Without an
+    // envelope, a body or an element in it, the document is left empty.
+    static ReplyContent stripEnvelope(QDomDocument& document, QString* answerNamespace = nullptr);
+    // What readReply found in a reply.
+    struct ReplyReading {
+        ReplyContent content = ReplyContent::None;
+        QString answerNamespace;
+    };
     // Parses and strips the reply bytes into `document` and returns the
     // error code: `error`, or the codes of a SOAP fault (299, with a prefix
     // or without, under any status) and of the service's "temporarily
-    // unavailable" page (4). A reply without a readable answer leaves the
-    // document empty.
+    // unavailable" page (4: a reply that is no SOAP answer and carries those
+    // words). A reply without a readable answer leaves the document empty.
     static QNetworkReply::NetworkError readReply(const QByteArray& bytes,
                                                  QNetworkReply::NetworkError error,
-                                                 QDomDocument& document);
+                                                 QDomDocument& document,
+                                                 ReplyReading* reading = nullptr);
 
     // The envelope of the most recent post.
     const QByteArray& envelope() const { return m_envelope; }
@@ -115,9 +132,9 @@ private:
     void expireOpenReply();
     // Posts the envelope of the latest request.
     void post();
-    // True when the stripped reply document is the response to the latest
-    // request.
-    bool answers(const QDomDocument& document) const;
+    // True when the stripped reply document, an answer in the namespace
+    // given, is the response to the latest request.
+    bool answers(const QDomDocument& document, const QString& answerNamespace) const;
     // Reads the settings again when they changed since the last reading.
     void readSettings();
 
@@ -130,8 +147,12 @@ private:
     // The response elements that answer the latest request: after its name
     // and after its body's root (which a dialect may name otherwise).
     QString m_responseNames[2];
+    // The namespace the latest request's body was written in: its answer
+    // stands in the same.
+    QString m_responseNamespace;
     bool m_maybeProcessed = false;
     bool m_serviceBusy = false;
+    bool m_serviceFailed = false;
     // The latest request's action, whether it is repeatable, and whether
     // it went once more after a reply that was not its own.
     QString m_soapAction;
@@ -144,6 +165,9 @@ private:
     bool m_writeOnNewConnection = false;
     QString m_soapHost;
     QString m_soapPath;
+    // The namespace the replies are read in: list items may qualify their
+    // "index" with it.
+    QString m_soapNamespace;
     HttpConnections* m_connections;
     QByteArray m_settingsStamp;
     QNetworkProxy m_proxy;

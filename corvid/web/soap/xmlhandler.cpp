@@ -5,6 +5,7 @@
 #include "corvid/ground/applog.h"
 #include "otransform/domreader.h"
 #include "otransform/domwriter.h"
+#include "otransform/itemorder.h"
 #include "otransform/objectreader.h"
 #include "otransform/objectwriter.h"
 #include "otransform/xmlbytes.h"
@@ -317,17 +318,28 @@ QByteArray XMLhandler::createBodyFromObject(const QObject* object, const Transfo
     return writer.take();
 }
 
-QObject* XMLhandler::createObjectFromDom(const QString& /*name*/, QObject* target,
+QObject* XMLhandler::createObjectFromDom(const QString& name, QObject* target,
                                          const QDomDocument& document,
                                          const Transform::Types& types,
                                          std::uint64_t descriptor,
-                                         const Transform::NamingPolicy& policy) {
+                                         const Transform::NamingPolicy& policy,
+                                         const QString& namespaceUri) {
     if (!target)
         return target;
     Transform::DomReader reader(types, policy);
+    reader.setNamespace(namespaceUri);
     Transform::ObjectWriter writer(types, target);
     reader.read(document, descriptor, writer);
+    if (reader.failed()) {
+        AppLog::write(3, QStringLiteral("XMLhandler. Cannot read %0: %1")
+                             .arg(name, reader.failure()));
+        return nullptr;
+    }
     return target;
+}
+
+bool XMLhandler::itemsPlaceable(const QDomDocument& document, const QString& namespaceUri) {
+    return Transform::itemsPlaceable(document, namespaceUri);
 }
 
 bool XMLhandler::parseDocument(const QByteArray& bytes, QDomDocument& document) {

@@ -47,10 +47,22 @@ public:
                                     const QString& rootAttribute);
 
     // Fills `target` from the document's element of the class `descriptor`
-    // names; `name` serves the log only. Returns the target.
+    // names, read in `namespaceUri` (the service namespace: list items may
+    // qualify their "index" with it); `name` serves the log only. Returns
+    // the target, or null when the document's list items cannot be placed
+    // (logged at level 3): the document is then no answer, and what the
+    // target holds is not to be used. The transport refuses such replies
+    // before any reader gets them (itemsPlaceable).
     QObject* createObjectFromDom(const QString& name, QObject* target,
                                  const QDomDocument& document, const Transform::Types& types,
-                                 std::uint64_t descriptor, const Transform::NamingPolicy& policy);
+                                 std::uint64_t descriptor, const Transform::NamingPolicy& policy,
+                                 const QString& namespaceUri = QString());
+
+    // Whether the list items of every element of the document can be
+    // placed by their "index" attributes as createObjectFromDom places
+    // them: false when two siblings carry one index or an index is no
+    // whole number.
+    static bool itemsPlaceable(const QDomDocument& document, const QString& namespaceUri);
 
     // Parses without namespace processing. False for empty bytes (no log),
     // malformed XML, nesting deeper than maxDepth or more than maxElements

@@ -6,8 +6,9 @@
    Dunlin's exercises with their summaries, laps, focus bands, samples,
    pauses and strength results, the Dunlin's weeks and the Ibis's activity
    records, and reads the energy of each model's first week or activity
-   record in calories; the error paths are tables. Prints each failed check and exits non-zero when
-   any failed. */
+   record, and of the Siskin's and the Dunlin's cardio programs, in
+   calories; the error paths are tables. Prints each failed check and exits
+   non-zero when any failed. */
 #define _POSIX_C_SOURCE 200809L
 
 #include "liborvo/orvo.h"
@@ -255,6 +256,64 @@ static void testZoneTarget(const void* siskin, const void* robin) {
     CHECK_FAILS(OrvoGetMonitorZoneTarget(robin, &target), 1);
     CHECK_FAILS(OrvoSetMonitorZoneTarget(robin, copy), 1);
     OrvoDeleteZoneTarget(copy);
+}
+
+/* The energies of a cardio program's zones in calories, in order. */
+typedef struct {
+    unsigned count;
+    unsigned int calories[3];
+} ZoneEnergies;
+
+static bool keepZoneEnergy(const void* zone, void* user) {
+    ZoneEnergies* energies = (ZoneEnergies*)user;
+    const void* energy = NULL;
+    unsigned int calories = 0;
+    CHECK(OrvoGetZoneConsumption(zone, &energy));
+    CHECK(OrvoGetConsumptionCalories(energy, &calories));
+    if (energies->count < 3)
+        energies->calories[energies->count] = calories;
+    ++energies->count;
+    return true;
+}
+
+/* Both units count their cardio program's energies in whole kilocalories;
+   the interface gives the library's calories, a thousand to each. */
+static void testCardioEnergy(const void* siskin, const void* dunlin) {
+    struct {
+        const char* model;
+        const void* monitor;
+        unsigned target;
+        unsigned zones[3];
+    } const units[] = {
+        {"Siskin", siskin, 18000, {6000, 9000, 3000}},
+        {"Dunlin", dunlin, 15500, {5000, 8000, 2500}},
+    };
+    unsigned i, zone;
+    for (i = 0; i < sizeof units / sizeof units[0]; ++i) {
+        const void* program = NULL;
+        const void* energy = NULL;
+        const void* zones = NULL;
+        unsigned int calories = 0;
+        ZoneEnergies energies;
+        memset(&energies, 0, sizeof energies);
+        CHECK(OrvoGetMonitorCardioProgram(units[i].monitor, &program));
+        CHECK(OrvoGetCardioProgramConsumption(program, &energy));
+        CHECK(OrvoGetConsumptionCalories(energy, &calories));
+        if (calories != units[i].target * 1000u) {
+            fprintf(stderr, "%s: target %u calories, not %u\n", units[i].model, calories,
+                    units[i].target * 1000u);
+            ++failures;
+        }
+        CHECK(OrvoGetCardioProgramZones(program, &zones));
+        CHECK_EQ(OrvoIterateCardioZones(zones, keepZoneEnergy, &energies), 3);
+        CHECK_EQ(energies.count, 3);
+        for (zone = 0; zone < 3; ++zone)
+            if (energies.calories[zone] != units[i].zones[zone] * 1000u) {
+                fprintf(stderr, "%s: zone %u %u calories, not %u\n", units[i].model, zone,
+                        energies.calories[zone], units[i].zones[zone] * 1000u);
+                ++failures;
+            }
+    }
 }
 
 static void testCardio(const void* dunlin, const void* robin) {
@@ -1203,6 +1262,7 @@ int main(int argc, char** argv) {
             testForeignExercises(robin, dunlin);
             testUserAndLogo(robin, siskin);
             testZoneTarget(siskin, robin);
+            testCardioEnergy(siskin, dunlin);
             testCardio(dunlin, robin);
             testVarnel(robin, dunlin);
             testCollections(robin, dunlin, siskin);

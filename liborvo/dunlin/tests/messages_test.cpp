@@ -451,8 +451,8 @@ TEST(DunlinReplies, RelaxationTestsCardioAndUsage) {
     program.days = 14;
     program.exercises = 9;
     program.goal = 2;
-    program.energy = {100, 2000, 300};
-    program.target = 4000;
+    program.kilocalories = {100, 2000, 300};
+    program.targetKilocalories = 65535; // the top of its 16 bits
     program.times = {{{0, 30, 0}, {1, 0, 0}, {2, 5, 9}}};
     program.bounds = {90, 120, 150, 190};
     Feed(cardio, dl::packCardio(program));
@@ -460,8 +460,13 @@ TEST(DunlinReplies, RelaxationTestsCardioAndUsage) {
     EXPECT_EQ(cardio.duration(), O::Duration(14u, 0, 0, 0, 0));
     EXPECT_EQ(cardio.exercises(), 9u);
     EXPECT_EQ(cardio.goal(), 2);
-    EXPECT_EQ(cardio.energy(1), 2000u);
-    EXPECT_EQ(cardio.target(), 4000u);
+    EXPECT_EQ(cardio.days(), 14u);
+    // Whole kilocalories on the wire, calories (thousandths) read.
+    EXPECT_EQ(cardio.energy(0), 100000u);
+    EXPECT_EQ(cardio.energy(1), 2000000u);
+    EXPECT_EQ(cardio.energy(2), 300000u);
+    EXPECT_THROW(cardio.energy(3), O::Exception::OutOfRange<unsigned int>);
+    EXPECT_EQ(cardio.target(), 65535000u);
     EXPECT_EQ(cardio.time(2), O::Duration(2u, 5, 9, 0));
     EXPECT_EQ(cardio.limit(1).minimum(), 120);
     EXPECT_EQ(cardio.limit(1).maximum(), 150);

@@ -183,30 +183,47 @@ TEST_F(Mounted, TheCardioProgramIsReadEachTimeInTheDunlinsLayout) {
     stopped.exercises = 9;
     stopped.goal = 2;
     stopped.bounds = {100, 120, 140, 160};
+    stopped.kilocalories = {5000, 8000, 2500};
     unit->setCardio(stopped);
     EXPECT_FALSE(dunlin.program().active());
     EXPECT_TRUE(dunlin.program().zones().empty()); // whatever else the reply holds
 
+    // The unit counts whole kilocalories; the library keeps thousandths.
     dl::Cardio running = stopped;
     running.running = true;
-    running.energy = {500, 700, 300};
-    running.target = 9000;
+    running.targetKilocalories = 15500;
     running.times = {{{1, 0, 0}, {2, 30, 0}, {0, 45, 10}}};
     unit->setCardio(running);
-    O::Cardio::Program const& program = dunlin.program();
-    EXPECT_TRUE(program.active());
-    EXPECT_EQ(program.goal(), O::Cardio::Third);
-    EXPECT_EQ(program.exercises(), 9u);
-    EXPECT_EQ(program.duration(), O::Duration(30LL * 86400000LL));
-    EXPECT_EQ(program.target().calories(), 9000u);
-    ASSERT_EQ(program.zones().size(), 3u);
-    for (unsigned i = 0; i < 3; ++i) {
-        EXPECT_EQ(program.zones()[i].limit().minimum().bpm(), 100 + 20 * i);
-        EXPECT_EQ(program.zones()[i].limit().maximum().bpm(), 120 + 20 * i);
+    {
+        O::Cardio::Program const& program = dunlin.program();
+        EXPECT_TRUE(program.active());
+        EXPECT_EQ(program.goal(), O::Cardio::Third);
+        EXPECT_EQ(program.exercises(), 9u);
+        EXPECT_EQ(program.duration(), O::Duration(30LL * 86400000LL));
+        EXPECT_EQ(program.target().calories(), 15500000u);
+        ASSERT_EQ(program.zones().size(), 3u);
+        unsigned const calories[] = {5000000, 8000000, 2500000};
+        for (unsigned i = 0; i < 3; ++i) {
+            EXPECT_EQ(program.zones()[i].limit().minimum().bpm(), 100 + 20 * i);
+            EXPECT_EQ(program.zones()[i].limit().maximum().bpm(), 120 + 20 * i);
+            EXPECT_EQ(program.zones()[i].consumption().calories(), calories[i]);
+        }
+        EXPECT_EQ(program.zones()[1].inside(), O::Duration(2u, 30, 0, 0));
     }
-    EXPECT_EQ(program.zones()[1].inside(), O::Duration(2u, 30, 0, 0));
-    EXPECT_EQ(program.zones()[2].consumption().calories(), 300u);
-    EXPECT_EQ(unit->count(4), 3u);
+
+    // The top of the 16 bits fits the library's 32, in joules too.
+    running.kilocalories = {65535, 0, 1};
+    running.targetKilocalories = 65535;
+    unit->setCardio(running);
+    O::Cardio::Program const& top = dunlin.program();
+    EXPECT_EQ(top.target().calories(), 65535000u);
+    EXPECT_EQ(top.target().joules(), 274381938u); // 65,535,000 x 4.1868
+    ASSERT_EQ(top.zones().size(), 3u);
+    EXPECT_EQ(top.zones()[0].consumption().calories(), 65535000u);
+    EXPECT_EQ(top.zones()[0].consumption().joules(), 274381938u);
+    EXPECT_EQ(top.zones()[1].consumption().calories(), 0u);
+    EXPECT_EQ(top.zones()[2].consumption().calories(), 1000u);
+    EXPECT_EQ(unit->count(4), 4u);
 }
 
 TEST_F(Mounted, ACardioStartTakesThreeGoalsAndAWriteReachesTheNextRead) {

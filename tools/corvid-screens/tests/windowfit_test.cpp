@@ -140,7 +140,9 @@ TEST(WindowFit, EveryStateOfEveryWindowFitsItsTexts) {
                               "settings-window-finch-equipment-display-close-question",
                               "settings-window-finch-equipment-display-delete",
                               "settings-window-heron-sports-display",
-                              "message-box-progress", "transfer-row-running", "wizard-transfer-finch-done"})
+                              "message-box-progress", "transfer-row-running", "wizard-transfer-finch-done",
+                              "wizard-device-list-arrivals", "settings-window-exit-question",
+                              "settings-window-exit-saving"})
         EXPECT_TRUE(states.contains(QLatin1String(state))) << state;
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -73,8 +73,9 @@ TEST(Report, EachModelShowsTheKilocaloriesItsUnitHolds) {
          {}},
         {"Dunlin", 3, orvodsim::dunlinDemo, CurlewDevice::identification({0x83, 0x06, 0x02, 0}, 2),
          {": 2 exercises, 1:35:00, 910 kcal, target 4:00:00, under way",
-          // Its cardio program keeps thousandths of a kilocalorie.
-          " days, target 16 kcal, zones 115-135 (5 kcal) 135-155 (8 kcal) 155-175 (3 kcal)",
+          // So does its cardio program.
+          " days, target 15500 kcal, zones 115-135 (5000 kcal) 135-155 (8000 kcal) 155-175 "
+          "(2500 kcal)",
           ", 190 kcal, zones ",
           // The morning run: 113 metres in its 40 seconds at 10.2 km/h.
           ", 0:00:40, 0.1 km, "},

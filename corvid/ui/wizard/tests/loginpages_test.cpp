@@ -13,6 +13,7 @@
 #include "corvid/ui/wizard/authorizationpage.h"
 #include "corvid/ui/wizard/devicelistpage.h"
 #include "corvid/ui/wizard/pairingpage.h"
+#include "corvid/ui/wizard/tests/devicecolumns.h"
 #include "corvid/ui/wizard/tests/loginserver.h"
 #include "corvid/ui/wizard/tests/wizardkit.h"
 #include "corvid/web/soap/loginchecker.h"
@@ -27,10 +28,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -175,6 +178,88 @@ TEST(DeviceListPageTest, TheRowWaitingAnimationLiesOnThePickedRowsOwnColour) {
         ASSERT_TRUE(label.contains(label.left() + 3, y));
         EXPECT_EQ(shown.pixelColor(label.left() + 3, y).name(), shown.pixelColor(row.right() - 3, y).name());
     }
+}
+
+// The page opened with the Heron alone in range; then two Plovers and an
+// Avocet come, whose identifiers are wider than the Heron's, and with the
+// fourth row the list's scroll bar. The person tells the two Plovers apart
+// by their identifiers: each stays whole, the model column giving way and
+// the list growing into the room before the help button, with the Select
+// column still in the list. An identifier too long for that room is cut
+// and shows itself whole as the cell's tool tip; the columns follow the
+// units as they go too.
+TEST(DeviceListPageTest, IdentifiersOfUnitsArrivingWhileShownStayWhole) {
+    const auto unit = [](const std::u16string& model, const std::u16string& identifier, unsigned char last) {
+        return Description(Description::Schema{}, model, std::vector<unsigned char>{0x0a, 0x1b, last}, 1,
+                           identifier, Orvo::Limit<unsigned int>(0, 8), {}, u"",
+                           Orvo::Optional<Orvo::DateTime>(Orvo::DateTime(2026, 3, 4, 5, 6, 7)), 0.f);
+    };
+    const Description heron = unit(u"Heron", u"HERON-0001", 0x61);
+    const Description plover = unit(u"Plover", u"PLOVER-0001", 0x6b);
+    const Description otherPlover = unit(u"Plover", u"PLOVER-0002", 0x6d);
+    const Description avocet = unit(u"Avocet", u"AVOCET-0001", 0x6c);
+    const QString longText = QStringLiteral("PLOVER-0003-OF-THE-CLUB-ROOM-IN-THE-WEST-WING");
+    const Description longName = unit(u"Plover", longText.toStdU16String(), 0x6e);
+    DescriptionModel available;
+    available.SLOT_appeared(&heron);
+    QWidget popupParent;
+    RecordingWizard wizard;
+    auto* page = new DeviceListPage(&wizard, 2, kWizardTop, &available, &popupParent);
+    wizard.setPage(Corvid::PAGE_DEVICE_LIST, page);
+    wizard.show();
+    wizard.restart();
+    QTableView* list = page->deviceList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    // The list, its columns and the page's layout have followed the rows:
+    // every column inside the list, the list beside the help button, and
+    // that inside the page.
+    const auto settled = [&] {
+        return QTest::qWaitFor(
+            [&] {
+                return DeviceColumns::columnsFit(*list) &&
+                       list->geometry().right() < page->helpButton()->geometry().left() &&
+                       page->helpButton()->geometry().right() < page->contentArea()->width();
+            },
+            20000);
+    };
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(list->width(), 320);
+    EXPECT_TRUE(DeviceColumns::cutIdentifiers(*list).isEmpty());
+    const int heronWidth = list->columnWidth(1);
+
+    for (const Description* arriving : {&plover, &otherPlover, &avocet})
+        available.SLOT_appeared(arriving);
+    ASSERT_EQ(available.rowCount(), 4);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->verticalScrollBar()->isVisible(); }, 20000));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(DeviceColumns::cutIdentifiers(*list).isEmpty())
+        << DeviceColumns::cutIdentifiers(*list).join('|').toStdString();
+    EXPECT_GT(list->columnWidth(1), heronWidth);
+    EXPECT_LE(list->columnWidth(0), 100);
+    EXPECT_GE(list->columnWidth(0), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(0));
+    // A whole cell needs no tip.
+    const int ploverRow = available.rowOfUnit(QStringLiteral("0a:1b:6b"), QStringLiteral("PLOVER-0001"));
+    ASSERT_GE(ploverRow, 0);
+    EXPECT_EQ(DeviceColumns::toolTipOf(*list, ploverRow, 1), QString());
+
+    available.SLOT_appeared(&longName);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(DeviceColumns::cutIdentifiers(*list), QStringList{longText});
+    const int longRow = available.rowOfUnit(QStringLiteral("0a:1b:6e"), longText);
+    ASSERT_GE(longRow, 0);
+    EXPECT_EQ(DeviceColumns::toolTipOf(*list, longRow, 1), longText);
+    EXPECT_EQ(DeviceColumns::toolTipOf(*list, ploverRow, 0), QString());
+    QToolTip::hideText();
+
+    // It goes, and so does the Heron: the scroll bar with them, and the
+    // list is back to its own width with every identifier whole.
+    available.SLOT_disappeared(&longName);
+    available.SLOT_disappeared(&heron);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->verticalScrollBar()->isVisible(); }, 20000));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(list->width(), 320);
+    EXPECT_TRUE(DeviceColumns::cutIdentifiers(*list).isEmpty());
 }
 
 TEST(PairingPageTest, ShowsTheCodeAndIdentifierAndKeepsTheModelWhenLeft) {

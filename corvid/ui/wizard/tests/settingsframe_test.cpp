@@ -8,6 +8,7 @@
 #include "corvid/ground/uitext.h"
 #include "corvid/ui/loginframe.h"
 #include "corvid/ui/settingsframe.h"
+#include "corvid/ui/wizard/tests/devicecolumns.h"
 #include "corvid/ui/wizard/tests/loginserver.h"
 #include "corvid/ui/wizard/tests/pickchanges.h"
 #include "corvid/ui/wizard/tests/wizardkit.h"
@@ -420,4 +421,41 @@ TEST(SettingsFrame, TheUnitAskedForIsTheUnitPickedWhateverComesOrGoesMeanwhile) 
         LoginServer::closePopups();
         units.clear(descriptions);
     }
+}
+
+// The frame's list of units in range, shown with one unit: two Plovers and
+// an Avocet come later, and each identifier is whole, with every column
+// inside the list and the list inside its page.
+TEST(SettingsFrame, IdentifiersOfUnitsArrivingWhileTheListShowsStayWhole) {
+    SettingsProxyGuard guard;
+    using Orvo::Monitor::Description;
+    const auto unit = [](const std::u16string& model, const std::u16string& identifier, unsigned char last) {
+        return Description(Description::Schema{}, model, std::vector<unsigned char>{0x0a, 0x1b, last}, 1,
+                           identifier, Orvo::Limit<unsigned int>(0, 8), {}, u"",
+                           Orvo::Optional<Orvo::DateTime>(Orvo::DateTime(2026, 3, 4, 5, 6, 7)), 0.f);
+    };
+    const Description heron = unit(u"Heron", u"HERON-0001", 0x61);
+    const Description plover = unit(u"Plover", u"PLOVER-0001", 0x6b);
+    const Description otherPlover = unit(u"Plover", u"PLOVER-0002", 0x6d);
+    const Description avocet = unit(u"Avocet", u"AVOCET-0001", 0x6c);
+    DescriptionModel descriptions;
+    ConnectionModel connections;
+    descriptions.SLOT_appeared(&heron);
+    SettingsFrame frame(&descriptions, &connections, 2, nullptr, nullptr);
+    frame.setServiceConnectedCheck([] { return true; });
+    frame.show();
+    frame.tabWidget()->setCurrentIndex(1);
+    ASSERT_EQ(frame.userPages()->currentIndex(), 1);
+    QTableView* list = frame.deviceTable();
+    ASSERT_NE(list, nullptr);
+    for (const Description* arriving : {&plover, &otherPlover, &avocet})
+        descriptions.SLOT_appeared(arriving);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return list->isVisible() && DeviceColumns::columnsFit(*list) &&
+                   list->geometry().right() < list->parentWidget()->width();
+        },
+        20000));
+    EXPECT_TRUE(DeviceColumns::cutIdentifiers(*list).isEmpty())
+        << DeviceColumns::cutIdentifiers(*list).join('|').toStdString();
 }

@@ -248,7 +248,10 @@ protected:
     }
 };
 
-const QByteArray okBody = SoapServer::Server::envelope("<client-check-task-response/>");
+// In the service namespace (`ns`, written out: made before the statics of
+// other files are).
+const QByteArray okBody = SoapServer::Server::envelope(
+    "<client-check-task-response xmlns=\"http://sync.corvid.example/\"/>");
 
 QByteArray chunked(const QByteArray& body, int size) {
     QByteArray out;
@@ -463,8 +466,8 @@ void enqueueNumberedReplies(SoapServer::Server& server, int count) {
     for (int i = 0; i < count; ++i)
         server.enqueue(SoapServer::Reply{
             200,
-            SoapServer::Server::envelope("<client-check-task-response><n>" + QByteArray::number(i) +
-                                         "</n></client-check-task-response>"),
+            SoapServer::Server::envelope(serviceAnswer(
+                "client-check-task-response", "<n>" + QByteArray::number(i) + "</n>")),
             false, 0});
 }
 
@@ -745,8 +748,9 @@ TEST_F(HttpTransportTest, ARequestTheServiceMayHaveProcessedIsSentAgainOnlyWhenR
         {"40 bytes of the reply's record later, then closed", Habits::Close::Fin, 150, 40, false},
         {"408 and closed, not processed", Habits::Close::Fin, 0, 0, true},
     };
-    const QByteArray checkReply = SoapServer::Server::envelope("<client-check-task-response/>");
-    const QByteArray saveReply = SoapServer::Server::envelope("<exe-save-task-response/>");
+    const QByteArray checkReply =
+        SoapServer::Server::envelope(serviceAnswer("client-check-task-response"));
+    const QByteArray saveReply = SoapServer::Server::envelope(serviceAnswer("exe-save-task-response"));
     for (const auto& c : cases) {
         for (const bool save : {false, true}) {
             for (const bool checked : {false, true}) {
@@ -798,12 +802,12 @@ TEST_F(HttpTransportTest, ARequestTheServiceMayHaveProcessedIsSentAgainOnlyWhenR
 }
 
 // A reply whose body is neither the response of its request nor a fault
-// (another request's reply, come on the shared connection) reaches no one:
-// the connection goes; a read is sent once more on a new connection and
+// (another request's reply, come on the shared connection, or its own
+// element in another namespace: another service's or version's) reaches no
+// one: the connection goes; a read is sent once more on a new connection and
 // gets its own reply, a save is not sent again and ends as one that may
 // have been processed.
 TEST_F(HttpTransportTest, AReplyIsTakenOnlyByTheRequestItAnswers) {
-    const QByteArray stray = SoapServer::Server::envelope("<exercise-target-read-task-response/>");
     const struct {
         const char* what;
         QByteArray root;
@@ -819,23 +823,96 @@ TEST_F(HttpTransportTest, AReplyIsTakenOnlyByTheRequestItAnswers) {
         {"a save", "exe-save-task-request", QStringLiteral("ExercisesSaveTask"), false,
          Handed{{}, {}, {uiText(1)}}, 2},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        server.enqueue(SoapServer::Reply{
-            200, SoapServer::Server::envelope("<client-check-task-response/>"), false, 0});
-        server.enqueue(SoapServer::Reply{200, stray, false, 0});
-        if (c.requests == 3)
-            server.enqueue(SoapServer::Reply{
-                200, SoapServer::Server::envelope("<client-check-task-response/>"), false, 0});
-        const int requestsBefore = server.requests().size();
-        const int connectionsBefore = server.connections();
-        const Handed handed = postOnKeptConnection(c.root, c.word, c.checked);
-        EXPECT_EQ(handed.ready, c.expected.ready);
-        EXPECT_EQ(handed.uncertain, c.expected.uncertain);
-        EXPECT_EQ(handed.errors, c.expected.errors);
-        EXPECT_EQ(server.requests().size() - requestsBefore, c.requests);
-        EXPECT_EQ(server.connections() - connectionsBefore, c.requests - 1);
+    const QByteArray okCheck =
+        SoapServer::Server::envelope(serviceAnswer("client-check-task-response"));
+    for (const bool ownNameElsewhere : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(ownNameElsewhere ? "its own answer in another namespace"
+                                          : "another request's answer");
+            QByteArray own = c.root;
+            own.replace("-request", "-response");
+            const QByteArray stray =
+                ownNameElsewhere
+                    ? SoapServer::Server::envelope("<" + own + " xmlns=\"" + ns.toUtf8() +
+                                                   "v2/\"/>")
+                    : SoapServer::Server::envelope(
+                          serviceAnswer("exercise-target-read-task-response"));
+            server.enqueue(SoapServer::Reply{200, okCheck, false, 0});
+            server.enqueue(SoapServer::Reply{200, stray, false, 0});
+            if (c.requests == 3)
+                server.enqueue(SoapServer::Reply{200, okCheck, false, 0});
+            const int requestsBefore = server.requests().size();
+            const int connectionsBefore = server.connections();
+            const Handed handed = postOnKeptConnection(c.root, c.word, c.checked);
+            EXPECT_EQ(handed.ready, c.expected.ready);
+            EXPECT_EQ(handed.uncertain, c.expected.uncertain);
+            EXPECT_EQ(handed.errors, c.expected.errors);
+            EXPECT_EQ(server.requests().size() - requestsBefore, c.requests);
+            EXPECT_EQ(server.connections() - connectionsBefore, c.requests - 1);
+        }
     }
+}
+
+// A 5xx whose body is no SOAP fault (an error page, another protocol's
+// envelope) says the service failed the request, not that the network did.
+// Nothing goes again by itself: a read ends with that message; a save may
+// have been processed before the failure, so a checked one goes back to its
+// caller's check and any other ends with that message too. A 503 is the
+// busy service, which processed nothing.
+TEST_F(HttpTransportTest, AServiceErrorPageIsNeitherRepeatedNorTheNetworksFault) {
+    const QString failed = uiText(222);
+    const struct {
+        const char* what;
+        int status;
+        QByteArray body;
+    } pages[] = {
+        {"an HTML page under 500", 500, "<html><body>Internal error</body></html>"},
+        {"a SOAP 1.2 envelope under 500", 500,
+         "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body>"
+         "<env:Fault><env:Reason><env:Text>x</env:Text></env:Reason></env:Fault></env:Body>"
+         "</env:Envelope>"},
+        {"a gateway's page under 502", 502, "<html><body>Bad gateway</body></html>"},
+        {"the answer itself under 504", 504,
+         SoapServer::Server::envelope(serviceAnswer("exe-save-task-response"))},
+    };
+    const struct {
+        const char* what;
+        QByteArray root;
+        QString word;
+        bool checked;
+        Handed expected;
+    } requests[] = {
+        {"a read", "client-check-task-request", QStringLiteral("ClientCheckTask"), false,
+         Handed{{}, {}, {failed}}},
+        {"a checked save", "exe-save-task-request", QStringLiteral("ExercisesSaveTask"), true,
+         Handed{{}, {QStringLiteral("exe-save-task-request")}, {}}},
+        {"a save", "exe-save-task-request", QStringLiteral("ExercisesSaveTask"), false,
+         Handed{{}, {}, {failed}}},
+    };
+    const QByteArray okCheck =
+        SoapServer::Server::envelope(serviceAnswer("client-check-task-response"));
+    for (const auto& page : pages) {
+        for (const auto& r : requests) {
+            SCOPED_TRACE(page.what);
+            SCOPED_TRACE(r.what);
+            server.enqueue(SoapServer::Reply{200, okCheck, false, 0});
+            server.enqueue(SoapServer::Reply{page.status, page.body, false, 0});
+            const int requestsBefore = server.requests().size();
+            const Handed handed = postOnKeptConnection(r.root, r.word, r.checked);
+            EXPECT_EQ(handed.ready, r.expected.ready);
+            EXPECT_EQ(handed.uncertain, r.expected.uncertain);
+            EXPECT_EQ(handed.errors, r.expected.errors);
+            EXPECT_EQ(server.requests().size() - requestsBefore, 2);
+        }
+    }
+    // The busy service processed nothing: a save is not in doubt.
+    server.enqueue(SoapServer::Reply{200, okCheck, false, 0});
+    server.enqueue(SoapServer::Reply{503, SoapServer::Server::unavailablePage(), false, 0});
+    const Handed busy =
+        postOnKeptConnection("exe-save-task-request", QStringLiteral("ExercisesSaveTask"), true);
+    EXPECT_EQ(busy.errors, QStringList{uiText(8)});
+    EXPECT_TRUE(busy.uncertain.isEmpty());
 }
 
 TEST_F(HttpTransportTest, ANewConnectionClosedBeforeItsReplyIsNotSentAgain) {

@@ -25,6 +25,10 @@ const Transform::Types& model() {
     return *types;
 }
 
+QByteArray serviceAnswer(const QByteArray& name, const QByteArray& children) {
+    return "<" + name + " xmlns=\"" + ns.toUtf8() + "\">" + children + "</" + name + ">";
+}
+
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     // Bounds each wait for events; the condition itself decides.

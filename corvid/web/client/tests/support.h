@@ -11,6 +11,7 @@
 #include "corvid/web/soap/transformtypes.h"
 #include "tools/soap-server/server.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,10 @@ extern const QString password;
 extern const QString ns;
 
 const Transform::Types& model();
+
+// The answer element `name` holding `children`, in the service namespace
+// `ns` as the requests are written in.
+QByteArray serviceAnswer(const QByteArray& name, const QByteArray& children = QByteArray());
 
 // Runs the event loop until the condition holds or the deadline passes.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30000);

@@ -255,5 +255,62 @@ TEST_F(TestsAndActivity, ReadAndSaveRepliesKeepTheHeaderValuesTheyCarry) {
     EXPECT_EQ(activity->timeZoneOffset(), -60);
 }
 
+// Check and save replies written as other stacks write them (times with
+// another offset, fractions of other lengths or none, white space around
+// dates and times, items numbered from 1) read as the plain replies do:
+// every item, in order, with the same times and days.
+TEST_F(TestsAndActivity, RepliesInOtherFormsAndNumberingsReadAsThePlainOnes) {
+    Corvid::Tests::SoapMonitor tests("ESN-3", "Plover", "test-check-task-request",
+                                     "test-check-task-response", "test-save-task-request",
+                                     "test-save-task-response");
+    tests.setProvider(provider.get());
+    const QDateTime nine(QDate(2026, 3, 7), QTime(9, 0), Qt::LocalTime);
+    const QDateTime ten(QDate(2026, 3, 7), QTime(10, 0, 0, 250), Qt::LocalTime);
+    const struct {
+        const char* request;
+        const char* response;
+    } testReplies[] = {{"test-check-task-request", "test-check-task-response"},
+                       {"test-save-task-request", "test-save-task-response"}};
+    for (const auto& r : testReplies) {
+        SCOPED_TRACE(r.response);
+        if (QByteArray(r.request).contains("check"))
+            tests.load({});
+        else
+            tests.save({});
+        reply(r.request, QStringLiteral("<%1><tests><aptrix index=\"1\"><id>1</id><timestamp>"
+                                        "2026-03-07T11:00:00+02:00</timestamp></aptrix>"
+                                        "<aptrix index=\"2\"><id>2</id><timestamp>\n"
+                                        "2026-03-07T10:00:00.2500000Z </timestamp></aptrix></tests>"
+                                        "</%1>")
+                             .arg(r.response));
+        ASSERT_EQ(tests.tests().size(), 2);
+        EXPECT_EQ(tests.tests()[0]->id(), 1);
+        EXPECT_EQ(tests.tests()[0]->timestamp(), nine);
+        EXPECT_EQ(tests.tests()[1]->timestamp(), ten);
+    }
+
+    const char* const records =
+        "<activity-records><activity-record index=\"1\"><date> 2026-03-07 </date><time>"
+        "09:00:00</time></activity-record><activity-record index=\"2\"><date>2026-03-08+02:00"
+        "</date><time>10:00:00.250000Z</time></activity-record></activity-records>";
+    // The monitor given the provider last hears its replies.
+    activity->setProvider(provider.get());
+    activity->load({}, "Plover", QString());
+    reply("activity-check-task-request",
+          QStringLiteral("<activity-check-task-response>%1</activity-check-task-response>")
+              .arg(records));
+    activity->save({}, "Plover", QString(), nullptr);
+    reply("activity-save-task-request",
+          QStringLiteral("<activity-save-task-response>%1</activity-save-task-response>")
+              .arg(records));
+    EXPECT_EQ(phase.received,
+              (QStringList{"SIGNAL_loadActivitiesReady", "SIGNAL_saveActivitiesReady"}));
+    ASSERT_EQ(phase.records.size(), 2);
+    EXPECT_EQ(phase.records[0].date(), QDate(2026, 3, 7));
+    EXPECT_EQ(phase.records[0].time(), QTime(9, 0));
+    EXPECT_EQ(phase.records[1].date(), QDate(2026, 3, 8));
+    EXPECT_EQ(phase.records[1].time(), QTime(10, 0, 0, 250));
+}
+
 } // namespace
 } // namespace MonitorTests

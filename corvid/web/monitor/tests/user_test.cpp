@@ -104,8 +104,14 @@ TEST_F(User, AReadReplyWithPrefixesReadsAsThePlainOne) {
          "<ns2:user-read-task-response xmlns:ns2=\"urn:svc/\"><ns2:weight>71.5</ns2:weight>"
          "<ns2:height>180</ns2:height></ns2:user-read-task-response></S:Body></S:Envelope>"},
         {"prefixed response, plain children",
-         "<Envelope xmlns=\"" + soap + "\"><Body>"
+         "<S:Envelope xmlns:S=\"" + soap + "\"><S:Body>"
          "<ns2:user-read-task-response xmlns:ns2=\"urn:svc/\"><weight>71.5</weight>"
+         "<height>180</height></ns2:user-read-task-response></S:Body></S:Envelope>"},
+        // Plain children under an envelope in the default namespace would be
+        // SOAP's own: the service takes them out of it.
+        {"envelope in the default namespace, plain children in none",
+         "<Envelope xmlns=\"" + soap + "\"><Body>"
+         "<ns2:user-read-task-response xmlns:ns2=\"urn:svc/\" xmlns=\"\"><weight>71.5</weight>"
          "<height>180</height></ns2:user-read-task-response></Body></Envelope>"},
     };
     for (const auto& form : forms) {

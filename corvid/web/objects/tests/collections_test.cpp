@@ -8,6 +8,7 @@
 #include "otransform/configuration.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST(ListCollection, IterationAndCopiesViewOneList) {
     EXPECT_FALSE(list.next(cursor).second.isValid());
     list.deleteIterator(cursor);
 
-    // Every item without an index reads as key 0: the last one stays.
+    // A key given again overwrites: the last item stays.
     QList<Version> zeros;
     List<Version> zeroList("Corvid::Object::Version", &zeros, nullptr);
     for (int major : {1, 2, 3})
@@ -201,24 +202,35 @@ TEST(ListsInDocuments, ItemsAreWrittenWithIndexesAndReadBack) {
     EXPECT_EQ(majors(holder.versionList), (QList<int>{7}));
 }
 
-TEST(ListsInDocuments, IndexesOutsideTheListAreRefusedWithoutLeaks) {
+// Lists read from documents hold every item, in the order of the items'
+// indexes however they are numbered; indexes that cannot be placed make
+// the document no answer, and nothing is made for its items.
+TEST(ListsInDocuments, ItemsAreReadInTheOrderOfTheirIndexes) {
     Schema::Holder holder;
     holder.setObjectName(QStringLiteral("holder"));
-    Schema::read("<holder><authentications>"
-                 "<authentication index=\"-1\"><email>minus</email></authentication>"
-                 "<authentication index=\"5\"><email>far</email></authentication>"
-                 "<authentication index=\"0\"><email>first</email></authentication>"
-                 "<authentication index=\"0\"><email>again</email></authentication>"
-                 "<authentication index=\"1\"><email>second</email></authentication>"
-                 "</authentications><versions>"
-                 "<version index=\"2\"><major>2</major></version>"
-                 "<version><major>1</major></version>"
-                 "</versions></holder>",
-                 holder);
-    ASSERT_EQ(holder.authenticationList.size(), 2);
-    EXPECT_EQ(holder.authenticationList[0]->email(), "again");
-    EXPECT_EQ(holder.authenticationList[1]->email(), "second");
-    EXPECT_EQ(majors(holder.versionList), (QList<int>{1}));
+    EXPECT_TRUE(Schema::read("<holder><authentications>"
+                             "<authentication index=\"5\"><email>far</email></authentication>"
+                             "<authentication index=\"-1\"><email>minus</email></authentication>"
+                             "<authentication index=\"1\"><email>one</email></authentication>"
+                             "</authentications><versions>"
+                             "<version index=\"2\"><major>2</major></version>"
+                             "<version><major>1</major></version>"
+                             "</versions></holder>",
+                             holder));
+    QStringList emails;
+    for (const Authentication* authentication : holder.authenticationList)
+        emails << authentication->email();
+    EXPECT_EQ(emails, (QStringList{"minus", "one", "far"}));
+    EXPECT_EQ(majors(holder.versionList), (QList<int>{2, 1}));
+
+    Schema::Holder twice;
+    twice.setObjectName(QStringLiteral("holder"));
+    EXPECT_FALSE(Schema::read("<holder><authentications>"
+                              "<authentication index=\"0\"><email>first</email></authentication>"
+                              "<authentication index=\"0\"><email>again</email></authentication>"
+                              "</authentications></holder>",
+                              twice));
+    EXPECT_TRUE(twice.authenticationList.isEmpty());
 }
 
 } // namespace

@@ -303,18 +303,21 @@ QString render(const QObject& object, const QString& root) {
     return writer.document() ? writer.document()->toString(-1) : QString();
 }
 
-void read(const QString& xml, QObject& object) {
+bool read(const QString& xml, QObject& object) {
     QDomDocument document;
-    ASSERT_TRUE(document.setContent(xml)) << xml.toStdString();
+    EXPECT_TRUE(document.setContent(xml)) << xml.toStdString();
     const Transform::CaseDashNamingPolicy policy;
     Transform::DomReader reader(types(), policy);
     Transform::ObjectWriter writer(types(), &object);
     const Transform::MetaClass* entry = types().metaClass(&object);
-    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry);
+    if (!entry)
+        return false;
     if (object.objectName().isEmpty())
         reader.read(document.documentElement(), entry->type(), writer);
     else
         reader.read(document, entry->type(), writer);
+    return !reader.failed();
 }
 
 namespace {

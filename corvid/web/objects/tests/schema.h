@@ -58,7 +58,8 @@ const Transform::Types& types();
 QString render(const QObject& object, const QString& root = QString());
 
 // Fills the object from a document; the root element is found by the
-// object's objectName, or taken as it is when the object has none.
-void read(const QString& xml, QObject& object);
+// object's objectName, or taken as it is when the object has none. False
+// when the reader refused the document (items it could not place).
+bool read(const QString& xml, QObject& object);
 
 } // namespace Schema

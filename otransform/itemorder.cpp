@@ -1,0 +1,206 @@
+// Item indexes however they are qualified, and the order they give.
+#include "otransform/itemorder.h"
+
+#include <QDomAttr>
+#include <QDomNamedNodeMap>
+
+#include <algorithm>
+#include <limits>
+
+namespace Transform {
+
+namespace {
+
+const QLatin1String kItemIndexName("index");
+
+bool isItemIndexBlank(QChar c) {
+    const ushort u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\n' || u == '\r';
+}
+
+// The namespace that a prefix (empty: the default namespace) stands for at
+// `element` in a document parsed without namespace processing: the nearest
+// declaration on it or above it. Null when none declares it.
+QString declaredItemNamespace(const QDomElement& element, const QString& prefix) {
+    const QString declaration =
+        prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix;
+    for (QDomNode node = element; node.isElement(); node = node.parentNode()) {
+        const QDomElement at = node.toElement();
+        if (at.hasAttribute(declaration))
+            return at.attribute(declaration);
+    }
+    return QString();
+}
+
+QString itemElementNamespace(const QDomElement& element) {
+    const QString uri = element.namespaceURI();
+    if (!uri.isEmpty())
+        return uri;
+    const QString tag = element.tagName();
+    const int colon = tag.indexOf(QLatin1Char(':'));
+    return declaredItemNamespace(element, colon < 0 ? QString() : tag.left(colon));
+}
+
+ItemIndex itemIndexNumber(const QString& text) {
+    ItemIndex index;
+    index.kind = ItemIndex::Malformed;
+    index.text = text;
+    const QChar* at = text.constData();
+    const QChar* end = at + text.size();
+    while (at != end && isItemIndexBlank(*at))
+        ++at;
+    while (end != at && isItemIndexBlank(end[-1]))
+        --end;
+    bool negative = false;
+    if (at != end && (*at == QLatin1Char('+') || *at == QLatin1Char('-'))) {
+        negative = *at == QLatin1Char('-');
+        ++at;
+    }
+    if (at == end)
+        return index;
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    qint64 magnitude = 0;
+    for (; at != end; ++at) {
+        const ushort c = at->unicode();
+        if (c < '0' || c > '9')
+            return index;
+        const int digit = c - '0';
+        if (magnitude > (largest - digit) / 10)
+            return index;
+        magnitude = magnitude * 10 + digit;
+    }
+    index.kind = ItemIndex::Number;
+    index.number = negative ? -magnitude : magnitude;
+    return index;
+}
+
+// Whether the indexes of the element's children can be placed; `scratch`
+// is reused from call to call.
+bool childItemsPlaceable(const QDomElement& element, const QString& namespaceUri,
+                         QVector<qint64>& scratch) {
+    scratch.clear();
+    bool ascending = true;
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const ItemIndex index = itemIndex(child, namespaceUri);
+        if (index.kind == ItemIndex::Malformed)
+            return false;
+        if (index.kind == ItemIndex::Number) {
+            if (!scratch.isEmpty() && index.number <= scratch.last())
+                ascending = false;
+            scratch.append(index.number);
+        }
+    }
+    if (ascending)
+        return true;
+    std::sort(scratch.begin(), scratch.end());
+    return std::adjacent_find(scratch.cbegin(), scratch.cend()) == scratch.cend();
+}
+
+} // namespace
+
+ItemIndex itemIndex(const QDomElement& item, const QString& namespaceUri) {
+    // Most elements have no attribute at all; an item written as this
+    // library writes it has the plain one.
+    if (!item.hasAttributes())
+        return ItemIndex();
+    const QDomNamedNodeMap attributes = item.attributes();
+    // With namespace processing Qt looks an attribute up by its local name,
+    // so what is found may be a qualified one: its node name tells.
+    const QDomAttr named = attributes.namedItem(kItemIndexName).toAttr();
+    if (!named.isNull() && named.nodeName() == kItemIndexName)
+        return itemIndexNumber(named.value());
+    QDomAttr qualified;
+    QString ownNamespace;
+    bool ownNamespaceKnown = false;
+    for (int i = 0, count = attributes.count(); i < count; ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        const QString name = attribute.nodeName();
+        if (name == kItemIndexName)
+            return itemIndexNumber(attribute.value());
+        const int colon = name.indexOf(QLatin1Char(':'));
+        if (!qualified.isNull() || colon <= 0 || name.midRef(colon + 1) != kItemIndexName)
+            continue;
+        const QString prefix = name.left(colon);
+        // "xmlns:index" declares a prefix; it is no attribute of the item.
+        if (prefix == QLatin1String("xmlns"))
+            continue;
+        QString uri = attribute.namespaceURI();
+        if (uri.isEmpty())
+            uri = declaredItemNamespace(item, prefix);
+        if (uri.isEmpty())
+            continue;
+        if (!ownNamespaceKnown) {
+            ownNamespace = itemElementNamespace(item);
+            ownNamespaceKnown = true;
+        }
+        if (uri == namespaceUri || uri == ownNamespace)
+            qualified = attribute;
+    }
+    return qualified.isNull() ? ItemIndex() : itemIndexNumber(qualified.value());
+}
+
+bool orderItems(const QDomElement& collection, const QString& namespaceUri,
+                QVector<QDomElement>& items) {
+    items.clear();
+    struct Indexed {
+        qint64 number;
+        int at;
+    };
+    QVector<Indexed> indexed;
+    bool ascending = true;
+    for (QDomElement child = collection.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const ItemIndex index = itemIndex(child, namespaceUri);
+        if (index.kind == ItemIndex::Malformed) {
+            items.clear();
+            return false;
+        }
+        if (index.kind == ItemIndex::Number) {
+            if (!indexed.isEmpty() && index.number <= indexed.last().number)
+                ascending = false;
+            indexed.append({index.number, items.size()});
+        }
+        items.append(child);
+    }
+    if (ascending)
+        return true;
+    // The places of the indexed items, in document order, take those items
+    // in the order of their indexes.
+    QVector<int> places;
+    places.reserve(indexed.size());
+    for (const Indexed& item : indexed)
+        places.append(item.at);
+    std::sort(indexed.begin(), indexed.end(),
+              [](const Indexed& a, const Indexed& b) { return a.number < b.number; });
+    for (int i = 1; i < indexed.size(); ++i) {
+        if (indexed.at(i).number == indexed.at(i - 1).number) {
+            items.clear();
+            return false;
+        }
+    }
+    QVector<QDomElement> placed(items);
+    for (int i = 0; i < indexed.size(); ++i)
+        placed[places.at(i)] = items.at(indexed.at(i).at);
+    items.swap(placed);
+    return true;
+}
+
+bool itemsPlaceable(const QDomNode& root, const QString& namespaceUri) {
+    const QDomElement start =
+        root.isDocument() ? root.toDocument().documentElement() : root.toElement();
+    QVector<qint64> scratch;
+    QDomElement element = start;
+    while (!element.isNull()) {
+        if (!childItemsPlaceable(element, namespaceUri, scratch))
+            return false;
+        QDomElement next = element.firstChildElement();
+        for (QDomElement at = element; next.isNull() && !at.isNull() && at != start;
+             at = at.parentNode().toElement())
+            next = at.nextSiblingElement();
+        element = next;
+    }
+    return true;
+}
+
+} // namespace Transform
