@@ -29,16 +29,21 @@ RUN_BOUND_MINUTES=40
 # unity batches of the checking builds (clang) hide. It compiles every
 # source once more, and runs beside the tests and the demos, which leave
 # the processors idle much of their time (waiting for the simulator, the
-# web service, the program on its display): at the lowest priority, in a
-# process group of its own (ended with the run, whichever way it ends), so
-# it takes only what they leave. Its stage after the demos waits for what
-# remains of it; the check's log is build/sources/check.log.
+# web service, the program on its display): at the lowest priority, so it
+# takes only what they leave. It stays in the run's session (a session of
+# its own would be scheduled as a group of its own, beside the run's, with
+# an even share whatever its priority), in a process group of its own (job
+# control on for the moment it starts), which is ended with the run,
+# whichever way it ends. Its stage after the demos waits for what remains
+# of it; the check's log is build/sources/check.log.
 SOURCES="$ROOT/build/sources"
 SOURCES_PID=""
 start_sources_check() {
   SOURCES_BEGAN="${EPOCHREALTIME/,/.}"
-  setsid nice -n 19 bash "$ROOT/scripts/check-sources.sh" "$SOURCES" >"$SOURCES/check.log" 2>&1 &
+  set -m
+  nice -n 19 bash "$ROOT/scripts/check-sources.sh" "$SOURCES" >"$SOURCES/check.log" 2>&1 &
   SOURCES_PID=$!
+  set +m
   echo "started in the background (process group $SOURCES_PID)"
 }
 wait_sources_check() {
