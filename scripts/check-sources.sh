@@ -218,10 +218,11 @@ check_one() {
   else
     flags=("${FLAGS[@]}")
   fi
-  # GCC collects its garbage less often with more room, which saves a
-  # tenth of the time of a large file.
+  # GCC need not collect its garbage while a file's front end runs (a
+  # large test takes about 450 MB either way), which saves a tenth of its
+  # time.
   if [[ " $GCC_COMPILERS " == *" $CXX "* ]]; then
-    flags+=(--param ggc-min-expand=100 --param ggc-min-heapsize=131072)
+    flags+=(--param ggc-min-expand=1000 --param ggc-min-heapsize=2097152)
   fi
   (cd "$directory" && "$CXX" "${flags[@]}" -fsyntax-only -fdiagnostics-color=never) \
     >"$WORK/$n.out" 2>&1 || status=$?
