@@ -1,8 +1,10 @@
 // What the tests of the device lists read off the real table: whether each
 // row's identifier cell is as wide as its text, whether the visible
 // columns fit into the table, and the tool tip a pointer resting on a cell
-// brings up.
+// brings up; and the units in range they put into the lists.
 #pragma once
+
+#include "liborvo/monitor/description.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -16,7 +18,21 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <string>
+#include <vector>
+
 namespace DeviceColumns {
+
+// A unit in range of a dock, reached by an address whose last byte is
+// `last`, as the device service describes it.
+inline Orvo::Monitor::Description unitInRange(const std::u16string& model,
+                                              const std::u16string& identifier,
+                                              unsigned char last) {
+    using Orvo::Monitor::Description;
+    return Description(Description::Schema{}, model, std::vector<unsigned char>{0x0a, 0x1b, last}, 1,
+                       identifier, Orvo::Limit<unsigned int>(0, 8), {}, u"",
+                       Orvo::Optional<Orvo::DateTime>(Orvo::DateTime(2026, 3, 4, 5, 6, 7)), 0.f);
+}
 
 // The identifiers whose cells are narrower than their text: the text's own
 // width plus the cell padding of the table's style sheet (7 px left, 3 px

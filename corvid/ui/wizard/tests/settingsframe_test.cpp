@@ -429,11 +429,7 @@ TEST(SettingsFrame, TheUnitAskedForIsTheUnitPickedWhateverComesOrGoesMeanwhile) 
 TEST(SettingsFrame, IdentifiersOfUnitsArrivingWhileTheListShowsStayWhole) {
     SettingsProxyGuard guard;
     using Orvo::Monitor::Description;
-    const auto unit = [](const std::u16string& model, const std::u16string& identifier, unsigned char last) {
-        return Description(Description::Schema{}, model, std::vector<unsigned char>{0x0a, 0x1b, last}, 1,
-                           identifier, Orvo::Limit<unsigned int>(0, 8), {}, u"",
-                           Orvo::Optional<Orvo::DateTime>(Orvo::DateTime(2026, 3, 4, 5, 6, 7)), 0.f);
-    };
+    const auto unit = DeviceColumns::unitInRange;
     const Description heron = unit(u"Heron", u"HERON-0001", 0x61);
     const Description plover = unit(u"Plover", u"PLOVER-0001", 0x6b);
     const Description otherPlover = unit(u"Plover", u"PLOVER-0002", 0x6d);
