@@ -240,7 +240,7 @@ function(_orvo_share_test_pch)
     endif()
     get_target_property(_unity ${_target} UNITY_BUILD)
     _orvo_qt_modules(_modules ${_target})
-    if(NOT _modules OR NOT _unity)
+    if(NOT _modules OR NOT (_unity OR ORVO_PCH_FILE_BY_FILE))
       continue()
     endif()
     _orvo_qt_pch_owner(_owner FALSE ${_modules})
@@ -248,6 +248,12 @@ function(_orvo_share_test_pch)
   endforeach()
 endfunction()
 
-if(ORVO_TESTS AND CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+# A build file by file parses every header again for each file; the source
+# check of scripts/test.sh (scripts/check-sources.sh), which reads every file
+# on its own, shares the same precompiled headers with
+# -DORVO_PCH_FILE_BY_FILE=ON.
+option(ORVO_PCH_FILE_BY_FILE "Share the precompiled headers in a build file by file too" OFF)
+if(ORVO_TESTS AND (CMAKE_UNITY_BUILD OR ORVO_PCH_FILE_BY_FILE)
+   AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   cmake_language(DEFER CALL _orvo_share_test_pch)
 endif()

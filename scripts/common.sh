@@ -3,6 +3,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
+export JOBS # the checks the scripts start read it too
 
 # clang with its sanitizer and libFuzzer runtimes (libclang-rt-14-dev) builds
 # the test build, the ThreadSanitizer run and the fuzz targets; llvm brings
@@ -57,10 +58,11 @@ configure() {
   cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
 }
 
-# build <dir> <cmake args...>
+# build <dir> <cmake args...>: configures and builds the whole folder,
+# through build_checked like every build of the scripts.
 build() {
   configure "$@"
-  cmake --build "$1" -j "$JOBS"
+  build_checked "$1" -j "$JOBS"
 }
 
 # build_checked <dir> <cmake --build options...>: builds as `cmake --build`
@@ -73,29 +75,70 @@ build() {
 # a line, a step being what Ninja's status line names, such as "Building
 # CXX object <object>") until that step runs again: the build fails every
 # time while a step that warned is up to date, and passes once each such
-# step has run again without warning (mending the code reruns it).
+# step has run again without warning (mending the code reruns it). Every
+# script builds through it (whatever targets it builds), so a warning of a
+# step one script built fails the next build of the folder. A kept step
+# that the build no longer has (its source deleted or renamed; Ninja is
+# asked for every file it can build) is forgotten with its warnings.
 build_checked() {
   local dir="$1" log="$1/build.log" record="$1/build.warnings" status=0 warnings earlier
   shift
   NINJA_STATUS="[%f/%t] " cmake --build "$dir" "$@" 2>&1 | tee "$log" || status=$?
   touch "$record"
+  # What Ninja can build now, each file once.
+  ninja -C "$dir" -t targets all 2>/dev/null | sed 's/: [^:]*$//' >"$record.outputs" || true
   # The steps that ran now replace what was kept of them; a warning printed
   # outside any step (while CMake configures) counts for this build only.
-  sed 's/\x1b\[[0-9;]*[mK]//g' "$log" | awk -v record="$record" -v earlier="$record.earlier" '
-    BEGIN { FS = "\t"; ran[""] = 1 }
+  sed 's/\x1b\[[0-9;]*[mK]//g' "$log" | awk -v record="$record" -v earlier="$record.earlier" \
+      -v outputs="$record.outputs" '
+    # Whether the build still has the step: the file its status line names
+    # last (an object, a program, a generated file), the target of an
+    # AutoMoc or AutoUic step, the resource file of an AutoRcc step. A
+    # status line of another form is taken to be there.
+    function present(step,    words, n, last) {
+      if (!known)
+        return 1
+      n = split(step, words, " ")
+      if (step ~ /^Automatic [A-Za-z ]+ for target /)
+        return (words[n] "_autogen") in output
+      if (step ~ /^Automatic RCC for /) {
+        last = words[n]
+        sub(/^.*\//, "", last)
+        sub(/\.qrc$/, "", last)
+        return ("qrc_" last ".cpp") in name
+      }
+      if (step ~ /^(Building|Linking|Generating) /) {
+        last = words[n]
+        sub(/,$/, "", last)
+        return (last in output) || (last in name)
+      }
+      return 1
+    }
+    BEGIN {
+      FS = "\t"; ran[""] = 1
+      while ((getline line < outputs) > 0) {
+        known = 1
+        output[line] = 1
+        last = line
+        sub(/^.*\//, "", last)
+        name[last] = 1
+      }
+      close(outputs)
+    }
     FILENAME == record { kept[NR] = $0; step[NR] = $1; n = NR; next }
     /^\[[0-9]+\/[0-9]+\] / { current = $0; sub(/^\[[0-9]+\/[0-9]+\] /, "", current); ran[current] = 1; next }
     /[Ww]arning:|^Auto(Moc|Uic|Rcc)[^:]*[Ww]arning/ { if (!seen[current "\t" $0]++) found[++m] = current "\t" $0 }
     END {
       printf "" >earlier
       for (i = 1; i <= n; i++)
-        if (!(step[i] in ran)) {
+        if (!(step[i] in ran) && present(step[i])) {
           print kept[i]
           if (!listed[step[i]]++) print "  " step[i] >earlier
         }
       for (i = 1; i <= m; i++) print found[i]
     }' "$record" - >"$record.new"
   mv "$record.new" "$record"
+  rm -f "$record.outputs"
   warnings="$(cut -f2- "$record" | awk '!seen[$0]++')"
   earlier="$(cat "$record.earlier")"
   rm -f "$record.earlier"
@@ -119,6 +162,23 @@ CLANG=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 # fuzzing): each target's sources compile in batches (README.md, "Builds").
 UNITY=(-DCMAKE_UNITY_BUILD=ON)
 
+# configure_test <dir>: the test build (clang, unity batches, Debug with
+# AddressSanitizer and UndefinedBehaviorSanitizer, the tests), as
+# scripts/test.sh and scripts/web-run.sh configure it.
+configure_test() {
+  configure "$1" "${CLANG[@]}" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug -DORVO_SANITIZE=ON \
+    -DORVO_TESTS=ON
+}
+
+# configure_sources <dir>: the folder that scripts/check-sources.sh reads:
+# GCC, file by file and without a build type, as the default configure
+# (`cmake -S . -B build -G Ninja`) builds, with the tests and the
+# benchmarks, and the precompiled headers shared as in the test build.
+configure_sources() {
+  configure "$1" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_UNITY_BUILD=OFF \
+    -DORVO_TESTS=ON -DORVO_BENCH=ON -DORVO_PCH_FILE_BY_FILE=ON
+}
+
 # configure_fuzz <dir> [optimisation], then build_fuzz <dir> [optimisation]:
 # the fuzz targets of every folder under fuzz/, and only what they link;
 # -O1 unless told otherwise (the test command's short runs take -O0).
@@ -129,7 +189,7 @@ configure_fuzz() {
 
 build_fuzz() {
   configure_fuzz "$@"
-  cmake --build "$1" -j "$JOBS" --target fuzzers
+  build_checked "$1" -j "$JOBS" --target fuzzers
 }
 
 # Stage times: `stage <label> <command...>` runs the command as one stage of
@@ -187,8 +247,14 @@ stage_report() {
   for i in "${!STAGE_NAMES[@]}"; do
     stage_line "${STAGE_NAMES[$i]}" ${STAGE_TIMES[$i]}
   done
-  stage_line "total" "$(awk -v a="$RUN_BEGAN" -v b="$now" 'BEGIN { printf "%.1f", b - a }')" \
+  local total
+  total="$(awk -v a="$RUN_BEGAN" -v b="$now" 'BEGIN { printf "%.1f", b - a }')"
+  stage_line "total" "$total" \
     "$(awk -v a="$RUN_CPU_BEGAN" -v b="$(children_cpu)" 'BEGIN { printf "%.1f", b - a }')"
+  if [[ -n "${RUN_BOUND_MINUTES:-}" ]]; then
+    echo "A full run stays under $RUN_BOUND_MINUTES min on 2 cores (JOBS=2)$(awk -v t="$total" \
+      -v b="$RUN_BOUND_MINUTES" -v j="$JOBS" 'BEGIN { if (j == 2 && t > 60 * b) printf ": this one took longer" }')."
+  fi
   return "$status"
 }
 

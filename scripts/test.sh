@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that the program's layers depend one way
-# (scripts/check-layers.sh, over the sources alone), then runs three checks,
-# any failure failing the run:
+# (scripts/check-layers.sh, which configures the checkout in each
+# configuration and reads each file of corvid/ on its own) and that every
+# source compiles on its own with GCC without a warning
+# (scripts/check-sources.sh, in build/sources, beside the tests and the
+# demos), then runs three checks, any failure failing the run:
 # - the test configuration (Debug with AddressSanitizer and
 #   UndefinedBehaviorSanitizer, clang) in build/test: every test, then the
 #   demos on its programs (the console and sync demos, and the program
-#   demo, scripts/corvid-demo.sh);
+#   demo, scripts/corvid-demo.sh), each within a deadline;
 # - the threaded code and its tests built with ThreadSanitizer (clang) in
 #   build/tsan: any report fails the run;
 # - the fuzz targets (clang, libFuzzer) in build/fuzz, each run for a few
@@ -16,20 +19,60 @@
 # (build_checked in scripts/common.sh). A stage that
 # runs programs also fails when anything it started is still running after it
 # (scripts/strays.sh). The time of every stage and the total are printed at
-# the end, also when a stage fails.
+# the end, also when a stage fails, with the bound of a full run.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-trap stage_report EXIT
+# A full run, the demos included, stays under this on 2 cores (JOBS=2), as
+# the project's conventions say; the report prints it beside the total.
+RUN_BOUND_MINUTES=40
+
+# Every source on its own, with GCC (scripts/check-sources.sh): what the
+# unity batches of the checking builds (clang) hide. It compiles every
+# source once more, and runs beside the tests and the demos, which leave
+# the processors idle much of their time (waiting for the simulator, the
+# web service, the program on its display): at the lowest priority, so it
+# takes only what they leave. It stays in the run's session (a session of
+# its own would be scheduled as a group of its own, beside the run's, with
+# an even share whatever its priority), in a process group of its own (job
+# control on for the moment it starts), which is ended with the run,
+# whichever way it ends. Its stage after the demos waits for what remains
+# of it; the check's log is build/sources/check.log.
+SOURCES="$ROOT/build/sources"
+SOURCES_PID=""
+start_sources_check() {
+  SOURCES_BEGAN="${EPOCHREALTIME/,/.}"
+  set -m
+  nice -n 19 bash "$ROOT/scripts/check-sources.sh" "$SOURCES" >"$SOURCES/check.log" 2>&1 &
+  SOURCES_PID=$!
+  set +m
+  echo "started in the background (process group $SOURCES_PID)"
+}
+wait_sources_check() {
+  local status=0
+  wait "$SOURCES_PID" || status=$?
+  SOURCES_PID=""
+  cat "$SOURCES/check.log"
+  echo "the check took $(awk -v a="$SOURCES_BEGAN" -v b="${EPOCHREALTIME/,/.}" \
+    'BEGIN { printf "%.1f", b - a }') s since it started, beside the tests and the demos"
+  return "$status"
+}
+stop_sources_check() {
+  [[ -n "$SOURCES_PID" ]] && kill -- -"$SOURCES_PID" 2>/dev/null
+  return 0
+}
+trap 'status=$?; stop_sources_check; (exit "$status"); stage_report' EXIT
+
 stage "install" ensure_packages
 stage "layers" bash "$ROOT/scripts/check-layers.sh"
+stage "sources: configure" configure_sources "$SOURCES"
 export QT_QPA_PLATFORM=offscreen
 
 # clang compiles the sanitized build in about half the time GCC takes (most
 # of GCC's extra time goes into UndefinedBehaviorSanitizer's checks) and
 # checks the same; the release build (the demo, the benchmarks) is GCC's.
 BUILD="$ROOT/build/test"
-stage "test: configure" configure "$BUILD" "${CLANG[@]}" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug \
-  -DORVO_SANITIZE=ON -DORVO_TESTS=ON
+stage "test: configure" configure_test "$BUILD"
 stage "test: build" build_checked "$BUILD" -j "$JOBS"
+stage "sources: start" start_sources_check
 
 # Each test program runs whole, as one CTest test (cmake/OrvoTests.cmake);
 # the log of a failed one names its failing tests.
@@ -52,19 +95,41 @@ stage "test: run" run_marked run_tests
 # display, driven as a person drives it (scripts/corvid-demo.sh). Each
 # one's output is kept in build/test/demo/<name>.log (the program demo's
 # pictures in build/test/demo/pictures); the end of a failed one's is
-# printed.
+# printed. Each demo waits for each of its steps with a deadline of its own
+# (times PATIENCE in the program demo), and the demo as a whole has one
+# too, about twice what it takes on a loaded two-core machine, as the stage
+# has (DEMO_STAGE_SECONDS, 600 by default): a step that never comes fails
+# its demo within that time, and the whole run stays within CI's time.
+# timeout ends the demo's whole process group with it (what it started
+# runs in that group: the simulator, the web service, Xvfb, the program);
+# run_marked ends anything left all the same.
+DEMO_SECONDS=(demo-run:240 demo-sync:240 corvid-demo:480)
 run_demos() (
   sanitized
-  local failed=() name began took status
+  local failed=() entry name seconds began took status left stage_end
+  stage_end=$((SECONDS + ${DEMO_STAGE_SECONDS:-600}))
   mkdir -p "$BUILD/demo"
-  for name in demo-run demo-sync corvid-demo; do
+  for entry in "${DEMO_SECONDS[@]}"; do
+    name="${entry%%:*}"
+    seconds="${entry#*:}"
+    left=$((stage_end - SECONDS))
+    if ((left <= 0)); then
+      echo "== $name not run: the demo stage's ${DEMO_STAGE_SECONDS:-600} s are over"
+      failed+=("$name")
+      continue
+    fi
+    ((seconds <= left)) || seconds="$left"
     began="${EPOCHREALTIME/,/.}"
     status=0
-    bash "$ROOT/scripts/$name.sh" "$BUILD" "$BUILD/demo/pictures" >"$BUILD/demo/$name.log" 2>&1 || status=$?
+    timeout --kill-after=15 "$seconds" bash "$ROOT/scripts/$name.sh" "$BUILD" "$BUILD/demo/pictures" \
+      >"$BUILD/demo/$name.log" 2>&1 || status=$?
     took="$(awk -v a="$began" -v b="${EPOCHREALTIME/,/.}" 'BEGIN { printf "%.1f", b - a }')"
     if ((status == 0)); then
       echo "$name: passed in $took s (output in $BUILD/demo/$name.log)"
     else
+      if ((status == 124 || status == 137)); then
+        echo "== $name did not end within its $seconds s; it and what it started were ended"
+      fi
       echo "== $name failed (exit status $status) after $took s; end of $BUILD/demo/$name.log:"
       tail -n 60 "$BUILD/demo/$name.log"
       failed+=("$name")
@@ -76,6 +141,7 @@ run_demos() (
   fi
 )
 stage "demo: run" run_marked run_demos
+stage "sources: check" wait_sources_check
 
 # Threads, mutexes, events, sockets, the link, the Mounter, the
 # simulator and the digest (whose readers may share one object); every

@@ -521,6 +521,4 @@ std::u16string Reply::identifier() const {
 
 } // namespace Ibis
 
-ORVO_IBIS_INSTANCES()
-
 } // namespace Orvo

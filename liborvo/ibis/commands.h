@@ -434,7 +434,4 @@ public:
 
 } // namespace Ibis
 
-#define ORVO_IBIS_INSTANCES(Extern) Extern template class Exception::Unsupported<unsigned short>;
-ORVO_IBIS_INSTANCES(extern)
-
 } // namespace Orvo

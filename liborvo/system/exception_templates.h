@@ -196,8 +196,14 @@ private:
 // the library, so a handler anywhere names the library's class. A wide
 // character is char16_t, read as "unsigned short" in names; the device
 // character sets map 16-bit numbers one at a time and refuse them as
-// Argument<unsigned short>, whose name reads the same. Instances over the
-// library's own value types are declared beside those types.
+// Argument<unsigned short>, whose name reads the same, and the models whose
+// names take only some characters refuse one as Unsupported<unsigned short>.
+// Instances over the library's own value types are declared beside those
+// types. An instance is declared here, in a header that every file throwing
+// or catching it includes: a file of the library that made its own copy of
+// an inline member would make the library's copy hidden (the linker keeps
+// the strictest visibility of a symbol), and a program that calls the
+// member without inlining it could not link.
 #define ORVO_EXCEPTION_INSTANCES(Extern)                                                           \
     Extern template class Argument<long long>;                                                     \
     Extern template class Argument<long long&>;                                                    \
@@ -235,6 +241,7 @@ private:
     Extern template class Unsupported<char>;                                                       \
     Extern template class Unsupported<std::u16string&>;                                            \
     Extern template class Unsupported<unsigned int>;                                               \
+    Extern template class Unsupported<unsigned short>;                                             \
     Extern template class Unsupported<char16_t>;                                                   \
     Extern template class Exists<unsigned int>;                                                    \
     Extern template class Indivisible<long long>;

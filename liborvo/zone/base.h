@@ -4,7 +4,11 @@
 #pragma once
 
 #include "liborvo/system/duration.h"
+#include "liborvo/system/exception_templates.h"
 #include "liborvo/system/export.h"
+#include "liborvo/system/optional.h"
+
+#include <vector>
 
 namespace Orvo {
 namespace Zone {
@@ -25,4 +29,10 @@ private:
 };
 
 } // namespace Zone
+
+// An optional's copy refuses a value it cannot take as an Argument over the
+// optional: declared beside the zone itself, so that every file holding an
+// optional list of zones (an activity record's) takes the library's instance.
+extern template class Exception::Argument<Optional<std::vector<Zone::Base*>>&>;
+
 } // namespace Orvo

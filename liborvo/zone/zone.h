@@ -54,7 +54,6 @@ private:
 
 } // namespace Zone
 
-extern template class Exception::Argument<Optional<std::vector<Zone::Base*>>&>;
 extern template class Exception::Argument<Zone::ZoneTarget&>;
 
 } // namespace Orvo

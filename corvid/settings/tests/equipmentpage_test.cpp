@@ -159,7 +159,7 @@ protected:
 constexpr int kNoButtons = 0;
 constexpr int kSaveButton = 1;
 constexpr int kCancelButton = 2;
-constexpr int kBothButtons = 3;
+constexpr int kBothButtons = kSaveButton | kCancelButton;
 
 TEST_F(EquipmentPage, TheListShowsTheBikesAndSaveAppearsOnlyWhenTheBikeInUseChanged) {
     unit->selectable_ = true;

@@ -3,6 +3,7 @@
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/framework/tools.h"
 #include "corvid/ui/corvidadopteddialog.h"
+#include "liborvo/logo/monochrome.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

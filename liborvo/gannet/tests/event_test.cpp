@@ -96,7 +96,9 @@ TEST(GannetEvents, ANotificationThatThrowsIsLoggedAndTheEventGoesOn) {
         Availability availability(&recorder, Channel(5, u"Hub", u"usb"), nullptr);
         availability.start();
         availability.release({}, {});
-        EXPECT_TRUE(availability.join());
+        // The thread may have ended already (join then returns false); that
+        // it ended normally, the throw caught, is what result() tells.
+        availability.join();
         EXPECT_EQ(availability.result(), 0);
         EXPECT_EQ(recorder.lines(), (Lines{"available 5", "unavailable 5"}));
     }

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The source check of the test command (scripts/check-sources.sh) on a small
+# project of its own, whose faults a unity build with clang (as the test
+# build compiles) does not show: a source that uses a type only an earlier
+# file of its batch includes the header of, and a test macro of GoogleTest's
+# form (an if/else behind a switch) under an if without braces, which only
+# GCC warns about (-Wdangling-else). The unity build passes; the check, on
+# a GCC configure file by file, fails naming each file and what the compiler
+# said; once both are mended it passes.
+#   usage: scripts/tests/check-sources-test.sh
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/common.sh"
+CHECK="$ROOT/scripts/check-sources.sh"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+cat >CMakeLists.txt <<'CMAKE'
+cmake_minimum_required(VERSION 3.16)
+project(batched CXX)
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+add_compile_options(-Wall -Wextra)
+add_library(batched STATIC a.cpp b.cpp c.cpp)
+target_include_directories(batched PRIVATE ${PROJECT_SOURCE_DIR})
+CMAKE
+printf '#pragma once\nstruct Shape { int sides; };\n' >shape.h
+printf '#include "shape.h"\nint triangle() { return Shape{3}.sides; }\n' >a.cpp
+# b.cpp uses Shape; the mended one includes its header.
+printf 'int square() { return Shape{4}.sides; }\n' >b.cpp
+cat >c.cpp <<'EOF'
+void report();
+#define EXPECT_POSITIVE(x) switch (0) case 0: default: if ((x) > 0) ; else report()
+void check(bool wanted, int x) {
+    if (wanted)
+        EXPECT_POSITIVE(x);
+}
+EOF
+
+failures=0
+fail() {
+  echo "FAIL: $1"
+  [[ -n "${2:-}" ]] && sed 's/^/  /' <<<"$2"
+  failures=$((failures + 1))
+}
+
+# The unity build (one batch, clang) hides both.
+status=0
+output="$( (cmake -S . -B unity -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_UNITY_BUILD=ON >/dev/null &&
+            build_checked unity) 2>&1)" || status=$?
+((status == 0)) || fail "the unity build with clang does not pass as the test build would" "$output"
+
+cmake -S . -B alone -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_UNITY_BUILD=OFF >/dev/null
+status=0
+output="$(bash "$CHECK" alone 2>&1)" || status=$?
+if ((status == 0)); then
+  fail "the check passed a source that compiles only in its batch and a GCC warning" "$output"
+else
+  [[ "$output" == *"== b.cpp:"*"Shape"* ]] || fail "the check does not name b.cpp and Shape" "$output"
+  [[ "$output" == *"== c.cpp:"*"-Wdangling-else"* ]] || fail "the check does not name c.cpp and -Wdangling-else" "$output"
+  [[ "$output" != *"== a.cpp:"* ]] || fail "the check names a.cpp, which compiles on its own" "$output"
+fi
+
+printf '#include "shape.h"\nint square() { return Shape{4}.sides; }\n' >b.cpp
+sed -i 's/^    if (wanted)$/    if (wanted) {/; s/^        EXPECT_POSITIVE(x);$/        EXPECT_POSITIVE(x);\n    }/' c.cpp
+status=0
+output="$(bash "$CHECK" alone 2>&1)" || status=$?
+((status == 0)) || fail "the check fails the mended sources" "$output"
+
+if ((failures)); then
+  echo "check-sources-test: $failures step(s) failed"
+  exit 1
+fi
+echo "check-sources-test: every step as expected"
