@@ -44,6 +44,7 @@ README="$ROOT/README.md"
 CORVID="$ROOT/corvid"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 LAYERS_BUILD="$ROOT/build/layers"
+SCRIPTS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 line="$(grep -m1 '^ *- *Layers of `corvid/`, bottom to top:' "$README" || true)"
 if [[ -z "$line" ]]; then
@@ -118,21 +119,8 @@ done
 # (-I, -isystem, -include and the like) tell whether a file finds the same
 # files in two configurations.
 for name in "${NAMES[@]}"; do
-  awk -v name="$name" -v corvid="$CORVID/" '
-    function text(line) {
-      sub(/^[^:]*: "/, "", line)
-      sub(/",?$/, "", line)
-      gsub(/\\"/, "\"", line)
-      gsub(/\\\\/, "\\", line)
-      return line
-    }
-    /^  "directory": / { directory = text($0) }
-    /^  "command": / { command = text($0) }
-    /^  "file": / {
-      file = text($0)
-      if (index(file, corvid) == 1)
-        print name "\t" file "\t" directory "\t" command
-    }' "$LAYERS_BUILD/$name/compile_commands.json"
+  awk -f "$SCRIPTS/compile-commands.awk" "$LAYERS_BUILD/$name/compile_commands.json" |
+    awk -F'\t' -v name="$name" -v corvid="$CORVID/" 'index($1, corvid) == 1 { print name "\t" $0 }'
 done >"$WORK/sources"
 number_units() {
   awk -F'\t' -v builds="$LAYERS_BUILD/" -v start="$1" '
@@ -245,14 +233,10 @@ run_units "$WORK/run"
 cp "$WORK/run" "$WORK/read"
 variable_files
 
-# A header is read on its own too where a source's reading may not show
-# what it includes: where no source of its layer or a lower one includes it,
-# or where a reading that includes it opened a variable file (whose
-# includes the including file's macros may change). Its command is that of
-# the nearest source of its folder or a folder above, in each
-# configuration.
-find "$CORVID" -name '*.h' -print | LC_ALL=C sort >"$WORK/headers"
-awk -F'\t' -v corvid="$CORVID" -v work="$WORK" -v layers="${LAYERS[*]}" '
+# The awk functions of the two readings below that place a path: normal()
+# gives it without "." and "x/.." and without doubled slashes, layer()
+# names the layer of corvid/ it lies in (empty outside corvid/).
+PATHS='
   function normal(path,    parts, n, i, kept, k, out) {
     n = split(path, parts, "/")
     k = 0
@@ -277,6 +261,16 @@ awk -F'\t' -v corvid="$CORVID" -v work="$WORK" -v layers="${LAYERS[*]}" '
     sub(/\/.*$/, "", rest)
     return rest
   }
+'
+
+# A header is read on its own too where a source's reading may not show
+# what it includes: where no source of its layer or a lower one includes it,
+# or where a reading that includes it opened a variable file (whose
+# includes the including file's macros may change). Its command is that of
+# the nearest source of its folder or a folder above, in each
+# configuration.
+find "$CORVID" -name '*.h' -print | LC_ALL=C sort >"$WORK/headers"
+awk -F'\t' -v corvid="$CORVID" -v work="$WORK" -v layers="${LAYERS[*]}" "$PATHS"'
   BEGIN {
     n = split(layers, name, " ")
     for (i = 1; i <= n; i++) rank[name[i]] = i
@@ -366,32 +360,7 @@ done
 # What each reading found, as "file<TAB>kind<TAB>what<TAB>through<TAB>
 # configuration<TAB>first reading of the file (1 or 0)", kinds "higher",
 # "outside", "nowhere" and "error" (what: the error's lines).
-awk -F'\t' -v root="$ROOT" -v corvid="$CORVID" -v work="$WORK" -v layers="${LAYERS[*]}" '
-  # The path without "." and "x/..", and without doubled slashes.
-  function normal(path,    parts, n, i, kept, k, out) {
-    n = split(path, parts, "/")
-    k = 0
-    for (i = 1; i <= n; i++) {
-      if (parts[i] == "" || parts[i] == ".")
-        continue
-      if (parts[i] == ".." && k > 0 && kept[k] != "..") {
-        k--
-        continue
-      }
-      kept[++k] = parts[i]
-    }
-    out = ""
-    for (i = 1; i <= k; i++)
-      out = out "/" kept[i]
-    return out == "" ? "/" : out
-  }
-  function layer(path,    rest) {
-    if (index(path, corvid "/") != 1)
-      return ""
-    rest = substr(path, length(corvid) + 2)
-    sub(/\/.*$/, "", rest)
-    return rest
-  }
+awk -F'\t' -v root="$ROOT" -v corvid="$CORVID" -v work="$WORK" -v layers="${LAYERS[*]}" "$PATHS"'
   function shown(path) {
     return index(path, root "/") == 1 ? substr(path, length(root) + 2) : path
   }

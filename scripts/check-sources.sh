@@ -55,21 +55,9 @@ fi
 # Every compile command of a file of the checkout (not one the build
 # generated), as "file<TAB>directory<TAB>command", the JSON escapes of the
 # command undone.
-awk -v root="$SOURCE/" -v build="$BUILD/" '
-  function text(line) {
-    sub(/^[^:]*: "/, "", line)
-    sub(/",?$/, "", line)
-    gsub(/\\"/, "\"", line)
-    gsub(/\\\\/, "\\", line)
-    return line
-  }
-  /^  "directory": / { directory = text($0) }
-  /^  "command": / { command = text($0) }
-  /^  "file": / {
-    file = text($0)
-    if (index(file, root) == 1 && index(file, build) != 1)
-      print file "\t" directory "\t" command
-  }' "$COMMANDS" >"$WORK/commands"
+awk -f "$ROOT/scripts/compile-commands.awk" "$COMMANDS" |
+  awk -F'\t' -v root="$SOURCE/" -v build="$BUILD/" \
+    'index($1, root) == 1 && index($1, build) != 1' >"$WORK/commands"
 count="$(wc -l <"$WORK/commands")"
 if ((count == 0)); then
   echo "check-sources: $COMMANDS names no source of $SOURCE" >&2

@@ -28,21 +28,13 @@ printf "$warning" >main.cpp
 printf 'int other() { return 0; }\n' >other.cpp
 cmake -S . -B build -G Ninja >/dev/null
 
-failures=0
+source "$ROOT/scripts/tests/judge.sh"
 # expect pass|fail WHAT [WORD]: build_checked's verdict on the folder, and a
 # word its output must hold.
 expect() {
   local expected="$1" what="$2" word="${3:-}" status=0 output
   output="$(build_checked build -- -k 0 2>&1)" || status=$?
-  if [[ "$expected" == pass && "$status" != 0 ]] || [[ "$expected" == fail && "$status" == 0 ]]; then
-    echo "FAIL: $what: expected the build to $expected; it printed:"
-    sed 's/^/  /' <<<"$output"
-    failures=$((failures + 1))
-  elif [[ -n "$word" && "$output" != *"$word"* ]]; then
-    echo "FAIL: $what: the output does not say \"$word\":"
-    sed 's/^/  /' <<<"$output"
-    failures=$((failures + 1))
-  fi
+  judge "$expected" "$what" "$word" "$status" "$output" "the build"
 }
 
 expect fail "the build that warned" "unused variable"

@@ -47,21 +47,13 @@ made='#include "box/made.h"\ntemplate class Box<int>;\ntemplate class Box<short>
 alone='#include "box/box.h"\nshort shortValue() { return Box<short>(3).value(); }\n'
 declared='#include "box/made.h"\nshort shortValue() { return Box<short>(3).value(); }\n'
 
-failures=0
+source "$(dirname "$CHECK")/tests/judge.sh"
 # expect pass|fail WHAT [WORD]: builds the library and checks it.
 expect() {
   local expected="$1" what="$2" word="${3:-}" status=0 output
   cmake --build build >/dev/null 2>&1 || { echo "FAIL: $what: the library does not build"; failures=$((failures + 1)); return; }
   output="$(bash "$CHECK" build box build/libbox.so box 2>&1)" || status=$?
-  if [[ "$expected" == pass && "$status" != 0 ]] || [[ "$expected" == fail && "$status" == 0 ]]; then
-    echo "FAIL: $what: expected the check to $expected; it printed:"
-    sed 's/^/  /' <<<"$output"
-    failures=$((failures + 1))
-  elif [[ -n "$word" && "$output" != *"$word"* ]]; then
-    echo "FAIL: $what: the output does not say \"$word\":"
-    sed 's/^/  /' <<<"$output"
-    failures=$((failures + 1))
-  fi
+  judge "$expected" "$what" "$word" "$status" "$output" "the check"
 }
 
 printf "$made" >box/made.cpp
