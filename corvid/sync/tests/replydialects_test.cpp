@@ -216,6 +216,24 @@ protected:
         EXPECT_EQ(got.held.toStdString(), plain.held.toStdString());
         EXPECT_EQ(got.programSteps, plain.programSteps);
     }
+    // A new account named after what it serves ("NAME-N@example.com").
+    QString newAccount(const char* name) {
+        return useAccount(
+            QStringLiteral("%0-%1@example.com").arg(QLatin1String(name)).arg(++m_accounts));
+    }
+    // What `rounds` runs of the unit, mounted afresh, leave against the
+    // plain service on an account of their own: how each ended.
+    std::vector<Run> plainRuns(const UnitCase& unitCase, int rounds) {
+        std::vector<Run> runs;
+        HRMLocal* unit = mount(unitCase);
+        EXPECT_NE(unit, nullptr);
+        if (unit == nullptr)
+            return runs;
+        const QString email = newAccount("plain");
+        for (int round = 0; round < rounds; ++round)
+            runs.push_back(ended(runAll(unit), email));
+        return runs;
+    }
 
     // One written form of the replies: the habits that write it, the name
     // under which the server counts the replies they shaped, and the units
@@ -247,8 +265,7 @@ protected:
                 SCOPED_TRACE(f < 0 ? "plain" : forms[f].what);
                 HRMLocal* unit = mount(unitCase);
                 ASSERT_NE(unit, nullptr);
-                const QString email =
-                    useAccount(QStringLiteral("form-%0@example.com").arg(++m_accounts));
+                const QString email = newAccount("form");
                 server.setConnectionHabits(f < 0 ? Habits{} : forms[f].habits);
                 const int shapedBefore =
                     f < 0 ? 0 : server.repliesShaped(QLatin1String(forms[f].shapedBy));
@@ -366,13 +383,12 @@ TEST_F(ReplyDialects, AnUnprefixedFaultFailsItsRequest) {
         {"CardioProgramSaveTask", 4, true},
         {"StrengthReadTask", 4, false},
     };
-    int accounts = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         SCOPED_TRACE(units[c.unit].what);
         HRMLocal* unit = mount(units[c.unit]);
         ASSERT_NE(unit, nullptr);
-        const QString email = useAccount(QStringLiteral("fault-%0@example.com").arg(++accounts));
+        const QString email = newAccount("fault");
         // A plain run first, so that the second meets what is held.
         const PhaseRun first = runAll(unit);
         ASSERT_TRUE(first.ended);
@@ -450,21 +466,17 @@ TEST_F(ReplyDialects, AnAnswerInAnotherNamespaceIsNoAnswer) {
         {"UserReadTask", 3, true, true},
         {"all", 4, false, true},
     };
-    int accounts = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         SCOPED_TRACE(units[c.unit].what);
+        const std::vector<Run> plain = plainRuns(units[c.unit], 2);
+        ASSERT_EQ(plain.size(), 2u);
+        const Run& plainFirst = plain[0];
+        const Run& plainSecond = plain[1];
+
         HRMLocal* unit = mount(units[c.unit]);
         ASSERT_NE(unit, nullptr);
-        // What plain runs leave, on an account of their own.
-        const QString plainEmail =
-            useAccount(QStringLiteral("foreign-plain-%0@example.com").arg(++accounts));
-        const Run plainFirst = ended(runAll(unit), plainEmail);
-        const Run plainSecond = ended(runAll(unit), plainEmail);
-
-        unit = mount(units[c.unit]);
-        ASSERT_NE(unit, nullptr);
-        const QString email = useAccount(QStringLiteral("foreign-%0@example.com").arg(accounts));
+        const QString email = newAccount("foreign");
         if (c.second) {
             ASSERT_TRUE(runAll(unit).ended);
         }
@@ -502,23 +514,20 @@ TEST_F(ReplyDialects, AnAnswerInAnotherNamespaceIsNoAnswer) {
 TEST_F(ReplyDialects, AWebEventNamedAsTheBusyPageSyncsAsAnyOther) {
     const QString busyName = QStringLiteral("Service Temporarily Unavailable");
     const UnitCase heron = unitCases()[1];
+    const std::vector<Run> plain = plainRuns(heron, 2);
+    ASSERT_EQ(plain.size(), 2u);
+
     HRMLocal* unit = mount(heron);
     ASSERT_NE(unit, nullptr);
-    const QString plainEmail = useAccount(QStringLiteral("event-plain@example.com"));
-    const Run plainFirst = ended(runAll(unit), plainEmail);
-    const Run plainSecond = ended(runAll(unit), plainEmail);
-
-    unit = mount(heron);
-    ASSERT_NE(unit, nullptr);
-    const QString email = useAccount(QStringLiteral("event-busy@example.com"));
+    const QString email = newAccount("event-busy");
     server.setEvent(email, "<id>7</id><date>" +
                                QDate::currentDate().addDays(30).toString(Qt::ISODate).toUtf8() +
                                "</date><name>" + busyName.toUtf8() + "</name>");
     const int requestsBefore = server.requests().size();
-    for (const Run& plain : {plainFirst, plainSecond}) {
+    for (const Run& plainRun : plain) {
         Run got = ended(runAll(unit), email);
         got.held.replace(busyName, QStringLiteral("Lake race"));
-        expectSame(got, plain);
+        expectSame(got, plainRun);
     }
     // The event, and so the words, went in the replies the runs read.
     int eventReads = 0;
@@ -558,19 +567,16 @@ TEST_F(ReplyDialects, AServiceErrorPageFailsTheRunAsTheServicesFailure) {
          true, 3},
         {"every save, an HTML page, unprocessed", "saves", Body::Html, false, 4},
     };
-    int accounts = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SCOPED_TRACE(units[c.unit].what);
+        const std::vector<Run> plainRun = plainRuns(units[c.unit], 1);
+        ASSERT_EQ(plainRun.size(), 1u);
+        const Run& plain = plainRun[0];
+
         HRMLocal* unit = mount(units[c.unit]);
         ASSERT_NE(unit, nullptr);
-        const QString plainEmail =
-            useAccount(QStringLiteral("error-plain-%0@example.com").arg(++accounts));
-        const Run plain = ended(runAll(unit), plainEmail);
-
-        unit = mount(units[c.unit]);
-        ASSERT_NE(unit, nullptr);
-        const QString email = useAccount(QStringLiteral("error-%0@example.com").arg(accounts));
+        const QString email = newAccount("error");
         Habits habits;
         habits.serverErrorOn = QString::fromLatin1(c.word);
         habits.serverErrorBody = c.body;
