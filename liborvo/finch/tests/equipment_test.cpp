@@ -149,10 +149,7 @@ TEST_F(Bikes, AWriteSendsWhatDiffersFromTheUnit) {
     EXPECT_EQ(log[sent + 12].payload, (orvodsim::Bytes{1, 0x34, 0x08}));
     EXPECT_EQ(bikes(finch).profile(0).sensor(static_cast<Sensor::Type>(2)).state().value(),
               Sensor::Enabled);
-    auto const until = std::chrono::steady_clock::now() + Patience;
-    while (sim.hints(identity).locks < locks + 4 && std::chrono::steady_clock::now() < until)
-        std::this_thread::yield();
-    EXPECT_EQ(sim.hints(identity).locks, locks + 4); // both writes held the Lock
+    EXPECT_EQ(locksOnceAt(identity, locks + 4), locks + 4); // both writes held the Lock
 
     // A profile without the power sensor cannot be written.
     O::Equipment::Profile partial(profile.timestamp(), profile.label(), profile.name(),

@@ -104,6 +104,10 @@ TEST_F(Exercises, ListingReadsEachHeaderOnceInATransactionOfItsOwn) {
     O::Finch::Monitor& none = attach();
     EXPECT_TRUE(none.exercises().empty());
     EXPECT_TRUE(unit->log().empty());
+    // Its Lock hints need no answer and may arrive after the listing
+    // returned: counted first, so that the frames below are all the second
+    // monitor's.
+    EXPECT_EQ(locksOnceAt(Finch(1, Address).identity(), 2), 2u);
     sim.detach(Finch(1, Address).identity());
 
     for (unsigned day = 1; day <= 3; ++day)

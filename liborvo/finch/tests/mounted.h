@@ -18,6 +18,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace O = Orvo;
@@ -84,6 +85,16 @@ protected:
         if (!finch)
             throw std::runtime_error("no Finch mounted");
         return *finch;
+    }
+
+    // The Lock hints of the monitor, once `count` have arrived (or the
+    // patience ran out): hints are sent without an answer, so they may
+    // arrive after the call that sent them has returned.
+    unsigned locksOnceAt(orvodsim::Identity const& identity, unsigned count) {
+        auto const until = std::chrono::steady_clock::now() + Patience;
+        while (sim.hints(identity).locks < count && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        return sim.hints(identity).locks;
     }
 
     Scratch registry{"ORVO_REGISTRY_ROOT"};

@@ -260,10 +260,7 @@ TEST_F(Settings, TheReminderWriteIsStampedByTheUnitClockUnderALock) {
     O::Reminder::Target const read = reminder.reminder(0);
     EXPECT_EQ(read.name().value(), u"Go: 1-2!");
     EXPECT_EQ(*read.touched(), O::DateTime(2012, 3, 4, 5, 6, 7));
-    auto const until = std::chrono::steady_clock::now() + Patience;
-    while (sim.hints(identity).locks < locks + 2 && std::chrono::steady_clock::now() < until)
-        std::this_thread::yield();
-    EXPECT_EQ(sim.hints(identity).locks, locks + 2);
+    EXPECT_EQ(locksOnceAt(identity, locks + 2), locks + 2);
 
     // A failed exchange puts the previous target back.
     O::Reminder::Target other = target;
