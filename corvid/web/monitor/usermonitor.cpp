@@ -46,13 +46,13 @@ QDomElement findResponse(const QDomNode& node, const QString& name) {
 }
 
 // Whether the reply holds the user reply element with at least one of the
-// user's fields in it, under the name the reader reads (the reply header
-// is none of them). The reader passes by what it does not know, so a reply
-// without the element, an empty one, or one with fields under other names
-// only would otherwise read as a web account that holds no user, and the
-// unit's values would go over whatever the account holds. A field the
-// client does not know beside the user's (a newer service's) is passed
-// over, as the reader passes it.
+// user's fields in it, under the name the reader reads, or with the reply
+// header alone: an account that holds no user data. The reader passes by
+// what it does not know, so a reply without the element, an empty one, or
+// one whose fields all have other names would otherwise read as a web
+// account that holds no user, and the unit's values would go over whatever
+// the account holds. A field the client does not know beside the user's (a
+// newer service's) is passed over, as the reader passes it.
 bool isUserReply(const QDomDocument& reply, const QString& responseName) {
     static const QStringList fields = {
         QStringLiteral("units"),    QStringLiteral("gender"),   QStringLiteral("activity-level"),
@@ -60,11 +60,14 @@ bool isUserReply(const QDomDocument& reply, const QString& responseName) {
         QStringLiteral("language"), QStringLiteral("weight"),   QStringLiteral("height"),
         QStringLiteral("birthday"), QStringLiteral("vo2max"),   QStringLiteral("last-change")};
     const QDomElement response = findResponse(reply, responseName);
+    bool headerAlone = !response.firstChildElement().isNull();
     for (QDomElement child = response.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement())
+         child = child.nextSiblingElement()) {
         if (fields.contains(child.tagName()))
             return true;
-    return false;
+        headerAlone = headerAlone && child.tagName() == QLatin1String("corvid-params");
+    }
+    return headerAlone;
 }
 
 } // namespace

@@ -64,16 +64,16 @@ TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
           "<user-read-task-response><weight>71.5</weight></user-read-task-response>");
 
     // A read reply that is not the user reply (empty, another element, only
-    // fields of other names, the header alone, a user field of another
-    // namespace) is a failed read: it holds no user data of the account,
-    // and what is held stays.
+    // fields of other names, with the header or without, a user field of
+    // another namespace) is a failed read: it holds no user data of the
+    // account, and what is held stays.
     const char* const foreign[] = {
         "<user-read-task-response/>",
         "<user-reed-task-response><weight>50</weight></user-reed-task-response>",
         "<user-read-task-response><wieght>50</wieght></user-read-task-response>",
         "<user-read-task-response><x-revision>2</x-revision></user-read-task-response>",
         "<user-read-task-response><corvid-params><language>fi</language></corvid-params>"
-        "</user-read-task-response>",
+        "<x-weight>50</x-weight></user-read-task-response>",
         "<user-read-task-response><x-extra><weight>50</weight></x-extra>"
         "</user-read-task-response>",
         "<user-read-task-response><v:weight xmlns:v=\"urn:vendor\">50</v:weight>"
@@ -86,6 +86,14 @@ TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
         EXPECT_EQ(phase.state, Corvid::PHASE_ERROR);
         EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 71.5);
     }
+    phase.received.clear();
+
+    // The header alone: an account that holds no user data.
+    reply("user-read-task-request",
+          "<user-read-task-response><corvid-params><language>fi</language></corvid-params>"
+          "</user-read-task-response>");
+    EXPECT_EQ(phase.received, QStringList{"userTypeLoaded"});
+    EXPECT_TRUE(monitor->userType()->weight().isNull());
     phase.received.clear();
 
     reply("user-save-task-request",
