@@ -52,7 +52,9 @@ QDomElement findResponse(const QDomNode& node, const QString& name) {
 // one whose fields all have other names would otherwise read as a web
 // account that holds no user, and the unit's values would go over whatever
 // the account holds. A field the client does not know beside the user's (a
-// newer service's) is passed over, as the reader passes it.
+// newer service's) is passed over, as the reader passes it, and so is an
+// element of another namespace (named "{namespace}name", or with a prefix
+// nobody declared), which is nobody's field.
 bool isUserReply(const QDomDocument& reply, const QString& responseName) {
     static const QStringList fields = {
         QStringLiteral("units"),    QStringLiteral("gender"),   QStringLiteral("activity-level"),
@@ -60,12 +62,14 @@ bool isUserReply(const QDomDocument& reply, const QString& responseName) {
         QStringLiteral("language"), QStringLiteral("weight"),   QStringLiteral("height"),
         QStringLiteral("birthday"), QStringLiteral("vo2max"),   QStringLiteral("last-change")};
     const QDomElement response = findResponse(reply, responseName);
-    bool headerAlone = !response.firstChildElement().isNull();
+    bool headerAlone = !response.firstChildElement(QStringLiteral("corvid-params")).isNull();
     for (QDomElement child = response.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
-        if (fields.contains(child.tagName()))
+        const QString tag = child.tagName();
+        if (fields.contains(tag))
             return true;
-        headerAlone = headerAlone && child.tagName() == QLatin1String("corvid-params");
+        const bool foreign = tag.startsWith(QLatin1Char('{')) || tag.contains(QLatin1Char(':'));
+        headerAlone = headerAlone && (foreign || tag == QLatin1String("corvid-params"));
     }
     return headerAlone;
 }

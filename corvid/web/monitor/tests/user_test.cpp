@@ -88,12 +88,32 @@ TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
     }
     phase.received.clear();
 
-    // The header alone: an account that holds no user data.
+    // The header alone, beside another namespace's elements or not: an
+    // account that holds no user data.
+    for (const char* body :
+         {"<user-read-task-response><corvid-params><language>fi</language></corvid-params>"
+          "</user-read-task-response>",
+          "<user-read-task-response><{urn:v}corvid-params><weight>1</weight>"
+          "</{urn:v}corvid-params><x:weight>2</x:weight><corvid-params/>"
+          "</user-read-task-response>"}) {
+        SCOPED_TRACE(body);
+        reply("user-read-task-request", "<user-read-task-response><weight>71.5</weight>"
+                                        "</user-read-task-response>");
+        phase.received.clear();
+        // What stripEnvelope makes of another namespace's element, which
+        // no XML text can name.
+        QDomDocument document;
+        ASSERT_TRUE(document.setContent(QByteArray(body).replace("{urn:v}", "v-")));
+        for (QDomElement child = document.documentElement().firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement())
+            if (child.tagName().startsWith(QLatin1String("v-")))
+                child.setTagName(QStringLiteral("{urn:v}") + child.tagName().mid(2));
+        emit provider->SIGNAL_responseReady(QStringLiteral("user-read-task-request"), document);
+        EXPECT_EQ(phase.received, QStringList{"userTypeLoaded"});
+        EXPECT_TRUE(monitor->userType()->weight().isNull());
+    }
     reply("user-read-task-request",
-          "<user-read-task-response><corvid-params><language>fi</language></corvid-params>"
-          "</user-read-task-response>");
-    EXPECT_EQ(phase.received, QStringList{"userTypeLoaded"});
-    EXPECT_TRUE(monitor->userType()->weight().isNull());
+          "<user-read-task-response><weight>71.5</weight></user-read-task-response>");
     phase.received.clear();
 
     reply("user-save-task-request",
