@@ -231,8 +231,8 @@ TEST_F(UserPhaseRun, AReplyThatIsNoUserReplyFailsThePhase) {
          "<user-read-task-response xmlns=\"" + service + "v2/\"><corvid-params/>" + fields +
              "</user-read-task-response>",
          false, 2},
-        {"a renamed field",
-         "<user-read-task-response xmlns=\"" + service + "\"><corvid-params/><units>METRIC</units>"
+        {"every field renamed",
+         "<user-read-task-response xmlns=\"" + service + "\"><corvid-params/><unit>METRIC</unit>"
          "<last-changed>2011-01-01T00:00:00.000Z</last-changed></user-read-task-response>",
          true, 1},
     };
