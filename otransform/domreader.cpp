@@ -97,16 +97,19 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
                               ObjectVisitor& visitor, int depth) {
     if (!entry || !element.hasChildNodes())
         return;
-    const QString namespaceUri = element.namespaceURI();
     // The children are listed once rather than walked again for every
     // property; the first child of a name still wins.
-    QVector<QPair<QString, QDomElement>> children;
+    struct Child {
+        QString name;
+        QDomElement element;
+        bool foreign;
+    };
+    QVector<Child> children;
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
-        if (namespaceUri.isEmpty())
-            children.append(qMakePair(child.tagName(), child));
-        else if (child.namespaceURI() == namespaceUri)
-            children.append(qMakePair(child.localName(), child));
+        QString name;
+        const bool foreign = isForeignElement(child, element, &name);
+        children.append(Child{name, child, foreign});
     }
     for (const MetaProperty& property : entry->properties()) {
         if (failed())
@@ -117,11 +120,25 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
         const QString& name = property.nameText();
         const QString& wanted = m_names.of(name);
         QDomElement child;
-        for (const auto& candidate : children) {
-            if (candidate.first == wanted) {
-                child = candidate.second;
+        QDomElement foreign;
+        for (const Child& candidate : qAsConst(children)) {
+            if (candidate.name != wanted)
+                continue;
+            if (!candidate.foreign) {
+                child = candidate.element;
                 break;
             }
+            if (foreign.isNull())
+                foreign = candidate.element;
+        }
+        // An element of another namespace where the property is read, and
+        // none of the document's own: what the property holds cannot be
+        // known, and no value is better than a wrong one.
+        if (child.isNull() && !foreign.isNull()) {
+            m_current = foreign;
+            m_failure = QStringLiteral("%1 of another namespace stands where %2 is read")
+                            .arg(foreign.tagName(), wanted);
+            return;
         }
         if (child.isNull())
             continue;
@@ -134,7 +151,18 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
         if (property.isValue()) {
             const ValueConverter* converter = m_types.converter(type);
             const QString text = child.text();
-            visitor.property(name, converter ? converter->fromString(text) : QVariant(text), type);
+            if (!converter) {
+                visitor.property(name, QVariant(text), type);
+                continue;
+            }
+            bool lawful = true;
+            const QVariant value = converter->read(text, &lawful);
+            if (!lawful) {
+                m_failure = QStringLiteral("the text of %1 is no value of its type: \"%2\"")
+                                .arg(child.tagName(), text.left(maxQuotedText));
+                return;
+            }
+            visitor.property(name, value, type);
         } else if (property.isObject()) {
             if (visitor.beginChild(name, type)) {
                 visitElements(child, m_types.metaClass(type), visitor, depth + 1);
@@ -149,6 +177,20 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
             }
         }
     }
+}
+
+const QString& DomReader::itemElementName(const MetaClass* entry) {
+    auto known = m_itemNames.constFind(entry);
+    if (known == m_itemNames.cend())
+        known =
+            m_itemNames.insert(entry, m_policy.classToName(QString::fromLatin1(entry->typeName())));
+    return known.value();
+}
+
+void DomReader::failForeignItem(const QDomElement& list, const QDomElement& foreign) {
+    m_current = foreign;
+    m_failure = QStringLiteral("%1 of another namespace stands among the items of %2")
+                    .arg(foreign.tagName(), list.tagName());
 }
 
 void DomReader::visitItems(const QDomElement& element, const MetaCollection* collection,
@@ -171,6 +213,7 @@ void DomReader::visitItems(const QDomElement& element, const MetaCollection* col
                    << "nested deeper than" << maxDepth << "levels";
         return;
     }
+    const QString& itemName = itemElementName(entry);
     const auto visitItem = [&](const QDomElement& item, const QVariant& key) {
         const QString name = item.tagName();
         m_current = item;
@@ -181,18 +224,27 @@ void DomReader::visitItems(const QDomElement& element, const MetaCollection* col
         }
     };
     const int keyId = MetaType::qtype(keyType);
+    QVector<QDomElement> items;
+    QDomElement foreign;
     if (!isPlaceKey(keyId)) {
         // Keys of another kind name their items: document order, each with
         // the key its index gives.
-        for (QDomElement item = element.firstChildElement(); !item.isNull() && !failed();
-             item = item.nextSiblingElement()) {
-            const QString index = itemIndex(item, m_namespace).text;
-            visitItem(item, keyConverter ? keyConverter->fromString(index) : QVariant(index));
+        if (!listItems(element, m_namespace, itemName, items, &foreign)) {
+            failForeignItem(element, foreign);
+            return;
+        }
+        for (int i = 0; i < items.size() && !failed(); ++i) {
+            const QString index = itemIndex(items.at(i), m_namespace).text;
+            visitItem(items.at(i),
+                      keyConverter ? keyConverter->fromString(index) : QVariant(index));
         }
         return;
     }
-    QVector<QDomElement> items;
-    if (!orderItems(element, m_namespace, items)) {
+    if (!orderItems(element, m_namespace, items, itemName, &foreign)) {
+        if (!foreign.isNull()) {
+            failForeignItem(element, foreign);
+            return;
+        }
         m_failure = QStringLiteral("the items of %1 cannot be placed: two carry one index, or "
                                    "an index is no whole number")
                         .arg(element.tagName());

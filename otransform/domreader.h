@@ -6,6 +6,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
 #include <QObject>
 
 class QIODevice;
@@ -28,6 +29,13 @@ class Types;
 // whatever the document numbers them from. A document whose items cannot
 // be placed (two with one index, an index that is no number) is no answer:
 // the read stops there, every open part is closed, and failed() says so.
+// Only the item elements of a list are its items (listItems).
+//
+// So is a document that holds what cannot be read: a value whose text is
+// no lawful form of its type (ValueConverter::read), or an element of
+// another namespace (itemorder.h) where a property or a list's item is
+// read and none of the document's own stands. A foreign element of a name
+// nothing reads is passed over, as an element the model does not know.
 class DomReader : public QObject {
 public:
     static constexpr int maxDepth = 64;
@@ -52,7 +60,8 @@ public:
     // The namespace the documents are read in: an item's "index" may be
     // qualified with it (or with the item's own namespace).
     void setNamespace(const QString& namespaceUri) { m_namespace = namespaceUri; }
-    // Whether the last read stopped at items it could not place, and where.
+    // Whether the last read stopped at what it could not read (items it
+    // could not place, an unlawful value, a foreign element), and why.
     bool failed() const { return !m_failure.isNull(); }
     const QString& failure() const { return m_failure; }
 
@@ -63,6 +72,12 @@ private:
                        int depth);
     void visitItems(const QDomElement& element, const MetaCollection* collection,
                     ObjectVisitor& visitor, int depth);
+    // The element name of items of the class under the policy.
+    const QString& itemElementName(const MetaClass* entry);
+    void failForeignItem(const QDomElement& list, const QDomElement& foreign);
+
+    // How much of an unlawful text a failure quotes.
+    static constexpr int maxQuotedText = 40;
 
     const Types& m_types;
     const NamingPolicy& m_policy;
@@ -70,6 +85,7 @@ private:
     ElementNames m_names;
     QString m_namespace;
     QString m_failure;
+    QHash<const MetaClass*, QString> m_itemNames;
 };
 
 } // namespace Transform

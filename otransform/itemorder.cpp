@@ -37,6 +37,10 @@ QString itemElementNamespace(const QDomElement& element) {
     if (!uri.isEmpty())
         return uri;
     const QString tag = element.tagName();
+    if (tag.startsWith(QLatin1Char('{'))) {
+        const int close = tag.indexOf(QLatin1Char('}'));
+        return close < 0 ? QString() : tag.mid(1, close - 1);
+    }
     const int colon = tag.indexOf(QLatin1Char(':'));
     return declaredItemNamespace(element, colon < 0 ? QString() : tag.left(colon));
 }
@@ -74,14 +78,101 @@ ItemIndex itemIndexNumber(const QString& text) {
     return index;
 }
 
-// Whether the indexes of the element's children can be placed; `scratch`
-// is reused from call to call.
+// Whether the element carries an attribute named "index" in any namespace:
+// a foreign child that does looks like an item of the list.
+bool carriesAnyItemIndex(const QDomElement& element) {
+    if (!element.hasAttributes())
+        return false;
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0, count = attributes.count(); i < count; ++i) {
+        const QString name = attributes.item(i).nodeName();
+        if (name == kItemIndexName)
+            return true;
+        const int mark = name.startsWith(QLatin1Char('{')) ? name.indexOf(QLatin1Char('}'))
+                                                           : name.indexOf(QLatin1Char(':'));
+        if (mark > 0 && name.midRef(mark + 1) == kItemIndexName &&
+            name.leftRef(mark) != QLatin1String("xmlns"))
+            return true;
+    }
+    return false;
+}
+
+struct ListChild {
+    QDomElement element;
+    QString name;
+    ItemIndex index;
+};
+
+// The items of a list element with their names and indexes (listItems).
+bool gatherListItems(const QDomElement& collection, const QString& namespaceUri,
+                     const QString& itemName, QVector<ListChild>& items, QDomElement* foreign) {
+    items.clear();
+    QVector<QPair<QString, QDomElement>> foreigners;
+    // The names of the indexed children: the service names its items alike.
+    QVector<QString> indexedNames;
+    bool named = false;
+    for (QDomElement child = collection.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        QString name;
+        if (isForeignElement(child, collection, &name)) {
+            foreigners.append(qMakePair(name, child));
+            continue;
+        }
+        ListChild own{child, name, itemIndex(child, namespaceUri)};
+        if (own.index.kind != ItemIndex::None) {
+            if (!indexedNames.contains(name))
+                indexedNames.append(name);
+        } else if (!itemName.isEmpty() && name == itemName) {
+            named = true;
+        }
+        items.append(own);
+    }
+    // A service that numbers nothing and names its items otherwise than the
+    // class: every own child is an item.
+    if (!indexedNames.isEmpty() || named) {
+        int kept = 0;
+        for (int i = 0; i < items.size(); ++i) {
+            const ListChild& child = items.at(i);
+            if (child.index.kind != ItemIndex::None || child.name == itemName ||
+                indexedNames.contains(child.name)) {
+                if (kept != i)
+                    items[kept] = child;
+                ++kept;
+            }
+        }
+        items.resize(kept);
+    }
+    if (foreigners.isEmpty())
+        return true;
+    QVector<QString> itemNames;
+    for (const ListChild& item : qAsConst(items)) {
+        if (!itemNames.contains(item.name))
+            itemNames.append(item.name);
+    }
+    for (const auto& child : qAsConst(foreigners)) {
+        const bool standsAsItem = (!itemName.isEmpty() && child.first == itemName) ||
+                                  itemNames.contains(child.first) ||
+                                  (items.isEmpty() && carriesAnyItemIndex(child.second));
+        if (standsAsItem) {
+            items.clear();
+            if (foreign)
+                *foreign = child.second;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the indexes of the element's own children can be placed;
+// `scratch` is reused from call to call.
 bool childItemsPlaceable(const QDomElement& element, const QString& namespaceUri,
                          QVector<qint64>& scratch) {
     scratch.clear();
     bool ascending = true;
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
+        if (isForeignElement(child, element))
+            continue;
         const ItemIndex index = itemIndex(child, namespaceUri);
         if (index.kind == ItemIndex::Malformed)
             return false;
@@ -140,18 +231,48 @@ ItemIndex itemIndex(const QDomElement& item, const QString& namespaceUri) {
     return qualified.isNull() ? ItemIndex() : itemIndexNumber(qualified.value());
 }
 
-bool orderItems(const QDomElement& collection, const QString& namespaceUri,
-                QVector<QDomElement>& items) {
+bool isForeignElement(const QDomElement& child, const QDomElement& parent, QString* localName) {
+    const QString local = child.localName();
+    if (!local.isEmpty()) {
+        // Parsed with namespace processing.
+        if (localName)
+            *localName = local;
+        return child.namespaceURI() != parent.namespaceURI();
+    }
+    const QString tag = child.tagName();
+    const int mark = tag.startsWith(QLatin1Char('{')) ? tag.indexOf(QLatin1Char('}'))
+                                                      : tag.indexOf(QLatin1Char(':'));
+    if (localName)
+        *localName = mark < 0 ? tag : tag.mid(mark + 1);
+    return mark >= 0 || tag.startsWith(QLatin1Char('{'));
+}
+
+bool listItems(const QDomElement& collection, const QString& namespaceUri, const QString& itemName,
+               QVector<QDomElement>& items, QDomElement* foreign) {
+    QVector<ListChild> gathered;
+    const bool read = gatherListItems(collection, namespaceUri, itemName, gathered, foreign);
     items.clear();
+    items.reserve(gathered.size());
+    for (const ListChild& item : qAsConst(gathered))
+        items.append(item.element);
+    return read;
+}
+
+bool orderItems(const QDomElement& collection, const QString& namespaceUri,
+                QVector<QDomElement>& items, const QString& itemName, QDomElement* foreign) {
+    items.clear();
+    QVector<ListChild> gathered;
+    if (!gatherListItems(collection, namespaceUri, itemName, gathered, foreign))
+        return false;
     struct Indexed {
         qint64 number;
         int at;
     };
     QVector<Indexed> indexed;
     bool ascending = true;
-    for (QDomElement child = collection.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        const ItemIndex index = itemIndex(child, namespaceUri);
+    items.reserve(gathered.size());
+    for (const ListChild& child : qAsConst(gathered)) {
+        const ItemIndex& index = child.index;
         if (index.kind == ItemIndex::Malformed) {
             items.clear();
             return false;
@@ -161,7 +282,7 @@ bool orderItems(const QDomElement& collection, const QString& namespaceUri,
                 ascending = false;
             indexed.append({index.number, items.size()});
         }
-        items.append(child);
+        items.append(child.element);
     }
     if (ascending)
         return true;
@@ -194,10 +315,18 @@ bool itemsPlaceable(const QDomNode& root, const QString& namespaceUri) {
     while (!element.isNull()) {
         if (!childItemsPlaceable(element, namespaceUri, scratch))
             return false;
+        // The own children are walked into; a foreign one is passed over
+        // with all it holds.
         QDomElement next = element.firstChildElement();
+        while (!next.isNull() && isForeignElement(next, element))
+            next = next.nextSiblingElement();
         for (QDomElement at = element; next.isNull() && !at.isNull() && at != start;
-             at = at.parentNode().toElement())
+             at = at.parentNode().toElement()) {
+            const QDomElement parent = at.parentNode().toElement();
             next = at.nextSiblingElement();
+            while (!next.isNull() && isForeignElement(next, parent))
+                next = next.nextSiblingElement();
+        }
         element = next;
     }
     return true;

@@ -4,10 +4,12 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 namespace Transform {
 
@@ -183,7 +185,191 @@ QDateTime localClockTime(const QDate& date, const QTime& time) {
     return read;
 }
 
+bool isSchemaBlank(QChar c) {
+    const ushort u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\n' || u == '\r';
+}
+
+bool isAsciiDigit(QChar c) {
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// The text between the white space around it.
+struct CollapsedText {
+    explicit CollapsedText(const QString& text)
+        : at(text.constData()), end(text.constData() + text.size()) {
+        while (at != end && isSchemaBlank(*at))
+            ++at;
+        while (end != at && isSchemaBlank(end[-1]))
+            --end;
+    }
+    bool is(const char* form) const {
+        const QChar* c = at;
+        for (; *form; ++form, ++c) {
+            if (c == end || *c != QLatin1Char(*form))
+                return false;
+        }
+        return c == end;
+    }
+
+    const QChar* at;
+    const QChar* end;
+};
+
+// An optional sign and at least one digit, nothing else: the magnitude, or
+// false when it has no lawful form or exceeds `largest`.
+bool unsignedMagnitude(CollapsedText& form, bool& negative, quint64 largest, quint64& magnitude) {
+    negative = false;
+    if (form.at != form.end && (*form.at == QLatin1Char('+') || *form.at == QLatin1Char('-'))) {
+        negative = *form.at == QLatin1Char('-');
+        ++form.at;
+    }
+    if (form.at == form.end)
+        return false;
+    magnitude = 0;
+    for (const QChar* c = form.at; c != form.end; ++c) {
+        if (!isAsciiDigit(*c))
+            return false;
+        const unsigned digit = c->unicode() - '0';
+        if (magnitude > (largest - digit) / 10)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    return true;
+}
+
 } // namespace
+
+bool isBlankText(const QString& text) {
+    const CollapsedText form(text);
+    return form.at == form.end;
+}
+
+bool booleanFromText(const QString& text, bool& value) {
+    const CollapsedText form(text);
+    if (form.is("true") || form.is("1")) {
+        value = true;
+        return true;
+    }
+    if (form.is("false") || form.is("0")) {
+        value = false;
+        return true;
+    }
+    return false;
+}
+
+bool integerFromText(const QString& text, qint64 lowest, qint64 highest, qint64& value) {
+    CollapsedText form(text);
+    bool negative = false;
+    quint64 magnitude = 0;
+    // The magnitude of the lowest is one more than the highest of qint64.
+    const quint64 largest = quint64(std::numeric_limits<qint64>::max()) + 1;
+    if (!unsignedMagnitude(form, negative, largest, magnitude))
+        return false;
+    if (negative ? magnitude > quint64(-(lowest + 1)) + 1 : magnitude > quint64(highest))
+        return false;
+    value = negative ? qint64(0 - magnitude) : qint64(magnitude);
+    return true;
+}
+
+bool unsignedFromText(const QString& text, quint64 highest, quint64& value) {
+    CollapsedText form(text);
+    bool negative = false;
+    quint64 magnitude = 0;
+    if (!unsignedMagnitude(form, negative, highest, magnitude) || (negative && magnitude != 0))
+        return false;
+    value = magnitude;
+    return true;
+}
+
+bool doubleFromText(const QString& text, double& value) {
+    CollapsedText form(text);
+    if (form.is("INF") || form.is("+INF") || form.is("inf")) {
+        value = std::numeric_limits<double>::infinity();
+        return true;
+    }
+    if (form.is("-INF") || form.is("-inf")) {
+        value = -std::numeric_limits<double>::infinity();
+        return true;
+    }
+    if (form.is("NaN") || form.is("nan")) {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    // (+|-)?([0-9]+(.[0-9]*)?|.[0-9]+)([Ee](+|-)?[0-9]+)?, copied to ASCII
+    // without a plus sign for the standard reader.
+    QVarLengthArray<char, 64> ascii;
+    const QChar* c = form.at;
+    bool negative = false;
+    if (c != form.end && (*c == QLatin1Char('+') || *c == QLatin1Char('-'))) {
+        negative = *c == QLatin1Char('-');
+        if (negative)
+            ascii.append('-');
+        ++c;
+    }
+    int digits = 0;
+    // Where the first digit other than 0 stands against the point: the
+    // order of magnitude before the exponent.
+    long long order = 0;
+    bool significant = false;
+    bool point = false;
+    for (; c != form.end; ++c) {
+        if (isAsciiDigit(*c)) {
+            ++digits;
+            if (!significant && *c != QLatin1Char('0'))
+                significant = true;
+            if (significant && !point)
+                ++order;
+            else if (!significant && point)
+                --order;
+        } else if (*c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        ascii.append(char(c->unicode()));
+    }
+    if (digits == 0)
+        return false;
+    long long exponent = 0;
+    if (c != form.end) {
+        if (*c != QLatin1Char('e') && *c != QLatin1Char('E'))
+            return false;
+        ascii.append('e');
+        ++c;
+        bool negativeExponent = false;
+        if (c != form.end && (*c == QLatin1Char('+') || *c == QLatin1Char('-'))) {
+            negativeExponent = *c == QLatin1Char('-');
+            if (negativeExponent)
+                ascii.append('-');
+            ++c;
+        }
+        if (c == form.end)
+            return false;
+        for (; c != form.end; ++c) {
+            if (!isAsciiDigit(*c))
+                return false;
+            if (exponent < 100000)
+                exponent = exponent * 10 + (c->unicode() - '0');
+            ascii.append(char(c->unicode()));
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    double read = 0;
+    const std::from_chars_result result =
+        std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), read);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Beyond the range of a double: an infinity, or zero below it.
+        read = significant && order + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        if (negative)
+            read = -read;
+    } else if (result.ec != std::errc() || result.ptr != ascii.constData() + ascii.size()) {
+        return false;
+    }
+    value = read;
+    return true;
+}
 
 QString dateTimeText(const QDateTime& value) {
     if (value.isValid()) {
@@ -255,8 +441,8 @@ QString doubleText(double value) {
         // other 15-digit decimal lies as near (a double's spacing is far
         // finer than theirs).
         char shortest[32];
-        const std::to_chars_result written = std::to_chars(
-            shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
+        const std::to_chars_result written = std::to_chars(shortest, shortest + sizeof shortest,
+                                                           value, std::chars_format::scientific);
         const char* c = shortest;
         const bool negative = *c == '-';
         if (negative)
@@ -321,9 +507,21 @@ QString NullableConverter<int, QMetaType::Int>::toString(const QVariant& value) 
 }
 
 QVariant NullableConverter<int, QMetaType::Int>::fromString(const QString& text) const {
+    return read(text, nullptr);
+}
+
+QVariant NullableConverter<int, QMetaType::Int>::read(const QString& text, bool* lawful) const {
     Nullable<int> nullable;
-    if (!text.isEmpty())
-        nullable = Nullable<int>(text.toInt()); // out of range reads as 0, not cut down
+    bool read = true;
+    if (!isBlankText(text)) {
+        qint64 value = 0;
+        // Out of range is no int: it reads as 0, not cut down.
+        read = integerFromText(text, std::numeric_limits<int>::min(),
+                               std::numeric_limits<int>::max(), value);
+        nullable = Nullable<int>(read ? int(value) : 0);
+    }
+    if (lawful)
+        *lawful = read;
     return QVariant(m_nullableType, &nullable);
 }
 

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <limits>
+
 namespace Transform {
 
 class ValueConverter {
@@ -18,8 +20,41 @@ public:
     virtual int type() const = 0;
     // The null QString says the value is absent; the empty one is a value.
     virtual QString toString(const QVariant& value) const = 0;
+    // A text of no lawful form reads as the type's default value.
     virtual QVariant fromString(const QString& text) const = 0;
+    // The value of `text` as fromString gives it; `lawful`, when given, says
+    // whether the text was a lawful form of the type, so that a reader can
+    // refuse a document rather than take the default for what it could not
+    // read. The empty text is lawful: it stands for the absent or default
+    // value. Converters without lexical forms of their own call every text
+    // lawful.
+    virtual QVariant read(const QString& text, bool* lawful) const {
+        if (lawful)
+            *lawful = true;
+        return fromString(text);
+    }
 };
+
+// XML Schema's lexical forms, white space around the text collapsed away
+// (whiteSpace="collapse": XML's space, tab, CR and LF; what is left inside
+// makes the form unlawful). Each is false, with `value` untouched, for a
+// text of no lawful form, the empty text among them.
+// xsd:boolean: "true", "false", "1" or "0", in these letters only.
+bool booleanFromText(const QString& text, bool& value);
+// The integer types: an optional sign and decimal digits (leading zeros
+// allowed), within [lowest, highest]; no fraction, no exponent.
+bool integerFromText(const QString& text, qint64 lowest, qint64 highest, qint64& value);
+// The unsigned ones: as above up to `highest`; "-0" is lawful, as zero.
+bool unsignedFromText(const QString& text, quint64 highest, quint64& value);
+// xsd:double (and xsd:decimal, whose forms it holds): "1.5", ".5", "-0",
+// "1e3", "1.5E-7", "INF", "+INF", "-INF", "NaN"; a magnitude beyond the
+// double's range is an infinity, one below it zero. Qt's own texts of the
+// infinities and not-a-number ("inf", "-inf", "nan"), which the program
+// writes, read too.
+bool doubleFromText(const QString& text, double& value);
+// Whether the text holds nothing but white space: after collapsing, the
+// empty text, which stands for the absent value.
+bool isBlankText(const QString& text);
 
 // Converts through QVariant's own conversions; a text that does not convert
 // gives the default value of T.
@@ -34,7 +69,27 @@ public:
             return QVariant(Id, nullptr);
         return v;
     }
+    // The types with lexical forms of XML Schema (booleans, numbers, dates
+    // and times) tell a text of no lawful form; every text of the others
+    // is lawful.
+    QVariant read(const QString& text, bool* lawful) const override {
+        return ValueConverter::read(text, lawful);
+    }
 };
+
+// The value a lexical reader gave, or the default for an unlawful text;
+// blank texts are lawful and read as the default.
+template <typename T>
+QVariant lexicalValue(bool read, const T& value, const QString& text, bool* lawful) {
+    if (!read) {
+        if (lawful)
+            *lawful = isBlankText(text);
+        return QVariant::fromValue(T());
+    }
+    if (lawful)
+        *lawful = true;
+    return QVariant::fromValue(value);
+}
 
 // The text QString::number(value, 'g', 15) gives: 15 significant digits,
 // not the shortest round-trip form; made without Qt's general number
@@ -49,25 +104,87 @@ inline QString QVariantConverter<double, QMetaType::Double>::toString(const QVar
     return doubleText(value.toDouble());
 }
 
-// The same result as the variant's conversion (C-locale toDouble, 0 when it
-// fails) without its general machinery: samples are read by the thousand.
+template <>
+inline QVariant QVariantConverter<bool, QMetaType::Bool>::read(const QString& text,
+                                                               bool* lawful) const {
+    bool value = false;
+    return lexicalValue(booleanFromText(text, value), value, text, lawful);
+}
+
+template <>
+inline QVariant QVariantConverter<bool, QMetaType::Bool>::fromString(const QString& text) const {
+    return read(text, nullptr);
+}
+
+template <>
+inline QVariant QVariantConverter<double, QMetaType::Double>::read(const QString& text,
+                                                                   bool* lawful) const {
+    double value = 0;
+    return lexicalValue(doubleFromText(text, value), value, text, lawful);
+}
+
 template <>
 inline QVariant
 QVariantConverter<double, QMetaType::Double>::fromString(const QString& text) const {
-    return QVariant(text.toDouble());
+    return read(text, nullptr);
 }
 
-// Qt 5's variant reads an int or uint through a 64-bit number and cuts it
-// down, so a number out of range would come back as another number; like any
-// other text that does not convert, it reads as 0.
+// A number out of the type's range is no lawful form of it: it reads as 0,
+// never as the number cut down.
+template <>
+inline QVariant QVariantConverter<int, QMetaType::Int>::read(const QString& text,
+                                                             bool* lawful) const {
+    qint64 value = 0;
+    const bool read = integerFromText(text, std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max(), value);
+    return lexicalValue(read, int(value), text, lawful);
+}
+
 template <>
 inline QVariant QVariantConverter<int, QMetaType::Int>::fromString(const QString& text) const {
-    return QVariant(text.toInt());
+    return read(text, nullptr);
+}
+
+template <>
+inline QVariant QVariantConverter<uint, QMetaType::UInt>::read(const QString& text,
+                                                               bool* lawful) const {
+    quint64 value = 0;
+    const bool read = unsignedFromText(text, std::numeric_limits<uint>::max(), value);
+    return lexicalValue(read, uint(value), text, lawful);
 }
 
 template <>
 inline QVariant QVariantConverter<uint, QMetaType::UInt>::fromString(const QString& text) const {
-    return QVariant(text.toUInt());
+    return read(text, nullptr);
+}
+
+template <>
+inline QVariant QVariantConverter<qlonglong, QMetaType::LongLong>::read(const QString& text,
+                                                                        bool* lawful) const {
+    qint64 value = 0;
+    const bool read = integerFromText(text, std::numeric_limits<qint64>::min(),
+                                      std::numeric_limits<qint64>::max(), value);
+    return lexicalValue(read, qlonglong(value), text, lawful);
+}
+
+template <>
+inline QVariant
+QVariantConverter<qlonglong, QMetaType::LongLong>::fromString(const QString& text) const {
+    return read(text, nullptr);
+}
+
+template <>
+inline QVariant QVariantConverter<qulonglong, QMetaType::ULongLong>::read(const QString& text,
+                                                                          bool* lawful) const {
+    quint64 value = 0;
+    const bool read = unsignedFromText(text, std::numeric_limits<quint64>::max(), value);
+    return lexicalValue(read, qulonglong(value), text, lawful);
+}
+
+template <>
+inline QVariant
+QVariantConverter<qulonglong, QMetaType::ULongLong>::fromString(const QString& text) const {
+    return read(text, nullptr);
 }
 
 template <>
@@ -125,14 +242,43 @@ QVariantConverter<QDateTime, QMetaType::QDateTime>::fromString(const QString& te
     return QVariant(dateTimeFromText(text));
 }
 
+// A date or time that does not read is the invalid value, which no lawful
+// text gives.
+template <>
+inline QVariant QVariantConverter<QDateTime, QMetaType::QDateTime>::read(const QString& text,
+                                                                         bool* lawful) const {
+    const QDateTime value = dateTimeFromText(text);
+    if (lawful)
+        *lawful = value.isValid() || isBlankText(text);
+    return QVariant(value);
+}
+
 template <>
 inline QVariant QVariantConverter<QDate, QMetaType::QDate>::fromString(const QString& text) const {
     return QVariant(dateFromText(text));
 }
 
 template <>
+inline QVariant QVariantConverter<QDate, QMetaType::QDate>::read(const QString& text,
+                                                                 bool* lawful) const {
+    const QDate value = dateFromText(text);
+    if (lawful)
+        *lawful = value.isValid() || isBlankText(text);
+    return QVariant(value);
+}
+
+template <>
 inline QVariant QVariantConverter<QTime, QMetaType::QTime>::fromString(const QString& text) const {
     return QVariant(timeFromText(text));
+}
+
+template <>
+inline QVariant QVariantConverter<QTime, QMetaType::QTime>::read(const QString& text,
+                                                                 bool* lawful) const {
+    const QTime value = timeFromText(text);
+    if (lawful)
+        *lawful = value.isValid() || isBlankText(text);
+    return QVariant(value);
 }
 
 // An optional value: one pointer to a heap copy, null when absent. Registered
@@ -176,7 +322,10 @@ public:
     int type() const override { return QMetaType::Int; }
     int nullableType() const { return m_nullableType; }
     QString toString(const QVariant& value) const override;
+    // The empty (or blank) text is absent; any other text of no lawful
+    // form of an int reads as a present 0.
     QVariant fromString(const QString& text) const override;
+    QVariant read(const QString& text, bool* lawful) const override;
 
 private:
     int m_nullableType;

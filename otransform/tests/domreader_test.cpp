@@ -22,17 +22,32 @@ protected:
                      const QString& namespaceUri = QString()) {
         QDomDocument document;
         EXPECT_TRUE(document.setContent(xml, namespaces)) << xml.toStdString();
+        // What the SOAP layer hands on for an element of another namespace:
+        // its name in Clark notation, written here as a "clark" attribute.
+        renameForeign(document.documentElement());
         recorder.calls.clear();
         DomReader reader(Fixture::types(), policy);
         reader.setNamespace(namespaceUri);
         reader.read(document, Fixture::descriptorOf("Fixture::Message"), recorder);
         failed = reader.failed();
+        failure = reader.failure();
         return recorder.calls;
+    }
+
+    static void renameForeign(QDomElement element) {
+        for (QDomElement child = element.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement())
+            renameForeign(child);
+        if (element.hasAttribute("clark")) {
+            element.setTagName("{" + element.attribute("clark") + "}" + element.tagName());
+            element.removeAttribute("clark");
+        }
     }
 
     Transform::CaseDashNamingPolicy policy;
     Support::Recorder recorder;
     bool failed = false;
+    QString failure;
 };
 
 TEST_F(DomReaderTest, ElementOrderDoesNotMatter) {
@@ -90,25 +105,192 @@ TEST_F(DomReaderTest, TargetIsMatchedByItsPrefixedName) {
         QStringList({"begin message Fixture::Message", "property name=prefixed", "end message"}));
 }
 
-TEST_F(DomReaderTest, ChildrenInAnotherNamespaceAreNotFound) {
-    const QString xml = "<message xmlns=\"urn:a\"><name xmlns=\"urn:b\">other</name>"
-                        "<ratio>1.5</ratio></message>";
-    EXPECT_EQ(read(xml, true),
-              QStringList({"begin message Fixture::Message", "property ratio=1.5", "end message"}));
-    EXPECT_EQ(read(xml, false).filter("property"),
-              QStringList({"property name=other", "property ratio=1.5"}));
+// An element of another namespace where a property is read, and none of
+// the document's own of that name, fails the read: the calls stop there
+// and every open part is closed. One of a name nothing reads, or one
+// beside the document's own, is passed over. Without namespace
+// processing, an element of another namespace comes renamed to Clark
+// notation or with a prefix; with it, its namespace tells.
+TEST_F(DomReaderTest, ForeignElementsWhereAPropertyIsReadFailTheRead) {
+    const struct {
+        const char* what;
+        QString xml;
+        bool namespaces;
+        QStringList calls; // between "begin" and "end"
+        bool fails;
+    } cases[] = {
+        {"a value in another namespace",
+         "<message xmlns='urn:a'><name xmlns='urn:b'>other</name><ratio>1.5</ratio></message>",
+         true, {}, true},
+        {"a value in no namespace below one in a namespace",
+         "<message xmlns='urn:a'><ratio xmlns=''>1.5</ratio></message>", true, {}, true},
+        {"a value renamed",
+         "<message><name clark='urn:b'>other</name><ratio>1.5</ratio></message>", false, {},
+         true},
+        {"a value of an undeclared prefix", "<message><u:name>other</u:name></message>", false, {},
+         true},
+        {"a child object", "<message><name>n</name><params clark='urn:b'/></message>", false,
+         {"property name=n"}, true},
+        {"a list", "<message><name>n</name><laps clark='urn:b'><lap index='0'/></laps></message>",
+         false, {"property name=n"}, true},
+        {"deep down",
+         "<message><params><v:wrist-unit-name xmlns:v='urn:v'>W</v:wrist-unit-name></params>"
+         "<name>n</name></message>",
+         true, {"property name=n", "beginChild params Fixture::Params*", "endChild params"},
+         true},
+        {"beside the own element, before it",
+         "<message><name clark='urn:b'>other</name><name>own</name></message>", false,
+         {"property name=own"}, false},
+        {"beside the own element, with namespace processing",
+         "<message xmlns='urn:a'><name xmlns='urn:b'>other</name><name>own</name></message>",
+         true, {"property name=own"}, false},
+        {"a duplicate object before the own one",
+         "<message><v:params xmlns:v='urn:v'><v:wrist-unit-name>V</v:wrist-unit-name></v:params>"
+         "<params><wrist-unit-name>W</wrist-unit-name></params></message>",
+         false,
+         {"beginChild params Fixture::Params*", "property wristUnitName=W", "endChild params"},
+         false},
+        {"of a name nothing reads",
+         "<message><x-revision clark='urn:v'>2</x-revision><v:extra xmlns:v='urn:v'/>"
+         "<name>n</name></message>",
+         false, {"property name=n"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList calls = read(c.xml, c.namespaces);
+        EXPECT_EQ(failed, c.fails) << failure.toStdString();
+        EXPECT_EQ(calls, QStringList("begin message Fixture::Message") + c.calls +
+                             QStringList("end message"));
+    }
+    // Elements of the reader's target's own namespace, under its prefix.
+    recorder.target = "n:message";
+    EXPECT_EQ(read("<n:message xmlns:n='urn:a'><n:name>n</n:name></n:message>", true),
+              QStringList({"begin message Fixture::Message", "property name=n", "end message"}));
+    EXPECT_FALSE(failed);
+    // Without namespace processing, where the caller renamed nothing, a
+    // declaration alone makes no element foreign.
+    recorder.target = "message";
+    EXPECT_EQ(read("<message><name xmlns='urn:b'>other</name></message>").filter("property"),
+              QStringList({"property name=other"}));
+    EXPECT_FALSE(failed);
 }
 
-TEST_F(DomReaderTest, ItemsAreEveryChildElementWithTheDeclaredItemClass) {
-    const QStringList calls = read("<message><laps>text<!-- note --><lap index=\"0\"><number>4"
-                                   "</number></lap><whatever/><auto-lap index=\"1\"/></laps>"
-                                   "</message>");
-    EXPECT_EQ(calls, QStringList({"begin message Fixture::Message", "beginCollection laps",
-                                  "beginItem lap 0 Fixture::Lap*", "property number=4",
-                                  "endItem lap 0", "beginItem whatever 1 Fixture::Lap*",
-                                  "endItem whatever 1", "beginItem auto-lap 2 Fixture::Lap*",
-                                  "endItem auto-lap 2", "endCollection laps", "end message"}));
-    EXPECT_FALSE(failed);
+// Every value is read by its type's lexical forms, white space around it
+// collapsed; a text of no lawful form fails the read where it stands (the
+// calls stop, every open part is closed), and an empty one is the absent
+// or default value.
+TEST_F(DomReaderTest, ValuesOfNoLawfulFormFailTheRead) {
+    const struct {
+        const char* element;
+        const char* text;
+        const char* read; // null: the read fails
+    } cases[] = {
+        {"flag", " false\n", "property flag=false"},
+        {"flag", "\t1 ", "property flag=true"},
+        {"flag", "yes", nullptr},
+        {"flag", "FALSE", nullptr},
+        {"ratio", " 1e3 ", "property ratio=1000"},
+        {"ratio", "1,5", nullptr},
+        {"ratio", "", "property ratio=0"},
+        {"count", " +007 ", "property count=7"},
+        {"count", "", "property count="},
+        {"count", "12abc", nullptr},
+        {"count", "21.0", nullptr},
+        {"unsigned-value", "-1", nullptr},
+        {"big", "1E3", nullptr},
+        {"huge", "18446744073709551616", nullptr},
+        {"day", " 2024-02-29 ", "property day=2024-02-29"},
+        {"day", "29.2.2024", nullptr},
+        {"name", " kept as written ", "property name= kept as written "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " \"" + c.text + "\"");
+        const QString value = QString("<%1>%2</%1>").arg(c.element, c.text);
+        const QStringList calls = read("<message>" + value +
+                                       "<laps><lap index='0'/></laps></message>");
+        EXPECT_EQ(failed, !c.read) << failure.toStdString();
+        if (c.read) {
+            EXPECT_TRUE(calls.contains(c.read)) << calls.join(", ").toStdString();
+            EXPECT_TRUE(calls.contains("endCollection laps"));
+        } else {
+            EXPECT_TRUE(failure.contains(c.element)) << failure.toStdString();
+            EXPECT_EQ(calls, QStringList({"begin message Fixture::Message", "end message"}));
+        }
+    }
+    // Nested: the read stops inside the child object and closes it.
+    EXPECT_EQ(read("<message><params><version><build>21.0</build><major>1</major></version>"
+                   "</params><name>n</name></message>"),
+              QStringList({"begin message Fixture::Message", "property name=n",
+                           "beginChild params Fixture::Params*",
+                           "beginChild version Fixture::Version", "property major=1",
+                           "endChild version", "endChild params", "end message"}));
+    EXPECT_TRUE(failed);
+}
+
+// Only the item elements of a list are its items: those that carry an
+// index, have the name of a sibling that does, or have the name of the
+// declared item class; when no child is such, every own child is. A
+// foreign child is never an item, and fails the read where it stands as
+// one.
+TEST_F(DomReaderTest, OnlyItemElementsAreItems) {
+    const struct {
+        const char* what;
+        QString laps;
+        bool namespaces;
+        QStringList items; // the item elements read, in order
+        bool fails;
+    } cases[] = {
+        {"a count after the items",
+         "<lap index='0'/><lap index='1'/><total-count>2</total-count>", false, {"lap", "lap"},
+         false},
+        {"others of the class beside indexed ones",
+         "text<!-- note --><lap index='0'/><whatever/><auto-lap index='1'/><lap/>", false,
+         {"lap", "auto-lap", "lap"}, false},
+        {"named as an indexed sibling", "<entry index='0'/><entry/><note/>", false,
+         {"entry", "entry"}, false},
+        {"named as the class, none indexed", "<lap/><total-count/><lap/>", false, {"lap", "lap"},
+         false},
+        {"named otherwise, none indexed", "<run/><ride/>", false, {"run", "ride"}, false},
+        {"a foreign note among them", "<lap index='0'/><v:note xmlns:v='urn:v' index='7'/>",
+         false, {"lap"}, false},
+        {"a vendor's indexed items of another name beside own ones",
+         "<lap index='0'/><v:extra-lap xmlns:v='urn:v' index='0'/>", false, {"lap"}, false},
+        {"a foreign child of an item's name",
+         "<entry index='0'/><entry clark='urn:t' index='1'/>", false, {}, true},
+        {"a foreign child of the class's name", "<run/><lap clark='urn:t'/>", false, {}, true},
+        {"every item under a prefix", "<t:lap index='0'/><t:lap index='1'/>", false, {}, true},
+        {"every item under an undeclared prefix", "<u:entry index='0'/>", false, {}, true},
+        {"every item renamed, named otherwise", "<entry clark='urn:t' t:index='0'/>", false, {},
+         true},
+        {"every item in the types namespace",
+         "<lap xmlns='urn:t' index='0'/><lap xmlns='urn:t' index='1'/>", true, {}, true},
+        {"own items with namespace processing",
+         "<lap index='0'/><v:x xmlns:v='urn:v' index='0'/><lap index='1'/>", true, {"lap", "lap"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList calls = read("<message xmlns:t='urn:t'><laps>" + c.laps +
+                                           "</laps><name>n</name></message>",
+                                       c.namespaces);
+        EXPECT_EQ(failed, c.fails) << failure.toStdString();
+        QStringList items;
+        for (const QString& call : calls) {
+            if (call.startsWith("beginItem "))
+                items << call.section(' ', 1, 1);
+        }
+        EXPECT_EQ(items, c.items);
+        EXPECT_TRUE(calls.contains("property name=n"));
+        EXPECT_EQ(calls.mid(calls.size() - 2),
+                  QStringList({"endCollection laps", "end message"}));
+        if (c.fails)
+            EXPECT_TRUE(failure.contains("laps")) << failure.toStdString();
+    }
+    // The keys are the items' places among the items alone.
+    EXPECT_EQ(read("<message><laps><lap index='0'/><total-count/><lap index='1'/></laps>"
+                   "</message>")
+                  .filter("beginItem"),
+              QStringList({"beginItem lap 0 Fixture::Lap*", "beginItem lap 1 Fixture::Lap*"}));
 }
 
 // Items reach the visitor in the order of their indexes, each keyed by its
@@ -153,9 +335,13 @@ TEST_F(DomReaderTest, ItemsAreOrderedByTheirIndexes) {
          "<lap t:index='1'><number>2</number></lap><lap t:index='0'><number>1</number></lap>",
          true, "urn:svc", {1, 2}},
         {"qualified with the item's own namespace",
+         "<lap o:index='1' xmlns='urn:own' xmlns:o='urn:own'><number>2</number></lap>"
+         "<lap o:index='0' xmlns='urn:own' xmlns:o='urn:own'><number>1</number></lap>",
+         false, {}, {1, 2}},
+        {"items under the prefix of another namespace",
          "<o:lap o:index='1' xmlns:o='urn:own'><number>2</number></o:lap>"
          "<o:lap o:index='0' xmlns:o='urn:own'><number>1</number></o:lap>",
-         false, {}, {1, 2}},
+         false, {}, {}},
         {"a foreign namespace is no index",
          "<lap f:index='0' xmlns:f='urn:foreign'><number>1</number></lap>"
          "<lap f:index='0' xmlns:f='urn:foreign'><number>2</number></lap>",
@@ -237,6 +423,11 @@ TEST_F(DomReaderTest, PlaceabilityIsKnownBeforeTheRead) {
         {"<r><deep><deeper><deepest><x index='3'/><x index='3'/></deepest></deeper></deep>"
          "<next/></r>",
          false},
+        // A vendor's items beside the service's are no duplicates, and what
+        // a foreign element holds is passed over with it.
+        {"<r xmlns:v='urn:v'><a index='0'/><v:a index='0'/></r>", true},
+        {"<r><v:x><c index='1'/><c index='1'/></v:x><y><c index='1'/></y></r>", true},
+        {"<r><v:x/><y><c index='1'/><c index='1'/></y></r>", false},
     };
     for (const auto& c : cases) {
         QDomDocument document;

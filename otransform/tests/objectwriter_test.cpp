@@ -254,7 +254,7 @@ TEST(ObjectWriter, ItemsReadFromAnyNumberingAreWrittenAndReadBackWhole) {
 
 TEST(ObjectWriter, HostileDocumentsAreSkippedWhereTheyDoNotFit) {
     const std::unique_ptr<Message> back = fromXml(
-        "<message><ratio>not a number</ratio><kind>Nope</kind><flag>0</flag>"
+        "<message><ratio/><kind>Nope</kind><flag>0</flag>"
         "<name><b>bold</b> text</name><objectName>renamed</objectName><unknown>1</unknown>"
         "<params>stray text<params><wrist-unit-name>inner</wrist-unit-name></params></params>"
         "<laps><lap index=\"5\"><number>1</number></lap><lap index=\"-1\"/>"

@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, BuiltInFromString,
     ::testing::Values(
         FromText{"bool false", QMetaType::Bool, "false", QVariant(false)},
-        FromText{"bool upper", QMetaType::Bool, "FALSE", QVariant(false)},
-        FromText{"bool other", QMetaType::Bool, "yes", QVariant(true)},
+        FromText{"bool upper", QMetaType::Bool, "TRUE", QVariant(false)},
+        FromText{"bool other", QMetaType::Bool, "yes", QVariant(false)},
         FromText{"int", QMetaType::Int, "-12", QVariant(-12)},
         FromText{"int blanks", QMetaType::Int, " 12 ", QVariant(12)},
         FromText{"int junk", QMetaType::Int, "12abc", QVariant(0)},
