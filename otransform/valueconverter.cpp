@@ -173,18 +173,6 @@ private:
     const QChar* m_end;
 };
 
-// The date and clock time as a local date-time, as the plain form has
-// always been read.
-QDateTime localClockTime(const QDate& date, const QTime& time) {
-    const QDateTime read(date, time, Qt::LocalTime);
-    if (read.isValid() && read.date() == date && read.time() == time)
-        return read;
-    // A clock time the local zone skips is left to Qt's parser.
-    if (date.year() >= 1 && date.year() <= 9999)
-        return QDateTime::fromString(plainDateTimeText(date, time), dateTimeFormat());
-    return read;
-}
-
 bool isSchemaBlank(QChar c) {
     const ushort u = c.unicode();
     return u == ' ' || u == '\t' || u == '\n' || u == '\r';
@@ -399,13 +387,22 @@ QDateTime dateTimeFromText(const QString& text) {
             date = date.addDays(1);
             clock -= kMillisecondsPerDay;
         }
+        // Held with the UTC spec: the fields are the clock time, which no
+        // daylight-saving rule of this computer moves or makes invalid.
         if (date.isValid())
-            return localClockTime(date, QTime::fromMSecsSinceStartOfDay(int(clock)));
+            return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(clock)), Qt::UTC);
         return QDateTime();
     }
     // A locale of other digits writes the program's own form in them.
-    if (!asciiDigits(QLocale()))
-        return QDateTime::fromString(text, dateTimeFormat());
+    // Its date and time are read apart: Qt reads a date-time as local time,
+    // which the clock time is not.
+    if (!asciiDigits(QLocale())) {
+        const int t = text.indexOf(QLatin1Char('T'));
+        const QDate date = QDate::fromString(text.left(t), QStringLiteral("yyyy-MM-dd"));
+        const QTime time = QTime::fromString(text.mid(t + 1), QStringLiteral("hh:mm:ss.zzz'Z'"));
+        if (t >= 0 && date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
     return QDateTime();
 }
 

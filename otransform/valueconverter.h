@@ -220,10 +220,11 @@ QString dateTimeText(const QDateTime& value);
 // scan without Qt's general parsing. A text of no lawful form (a day or an
 // hour that does not exist, 24:00:00 with more than zeros, a zone beyond
 // 14 hours, anything more) gives the invalid value.
-// A date-time is the local date-time of the clock time that the program's
-// own "Z" stands for: a time written with another offset is moved to it,
-// and a time without a zone is that clock time as written. Milliseconds
-// are the fraction cut after three digits.
+// A date-time is the clock time that the program's own "Z" stands for,
+// held with the UTC spec (its fields are that clock time): a time written
+// with another offset is moved to it, and a time without a zone is that
+// clock time as written. Milliseconds are the fraction cut after three
+// digits.
 QDateTime dateTimeFromText(const QString& text);
 // The day named: a zone after it moves nothing.
 QDate dateFromText(const QString& text);

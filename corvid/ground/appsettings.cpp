@@ -453,12 +453,24 @@ void setSavedHrmPassword(const QString& address, const QString& password) {
     set(kDeviceGroup, deviceKey(QStringLiteral("saved_hrm_pw"), address), stored);
 }
 
+// A unit's clock time, stored as its fields without a zone (as a local
+// date-time always was) and read back as those fields with the UTC spec,
+// so that no daylight-saving rule of this computer moves or refuses them.
 QDateTime savedTouched(const QString& address) {
-    return deviceTime(QStringLiteral("saved_hrm_ts"), address);
+    if (address.isEmpty())
+        return epochLocal();
+    const QString text = get(kDeviceGroup, deviceKey(QStringLiteral("saved_hrm_ts"), address));
+    if (text.isEmpty())
+        return QDateTime();
+    const QDateTime fields = QDateTime::fromString(text + QLatin1Char('Z'), Qt::ISODate);
+    return fields.isValid() ? fields : QDateTime::fromString(text, Qt::ISODate);
 }
 
 void setSavedTouched(const QString& address, const QDateTime& time) {
-    setDeviceTime(QStringLiteral("saved_hrm_ts"), address, time);
+    if (address.isEmpty() || !time.isValid())
+        return;
+    set(kDeviceGroup, deviceKey(QStringLiteral("saved_hrm_ts"), address),
+        time.date().toString(Qt::ISODate) + QLatin1Char('T') + time.time().toString(Qt::ISODate));
 }
 
 QDateTime previousSync(const QString& address) {

@@ -137,6 +137,8 @@ void setOpenAfterSync(const QString& hrmId, int open);
 QString savedHrmPassword(const QString& address);
 void setSavedHrmPassword(const QString& address, const QString& password);
 // 1970-01-01 00:00:00 local time for an empty address, without reading.
+// The unit's clock time: stored as its fields without a zone, read back as
+// those fields with the UTC spec.
 QDateTime savedTouched(const QString& address);
 void setSavedTouched(const QString& address, const QDateTime& time);
 QDateTime previousSync(const QString& address);

@@ -54,12 +54,12 @@ constexpr int kCorvidMainNo = 65536;
 constexpr int kCorvidMainRetry = 524288;
 constexpr int kCorvidMainCancel = 4194304;
 
-// The unit's touched time as local date-time; 1970-01-01 00:00:00 local
-// when it reported none.
+// The unit's touched clock time (see Common::toQDateTime); 1970-01-01
+// 00:00:00 when it reported none.
 QDateTime corvidMainTouched(const Orvo::Monitor::Description& description) {
     if (description.touched().valid())
         return Common::toQDateTime(*description.touched());
-    return QDateTime(QDate(1970, 1, 1), QTime(0, 0));
+    return QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC);
 }
 
 std::function<bool()>& corvidMainTrayCheck() {

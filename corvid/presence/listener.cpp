@@ -80,7 +80,7 @@ void Listener::reappeared(const Orvo::Monitor::Description* description) {
     AppLog::writeTrainingComputer(
         1, QStringLiteral("Listener::reappeared(%1) with timestamp %2")
                .arg(Common::addressText(description->address()),
-                    touched.valid() ? Common::toQDateTime(*touched).toString(Qt::TextDate)
+                    touched.valid() ? Common::clockTimeText(Common::toQDateTime(*touched))
                                     : QStringLiteral("touched() not usable")));
 }
 

@@ -212,7 +212,7 @@ bool ActivitySyncPhase::getTCSettings() {
     const Orvo::DateTime start = program->start().value();
     _target->setStart(Common::toQDateTime(start));
     AppLog::write(2, QStringLiteral("Activity measurement period start date is %0")
-                         .arg(_target->start().toString(Qt::TextDate)));
+                         .arg(Common::clockTimeText(_target->start())));
 
     std::vector<unsigned char> identifier;
     caught = activityDeviceWork(offlineLog, connectionLog, otherLog, [&] {
@@ -314,24 +314,24 @@ void ActivitySyncPhase::SLOT_readActivitiesReady() {
         return;
     }
     AppLog::write(0,
-                  QStringLiteral("Trusted time from web=%0").arg(trusted.toString(Qt::TextDate)));
+                  QStringLiteral("Trusted time from web=%0").arg(Common::clockTimeText(trusted)));
     const QDateTime start = _target->start();
     if (start.isNull() || start.date().year() <= 2000 || trusted < start) {
-        const QString texts = start.toString(Qt::TextDate);
+        const QString texts = Common::clockTimeText(start);
         if (start.date() > trusted.date())
             AppLog::write(2, QStringLiteral("Phase cancelled because activity measurement period "
                                             "is not yet started (period start=%0, trusted "
                                             "time=%1).")
-                                 .arg(texts, trusted.toString(Qt::TextDate)));
+                                 .arg(texts, Common::clockTimeText(trusted)));
         else
             AppLog::write(2, QStringLiteral("Phase cancelled because activity measurement period "
                                             "is not active (not set/null=%0, trusted time=%1).")
-                                 .arg(texts, trusted.toString(Qt::TextDate)));
+                                 .arg(texts, Common::clockTimeText(trusted)));
         report(100, Corvid::PHASE_DONE);
         return;
     }
     AppLog::write(0, QStringLiteral("Period have started=%0, trusted time=%1")
-                         .arg(start.toString(Qt::TextDate), trusted.toString(Qt::TextDate)));
+                         .arg(Common::clockTimeText(start), Common::clockTimeText(trusted)));
     get_activity_data();
 }
 

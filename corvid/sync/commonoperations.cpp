@@ -62,8 +62,8 @@ bool removeActivityHistory(HRMLocal* hrmLocal, const Orvo::DateTime& expectedSta
                 if (differs)
                     AppLog::write(2, QStringLiteral("Start date differ, new reservation (%0 vs. "
                                                     "%1).")
-                                         .arg(toQDateTime(start).toString(Qt::TextDate),
-                                              toQDateTime(expectedStart).toString(Qt::TextDate)));
+                                         .arg(clockTimeText(toQDateTime(start)),
+                                              clockTimeText(toQDateTime(expectedStart))));
                 if (lapsed || !program.active() || differs || full) {
                     AppLog::write(2, QStringLiteral("Removing all activity history"));
                     recorder->reset(1);
@@ -97,8 +97,7 @@ bool removeProgramAndSetDefaults(HRMLocal* hrmLocal, int* state, QString* messag
                     QString note;
                     if (program.start().usable())
                         note = QStringLiteral("tc start date=%0, tc goal=%1")
-                                   .arg(toQDateTime(program.start().value())
-                                            .toString(Qt::TextDate))
+                                   .arg(clockTimeText(toQDateTime(program.start().value())))
                                    .arg(static_cast<int>(program.goal()));
                     AppLog::write(0, QStringLiteral("Removing activity program: %0.").arg(note));
                     trainer->stop();

@@ -28,7 +28,7 @@ namespace {
 // noon on 1 January 1970 for a year of 1970 or before (local times).
 QDateTime equipmentPhaseUpdated(const Orvo::Optional<Orvo::DateTime>& timestamp) {
     QDateTime updated = timestamp.valid()
-                            ? Common::toQDateTime(*timestamp).toUTC()
+                            ? Common::instantOfClockTime(Common::toQDateTime(*timestamp))
                             : QDateTime(QDate(2009, 1, 1), QTime(12, 0), Qt::LocalTime);
     if (updated.date().year() <= 1970)
         updated = QDateTime(QDate(1970, 1, 1), QTime(12, 0), Qt::LocalTime);

@@ -281,9 +281,11 @@ bool ExerciseSyncPhase::synchronize() {
         auto known = _starts.find(exercise->start());
         if (known == _starts.end())
             known = _starts.emplace(exercise->start(), Common::toQDateTime(exercise->start())).first;
+        // Both are clock times held with the UTC spec: equal fields are the
+        // same start. A header without a start holds no exercise.
         const QDateTime& start = known->second;
         for (const ExerciseHeader& header : stored) {
-            if (header.timestamp() == start) {
+            if (start.isValid() && header.timestamp() == start) {
                 _exerciseRead = false;
                 AppLog::write(2, storedLine(header));
                 break;

@@ -115,11 +115,12 @@ void ProductSyncPhase::SLOT_productSettingsRead() {
 
             QDateTime local(QDate(1970, 1, 1), QTime(0, 0), Qt::LocalTime);
             if (device && device->touched().valid())
-                local = Common::toQDateTime(*device->touched()).toUTC();
+                local = Common::instantOfClockTime(Common::toQDateTime(*device->touched()));
             if (_reminderMonitor && _reminderMonitor->reminders() > 0) {
                 const Orvo::Reminder::Target target = _reminderMonitor->reminder(0);
                 if (target.touched().valid()) {
-                    const QDateTime touched = Common::toQDateTime(*target.touched()).toUTC();
+                    const QDateTime touched =
+                        Common::instantOfClockTime(Common::toQDateTime(*target.touched()));
                     if (productPhaseAsUtc(touched) > productPhaseAsUtc(local))
                         local = touched;
                 }

@@ -36,7 +36,7 @@ ProductSettings convertOrvoSettingsToCorvidSettings(const QString& model,
         return web;
     const bool ibis = model == productIbisModel;
     if (device->touched().valid())
-        web.setUpdated(Common::toQDateTime(*device->touched()).toUTC());
+        web.setUpdated(Common::instantOfClockTime(Common::toQDateTime(*device->touched())));
     if (device->volume().value().usable()) {
         ProductSettings::Volume volume = ProductSettings::NO_SOUND;
         switch (device->volume().value().value()) {
@@ -321,8 +321,8 @@ Orvo::Activity::Program convertCorvidActivityProgramToOrvoActivityProgram(
     if (web.start().isValid()) {
         AppLog::write(0,
                       QStringLiteral("start tc=%0, remote=%1")
-                          .arg(Common::toQDateTime(result.start().value()).toString(Qt::TextDate),
-                               web.start().toString(Qt::TextDate)));
+                          .arg(Common::clockTimeText(Common::toQDateTime(result.start().value())),
+                               Common::clockTimeText(web.start())));
         result.start(Common::toOrvoDateTime(web.start()));
     }
     result.active(true);

@@ -20,11 +20,12 @@
 
 namespace {
 
-// Local time of the result; midnight when the unit kept no time of day.
+// The unit's clock time of the result (see Common::toQDateTime); midnight
+// when the unit kept no time of day.
 template <typename Result>
 QDateTime testPhaseTimestamp(const Result& result) {
     const QTime time = result.time().valid() ? Common::toQTime(*result.time()) : QTime(0, 0, 0);
-    return QDateTime(Common::toQDate(result.date()), time, Qt::LocalTime);
+    return QDateTime(Common::toQDate(result.date()), time, Qt::UTC);
 }
 
 } // namespace

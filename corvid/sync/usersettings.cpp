@@ -326,10 +326,11 @@ bool writeUserSettings(HRMLocal* hrmLocal, Orvo::User::Monitor* device, const Se
             AppLog::write(0, QStringLiteral(" remote change time missing"));
             deviceNewer = true;
         } else {
-            // Whole date-times in UTC: the device's local change time
-            // converted, the web's fields taken as UTC. Counting months as
-            // 30 days would let the older side win at a month's end.
-            const QDateTime localTime = toQDateTime(local.touched().value()).toUTC();
+            // Whole date-times in UTC: the device's change time is a clock
+            // time of this computer's zone, the web's fields are UTC.
+            // Counting months as 30 days would let the older side win at a
+            // month's end.
+            const QDateTime localTime = instantOfClockTime(toQDateTime(local.touched().value()));
             QDateTime remoteTime = toQDateTime(toOrvoDateTime(time));
             remoteTime.setTimeSpec(Qt::UTC);
             AppLog::write(0, QStringLiteral(" localdur %0").arg(localTime.toString(Qt::ISODate)));

@@ -3,6 +3,8 @@
 #include "otransform/tests/fixture.h"
 #include "otransform/valueconverter.h"
 
+#include <QHash>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -123,12 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
         FromText{"date junk", QMetaType::QDate, "29.2.2024", QVariant(QDate())},
         FromText{"time", QMetaType::QTime, "01:02:03.004", QVariant(QTime(1, 2, 3, 4))},
         FromText{"date-time", QMetaType::QDateTime, "2024-03-05T14:15:16.007Z",
-                 QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 16, 7), Qt::LocalTime))},
+                 QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 16, 7), Qt::UTC))},
         FromText{"date-time without milliseconds", QMetaType::QDateTime, "2024-03-05T14:15:15Z",
-                 QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 15), Qt::LocalTime))},
+                 QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 15), Qt::UTC))},
         FromText{"date-time of another zone", QMetaType::QDateTime,
                  " 2024-03-05T16:15:15.5+02:00\n",
-                 QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 15, 500), Qt::LocalTime))},
+                 QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 15, 500), Qt::UTC))},
         FromText{"date with a zone", QMetaType::QDate, "2024-02-29+02:00",
                  QVariant(QDate(2024, 2, 29))},
         FromText{"date with junk after it", QMetaType::QDate, "2024-02-29junk", QVariant(QDate())},
@@ -197,10 +199,14 @@ void inEachLocalZone(Check check) {
     tzset();
 }
 
-// The program's own form is written, and read, as Qt's toString and
-// fromString do with the plain format.
+// The program's own form is written as Qt's toString does with the plain
+// format, and read as the clock time that Qt's fromString reads where the
+// local zone is UTC: in a zone with daylight saving too, where Qt would
+// refuse or move the hour the zone skips, and as a UTC-spec value.
 TEST(DateTimeText, WritesAndReadsThePlainFormAsQtDoes) {
-    inEachLocalZone([] {
+    // Filled in the first zone, UTC, where Qt reads every clock time.
+    QHash<QString, QDateTime> qtRead;
+    inEachLocalZone([&qtRead] {
         const QString texts[] = {
             "2024-03-05T14:15:16.007Z", "1999-12-31T23:59:59.999Z", "2024-02-29T00:00:00.000Z",
             "2023-02-29T00:00:00.000Z", "2024-03-31T02:30:00.000Z", "2024-10-27T02:30:00.000Z",
@@ -209,7 +215,12 @@ TEST(DateTimeText, WritesAndReadsThePlainFormAsQtDoes) {
             "2024-01-01T00:00:00.000z", "2024-01-01T00:00:00,000Z", "2024-0a-01T00:00:00.000Z",
             ""};
         for (const QString& text : texts) {
-            const QDateTime expected = QDateTime::fromString(text, Transform::dateTimeFormat());
+            if (!qtRead.contains(text)) {
+                const QDateTime utc = QDateTime::fromString(text, Transform::dateTimeFormat());
+                qtRead.insert(text, utc.isValid() ? QDateTime(utc.date(), utc.time(), Qt::UTC)
+                                                  : QDateTime());
+            }
+            const QDateTime expected = qtRead.value(text);
             const QDateTime read = Transform::dateTimeFromText(text);
             EXPECT_EQ(read.isValid(), expected.isValid()) << qPrintable(text);
             EXPECT_EQ(read, expected) << qPrintable(text);
@@ -219,6 +230,7 @@ TEST(DateTimeText, WritesAndReadsThePlainFormAsQtDoes) {
             if (expected.isValid()) {
                 EXPECT_EQ(read.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch())
                     << qPrintable(text);
+                EXPECT_EQ(Transform::dateTimeText(read), text);
             }
         }
         const QDateTime values[] = {
@@ -321,7 +333,7 @@ TEST(DateTimeText, ReadsEveryLawfulFormAsTheClockTimeOfThePlainForm) {
             EXPECT_EQ(read, plain);
             EXPECT_EQ(read.date(), plain.date());
             EXPECT_EQ(read.time(), plain.time());
-            EXPECT_EQ(read.timeSpec(), Qt::LocalTime);
+            EXPECT_EQ(read.timeSpec(), Qt::UTC);
             // The program writes its own form, whatever form it read.
             EXPECT_EQ(Transform::dateTimeText(read), form.plain);
         }
@@ -388,7 +400,7 @@ TEST(DateTimeConverter, KeepsTheClockTimeOfAnyTimeSpec) {
     EXPECT_EQ(builtIn(QMetaType::QDateTime).toString(utc), "2024-07-01T06:30:00.250Z");
     const QDateTime back =
         builtIn(QMetaType::QDateTime).fromString("2024-07-01T06:30:00.250Z").toDateTime();
-    EXPECT_EQ(back.timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(back.timeSpec(), Qt::UTC);
     EXPECT_EQ(back.time(), QTime(6, 30, 0, 250));
 }
 

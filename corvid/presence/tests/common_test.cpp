@@ -2,6 +2,7 @@
 // and the server data of each thread.
 #include "corvid/ground/appsettings.h"
 #include "corvid/web/soap/common.h"
+#include "corvid/ground/tests/localzone.h"
 #include "corvid/ground/tests/printqstring.h"
 
 #include "liborvo/system/calendar.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -23,10 +25,10 @@ TEST(CommonDates, FieldsAreCopiedWithoutZoneArithmetic) {
     const Orvo::DateTime device(2013, 2, 26, 23, 59, 59);
     EXPECT_EQ(Common::toQDate(device.date()), QDate(2013, 2, 26));
     EXPECT_EQ(Common::toQTime(device.time()), QTime(23, 59, 59, 0));
-    const QDateTime local = Common::toQDateTime(device);
-    EXPECT_EQ(local.timeSpec(), Qt::LocalTime);
-    EXPECT_EQ(local.date(), QDate(2013, 2, 26));
-    EXPECT_EQ(local.time(), QTime(23, 59, 59, 0));
+    const QDateTime clock = Common::toQDateTime(device);
+    EXPECT_EQ(clock.timeSpec(), Qt::UTC);
+    EXPECT_EQ(clock.date(), QDate(2013, 2, 26));
+    EXPECT_EQ(clock.time(), QTime(23, 59, 59, 0));
 
     // Milliseconds are dropped and the zone of the given value is ignored:
     // the stored fields go over as they are.
@@ -35,6 +37,107 @@ TEST(CommonDates, FieldsAreCopiedWithoutZoneArithmetic) {
     EXPECT_EQ(Common::toOrvoDateTime(withZone), Orvo::DateTime(2013, 2, 26, 10, 11, 12));
     const QDateTime utc(QDate(2024, 2, 29), QTime(0, 0, 1), Qt::UTC);
     EXPECT_EQ(Common::toOrvoDateTime(utc), Orvo::DateTime(2024, 2, 29, 0, 0, 1));
+}
+
+// A unit's clock time keeps its fields in every local zone, the hours a
+// zone skips or passes twice included: none is invalid, none moves.
+TEST(CommonDates, AUnitClockTimeKeepsItsFieldsInEveryZone) {
+    for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York"}) {
+        SCOPED_TRACE(zone);
+        const CorvidTests::LocalZone local(zone);
+        for (const Orvo::DateTime& device :
+             {Orvo::DateTime(2025, 3, 30, 2, 30, 0), Orvo::DateTime(2025, 10, 26, 2, 30, 0),
+              Orvo::DateTime(2025, 3, 9, 2, 30, 0), Orvo::DateTime(2025, 11, 2, 1, 30, 0)}) {
+            const QDateTime clock = Common::toQDateTime(device);
+            ASSERT_TRUE(clock.isValid());
+            EXPECT_EQ(clock.time(), Common::toQTime(device.time()));
+            EXPECT_EQ(Common::toOrvoDateTime(clock), device);
+            EXPECT_EQ(clock, Common::toQDateTime(device));
+        }
+    }
+}
+
+struct ClockInstantCase {
+    const char* what;
+    QDateTime clock;
+    QDateTime instant; // UTC
+    bool once;         // the local zone shows the time once: Qt converts it too
+};
+
+QDateTime commonTestUtc(int year, int month, int day, int hour, int minute) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
+}
+
+// The instant of a clock time under the local zone: ordinary times as Qt
+// converts them, a skipped time with the offset before the gap, a repeated
+// time at its first occurrence, whatever conversions came before (Qt 5
+// picks either occurrence of a repeated local time by what it met last).
+TEST(CommonDates, TheInstantOfAClockTimeIsDefinedForEveryClockTime) {
+    const auto local = [](int year, int month, int day, int hour, int minute) {
+        return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::LocalTime);
+    };
+    const struct {
+        const char* zone;
+        int winterOffset; // seconds east of UTC, as Qt must see the zone
+        std::vector<ClockInstantCase> cases;
+    } zones[] = {
+        {"Europe/Berlin",
+         3600,
+         {{"winter", commonTestUtc(2025, 1, 15, 12, 0), commonTestUtc(2025, 1, 15, 11, 0), true},
+          {"summer", commonTestUtc(2025, 6, 1, 12, 0), commonTestUtc(2025, 6, 1, 10, 0), true},
+          {"before the gap", commonTestUtc(2025, 3, 30, 1, 59), commonTestUtc(2025, 3, 30, 0, 59), true},
+          {"the gap's start", commonTestUtc(2025, 3, 30, 2, 0), commonTestUtc(2025, 3, 30, 1, 0), false},
+          {"in the gap", commonTestUtc(2025, 3, 30, 2, 30), commonTestUtc(2025, 3, 30, 1, 30), false},
+          {"after the gap", commonTestUtc(2025, 3, 30, 3, 0), commonTestUtc(2025, 3, 30, 1, 0), true},
+          {"repeated", commonTestUtc(2025, 10, 26, 2, 30), commonTestUtc(2025, 10, 26, 0, 30), false},
+          {"after the repeat", commonTestUtc(2025, 10, 26, 3, 0),
+           commonTestUtc(2025, 10, 26, 2, 0), true},
+          {"any spec's fields", local(2025, 6, 1, 12, 0), commonTestUtc(2025, 6, 1, 10, 0), true}}},
+        {"America/New_York",
+         -5 * 3600,
+         {{"winter", commonTestUtc(2025, 1, 15, 12, 0), commonTestUtc(2025, 1, 15, 17, 0), true},
+          {"summer", commonTestUtc(2025, 7, 4, 12, 0), commonTestUtc(2025, 7, 4, 16, 0), true},
+          {"in the gap", commonTestUtc(2025, 3, 9, 2, 30), commonTestUtc(2025, 3, 9, 7, 30), false},
+          {"after the gap", commonTestUtc(2025, 3, 9, 3, 0), commonTestUtc(2025, 3, 9, 7, 0), true},
+          {"repeated", commonTestUtc(2025, 11, 2, 1, 30), commonTestUtc(2025, 11, 2, 5, 30), false},
+          {"repeat's start", commonTestUtc(2025, 11, 2, 1, 0), commonTestUtc(2025, 11, 2, 5, 0), false},
+          {"after the repeat", commonTestUtc(2025, 11, 2, 2, 0),
+           commonTestUtc(2025, 11, 2, 7, 0), true}}},
+    };
+    for (const auto& zone : zones) {
+        SCOPED_TRACE(zone.zone);
+        const CorvidTests::LocalZone set(zone.zone);
+        // Qt reads the zone set.
+        ASSERT_EQ(local(2025, 1, 15, 12, 0).offsetFromUtc(), zone.winterOffset);
+        for (const ClockInstantCase& c : zone.cases) {
+            SCOPED_TRACE(c.what);
+            // The second occurrence of a repeated hour met first.
+            (void)QDateTime::fromMSecsSinceEpoch(c.instant.toMSecsSinceEpoch() + 3600000,
+                                                 Qt::LocalTime)
+                .time();
+            const QDateTime instant = Common::instantOfClockTime(c.clock);
+            EXPECT_EQ(instant.timeSpec(), Qt::UTC);
+            EXPECT_EQ(instant.toString(Qt::ISODate), c.instant.toString(Qt::ISODate));
+            // Where the local zone shows the time once, Qt agrees.
+            const QDateTime qt = local(c.clock.date().year(), c.clock.date().month(),
+                                       c.clock.date().day(), c.clock.time().hour(),
+                                       c.clock.time().minute());
+            if (c.once)
+                EXPECT_EQ(instant, qt.toUTC());
+        }
+    }
+    EXPECT_FALSE(Common::instantOfClockTime(QDateTime()).isValid());
+    EXPECT_FALSE(Common::instantOfClockTime(QDateTime(QDate(), QTime(1, 0))).isValid());
+}
+
+TEST(CommonDates, AClockTimeIsShownWithoutAZone) {
+    const CorvidTests::LocalZone set("Europe/Berlin");
+    EXPECT_EQ(Common::clockTimeText(commonTestUtc(2025, 3, 30, 2, 30)), "Sun Mar 30 02:30:00 2025");
+    EXPECT_EQ(Common::clockTimeText(commonTestUtc(2025, 3, 30, 2, 30)),
+              QDateTime(QDate(2025, 3, 30), QTime(2, 30), Qt::OffsetFromUTC, 0)
+                  .toString(Qt::TextDate)
+                  .remove(QStringLiteral(" GMT")));
+    EXPECT_EQ(Common::clockTimeText(QDateTime()), QString());
 }
 
 TEST(CommonDates, AnInvalidDateTimeIsRefusedByTheDeviceTypes) {

@@ -7,6 +7,7 @@
 #include "corvid/ground/applog.h"
 #include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/framework/tools.h"
+#include "corvid/web/soap/common.h"
 #include "liborvo/exercise/abstract.h"
 #include "liborvo/location/recorder.h"
 
@@ -38,6 +39,12 @@ QString gpxRootTag() {
 // The device keeps wall-clock time; the file's times are UTC.
 QString gpxTime(const QDateTime& moment) {
     return moment.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+// The instant of the exercise's start: the unit's clock time read in this
+// computer's zone, defined in the hours its daylight saving skips or repeats.
+QDateTime gpxStartInstant(const Orvo::Exercise::Abstract& exercise) {
+    return Common::instantOfClockTime(Tools::toQDateTime(exercise.start()));
 }
 
 // The line with its `lat` attribute moved before its `lon` attribute.
@@ -219,7 +226,7 @@ QDomDocument GpxDocumentBuilder::createDocument(const Orvo::Exercise::Abstract& 
                       gpxNamespace + QLatin1Char(' ') + gpxNamespace + QStringLiteral("/gpx.xsd"));
     document.appendChild(root);
     root.appendChild(textElement(document, QStringLiteral("time"),
-                                 gpxTime(Tools::toQDateTime(exercise.start()))));
+                                 gpxTime(gpxStartInstant(exercise))));
     QDomElement track = document.createElement(QStringLiteral("trk"));
     track.appendChild(textElement(document, QStringLiteral("name"), trackName(exercise)));
     track.appendChild(document.createElement(QStringLiteral("trkseg")));
@@ -232,7 +239,7 @@ int GpxDocumentBuilder::addTrackPoints(QDomDocument& document, Orvo::Monitor::Ab
     QDomElement segment = document.elementsByTagName(QStringLiteral("trkseg")).item(0).toElement();
     // The offsets are time elapsed since the start: added to the start's
     // UTC, which takes the zone's rules once per file rather than per point.
-    const QDateTime start = Tools::toQDateTime(exercise.start()).toUTC();
+    const QDateTime start = gpxStartInstant(exercise);
     auto* recorder = dynamic_cast<Orvo::Location::Recorder*>(&monitor);
     if (!recorder || segment.isNull())
         return 0;
@@ -320,7 +327,7 @@ bool GpxDocumentBuilder::writeFile(Orvo::Monitor::Abstract& monitor,
     }
     // The offsets are time elapsed since the start: added to the start's
     // UTC, which takes the zone's rules once per file rather than per point.
-    const QDateTime start = Tools::toQDateTime(exercise.start()).toUTC();
+    const QDateTime start = gpxStartInstant(exercise);
     const qint64 startMs = start.toMSecsSinceEpoch();
     GpxStream out(file);
     out.raw(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));

@@ -31,8 +31,10 @@ void WatchController::onViewAction(View::Action action) {
     WatchData changed(*present);
     switch (action) {
     case TakeComputerTimeNow:
-        changed.deviceDateTime = QDateTime::currentDateTime();
-        changed.readAt = changed.deviceDateTime;
+        // The computer's clock fields, held as the unit's clock time is.
+        changed.readAt = QDateTime::currentDateTime();
+        changed.deviceDateTime =
+            QDateTime(changed.readAt.date(), changed.readAt.time(), Qt::UTC);
         break;
     case UseComputerTime:
         changed.useComputerTime = true;

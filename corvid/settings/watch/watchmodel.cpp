@@ -184,7 +184,8 @@ void WatchModel::writeDevice(Orvo::Monitor::Abstract& monitor, const WatchData& 
         // write does not move its clock unless asked to.
         const QTime time = working.useComputerTime ? QTime::currentTime()
                                                    : Tools::toQDateTime(watch->datetime().value()).time();
-        m_dateTime = Tools::toOrvoDateTime(QDateTime(working.deviceDateTime.date(), time, Qt::LocalTime));
+        // The unit's clock fields: no local zone may shift or refuse them.
+        m_dateTime = Tools::toOrvoDateTime(QDateTime(working.deviceDateTime.date(), time, Qt::UTC));
         watch->datetime(m_dateTime);
     }
 

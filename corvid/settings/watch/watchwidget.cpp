@@ -244,7 +244,8 @@ void WatchWidget::onViewUpdated() {
     m_data.alarmOn = m_alarmCheckBox->isChecked();
     m_data.alarmTime = m_alarmTimeEdit->time();
     m_data.alarmRepeatIndex = m_alarmTypeComboBox->currentIndex();
-    const QDateTime chosen(m_dateEdit->date(), m_time1Edit->time());
+    // A clock time of the unit, held as its date-times are (UTC spec).
+    const QDateTime chosen(m_dateEdit->date(), m_time1Edit->time(), Qt::UTC);
     if (chosen != m_data.deviceDateTime) {
         m_data.deviceDateTime = chosen;
         m_data.readAt = QDateTime::currentDateTime();

@@ -10,6 +10,7 @@
 #include "corvid/web/soap/common.h"
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/web/monitor/hrmweb.h"
+#include "corvid/ground/tests/localzone.h"
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/ground/uitext.h"
 #include "corvid/sync/datasynchronizer.h"
@@ -329,6 +330,73 @@ TEST_F(ExercisePhaseRun, ASaveCountsOnlyWhenItsReplyNamesTheExerciseSent) {
         }
     }
     server.setConnectionHabits(SoapServer::ConnectionHabits{});
+}
+
+// The timestamp texts of the exercise headers of each request of an
+// account, by operation word.
+QList<QPair<QString, QStringList>> exerciseTimestampTexts(const SoapServer::Server& server,
+                                                          const QString& account) {
+    QList<QPair<QString, QStringList>> out;
+    for (const SoapServer::Request& request : server.requests()) {
+        QDomDocument body;
+        body.setContent(request.body);
+        if (body.elementsByTagName("email").item(0).toElement().text() != account)
+            continue;
+        QStringList texts;
+        const QDomNodeList headers = body.elementsByTagName("exercise-header");
+        for (int i = 0; i < headers.size(); ++i)
+            texts << headers.item(i).firstChildElement("timestamp").text();
+        out.append({request.word(), texts});
+    }
+    return out;
+}
+
+// A unit's starts are clock times: in a zone that skips the hour of one
+// and passes the hour of another twice, each start is sent as recorded,
+// compared by its fields (the service's start of a repeated hour holds it,
+// whichever occurrence Qt met last), and a service's exercise without a
+// start holds none of them.
+TEST_F(ExercisePhaseRun, StartsAreTheUnitsClockTimesInEveryZone) {
+    const O::DateTime starts[] = {O::DateTime(2025, 3, 30, 2, 30, 0),
+                                  O::DateTime(2025, 10, 26, 2, 30, 0),
+                                  O::DateTime(2025, 3, 9, 2, 30, 0),
+                                  O::DateTime(2025, 11, 2, 1, 30, 0)};
+    const QStringList texts = {"2025-03-30T02:30:00.000Z", "2025-10-26T02:30:00.000Z",
+                               "2025-03-09T02:30:00.000Z", "2025-11-02T01:30:00.000Z"};
+    for (const O::DateTime& start : starts) {
+        exercises.push_back(std::make_unique<SyncTest::KitExercise>(start));
+        feature->exercises_.push_back(exercises.back().get());
+    }
+    const struct {
+        const char* zone;
+        const char* account;
+    } zones[] = {{"Europe/Berlin", "berlin"}, {"America/New_York", "new york"}};
+    for (const auto& zone : zones) {
+        SCOPED_TRACE(zone.zone);
+        const CorvidTests::LocalZone local(zone.zone);
+        useAccount(zone.account);
+        server.addExercise(account, QDateTime(), "without a start");
+        // The second occurrence of New York's repeated hour met last.
+        (void)QDateTime::fromMSecsSinceEpoch(
+            QDateTime(QDate(2025, 11, 2), QTime(6, 30), Qt::UTC).toMSecsSinceEpoch(),
+            Qt::LocalTime)
+            .time();
+        server.addExercise(account, QDateTime(QDate(2025, 11, 2), QTime(1, 30), Qt::UTC), "held");
+        ExerciseRunner runner(trainer, 0);
+        ASSERT_TRUE(runner.finish());
+        EXPECT_EQ(runner.run->processState(), Corvid::PROCESS_DONE);
+        EXPECT_EQ(runner.result(), "3 trainings synchronized");
+
+        const QList<QPair<QString, QStringList>> posted = exerciseTimestampTexts(server, account);
+        ASSERT_EQ(posted.size(), 4);
+        EXPECT_EQ(posted.at(0).first, "ExerciseHeadersCheckTask");
+        EXPECT_EQ(posted.at(0).second, texts);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(posted.at(i + 1).first, "ExercisesSaveTask");
+            EXPECT_EQ(posted.at(i + 1).second, QStringList{texts.at(i)});
+        }
+        EXPECT_EQ(server.exercises(account).size(), 5);
+    }
 }
 
 // A reply of the exercise operations as other stacks write it: the

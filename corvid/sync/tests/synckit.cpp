@@ -175,12 +175,18 @@ orvodsim::Bytes kitHeronFitnessResult(int year, int month, int day, int hour, in
 
 } // namespace
 
-orvodsim::Bytes twoHeronFitnessResults() {
-    orvodsim::Bytes results{2};
-    for (const orvodsim::Bytes& result : {kitHeronFitnessResult(2012, 3, 4, 7, 45, 48),
-                                          kitHeronFitnessResult(2012, 11, 29, 18, 5, 52)})
+orvodsim::Bytes heronFitnessResults(const std::vector<HeronFitnessResult>& taken) {
+    orvodsim::Bytes results{std::uint8_t(taken.size())};
+    for (const HeronFitnessResult& at : taken) {
+        const orvodsim::Bytes result =
+            kitHeronFitnessResult(at.year, at.month, at.day, at.hour, at.minute, at.index);
         results.insert(results.end(), result.begin(), result.end());
+    }
     return results;
+}
+
+orvodsim::Bytes twoHeronFitnessResults() {
+    return heronFitnessResults({{2012, 3, 4, 7, 45, 48}, {2012, 11, 29, 18, 5, 52}});
 }
 
 } // namespace SyncKit

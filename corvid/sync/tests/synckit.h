@@ -597,6 +597,14 @@ protected:
     Unit* unit = nullptr;
 };
 
+// A fitness result of the simulator's Heron: when it was taken, and its
+// index.
+struct HeronFitnessResult {
+    int year, month, day, hour, minute;
+    std::uint8_t index;
+};
+// The simulator's Heron record of these fitness results.
+orvodsim::Bytes heronFitnessResults(const std::vector<HeronFitnessResult>& taken);
 // The simulator's Heron record of two fitness results, in March and
 // November 2012, each as the unit stores it: a byte it does not use, the
 // date word, the index, minute and hour in BCD, two more unused bytes.

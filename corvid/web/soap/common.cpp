@@ -30,7 +30,50 @@ QTime toQTime(const Orvo::Time& time) {
 }
 
 QDateTime toQDateTime(const Orvo::DateTime& dateTime) {
-    return QDateTime(toQDate(dateTime.date()), toQTime(dateTime.time()), Qt::LocalTime);
+    return QDateTime(toQDate(dateTime.date()), toQTime(dateTime.time()), Qt::UTC);
+}
+
+namespace {
+
+// The local zone's offset from UTC, in milliseconds, at an instant.
+qint64 commonLocalOffsetAt(qint64 instant) {
+    return QDateTime::fromMSecsSinceEpoch(instant, Qt::LocalTime).offsetFromUtc() * 1000LL;
+}
+
+} // namespace
+
+QDateTime instantOfClockTime(const QDateTime& clockTime) {
+    const QDate date = clockTime.date();
+    const QTime time = clockTime.time();
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    // The fields read as UTC; the instant sought lies one offset away. A
+    // day on either side lies beyond any change of the zone's offset near
+    // the time, so the offsets there are the two it can have.
+    const qint64 fields = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    constexpr qint64 day = 86400000;
+    const qint64 before = commonLocalOffsetAt(fields - day);
+    const qint64 after = commonLocalOffsetAt(fields + day);
+    // An offset that holds at the instant it gives is a reading of the
+    // clock: the earlier of two is the first occurrence of a repeated time.
+    qint64 instant = fields - before;
+    const bool beforeHolds = commonLocalOffsetAt(instant) == before;
+    const qint64 later = fields - after;
+    const bool afterHolds = commonLocalOffsetAt(later) == after;
+    if (afterHolds && (!beforeHolds || later < instant))
+        instant = later;
+    // Neither holds in a gap: the offset before it stays.
+    return QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC);
+}
+
+QString clockTimeText(const QDateTime& clockTime) {
+    if (!clockTime.isValid())
+        return QString();
+    // Qt's own TextDate form: the time between the day and the year.
+    QString text = clockTime.date().toString(Qt::TextDate);
+    text.insert(text.lastIndexOf(QLatin1Char(' ')),
+                QLatin1Char(' ') + clockTime.time().toString(Qt::TextDate));
+    return text;
 }
 
 Orvo::DateTime toOrvoDateTime(const QDateTime& dateTime) {
@@ -205,7 +248,7 @@ bool applyCorvidParams(Orvo::Monitor::Abstract* monitor, Corvid::Object::CorvidP
         const QDateTime watchTime = params.watchTime();
         if (!watchTime.isNull()) {
             AppLog::write(2, QStringLiteral("Writing watch time: %0")
-                                 .arg(watchTime.toString(Qt::TextDate)));
+                                 .arg(clockTimeText(watchTime)));
             if (!commonDeviceStep("Connection error in writing datetime. Message: %0",
                                   "Error in writing datetime. Message: %0",
                                   [&] { watch->datetime(toOrvoDateTime(watchTime)); }, state,

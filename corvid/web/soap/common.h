@@ -32,13 +32,27 @@ class DateTime;
 namespace Common {
 
 // Calendar values copied field by field: no time-zone arithmetic;
-// milliseconds are 0 towards Qt and dropped towards the device. The
-// QDateTime is local time; toOrvoDateTime ignores the zone it is given
-// and throws the device library's argument exception for an invalid one.
+// milliseconds are 0 towards Qt and dropped towards the device. A unit's
+// clock knows no zone, so its date-time is held with the UTC spec: its
+// fields are then written and compared as they are, and no daylight-saving
+// rule of this computer makes one invalid (a skipped hour) or ambiguous (a
+// repeated one). toOrvoDateTime ignores the zone it is given and throws the
+// device library's argument exception for an invalid one.
 QDate toQDate(const Orvo::Date& date);
 QTime toQTime(const Orvo::Time& time);
 QDateTime toQDateTime(const Orvo::DateTime& dateTime);
 Orvo::DateTime toOrvoDateTime(const QDateTime& dateTime);
+
+// The instant (a UTC value) at which this computer's local clock showed the
+// fields of `clockTime` (its spec is ignored), for where a unit's clock time
+// meets a true instant. Defined for every valid clock time: one the local
+// zone skips is read with the offset in force before the gap (02:30 on the
+// spring-forward night in Berlin is 01:30 UTC), one it passes twice is its
+// first occurrence. An invalid date or time gives the invalid value.
+QDateTime instantOfClockTime(const QDateTime& clockTime);
+// A clock time in Qt's TextDate form ("Sun Mar 30 02:30:00 2025"), without
+// the zone Qt would name for a UTC value.
+QString clockTimeText(const QDateTime& clockTime);
 
 // The whole kilocalories the web service counts of the library's energy,
 // which keeps thousandths: rounded to the nearest, so that a unit's whole
