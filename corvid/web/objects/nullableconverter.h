@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <limits>
+
 namespace Corvid {
 
 namespace Nullables {
@@ -42,16 +44,21 @@ inline QString text(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-// What does not convert is 0; blanks around a number are allowed.
-inline void parse(const QString& text, int& value) {
-    value = text.toInt();
+// XML Schema's lexical forms of int, double and boolean, white space
+// around them collapsed: false for a text of no lawful form.
+inline bool parse(const QString& text, int& value) {
+    qint64 read = 0;
+    if (!Transform::integerFromText(text, std::numeric_limits<int>::min(),
+                                    std::numeric_limits<int>::max(), read))
+        return false;
+    value = int(read);
+    return true;
 }
-inline void parse(const QString& text, double& value) {
-    value = text.toDouble();
+inline bool parse(const QString& text, double& value) {
+    return Transform::doubleFromText(text, value);
 }
-// Only "0" and "false", in any letter case, are false.
-inline void parse(const QString& text, bool& value) {
-    value = text != QLatin1String("0") && text.compare(QLatin1String("false"), Qt::CaseInsensitive);
+inline bool parse(const QString& text, bool& value) {
+    return Transform::booleanFromText(text, value);
 }
 
 } // namespace Nullables
@@ -66,11 +73,21 @@ public:
         const T* present = Nullables::presentValue<T>(value, m_type);
         return present ? Nullables::text(*present) : QString();
     }
-    QVariant fromString(const QString& text) const override {
-        if (text.isEmpty())
+    QVariant fromString(const QString& text) const override { return read(text, nullptr); }
+    // The empty (or blank) text is absent; any other text of no lawful
+    // form is a present 0 or false, and unlawful.
+    QVariant read(const QString& text, bool* lawful) const override {
+        if (Transform::isBlankText(text)) {
+            if (lawful)
+                *lawful = true;
             return Nullables::variant<T>(m_type, nullptr);
+        }
         T value{};
-        Nullables::parse(text, value);
+        const bool read = Nullables::parse(text, value);
+        if (!read)
+            value = T{};
+        if (lawful)
+            *lawful = read;
         return Nullables::variant<T>(m_type, &value);
     }
 

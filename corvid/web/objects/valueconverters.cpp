@@ -19,6 +19,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Corvid {
 namespace Converters {
@@ -26,9 +27,122 @@ namespace ValueConverters {
 
 namespace {
 
-// The number of a capture without its unit letter; 0 when empty or too big.
-int countOf(const QString& capture) {
-    return capture.isEmpty() ? 0 : capture.leftRef(capture.size() - 1).toInt();
+bool isDurationBlank(QChar c) {
+    const ushort u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\n' || u == '\r';
+}
+
+bool isDurationDigit(const QChar* at, const QChar* end) {
+    return at != end && at->unicode() >= '0' && at->unicode() <= '9';
+}
+
+// Digits at `at` as a count of at most `largest`: false for none or more.
+bool durationCount(const QChar*& at, const QChar* end, qint64 largest, int& count) {
+    if (!isDurationDigit(at, end))
+        return false;
+    qint64 value = 0;
+    for (; isDurationDigit(at, end); ++at) {
+        value = value * 10 + (at->unicode() - '0');
+        if (value > largest)
+            return false;
+    }
+    count = int(value);
+    return true;
+}
+
+// xsd:duration, white space around it collapsed: "-"? "P", then years,
+// months and days, then "T" and hours, minutes and seconds, each present
+// unit a count and its letter, at least one unit and one after a "T". Only
+// the seconds may have a fraction: its first three digits are whole
+// milliseconds (a float product would lose one now and then: 1.009 -> 8).
+// Counts are held as they are written up to 9999 years, 9999 months,
+// 99999 days and an int of the clock units; a larger one is refused.
+bool durationFromText(const QString& text, Corvid::Object::Duration& duration) {
+    const QChar* at = text.constData();
+    const QChar* end = at + text.size();
+    while (at != end && isDurationBlank(*at))
+        ++at;
+    while (end != at && isDurationBlank(end[-1]))
+        --end;
+    const bool negative = at != end && *at == QLatin1Char('-');
+    if (negative)
+        ++at;
+    if (at == end || *at != QLatin1Char('P'))
+        return false;
+    ++at;
+    int counts[Corvid::Object::Duration::UnitCount] = {};
+    bool any = false;
+    constexpr struct {
+        char letter;
+        qint64 largest;
+    } dateUnits[] = {{'Y', 9999}, {'M', 9999}, {'D', 99999}};
+    constexpr qint64 clockLargest = std::numeric_limits<int>::max();
+    int unit = 0;
+    // A count is read ahead and taken by the first unit of its letter.
+    while (at != end && *at != QLatin1Char('T')) {
+        int count = 0;
+        if (!durationCount(at, end, dateUnits[2].largest, count) || at == end)
+            return false;
+        while (unit < 3 && *at != QLatin1Char(dateUnits[unit].letter))
+            ++unit;
+        if (unit == 3 || count > dateUnits[unit].largest)
+            return false;
+        counts[unit++] = count;
+        ++at;
+        any = true;
+    }
+    if (at != end) {
+        ++at; // the "T"
+        bool clock = false;
+        unit = 3;
+        while (at != end) {
+            int count = 0;
+            int milliseconds = 0;
+            const bool whole = isDurationDigit(at, end);
+            if (whole && !durationCount(at, end, clockLargest, count))
+                return false;
+            bool fraction = false;
+            if (at != end && *at == QLatin1Char('.')) {
+                fraction = true;
+                ++at;
+                const QChar* const first = at;
+                for (; isDurationDigit(at, end); ++at) {
+                    if (at - first < 3)
+                        milliseconds = milliseconds * 10 + (at->unicode() - '0');
+                }
+                for (long shown = long(at - first); shown < 3; ++shown)
+                    milliseconds *= 10;
+                // ".S" holds no digit at all.
+                if (!whole && at == first)
+                    return false;
+            } else if (!whole) {
+                return false;
+            }
+            if (at == end)
+                return false;
+            static const char clockLetters[] = {'H', 'M', 'S'};
+            while (unit < 6 && *at != QLatin1Char(clockLetters[unit - 3]))
+                ++unit;
+            if (unit == 6 || (fraction && unit != 5))
+                return false;
+            counts[unit] = count;
+            if (unit == 5)
+                counts[6] = milliseconds;
+            ++unit;
+            ++at;
+            clock = true;
+        }
+        if (!clock)
+            return false;
+        any = true;
+    }
+    if (!any)
+        return false;
+    duration = Corvid::Object::Duration(counts[0], counts[1], counts[2], counts[3], counts[4],
+                                        counts[5], counts[6]);
+    if (negative)
+        duration = -duration;
+    return true;
 }
 
 } // namespace
@@ -39,28 +153,17 @@ QString DurationConverter::toString(const QVariant& value) const {
 }
 
 QVariant DurationConverter::fromString(const QString& text) const {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QStringLiteral("P(\\d{1,4}Y)?(\\d{1,4}M)?(\\d{1,5}D)?"
-                       "(?:T(\\d+H)?(\\d+M)?(\\d+(?:\\.\\d+)?S)?)?")));
-    int counts[6] = {};
-    int milliseconds = 0;
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (match.hasMatch()) {
-        for (int i = 0; i < 5; ++i)
-            counts[i] = countOf(match.captured(i + 1));
-        const QString seconds = match.captured(6);
-        if (!seconds.isEmpty()) {
-            const QString number = seconds.left(seconds.size() - 1);
-            const int point = number.indexOf(QLatin1Char('.'));
-            counts[5] = number.leftRef(point < 0 ? number.size() : point).toInt();
-            // Up to three fraction digits are whole milliseconds; a float
-            // product would lose one now and then (1.009 -> 8).
-            if (point >= 0)
-                milliseconds = number.mid(point + 1, 3).leftJustified(3, QLatin1Char('0')).toInt();
-        }
-    }
-    Object::Duration duration(counts[0], counts[1], counts[2], counts[3], counts[4], counts[5],
-                              milliseconds);
+    return read(text, nullptr);
+}
+
+QVariant DurationConverter::read(const QString& text, bool* lawful) const {
+    // The empty text, and one of no lawful form, read as PT0S.
+    Object::Duration duration = Object::Duration::zero();
+    const bool read = durationFromText(text, duration);
+    if (lawful)
+        *lawful = read || Transform::isBlankText(text);
+    if (!read)
+        duration = Object::Duration::zero();
     return QVariant(type(), &duration);
 }
 

@@ -66,12 +66,14 @@ private:
     int m_type;
 };
 
-// ISO 8601 durations; a text that does not match reads as PT0S.
+// xsd:durations (ISO 8601), white space around them collapsed; the empty
+// text and one of no lawful form read as PT0S.
 class DurationConverter : public TypedConverter {
 public:
     using TypedConverter::TypedConverter;
     QString toString(const QVariant& value) const override;
     QVariant fromString(const QString& text) const override;
+    QVariant read(const QString& text, bool* lawful) const override;
 };
 
 // The text form of one sample of each kind, appended to `text` (ASCII).

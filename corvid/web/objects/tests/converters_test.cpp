@@ -60,21 +60,31 @@ TEST(NullableConverters, IntegersBothWays) {
     EXPECT_EQ(converter.toString(variantOf("Corvid::Nullable<int>", present(0))), "0");
     EXPECT_EQ(converter.toString(variantOf("Corvid::Nullable<int>", present(-42))), "-42");
 
+    // xsd:int, white space collapsed; an unlawful text is a present 0.
     struct Case {
         const char* text;
         bool absent;
         int value;
+        bool lawful;
     };
     const Case cases[] = {
-        {"", true, 0},      {"0", false, 0},     {" 12 ", false, 12},
-        {"12abc", false, 0}, {"-7", false, -7},  {"+7", false, 7},
-        {"4294967297", false, 0},
+        {"", true, 0, true},           {" \n", true, 0, true},        {"0", false, 0, true},
+        {" 12\t", false, 12, true},    {"-7", false, -7, true},       {"+007", false, 7, true},
+        {"-2147483648", false, std::numeric_limits<int>::min(), true},
+        {"12abc", false, 0, false},    {"4294967297", false, 0, false},
+        {"2147483648", false, 0, false}, {"1E3", false, 0, false},    {"21.0", false, 0, false},
+        {"1 2", false, 0, false},      {"+", false, 0, false},        {"0x10", false, 0, false},
     };
     for (const Case& c : cases) {
-        const QVariant read = converter.fromString(QString::fromLatin1(c.text));
+        bool lawful = !c.lawful;
+        const QVariant read = converter.read(QString::fromLatin1(c.text), &lawful);
         ASSERT_EQ(read.userType(), converter.type()) << c.text;
+        EXPECT_EQ(lawful, c.lawful) << c.text;
         EXPECT_EQ(nullableIn<int>(read).isNull(), c.absent) << c.text;
         EXPECT_EQ(nullableIn<int>(read).value(), c.value) << c.text;
+        EXPECT_EQ(nullableIn<int>(converter.fromString(QString::fromLatin1(c.text))).value(),
+                  c.value)
+            << c.text;
     }
 }
 
@@ -88,15 +98,37 @@ TEST(NullableConverters, DoublesUseFifteenSignificantDigits) {
     EXPECT_EQ(converter.toString(variantOf(name, present(1.0 / 3))), "0.333333333333333");
     EXPECT_TRUE(converter.toString(variantOf(name, Nullable<double>())).isNull());
 
-    EXPECT_TRUE(nullableIn<double>(converter.fromString("")).isNull());
-    EXPECT_EQ(nullableIn<double>(converter.fromString("72.5")).value(), 72.5);
-    EXPECT_EQ(nullableIn<double>(converter.fromString("-1.5e3")).value(), -1500);
-    EXPECT_FALSE(nullableIn<double>(converter.fromString("x")).isNull());
-    EXPECT_EQ(nullableIn<double>(converter.fromString("x")).value(), 0);
-    EXPECT_EQ(nullableIn<double>(converter.fromString("1,5")).value(), 0);
+    // xsd:double, white space collapsed; an unlawful text is a present 0.
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* text;
+        bool absent;
+        double value;
+        bool lawful;
+    };
+    const Case cases[] = {
+        {"", true, 0, true},        {"72.5", false, 72.5, true},   {" -1.5e3\n", false, -1500, true},
+        {"1E3", false, 1000, true}, {".5", false, 0.5, true},      {"-0", false, 0, true},
+        {"INF", false, infinity, true}, {"-INF", false, -infinity, true},
+        {"x", false, 0, false},     {"1,5", false, 0, false},      {"inf ity", false, 0, false},
+        {"Infinity", false, 0, false}, {"1e", false, 0, false},   {"0x1p3", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        bool lawful = !c.lawful;
+        const QVariant read = converter.read(QString::fromLatin1(c.text), &lawful);
+        EXPECT_EQ(lawful, c.lawful) << c.text;
+        EXPECT_EQ(nullableIn<double>(read).isNull(), c.absent) << c.text;
+        EXPECT_EQ(nullableIn<double>(read).value(), c.value) << c.text;
+    }
+    bool lawful = false;
+    EXPECT_TRUE(std::isnan(nullableIn<double>(converter.read("NaN", &lawful)).value()));
+    EXPECT_TRUE(lawful);
 }
 
-TEST(NullableConverters, BooleansAreFalseOnlyForZeroAndFalse) {
+// xsd:boolean: "true", "false", "1" and "0" in these letters, white space
+// collapsed. Any other text is no boolean: a present false, and unlawful
+// (" false " was read as true, "yes" and "FALSE" as true and false).
+TEST(NullableConverters, BooleansAreTheSchemaFormsOnly) {
     const Corvid::NullableConverter<bool, QMetaType::Bool> converter(
         typeOf("Corvid::Nullable<bool>"));
     const char* name = "Corvid::Nullable<bool>";
@@ -105,16 +137,22 @@ TEST(NullableConverters, BooleansAreFalseOnlyForZeroAndFalse) {
     struct Case {
         const char* text;
         bool value;
+        bool lawful;
     };
-    const Case cases[] = {{"0", false},  {"false", false}, {"FALSE", false}, {"False", false},
-                          {"1", true},   {"true", true},   {"yes", true},    {"no", true},
-                          {" 0", true}};
+    const Case cases[] = {{"0", false, true},      {"false", false, true}, {" false ", false, true},
+                          {"\n\t0\r\n", false, true}, {"1", true, true},      {"true", true, true},
+                          {" true\n", true, true}, {"FALSE", false, false}, {"True", false, false},
+                          {"yes", false, false},   {"no", false, false},   {"f alse", false, false},
+                          {"01", false, false},    {"2", false, false}};
     for (const Case& c : cases) {
-        const QVariant read = converter.fromString(QString::fromLatin1(c.text));
+        bool lawful = !c.lawful;
+        const QVariant read = converter.read(QString::fromLatin1(c.text), &lawful);
+        EXPECT_EQ(lawful, c.lawful) << c.text;
         EXPECT_FALSE(nullableIn<bool>(read).isNull()) << c.text;
         EXPECT_EQ(nullableIn<bool>(read).value(), c.value) << c.text;
     }
     EXPECT_TRUE(nullableIn<bool>(converter.fromString("")).isNull());
+    EXPECT_TRUE(nullableIn<bool>(converter.fromString(" ")).isNull());
 }
 
 TEST(NullableConverters, EnumerationsAsKeyNames) {
@@ -155,37 +193,66 @@ TEST(CustomEnumConverter, RefusesAClassWithoutTheEnumeration) {
     EXPECT_EQ(units.fromString("metric"), QVariant(-1));
 }
 
-TEST(DurationConverter, ReadsTheWholeTextOrTheZeroDuration) {
+// xsd:duration, white space collapsed: a text of no lawful form (or one
+// holding more than the program keeps) is unlawful and reads as PT0S, as
+// does the empty text, which is lawful.
+TEST(DurationConverter, ReadsTheSchemaFormsOrTheZeroDuration) {
     const DurationConverter converter(typeOf("Corvid::Object::Duration"));
     struct Case {
         const char* text;
-        const char* written;
+        const char* written; // null: unlawful, read as PT0S
         quint64 total;
     };
     const Case cases[] = {
         {"PT1H30M", "PT1H30M", 5400000},
+        {" PT40M\n", "PT40M", 2400000},
+        {"\tP1D ", "P1D", 86400000},
         {"P300M", "P300M", 777600000000ull},
         {"PT4.5S", "PT4.500S", 4500},
         {"PT1.009S", "PT1.009S", 1009},
         {"PT1.25S", "PT1.250S", 1250},
         {"PT1.2349S", "PT1.234S", 1234},
+        {"PT.5S", "PT0.500S", 500},
+        {"PT5.S", "PT5S", 5000},
+        {"PT0090S", "PT90S", 90000},
         {"P1DT2H3M4.500S", "P1DT2H3M4.500S", 93784500},
         {"P1Y2M3D", "P1Y2M3D", 31104000000ull + 2 * 2592000000ull + 3 * 86400000ull},
+        {"P1YT1S", "P1YT1S", 31104001000ull},
         {"PT0S", "PT0S", 0},
+        {"-PT5S", "-PT5S", 5000},
         {"", "PT0S", 0},
-        {"-PT5S", "PT0S", 0},
-        {"5S", "PT0S", 0},
-        {"PT5S junk", "PT0S", 0},
-        {"P12345Y", "PT0S", 0},
-        {"pt5s", "PT0S", 0},
+        {"P9999Y", "P9999Y", 9999ull * 31104000000ull},
+        {"PT0.5H", nullptr, 0},
+        {"P1.5D", nullptr, 0},
+        {"PT1,5S", nullptr, 0},
+        {"P", nullptr, 0},
+        {"PT", nullptr, 0},
+        {"P1DT", nullptr, 0},
+        {"PT.S", nullptr, 0},
+        {"5S", nullptr, 0},
+        {"PT5S junk", nullptr, 0},
+        {"PT5 S", nullptr, 0},
+        {"P1M1Y", nullptr, 0},
+        {"PT1S1M", nullptr, 0},
+        {"P1Y1Y", nullptr, 0},
+        {"P1H", nullptr, 0},
+        {"PT1D", nullptr, 0},
+        {"+PT5S", nullptr, 0},
+        {"P12345Y", nullptr, 0},
+        {"PT2147483648S", nullptr, 0},
+        {"pt5s", nullptr, 0},
     };
     for (const Case& c : cases) {
-        const QVariant read = converter.fromString(QString::fromLatin1(c.text));
+        const QString text = QString::fromLatin1(c.text);
+        const char* written = c.written ? c.written : "PT0S";
+        bool lawful = !c.written;
+        const QVariant read = converter.read(text, &lawful);
+        EXPECT_EQ(lawful, c.written != nullptr) << c.text;
         ASSERT_EQ(read.userType(), converter.type()) << c.text;
         const auto& duration = *static_cast<const Duration*>(read.constData());
-        EXPECT_EQ(duration.toString(), c.written) << c.text;
+        EXPECT_EQ(duration.toString(), written) << c.text;
         EXPECT_EQ(duration.toMilliseconds(), c.total) << c.text;
-        EXPECT_EQ(converter.toString(read), c.written) << c.text;
+        EXPECT_EQ(converter.toString(converter.fromString(text)), written) << c.text;
     }
     const Duration none;
     EXPECT_TRUE(converter.toString(QVariant(converter.type(), &none)).isNull());
