@@ -7,6 +7,8 @@
 
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/ground/tests/fakemonitor.h"
+#include "corvid/web/monitor/exercisemonitor.h"
+#include "corvid/web/monitor/usermonitor.h"
 #include "corvid/web/soap/accountrequests.h"
 #include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/soap/soapprovider.h"
@@ -17,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QStringList>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +73,10 @@ struct Outcome {
     QString request;
     QString root; // the reply document's root element
     QByteArray document; // the reply document, written out
+    // The same without the elements of other namespaces, and their names
+    // (in document order) with what they hold, written out.
+    QByteArray serviceDocument;
+    QStringList foreign;
     int command = -1;
     int state = -1;
     QString message;
@@ -166,6 +174,27 @@ private:
     Orvo::Clock::Alarm m_alarm;
 };
 
+// Takes the elements of other namespaces (named in Clark notation or with
+// an undeclared prefix) out from below `parent`, noting each name with what
+// it holds.
+void takeForeignElements(QDomElement parent, QStringList& foreign) {
+    for (QDomElement child = parent.firstChildElement(); !child.isNull();) {
+        const QDomElement next = child.nextSiblingElement();
+        const QString tag = child.tagName();
+        if (tag.startsWith(QLatin1Char('{')) || tag.contains(QLatin1Char(':'))) {
+            QString content;
+            QTextStream stream(&content);
+            for (QDomNode node = child.firstChild(); !node.isNull(); node = node.nextSibling())
+                node.save(stream, -1);
+            foreign << tag + QLatin1Char('=') + content;
+            parent.removeChild(child);
+        } else {
+            takeForeignElements(child, foreign);
+        }
+        child = next;
+    }
+}
+
 class WebClientTest : public ServiceTest {
 protected:
     // A provider whose signals are recorded in `outcomes`.
@@ -178,6 +207,9 @@ protected:
                              o.request = request;
                              o.root = response.documentElement().tagName();
                              o.document = response.toByteArray(1);
+                             const QDomDocument service = response.cloneNode(true).toDocument();
+                             takeForeignElements(service.documentElement(), o.foreign);
+                             o.serviceDocument = service.toByteArray(1);
                              outcomes.push_back(o);
                          });
         QObject::connect(provider.get(), &DataTransferProvider::SIGNAL_connectionError,
@@ -203,17 +235,21 @@ protected:
         return body;
     }
 
-    void post(DataTransferProvider& provider) {
+    // Posts a client check; `byClass`: with the class its reply is read
+    // into, as the version monitor posts it (the login check has none).
+    void post(DataTransferProvider& provider, bool byClass = false) {
         QDomDocument body = clientCheckBody();
-        provider.executeRequest(QStringLiteral("client-check-task-request"),
-                                provider.soapNamespace() + QStringLiteral("ClientCheckTask"),
-                                body);
+        provider.executeRequest(
+            QStringLiteral("client-check-task-request"),
+            provider.soapNamespace() + QStringLiteral("ClientCheckTask"), body, false,
+            byClass ? model().descriptor("Corvid::Soap::Requests::ClientCheckTaskResponse") : 0);
     }
 
     // Posts once and returns the signals of the reply.
-    std::vector<Outcome> exchange(DataTransferProvider& provider, size_t expected = 1) {
+    std::vector<Outcome> exchange(DataTransferProvider& provider, size_t expected = 1,
+                                  bool byClass = false) {
         outcomes.clear();
-        post(provider);
+        post(provider, byClass);
         EXPECT_TRUE(waitUntil([&] { return outcomes.size() >= expected; }));
         // Nothing more follows from the same reply.
         QCoreApplication::processEvents();
@@ -285,7 +321,10 @@ TEST_F(WebClientTest, EveryFaultAndErrorReplyEndsAsExactlyOneOutcome) {
         // A reply without a readable answer fails the request; a request
         // that may be sent twice goes once more and meets it again.
         bool twice = false;
+        // Posted with the class its reply is read into.
+        bool byClass = false;
     };
+    const QByteArray types = ns.toUtf8() + "types";
     const QString corrupted = more + QStringLiteral("Data corrupted");
     const Case cases[] = {
         {"wrong account", 0, Reply{500, Server::fault("user not found"), false, 0},
@@ -477,6 +516,52 @@ TEST_F(WebClientTest, EveryFaultAndErrorReplyEndsAsExactlyOneOutcome) {
          Reply{200, Server::envelope(QByteArray("<a/>").repeated(XMLhandler::maxElements + 1)),
                false, 0},
          error(0, 5, serverError, QString(), corrupted), true},
+        // What the reply's class reads must be the service's: an element of
+        // another namespace (the service's types schema's, or an undeclared
+        // prefix's) in its place makes the reply no answer. Without a class
+        // (the login check) nothing is read from it. Fields the class does
+        // not read are passed over.
+        {"the client name in the types namespace, read by its class", 0,
+         Reply{200,
+               Server::envelope(serviceAnswer("client-check-task-response",
+                                              "<client-name xmlns=\"" + types +
+                                                  "\">c</client-name>")),
+               false, 0},
+         error(0, 5, serverError, QString(), corrupted), true, true},
+        {"the client name under a prefix of the types namespace, read by its class", 0,
+         Reply{200,
+               Server::envelope(serviceAnswer("client-check-task-response",
+                                              "<t:client-name xmlns:t=\"" + types +
+                                                  "\">c</t:client-name>")),
+               false, 0},
+         error(0, 5, serverError, QString(), corrupted), true, true},
+        {"the client name under an undeclared prefix, read by its class", 0,
+         Reply{200,
+               Server::envelope(serviceAnswer("client-check-task-response",
+                                              "<t:client-name>c</t:client-name>")),
+               false, 0},
+         error(0, 5, serverError, QString(), corrupted), true, true},
+        {"the client name in the types namespace, no class", 0,
+         Reply{200,
+               Server::envelope(serviceAnswer("client-check-task-response",
+                                              "<client-name xmlns=\"" + types +
+                                                  "\">c</client-name>")),
+               false, 0},
+         ready(QStringLiteral("client-check-task-response"))},
+        {"a newer service's field and a vendor's beside the client name, read by its class", 0,
+         Reply{200,
+               Server::envelope(serviceAnswer(
+                   "client-check-task-response",
+                   "<x-revision>2</x-revision><v:client-name xmlns:v=\"urn:vendor\">v"
+                   "</v:client-name><client-name>c</client-name>")),
+               false, 0},
+         ready(QStringLiteral("client-check-task-response")), false, true},
+        {"a version number of no lawful form, read by its class", 0,
+         Reply{200,
+               Server::envelope(serviceAnswer("client-check-task-response",
+                                              "<required><major>1E3</major></required>")),
+               false, 0},
+         error(0, 5, serverError, QString(), corrupted), true, true},
         {"huge reply", 0,
          Reply{200, Server::envelope(response), false, SoapProvider::maxReplyBytes + 1},
          error(0, 5, serverError, QString(),
@@ -490,7 +575,7 @@ TEST_F(WebClientTest, EveryFaultAndErrorReplyEndsAsExactlyOneOutcome) {
         if (c.twice)
             server.enqueue(c.reply);
         const int before = server.requests().size();
-        const std::vector<Outcome> got = exchange(*provider);
+        const std::vector<Outcome> got = exchange(*provider, 1, c.byClass);
         ASSERT_EQ(got.size(), 1u);
         expectSame(got[0], c.expected);
         EXPECT_EQ(server.requests().size() - before, c.twice ? 2 : 1);
@@ -509,9 +594,11 @@ TEST_F(WebClientTest, EveryFaultAndErrorReplyEndsAsExactlyOneOutcome) {
 
 // Every form below reads as the plain answer: the same document, but for
 // the namespace declarations. Prefixes of the service's namespace go;
-// elements and attributes of any other namespace (a vendor's extension, the
-// schema instance's) are not the service's and go with all they hold, also
-// one named as the service names its elements.
+// attributes of any other namespace (a vendor's, the schema instance's) go
+// too. Elements of any other namespace (a vendor's extension, one named as
+// the service names its elements) are not the service's: each stays where
+// it stood, named "{namespace}local-name" (or with its undeclared prefix),
+// with what it holds as it came, and no reader takes it for the service's.
 TEST_F(WebClientTest, AnswersWrittenWithPrefixesOrVendorPartsReadAsThePlainAnswer) {
     const QByteArray service = ns.toUtf8();
     const QByteArray children = "<corvid-params><server-data>d</server-data></corvid-params>"
@@ -526,37 +613,44 @@ TEST_F(WebClientTest, AnswersWrittenWithPrefixesOrVendorPartsReadAsThePlainAnswe
                "</ns2:client-check-task-response>";
     };
     const QByteArray vendor = "urn:vendor:ext";
+    const QString vendorName = QStringLiteral("{urn:vendor:ext}");
     const QByteArray soap = "http://schemas.xmlsoap.org/soap/envelope/";
     struct Form {
         const char* what;
         QByteArray reply;
+        QStringList foreign;
     };
     const Form forms[] = {
-        {"prefixed response, prefixed children", Server::envelope(prefixed(true), "S")},
-        {"prefixed response, plain children", Server::envelope(prefixed(false), "S")},
+        {"prefixed response, prefixed children", Server::envelope(prefixed(true), "S"), {}},
+        {"prefixed response, plain children", Server::envelope(prefixed(false), "S"), {}},
         {"envelope in the default namespace",
          "<Envelope xmlns=\"" + soap + "\"><Header/><Body>" + prefixed(true) +
-             "</Body></Envelope>"},
+             "</Body></Envelope>",
+         {}},
         {"a header before the body, comments between",
          "<e:Envelope xmlns:e=\"" + soap + "\"><!-- c --><e:Header><x/></e:Header><e:Body>" +
-             plain + "</e:Body></e:Envelope>"},
+             plain + "</e:Body></e:Envelope>",
+         {}},
         {"the service's namespace declared on the envelope",
          "<S:Envelope xmlns:S=\"" + soap + "\" xmlns:ns2=\"" + service + "\"><S:Body>" +
              QByteArray(prefixed(true)).replace(" xmlns:ns2=\"" + service + "\"", "") +
-             "</S:Body></S:Envelope>"},
+             "</S:Body></S:Envelope>",
+         {}},
         {"an attribute qualified with the service's prefix",
-         Server::envelope(QByteArray(prefixed(true)).replace("a=\"1\"", "ns2:a=\"1\""), "S")},
+         Server::envelope(QByteArray(prefixed(true)).replace("a=\"1\"", "ns2:a=\"1\""), "S"), {}},
         {"a vendor's header before the service's",
          Server::envelope(serviceAnswer(
              "client-check-task-response",
              "<x:corvid-params xmlns:x=\"" + vendor + "\"><x:server-data>v</x:server-data>"
-             "</x:corvid-params>" + children))},
+             "</x:corvid-params>" + children)),
+         {vendorName + "corvid-params=<x:server-data>v</x:server-data>"}},
         {"a vendor's element in its own default namespace",
          Server::envelope(serviceAnswer(
              "client-check-task-response",
              QByteArray(children).replace(
-                 "<client-name", "<client-name xmlns=\"" + vendor + "\">v</client-name>"
-                                 "<client-name")))},
+                 "<client-name", "<client-name xmlns=\"" + vendor + "\">v<b>w</b></client-name>"
+                                 "<client-name"))),
+         {vendorName + "client-name=v<b>w</b>"}},
         {"a vendor's item in a list and a vendor's attribute",
          Server::envelope(QByteArray(plain)
                               .replace("<list>", "<list><x:item xmlns:x=\"" + vendor +
@@ -565,7 +659,12 @@ TEST_F(WebClientTest, AnswersWrittenWithPrefixesOrVendorPartsReadAsThePlainAnswe
                               .replace("xmlns=\"" + service + "\"",
                                        "xmlns=\"" + service + "\" xmlns:x=\"" + vendor +
                                            "\" xmlns:xsi=\"http://www.w3.org/2001/"
-                                           "XMLSchema-instance\""))},
+                                           "XMLSchema-instance\"")),
+         {vendorName + "item=9"}},
+        {"an element under a prefix declared nowhere",
+         Server::envelope(serviceAnswer("client-check-task-response",
+                                        "<t:list><t:item>9</t:item></t:list>" + children)),
+         {QStringLiteral("t:list=<t:item>9</t:item>")}},
     };
     auto provider = makeProvider();
     server.enqueue(Reply{200, Server::envelope(plain), false, 0});
@@ -581,7 +680,164 @@ TEST_F(WebClientTest, AnswersWrittenWithPrefixesOrVendorPartsReadAsThePlainAnswe
         const std::vector<Outcome> got = exchange(*provider);
         ASSERT_EQ(got.size(), 1u);
         ASSERT_TRUE(got[0].ready) << got[0];
-        EXPECT_EQ(QString::fromUtf8(got[0].document).remove(declarations), plainDocument);
+        EXPECT_EQ(QString::fromUtf8(got[0].serviceDocument).remove(declarations), plainDocument);
+        QStringList foreign = got[0].foreign;
+        foreign.replaceInStrings(declarations, QString());
+        EXPECT_EQ(foreign, form.foreign);
+    }
+}
+
+// An exercise check or save answered with its list in the namespace of the
+// service's types schema (the list, or its items under a prefix of that
+// namespace, or under an undeclared prefix) is no answer, never an empty
+// list, which would have every exercise saved again: the check goes once
+// more and then fails the run, a save goes to its caller's check. A field
+// the client does not know in a record, an element after the items that is
+// no item and a vendor's list beside the service's are passed over.
+TEST_F(WebClientTest, AnExerciseListTheReaderCannotReadWholeIsNoAnswer) {
+    const QByteArray types = ns.toUtf8() + "types";
+    const QByteArray first = "<exercise-header><id>1</id><name>a</name></exercise-header>";
+    const QByteArray second = "<exercise-header><id>2</id><name>b</name></exercise-header>";
+    const auto prefixed = [](QByteArray header) {
+        return header.replace("</", "</t:").replace("<", "<t:").replace("<t:/t:", "</t:");
+    };
+    const struct {
+        const char* what;
+        QByteArray list;
+        int headers; // -1: no answer
+    } forms[] = {
+        {"plain", "<exercise-headers>" + first + second + "</exercise-headers>", 2},
+        {"an unknown field in a record",
+         "<exercise-headers>" +
+             QByteArray(first).replace("<name>", "<x-revision>2</x-revision><name>") + second +
+             "</exercise-headers>",
+         2},
+        {"a count after the items",
+         "<exercise-headers>" + first + second + "<total-count>2</total-count></exercise-headers>",
+         2},
+        {"a vendor's list beside the service's",
+         "<v:exercise-headers xmlns:v=\"urn:vendor\">" + first + "</v:exercise-headers>"
+         "<exercise-headers>" + first + second + "</exercise-headers>",
+         2},
+        {"the list in the types namespace",
+         "<exercise-headers xmlns=\"" + types + "\">" + first + second + "</exercise-headers>",
+         -1},
+        {"the items under a prefix of the types namespace",
+         "<exercise-headers xmlns:t=\"" + types + "\">" + prefixed(first) + prefixed(second) +
+             "</exercise-headers>",
+         -1},
+        {"the list under an undeclared prefix",
+         "<t:exercise-headers>" + prefixed(first) + "</t:exercise-headers>", -1},
+        {"an id of no lawful form",
+         "<exercise-headers>" + QByteArray(first).replace("<id>1<", "<id>1E3<") +
+             "</exercise-headers>",
+         -1},
+    };
+    const Outcome failed =
+        error(0, 5, serverError, QString(), QStringLiteral("More information: Data corrupted"));
+    for (const auto& form : forms) {
+        for (const bool save : {false, true}) {
+            SCOPED_TRACE(std::string(form.what) + (save ? ", a save" : ", a check"));
+            auto provider = makeProvider();
+            Corvid::Exercise::SoapMonitor monitor(
+                QStringLiteral("ESN1"), QStringLiteral("Plover"),
+                QStringLiteral("exe-check-task-request"), QStringLiteral("exe-check-task-response"),
+                QStringLiteral("exe-save-task-request"), QStringLiteral("exe-save-task-response"));
+            monitor.setProvider(provider.get());
+            int ready = 0;
+            int uncertain = 0;
+            QList<Corvid::Object::Exercises::ExerciseHeader> received;
+            const auto take = [&](const QList<Corvid::Object::Exercises::ExerciseHeader>& list) {
+                ++ready;
+                received = list;
+            };
+            QObject::connect(&monitor, &Corvid::Exercise::Monitor::SIGNAL_loadExerciseHeadersReady,
+                             take);
+            QObject::connect(&monitor, &Corvid::Exercise::Monitor::SIGNAL_saveExercisesReady, take);
+            QObject::connect(&monitor, &Corvid::Exercise::Monitor::SIGNAL_saveExercisesUncertain,
+                             [&] { ++uncertain; });
+            const QByteArray reply = Server::envelope(serviceAnswer(
+                save ? "exe-save-task-response" : "exe-check-task-response", form.list));
+            const bool again = form.headers < 0 && !save;
+            server.enqueue(Reply{200, reply, false, 0});
+            if (again)
+                server.enqueue(Reply{200, reply, false, 0});
+            outcomes.clear();
+            const int before = server.requests().size();
+            if (save)
+                monitor.save({});
+            else
+                monitor.load({});
+            ASSERT_TRUE(waitUntil([&] { return ready + uncertain + int(outcomes.size()) > 0; }));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(server.requests().size() - before, again ? 2 : 1);
+            if (form.headers >= 0) {
+                EXPECT_EQ(ready, 1);
+                EXPECT_EQ(received.size(), form.headers);
+                EXPECT_TRUE(outcomes.empty());
+            } else if (save) {
+                EXPECT_EQ(uncertain, 1);
+                EXPECT_EQ(ready, 0);
+                EXPECT_TRUE(outcomes.empty());
+            } else {
+                EXPECT_EQ(ready, 0);
+                ASSERT_EQ(outcomes.size(), 1u);
+                expectSame(outcomes[0], failed);
+            }
+        }
+    }
+}
+
+// A field a newer service adds to the user read reply is passed over; the
+// user's own field in the types namespace is no answer.
+TEST_F(WebClientTest, AUserReplyWithAFieldTheClientDoesNotKnowIsRead) {
+    const QByteArray types = ns.toUtf8() + "types";
+    const struct {
+        const char* what;
+        QByteArray fields;
+        bool loaded;
+    } forms[] = {
+        {"a newer service's field", "<x-revision>2</x-revision><weight>71.5</weight>", true},
+        {"the weight in the types namespace",
+         "<weight xmlns=\"" + types + "\">71.5</weight>", false},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.what);
+        auto provider = makeProvider();
+        Corvid::User::SoapMonitor monitor(nullptr, QStringLiteral("ESN1"), QStringLiteral("Plover"),
+                                          QStringLiteral("user-read-task-request"),
+                                          QStringLiteral("user-read-task-response"),
+                                          QStringLiteral("user-save-task-request"),
+                                          QStringLiteral("user-save-task-response"));
+        monitor.setProvider(provider.get());
+        int loaded = 0;
+        int monitorErrors = 0;
+        QObject::connect(&monitor, &Corvid::User::Monitor::userTypeLoaded, [&] { ++loaded; });
+        QObject::connect(&monitor, &Corvid::User::Monitor::monitorError,
+                         [&] { ++monitorErrors; });
+        const QByteArray reply =
+            Server::envelope(serviceAnswer("user-read-task-response", form.fields));
+        server.enqueue(Reply{200, reply, false, 0});
+        if (!form.loaded)
+            server.enqueue(Reply{200, reply, false, 0});
+        outcomes.clear();
+        const int before = server.requests().size();
+        monitor.load();
+        ASSERT_TRUE(waitUntil([&] { return loaded + monitorErrors + int(outcomes.size()) > 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(server.requests().size() - before, form.loaded ? 1 : 2);
+        EXPECT_EQ(monitorErrors, 0);
+        if (form.loaded) {
+            EXPECT_EQ(loaded, 1);
+            ASSERT_NE(monitor.userType(), nullptr);
+            EXPECT_DOUBLE_EQ(monitor.userType()->weight().value(), 71.5);
+            EXPECT_TRUE(outcomes.empty());
+        } else {
+            EXPECT_EQ(loaded, 0);
+            ASSERT_EQ(outcomes.size(), 1u);
+            expectSame(outcomes[0], error(0, 5, serverError, QString(),
+                                          QStringLiteral("More information: Data corrupted")));
+        }
     }
 }
 

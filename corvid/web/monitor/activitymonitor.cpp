@@ -41,9 +41,12 @@ SoapMonitor::SoapMonitor(const QString& esn, const QString& wristUnitName,
                          const QString& readRequestName, const QString& readResponseName,
                          const QString& saveRequestName, const QString& saveResponseName)
     : m_link(esn, wristUnitName,
-             {{QStringLiteral("ActivityCheckTask"), checkRequestName, checkResponseName, {}},
-              {QStringLiteral("ActivityReadTask"), readRequestName, readResponseName, {}},
-              {QStringLiteral("ActivitySaveTask"), saveRequestName, saveResponseName, {}}}) {}
+             {{QStringLiteral("ActivityCheckTask"), checkRequestName, checkResponseName,
+               "ActivityCheckTaskResponse"},
+              {QStringLiteral("ActivityReadTask"), readRequestName, readResponseName,
+               "ActivityReadTaskResponse"},
+              {QStringLiteral("ActivitySaveTask"), saveRequestName, saveResponseName,
+               "ActivitySaveTaskResponse"}}) {}
 
 bool SoapMonitor::dialect() const {
     return m_productName == QLatin1String("Ibis");
@@ -110,7 +113,7 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
         Soap::Requests::ActivityCheckTaskResponse reply;
         if (dialect())
             reply.setObjectName(QStringLiteral("vexaActivityCheckTaskResponse"));
-        m_link.read(Check, reply, response, "ActivityCheckTaskResponse");
+        m_link.read(Check, reply, response);
         if (!reply.userId().isEmpty())
             m_userId = reply.userId();
         emit SIGNAL_loadActivitiesReady(reply.activityRecords());
@@ -124,7 +127,7 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
             error = faultError(response, {QStringLiteral("MonitorName not found with esn")},
                                "monitor");
         }
-        m_link.read(Read, reply, response, "ActivityReadTaskResponse");
+        m_link.read(Read, reply, response);
         keepHeaderValues(reply.corvidParams());
         if (error.isEmpty())
             emit SIGNAL_readActivitiesReady();
@@ -142,7 +145,7 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
                                 QStringLiteral("Student not found")},
                                "student");
         }
-        m_link.read(Save, reply, response, "ActivitySaveTaskResponse");
+        m_link.read(Save, reply, response);
         keepHeaderValues(reply.corvidParams());
         if (error.isEmpty())
             emit SIGNAL_saveActivitiesReady(reply.activityRecords());

@@ -12,9 +12,10 @@ using namespace Soap::Requests;
 SoapMonitor::SoapMonitor(const QString& esn, const QString& wristUnitName,
                          const QString& readRequest, const QString& readResponse,
                          const QString& saveRequest, const QString& saveResponse)
-    : m_link(esn, wristUnitName,
-             {{"CancellationReadTask", readRequest, readResponse, {}},
-              {"CancellationSaveTask", saveRequest, saveResponse, {}}}) {}
+    : m_link(
+          esn, wristUnitName,
+          {{"CancellationReadTask", readRequest, readResponse, "CancellationReadTaskResponse"},
+           {"CancellationSaveTask", saveRequest, saveResponse, "CancellationSaveTaskResponse"}}) {}
 
 void SoapMonitor::setProvider(DataTransferProvider* provider) {
     m_link.setProvider(provider, this);
@@ -37,7 +38,7 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
     case Read: {
         CancellationReadTaskResponse reply;
         reply.setObjectName(QStringLiteral("vexaCancellationReadTaskResponse"));
-        m_link.read(Read, reply, response, "CancellationReadTaskResponse");
+        m_link.read(Read, reply, response);
         if (!reply.userId().isEmpty())
             m_userId = reply.userId();
         m_reservationCancelled = reply.reservationCancelled();
@@ -47,7 +48,7 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
     case Save: {
         CancellationSaveTaskResponse reply;
         reply.setObjectName(QStringLiteral("vexaCancellationSaveTaskResponse"));
-        m_link.read(Save, reply, response, "CancellationSaveTaskResponse");
+        m_link.read(Save, reply, response);
         m_reservationCancelled = reply.reservationCancelled();
         emit SIGNAL_saveCancellationReady(reply.reservationCancelled());
         break;

@@ -12,8 +12,8 @@ SoapMonitor::SoapMonitor(const QString& esn, const QString& wristUnitName,
                          const QString& readRequest, const QString& readResponse,
                          const QString& saveRequest, const QString& saveResponse)
     : m_link(esn, wristUnitName,
-             {{"EquipmentsReadTask", readRequest, readResponse, {}},
-              {"EquipmentsSaveTask", saveRequest, saveResponse, {}}}) {}
+             {{"EquipmentsReadTask", readRequest, readResponse, "EquipmentReadTaskResponse"},
+              {"EquipmentsSaveTask", saveRequest, saveResponse, "EquipmentSaveTaskResponse"}}) {}
 
 void SoapMonitor::setProvider(DataTransferProvider* provider) {
     m_link.setProvider(provider, this);
@@ -41,14 +41,14 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
     switch (m_link.match(pendingRequestName)) {
     case Read: {
         EquipmentReadTaskResponse reply;
-        m_link.read(Read, reply, response, "EquipmentReadTaskResponse");
+        m_link.read(Read, reply, response);
         m_equipments = reply.equipments();
         emit equipmentsLoaded();
         break;
     }
     case Save: {
         EquipmentSaveTaskResponse reply;
-        m_link.read(Save, reply, response, "EquipmentSaveTaskResponse");
+        m_link.read(Save, reply, response);
         m_equipments = reply.equipments();
         emit equipmentsSaved();
         break;

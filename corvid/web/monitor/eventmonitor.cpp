@@ -13,8 +13,8 @@ SoapMonitor::SoapMonitor(const QString& esn, const QString& wristUnitName,
                          const QString& readRequest, const QString& readResponse,
                          const QString& saveRequest, const QString& saveResponse)
     : m_link(esn, wristUnitName,
-             {{"EventReadTask", readRequest, readResponse, {}},
-              {"EventSaveTask", saveRequest, saveResponse, {}}}) {}
+             {{"EventReadTask", readRequest, readResponse, "EventReadTaskResponse"},
+              {"EventSaveTask", saveRequest, saveResponse, "EventSaveTaskResponse"}}) {}
 
 SoapMonitor::~SoapMonitor() {
     delete m_event;
@@ -60,7 +60,7 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
     switch (m_link.match(pendingRequestName)) {
     case Read: {
         EventReadTaskResponse reply;
-        m_link.read(Read, reply, response, "EventReadTaskResponse");
+        m_link.read(Read, reply, response);
         if (reply.event())
             hold(*reply.event());
         emit SIGNAL_readEventReady();
@@ -68,7 +68,7 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
     }
     case Save: {
         EventSaveTaskResponse reply;
-        m_link.read(Save, reply, response, "EventSaveTaskResponse");
+        m_link.read(Save, reply, response);
         emit SIGNAL_saveEventReady();
         break;
     }

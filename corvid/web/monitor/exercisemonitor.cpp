@@ -17,8 +17,9 @@ SoapMonitor::SoapMonitor(const QString& esn, const QString& wristUnitName,
                          const QString& saveRequestName, const QString& saveResponseName)
     : m_link(esn, wristUnitName,
              {{QStringLiteral("ExerciseHeadersCheckTask"), checkRequestName, checkResponseName,
-               {}},
-              {QStringLiteral("ExercisesSaveTask"), saveRequestName, saveResponseName, {}}}) {}
+               "ExerciseCheckTaskResponse"},
+              {QStringLiteral("ExercisesSaveTask"), saveRequestName, saveResponseName,
+               "ExerciseSaveTaskResponse"}}) {}
 
 void SoapMonitor::setProvider(DataTransferProvider* provider) {
     m_link.setProvider(provider, this);
@@ -46,11 +47,11 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
     const int operation = m_link.match(pendingRequestName);
     if (operation == Check) {
         Soap::Requests::ExerciseCheckTaskResponse reply;
-        m_link.read(Check, reply, response, "ExerciseCheckTaskResponse");
+        m_link.read(Check, reply, response);
         emit SIGNAL_loadExerciseHeadersReady(reply.exerciseHeaders());
     } else if (operation == Save) {
         Soap::Requests::ExerciseSaveTaskResponse reply;
-        m_link.read(Save, reply, response, "ExerciseSaveTaskResponse");
+        m_link.read(Save, reply, response);
         emit SIGNAL_saveExercisesReady(reply.exerciseHeaders());
     }
 }

@@ -11,9 +11,11 @@ using namespace Soap::Requests;
 SoapMonitor::SoapMonitor(const QString& esn, const QString& wristUnitName,
                          const QString& readRequest, const QString& readResponse,
                          const QString& saveRequest, const QString& saveResponse)
-    : m_link(esn, wristUnitName,
-             {{"ExerciseTargetReadTask", readRequest, readResponse, {}},
-              {"ExerciseTargetSaveTask", saveRequest, saveResponse, {}}}) {}
+    : m_link(
+          esn, wristUnitName,
+          {{"ExerciseTargetReadTask", readRequest, readResponse, "ExerciseTargetReadTaskResponse"},
+           {"ExerciseTargetSaveTask", saveRequest, saveResponse,
+            "ExerciseTargetSaveTaskResponse"}}) {}
 
 void SoapMonitor::setProvider(DataTransferProvider* provider) {
     m_link.setProvider(provider, this);
@@ -41,14 +43,14 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
     switch (m_link.match(pendingRequestName)) {
     case Read: {
         ExerciseTargetReadTaskResponse reply;
-        m_link.read(Read, reply, response, "ExerciseTargetReadTaskResponse");
+        m_link.read(Read, reply, response);
         m_exerciseTargets = reply.exerciseTargets();
         emit SIGNAL_readExerciseTargetsReady();
         break;
     }
     case Save: {
         ExerciseTargetSaveTaskResponse reply;
-        m_link.read(Save, reply, response, "ExerciseTargetSaveTaskResponse");
+        m_link.read(Save, reply, response);
         emit SIGNAL_saveExerciseTargetsReady();
         break;
     }

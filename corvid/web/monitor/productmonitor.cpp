@@ -37,8 +37,10 @@ SoapMonitor::SoapMonitor(const QString& esn, const QString& wristUnitName,
                          const QString& readRequestName, const QString& readResponseName,
                          const QString& saveRequestName, const QString& saveResponseName)
     : m_link(esn, wristUnitName,
-             {{QStringLiteral("ProductReadTask"), readRequestName, readResponseName, {}},
-              {QStringLiteral("ProductSaveTask"), saveRequestName, saveResponseName, {}}}) {}
+             {{QStringLiteral("ProductReadTask"), readRequestName, readResponseName,
+               "ProductReadTaskResponse"},
+              {QStringLiteral("ProductSaveTask"), saveRequestName, saveResponseName,
+               "ProductSaveTaskResponse"}}) {}
 
 SoapMonitor::~SoapMonitor() {
     delete m_settings;
@@ -102,12 +104,12 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
     };
     if (operation == Read) {
         Soap::Requests::ProductReadTaskResponse reply;
-        m_link.read(Read, reply, response, "ProductReadTaskResponse");
+        m_link.read(Read, reply, response);
         keep(reply.productSettings(), reply.productReminder());
         emit productSettingsRead();
     } else {
         Soap::Requests::ProductSaveTaskResponse reply;
-        m_link.read(Save, reply, response, "ProductSaveTaskResponse");
+        m_link.read(Save, reply, response);
         keep(reply.productSettings(), reply.productReminder());
         emit productSettingsSaved();
     }

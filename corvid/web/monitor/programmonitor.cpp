@@ -15,10 +15,12 @@ SoapMonitor::SoapMonitor(const QString& esn, const QString& wristUnitName,
                          const QString& currentRequest, const QString& currentResponse,
                          const QString& removeRequest, const QString& removeResponse,
                          const QString& saveRequest, const QString& saveResponse)
-    : m_link(esn, wristUnitName,
-             {{"ProgramCurrentTask", currentRequest, currentResponse, {}},
-              {"ProgramRemoveTask", removeRequest, removeResponse, {}},
-              {"CardioProgramSaveTask", saveRequest, saveResponse, {}}}) {}
+    : m_link(
+          esn, wristUnitName,
+          {{"ProgramCurrentTask", currentRequest, currentResponse, "ProgramCurrentTaskResponse"},
+           {"ProgramRemoveTask", removeRequest, removeResponse, "ProgramRemoveTaskResponse"},
+           {"CardioProgramSaveTask", saveRequest, saveResponse, "CardioProgramSaveTaskResponse"}}) {
+}
 
 SoapMonitor::~SoapMonitor() {
     delete m_programInfo;
@@ -72,7 +74,7 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
     switch (m_link.match(pendingRequestName)) {
     case Current: {
         ProgramCurrentTaskResponse reply;
-        m_link.read(Current, reply, response, "ProgramCurrentTaskResponse");
+        m_link.read(Current, reply, response);
         // Through the virtual setter, so a reply without a program clears
         // the held one.
         setProgramInfo(reply.programInfo());
@@ -81,13 +83,13 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
     }
     case Remove: {
         ProgramRemoveTaskResponse reply;
-        m_link.read(Remove, reply, response, "ProgramRemoveTaskResponse");
+        m_link.read(Remove, reply, response);
         emit programRemoved();
         break;
     }
     case Save: {
         CardioProgramSaveTaskResponse reply;
-        m_link.read(Save, reply, response, "CardioProgramSaveTaskResponse");
+        m_link.read(Save, reply, response);
         emit programSaved();
         break;
     }

@@ -19,8 +19,8 @@ SoapMonitor::SoapMonitor(const QString& esn, const QString& wristUnitName,
                          const QString& readRequest, const QString& readResponse,
                          const QString& saveRequest, const QString& saveResponse)
     : m_link(esn, wristUnitName,
-             {{"ReservationReadTask", readRequest, readResponse, {}},
-              {"ReservationSaveTask", saveRequest, saveResponse, {}}}) {}
+             {{"ReservationReadTask", readRequest, readResponse, "ReservationReadTaskResponse"},
+              {"ReservationSaveTask", saveRequest, saveResponse, "ReservationSaveTaskResponse"}}) {}
 
 void SoapMonitor::setProvider(DataTransferProvider* provider) {
     m_link.setProvider(provider, this);
@@ -96,10 +96,10 @@ void SoapMonitor::apply(Reply& reply, bool read) {
 // Whatever the device library throws while the reply is applied, or while
 // the receivers of the reply's signal run inside it, ends as a monitor error.
 template <typename Reply>
-void SoapMonitor::take(int operation, const QDomDocument& response, const char* responseClass) {
+void SoapMonitor::take(int operation, const QDomDocument& response) {
     const bool read = operation == Read;
     Reply reply;
-    m_link.read(operation, reply, response, responseClass);
+    m_link.read(operation, reply, response);
     try {
         m_userName = reply.userName();
         m_userId = reply.userId();
@@ -120,10 +120,10 @@ void SoapMonitor::take(int operation, const QDomDocument& response, const char* 
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
     switch (m_link.match(pendingRequestName)) {
     case Read:
-        take<ReservationReadTaskResponse>(Read, response, "ReservationReadTaskResponse");
+        take<ReservationReadTaskResponse>(Read, response);
         break;
     case Save:
-        take<ReservationSaveTaskResponse>(Save, response, "ReservationSaveTaskResponse");
+        take<ReservationSaveTaskResponse>(Save, response);
         break;
     default:
         break;

@@ -96,7 +96,7 @@ private:
     void apply(Reply& reply, bool read);
     // Reads the reply, keeps its user name and id, applies it and emits.
     template <typename Reply>
-    void take(int operation, const QDomDocument& response, const char* responseClass);
+    void take(int operation, const QDomDocument& response);
 
     QString m_userName;
     QString m_userId;

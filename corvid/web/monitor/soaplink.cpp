@@ -36,8 +36,13 @@ void SoapLink::setProvider(DataTransferProvider* provider, QObject* monitor) {
         QObject::connect(provider, SIGNAL(SIGNAL_responseUncertain(QString)), monitor,
                          SLOT(SLOT_processUncertain(QString)), Qt::DirectConnection);
     const QString ns = provider->soapNamespace();
-    for (Operation& operation : m_operations)
+    const Transform::Types* types = provider->types();
+    for (Operation& operation : m_operations) {
         operation.action = ns + operation.word;
+        const QByteArray className =
+            QByteArrayLiteral("Corvid::Soap::Requests::") + operation.responseClass;
+        operation.responseType = types ? types->descriptor(className.constData()) : 0;
+    }
 }
 
 Object::CorvidParams SoapLink::header() const {
@@ -52,7 +57,7 @@ void SoapLink::post(int operation, const QObject& request, bool checked) const {
         XMLhandler().createBodyFromObject(&request, *m_provider->types(), policy,
                                           QStringLiteral("xmlns=") + m_provider->soapNamespace());
     const Operation& op = m_operations.at(operation);
-    m_provider->executeRequest(op.requestName, op.action, body, checked);
+    m_provider->executeRequest(op.requestName, op.action, body, checked, op.responseType);
 }
 
 int SoapLink::match(const QString& pendingRequestName) const {
@@ -62,15 +67,11 @@ int SoapLink::match(const QString& pendingRequestName) const {
     return -1;
 }
 
-void SoapLink::read(int operation, QObject& response, const QDomDocument& reply,
-                    const char* responseClass) const {
+void SoapLink::read(int operation, QObject& response, const QDomDocument& reply) const {
     const Transform::CaseDashNamingPolicy policy;
-    const Transform::Types& types = *m_provider->types();
-    const QByteArray className = QByteArrayLiteral("Corvid::Soap::Requests::") + responseClass;
-    XMLhandler handler;
-    handler.createObjectFromDom(m_operations.at(operation).responseName, &response, reply, types,
-                                types.descriptor(className.constData()), policy,
-                                m_provider->soapNamespace());
+    const Operation& op = m_operations.at(operation);
+    XMLhandler().createObjectFromDom(op.responseName, &response, reply, *m_provider->types(),
+                                     op.responseType, policy, m_provider->soapNamespace());
 }
 
 void SoapLink::reconnectSaving(QObject* monitor, const char* savingSignal, const char* saveSlot) {

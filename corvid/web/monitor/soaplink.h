@@ -1,6 +1,6 @@
 // What every SOAP web monitor shares: its training computer's identity, its
-// operations (element names and SOAP actions), the provider it posts
-// through, and the four steps of an exchange: taking the provider's replies
+// operations (element names, SOAP actions and response classes), the
+// provider it posts through, and the four steps of an exchange: taking the provider's replies
 // (setProvider), building a request header, posting a request and reading a
 // reply into a response object.
 //
@@ -9,8 +9,8 @@
 // operation in the kind's order:
 //
 //   m_link(esn, wristUnitName,
-//          {{"UserReadTask", readRequest, readResponse},
-//           {"UserSaveTask", saveRequest, saveResponse}})
+//          {{"UserReadTask", readRequest, readResponse, "UserReadTaskResponse"},
+//           {"UserSaveTask", saveRequest, saveResponse, "UserSaveTaskResponse"}})
 //
 //   void setProvider(DataTransferProvider* p) override { m_link.setProvider(p, this); }
 //   void load() override {
@@ -21,7 +21,7 @@
 //       switch (m_link.match(pending)) {          // -1: not ours, nothing happens
 //       case Read: {
 //           Soap::Requests::UserReadTaskResponse response;
-//           m_link.read(Read, response, reply, "UserReadTaskResponse");
+//           m_link.read(Read, response, reply);
 //           ...keep, emit...
 //       } }
 //   }
@@ -33,10 +33,13 @@
 #pragma once
 
 #include "corvid/web/objects/header.h"
+#include "otransform/metatype.h"
 
 #include <QDomDocument>
 #include <QString>
 #include <QVector>
+
+#include <utility>
 
 class DataTransferProvider;
 class QObject;
@@ -45,6 +48,10 @@ namespace Corvid {
 namespace Monitor {
 
 struct Operation {
+    Operation(QString word, QString requestName, QString responseName, const char* responseClass)
+        : word(std::move(word)), requestName(std::move(requestName)),
+          responseName(std::move(responseName)), responseClass(responseClass) {}
+
     // The SOAP operation word ("UserReadTask"); the action is the provider's
     // namespace followed by it.
     QString word;
@@ -52,8 +59,14 @@ struct Operation {
     QString requestName;
     // The reply's root tag name as given to the reader (it names the log line).
     QString responseName;
+    // The class the reply is read into, in the type model as
+    // "Corvid::Soap::Requests::" followed by this ("UserReadTaskResponse").
+    const char* responseClass;
     // Empty until setProvider.
     QString action;
+    // The response class's descriptor in the provider's type model; 0 until
+    // setProvider.
+    Transform::Descriptor responseType = 0;
 };
 
 class SoapLink {
@@ -71,7 +84,8 @@ public:
     // other receiver of SIGNAL_responseReady and SIGNAL_responseUncertain is
     // cut off, and the monitor's SLOT_processResponse(QString,QDomDocument)
     // (and SLOT_processUncertain(QString), where it has one) is connected
-    // directly. Then computes every operation's SOAP action.
+    // directly. Then computes every operation's SOAP action and finds its
+    // response class in the type model.
     void setProvider(DataTransferProvider* provider, QObject* monitor);
 
     // A fresh request header for this training computer; it takes the
@@ -80,21 +94,22 @@ public:
 
     // Renders the request (its object name names the body's root element,
     // which carries the service namespace) and posts it under the
-    // operation's request name and action. A `checked` request that may
-    // have been processed without a reply comes back to the monitor's
-    // SLOT_processUncertain instead of failing the run.
+    // operation's request name and action, with its response class: a
+    // reply that class cannot be read from whole never reaches the monitor
+    // as a response. A `checked` request that may have been processed
+    // without a reply comes back to the monitor's SLOT_processUncertain
+    // instead of failing the run.
     void post(int operation, const QObject& request, bool checked = false) const;
 
     // The first operation, in the kind's order, whose request name is the
     // pending request name; -1 when none is.
     int match(const QString& pendingRequestName) const;
 
-    // Fills the response from the reply with the type model's class
-    // "Corvid::Soap::Requests::" + responseClass, read in the service
-    // namespace. A reply whose list items cannot be placed never gets here:
-    // the transport refuses it as one it cannot read.
-    void read(int operation, QObject& response, const QDomDocument& reply,
-              const char* responseClass) const;
+    // Fills the response from the reply with the operation's response
+    // class, read in the service namespace. A reply that class cannot be
+    // read from whole never gets here: the transport refuses it as one it
+    // cannot read.
+    void read(int operation, QObject& response, const QDomDocument& reply) const;
 
     // Connects the monitor's own saving signal to its own save slot exactly
     // once, directly, whatever was connected before.

@@ -10,7 +10,8 @@ using namespace Soap::Requests;
 
 SoapMonitor::SoapMonitor(const QString& esn, const QString& wristUnitName,
                          const QString& saveRequest, const QString& saveResponse)
-    : m_link(esn, wristUnitName, {{"SportsSaveTask", saveRequest, saveResponse, {}}}) {}
+    : m_link(esn, wristUnitName,
+             {{"SportsSaveTask", saveRequest, saveResponse, "SportSaveTaskResponse"}}) {}
 
 void SoapMonitor::setProvider(DataTransferProvider* provider) {
     m_link.setProvider(provider, this);
@@ -31,7 +32,7 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
     if (m_link.match(pendingRequestName) != Save)
         return;
     SportSaveTaskResponse reply;
-    m_link.read(Save, reply, response, "SportSaveTaskResponse");
+    m_link.read(Save, reply, response);
     // The reply names its list in the singular.
     m_savedSports = reply.sport();
     emit sportsSaved();

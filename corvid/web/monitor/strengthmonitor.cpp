@@ -41,7 +41,8 @@ Orvo::Strength::Workout toDevice(const Corvid::Object::Strength::Workout& workou
 SoapMonitor::SoapMonitor(const QString& esn, const QString& wristUnitName,
                          const QString& requestName, const QString& responseName)
     : m_link(esn, wristUnitName,
-             {{QStringLiteral("StrengthReadTask"), requestName, responseName, {}}}) {}
+             {{QStringLiteral("StrengthReadTask"), requestName, responseName,
+               "StrengthReadTaskResponse"}}) {}
 
 void SoapMonitor::setProvider(DataTransferProvider* provider) {
     m_link.setProvider(provider, this);
@@ -71,7 +72,7 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
     if (m_link.match(pendingRequestName) != Read)
         return;
     Soap::Requests::StrengthReadTaskResponse reply;
-    m_link.read(Read, reply, response, "StrengthReadTaskResponse");
+    m_link.read(Read, reply, response);
     // Each map is built whole before it replaces the member.
     const Orvo::Weight::Converter converter;
     Workouts favourites = convert(reply.favourites(), converter);

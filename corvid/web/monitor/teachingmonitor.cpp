@@ -12,8 +12,8 @@ SoapMonitor::SoapMonitor(const QString& esn, const QString& wristUnitName,
                          const QString& readRequest, const QString& readResponse,
                          const QString& saveRequest, const QString& saveResponse)
     : m_link(esn, wristUnitName,
-             {{"TeachingReadTask", readRequest, readResponse, {}},
-              {"TeachingSaveTask", saveRequest, saveResponse, {}}}) {}
+             {{"TeachingReadTask", readRequest, readResponse, "TeachingReadTaskResponse"},
+              {"TeachingSaveTask", saveRequest, saveResponse, "TeachingSaveTaskResponse"}}) {}
 
 void SoapMonitor::setProvider(DataTransferProvider* provider) {
     m_link.setProvider(provider, this);
@@ -40,7 +40,7 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
     switch (m_link.match(pendingRequestName)) {
     case Read: {
         TeachingReadTaskResponse reply;
-        m_link.read(Read, reply, response, "TeachingReadTaskResponse");
+        m_link.read(Read, reply, response);
         m_monitorLabel = reply.monitorLabel();
         if (!reply.teached().isNull())
             m_teached = reply.teached().value();
@@ -49,7 +49,7 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
     }
     case Save: {
         TeachingSaveTaskResponse reply;
-        m_link.read(Save, reply, response, "TeachingSaveTaskResponse");
+        m_link.read(Save, reply, response);
         m_monitorLabel = reply.monitorLabel();
         emit SIGNAL_teachingSaved();
         break;

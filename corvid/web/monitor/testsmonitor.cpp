@@ -18,8 +18,10 @@ SoapMonitor::SoapMonitor(const QString& esn, const QString& wristUnitName,
                          const QString& checkRequestName, const QString& checkResponseName,
                          const QString& saveRequestName, const QString& saveResponseName)
     : m_link(esn, wristUnitName,
-             {{QStringLiteral("TestsCheckTask"), checkRequestName, checkResponseName, {}},
-              {QStringLiteral("TestsSaveTask"), saveRequestName, saveResponseName, {}}}) {}
+             {{QStringLiteral("TestsCheckTask"), checkRequestName, checkResponseName,
+               "TestCheckTaskResponse"},
+              {QStringLiteral("TestsSaveTask"), saveRequestName, saveResponseName,
+               "TestSaveTaskResponse"}}) {}
 
 SoapMonitor::~SoapMonitor() {
     qDeleteAll(m_fromReplies);
@@ -57,12 +59,11 @@ void SoapMonitor::SLOT_processUncertain(QString pendingRequestName) {
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
     switch (m_link.match(pendingRequestName)) {
     case Check:
-        takeResults<Soap::Requests::TestCheckTaskResponse>(Check, response,
-                                                           "TestCheckTaskResponse");
+        takeResults<Soap::Requests::TestCheckTaskResponse>(Check, response);
         emit SIGNAL_loadTestsReady();
         break;
     case Save:
-        takeResults<Soap::Requests::TestSaveTaskResponse>(Save, response, "TestSaveTaskResponse");
+        takeResults<Soap::Requests::TestSaveTaskResponse>(Save, response);
         emit SIGNAL_saveTestsReady();
         break;
     default:
@@ -71,10 +72,9 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
 }
 
 template <typename Response>
-void SoapMonitor::takeResults(int operation, const QDomDocument& response,
-                              const char* responseClass) {
+void SoapMonitor::takeResults(int operation, const QDomDocument& response) {
     Response reply;
-    m_link.read(operation, reply, response, responseClass);
+    m_link.read(operation, reply, response);
     m_results = reply.tests();
     m_fromReplies += m_results;
 }

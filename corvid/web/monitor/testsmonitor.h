@@ -63,7 +63,7 @@ public slots:
 private:
     // Replaces the results by the reply's tests, which the monitor then owns.
     template <typename Response>
-    void takeResults(int operation, const QDomDocument& response, const char* responseClass);
+    void takeResults(int operation, const QDomDocument& response);
 
     Corvid::Monitor::SoapLink m_link;
     QList<Corvid::Object::Tests::Test*> m_results;

@@ -45,27 +45,26 @@ QDomElement findResponse(const QDomNode& node, const QString& name) {
     return QDomElement();
 }
 
-// Whether the reply holds the user reply element, not empty, with nothing
-// but the header and user fields in it. The reader passes by what it does
-// not know, so a reply without the element, an empty one, or one with a
-// field under a name of its own would otherwise read as a web account that
-// holds no user, and the unit's values would go over whatever the account
-// holds.
+// Whether the reply holds the user reply element with at least one of the
+// user's fields in it, under the name the reader reads (the reply header
+// is none of them). The reader passes by what it does not know, so a reply
+// without the element, an empty one, or one with fields under other names
+// only would otherwise read as a web account that holds no user, and the
+// unit's values would go over whatever the account holds. A field the
+// client does not know beside the user's (a newer service's) is passed
+// over, as the reader passes it.
 bool isUserReply(const QDomDocument& reply, const QString& responseName) {
-    static const QStringList known = {
-        QStringLiteral("corvid-params"), QStringLiteral("units"),  QStringLiteral("gender"),
-        QStringLiteral("activity-level"), QStringLiteral("hr-max"), QStringLiteral("hr-rest"),
-        QStringLiteral("hr-sit"),        QStringLiteral("language"), QStringLiteral("weight"),
-        QStringLiteral("height"),        QStringLiteral("birthday"), QStringLiteral("vo2max"),
-        QStringLiteral("last-change")};
+    static const QStringList fields = {
+        QStringLiteral("units"),    QStringLiteral("gender"),   QStringLiteral("activity-level"),
+        QStringLiteral("hr-max"),   QStringLiteral("hr-rest"),  QStringLiteral("hr-sit"),
+        QStringLiteral("language"), QStringLiteral("weight"),   QStringLiteral("height"),
+        QStringLiteral("birthday"), QStringLiteral("vo2max"),   QStringLiteral("last-change")};
     const QDomElement response = findResponse(reply, responseName);
-    if (response.isNull() || response.firstChildElement().isNull())
-        return false;
     for (QDomElement child = response.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement())
-        if (!known.contains(localTag(child)))
-            return false;
-    return true;
+        if (fields.contains(child.tagName()))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -74,8 +73,10 @@ SoapMonitor::SoapMonitor(HRMLocal*, const QString& esn, const QString& wristUnit
                          const QString& readRequestName, const QString& readResponseName,
                          const QString& saveRequestName, const QString& saveResponseName)
     : m_link(esn, wristUnitName,
-             {{QStringLiteral("UserReadTask"), readRequestName, readResponseName, {}},
-              {QStringLiteral("UserSaveTask"), saveRequestName, saveResponseName, {}}}) {}
+             {{QStringLiteral("UserReadTask"), readRequestName, readResponseName,
+               "UserReadTaskResponse"},
+              {QStringLiteral("UserSaveTask"), saveRequestName, saveResponseName,
+               "UserSaveTaskResponse"}}) {}
 
 SoapMonitor::~SoapMonitor() {
     delete m_userType;
@@ -119,11 +120,11 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
             return;
         }
         Soap::Requests::UserReadTaskResponse reply;
-        m_link.read(Read, reply, response, "UserReadTaskResponse");
+        m_link.read(Read, reply, response);
         takeGuarded(reply.userType(), true);
     } else if (operation == Save) {
         Soap::Requests::UserSaveTaskResponse reply;
-        m_link.read(Save, reply, response, "UserSaveTaskResponse");
+        m_link.read(Save, reply, response);
         takeGuarded(reply.userType(), false);
     }
 }

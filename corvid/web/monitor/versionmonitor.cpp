@@ -12,7 +12,9 @@ enum { Check };
 
 SoapMonitor::SoapMonitor(const QString& esn, const QString& wristUnitName,
                          const QString& requestName, const QString& responseName)
-    : m_link(esn, wristUnitName, {{QStringLiteral("ClientCheckTask"), requestName, responseName, {}}}) {}
+    : m_link(esn, wristUnitName,
+             {{QStringLiteral("ClientCheckTask"), requestName, responseName,
+               "ClientCheckTaskResponse"}}) {}
 
 void SoapMonitor::setProvider(DataTransferProvider* provider) {
     m_link.setProvider(provider, this);
@@ -28,7 +30,7 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
     if (m_link.match(pendingRequestName) != Check)
         return;
     Soap::Requests::ClientCheckTaskResponse reply;
-    m_link.read(Check, reply, response, "ClientCheckTaskResponse");
+    m_link.read(Check, reply, response);
     emit SIGNAL_loadVersionReady(reply.clientData());
 }
 

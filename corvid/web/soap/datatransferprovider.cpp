@@ -46,12 +46,8 @@ bool isNetworkError(int code) {
 
 DataTransferProvider::DataTransferProvider(const Transform::Types* types, HRMWeb* hrmWeb,
                                            Connection* hrmLocal, QObject* parent)
-    : QObject(parent),
-      m_soapProvider(new SoapProvider(this)),
-      m_types(types),
-      m_soapNamespace(AppSettings::soapNamespace()),
-      m_hrmWeb(hrmWeb),
-      m_hrmLocal(hrmLocal) {
+    : QObject(parent), m_soapProvider(new SoapProvider(this, types)), m_types(types),
+      m_soapNamespace(AppSettings::soapNamespace()), m_hrmWeb(hrmWeb), m_hrmLocal(hrmLocal) {
     connect(m_soapProvider, &SoapProvider::SIGNAL_returnResponseDom, this,
             &DataTransferProvider::SLOT_responseRead, Qt::DirectConnection);
 }
@@ -61,19 +57,21 @@ DataTransferProvider::~DataTransferProvider() {
 }
 
 void DataTransferProvider::executeRequest(const QString& requestName, const QString& soapAction,
-                                          QDomDocument& body, bool checked) {
+                                          QDomDocument& body, bool checked,
+                                          Transform::Descriptor responseType) {
     // Serialised once: for the log and for the envelope.
-    executeRequest(requestName, soapAction, XMLhandler::serialise(body, 1), checked);
+    executeRequest(requestName, soapAction, XMLhandler::serialise(body, 1), checked, responseType);
 }
 
 void DataTransferProvider::executeRequest(const QString& requestName, const QString& soapAction,
-                                          const QByteArray& serialised, bool checked) {
+                                          const QByteArray& serialised, bool checked,
+                                          Transform::Descriptor responseType) {
     m_checkedRequest = checked ? requestName : QString();
     AppLog::write(2, QStringLiteral("Sending request %0 request to server. Request size %1.")
                          .arg(requestName)
                          .arg(serialised.size()));
     if (m_soapProvider)
-        m_soapProvider->executeRequest(requestName, soapAction, serialised);
+        m_soapProvider->executeRequest(requestName, soapAction, serialised, responseType);
     Common::setServerData(QString());
     // The post has just read the settings.
     startConnectionTimer(m_soapProvider ? m_soapProvider->postedWaitTime()
@@ -134,14 +132,15 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
         m_timedOut = false;
     }
 
-    // The reply header applies to every reply, faults and empty ones too.
+    // The reply header applies to every reply, faults and empty ones too;
+    // one that stands in another namespace's element is not the service's.
     Corvid::Object::CorvidParams params;
     if (m_types) {
         const Transform::CaseDashNamingPolicy policy;
-        XMLhandler().createObjectFromDom(QStringLiteral("corvid-params"), &params, response,
-                                         *m_types,
-                                         m_types->descriptor("Corvid::Object::CorvidParams"),
-                                         policy);
+        const QString name = policy.propertyToName(params.objectName());
+        XMLhandler().createObjectFromElement(
+            name, &params, XMLhandler::findServiceElement(response, name), *m_types,
+            m_types->descriptor("Corvid::Object::CorvidParams"), policy);
     }
     int phaseState = Corvid::PHASE_DONE;
     QString message;

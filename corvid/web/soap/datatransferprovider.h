@@ -34,12 +34,16 @@ public:
     ~DataTransferProvider() override;
 
     // Posts one request; the outcome arrives as one of the two signals, or,
-    // for a `checked` request, as SIGNAL_responseUncertain.
-    void executeRequest(const QString& requestName, const QString& soapAction,
-                        QDomDocument& body, bool checked = false);
+    // for a `checked` request, as SIGNAL_responseUncertain. `responseType`
+    // is the type model's descriptor of the class the reply is read into
+    // (0: none known): a reply that class cannot be read from whole reaches
+    // no receiver (SoapProvider).
+    void executeRequest(const QString& requestName, const QString& soapAction, QDomDocument& body,
+                        bool checked = false, Transform::Descriptor responseType = 0);
     // The same with the body already serialised with indentation 1.
     void executeRequest(const QString& requestName, const QString& soapAction,
-                        const QByteArray& serialisedBody, bool checked = false);
+                        const QByteArray& serialisedBody, bool checked = false,
+                        Transform::Descriptor responseType = 0);
     // Ends the run as the network's trouble, with its guidance and `errorText`
     // as the detail: what a caller that cannot find out what the service
     // holds does after SIGNAL_responseUncertain.

@@ -255,6 +255,10 @@ QByteArray HttpPost::reason() const {
     return m_reply.headRead() ? m_reply.reason() : QByteArray();
 }
 
+QByteArray HttpPost::header(const QByteArray& name) const {
+    return m_reply.headRead() ? m_reply.header(name) : QByteArray();
+}
+
 QByteArray HttpPost::takeBody() {
     return m_reply.takeBody();
 }

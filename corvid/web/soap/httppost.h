@@ -147,6 +147,10 @@ public:
     // The status and reason phrase of a complete reply (0 without one).
     int status() const;
     QByteArray reason() const;
+    // The value of the reply's first header field of that name
+    // (case-insensitive); empty before the reply's head is read or without
+    // the field.
+    QByteArray header(const QByteArray& name) const;
     QByteArray takeBody();
     const QUrl& url() const { return m_url; }
 

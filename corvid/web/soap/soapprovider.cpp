@@ -6,6 +6,7 @@
 #include "corvid/ground/uitext.h"
 #include "corvid/web/soap/httppost.h"
 #include "corvid/web/soap/xmlhandler.h"
+#include "otransform/namingpolicy.h"
 
 #include <QCoreApplication>
 #include <QDomNamedNodeMap>
@@ -250,16 +251,20 @@ void keepServiceAttributes(QDomElement element, const NamespaceScope& scope,
 }
 
 // Keeps what below `parent` is the service's, an element of the service's
-// namespace or of none, under its local name; an element of any other
-// namespace goes with all it holds, as no reader of the service's elements
-// is to take it (a vendor's extension, another version's element). A SOAP
-// fault met on the way ends the walk: it is returned, and the reply is that
-// fault.
+// namespace or of none, under its local name. An element of any other
+// namespace stays where it is under its name in Clark notation,
+// "{namespace}local-name", and one of an undeclared prefix under the name
+// it came with: no reader takes either for the service's element of that
+// local name, while a reader that wants that element sees that something
+// stands in its place (a list written in the namespace of the service's
+// types is not an empty list). What such an element holds is nobody's to
+// read and stays as it came. A SOAP fault met on the way ends the walk: it
+// is returned, and the reply is that fault.
 QDomElement keepServiceElements(QDomElement parent, NamespaceScope& scope,
                                 const QString& service) {
     QString space;
-    for (QDomElement child = parent.firstChildElement(); !child.isNull();) {
-        const QDomElement next = child.nextSiblingElement();
+    for (QDomElement child = parent.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
         const int outer = scope.size();
         const bool attributed = child.hasAttributes();
         if (attributed)
@@ -278,14 +283,14 @@ QDomElement keepServiceElements(QDomElement parent, NamespaceScope& scope,
             if (!fault.isNull())
                 return fault;
         } else {
-            // Gone, but a fault inside it still makes the reply a fault.
+            // A fault inside it still makes the reply a fault.
             const QDomElement fault = soapFaultWithin(child);
             if (!fault.isNull())
                 return fault;
-            parent.removeChild(child);
+            if (known)
+                child.setTagName(QLatin1Char('{') + space + QLatin1Char('}') + tag.mid(colon + 1));
         }
         scope.resize(outer);
-        child = next;
     }
     return QDomElement();
 }
@@ -300,13 +305,10 @@ void addAuthorities(QNetworkRequest& request, const QList<QSslCertificate>& extr
 
 } // namespace
 
-SoapProvider::SoapProvider(QObject* owner)
-    : QObject(owner),
-      m_replyBound(new QTimer(this)),
-      m_soapHost(AppSettings::soapHost()),
-      m_soapPath(AppSettings::soapPath()),
-      m_soapNamespace(AppSettings::soapNamespace()),
-      m_connections(new HttpConnections(this)) {
+SoapProvider::SoapProvider(QObject* owner, const Transform::Types* types)
+    : QObject(owner), m_replyBound(new QTimer(this)), m_soapHost(AppSettings::soapHost()),
+      m_soapPath(AppSettings::soapPath()), m_soapNamespace(AppSettings::soapNamespace()),
+      m_types(types), m_connections(new HttpConnections(this)) {
     m_replyBound->setSingleShot(true);
     connect(m_replyBound, &QTimer::timeout, this, &SoapProvider::expireOpenReply);
     resetEnvelope();
@@ -318,12 +320,12 @@ SoapProvider::~SoapProvider() {
 }
 
 void SoapProvider::executeRequest(const QString& requestName, const QString& soapAction,
-                                  QDomDocument& body) {
-    executeRequest(requestName, soapAction, XMLhandler::serialise(body, 1));
+                                  QDomDocument& body, std::uint64_t responseType) {
+    executeRequest(requestName, soapAction, XMLhandler::serialise(body, 1), responseType);
 }
 
 void SoapProvider::executeRequest(const QString& requestName, const QString& soapAction,
-                                  const QByteArray& serialisedBody) {
+                                  const QByteArray& serialisedBody, std::uint64_t responseType) {
     if (HttpPost* open = m_openPost) {
         open->setProperty(supersededProperty, requestName);
         open->abort();
@@ -335,6 +337,7 @@ void SoapProvider::executeRequest(const QString& requestName, const QString& soa
     m_responseNames[0] = soapResponseName(requestName);
     m_responseNames[1] = soapResponseName(root.name);
     m_responseNamespace = root.space;
+    m_responseType = responseType;
     // A change of the proxy settings applies to the next post.
     readSettings();
     // Only the newest request can be open, so one timer bounds them all.
@@ -379,6 +382,13 @@ bool SoapProvider::answers(const QDomDocument& document, const QString& answerNa
     const QString tag = document.documentElement().tagName();
     return tag.compare(m_responseNames[0], Qt::CaseInsensitive) == 0 ||
            tag.compare(m_responseNames[1], Qt::CaseInsensitive) == 0;
+}
+
+bool SoapProvider::readable(const QDomDocument& document) const {
+    if (!m_types || !m_responseType)
+        return XMLhandler::itemsPlaceable(document, m_soapNamespace);
+    const Transform::CaseDashNamingPolicy policy;
+    return XMLhandler::readable(document, *m_types, m_responseType, policy, m_soapNamespace);
 }
 
 void SoapProvider::readSettings() {
@@ -505,10 +515,11 @@ SoapProvider::ReplyContent SoapProvider::stripEnvelope(QDomDocument& document,
 }
 
 QNetworkReply::NetworkError SoapProvider::readReply(const QByteArray& bytes,
-                                                   QNetworkReply::NetworkError error,
-                                                   QDomDocument& document, ReplyReading* reading) {
+                                                    QNetworkReply::NetworkError error,
+                                                    QDomDocument& document, ReplyReading* reading,
+                                                    const QByteArray& contentType) {
     // A failed parse leaves the document empty, which the layer above reports.
-    XMLhandler().parseDocument(bytes, document);
+    XMLhandler().parseDocument(bytes, document, XMLhandler::charsetOf(contentType));
     QString answerNamespace;
     const ReplyContent content = stripEnvelope(document, &answerNamespace);
     if (reading) {
@@ -554,7 +565,8 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
                                                      : classicHttpError(*post);
     QDomDocument document;
     ReplyReading reading;
-    QNetworkReply::NetworkError error = readReply(bytes, received, document, &reading);
+    QNetworkReply::NetworkError error =
+        readReply(bytes, received, document, &reading, post->header("Content-Type"));
     // The document holds what is needed; the bytes would only add their
     // size to everything the receivers build from it.
     bytes.clear();
@@ -572,13 +584,16 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
     // A read may have been processed too, but leaves nothing behind. Past
     // the superseded, every post is the latest request's.
     m_maybeProcessed = (post->maybeProcessed() || m_serviceFailed) && !m_repeatable;
-    // Items that cannot be placed by their indexes (two with one index)
-    // leave no answer to read either.
+    // What the reader of the response cannot read whole (an element of
+    // another namespace where the response has one of that name, a value of
+    // no lawful form of its type, items that cannot be placed by their
+    // indexes) leaves no answer to read either: read as far as it goes, it
+    // would be less than the service said.
     if (error == QNetworkReply::NoError && !document.documentElement().isNull() &&
-        !XMLhandler::itemsPlaceable(document, m_soapNamespace)) {
-        AppLog::write(1, QStringLiteral("Request %0 got a reply whose list items cannot be "
-                                        "placed by their indexes.")
-                             .arg(requestName));
+        !readable(document)) {
+        AppLog::write(
+            1,
+            QStringLiteral("Request %0 got a reply that cannot be read whole.").arg(requestName));
         document = QDomDocument();
     }
     if (error == QNetworkReply::NoError &&

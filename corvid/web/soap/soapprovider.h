@@ -11,7 +11,11 @@
 // or a SOAP fault. Any other reply (a stray one that came
 // on the shared connection) drops the connection and reaches no one: a
 // repeatable request goes once more on a new connection, any other ends
-// as one the service may have processed. Which operations are repeatable
+// as one the service may have processed. A reply the reader of the
+// request's response class cannot read whole (an element of another
+// namespace where the class has one of that name, a value of no lawful form
+// of its type, list items that cannot be placed) is no answer either, and
+// goes the same way. Which operations are repeatable
 // is one table (repeatable()). The settings it posts with
 // (proxy, reply wait, added authorities) are read again only when the
 // settings have changed since the last post.
@@ -28,9 +32,14 @@
 #include <QSslCertificate>
 #include <QString>
 
+#include <cstdint>
+
 class QTimer;
 class HttpConnections;
 class HttpPost;
+namespace Transform {
+class Types;
+}
 
 class SoapProvider : public QObject {
     Q_OBJECT
@@ -43,20 +52,26 @@ public:
     static constexpr int defaultReplyCap = 5 * 60 * 1000;
 
     // Its owner (the data transfer provider) connects to its signals; the
-    // transport itself knows nothing of it.
-    explicit SoapProvider(QObject* owner);
+    // transport itself knows nothing of it. The type model (not owned; null
+    // for none) reads the replies of the requests posted with their
+    // response class.
+    explicit SoapProvider(QObject* owner, const Transform::Types* types = nullptr);
     ~SoapProvider() override;
 
     // Posts one request; the outcome arrives as SIGNAL_returnResponseDom
     // under this request's name. A request still open is aborted first: its
     // caller has moved on, so its end is logged as a failure and never
     // passed on, where it would read as the new request's outcome.
-    void executeRequest(const QString& requestName, const QString& soapAction,
-                        QDomDocument& body);
+    // `responseType` is the type model's descriptor of the class its reply
+    // is read into; a reply that class cannot be read from is no answer.
+    // Without one (0, or no type model), only the placing of list items is
+    // tried.
+    void executeRequest(const QString& requestName, const QString& soapAction, QDomDocument& body,
+                        std::uint64_t responseType = 0);
     // The same with the body already serialised with indentation 1, for a
     // caller that serialised it anyway.
     void executeRequest(const QString& requestName, const QString& soapAction,
-                        const QByteArray& serialisedBody);
+                        const QByteArray& serialisedBody, std::uint64_t responseType = 0);
 
     // True for an operation (its SOAPAction's last word) that may be sent
     // twice: sending it twice leaves the service as sending it once.
@@ -99,9 +114,12 @@ public:
     // the answer), which keeps its own name, or else the body's first
     // element, the answer. The answer's namespace (`answerNamespace`, empty
     // for none) is the service's: below the answer, the elements and
-    // attributes of that namespace or of none keep their local names, and
-    // those of any other namespace go with all they hold. Without an
-    // envelope, a body or an element in it, the document is left empty.
+    // attributes of that namespace or of none keep their local names. An
+    // element of any other namespace stays, named "{namespace}local-name",
+    // one of an undeclared prefix keeps its "prefix:local-name", and what
+    // either holds stays as it came; attributes of any other namespace go.
+    // Without an envelope, a body or an element in it, the document is left
+    // empty.
     static ReplyContent stripEnvelope(QDomDocument& document, QString* answerNamespace = nullptr);
     // What readReply found in a reply.
     struct ReplyReading {
@@ -113,10 +131,11 @@ public:
     // or without, under any status) and of the service's "temporarily
     // unavailable" page (4: a reply that is no SOAP answer and carries those
     // words). A reply without a readable answer leaves the document empty.
-    static QNetworkReply::NetworkError readReply(const QByteArray& bytes,
-                                                 QNetworkReply::NetworkError error,
-                                                 QDomDocument& document,
-                                                 ReplyReading* reading = nullptr);
+    // `contentType` is the reply's Content-Type field: its charset reads a
+    // document that names no encoding of its own.
+    static QNetworkReply::NetworkError
+    readReply(const QByteArray& bytes, QNetworkReply::NetworkError error, QDomDocument& document,
+              ReplyReading* reading = nullptr, const QByteArray& contentType = QByteArray());
 
     // The envelope of the most recent post.
     const QByteArray& envelope() const { return m_envelope; }
@@ -135,6 +154,10 @@ private:
     // True when the stripped reply document, an answer in the namespace
     // given, is the response to the latest request.
     bool answers(const QDomDocument& document, const QString& answerNamespace) const;
+    // True when the stripped answer can be read whole into the latest
+    // request's response class (without one: when its list items can be
+    // placed).
+    bool readable(const QDomDocument& document) const;
     // Reads the settings again when they changed since the last reading.
     void readSettings();
 
@@ -168,6 +191,9 @@ private:
     // The namespace the replies are read in: list items may qualify their
     // "index" with it.
     QString m_soapNamespace;
+    const Transform::Types* m_types;
+    // The latest request's response class; 0 for none known.
+    std::uint64_t m_responseType = 0;
     HttpConnections* m_connections;
     QByteArray m_settingsStamp;
     QNetworkProxy m_proxy;

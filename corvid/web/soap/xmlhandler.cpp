@@ -7,16 +7,20 @@
 #include "otransform/domwriter.h"
 #include "otransform/itemorder.h"
 #include "otransform/objectreader.h"
+#include "otransform/objectvisitor.h"
 #include "otransform/objectwriter.h"
+#include "otransform/types.h"
 #include "otransform/xmlbytes.h"
 #include "otransform/xmlbytewriter.h"
 
 #include <QBuffer>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QTextCodec>
 #include <QTextStream>
 #include <QXmlStreamReader>
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -234,6 +238,63 @@ private:
     Transform::XmlBytes<Sink> m_out;
 };
 
+// Whether the bytes name their own encoding: by a byte order mark, by the
+// form of UTF-16 or UTF-32 that a document's first character "<" takes
+// there, or by an encoding in their XML declaration.
+bool xmlBytesNameTheirEncoding(const QByteArray& bytes) {
+    const auto startsWith = [&](const char* prefix, int length) {
+        return bytes.size() >= length &&
+               std::memcmp(bytes.constData(), prefix, size_t(length)) == 0;
+    };
+    if (startsWith("\xEF\xBB\xBF", 3) || startsWith("\xFE\xFF", 2) || startsWith("\xFF\xFE", 2) ||
+        startsWith("\0\0\xFE\xFF", 4) || startsWith("\0\0\0<", 4) || startsWith("\0<", 2) ||
+        startsWith("<\0", 2))
+        return true;
+    if (!bytes.startsWith("<?xml"))
+        return false;
+    // The declaration is ASCII, whatever follows it.
+    const int end = bytes.indexOf("?>");
+    if (end < 0)
+        return false;
+    static const QRegularExpression encoding(QStringLiteral("\\sencoding\\s*="));
+    return QString::fromLatin1(bytes.constData(), end).contains(encoding);
+}
+
+// Reads every element and value a class reads, into no object: what the
+// reader refuses shows in its failure.
+class TrialReadVisitor : public Transform::ObjectVisitor {
+public:
+    explicit TrialReadVisitor(const QString& target) : m_target(target) {}
+
+    bool begin(const QString&, Transform::Descriptor) override { return true; }
+    void end(const QString&, Transform::Descriptor) override {}
+    void property(const QString&, const QVariant&, Transform::Descriptor) override {}
+    bool beginChild(const QString&, Transform::Descriptor) override { return true; }
+    void endChild(const QString&, Transform::Descriptor) override {}
+    bool beginCollection(const QString&, Transform::Descriptor) override { return true; }
+    void endCollection(const QString&, Transform::Descriptor) override {}
+    bool beginItem(const QString&, const QVariant&, Transform::Descriptor,
+                   Transform::Descriptor) override {
+        return true;
+    }
+    void endItem(const QString&, const QVariant&, Transform::Descriptor,
+                 Transform::Descriptor) override {}
+    void item(const QString&, const QVariant&, Transform::Descriptor, const QVariant&,
+              Transform::Descriptor) override {}
+    void source(const QObject*) override {}
+    QString getTargetObjectName() const override { return m_target; }
+
+private:
+    QString m_target;
+};
+
+// Whether an element of a stripped reply is another namespace's: named in
+// Clark notation, or with a prefix nobody declared.
+bool isForeignReplyElement(const QDomElement& element) {
+    const QString tag = element.tagName();
+    return tag.startsWith(QLatin1Char('{')) || tag.contains(QLatin1Char(':'));
+}
+
 // The root attribute "name=value" of a request as its two parts; the
 // value ends at a second "=". No name, no attribute.
 QPair<QString, QString> rootAttributeParts(const QString& rootAttribute) {
@@ -338,24 +399,123 @@ QObject* XMLhandler::createObjectFromDom(const QString& name, QObject* target,
     return target;
 }
 
+QObject* XMLhandler::createObjectFromElement(
+    const QString& name, QObject* target, const QDomElement& element, const Transform::Types& types,
+    std::uint64_t descriptor, const Transform::NamingPolicy& policy, const QString& namespaceUri) {
+    if (!target)
+        return target;
+    if (element.isNull())
+        return target;
+    Transform::DomReader reader(types, policy);
+    reader.setNamespace(namespaceUri);
+    Transform::ObjectWriter writer(types, target);
+    reader.read(element.tagName(), element, descriptor, writer);
+    if (reader.failed()) {
+        AppLog::write(3,
+                      QStringLiteral("XMLhandler. Cannot read %0: %1").arg(name, reader.failure()));
+        return nullptr;
+    }
+    return target;
+}
+
+bool XMLhandler::readable(const QDomDocument& document, const Transform::Types& types,
+                          std::uint64_t descriptor, const Transform::NamingPolicy& policy,
+                          const QString& namespaceUri) {
+    const Transform::MetaClass* entry = types.metaClass(descriptor);
+    QObject* const probe = entry ? entry->create() : nullptr;
+    if (!probe)
+        return itemsPlaceable(document, namespaceUri);
+    // The reader looks for the element named after the object, as it does
+    // for the monitor's own response object.
+    TrialReadVisitor visitor(probe->objectName());
+    entry->destroy(probe);
+    Transform::DomReader reader(types, policy);
+    reader.setNamespace(namespaceUri);
+    reader.read(document, descriptor, visitor);
+    if (reader.failed()) {
+        AppLog::write(3, QStringLiteral("XMLhandler. Cannot read %0: %1")
+                             .arg(document.documentElement().tagName(), reader.failure()));
+        return false;
+    }
+    return true;
+}
+
 bool XMLhandler::itemsPlaceable(const QDomDocument& document, const QString& namespaceUri) {
     return Transform::itemsPlaceable(document, namespaceUri);
 }
 
-bool XMLhandler::parseDocument(const QByteArray& bytes, QDomDocument& document) {
+bool XMLhandler::parseDocument(const QByteArray& bytes, QDomDocument& document,
+                               const QByteArray& charset) {
     // Whatever fails leaves the document empty.
     document.clear();
     if (bytes.isEmpty())
         return false;
-    QString message = xmlReplyRefusal(bytes);
+    QString message;
+    // Bytes in another charset than the reader's UTF-8, which they do not
+    // name themselves, are read as the UTF-8 of their text. Rare enough
+    // that the copy does not matter.
+    QByteArray transcoded;
+    if (!charset.isEmpty() && !xmlBytesNameTheirEncoding(bytes)) {
+        QTextCodec* const codec = QTextCodec::codecForName(charset);
+        if (!codec) {
+            message = QStringLiteral("unknown charset %1").arg(QString::fromLatin1(charset));
+        } else if (codec->mibEnum() != 106) {
+            QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
+            const QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+            // Some codecs put the replacement character where they count
+            // nothing invalid.
+            if (state.invalidChars > 0 || state.remainingChars > 0 ||
+                text.contains(QChar::ReplacementCharacter))
+                message =
+                    QStringLiteral("bytes that are no %1 text").arg(QString::fromLatin1(charset));
+            else
+                transcoded = text.toUtf8();
+        }
+    }
+    const QByteArray& input = transcoded.isNull() ? bytes : transcoded;
+    if (message.isEmpty())
+        message = xmlReplyRefusal(input);
     if (message.isEmpty()) {
-        XmlReplySource source(bytes);
+        XmlReplySource source(input);
         if (document.setContent(&source.reader, false, &message))
             return true;
     }
     AppLog::write(3, QStringLiteral("XMLhandler. Cannot read file. error: %0").arg(message));
     document.clear();
     return false;
+}
+
+QByteArray XMLhandler::charsetOf(const QByteArray& contentType) {
+    const QList<QByteArray> parts = contentType.split(';');
+    for (int i = 1; i < parts.size(); ++i) {
+        const QByteArray parameter = parts.at(i).trimmed();
+        const int equals = parameter.indexOf('=');
+        if (equals < 0 || parameter.left(equals).trimmed().toLower() != "charset")
+            continue;
+        QByteArray value = parameter.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return QByteArray();
+}
+
+QDomElement XMLhandler::findServiceElement(const QDomDocument& reply, const QString& name) {
+    const QDomElement root = reply.documentElement();
+    QDomElement element = root;
+    while (!element.isNull()) {
+        if (element.tagName() == name)
+            return element;
+        // What another namespace's element holds is not walked.
+        QDomElement next = element == root || !isForeignReplyElement(element)
+                               ? element.firstChildElement()
+                               : QDomElement();
+        for (QDomElement at = element; next.isNull() && at != root;
+             at = at.parentNode().toElement())
+            next = at.nextSiblingElement();
+        element = next;
+    }
+    return QDomElement();
 }
 
 QDomNode XMLhandler::findElement(const QDomNode& document, const QString& name) {

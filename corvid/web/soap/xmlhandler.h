@@ -1,7 +1,8 @@
 // The bridge between the web data objects and the DOM documents that the
 // SOAP transport moves: renders a request object into a body document,
-// fills a response object from a reply, parses reply bytes and finds a node
-// by name. Stateless; every operation takes what it needs as arguments.
+// fills a response object from a reply, tries whether a reply can be read
+// whole, parses reply bytes and finds a node by name. Stateless; every operation takes what it
+// needs as arguments.
 #pragma once
 
 #include "otransform/namingpolicy.h"
@@ -49,14 +50,31 @@ public:
     // Fills `target` from the document's element of the class `descriptor`
     // names, read in `namespaceUri` (the service namespace: list items may
     // qualify their "index" with it); `name` serves the log only. Returns
-    // the target, or null when the document's list items cannot be placed
+    // the target, or null when the reader cannot read the document whole
     // (logged at level 3): the document is then no answer, and what the
     // target holds is not to be used. The transport refuses such replies
-    // before any reader gets them (itemsPlaceable).
+    // before any reader gets them (readable).
     QObject* createObjectFromDom(const QString& name, QObject* target,
                                  const QDomDocument& document, const Transform::Types& types,
                                  std::uint64_t descriptor, const Transform::NamingPolicy& policy,
                                  const QString& namespaceUri = QString());
+    // The same from `element` itself, the element of the class.
+    QObject* createObjectFromElement(const QString& name, QObject* target,
+                                     const QDomElement& element, const Transform::Types& types,
+                                     std::uint64_t descriptor,
+                                     const Transform::NamingPolicy& policy,
+                                     const QString& namespaceUri = QString());
+
+    // Whether createObjectFromDom reads the document whole into an object
+    // of the class `descriptor` names: the same walk, into no object.
+    // False (logged at level 3) where the reader fails: an element of
+    // another namespace stands where the class has an element of that
+    // name, a value is of no lawful form of its type, or list items cannot
+    // be placed. A class the model does not know is tried as
+    // itemsPlaceable tries it.
+    static bool readable(const QDomDocument& document, const Transform::Types& types,
+                         std::uint64_t descriptor, const Transform::NamingPolicy& policy,
+                         const QString& namespaceUri);
 
     // Whether the list items of every element of the document can be
     // placed by their "index" attributes as createObjectFromDom places
@@ -68,8 +86,17 @@ public:
     // malformed XML, nesting deeper than maxDepth or more than maxElements
     // elements or maxNodes nodes (logged at level 3). The bytes are scanned
     // first, then the DOM is built by the same reader over the same bytes,
-    // so the DOM holds nothing the scan did not see.
-    bool parseDocument(const QByteArray& bytes, QDomDocument& document);
+    // so the DOM holds nothing the scan did not see. `charset` (as a
+    // Content-Type names it; empty for none) reads bytes that name no
+    // encoding of their own (no byte order mark, UTF-16 or UTF-32 form, or
+    // encoding in their declaration); what the bytes name wins. A charset
+    // that no codec knows, or bytes that are no text in it, are not read
+    // (logged at level 3): no guess is made.
+    bool parseDocument(const QByteArray& bytes, QDomDocument& document,
+                       const QByteArray& charset = QByteArray());
+    // The charset parameter of a Content-Type field value, unquoted; empty
+    // for none.
+    static QByteArray charsetOf(const QByteArray& contentType);
 
     // What QDomDocument::toByteArray(indent) gives, without the allocation
     // that Qt's DOM makes there for every character it writes (it asks the
@@ -81,6 +108,11 @@ public:
     // The first node named `name` (prefix included) in document order from
     // the document's first child; a null node when there is none.
     QDomNode findElement(const QDomNode& document, const QString& name);
+    // The same in a stripped reply, among the service's elements only: the
+    // root (the answer or the fault) and what stands below it, but nothing
+    // below an element of another namespace, whose content keeps the names
+    // it came with (SoapProvider::stripEnvelope).
+    static QDomElement findServiceElement(const QDomDocument& reply, const QString& name);
 
     // Moves `current` one step in document order below `root` and returns it.
     QDomNode nextNode(QDomNode& current, const QDomNode& root);

@@ -200,6 +200,8 @@ struct Delivered {
     int error = -1;
     QString text;
     QString root;
+    // The text of the answer's client name.
+    QString clientName = QString();
 };
 
 std::ostream& operator<<(std::ostream& out, const Delivered& d) {
@@ -227,6 +229,9 @@ protected:
                              got.error = int(error);
                              got.text = text;
                              got.root = response.documentElement().tagName();
+                             got.clientName = response.documentElement()
+                                                  .firstChildElement(QStringLiteral("client-name"))
+                                                  .text();
                          });
         QDomDocument body;
         body.setContent(QByteArray("<client-check-task-request xmlns=\"") + ns.toLatin1() +
@@ -325,6 +330,68 @@ TEST_F(HttpTransportTest, RepliesInEveryFramingAndInPiecesArriveWhole) {
         EXPECT_EQ(got.text, c.expected.text) << got;
         EXPECT_EQ(got.root, c.expected.root) << got;
         EXPECT_EQ(service.requestsSeen, 1);
+    }
+}
+
+// A service that writes its replies in ISO-8859-1 and names that only in the
+// Content-Type (no encoding in the document) is read in it; what the
+// document names itself wins. A charset that nobody knows is no reply that
+// can be read: the read goes once more and then fails, never read by a
+// guess.
+TEST_F(HttpTransportTest, AReplyIsReadInTheCharsetItsContentTypeNamesWhereItNamesNone) {
+    const QByteArray latin1Name = "K\xf6ln-Marathon Stra\xdf" "e";
+    const QByteArray utf8Name = "K\xc3\xb6ln-Marathon Stra\xc3\x9f" "e";
+    const QString name = QStringLiteral("K\u00f6ln-Marathon Stra\u00dfe");
+    const auto answer = [](const QByteArray& clientName, bool declaration,
+                           const QByteArray& encoding = QByteArray()) {
+        QByteArray body = SoapServer::Server::envelope(
+            "<client-check-task-response xmlns=\"http://sync.corvid.example/\"><client-name>" +
+                clientName + "</client-name></client-check-task-response>",
+            "soapenv", false);
+        if (declaration)
+            body.prepend("<?xml version=\"1.0\"" +
+                         (encoding.isEmpty() ? QByteArray() : " encoding=\"" + encoding + "\"") +
+                         "?>");
+        return body;
+    };
+    const QString root = QStringLiteral("client-check-task-response");
+    const struct {
+        const char* what;
+        QByteArray contentType;
+        QByteArray body;
+        bool read;
+    } cases[] = {
+        {"ISO-8859-1 in the header, no declaration", "text/xml; charset=ISO-8859-1",
+         answer(latin1Name, false), true},
+        {"ISO-8859-1 quoted in the header, a declaration without an encoding",
+         "text/xml;charset=\"iso-8859-1\"", answer(latin1Name, true), true},
+        {"the declaration's UTF-8 wins over the header's ISO-8859-1",
+         "text/xml; charset=ISO-8859-1", answer(utf8Name, true, "UTF-8"), true},
+        {"a byte order mark wins over the header's ISO-8859-1", "text/xml; charset=ISO-8859-1",
+         "\xef\xbb\xbf" + answer(utf8Name, false), true},
+        {"UTF-8 in the header", "text/xml; charset=utf-8", answer(utf8Name, false), true},
+        {"an unknown charset", "text/xml; charset=x-corvid-unknown", answer(latin1Name, false),
+         false},
+        {"ISO-8859-1 bytes without a charset", "text/xml", answer(latin1Name, false), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedTlsService service;
+        service.pieces = {"HTTP/1.1 200 OK\r\nContent-Type: " + c.contentType +
+                          "\r\nContent-Length: " + QByteArray::number(c.body.size()) +
+                          "\r\n\r\n" + c.body};
+        pointAt(service);
+        const Delivered got = post();
+        if (c.read) {
+            EXPECT_EQ(got.error, 0) << got;
+            EXPECT_EQ(got.root, root) << got;
+            EXPECT_EQ(got.clientName, name) << got;
+            EXPECT_EQ(service.requestsSeen, 1);
+        } else {
+            EXPECT_EQ(got.error, int(QNetworkReply::ProtocolFailure)) << got;
+            EXPECT_EQ(got.root, QString()) << got;
+            EXPECT_EQ(service.requestsSeen, 2);
+        }
     }
 }
 

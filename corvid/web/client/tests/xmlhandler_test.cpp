@@ -1,13 +1,17 @@
 // Rendering a request body, filling the reply header, parsing behind the
-// scan that bounds depth and size, and finding nodes in document order.
+// scan that bounds depth and size in the charset the bytes or their
+// Content-Type name, trying whether a reply can be read whole, and finding
+// nodes in document order.
 #include "corvid/ground/applog.h"
 #include "corvid/web/objects/tests/peakmemory.h"
 #include "corvid/web/soap/accountrequests.h"
 #include "corvid/web/soap/transformtypes.h"
 #include "corvid/web/soap/xmlhandler.h"
+#include "otransform/namingpolicy.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +95,72 @@ TEST(XMLhandlerTest, FillsTheReplyHeaderFromAnywhereInTheReply) {
     EXPECT_EQ(params.serverData(), QStringLiteral("abc"));
     ASSERT_FALSE(params.timeFormat().isNull());
     EXPECT_EQ(params.timeFormat().value(), 12);
+}
+
+// The text "Köln-Marathon Straße" as ISO-8859-1 and as UTF-8 bytes.
+const QByteArray latin1Name = "K\xf6ln-Marathon Stra\xdf" "e";
+const QByteArray utf8Name = "K\xc3\xb6ln-Marathon Stra\xc3\x9f" "e";
+const QString nameText = QStringLiteral("K\u00f6ln-Marathon Stra\u00dfe");
+
+// The charset of the Content-Type reads bytes that name no encoding of
+// their own; what the bytes name (a byte order mark, UTF-16's form, an
+// encoding in the declaration) wins. An unknown charset, or bytes that are
+// no text of the charset, are not read: nothing is guessed.
+TEST(XMLhandlerTest, ReadsBytesInTheCharsetOfTheContentTypeWhereTheyNameNone) {
+    const QByteArray latin1 = "ISO-8859-1";
+    const QString utf16Text = QStringLiteral("<n>") + nameText + QStringLiteral("</n>");
+    const QByteArray utf16Le(reinterpret_cast<const char*>(utf16Text.utf16()),
+                             2 * utf16Text.size());
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QByteArray charset;
+        bool read;
+    } cases[] = {
+        {"Latin-1 bytes named in the header only", "<n>" + latin1Name + "</n>", latin1, true},
+        {"a declaration without an encoding", "<?xml version=\"1.0\"?><n>" + latin1Name + "</n>",
+         "iso-8859-1", true},
+        {"a declaration in single quotes without an encoding",
+         "<?xml version='1.0' standalone='yes'?><n>" + latin1Name + "</n>", "latin1", true},
+        {"UTF-8 named in the header", "<n>" + utf8Name + "</n>", "UTF-8", true},
+        {"no charset: UTF-8", "<n>" + utf8Name + "</n>", QByteArray(), true},
+        {"the declaration's encoding wins",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><n>" + utf8Name + "</n>", latin1, true},
+        {"the declaration's Latin-1 wins over UTF-8 in the header",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><n>" + latin1Name + "</n>", "utf-8",
+         true},
+        {"a byte order mark wins", "\xef\xbb\xbf<n>" + utf8Name + "</n>", latin1, true},
+        {"UTF-16 by its form wins", utf16Le, latin1, true},
+        {"the bytes name theirs; an unknown charset in the header does not matter",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><n>" + utf8Name + "</n>", "x-no-such", true},
+        {"an unknown charset", "<n>" + latin1Name + "</n>", "x-no-such", false},
+        {"an unknown charset, ASCII text", "<n>plain</n>", "x-no-such", false},
+        {"Latin-1 bytes without a charset", "<n>" + latin1Name + "</n>", QByteArray(), false},
+        {"Latin-1 bytes named UTF-8", "<n>" + latin1Name + "</n>", "utf-8", false},
+        {"bytes that are no text of the charset", "<n>\x81\xff</n>", "Shift_JIS", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDomDocument document;
+        EXPECT_EQ(XMLhandler().parseDocument(c.bytes, document, c.charset), c.read);
+        EXPECT_EQ(document.documentElement().text(), c.read ? nameText : QString());
+    }
+}
+
+TEST(XMLhandlerTest, FindsTheCharsetParameterOfAContentType) {
+    const struct {
+        QByteArray contentType;
+        QByteArray charset;
+    } cases[] = {
+        {"text/xml; charset=utf-8", "utf-8"},
+        {"text/xml;charset=\"ISO-8859-1\"", "ISO-8859-1"},
+        {"text/xml; action=\"urn:a;b\"; CharSet = latin1 ", "latin1"},
+        {"text/xml", QByteArray()},
+        {"text/xml; charsets=utf-8", QByteArray()},
+        {QByteArray(), QByteArray()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XMLhandler::charsetOf(c.contentType), c.charset) << c.contentType.constData();
 }
 
 QByteArray nested(int levels) {
@@ -396,6 +466,118 @@ TEST(XMLhandlerTest, WritesARequestBodyAsItsDocumentSaves) {
         }
     }
     EXPECT_TRUE(XMLhandler().createBodyFromObject(nullptr, model(), policy, QString()).isEmpty());
+}
+
+// In a stripped reply, another namespace's element stands under its Clark
+// name with its content as it came: the service's element of a name is
+// never taken from below it, nor from under an undeclared prefix.
+TEST(XMLhandlerTest, FindsTheServicesElementOnlyAmongTheServicesElements) {
+    const struct {
+        const char* what;
+        QByteArray reply;
+        QString found; // the text of the element found; empty for none
+    } cases[] = {
+        {"the root's child", "<r><x/><corvid-params>a</corvid-params></r>", "a"},
+        {"below a service element", "<r><x><corvid-params>b</corvid-params></x></r>", "b"},
+        {"the root itself", "<corvid-params>c</corvid-params>", "c"},
+        {"below a fault, whose children lost their prefixes",
+         "<soapenv:Fault><detail><corvid-params>d</corvid-params></detail></soapenv:Fault>", "d"},
+        {"only below another namespace's element",
+         "<r><e xmlns=\"urn:v\"/><corvid-params>e</corvid-params></r>", "e"},
+        {"not below another namespace's element, with plain names inside",
+         "<r><w><corvid-params>x</corvid-params></w></r>", QString()},
+        {"not below an undeclared prefix", "<r><v:w><corvid-params>x</corvid-params></v:w></r>",
+         QString()},
+        {"not another namespace's element of the name",
+         "<r><v:corvid-params>x</v:corvid-params></r>", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDomDocument document;
+        ASSERT_TRUE(document.setContent(c.reply));
+        // What stripEnvelope makes of an element of another namespace.
+        for (QDomElement w = XMLhandler().findElement(document, "w").toElement(); !w.isNull();
+             w = QDomElement())
+            w.setTagName(QStringLiteral("{urn:v}w"));
+        const QDomElement found =
+            XMLhandler::findServiceElement(document, QStringLiteral("corvid-params"));
+        EXPECT_EQ(found.isNull(), c.found.isEmpty());
+        EXPECT_EQ(found.text(), c.found);
+    }
+}
+
+// Whether a reply can be read whole is tried by the class it is read into:
+// for one without a class, only the placing of list items counts.
+TEST(XMLhandlerTest, TriesAReplyByTheClassItIsReadInto) {
+    const Transform::CaseDashNamingPolicy policy;
+    const auto headers = model().descriptor("Corvid::Soap::Requests::ExerciseCheckTaskResponse");
+    ASSERT_NE(headers, 0u);
+    const QString ns = QStringLiteral("urn:svc");
+    const struct {
+        const char* what;
+        QByteArray reply;
+        bool readable;
+    } cases[] = {
+        {"plain", "<exe-check-task-response><exercise-headers><exercise-header><id>1</id>"
+                  "</exercise-header></exercise-headers></exe-check-task-response>",
+         true},
+        {"an unknown field in a record and after the list",
+         "<exe-check-task-response><exercise-headers><exercise-header><id>1</id><x-revision>2"
+         "</x-revision></exercise-header></exercise-headers><x-next>3</x-next>"
+         "</exe-check-task-response>",
+         true},
+        {"two items of one index",
+         "<exe-check-task-response><exercise-headers><exercise-header index=\"1\"/>"
+         "<exercise-header index=\"1\"/></exercise-headers></exe-check-task-response>",
+         false},
+        {"the list in another namespace",
+         "<exe-check-task-response><{urn:svc:types}exercise-headers><exercise-header><id>1</id>"
+         "</exercise-header></{urn:svc:types}exercise-headers></exe-check-task-response>",
+         false},
+        {"the items in another namespace",
+         "<exe-check-task-response><exercise-headers><{urn:svc:types}exercise-header><id>1</id>"
+         "</{urn:svc:types}exercise-header></exercise-headers></exe-check-task-response>",
+         false},
+        {"the list under an undeclared prefix",
+         "<exe-check-task-response><t:exercise-headers><t:exercise-header/></t:exercise-headers>"
+         "</exe-check-task-response>",
+         false},
+        {"another namespace's list beside the service's",
+         "<exe-check-task-response><{urn:v}exercise-headers/><exercise-headers><exercise-header>"
+         "<id>1</id></exercise-header></exercise-headers></exe-check-task-response>",
+         true},
+        {"an id of no lawful form",
+         "<exe-check-task-response><exercise-headers><exercise-header><id>1E3</id>"
+         "</exercise-header></exercise-headers></exe-check-task-response>",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Clark names are no XML names: the elements are renamed after the
+        // parse, as stripEnvelope does.
+        QByteArray xml = c.reply;
+        QMap<QString, QString> renamed;
+        int n = 0;
+        for (int at = xml.indexOf("<{"); at >= 0; at = xml.indexOf("<{")) {
+            const int end = xml.indexOf('>', at);
+            QByteArray clark = xml.mid(at + 1, end - at - 1);
+            if (clark.endsWith('/'))
+                clark.chop(1);
+            const QByteArray stand = "clark" + QByteArray::number(n++);
+            renamed.insert(QString::fromLatin1(stand), QString::fromLatin1(clark));
+            xml.replace("<" + clark + ">", "<" + stand + ">")
+                .replace("</" + clark + ">", "</" + stand + ">")
+                .replace("<" + clark + "/>", "<" + stand + "/>");
+        }
+        QDomDocument document;
+        ASSERT_TRUE(XMLhandler().parseDocument(xml, document));
+        for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
+            XMLhandler().findElement(document, it.key()).toElement().setTagName(it.value());
+        EXPECT_EQ(XMLhandler::readable(document, model(), headers, policy, ns), c.readable);
+        // Without a class, only the items' places count.
+        EXPECT_EQ(XMLhandler::readable(document, model(), 0, policy, ns),
+                  QByteArray(c.what) != "two items of one index");
+    }
 }
 
 TEST(XMLhandlerTest, FindsTheFirstNodeOfANameInDocumentOrder) {

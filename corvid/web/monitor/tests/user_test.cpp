@@ -52,13 +52,32 @@ TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
     ASSERT_NE(monitor->userType(), nullptr);
     EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 71.5);
 
-    // A read reply that is not the user reply (empty, another element, a
-    // field of another name) is a failed read: it holds no user data of
-    // the account, and what is held stays.
+    // A field the client does not know beside the user's (a newer
+    // service's) is passed over.
+    phase.received.clear();
+    reply("user-read-task-request",
+          "<user-read-task-response><x-revision>2</x-revision><weight>72</weight>"
+          "<x-extra><weight>1</weight></x-extra></user-read-task-response>");
+    EXPECT_EQ(phase.received, QStringList{"userTypeLoaded"});
+    EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 72.0);
+    reply("user-read-task-request",
+          "<user-read-task-response><weight>71.5</weight></user-read-task-response>");
+
+    // A read reply that is not the user reply (empty, another element, only
+    // fields of other names, the header alone, a user field of another
+    // namespace) is a failed read: it holds no user data of the account,
+    // and what is held stays.
     const char* const foreign[] = {
         "<user-read-task-response/>",
         "<user-reed-task-response><weight>50</weight></user-reed-task-response>",
-        "<user-read-task-response><wieght>50</wieght></user-read-task-response>"};
+        "<user-read-task-response><wieght>50</wieght></user-read-task-response>",
+        "<user-read-task-response><x-revision>2</x-revision></user-read-task-response>",
+        "<user-read-task-response><corvid-params><language>fi</language></corvid-params>"
+        "</user-read-task-response>",
+        "<user-read-task-response><x-extra><weight>50</weight></x-extra>"
+        "</user-read-task-response>",
+        "<user-read-task-response><v:weight xmlns:v=\"urn:vendor\">50</v:weight>"
+        "</user-read-task-response>"};
     for (const char* body : foreign) {
         SCOPED_TRACE(body);
         phase.received.clear();
@@ -113,6 +132,11 @@ TEST_F(User, AReadReplyWithPrefixesReadsAsThePlainOne) {
          "<Envelope xmlns=\"" + soap + "\"><Body>"
          "<ns2:user-read-task-response xmlns:ns2=\"urn:svc/\" xmlns=\"\"><weight>71.5</weight>"
          "<height>180</height></ns2:user-read-task-response></Body></Envelope>"},
+        {"a newer service's field and a vendor's element beside the user's",
+         "<S:Envelope xmlns:S=\"" + soap + "\"><S:Body>"
+         "<user-read-task-response xmlns=\"urn:svc/\"><x-revision>2</x-revision>"
+         "<weight>71.5</weight><v:height xmlns:v=\"urn:vendor\">1</v:height><height>180"
+         "</height></user-read-task-response></S:Body></S:Envelope>"},
     };
     for (const auto& form : forms) {
         SCOPED_TRACE(form.what);
