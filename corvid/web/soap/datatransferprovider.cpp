@@ -46,8 +46,12 @@ bool isNetworkError(int code) {
 
 DataTransferProvider::DataTransferProvider(const Transform::Types* types, HRMWeb* hrmWeb,
                                            Connection* hrmLocal, QObject* parent)
-    : QObject(parent), m_soapProvider(new SoapProvider(this, types)), m_types(types),
-      m_soapNamespace(AppSettings::soapNamespace()), m_hrmWeb(hrmWeb), m_hrmLocal(hrmLocal) {
+    : QObject(parent),
+      m_soapProvider(new SoapProvider(this, types)),
+      m_types(types),
+      m_soapNamespace(AppSettings::soapNamespace()),
+      m_hrmWeb(hrmWeb),
+      m_hrmLocal(hrmLocal) {
     connect(m_soapProvider, &SoapProvider::SIGNAL_returnResponseDom, this,
             &DataTransferProvider::SLOT_responseRead, Qt::DirectConnection);
 }

@@ -306,9 +306,13 @@ void addAuthorities(QNetworkRequest& request, const QList<QSslCertificate>& extr
 } // namespace
 
 SoapProvider::SoapProvider(QObject* owner, const Transform::Types* types)
-    : QObject(owner), m_replyBound(new QTimer(this)), m_soapHost(AppSettings::soapHost()),
-      m_soapPath(AppSettings::soapPath()), m_soapNamespace(AppSettings::soapNamespace()),
-      m_types(types), m_connections(new HttpConnections(this)) {
+    : QObject(owner),
+      m_replyBound(new QTimer(this)),
+      m_soapHost(AppSettings::soapHost()),
+      m_soapPath(AppSettings::soapPath()),
+      m_soapNamespace(AppSettings::soapNamespace()),
+      m_types(types),
+      m_connections(new HttpConnections(this)) {
     m_replyBound->setSingleShot(true);
     connect(m_replyBound, &QTimer::timeout, this, &SoapProvider::expireOpenReply);
     resetEnvelope();
