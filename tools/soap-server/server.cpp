@@ -1193,9 +1193,10 @@ private:
             QStringLiteral("update-file"), QStringLiteral("update-url"),
             QStringLiteral("user-id"), QStringLiteral("user-name"), QStringLiteral("wrist-unit"),
             QStringLiteral("wrist-unit-name")};
-        static const QRegularExpression lexical(QStringLiteral(
-            "^(true|false|[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?|"
-            "-?P(?=\\d|T\\d)(\\d+Y)?(\\d+M)?(\\d+D)?(T(?=\\d)(\\d+H)?(\\d+M)?(\\d+(\\.\\d+)?S)?)?)$"));
+        static const QRegularExpression lexical(
+            QStringLiteral("^(true|false|[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?|"
+                           "-?P(?=\\d|T\\d)(\\d+Y)?(\\d+M)?(\\d+D)?"
+                           "(T(?=\\d)(\\d+H)?(\\d+M)?(\\d+(\\.\\d+)?S)?)?)$"));
         return !textFields.contains(element) && lexical.match(text).hasMatch();
     }
 

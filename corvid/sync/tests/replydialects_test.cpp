@@ -383,7 +383,7 @@ TEST_F(ReplyDialects, EveryLawfulFormOfListsAndDatesAndAVendorsPartsAreSyncedAsT
 // replies in ISO-8859-1 named only in the Content-Type while the event's
 // name goes beyond ASCII (syncUnderEachForm, every account holding that
 // event): none of them is read as another value, as less or as nothing.
-TEST_F(ReplyDialects, ANewerVersionsFieldsSpacedValuesAndACharsetInTheHeaderAreSyncedAsThePlainOnes) {
+TEST_F(ReplyDialects, ANewerVersionsFieldsSpacedValuesAndAHeaderCharsetAreSyncedAsThePlainOnes) {
     syncUnderEachForm(
         {
             {"a newer version's fields", namedHabits({"unknown-field"}), "unknown-field",
