@@ -45,14 +45,14 @@ QDomElement findResponse(const QDomNode& node, const QString& name) {
     return QDomElement();
 }
 
-// Whether the reply holds the user reply element with at least one of the
-// user's fields in it, under the name the reader reads (the reply header
-// is none of them). The reader passes by what it does not know, so a reply
-// without the element, an empty one, or one with fields under other names
-// only would otherwise read as a web account that holds no user, and the
-// unit's values would go over whatever the account holds. A field the
-// client does not know beside the user's (a newer service's) is passed
-// over, as the reader passes it.
+// Whether the reply holds the user reply element with the reply header or
+// at least one of the user's fields in it, under the name the reader reads:
+// the header alone is the reply of an account that holds no user. The
+// reader passes by what it does not know, so a reply without the element,
+// an empty one, or one with fields under other names only would otherwise
+// read as a web account that holds no user, and the unit's values would go
+// over whatever the account holds. A field the client does not know beside
+// the user's (a newer service's) is passed over, as the reader passes it.
 bool isUserReply(const QDomDocument& reply, const QString& responseName) {
     static const QStringList fields = {
         QStringLiteral("units"),    QStringLiteral("gender"),   QStringLiteral("activity-level"),
@@ -62,7 +62,8 @@ bool isUserReply(const QDomDocument& reply, const QString& responseName) {
     const QDomElement response = findResponse(reply, responseName);
     for (QDomElement child = response.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement())
-        if (fields.contains(child.tagName()))
+        if (fields.contains(child.tagName()) ||
+            child.tagName() == QLatin1String("corvid-params"))
             return true;
     return false;
 }

@@ -64,16 +64,13 @@ TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
           "<user-read-task-response><weight>71.5</weight></user-read-task-response>");
 
     // A read reply that is not the user reply (empty, another element, only
-    // fields of other names, the header alone, a user field of another
-    // namespace) is a failed read: it holds no user data of the account,
-    // and what is held stays.
+    // fields of other names, a user field of another namespace) is a failed
+    // read: it holds no user data of the account, and what is held stays.
     const char* const foreign[] = {
         "<user-read-task-response/>",
         "<user-reed-task-response><weight>50</weight></user-reed-task-response>",
         "<user-read-task-response><wieght>50</wieght></user-read-task-response>",
         "<user-read-task-response><x-revision>2</x-revision></user-read-task-response>",
-        "<user-read-task-response><corvid-params><language>fi</language></corvid-params>"
-        "</user-read-task-response>",
         "<user-read-task-response><x-extra><weight>50</weight></x-extra>"
         "</user-read-task-response>",
         "<user-read-task-response><v:weight xmlns:v=\"urn:vendor\">50</v:weight>"
@@ -85,6 +82,25 @@ TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
         EXPECT_EQ(phase.received, QStringList{"monitorError"});
         EXPECT_EQ(phase.state, Corvid::PHASE_ERROR);
         EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 71.5);
+    }
+    // The header alone, a newer service's field beside it or not, is the
+    // reply of an account that holds no user: none of the user's values
+    // (a field inside the header is the header's).
+    for (const char* body :
+         {"<user-read-task-response><corvid-params><language>fi</language></corvid-params>"
+          "</user-read-task-response>",
+          "<user-read-task-response><corvid-params/><x-revision>2</x-revision>"
+          "</user-read-task-response>"}) {
+        SCOPED_TRACE(body);
+        phase.received.clear();
+        reply("user-read-task-request",
+              "<user-read-task-response><weight>71.5</weight></user-read-task-response>");
+        phase.received.clear();
+        reply("user-read-task-request", body);
+        EXPECT_EQ(phase.received, QStringList{"userTypeLoaded"});
+        ASSERT_NE(monitor->userType(), nullptr);
+        EXPECT_TRUE(monitor->userType()->weight().isNull());
+        EXPECT_TRUE(monitor->userType()->language().isEmpty());
     }
     phase.received.clear();
 
