@@ -1,10 +1,12 @@
 // XML documents read into a registered object tree: the input is a document
 // that the DOM reader maps onto a message with every kind of property (its
 // values in any lexical form, its list items numbered and qualified in any
-// way). The tree it fills, also one the reader stopped filling at items it
-// could not place, is written out and read into a fresh tree, twice; a
-// strict reader must accept every text written, the reader must place its
-// items, and the last two texts must be the same. The first round may still change the tree on purpose: flags are
+// way, foreign elements among them). The tree it fills, also one the
+// reader stopped filling at what it could not read (items it could not
+// place, a value of no lawful form, a foreign element where a property or
+// item is read), is written out and read into a fresh tree, twice; a
+// strict reader must accept every text written, the reader must read all
+// of it, and the last two texts must be the same. The first round may still change the tree on purpose: flags are
 // written with every key that shares a bit with the value, and the default
 // options write an absent text as an empty element, which reads back as an
 // empty text. The byte writer, which writes request bodies without the DOM,
@@ -32,8 +34,8 @@ const Transform::CaseDashNamingPolicy& policy() {
     return p;
 }
 
-// `failed`, when given, tells whether the reader refused the document (list
-// items it could not place); the tree holds what was read up to there.
+// `failed`, when given, tells whether the reader refused the document; the
+// tree holds what was read up to there.
 std::unique_ptr<Fixture::Message> read(const QDomDocument& document, bool* failed = nullptr) {
     auto message = std::make_unique<Fixture::Message>();
     message->setObjectName("message");
@@ -110,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             bool refused = false;
             tree = read(again, &refused);
             if (refused)
-                fail("the reader refuses the items of the output", text, QString());
+                fail("the reader refuses the output", text, QString());
             last = text;
         }
     }

@@ -137,6 +137,116 @@ INSTANTIATE_TEST_SUITE_P(
         FromText{"time without a fraction", QMetaType::QTime, " 01:02:03Z ",
                  QVariant(QTime(1, 2, 3))}));
 
+// Every built-in type with lexical forms of XML Schema reads them with the
+// white space around them collapsed, and says which texts are none: those
+// read as the default value, as fromString gives them. The empty text is
+// lawful (the default), and so is one of white space alone.
+TEST(BuiltInRead, TellsTheLawfulFormsOfEachType) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        int type;
+        const char* text;
+        QVariant value; // invalid: unlawful, read as the default
+    } cases[] = {
+        {QMetaType::Bool, "true", true},
+        {QMetaType::Bool, " false\n", false},
+        {QMetaType::Bool, "\t1\r\n", true},
+        {QMetaType::Bool, "0", false},
+        {QMetaType::Bool, "", false},
+        {QMetaType::Bool, "   ", false},
+        {QMetaType::Bool, "FALSE", {}},
+        {QMetaType::Bool, "True", {}},
+        {QMetaType::Bool, "yes", {}},
+        {QMetaType::Bool, "00", {}},
+        {QMetaType::Bool, "t rue", {}},
+        {QMetaType::Int, " -12 ", -12},
+        {QMetaType::Int, "+0042", 42},
+        {QMetaType::Int, "-0", 0},
+        {QMetaType::Int, "2147483647", 2147483647},
+        {QMetaType::Int, "-2147483648", std::numeric_limits<int>::min()},
+        {QMetaType::Int, "", 0},
+        {QMetaType::Int, "2147483648", {}},
+        {QMetaType::Int, "-2147483649", {}},
+        {QMetaType::Int, "1E3", {}},
+        {QMetaType::Int, "21.0", {}},
+        {QMetaType::Int, "12abc", {}},
+        {QMetaType::Int, "1 2", {}},
+        {QMetaType::Int, "--1", {}},
+        {QMetaType::Int, "-", {}},
+        {QMetaType::Int, "0x1F", {}},
+        {QMetaType::Int, "\u0661", {}}, // an Arabic-Indic one
+        {QMetaType::UInt, "4294967295", 4294967295u},
+        {QMetaType::UInt, "-0", 0u},
+        {QMetaType::UInt, "-1", {}},
+        {QMetaType::UInt, "4294967296", {}},
+        {QMetaType::LongLong, "-9223372036854775808", std::numeric_limits<qlonglong>::min()},
+        {QMetaType::LongLong, "9223372036854775808", {}},
+        {QMetaType::LongLong, "1e3", {}},
+        {QMetaType::ULongLong, "18446744073709551615", std::numeric_limits<qulonglong>::max()},
+        {QMetaType::ULongLong, "18446744073709551616", {}},
+        {QMetaType::ULongLong, "+1", 1ull},
+        {QMetaType::Double, "1.5", 1.5},
+        {QMetaType::Double, " -0 ", -0.0},
+        {QMetaType::Double, "1e3", 1000.0},
+        {QMetaType::Double, "+1.5E-2", 0.015},
+        {QMetaType::Double, ".5", 0.5},
+        {QMetaType::Double, "5.", 5.0},
+        {QMetaType::Double, "007", 7.0},
+        {QMetaType::Double, "INF", infinity},
+        {QMetaType::Double, "+INF", infinity},
+        {QMetaType::Double, "-INF", -infinity},
+        {QMetaType::Double, "1e400", infinity},
+        {QMetaType::Double, "-1e400", -infinity},
+        {QMetaType::Double, "1e-400", 0.0},
+        {QMetaType::Double, "4.9e-324", 4.9e-324},
+        {QMetaType::Double, "", 0.0},
+        {QMetaType::Double, "1,5", {}},
+        {QMetaType::Double, "abc", {}},
+        {QMetaType::Double, "1.5.2", {}},
+        {QMetaType::Double, "1e", {}},
+        {QMetaType::Double, "e3", {}},
+        {QMetaType::Double, ".", {}},
+        {QMetaType::Double, "1e+", {}},
+        {QMetaType::Double, "Infinity", {}},
+        {QMetaType::Double, "nan(1)", {}},
+        {QMetaType::Double, "0x1p3", {}},
+        {QMetaType::Double, "1 000", {}},
+        {QMetaType::QDate, " 2024-02-29 ", QDate(2024, 2, 29)},
+        {QMetaType::QDate, "", QDate()},
+        {QMetaType::QDate, "2023-02-29", {}},
+        {QMetaType::QTime, "01:02:03", QTime(1, 2, 3)},
+        {QMetaType::QTime, "1:02:03", {}},
+        {QMetaType::QDateTime, "junk", {}},
+        {QMetaType::QString, " any text ", QString(" any text ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(QMetaType::typeName(c.type)) + " \"" + c.text + "\"");
+        const QString text = QString::fromUtf8(c.text);
+        const ValueConverter& converter = builtIn(c.type);
+        bool lawful = !c.value.isValid();
+        const QVariant read = converter.read(text, &lawful);
+        EXPECT_EQ(lawful, c.value.isValid());
+        EXPECT_EQ(read.userType(), c.type);
+        const QVariant expected = c.value.isValid() ? c.value : QVariant(c.type, nullptr);
+        EXPECT_EQ(read, expected) << read.toString().toStdString();
+        EXPECT_EQ(converter.fromString(text), read);
+        if (c.type == QMetaType::Double)
+            EXPECT_EQ(std::signbit(read.toDouble()), std::signbit(expected.toDouble()));
+    }
+    bool lawful = false;
+    EXPECT_TRUE(std::isnan(builtIn(QMetaType::Double).read(" NaN ", &lawful).toDouble()));
+    EXPECT_TRUE(lawful);
+    // The texts the program writes for them read back.
+    for (const double value : {infinity, -infinity, std::nan("")}) {
+        const ValueConverter& converter = builtIn(QMetaType::Double);
+        const QString text = converter.toString(QVariant(value));
+        const QVariant read = converter.read(text, &lawful);
+        EXPECT_TRUE(lawful) << text.toStdString();
+        EXPECT_TRUE(read.toDouble() == value || (std::isnan(value) && std::isnan(read.toDouble())))
+            << text.toStdString();
+    }
+}
+
 // Doubles are written as QString::number(value, 'g', 15) writes them: the
 // quick path must agree with it on every value, the awkward ones first
 // (negative zero, both sides of the exponent form, 15 and 16 digits, exact
@@ -421,15 +531,24 @@ TEST_F(NullableIntConverter, AbsentIsTheNullText) {
     EXPECT_EQ(converter().toString(nullable(Nullable<int>(-7))), "-7");
 }
 
+// A text of no lawful form is a present 0, and unlawful.
 TEST_F(NullableIntConverter, ReadsEmptyAsAbsentAndJunkAsZero) {
     const struct {
         const char* text;
         bool present;
         int value;
-    } cases[] = {{"", false, 0}, {"12", true, 12},        {"abc", true, 0},
-                 {"0", true, 0}, {"2147483648", true, 0}, {"4294967297", true, 0}};
+        bool lawful;
+    } cases[] = {{"", false, 0, true},         {" \t", false, 0, true},
+                 {" 12 ", true, 12, true},     {"0", true, 0, true},
+                 {"abc", true, 0, false},      {"1E3", true, 0, false},
+                 {"2147483648", true, 0, false}, {"4294967297", true, 0, false}};
     for (const auto& c : cases) {
-        const QVariant v = converter().fromString(QString::fromLatin1(c.text));
+        bool lawful = !c.lawful;
+        const QVariant v = converter().read(QString::fromLatin1(c.text), &lawful);
+        EXPECT_EQ(lawful, c.lawful) << c.text;
+        EXPECT_EQ(converter().toString(converter().fromString(QString::fromLatin1(c.text))),
+                  converter().toString(v))
+            << c.text;
         ASSERT_EQ(v.userType(), QMetaType::type("Nullable<int>")) << c.text;
         const auto* n = static_cast<const Nullable<int>*>(v.constData());
         EXPECT_EQ(!n->isNull(), c.present) << c.text;
