@@ -4,6 +4,7 @@
 // login and the file's permissions. The stored texts are read back through
 // a settings object of the test's own, so a wrong group or key name shows.
 #include "corvid/ground/appsettings.h"
+#include "corvid/ground/tests/localzone.h"
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/ground/uitext.h"
 
@@ -118,7 +119,8 @@ TEST_F(SettingsStoreTest, EveryValueHasItsGroupKeyStoredFormAndMissingValue) {
         {kDevice, "saved_hrm_ts_00:1a:2b:3c",
          [&] { return iso(AppSettings::savedTouched(address)); },
          [&] { AppSettings::setSavedTouched(address, when); }, "", "2024-02-29T23:59:58",
-         "2024-02-29T23:59:58"},
+         // The unit's clock fields, read back with the UTC spec.
+         "2024-02-29T23:59:58Z"},
         {kDevice, "saved_hrm_prevsync_00:1a:2b:3c",
          [&] { return iso(AppSettings::previousSync(address)); },
          [&] { AppSettings::setPreviousSync(address, when); }, "", "2024-02-29T23:59:58",
@@ -274,6 +276,26 @@ TEST_F(SettingsStoreTest, DeviceTimesOfAnEmptyAddressAreTheEpochWithoutReading) 
     EXPECT_TRUE(AppSettings::previousSync(QStringLiteral("00:11")).isNull());
     store(kDevice, QStringLiteral("saved_hrm_ts_00:11"), QStringLiteral("not a time"));
     EXPECT_FALSE(AppSettings::savedTouched(QStringLiteral("00:11")).isValid());
+}
+
+// A unit's touched time is its clock's fields: stored without a zone, as
+// ever, and read back unmoved where the local zone skips or repeats the
+// hour, as a local date-time it would be refused or moved.
+TEST_F(SettingsStoreTest, ATouchedTimeKeepsTheUnitsClockFieldsInEveryZone) {
+    for (const char* zone : {"Europe/Berlin", "America/New_York"}) {
+        SCOPED_TRACE(zone);
+        const CorvidTests::LocalZone local(zone);
+        for (const QDateTime& touched : {QDateTime(QDate(2025, 3, 30), QTime(2, 30), Qt::UTC),
+                                         QDateTime(QDate(2025, 3, 9), QTime(2, 30, 5), Qt::UTC),
+                                         QDateTime(QDate(2025, 11, 2), QTime(1, 30), Qt::UTC)}) {
+            AppSettings::setSavedTouched(QStringLiteral("00:1a"), touched);
+            EXPECT_EQ(stored(kDevice, QStringLiteral("saved_hrm_ts_00:1a")),
+                      touched.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+            const QDateTime read = AppSettings::savedTouched(QStringLiteral("00:1a"));
+            EXPECT_EQ(read.timeSpec(), Qt::UTC);
+            EXPECT_EQ(read, touched);
+        }
+    }
 }
 
 TEST_F(SettingsStoreTest, KeyFormsPutTheIdentifierFirstAndTheAddressLast) {

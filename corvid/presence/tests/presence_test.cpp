@@ -152,8 +152,10 @@ public:
                          }, direct);
         QObject::connect(&listener, &L::SIGNAL_touchedChanged, &listener,
                          [this](const QString& address, const QDateTime& touched) {
+                             // The unit's clock fields, as held.
                              note("touched " + presenceNarrow(address) + " " +
-                                  presenceNarrow(touched.toString(Qt::ISODate)));
+                                  presenceNarrow(touched.toString(
+                                      QStringLiteral("yyyy-MM-ddTHH:mm:ss"))));
                          }, direct);
         QObject::connect(&listener, &L::SIGNAL_connected, &listener,
                          [this](HRMLocal* h) {

@@ -691,6 +691,31 @@ TEST_F(GpxFile, TheStreamedFileIsTheDocumentsBytes) {
 // points in every quarter of the globe and coordinates that are exact
 // halves of their ninth decimal: the streamed file's points are Qt's
 // texts of every coordinate and time, in order.
+// The unit's clock time of the start is read in this computer's zone: in
+// an hour the zone skips with the offset before the gap, in an hour it
+// passes twice at its first occurrence; the file and its points agree.
+TEST_F(GpxFile, AStartInAnHourTheZoneSkipsOrRepeatsHasOneInstant) {
+    const struct {
+        const char* zone;
+        O::DateTime start;
+        const char* time;
+    } cases[] = {
+        {"Europe/Berlin", O::DateTime(2025, 3, 30, 2, 30, 0), "2025-03-30T01:30:00Z"},
+        {"Europe/Berlin", O::DateTime(2025, 10, 26, 2, 30, 0), "2025-10-26T00:30:00Z"},
+        {"America/New_York", O::DateTime(2025, 3, 9, 2, 30, 0), "2025-03-09T07:30:00Z"},
+        {"America/New_York", O::DateTime(2025, 11, 2, 1, 30, 0), "2025-11-02T05:30:00Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.time);
+        const ExportFilesZone local(c.zone);
+        ExportKit::Exercise ride(c.start, O::Duration(0u), std::u16string(u"Ride"));
+        ExportKit::putPoint(unit->route_[&ride], O::Duration(0u), O::Location::Sample(24.9, 60.1));
+        const QByteArray time = QByteArray("<time>") + c.time + "</time>";
+        for (const QByteArray& bytes : {bytesOf(ride), documentBytes(ride)})
+            EXPECT_EQ(bytes.count(time), 2) << bytes.toStdString();
+    }
+}
+
 TEST_F(GpxFile, ADayLongTrackHasQtsTextOfEveryPoint) {
     const QDateTime begin(QDate(2012, 12, 31), QTime(12, 0, 0), Qt::UTC);
     ExportKit::Exercise day(O::DateTime(O::Date(2012, 12, 31), O::Time(12, 0, 0)),

@@ -7,6 +7,7 @@
 #include "corvid/ground/applog.h"
 #include "corvid/web/soap/common.h"
 #include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/localzone.h"
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/ground/uitext.h"
 #include "corvid/ground/states.h"
@@ -295,7 +296,7 @@ O::DateTime usersAt(int year, int month, int day, int hour) {
 
 // The web time of the same moment as the device's local `at`, moved.
 QDateTime usersWebTime(const O::DateTime& at, qint64 seconds) {
-    return Common::toQDateTime(at).toUTC().addSecs(seconds);
+    return Common::instantOfClockTime(Common::toQDateTime(at)).addSecs(seconds);
 }
 
 TEST(WriteUserSettings, TheNewerSideWins) {
@@ -337,6 +338,44 @@ TEST(WriteUserSettings, TheNewerSideWins) {
         EXPECT_EQ(usersCentimetres(*unit.settings_), c.copied ? 181u : 175u);
         EXPECT_EQ(unit.settings_->hrmax().value().value(), c.copied ? 180 : 190);
         EXPECT_FALSE(handle.defaultsWritten());
+    }
+}
+
+// A device changed in an hour the local zone skips or passes twice is
+// compared as the instant its clock showed (a skipped hour with the offset
+// before the gap, a repeated one at its first occurrence): a web change a
+// quarter of an hour later wins, one a quarter of an hour earlier does not.
+TEST(WriteUserSettings, TheNewerSideWinsInTheHoursAZoneSkipsOrRepeats) {
+    const struct {
+        const char* zone;
+        O::DateTime touched;
+        QDateTime instant; // UTC
+    } cases[] = {
+        {"Europe/Berlin", O::DateTime(2025, 3, 30, 2, 30, 0),
+         QDateTime(QDate(2025, 3, 30), QTime(1, 30), Qt::UTC)},
+        {"Europe/Berlin", O::DateTime(2025, 10, 26, 2, 30, 0),
+         QDateTime(QDate(2025, 10, 26), QTime(0, 30), Qt::UTC)},
+        {"America/New_York", O::DateTime(2025, 3, 9, 2, 30, 0),
+         QDateTime(QDate(2025, 3, 9), QTime(7, 30), Qt::UTC)},
+        {"America/New_York", O::DateTime(2025, 11, 2, 1, 30, 0),
+         QDateTime(QDate(2025, 11, 2), QTime(5, 30), Qt::UTC)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::string(c.touched));
+        const CorvidTests::LocalZone local(c.zone);
+        for (const int later : {-900, 900}) {
+            UserMergeUnit unit(usersDevice(UserMergeLimits(), c.touched));
+            HRMLocal handle(&unit);
+            UserType web;
+            web.setHeight(usersSome(181.0));
+            const Settings converted = Common::userSettingsFromWeb(*unit.settings_, web, "Heron");
+            int state = Corvid::PHASE_DONE;
+            QString message;
+            EXPECT_TRUE(Common::writeUserSettings(&handle, &unit, converted,
+                                                  c.instant.addSecs(later), &state, &message, 1,
+                                                  false));
+            EXPECT_EQ(unit.writes, later > 0 ? 1 : 0) << later;
+        }
     }
 }
 
