@@ -41,6 +41,13 @@
 // answers that operation ("saves": every save) with status 500 and an HTML
 // page ("server-error-body=soap12": a SOAP 1.2 envelope), unprocessed
 // ("server-error-after-processing": processed first).
+// "types-namespace=list" writes the lists of replies in the namespace of the
+// service's types ("prefixed-items": their items under a prefix bound to it,
+// "undeclared-prefix": under a prefix declared nowhere), on the operation
+// "types-namespace-on=WORD" names or every one; "unknown-field" adds a newer
+// version's fields to every record and list; "spaced-values" writes the
+// booleans, numbers and durations with white space around them;
+// "charset-in-header" sends ISO-8859-1 named only in the "Content-Type".
 #include "tools/soap-server/server.h"
 
 #include <QCoreApplication>

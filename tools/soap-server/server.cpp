@@ -226,6 +226,57 @@ QString heldLeafFields(const QByteArray& children) {
     return fields.join(QStringLiteral(", "));
 }
 
+// A reply written in UTF-8 as a service writing ISO-8859-1 sends it: its
+// declaration names no encoding, and a character beyond the charset goes as
+// a character reference (it stands in text: the markup is ASCII).
+QByteArray latin1Reply(const QByteArray& utf8) {
+    QString text = QString::fromUtf8(utf8);
+    const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    if (text.startsWith(declaration))
+        text.replace(0, declaration.size(), QStringLiteral("<?xml version=\"1.0\"?>"));
+    QByteArray out;
+    out.reserve(text.size());
+    for (const uint c : text.toUcs4()) {
+        if (c < 256)
+            out += char(c);
+        else
+            out += "&#" + QByteArray::number(c) + ';';
+    }
+    return out;
+}
+
+// What an element of a reply holds, as the habits that add to records and
+// lists need to know before they write it.
+struct ShapeOfElement {
+    bool holdsElements = false;
+    // The children with an index: the element is a list where there are.
+    int items = 0;
+};
+
+// The shape of each element of `content`, in the order they start.
+QVector<ShapeOfElement> shapesOfElements(const QByteArray& content) {
+    QVector<ShapeOfElement> shapes;
+    QVector<int> open;
+    QXmlStreamReader reader(content);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (!open.isEmpty()) {
+                ShapeOfElement& parent = shapes[open.last()];
+                parent.holdsElements = true;
+                if (reader.attributes().hasAttribute(QStringLiteral("index")))
+                    ++parent.items;
+            }
+            open.append(shapes.size());
+            shapes.append(ShapeOfElement());
+        } else if (token == QXmlStreamReader::EndElement && !open.isEmpty()) {
+            open.removeLast();
+        }
+    }
+    return shapes;
+}
+
 // The name (the text of the child nameTag) of each element of that tag
 // among the held children: a sport carries a "name", a piece of equipment
 // only a "short-name".
@@ -628,6 +679,11 @@ private:
             observer(request);
         if (!scripted)
             reply = dispatch(request);
+        if (!scripted && habits.charsetInHeader) {
+            reply.body = latin1Reply(reply.body);
+            served.contentType = "text/xml; charset=ISO-8859-1";
+            countShaped({QStringLiteral("charset-in-header")});
+        }
         {
             QMutexLocker lock(&m_state->mutex);
             if (staleKept && reply.status == 200)
@@ -920,11 +976,17 @@ private:
             return serverErrorReply(shape);
         const bool foreign = shape.foreignAnswerOn == QLatin1String("all") ||
                              matchesHabit(shape.foreignAnswerOn, word);
+        ConnectionHabits here = shape;
+        if (!here.typesNamespaceOn.isEmpty() && here.typesNamespaceOn != QLatin1String("all") &&
+            !matchesHabit(here.typesNamespaceOn, word))
+            here.typesNamespace = ConnectionHabits::TypesNamespace::None;
         QSet<QString> shapedBy;
-        if (shape.dialect != ConnectionHabits::Dialect::Plain || foreign || shape.vendorElements ||
-            shape.listIndex != ConnectionHabits::ListIndex::Plain ||
-            shape.dateTimes != ConnectionHabits::DateTimeForm::Plain)
-            content = shapedResponse(content, shape, foreign, shapedBy);
+        if (here.dialect != ConnectionHabits::Dialect::Plain || foreign || here.vendorElements ||
+            here.listIndex != ConnectionHabits::ListIndex::Plain ||
+            here.dateTimes != ConnectionHabits::DateTimeForm::Plain ||
+            here.typesNamespace != ConnectionHabits::TypesNamespace::None ||
+            here.unknownFields || here.spacedValues)
+            content = shapedResponse(content, here, foreign, shapedBy);
         countShaped(shapedBy);
         return Reply{200,
                      Server::envelope(content, shape.dialect == ConnectionHabits::Dialect::Plain
@@ -964,30 +1026,46 @@ private:
     // (its descendants under the same prefix or left as they are, then in
     // no namespace); in another namespace; with a vendor's elements and
     // attributes; its list items numbered otherwise; its date-times in
-    // another form. The habits that changed anything are added to
-    // `shapedBy`.
+    // another form; its lists in the types' namespace; with a newer
+    // version's fields; its values with white space around them. The
+    // habits that changed anything are added to `shapedBy`.
     static QByteArray shapedResponse(const QByteArray& content, const ConnectionHabits& habits,
                                      bool foreign, QSet<QString>& shapedBy) {
         using Index = ConnectionHabits::ListIndex;
+        using Types = ConnectionHabits::TypesNamespace;
         const bool prefixRoot = habits.dialect != ConnectionHabits::Dialect::Plain;
         const bool prefixChildren = habits.dialect == ConnectionHabits::Dialect::Prefixed;
         const QString vendor = QStringLiteral("urn:vendor:ext");
         if (prefixRoot)
             shapedBy << QStringLiteral("dialect");
+        const QVector<ShapeOfElement> shapes = shapesOfElements(content);
+        // The element names a newer version's fields get, in the service's
+        // namespace as the children are.
+        const QString fieldPrefix = prefixChildren ? QStringLiteral("ns2:") : QString();
         QXmlStreamReader reader(content);
         reader.setNamespaceProcessing(false);
         QByteArray out;
         QXmlStreamWriter writer(&out);
         // Per open element: whether the vendor's items went before its
-        // first item already.
+        // first item already, its place among the elements and its name.
         QVector<bool> vendorItems;
+        QVector<int> open;
+        QStringList names;
+        int elements = 0;
+        int spaced = 0;
+        QString service;
         while (!reader.atEnd()) {
             switch (reader.readNext()) {
             case QXmlStreamReader::StartElement: {
                 const bool root = vendorItems.isEmpty();
                 const QString name = reader.qualifiedName().toString();
+                const ShapeOfElement shape = shapes.value(elements);
+                open.append(elements++);
+                names.append(name.section(QLatin1Char(':'), -1));
                 const QXmlStreamAttributes attributes = reader.attributes();
                 const bool item = attributes.hasAttribute(QStringLiteral("index"));
+                if (root)
+                    service = attributes.value(QStringLiteral("xmlns")).toString();
                 if (habits.vendorElements && item && !vendorItems.last()) {
                     vendorItems.last() = true;
                     const QString index = attributes.value(QStringLiteral("index")).toString();
@@ -1002,15 +1080,28 @@ private:
                     writer.writeEndElement();
                 }
                 vendorItems.append(false);
-                writer.writeStartElement(prefixRoot && (root || prefixChildren)
-                                             ? QLatin1String("ns2:") + name
-                                             : name);
-                QString service;
+                const QString types = service + QLatin1String("types/");
+                const bool typedList = shape.items > 0 && habits.typesNamespace == Types::List;
+                const bool typedItem = item && (habits.typesNamespace == Types::PrefixedItems ||
+                                                habits.typesNamespace == Types::UndeclaredPrefix);
+                if (typedList) {
+                    shapedBy << QStringLiteral("types-namespace");
+                    writer.writeStartElement(names.last());
+                    writer.writeAttribute(QStringLiteral("xmlns"), types);
+                } else if (typedItem) {
+                    shapedBy << QStringLiteral("types-namespace");
+                    writer.writeStartElement(QLatin1String("t:") + names.last());
+                    if (habits.typesNamespace == Types::PrefixedItems)
+                        writer.writeAttribute(QStringLiteral("xmlns:t"), types);
+                } else {
+                    writer.writeStartElement(prefixRoot && (root || prefixChildren)
+                                                 ? QLatin1String("ns2:") + name
+                                                 : name);
+                }
                 for (const QXmlStreamAttribute& attribute : attributes) {
                     const QString attributeName = attribute.qualifiedName().toString();
                     QString value = attribute.value().toString();
                     if (root && attributeName == QLatin1String("xmlns")) {
-                        service = value;
                         if (foreign) {
                             value += QLatin1String("v2/");
                             shapedBy << QStringLiteral("foreign-answer");
@@ -1036,21 +1127,44 @@ private:
                     writer.writeAttribute(QStringLiteral("xmlns:x"), vendor);
                 if (item && habits.vendorElements)
                     writer.writeAttribute(QStringLiteral("x:index"), QStringLiteral("99"));
+                if (habits.unknownFields && shape.holdsElements && shape.items == 0) {
+                    shapedBy << QStringLiteral("unknown-field");
+                    writer.writeTextElement(fieldPrefix + QLatin1String("x-revision"),
+                                            QStringLiteral("2"));
+                }
                 if (root && habits.vendorElements) {
                     shapedBy << QStringLiteral("vendor-elements");
                     writeVendorHeaders(writer, vendor);
                 }
                 break;
             }
-            case QXmlStreamReader::EndElement:
+            case QXmlStreamReader::EndElement: {
+                const ShapeOfElement shape = shapes.value(open.takeLast());
+                if (habits.unknownFields && shape.items > 0) {
+                    shapedBy << QStringLiteral("unknown-field");
+                    writer.writeTextElement(fieldPrefix + QLatin1String("total-count"),
+                                            QString::number(shape.items));
+                }
                 vendorItems.removeLast();
+                names.removeLast();
                 writer.writeEndElement();
                 break;
+            }
             case QXmlStreamReader::Characters: {
                 const QString text = reader.text().toString();
-                const QString shaped = shapedDateTime(text, habits.dateTimes);
+                QString shaped = shapedDateTime(text, habits.dateTimes);
                 if (shaped != text)
                     shapedBy << QStringLiteral("date-time");
+                if (habits.spacedValues && !names.isEmpty() &&
+                    collapsedValue(names.last(), shaped)) {
+                    // Each value gets one of a few kinds of white space, so
+                    // that a reader trimming only spaces is found out.
+                    static const char* const around[][2] = {
+                        {" ", " "}, {"\n  ", "\t"}, {"\t", "\n"}, {"\n\t ", " \n"}};
+                    const auto& pair = around[spaced++ % 4];
+                    shaped = QLatin1String(pair[0]) + shaped + QLatin1String(pair[1]);
+                    shapedBy << QStringLiteral("spaced-values");
+                }
                 writer.writeCharacters(shaped);
                 break;
             }
@@ -1059,6 +1173,31 @@ private:
             }
         }
         return out;
+    }
+
+    // Whether the text of an element of that local name is a boolean, a
+    // number or a duration (whose schema types collapse white space): a
+    // text of such a form in a field of text (a name, a label, ids) stays
+    // text.
+    static bool collapsedValue(const QString& element, const QString& text) {
+        static const QSet<QString> textFields = {
+            QStringLiteral("activity"), QStringLiteral("client-name"),
+            QStringLiteral("description"), QStringLiteral("email"),
+            QStringLiteral("equipment-short-name"), QStringLiteral("esn"),
+            QStringLiteral("ids"), QStringLiteral("label"), QStringLiteral("language"),
+            QStringLiteral("locale"), QStringLiteral("monitor-label"), QStringLiteral("name"),
+            QStringLiteral("note"), QStringLiteral("password"), QStringLiteral("route"),
+            QStringLiteral("samples"), QStringLiteral("sensor-pairing-id"),
+            QStringLiteral("server-data"), QStringLiteral("short-name"),
+            QStringLiteral("single-sport-short-name"), QStringLiteral("sport-icon-mime-type"),
+            QStringLiteral("update-file"), QStringLiteral("update-url"),
+            QStringLiteral("user-id"), QStringLiteral("user-name"), QStringLiteral("wrist-unit"),
+            QStringLiteral("wrist-unit-name")};
+        static const QRegularExpression lexical(
+            QStringLiteral("^(true|false|[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?|"
+                           "-?P(?=\\d|T\\d)(\\d+Y)?(\\d+M)?(\\d+D)?"
+                           "(T(?=\\d)(\\d+H)?(\\d+M)?(\\d+(\\.\\d+)?S)?)?)$"));
+        return !textFields.contains(element) && lexical.match(text).hasMatch();
     }
 
     // Two reply headers of a vendor, named as the service's and before it:
@@ -1372,6 +1511,12 @@ bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
             habits.vendorElements = true;
         else if (name == QLatin1String("server-error-after-processing"))
             habits.serverErrorAfterProcessing = true;
+        else if (name == QLatin1String("unknown-field"))
+            habits.unknownFields = true;
+        else if (name == QLatin1String("spaced-values"))
+            habits.spacedValues = true;
+        else if (name == QLatin1String("charset-in-header"))
+            habits.charsetInHeader = true;
         else
             return false;
         return true;
@@ -1403,6 +1548,10 @@ bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
     if (name == QLatin1String("foreign-answer-on")) {
         habits.foreignAnswerOn = text.section(QLatin1Char('='), 1);
         return !habits.foreignAnswerOn.isEmpty();
+    }
+    if (name == QLatin1String("types-namespace-on")) {
+        habits.typesNamespaceOn = text.section(QLatin1Char('='), 1);
+        return !habits.typesNamespaceOn.isEmpty();
     }
     if (name == QLatin1String("server-error-on")) {
         habits.serverErrorOn = text.section(QLatin1Char('='), 1);
@@ -1439,6 +1588,21 @@ bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
         for (const auto& known : forms) {
             if (form == QLatin1String(known.name)) {
                 habits.dateTimes = known.form;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (name == QLatin1String("types-namespace")) {
+        const struct {
+            const char* name;
+            ConnectionHabits::TypesNamespace form;
+        } forms[] = {{"list", ConnectionHabits::TypesNamespace::List},
+                     {"prefixed-items", ConnectionHabits::TypesNamespace::PrefixedItems},
+                     {"undeclared-prefix", ConnectionHabits::TypesNamespace::UndeclaredPrefix}};
+        for (const auto& known : forms) {
+            if (form == QLatin1String(known.name)) {
+                habits.typesNamespace = known.form;
                 return true;
             }
         }

@@ -208,6 +208,29 @@ struct ConnectionHabits {
     enum class ErrorBody { Html, Soap12 };
     ErrorBody serverErrorBody = ErrorBody::Html;
     bool serverErrorAfterProcessing = false;
+    // Lists that hold items written in the namespace of the service's
+    // types schema (the service's followed by "types/"), as a
+    // document/literal service may: the list element declaring it as its
+    // default (List: the items and all they hold unprefixed in it too), the
+    // items under a prefix bound to it (PrefixedItems), or the items under a
+    // prefix declared nowhere (UndeclaredPrefix). Only the replies of the
+    // operation typesNamespaceOn names (empty or "all": every one).
+    enum class TypesNamespace { None, List, PrefixedItems, UndeclaredPrefix };
+    TypesNamespace typesNamespace = TypesNamespace::None;
+    QString typesNamespaceOn;
+    // Replies carry the fields a newer version of the service adds: an
+    // "x-revision" as the first child of the response element and of every
+    // other element holding elements but a list (each item, each record),
+    // and a "total-count" of the items after the items of every list.
+    bool unknownFields = false;
+    // The booleans, numbers and durations of replies with white space
+    // around them (their schema types collapse it), the fields of text left
+    // as they are.
+    bool spacedValues = false;
+    // Replies are encoded in ISO-8859-1 (a character beyond it as a
+    // character reference), their XML declaration names no encoding, and
+    // only the "Content-Type" says "charset=ISO-8859-1".
+    bool charsetInHeader = false;
 };
 
 // Adds the habit a text names to `habits`: "idle-close=MS",
@@ -220,8 +243,11 @@ struct ConnectionHabits {
 // "unprefixed-fault-on=WORD|saves", "index=plain|qualified|none|from-1",
 // "date-time=plain|z|zero-offset|micro|seven|shifted|spaced",
 // "foreign-answer-on=WORD|all", "vendor-elements",
-// "server-error-on=WORD|saves", "server-error-body=html|soap12" or
-// "server-error-after-processing". False, changing nothing, for any other.
+// "server-error-on=WORD|saves", "server-error-body=html|soap12",
+// "server-error-after-processing",
+// "types-namespace=list|prefixed-items|undeclared-prefix",
+// "types-namespace-on=WORD|all", "unknown-field", "spaced-values" or
+// "charset-in-header". False, changing nothing, for any other.
 bool addConnectionHabit(const QString& text, ConnectionHabits& habits);
 
 class Server {
@@ -357,8 +383,11 @@ public:
     int requestsAnsweredStale() const;
     // The replies that the habit of that name shaped, since the server
     // started: "dialect", "unprefixed-fault", "index", "date-time",
-    // "foreign-answer", "vendor-elements", "server-error". A reply counts
-    // for a habit only where the habit changed what it would have been.
+    // "foreign-answer", "vendor-elements", "server-error",
+    // "types-namespace", "unknown-field", "spaced-values",
+    // "charset-in-header". A reply counts for a habit only where the habit
+    // changed what it would have been (the charset: every reply, whose
+    // header and declaration it changes).
     int repliesShaped(const QString& habit) const;
     // The time the service has spent answering, from a request read whole
     // to its reply written: its own share of a client's wall time.

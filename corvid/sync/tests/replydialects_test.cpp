@@ -4,13 +4,16 @@
 // the response element under a prefix of its own (its children prefixed or
 // not), list items whose index is qualified, missing or counted from 1,
 // date-times and dates in every lawful form of the same instant, a vendor's
-// elements and attributes beside the service's: each ends every run exactly
-// as the plain service does, the first time and the second. A fault written
-// without a prefix, under status 200, fails its request and leaves nothing
-// held twice; so does an answer in another namespace, which is no answer. A
-// web event named as the service's busy page syncs as any other; an error
-// page under status 500 fails the run as the service's failure, not the
-// network's, and a save it answered is held once.
+// elements and attributes beside the service's, a newer version's fields,
+// values with white space around them, a charset named only in the HTTP
+// header: each ends every run exactly as the plain service does, the first
+// time and the second. A fault written without a prefix, under status 200,
+// fails its request and leaves nothing held twice; so does an answer in
+// another namespace, or whose list is in the namespace of the service's
+// types, which is no answer. A web event named as the service's busy page
+// syncs as any other; an error page under status 500 fails the run as the
+// service's failure, not the network's, and a save it answered is held
+// once.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
@@ -36,6 +39,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -161,12 +165,16 @@ protected:
              "<duration-ending-condition><duration>PT1H</duration></duration-ending-condition>"
              "</ending-condition></phase></phases><sport><name>Cycling 2</name>"
              "<sport-type>CYCLING</sport-type></sport></exercise-target>"});
-        server.setEvent(email, "<id>7</id><date>" +
-                                   QDate::currentDate().addDays(30).toString(Qt::ISODate).toUtf8() +
-                                   "</date><name>Lake race</name>");
+        holdEvent(email, QStringLiteral("Lake race"));
         server.addActivity(email, QDate(2011, 3, 10), true);
         AppSettings::setSessionCredentials(email, QStringLiteral("secret"));
         return email;
+    }
+    // The web event the account holds, a month from today.
+    void holdEvent(const QString& email, const QString& name) {
+        server.setEvent(email, "<id>7</id><date>" +
+                                   QDate::currentDate().addDays(30).toString(Qt::ISODate).toUtf8() +
+                                   "</date><name>" + name.toHtmlEscaped().toUtf8() + "</name>");
     }
     // What the account holds, without what differs between accounts by
     // itself: the address, the time the service stamps on settings and the
@@ -251,8 +259,9 @@ protected:
     // their ids, tests, days, user, product, bikes, sports, transferred
     // targets, event, active program), having had as many program saves and
     // removals, nothing held twice. The form shaped some of the replies of
-    // each unit's runs.
-    void syncUnderEachForm(const std::vector<Form>& forms) {
+    // each unit's runs. Every account, the plain ones too, holds an event of
+    // that name where one is given.
+    void syncUnderEachForm(const std::vector<Form>& forms, const QString& eventName = QString()) {
         const std::vector<UnitCase> units = unitCases();
         for (int u = 0; u < int(units.size()); ++u) {
             const UnitCase& unitCase = units[u];
@@ -266,6 +275,8 @@ protected:
                 HRMLocal* unit = mount(unitCase);
                 ASSERT_NE(unit, nullptr);
                 const QString email = newAccount("form");
+                if (!eventName.isEmpty())
+                    holdEvent(email, eventName);
                 server.setConnectionHabits(f < 0 ? Habits{} : forms[f].habits);
                 const int shapedBefore =
                     f < 0 ? 0 : server.repliesShaped(QLatin1String(forms[f].shapedBy));
@@ -321,6 +332,14 @@ Habits vendorElements() {
     return habits;
 }
 
+// The habits of those names, as the server's program takes them.
+Habits namedHabits(std::initializer_list<const char*> names) {
+    Habits habits;
+    for (const char* name : names)
+        EXPECT_TRUE(SoapServer::addConnectionHabit(QString::fromLatin1(name), habits)) << name;
+    return habits;
+}
+
 const std::vector<int> everyUnit{0, 1, 2, 3, 4};
 // The demo Heron is the Heron with many exercises' model and meets no list
 // or date in its replies that the other does not: the forms of lists and
@@ -356,6 +375,25 @@ TEST_F(ReplyDialects, EveryLawfulFormOfListsAndDatesAndAVendorsPartsAreSyncedAsT
         {"white space around", dateTimes(Habits::DateTimeForm::Spaced), "date-time", everyModel},
         {"a vendor's elements", vendorElements(), "vendor-elements", everyUnit},
     });
+}
+
+// The fields a newer version of the service adds (one in every record and
+// the answer, a count after the items of every list), the booleans, numbers
+// and durations with white space around them (their types collapse it), and
+// replies in ISO-8859-1 named only in the Content-Type while the event's
+// name goes beyond ASCII (syncUnderEachForm, every account holding that
+// event): none of them is read as another value, as less or as nothing.
+TEST_F(ReplyDialects, ANewerVersionsFieldsSpacedValuesAndAHeaderCharsetAreSyncedAsThePlainOnes) {
+    syncUnderEachForm(
+        {
+            {"a newer version's fields", namedHabits({"unknown-field"}), "unknown-field",
+             everyUnit},
+            {"values with white space around", namedHabits({"spaced-values"}), "spaced-values",
+             everyUnit},
+            {"ISO-8859-1 named only in the header", namedHabits({"charset-in-header"}),
+             "charset-in-header", everyUnit},
+        },
+        QStringLiteral("K\u00f6ln-Marathon Stra\u00dfe"));
 }
 
 // A fault without a prefix, under status 200, answering a check, a read, a
@@ -442,32 +480,84 @@ TEST_F(ReplyDialects, ASaveAnsweredWithAnUnprefixedFaultIsNotCounted) {
     expectNothingHeldTwice(server, email);
 }
 
+Habits foreignAnswerOn(const char* word) {
+    Habits habits;
+    habits.foreignAnswerOn = QString::fromLatin1(word);
+    return habits;
+}
+
 // The answer of a request in another namespace than the request's (another
 // version of the service behind the same address) is no answer, whatever
-// it holds: a check or read so answered fails the run once it went again
-// and met the same, and nothing is sent on what it seemed to say (the
-// second run's headers check, read as "nothing held", would send every
-// exercise again). A save so answered is asked after, as a save without
-// reply: the run goes on where the service holds it. Either way nothing is
-// held twice, and a plain run afterwards holds what the plain runs hold.
-TEST_F(ReplyDialects, AnAnswerInAnotherNamespaceIsNoAnswer) {
+// it holds; so is one whose list stands in the namespace of the service's
+// types (the list declaring it, its items under a prefix bound to it or
+// under a prefix declared nowhere), where the answer's own list is looked
+// for. A check or read so answered fails the run once it went again and
+// met the same, and nothing is sent on what it seemed to say (the second
+// run's headers check, read as "nothing held", would send every exercise
+// again). A save so answered is asked after, as a save without reply: the
+// run goes on where the service holds it. Either way nothing is held twice,
+// and a plain run afterwards holds what the plain runs hold.
+TEST_F(ReplyDialects, AnAnswerOrAListInAnotherNamespaceIsNoAnswer) {
     const std::vector<UnitCase> units = unitCases();
     const struct {
-        const char* word;
+        const char* what;
+        Habits habits;
+        const char* shapedBy;
         int unit;
         // Synced plainly once before the run that meets the habit.
         bool second;
         bool fails;
     } cases[] = {
-        {"ExerciseHeadersCheckTask", 0, true, true},
-        {"ExercisesSaveTask", 0, false, false},
-        {"TestsCheckTask", 0, true, true},
-        {"ActivityCheckTask", 2, false, true},
-        {"UserReadTask", 3, true, true},
-        {"all", 4, false, true},
+        {"another version's exercise headers check", foreignAnswerOn("ExerciseHeadersCheckTask"),
+         "foreign-answer", 0, true, true},
+        {"another version's exercise save", foreignAnswerOn("ExercisesSaveTask"),
+         "foreign-answer", 0, false, false},
+        {"another version's tests check", foreignAnswerOn("TestsCheckTask"), "foreign-answer", 0,
+         true, true},
+        {"another version's activity check", foreignAnswerOn("ActivityCheckTask"),
+         "foreign-answer", 2, false, true},
+        {"another version's user read", foreignAnswerOn("UserReadTask"), "foreign-answer", 3,
+         true, true},
+        {"another version's every answer", foreignAnswerOn("all"), "foreign-answer", 4, false,
+         true},
+        {"headers check, the list in the types' namespace",
+         namedHabits({"types-namespace=list", "types-namespace-on=ExerciseHeadersCheckTask"}),
+         "types-namespace", 0, true, true},
+        {"headers check, the items under the types' prefix",
+         namedHabits(
+             {"types-namespace=prefixed-items", "types-namespace-on=ExerciseHeadersCheckTask"}),
+         "types-namespace", 0, true, true},
+        {"headers check, the items under an undeclared prefix",
+         namedHabits(
+             {"types-namespace=undeclared-prefix", "types-namespace-on=ExerciseHeadersCheckTask"}),
+         "types-namespace", 0, true, true},
+        {"tests check, the list in the types' namespace",
+         namedHabits({"types-namespace=list", "types-namespace-on=TestsCheckTask"}),
+         "types-namespace", 0, true, true},
+        {"tests check, the items under the types' prefix",
+         namedHabits({"types-namespace=prefixed-items", "types-namespace-on=TestsCheckTask"}),
+         "types-namespace", 0, true, true},
+        {"tests check, the items under an undeclared prefix",
+         namedHabits({"types-namespace=undeclared-prefix", "types-namespace-on=TestsCheckTask"}),
+         "types-namespace", 0, true, true},
+        {"activity check, the list in the types' namespace",
+         namedHabits({"types-namespace=list", "types-namespace-on=ActivityCheckTask"}),
+         "types-namespace", 2, false, true},
+        {"activity check, the items under the types' prefix",
+         namedHabits({"types-namespace=prefixed-items", "types-namespace-on=ActivityCheckTask"}),
+         "types-namespace", 2, false, true},
+        {"activity check, the items under an undeclared prefix",
+         namedHabits(
+             {"types-namespace=undeclared-prefix", "types-namespace-on=ActivityCheckTask"}),
+         "types-namespace", 2, false, true},
+        {"exercise save, the items under the types' prefix",
+         namedHabits({"types-namespace=prefixed-items", "types-namespace-on=ExercisesSaveTask"}),
+         "types-namespace", 0, false, false},
+        {"every list in the types' namespace", namedHabits({"types-namespace=list"}),
+         "types-namespace", 0, true, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.word);
+        SCOPED_TRACE(c.what);
         SCOPED_TRACE(units[c.unit].what);
         const std::vector<Run> plain = plainRuns(units[c.unit], 2);
         ASSERT_EQ(plain.size(), 2u);
@@ -481,14 +571,12 @@ TEST_F(ReplyDialects, AnAnswerInAnotherNamespaceIsNoAnswer) {
             ASSERT_TRUE(runAll(unit).ended);
         }
         const QString heldBefore = held(email);
-        Habits habits;
-        habits.foreignAnswerOn = QString::fromLatin1(c.word);
-        server.setConnectionHabits(habits);
-        const int shapedBefore = server.repliesShaped(QStringLiteral("foreign-answer"));
+        server.setConnectionHabits(c.habits);
+        const int shapedBefore = server.repliesShaped(QLatin1String(c.shapedBy));
         const PhaseRun met = runAll(unit);
         ASSERT_TRUE(met.ended);
         server.setConnectionHabits(Habits{});
-        EXPECT_GT(server.repliesShaped(QStringLiteral("foreign-answer")), shapedBefore);
+        EXPECT_GT(server.repliesShaped(QLatin1String(c.shapedBy)), shapedBefore);
         expectNothingHeldTwice(server, email);
         if (c.fails) {
             EXPECT_EQ(met.run->processState(), Corvid::PROCESS_FAILED);
@@ -520,9 +608,7 @@ TEST_F(ReplyDialects, AWebEventNamedAsTheBusyPageSyncsAsAnyOther) {
     HRMLocal* unit = mount(heron);
     ASSERT_NE(unit, nullptr);
     const QString email = newAccount("event-busy");
-    server.setEvent(email, "<id>7</id><date>" +
-                               QDate::currentDate().addDays(30).toString(Qt::ISODate).toUtf8() +
-                               "</date><name>" + busyName.toUtf8() + "</name>");
+    holdEvent(email, busyName);
     const int requestsBefore = server.requests().size();
     for (const Run& plainRun : plain) {
         Run got = ended(runAll(unit), email);
