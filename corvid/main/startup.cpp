@@ -403,7 +403,7 @@ int runCorvid(int argc, char** argv) {
     instance.listen();
 
     AppSettings::setConnectionWaitTime(-1);
-    // The same line that was found right above.
+    // The line was found right above; now its options are applied.
     language = readCommandLine(application.arguments(), language).language;
 
     AppLog::write(1, QStringLiteral("App mode: %0").arg(AppSettings::serviceMode()));
