@@ -17,7 +17,9 @@
 # with the flags of its compile command (compile_commands.json) and
 # -fsyntax-only, JOBS at a time: the front end only, which gives every
 # error and every warning the compiler finds without optimising. Any of
-# them fails the check, naming each file with what the compiler said.
+# them fails the check, naming each file with what the compiler said. A
+# first include that many sources share is compiled once, on its own
+# (below), and what it prints fails the check the same way, naming it.
 #   usage: scripts/check-sources.sh BUILD_DIR
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/common.sh"
 BUILD="$(cd "${1:?usage: check-sources.sh BUILD_DIR}" && pwd)"
@@ -90,7 +92,11 @@ split_command() {
 # with the same flags share a precompiled form of that include, made once:
 # each still reads exactly what it includes, in its order. Each group of
 # three or more gets one, in place of the build's shared precompiled header
-# (which a source can only take one of).
+# (which a source can only take one of). GCC does not repeat what a
+# precompiled header printed when a source reads it, so that header is
+# made with every warning of its sources' flags, and what it printed is
+# that header's report: a warning in it, or in what it includes, would
+# otherwise reach no source's report.
 awk '
   FNR == 1 { done = 0; comment = 0 }
   done { next }
@@ -160,7 +166,8 @@ awk -F'\t' -v out="$BUILD/first-include" '
   }' "$WORK/first" >"$WORK/grouped"
 # make_header N HEADER EXAMPLE: the precompiled form of HEADER, made with
 # the flags of the source EXAMPLE (its line in WORK/commands) of its group,
-# without the build's shared precompiled header.
+# without the build's shared precompiled header; what the compiler printed
+# goes to first-include/N/log.
 make_header() {
   local n="$1" header="$2" directory command flags=() i
   IFS=$'\t' read -r example directory command < <(sed -n "$3p" "$WORK/commands")
@@ -174,9 +181,9 @@ make_header() {
   done
   mkdir -p "$BUILD/first-include/$n"
   printf '#include "%s"\n' "$header" >"$BUILD/first-include/$n/first.h"
-  (cd "$directory" && "$CXX" "${flags[@]}" -w -x c++-header "$BUILD/first-include/$n/first.h" \
-    -o "$BUILD/first-include/$n/first.h.gch") >"$BUILD/first-include/$n/log" 2>&1 ||
-    rm -f "$BUILD/first-include/$n/first.h.gch"
+  (cd "$directory" && "$CXX" "${flags[@]}" -fdiagnostics-color=never -x c++-header \
+    "$BUILD/first-include/$n/first.h" -o "$BUILD/first-include/$n/first.h.gch") \
+    >"$BUILD/first-include/$n/log" 2>&1 || rm -f "$BUILD/first-include/$n/first.h.gch"
 }
 export -f make_header split_command
 export WORK BUILD
@@ -237,9 +244,24 @@ while IFS= read -r line; do
   check_one "$n" "$line" &
 done <"$WORK/commands"
 wait
+
+# A shared first include that printed something fails as a source does.
+# One that did not compile at all is left to its sources, which then read
+# it themselves and print what it has.
+failed=0
+headers_failed=0
+if [[ -s "$BUILD/first-include/groups" ]]; then
+  while IFS=$'\t' read -r n header _; do
+    log="$BUILD/first-include/$n/log"
+    if [[ -f "$BUILD/first-include/$n/first.h.gch" && -s "$log" ]]; then
+      headers_failed=$((headers_failed + 1))
+      echo "== ${header#"$SOURCE"/} (the first include of $(grep -c "/$n/first.h\$" "$WORK/grouped") sources, on its own):"
+      head -n 40 "$log" | sed "s|$SOURCE/||g"
+    fi
+  done <"$BUILD/first-include/groups"
+fi
 rm -rf "${BUILD:?}/first-include"
 
-failed=0
 n=0
 while IFS=$'\t' read -r file _; do
   n=$((n + 1))
@@ -249,8 +271,11 @@ while IFS=$'\t' read -r file _; do
     head -n 40 "$WORK/$n.out" | sed "s|$SOURCE/||g"
   fi
 done <"$WORK/commands"
-if ((failed)); then
-  echo "check-sources: $failed of $count sources do not compile on their own without a warning (README.md, Builds, Warnings)"
+if ((failed || headers_failed)); then
+  ((headers_failed == 0)) ||
+    echo "check-sources: $headers_failed shared first include(s) do not compile without a warning (README.md, Builds, Warnings)"
+  ((failed == 0)) ||
+    echo "check-sources: $failed of $count sources do not compile on their own without a warning (README.md, Builds, Warnings)"
   exit 1
 fi
 echo "check-sources: every one of the $count sources compiles on its own without a warning"

@@ -56,6 +56,13 @@ void startupWriteComplaints(const CorvidCommandLine& commandLine) {
         startupWriteTo(commandLine.help ? stdout : stderr, complaint);
 }
 
+// The usage asked for is an answer (0); a wrong command line is a usage
+// fault (2, as command-line tools end on one), apart from the 1 of a start
+// that could not reach its platform.
+int startupCommandLineExitCode(const CorvidCommandLine& commandLine) {
+    return commandLine.help ? 0 : 2;
+}
+
 bool startupIsHelpOption(const QString& option) {
     return option == QLatin1String("--help") || option == QLatin1String("-help") || option == QLatin1String("-h");
 }
@@ -252,6 +259,12 @@ CorvidCommandLine startupScanCommandLine(const QStringList& arguments, const QSt
         } else {
             result.help = startupIsHelpOption(option);
             result.valid = false;
+            // The argument as typed, quoted so that an empty one or one
+            // with spaces still shows.
+            if (!result.help)
+                result.complaints << (option.startsWith(QLatin1Char('-')) ? QStringLiteral("Unknown option \"%1\"")
+                                                                         : QStringLiteral("Unexpected argument \"%1\""))
+                                         .arg(arguments.at(i));
         }
     }
     if (!result.valid)
@@ -262,6 +275,11 @@ CorvidCommandLine startupScanCommandLine(const QStringList& arguments, const QSt
 } // namespace
 
 CorvidCommandLine readCommandLine(const QStringList& arguments, const QString& language) {
+    // An option before the fault must not stay applied (a stored service
+    // mode outlives the run): the whole line is checked first.
+    const CorvidCommandLine checked = startupScanCommandLine(arguments, language, false);
+    if (!checked.valid)
+        return checked;
     return startupScanCommandLine(arguments, language, true);
 }
 
@@ -346,17 +364,12 @@ int runCorvid(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CorvidCommandLine checked = checkCommandLine(arguments);
-    if (checked.help) {
-        // An answer, not a start: nothing is written (no log, no settings)
-        // and nothing is built that could leave a lock or a socket.
+    if (checked.help || (!checked.valid && !startupHasDisplay())) {
+        // An answer or a fault, not a start: nothing is written (no log, no
+        // settings) and nothing is built that could leave a lock or a
+        // socket.
         startupWriteComplaints(checked);
-        return 0;
-    }
-    if (!checked.valid && !startupHasDisplay()) {
-        AppLog::open(QStringLiteral("_corvidlog.txt"), distributionName(), programVersion());
-        AppSettings::setConnectionWaitTime(-1);
-        startupWriteComplaints(checked);
-        return 0;
+        return startupCommandLineExitCode(checked);
     }
     if (!startupHasDisplay()) {
         AppLog::open(QStringLiteral("_corvidlog.txt"), distributionName(), programVersion());
@@ -371,12 +384,12 @@ int runCorvid(int argc, char** argv) {
     startupHoldMessages();
     QApplication application(argc, argv);
     startupPassHeldMessages();
-    // Behind Qt's own options (taken out now), a request for the usage is
-    // still answered before anything is written.
+    // Behind Qt's own options (taken out now), a request for the usage or a
+    // wrong command line still ends before anything is written.
     const CorvidCommandLine own = checkCommandLine(application.arguments());
-    if (own.help) {
+    if (!own.valid) {
         startupWriteComplaints(own);
-        return 0;
+        return startupCommandLineExitCode(own);
     }
     SingleInstance instance;
     QTranslator translator;
@@ -390,12 +403,8 @@ int runCorvid(int argc, char** argv) {
     instance.listen();
 
     AppSettings::setConnectionWaitTime(-1);
-    const CorvidCommandLine commandLine = readCommandLine(application.arguments(), language);
-    if (!commandLine.valid) {
-        startupWriteComplaints(commandLine);
-        return 0;
-    }
-    language = commandLine.language;
+    // The line was found right above; now its options are applied.
+    language = readCommandLine(application.arguments(), language).language;
 
     AppLog::write(1, QStringLiteral("App mode: %0").arg(AppSettings::serviceMode()));
     // Each getter hands its effective value to the trace.

@@ -28,14 +28,15 @@ struct CorvidCommandLine {
     bool help = false;
     // The last "-lang" value, else the language it started with.
     QString language;
-    // For standard error when not valid: the complaint about a value
-    // option standing last (when that was the fault), then the usage.
+    // For standard error when not valid: the line naming the argument at
+    // fault (a value option standing last, an unknown option, a stray
+    // word), then the usage; for a request of the usage only the usage.
     QStringList complaints;
 };
 
-// Reads the arguments from the second on, applying each option as it comes;
-// stops at the first fault. Option names in any letter case, values as
-// typed.
+// Reads the arguments from the second on and, only when the whole line is
+// right, applies its options in order; the first fault is reported. Option
+// names in any letter case, values as typed.
 CorvidCommandLine readCommandLine(const QStringList& arguments, const QString& language);
 // The same reading without applying anything (the language is left
 // empty): whether the command line is right, and what to say when not.

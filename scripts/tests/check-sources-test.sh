@@ -6,7 +6,10 @@
 # form (an if/else behind a switch) under an if without braces, which only
 # GCC warns about (-Wdangling-else). The unity build passes; the check, on
 # a GCC configure file by file, fails naming each file and what the compiler
-# said; once both are mended it passes.
+# said; once both are mended it passes. Then the same GCC-only warning in a
+# test kit that three sources include first (which the check compiles once,
+# precompiled, for all three), and in one that two include: the check fails
+# naming the kit either way, and passes once the kit is mended.
 #   usage: scripts/tests/check-sources-test.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/common.sh"
 CHECK="$ROOT/scripts/check-sources.sh"
@@ -64,6 +67,64 @@ sed -i 's/^    if (wanted)$/    if (wanted) {/; s/^        EXPECT_POSITIVE(x);$/
 status=0
 output="$(bash "$CHECK" alone 2>&1)" || status=$?
 ((status == 0)) || fail "the check fails the mended sources" "$output"
+
+# The kit: its check macro has GoogleTest's form, and its own helper uses
+# it under an if without braces.
+mkdir kit
+cd kit
+write_kit() {
+  cat >CMakeLists.txt <<CMAKE
+cmake_minimum_required(VERSION 3.16)
+project(kit CXX)
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+add_compile_options(-Wall -Wextra)
+add_library(kit STATIC $*)
+target_include_directories(kit PRIVATE \${PROJECT_SOURCE_DIR})
+CMAKE
+  rm -rf alone
+  cmake -S . -B alone -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_UNITY_BUILD=OFF >/dev/null
+}
+cat >kit.h <<'EOF'
+#pragma once
+void kitReport();
+#define KIT_CHECK(x) switch (0) case 0: default: if (x) ; else kitReport()
+inline void kitCheckPositive(bool wanted, int x) {
+    if (wanted)
+        KIT_CHECK(x > 0);
+}
+EOF
+for name in one two three; do
+  printf '// The %s test.\n#include "kit.h"\nvoid %sTest() { kitCheckPositive(true, 1); }\n' "$name" "$name" >"$name.cpp"
+done
+write_kit one.cpp two.cpp three.cpp
+status=0
+output="$(bash "$CHECK" alone 2>&1)" || status=$?
+if ((status == 0)); then
+  fail "the check passed a GCC warning in the first include of three sources" "$output"
+else
+  [[ "$output" == *"first includes shared by 3 sources"* ]] ||
+    fail "the check did not share the kit among the three sources" "$output"
+  [[ "$output" == *"== kit.h (the first include of 3 sources"*"kit.h:"*"-Wdangling-else"* ]] ||
+    fail "the check does not name kit.h and -Wdangling-else" "$output"
+  [[ "$output" != *"== one.cpp:"* ]] || fail "the check names one.cpp, which reads the kit precompiled" "$output"
+fi
+write_kit one.cpp two.cpp
+status=0
+output="$(bash "$CHECK" alone 2>&1)" || status=$?
+if ((status == 0)); then
+  fail "the check passed a GCC warning in the first include of two sources" "$output"
+else
+  [[ "$output" == *"== one.cpp:"*"kit.h:"*"-Wdangling-else"* ]] ||
+    fail "the check does not name one.cpp, kit.h and -Wdangling-else" "$output"
+fi
+sed -i 's/^    if (wanted)$/    if (wanted) {/; s/^        KIT_CHECK(x > 0);$/        KIT_CHECK(x > 0);\n    }/' kit.h
+write_kit one.cpp two.cpp three.cpp
+status=0
+output="$(bash "$CHECK" alone 2>&1)" || status=$?
+((status == 0)) || fail "the check fails the mended kit" "$output"
+[[ "$output" == *"first includes shared by 3 sources"* ]] ||
+  fail "the check did not share the mended kit among the three sources" "$output"
 
 if ((failures)); then
   echo "check-sources-test: $failures step(s) failed"

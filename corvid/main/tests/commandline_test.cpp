@@ -1,7 +1,7 @@
 // The program's start: the options as one table of command lines, the
 // translation lookup with its fall-back, the notice of a second start, and
-// the program itself started with a wrong command line, asked for its
-// usage (which leaves a fresh home empty) or without a display, and the
+// the program itself started with a wrong command line or asked for its
+// usage (both leave a fresh home empty) or without a display, and the
 // X11 platform's OpenGL integration left out unless the environment chose
 // one.
 #include "corvid/ground/appsettings.h"
@@ -35,7 +35,7 @@ struct CommandLineCase {
     QStringList arguments;
     bool valid;
     QString language;
-    int serviceMode; // -1: not looked at
+    int serviceMode; // after the read (a fault leaves it as it was); -1: not looked at
     QString soapHost; // empty: the built-in one
     QString soapPath; // empty: the built-in one
     QString loginToAlias; // empty: none
@@ -69,17 +69,23 @@ TEST(CommandLine, OptionsAsTyped) {
         {{"-logintoalias", "Team", "-logintoalias", "Other"}, true, system, -1, {}, {}, "Team", {}},
         // A value that looks like an option is still the value.
         {{"-lang", "-edu"}, true, "-edu", -1, {}, {}, {}, {}},
-        // Faults: a stray word, an unknown option, a value option last.
-        {{"fi"}, false, system, -1, {}, {}, {}, {}},
-        {{"-lang", "fi", "-verbose"}, false, "fi", -1, {}, {}, {}, {}},
+        // Faults: a stray word, an unknown option, a value option last,
+        // each named as typed; what stands before the fault is not applied.
+        {{"fi"}, false, system, -1, {}, {}, {}, {"Unexpected argument \"fi\""}},
+        {{""}, false, system, -1, {}, {}, {}, {"Unexpected argument \"\""}},
+        {{"-lang", "fi", "-verbose"}, false, "fi", -1, {}, {}, {}, {"Unknown option \"-verbose\""}},
+        {{"-edu", "-host", "https://a.example", "--Bogus", "-edu"}, false, system, 0, {}, {}, {},
+         {"Unknown option \"--Bogus\""}},
         {{"-soappath"}, false, system, -1, {}, {}, {}, {bad + "-soappath"}},
-        {{"-normal", "-SoapPath"}, false, system, 0, {}, {}, {}, {bad + "-SoapPath"}},
+        {{"-edu", "-logintoalias", "Team", "-SoapPath"}, false, system, 0, {}, {}, {}, {bad + "-SoapPath"}},
         {{"-lang"}, false, system, -1, {}, {}, {}, {bad + "-lang"}},
     };
     for (const CommandLineCase& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         AppSettings::resetOverrides();
-        AppSettings::setServiceMode(c.serviceMode == 0 ? 1 : 0);
+        // A right line changes the mode it names from the other one; a wrong
+        // one finds the mode it must leave.
+        AppSettings::setServiceMode(c.valid ? (c.serviceMode == 0 ? 1 : 0) : std::max(c.serviceMode, 0));
         const CorvidCommandLine read = readCommandLine(QStringList{"Corvid"} + c.arguments, system);
         EXPECT_EQ(read.valid, c.valid);
         EXPECT_EQ(read.language, c.language);
@@ -265,30 +271,43 @@ private:
     QProcess m_process;
 };
 
-TEST(CommandLine, TheProgramEndsAtOnceOnAWrongCommandLine) {
+// A wrong command line, with a display and without (and behind Qt's own
+// options, which the application object takes out first): the line naming
+// the argument at fault, then the usage, on standard error; the end is 2;
+// and a fresh home stays empty (no settings, not even a mode option given
+// before the fault, no log, no lock or socket of a single instance).
+TEST(CommandLine, AWrongCommandLineNamesItsArgumentEndsWithTwoAndWritesNothing) {
     struct Case {
         QStringList arguments;
-        QString complaint; // empty: only the usage
+        QString platform; // empty: none named, and no display
+        QString complaint;
     };
+    const QString bad = QStringLiteral("Invalid parameter-value combination with ");
     const QList<Case> cases = {
-        {{"-soappath"}, "Invalid parameter-value combination with -soappath"},
-        {{"-normal", "-LOGINTO"}, "Invalid parameter-value combination with -LOGINTO"},
-        {{"stray"}, {}},
-        {{"-unknown"}, {}},
+        {{"--bogus"}, "offscreen", "Unknown option \"--bogus\""},
+        {{"--bogus"}, {}, "Unknown option \"--bogus\""},
+        {{"-edu", "-Bogus"}, "offscreen", "Unknown option \"-Bogus\""},
+        {{"-lang", "fi", "-unknown"}, {}, "Unknown option \"-unknown\""},
+        {{"-style", "fusion", "-edu", "stray"}, "offscreen", "Unexpected argument \"stray\""},
+        {{"-soappath"}, "offscreen", bad + "-soappath"},
+        {{"-edu", "-LOGINTO"}, {}, bad + "-LOGINTO"},
+        {{"-edu", "-host", "https://a.example", "-lang"}, "offscreen", bad + "-lang"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        SCOPED_TRACE((c.arguments.join(' ') + " / " + c.platform).toStdString());
         CorvidProgramRun program;
+        program.withoutDisplay();
+        if (!c.platform.isEmpty())
+            program.setVariable(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        program.inFreshHome();
         ASSERT_TRUE(program.run(c.arguments));
-        EXPECT_EQ(program.exitCode(), 0);
-        const QString output = program.errorOutput();
-        EXPECT_TRUE(output.contains(usageText())) << output.toStdString();
-        EXPECT_EQ(output.contains(QStringLiteral("Invalid parameter-value")), !c.complaint.isEmpty()) << output.toStdString();
-        if (!c.complaint.isEmpty()) {
-            EXPECT_LT(output.indexOf(c.complaint), output.indexOf(usageText())) << output.toStdString();
-        }
-        // The reply time-out is reset before the options are read.
-        EXPECT_EQ(program.settingsValue(QStringLiteral("appsettings/connwaittime")), QStringLiteral("-1"));
+        EXPECT_EQ(program.exitCode(), 2);
+        // (The sanitizer build's leak report may follow.)
+        const QString errors = program.errorOutput();
+        EXPECT_TRUE(errors.startsWith(c.complaint + QLatin1Char('\n') + usageText() + QLatin1Char('\n')))
+            << errors.toStdString();
+        EXPECT_TRUE(program.standardOutput().isEmpty());
+        EXPECT_TRUE(program.freshHomeEntries().isEmpty()) << program.freshHomeEntries().join('\n').toStdString();
     }
 }
 
@@ -316,28 +335,22 @@ TEST(CommandLine, TheOpenGLIntegrationIsLeftOutUnlessTheEnvironmentChoseOne) {
 
 // Asking for help prints the usage on standard output (so that it can be
 // paged) and ends with 0, before the application object: with or without a
-// display, and also where no platform plug-in could be set up. On a console
-// without a display any other wrong command line prints the usage on
-// standard error instead of failing for want of a display, after the log's
-// header and the reset reply time-out, as any start; the command line is
-// checked before anything is applied.
-TEST(CommandLine, AHelpRequestOrAWrongCommandLinePrintsTheUsage) {
+// display, and also where no platform plug-in could be set up; the command
+// line is checked before anything is applied.
+TEST(CommandLine, AHelpRequestPrintsTheUsage) {
     struct Case {
         QStringList arguments;
         QString platform; // empty: none named, and no display
-        bool help; // the usage on standard output, else on standard error
     };
     const QList<Case> cases = {
-        {{"--help"}, {}, true},
-        {{"-h"}, {}, true},
-        {{"-Help"}, {}, true},
-        {{"-edu", "--help"}, {}, true},
-        {{"-lang"}, {}, false},
-        {{"-lang", "fi", "-unknown"}, {}, false},
+        {{"--help"}, {}},
+        {{"-h"}, {}},
+        {{"-Help"}, {}},
+        {{"-edu", "--help"}, {}},
         // A platform that needs no display server, and one that cannot be
         // set up: the usage all the same.
-        {{"--help"}, "offscreen", true},
-        {{"-edu", "--help"}, "nosuchplatform", true},
+        {{"--help"}, "offscreen"},
+        {{"-edu", "--help"}, "nosuchplatform"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.arguments.join(' ') + " / " + c.platform).toStdString());
@@ -349,30 +362,16 @@ TEST(CommandLine, AHelpRequestOrAWrongCommandLinePrintsTheUsage) {
         EXPECT_EQ(program.exitCode(), 0);
         const QString output = program.standardOutput();
         const QString errors = program.errorOutput();
-        if (c.help) {
-            EXPECT_EQ(output, usageText() + QLatin1Char('\n'));
-        } else {
-            EXPECT_TRUE(errors.contains(usageText())) << errors.toStdString();
-        }
-        EXPECT_FALSE((c.help ? errors : output).contains(QStringLiteral("usage"))) << output.toStdString()
-                                                                                     << errors.toStdString();
+        EXPECT_EQ(output, usageText() + QLatin1Char('\n'));
+        EXPECT_FALSE(errors.contains(QStringLiteral("usage"))) << errors.toStdString();
         for (const QString& said : {output, errors}) {
             EXPECT_FALSE(said.contains(QStringLiteral("display"), Qt::CaseInsensitive)) << said.toStdString();
             EXPECT_FALSE(said.contains(QStringLiteral("plugin"), Qt::CaseInsensitive)) << said.toStdString();
         }
-        // "-edu" before the fault was not applied.
+        // An answer writes nothing, not even the "-edu" before it.
         EXPECT_TRUE(program.settingsValue(QStringLiteral("appsettings/corvidservice")).isEmpty());
-        if (c.help) {
-            // An answer writes nothing.
-            EXPECT_TRUE(program.settingsValue(QStringLiteral("appsettings/connwaittime")).isEmpty());
-            EXPECT_TRUE(program.log().isEmpty()) << program.log().toStdString();
-            continue;
-        }
-        EXPECT_EQ(program.settingsValue(QStringLiteral("appsettings/connwaittime")), QStringLiteral("-1"));
-        // The log's banner names the system it runs on, not Windows.
-        const QString log = program.log();
-        EXPECT_TRUE(log.contains(QStringLiteral("**  OS ver: ") + QSysInfo::prettyProductName())) << log.toStdString();
-        EXPECT_FALSE(log.contains(QStringLiteral("Win"))) << log.toStdString();
+        EXPECT_TRUE(program.settingsValue(QStringLiteral("appsettings/connwaittime")).isEmpty());
+        EXPECT_TRUE(program.log().isEmpty()) << program.log().toStdString();
     }
 }
 
@@ -498,6 +497,8 @@ TEST(CommandLine, AStartWithoutItsPlatformSaysWhyLogsItAndEndsWithOne) {
         EXPECT_TRUE(program.settingsValue(QStringLiteral("appsettings/corvidservice")).isEmpty());
         const QString log = program.log();
         EXPECT_TRUE(log.contains(QStringLiteral("  ") + c.logged + QLatin1Char('\n'))) << log.toStdString();
+        // The log's banner names the system it runs on.
+        EXPECT_TRUE(log.contains(QStringLiteral("**  OS ver: ") + QSysInfo::prettyProductName())) << log.toStdString();
         if (c.logged == platformLogged) {
             // Qt's lines follow, as it said them.
             EXPECT_TRUE(log.contains(QStringLiteral("  \t") + available)) << log.toStdString();
