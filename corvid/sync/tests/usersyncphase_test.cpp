@@ -231,8 +231,8 @@ TEST_F(UserPhaseRun, AReplyThatIsNoUserReplyFailsThePhase) {
          "<user-read-task-response xmlns=\"" + service + "v2/\"><corvid-params/>" + fields +
              "</user-read-task-response>",
          false, 2},
-        {"every field renamed",
-         "<user-read-task-response xmlns=\"" + service + "\"><corvid-params/><unit>METRIC</unit>"
+        {"neither the header nor a field under its name",
+         "<user-read-task-response xmlns=\"" + service + "\"><unit>METRIC</unit>"
          "<last-changed>2011-01-01T00:00:00.000Z</last-changed></user-read-task-response>",
          true, 1},
     };

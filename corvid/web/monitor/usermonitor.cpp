@@ -45,33 +45,28 @@ QDomElement findResponse(const QDomNode& node, const QString& name) {
     return QDomElement();
 }
 
-// Whether the reply holds the user reply element with at least one of the
-// user's fields in it, under the name the reader reads, or with the reply
-// header alone: an account that holds no user data. The reader passes by
-// what it does not know, so a reply without the element, an empty one, or
-// one whose fields all have other names would otherwise read as a web
-// account that holds no user, and the unit's values would go over whatever
-// the account holds. A field the client does not know beside the user's (a
-// newer service's) is passed over, as the reader passes it, and so is an
-// element of another namespace (named "{namespace}name", or with a prefix
-// nobody declared), which is nobody's field.
+// Whether the reply holds the user reply element with the reply header or
+// at least one of the user's fields in it, under the name the reader reads:
+// the header without a field is the reply of an account that holds no user
+// data. Elements the client does not know (a newer service's field, an
+// element of another namespace, named "{namespace}name" or with a prefix
+// nobody declared) are passed over, as the reader passes them, and count
+// neither way. A reply without the element, an empty one, or one with
+// neither the header nor a field would otherwise read as an account that
+// holds no user, and the unit's values would go over whatever it holds.
 bool isUserReply(const QDomDocument& reply, const QString& responseName) {
     static const QStringList fields = {
-        QStringLiteral("units"),    QStringLiteral("gender"),   QStringLiteral("activity-level"),
-        QStringLiteral("hr-max"),   QStringLiteral("hr-rest"),  QStringLiteral("hr-sit"),
-        QStringLiteral("language"), QStringLiteral("weight"),   QStringLiteral("height"),
-        QStringLiteral("birthday"), QStringLiteral("vo2max"),   QStringLiteral("last-change")};
+        QStringLiteral("corvid-params"), QStringLiteral("units"),    QStringLiteral("gender"),
+        QStringLiteral("activity-level"), QStringLiteral("hr-max"),  QStringLiteral("hr-rest"),
+        QStringLiteral("hr-sit"),        QStringLiteral("language"), QStringLiteral("weight"),
+        QStringLiteral("height"),        QStringLiteral("birthday"), QStringLiteral("vo2max"),
+        QStringLiteral("last-change")};
     const QDomElement response = findResponse(reply, responseName);
-    bool headerAlone = !response.firstChildElement(QStringLiteral("corvid-params")).isNull();
     for (QDomElement child = response.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        const QString tag = child.tagName();
-        if (fields.contains(tag))
+         child = child.nextSiblingElement())
+        if (fields.contains(child.tagName()))
             return true;
-        const bool foreign = tag.startsWith(QLatin1Char('{')) || tag.contains(QLatin1Char(':'));
-        headerAlone = headerAlone && (foreign || tag == QLatin1String("corvid-params"));
-    }
-    return headerAlone;
+    return false;
 }
 
 } // namespace

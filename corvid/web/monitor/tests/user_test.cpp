@@ -63,17 +63,15 @@ TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
     reply("user-read-task-request",
           "<user-read-task-response><weight>71.5</weight></user-read-task-response>");
 
-    // A read reply that is not the user reply (empty, another element, only
-    // fields of other names, with the header or without, a user field of
-    // another namespace) is a failed read: it holds no user data of the
-    // account, and what is held stays.
+    // A read reply that is not the user reply (empty, another element,
+    // neither the header nor a user field: only fields of other names or a
+    // user field of another namespace) is a failed read: it holds no user
+    // data of the account, and what is held stays.
     const char* const foreign[] = {
         "<user-read-task-response/>",
         "<user-reed-task-response><weight>50</weight></user-reed-task-response>",
         "<user-read-task-response><wieght>50</wieght></user-read-task-response>",
         "<user-read-task-response><x-revision>2</x-revision></user-read-task-response>",
-        "<user-read-task-response><corvid-params><language>fi</language></corvid-params>"
-        "<x-weight>50</x-weight></user-read-task-response>",
         "<user-read-task-response><x-extra><weight>50</weight></x-extra>"
         "</user-read-task-response>",
         "<user-read-task-response><v:weight xmlns:v=\"urn:vendor\">50</v:weight>"
@@ -88,11 +86,14 @@ TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
     }
     phase.received.clear();
 
-    // The header alone, beside another namespace's elements or not: an
-    // account that holds no user data.
+    // The header without a user field, beside a newer service's field or
+    // another namespace's elements or alone: an account that holds no user
+    // data.
     for (const char* body :
          {"<user-read-task-response><corvid-params><language>fi</language></corvid-params>"
           "</user-read-task-response>",
+          "<user-read-task-response><corvid-params><language>fi</language></corvid-params>"
+          "<x-weight>50</x-weight><x-revision>2</x-revision></user-read-task-response>",
           "<user-read-task-response><{urn:v}corvid-params><weight>1</weight>"
           "</{urn:v}corvid-params><x:weight>2</x:weight><corvid-params/>"
           "</user-read-task-response>"}) {
