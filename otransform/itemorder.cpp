@@ -1,6 +1,8 @@
 // Item indexes however they are qualified, and the order they give.
 #include "otransform/itemorder.h"
 
+#include "otransform/valueconverter.h"
+
 #include <QDomAttr>
 #include <QDomNamedNodeMap>
 
@@ -12,11 +14,6 @@ namespace Transform {
 namespace {
 
 const QLatin1String kItemIndexName("index");
-
-bool isItemIndexBlank(QChar c) {
-    const ushort u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\n' || u == '\r';
-}
 
 // The namespace that a prefix (empty: the default namespace) stands for at
 // `element` in a document parsed without namespace processing: the nearest
@@ -49,32 +46,9 @@ ItemIndex itemIndexNumber(const QString& text) {
     ItemIndex index;
     index.kind = ItemIndex::Malformed;
     index.text = text;
-    const QChar* at = text.constData();
-    const QChar* end = at + text.size();
-    while (at != end && isItemIndexBlank(*at))
-        ++at;
-    while (end != at && isItemIndexBlank(end[-1]))
-        --end;
-    bool negative = false;
-    if (at != end && (*at == QLatin1Char('+') || *at == QLatin1Char('-'))) {
-        negative = *at == QLatin1Char('-');
-        ++at;
-    }
-    if (at == end)
-        return index;
-    constexpr qint64 largest = std::numeric_limits<qint64>::max();
-    qint64 magnitude = 0;
-    for (; at != end; ++at) {
-        const ushort c = at->unicode();
-        if (c < '0' || c > '9')
-            return index;
-        const int digit = c - '0';
-        if (magnitude > (largest - digit) / 10)
-            return index;
-        magnitude = magnitude * 10 + digit;
-    }
-    index.kind = ItemIndex::Number;
-    index.number = negative ? -magnitude : magnitude;
+    if (integerFromText(text, -std::numeric_limits<qint64>::max(),
+                        std::numeric_limits<qint64>::max(), index.number))
+        index.kind = ItemIndex::Number;
     return index;
 }
 

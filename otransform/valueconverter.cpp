@@ -184,12 +184,10 @@ bool isAsciiDigit(QChar c) {
 
 // The text between the white space around it.
 struct CollapsedText {
-    explicit CollapsedText(const QString& text)
-        : at(text.constData()), end(text.constData() + text.size()) {
-        while (at != end && isSchemaBlank(*at))
-            ++at;
-        while (end != at && isSchemaBlank(end[-1]))
-            --end;
+    explicit CollapsedText(const QString& text) {
+        const QStringRef form = collapsedText(text);
+        at = form.constData();
+        end = at + form.size();
     }
     bool is(const char* form) const {
         const QChar* c = at;
@@ -227,6 +225,16 @@ bool unsignedMagnitude(CollapsedText& form, bool& negative, quint64 largest, qui
 }
 
 } // namespace
+
+QStringRef collapsedText(const QString& text) {
+    int from = 0;
+    int to = text.size();
+    while (from != to && isSchemaBlank(text.at(from)))
+        ++from;
+    while (to != from && isSchemaBlank(text.at(to - 1)))
+        --to;
+    return text.midRef(from, to - from);
+}
 
 bool isBlankText(const QString& text) {
     const CollapsedText form(text);

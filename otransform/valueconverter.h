@@ -55,6 +55,9 @@ bool doubleFromText(const QString& text, double& value);
 // Whether the text holds nothing but white space: after collapsing, the
 // empty text, which stands for the absent value.
 bool isBlankText(const QString& text);
+// The text without the white space around it, as XML Schema's collapse
+// leaves it for a value's lexical form: what readers of other forms scan.
+QStringRef collapsedText(const QString& text);
 
 // Converts through QVariant's own conversions; a text that does not convert
 // gives the default value of T.

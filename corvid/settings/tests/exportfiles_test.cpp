@@ -3,6 +3,7 @@
 // read back by the kit's readers, which know only the file formats.
 #include "corvid/settings/tests/exportkit.h"
 
+#include "corvid/ground/tests/localzone.h"
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/training/gpxdocumentbuilder.h"
@@ -39,27 +40,6 @@ QByteArray exportFilesCrlf(const QStringList& lines) {
         bytes += line.toUtf8() + "\r\n";
     return bytes;
 }
-
-// The time zone of the process for one test.
-class ExportFilesZone {
-public:
-    explicit ExportFilesZone(const char* zone)
-        : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ExportFilesZone() {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_old;
-    bool m_had;
-};
 
 // A limit on the size of the files the process writes, as a disk that
 // fills up sets one: a write past it fails (SIGXFSZ, which would end the
@@ -494,7 +474,7 @@ protected:
         return GpxDocumentBuilder::fileBytes(GpxDocumentBuilder::documentText(*unit, exercise));
     }
 
-    ExportFilesZone zone{"UTC"};
+    CorvidTests::LocalZone zone{"UTC"};
     const O::DateTime start{O::Date(2012, 3, 5), O::Time(23, 30, 0)};
 };
 
@@ -707,7 +687,7 @@ TEST_F(GpxFile, AStartInAnHourTheZoneSkipsOrRepeatsHasOneInstant) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.time);
-        const ExportFilesZone local(c.zone);
+        const CorvidTests::LocalZone local(c.zone);
         ExportKit::Exercise ride(c.start, O::Duration(0u), std::u16string(u"Ride"));
         ExportKit::putPoint(unit->route_[&ride], O::Duration(0u), O::Location::Sample(24.9, 60.1));
         const QByteArray time = QByteArray("<time>") + c.time + "</time>";
@@ -815,7 +795,7 @@ TEST_F(GpxFile, PointsOffTheGlobeAreLeftOutAndTheRestRead) {
 
 // The unit's clock is wall-clock time; the file says UTC.
 TEST_F(GpxFile, TimesAreConvertedFromTheComputersZoneToUtc) {
-    ExportFilesZone berlin("Europe/Berlin");
+    CorvidTests::LocalZone berlin("Europe/Berlin");
     ExportKit::Exercise ride(start, O::Duration(0u));
     ExportKit::putPoint(unit->route_[&ride], O::Duration(1, 2, 3, 4, 500),
                         O::Location::Sample(1.0, 2.0));

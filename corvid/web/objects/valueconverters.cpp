@@ -5,6 +5,7 @@
 #include "corvid/web/objects/duration.h"
 
 #include "otransform/configuration.h"
+#include "otransform/valueconverter.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -26,11 +27,6 @@ namespace Converters {
 namespace ValueConverters {
 
 namespace {
-
-bool isDurationBlank(QChar c) {
-    const ushort u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\n' || u == '\r';
-}
 
 bool isDurationDigit(const QChar* at, const QChar* end) {
     return at != end && at->unicode() >= '0' && at->unicode() <= '9';
@@ -58,12 +54,9 @@ bool durationCount(const QChar*& at, const QChar* end, qint64 largest, int& coun
 // Counts are held as they are written up to 9999 years, 9999 months,
 // 99999 days and an int of the clock units; a larger one is refused.
 bool durationFromText(const QString& text, Corvid::Object::Duration& duration) {
-    const QChar* at = text.constData();
-    const QChar* end = at + text.size();
-    while (at != end && isDurationBlank(*at))
-        ++at;
-    while (end != at && isDurationBlank(end[-1]))
-        --end;
+    const QStringRef form = Transform::collapsedText(text);
+    const QChar* at = form.constData();
+    const QChar* end = at + form.size();
     const bool negative = at != end && *at == QLatin1Char('-');
     if (negative)
         ++at;
