@@ -2,8 +2,10 @@
 // It is parsed and stripped as the transport does, then handed to a data
 // transfer provider with a training computer, which reads the reply header,
 // walks a fault and chooses the outcome. The input's first byte picks the
-// error code the network layer reported; nothing may crash, hang or grow
-// without bound, and a reply that ends as a response must not be empty.
+// error code the network layer reported and the Content-Type the reply came
+// with (whose charset reads a document that names none); nothing may crash,
+// hang or grow without bound, and a reply that ends as a response must not
+// be empty.
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/ground/tests/fakemonitor.h"
 #include "corvid/ground/tests/temporaryhome.h"
@@ -22,6 +24,13 @@ const QNetworkReply::NetworkError codes[] = {
     QNetworkReply::NoError, QNetworkReply::UnknownContentError,
     QNetworkReply::InternalServerError, QNetworkReply::ConnectionRefusedError,
     QNetworkReply::ContentNotFoundError};
+
+const char* const contentTypes[] = {"",
+                                    "text/xml; charset=utf-8",
+                                    "text/xml; charset=ISO-8859-1",
+                                    "text/xml;charset=\"windows-1252\"",
+                                    "text/xml; charset=UTF-16",
+                                    "text/xml; charset=no-such-charset"};
 
 struct Harness {
     Harness() {
@@ -50,10 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Harness* harness = new Harness;
     if (size == 0)
         return 0;
-    const QNetworkReply::NetworkError code = codes[data[0] % (sizeof codes / sizeof codes[0])];
+    constexpr unsigned codeCount = sizeof codes / sizeof codes[0];
+    const QNetworkReply::NetworkError code = codes[data[0] % codeCount];
+    const char* const contentType =
+        contentTypes[data[0] / codeCount % (sizeof contentTypes / sizeof contentTypes[0])];
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), int(size - 1));
     QDomDocument document;
-    const QNetworkReply::NetworkError error = SoapProvider::readReply(bytes, code, document);
+    const QNetworkReply::NetworkError error =
+        SoapProvider::readReply(bytes, code, document, nullptr, QByteArray(contentType));
     harness->provider->SLOT_responseRead(QStringLiteral("r"), document, error,
                                          QStringLiteral("text"));
     return 0;
