@@ -3,6 +3,7 @@
 #include "corvid/web/soap/xmlhandler.h"
 
 #include "corvid/ground/applog.h"
+#include "corvid/web/objects/sleepindex.h"
 #include "otransform/domreader.h"
 #include "otransform/domwriter.h"
 #include "otransform/itemorder.h"
@@ -268,7 +269,13 @@ public:
 
     bool begin(const QString&, Transform::Descriptor) override { return true; }
     void end(const QString&, Transform::Descriptor) override {}
-    void property(const QString&, const QVariant&, Transform::Descriptor) override {}
+    void property(const QString&, const QVariant& value, Transform::Descriptor) override {
+        // The one value whose reader makes it on the heap, for the object it
+        // is written into to own: here nobody owns it.
+        static const int sleepIndexes = QMetaType::type("Corvid::Object::SleepIndexes");
+        if (sleepIndexes != QMetaType::UnknownType && value.userType() == sleepIndexes)
+            delete *static_cast<const Corvid::Object::SleepIndexes*>(value.constData());
+    }
     bool beginChild(const QString&, Transform::Descriptor) override { return true; }
     void endChild(const QString&, Transform::Descriptor) override {}
     bool beginCollection(const QString&, Transform::Descriptor) override { return true; }

@@ -506,6 +506,23 @@ TEST(XMLhandlerTest, FindsTheServicesElementOnlyAmongTheServicesElements) {
     }
 }
 
+// A trial read makes the values it reads and drops them: one that its
+// reader makes on the heap for the object to own (an activity record's
+// sleep indexes) is freed too, which the leak checker of the test build
+// would report otherwise.
+TEST(XMLhandlerTest, ATrialReadKeepsNothingItRead) {
+    const Transform::CaseDashNamingPolicy policy;
+    const auto activities = model().descriptor("Corvid::Soap::Requests::ActivityCheckTaskResponse");
+    ASSERT_NE(activities, 0u);
+    QDomDocument document;
+    ASSERT_TRUE(XMLhandler().parseDocument(
+        "<activity-check-task-response><activity-records><activity-record index=\"0\">"
+        "<date>2011-02-03</date><sample-markers><sleep-indexes>2760:780,10:20</sleep-indexes>"
+        "</sample-markers></activity-record></activity-records></activity-check-task-response>",
+        document));
+    EXPECT_TRUE(XMLhandler::readable(document, model(), activities, policy, QString()));
+}
+
 // Whether a reply can be read whole is tried by the class it is read into:
 // for one without a class, only the placing of list items counts.
 TEST(XMLhandlerTest, TriesAReplyByTheClassItIsReadInto) {
