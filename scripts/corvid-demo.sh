@@ -447,10 +447,15 @@ echo "-- saved: what the unit was sent"
 grep "setting written" "$work/sim.log" | tail -n +"$((writes + 1))" | sed 's/^/   /'
 picture corvid-settings-finch-saved
 
-# export_exercises FOLDER: on the Training Data page, every exercise selected
-# and exported into FOLDER, typed into the folder question.
+# export_exercises NAME: on the Training Data page, every exercise selected
+# and exported into "$out/NAME", typed into the folder question as NAME: the
+# question opens in the home folder, where NAME leads there. A whole path
+# typed into it is completed while it is typed, and on a busy machine its
+# listing of a folder on the way may come in late and put that folder's
+# names into the field in place of the path.
 export_exercises() {
-    mkdir -p "$1"
+    mkdir -p "$out/$1"
+    ln -sfn "$(cd "$out/$1" && pwd)" "$HOME/$1"
     xdotool mousemove --window "$settings" 338 531 click 1
     xdotool mousemove --window "$settings" 558 531 click 1
     folder_question() { shown_window "Select directory to export" 2000 1; }
@@ -471,7 +476,7 @@ export_exercises() {
 }
 entry 188
 settle
-export_exercises "$out/finch-export"
+export_exercises finch-export
 finch_exported() { [ -n "$(ls "$out/finch-export")" ]; }
 expect 60 "the Finch's exported rides" finch_exported
 expect 60 "the end of the Finch's export" quiet_unit
@@ -500,7 +505,7 @@ page 169 "Device Settings: General" corvid-settings-heron-device
 tab 340 "Watch" corvid-settings-heron-device-watch
 tab 402 "Logo" corvid-settings-heron-device-logo
 page 188 "Training Data" corvid-settings-heron-trainingdata
-export_exercises "$out/heron-export"
+export_exercises heron-export
 exported() { ls "$out/heron-export"/*.gpx >/dev/null 2>&1; }
 expect 120 "the Heron's exported exercises" exported
 expect 120 "the end of the Heron's export" quiet_unit
