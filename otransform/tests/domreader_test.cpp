@@ -283,8 +283,9 @@ TEST_F(DomReaderTest, OnlyItemElementsAreItems) {
         EXPECT_TRUE(calls.contains("property name=n"));
         EXPECT_EQ(calls.mid(calls.size() - 2),
                   QStringList({"endCollection laps", "end message"}));
-        if (c.fails)
+        if (c.fails) {
             EXPECT_TRUE(failure.contains("laps")) << failure.toStdString();
+        }
     }
     // The keys are the items' places among the items alone.
     EXPECT_EQ(read("<message><laps><lap index='0'/><total-count/><lap index='1'/></laps>"

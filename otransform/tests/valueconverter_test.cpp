@@ -230,8 +230,9 @@ TEST(BuiltInRead, TellsTheLawfulFormsOfEachType) {
         const QVariant expected = c.value.isValid() ? c.value : QVariant(c.type, nullptr);
         EXPECT_EQ(read, expected) << read.toString().toStdString();
         EXPECT_EQ(converter.fromString(text), read);
-        if (c.type == QMetaType::Double)
+        if (c.type == QMetaType::Double) {
             EXPECT_EQ(std::signbit(read.toDouble()), std::signbit(expected.toDouble()));
+        }
     }
     bool lawful = false;
     EXPECT_TRUE(std::isnan(builtIn(QMetaType::Double).read(" NaN ", &lawful).toDouble()));

@@ -122,8 +122,9 @@ TEST(CommonDates, TheInstantOfAClockTimeIsDefinedForEveryClockTime) {
             const QDateTime qt = local(c.clock.date().year(), c.clock.date().month(),
                                        c.clock.date().day(), c.clock.time().hour(),
                                        c.clock.time().minute());
-            if (c.once)
+            if (c.once) {
                 EXPECT_EQ(instant, qt.toUTC());
+            }
         }
     }
     EXPECT_FALSE(Common::instantOfClockTime(QDateTime()).isValid());
