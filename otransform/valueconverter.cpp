@@ -531,6 +531,7 @@ QVariant NullableConverter<int, QMetaType::Int>::read(const QString& text, bool*
 }
 
 void EnumTable::insert(int value, const QString& key) {
+    m_keys.append(qMakePair(key, value));
     for (auto& entry : m_entries) {
         if (entry.first == value) {
             entry.second = key; // the last key of a value wins
@@ -548,6 +549,16 @@ QString EnumTable::key(int value) const {
     return QString();
 }
 
+bool EnumTable::value(const QStringRef& key, int& value) const {
+    for (const auto& named : m_keys) {
+        if (named.first == key) {
+            value = named.second;
+            return true;
+        }
+    }
+    return false;
+}
+
 QString EnumConverter::toString(const QVariant& value) const {
     if (!value.isValid())
         return QString();
@@ -555,11 +566,13 @@ QString EnumConverter::toString(const QVariant& value) const {
 }
 
 QVariant EnumConverter::fromString(const QString& text) const {
-    for (const auto& entry : m_entry.table.entries()) {
-        if (entry.second == text)
-            return QVariant(entry.first);
-    }
-    return QVariant(0);
+    return read(text, nullptr);
+}
+
+QVariant EnumConverter::read(const QString& text, bool* lawful) const {
+    const EnumTable& table = m_entry.table;
+    return QVariant(enumValueFromText(
+        text, lawful, [&table](const QStringRef& key, int& value) { return table.value(key, value); }));
 }
 
 QString FlagsConverter::toString(const QVariant& value) const {

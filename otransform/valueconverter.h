@@ -335,15 +335,41 @@ private:
     int m_nullableType;
 };
 
+// What an enumeration holds for the absent value: a blank text reads as
+// it, and since no key names it (in an enumeration without a key of -1)
+// it is written as nothing. An enumeration read by the library must be
+// able to hold it: fixed to int, or with a negative key.
+constexpr int absentEnumValue = -1;
+
+// The one rule by which every enumeration's text is read: its key, the
+// white space around it collapsed away as around any other value, matched
+// exactly, letter case and all. The blank text is lawful and reads as the
+// absent value; a text that names no key (another case, a key the program
+// does not know) is unlawful and reads as the absent value too, never as
+// some key. `keyValue(key, value)` looks a key up: false when none has it.
+template <typename KeyValue>
+int enumValueFromText(const QString& text, bool* lawful, const KeyValue& keyValue) {
+    const QStringRef key = collapsedText(text);
+    int value = absentEnumValue;
+    const bool read = key.isEmpty() || keyValue(key, value);
+    if (lawful)
+        *lawful = read;
+    return read ? value : absentEnumValue;
+}
+
 // Integer value to key name, in the enumeration's key order.
 class EnumTable {
 public:
     void insert(int value, const QString& key);
     QString key(int value) const;
+    // The value of the key named, or false when none is: every key reads,
+    // those that share a value with a later one too.
+    bool value(const QStringRef& key, int& value) const;
     const QVector<QPair<int, QString>>& entries() const { return m_entries; }
 
 private:
     QVector<QPair<int, QString>> m_entries;
+    QVector<QPair<QString, int>> m_keys;
 };
 
 // An enumeration or flags entry of the type model.
@@ -352,12 +378,15 @@ struct EnumEntry {
     EnumTable table;
 };
 
+// Keys read by enumValueFromText; a value without a key (the absent one)
+// writes the null text.
 class EnumConverter : public ValueConverter {
 public:
     explicit EnumConverter(const EnumEntry& entry) : m_entry(entry) {}
     int type() const override { return MetaType::qtype(m_entry.descriptor); }
     QString toString(const QVariant& value) const override;
     QVariant fromString(const QString& text) const override;
+    QVariant read(const QString& text, bool* lawful) const override;
 
 private:
     EnumEntry m_entry;

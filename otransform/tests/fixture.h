@@ -159,7 +159,8 @@ class Message : public QObject {
     Q_PROPERTY(List<Fixture::Sample> samples READ samples)
     Q_PROPERTY(List<Fixture::Lap*> laps READ laps)
 public:
-    enum Kind { Unknown = 0, Run = 1, Ride = 2, Swim = 4 };
+    // Fixed to int: an empty element reads as -1, the absent value.
+    enum Kind : int { Unknown = 0, Run = 1, Ride = 2, Swim = 4 };
     enum Option { A = 1, B = 2, AB = 3 };
     Q_DECLARE_FLAGS(Options, Option)
 

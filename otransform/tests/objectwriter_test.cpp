@@ -254,7 +254,7 @@ TEST(ObjectWriter, ItemsReadFromAnyNumberingAreWrittenAndReadBackWhole) {
 
 TEST(ObjectWriter, HostileDocumentsAreSkippedWhereTheyDoNotFit) {
     const std::unique_ptr<Message> back = fromXml(
-        "<message><ratio/><kind>Nope</kind><flag>0</flag>"
+        "<message><ratio/><flag>0</flag>"
         "<name><b>bold</b> text</name><objectName>renamed</objectName><unknown>1</unknown>"
         "<params>stray text<params><wrist-unit-name>inner</wrist-unit-name></params></params>"
         "<laps><lap index=\"5\"><number>1</number></lap><lap index=\"-1\"/>"
@@ -262,7 +262,6 @@ TEST(ObjectWriter, HostileDocumentsAreSkippedWhereTheyDoNotFit) {
         "<samples><sample index=\"2\"/><sample><offset>4</offset></sample>"
         "</samples></message>");
     EXPECT_EQ(back->ratio(), 0.0);
-    EXPECT_EQ(back->kind(), Message::Unknown);
     EXPECT_FALSE(back->flag());
     EXPECT_EQ(back->name(), "bold text");
     EXPECT_EQ(back->objectName(), "message");
@@ -274,6 +273,40 @@ TEST(ObjectWriter, HostileDocumentsAreSkippedWhereTheyDoNotFit) {
     EXPECT_EQ(back->lapList.at(2)->number(), 3);
     ASSERT_EQ(back->sampleList.size(), 2);
     EXPECT_EQ(back->sampleList.at(1).offset(), 4);
+}
+
+// An enumeration is read by its keys: spaced, it is the key; empty, it is
+// absent and written as nothing; any other text makes the document no
+// answer, and the value held stays (it was the first key, Unknown, and the
+// read went on).
+TEST(ObjectWriter, AnEnumerationIsAKeyAbsentOrNoAnswer) {
+    const struct {
+        const char* kind;
+        bool failed;
+        int value;
+    } cases[] = {
+        {"<kind> Swim\n</kind>", false, Message::Swim},
+        {"<kind/>", false, -1},
+        {"<kind>\t</kind>", false, -1},
+        {"<kind>swim</kind>", true, Message::Ride},
+        {"<kind>Walk</kind>", true, Message::Ride},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto held = std::make_unique<Message>();
+        held->setKind(Message::Ride);
+        bool failed = !c.failed;
+        const std::unique_ptr<Message> back =
+            fromXml(QString("<message><name>n</name>") + c.kind + "<flag>1</flag></message>",
+                    std::move(held), &failed);
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(int(back->kind()), c.value);
+        EXPECT_EQ(back->flag(), !c.failed);
+        if (c.failed)
+            continue;
+        const QString written = toXml(back.get(), 0x212);
+        EXPECT_EQ(written.contains("<kind>"), c.value >= 0) << written.toStdString();
+    }
 }
 
 // Items that cannot be placed make the document no answer: the reader says

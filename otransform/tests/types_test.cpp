@@ -199,11 +199,15 @@ TEST(TypeModel, EnumerationEntriesAreKeyedByBareNameFirstOneWins) {
     EXPECT_EQ(type->toString(QVariant(2)), "Beta");
     EXPECT_TRUE(type->toString(QVariant(7)).isNull());
 
-    // Keys sharing a value: the last one names it.
+    // Keys sharing a value: the last one names it, and each one reads.
     const Descriptor level =
         types.metaClass(types.descriptor("Enums::First"))->property("level")->type();
     EXPECT_EQ(types.converter(level)->toString(QVariant(0)), "Minimum");
-    EXPECT_EQ(types.converter(level)->fromString("Low"), QVariant(0));
+    for (const char* key : {"Low", "Minimum"}) {
+        bool lawful = false;
+        EXPECT_EQ(types.converter(level)->read(QString::fromLatin1(key), &lawful), QVariant(0));
+        EXPECT_TRUE(lawful) << key;
+    }
 
     // A registered enumeration without a property still gets an entry.
     const int color = QMetaType::type("Enums::Palette::Color");

@@ -577,13 +577,33 @@ protected:
     }
 };
 
-TEST_F(EnumAndFlags, EnumerationsWriteKeysAndReadUnknownKeysAsZero) {
+// A key, white space around it collapsed, reads as that key; the blank
+// text is the absent value -1, written as nothing; any other text (another
+// letter case, a key the enumeration lacks, a number) is unlawful and reads
+// as -1 too, never as the first key.
+TEST_F(EnumAndFlags, EnumerationsReadTheirKeysOnly) {
     const ValueConverter& kind = converterOf("kind");
     EXPECT_EQ(kind.toString(QVariant(int(Fixture::Message::Run))), "Run");
     EXPECT_TRUE(kind.toString(QVariant(3)).isNull());
-    EXPECT_EQ(kind.fromString("Ride"), QVariant(int(Fixture::Message::Ride)));
-    EXPECT_EQ(kind.fromString("ride"), QVariant(0));
-    EXPECT_EQ(kind.fromString("Nope"), QVariant(0));
+    EXPECT_TRUE(kind.toString(QVariant(Transform::absentEnumValue)).isNull());
+    const struct {
+        const char* text;
+        int value;
+        bool lawful;
+    } cases[] = {
+        {"Ride", Fixture::Message::Ride, true}, {" Ride\n", Fixture::Message::Ride, true},
+        {"\tUnknown ", Fixture::Message::Unknown, true}, {"", -1, true},
+        {" \r\n", -1, true},      {"ride", -1, false},     {"RIDE", -1, false},
+        {"Nope", -1, false},       {"Ri de", -1, false},    {"2", -1, false},
+        {"Run,Ride", -1, false},   {"\xc2\xa0Ride", -1, false},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        bool lawful = !c.lawful;
+        EXPECT_EQ(kind.read(text, &lawful), QVariant(c.value)) << c.text;
+        EXPECT_EQ(lawful, c.lawful) << c.text;
+        EXPECT_EQ(kind.fromString(text), QVariant(c.value)) << c.text;
+    }
 }
 
 TEST_F(EnumAndFlags, FlagsNameEveryKeySharingABit) {
