@@ -163,7 +163,7 @@ Settings userSettingsFromWeb(const Settings& device, const UserType& web, const 
     Settings result(device);
     Converters::UnitConverters::UnitConverter* converter =
         Converters::UnitConverters::UnitConverterRegistry::converterFor(model);
-    converter->imperial = web.units();
+    converter->imperial = web.units() == UserType::IMPERIAL ? 1 : 0;
 
     const auto& height = device.height().value();
     if (height.usable() && !web.height().isNull()) {

@@ -56,8 +56,11 @@ void UserSyncPhase::SLOT_loadUserTypeReady() {
     }
     // Copied: a save reply replaces what the monitor holds.
     const Corvid::Object::UserType web(*loaded);
-    // Before anything can fail: later phases and a retry convert with it.
-    _hrmWeb->setUnitSystem(web.units());
+    // Before anything can fail: later phases and a retry convert with it. A
+    // web user without units leaves the run's as they are.
+    if (web.units() == Corvid::Object::UserType::METRIC ||
+        web.units() == Corvid::Object::UserType::IMPERIAL)
+        _hrmWeb->setUnitSystem(web.units());
     emit SIGNAL_saveChangedCommonSyncValues();
     report(40, Corvid::PHASE_RUNNING);
 
@@ -74,8 +77,11 @@ void UserSyncPhase::SLOT_loadUserTypeReady() {
                 AppLog::write(1, QStringLiteral("User settings merged with a refused value; the "
                                                 "device's values go to the web: %0")
                                      .arg(message));
-            _webUserMonitor->save(
-                Common::userTypeFromSettings(_userMonitor->settings(), _model, web.units()));
+            Corvid::Object::UserType back = Common::userTypeFromSettings(
+                _userMonitor->settings(), _model, _hrmWeb->unitSystem());
+            // The web's own units go back: none where it gave none.
+            back.setUnits(web.units());
+            _webUserMonitor->save(back);
             return;
         }
         if (state == Corvid::PHASE_DONE)

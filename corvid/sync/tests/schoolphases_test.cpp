@@ -520,7 +520,7 @@ QByteArray schoolReservation(const QByteArray& userName = "<user-name>Pupil Thre
     target += "<goal>T90</goal></target>";
     return userName + "<user-id>pupil-3</user-id>" +
            "<user-type><gender>FEMALE</gender><hr-max>201</hr-max></user-type>" + target +
-           "<product-settings><face>NAME</face></product-settings>";
+           "<product-settings><face>USERNAME</face></product-settings>";
 }
 
 const SchoolReport schoolRunning(int percent) {

@@ -239,12 +239,11 @@ TEST(UserTypeFromSettings, DeviceValuesAsTheWebUserWithTheModelsGates) {
     EXPECT_EQ(finch.activityLevel().value(), UserType::LOW);
     EXPECT_EQ(finch.hrSit().value(), 60);
 
-    // No gender on the device: the web user keeps its default.
+    // No gender on the device: the web user holds none, so none is sent
+    // over the web's (it was MALE).
     const Settings genderless(device.birthday(), O::Timestamped<O::Optional<O::Gender>>(),
                               device.weight(), device.height(), device.hrmax(), device.hrsit());
-    UserType female;
-    female.setGender(UserType::FEMALE);
-    EXPECT_EQ(Common::userTypeFromSettings(genderless, "Heron", 0).gender(), UserType::MALE);
+    EXPECT_EQ(int(Common::userTypeFromSettings(genderless, "Heron", 0).gender()), -1);
     EXPECT_TRUE(Common::userTypeFromSettings(genderless, "Siskin", 0).hrSit().isNull());
 }
 

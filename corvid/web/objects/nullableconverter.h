@@ -45,7 +45,8 @@ inline QString text(bool value) {
 }
 
 // XML Schema's lexical forms of int, double and boolean, white space
-// around them collapsed: false for a text of no lawful form.
+// around them collapsed: false for a text of no lawful form. A double is a
+// quantity, finite.
 inline bool parse(const QString& text, int& value) {
     qint64 read = 0;
     if (!Transform::integerFromText(text, std::numeric_limits<int>::min(),
@@ -55,7 +56,7 @@ inline bool parse(const QString& text, int& value) {
     return true;
 }
 inline bool parse(const QString& text, double& value) {
-    return Transform::doubleFromText(text, value);
+    return Converters::ValueConverters::quantityFromText(text, value);
 }
 inline bool parse(const QString& text, bool& value) {
     return Transform::booleanFromText(text, value);
@@ -95,8 +96,10 @@ private:
     int m_type;
 };
 
-// An enumeration E, written as its key names. A text that is no key reads
-// as a present -1, which has no key and so is written as nothing.
+// An enumeration E, written as its key names and read as every
+// enumeration is (Transform::enumValueFromText): the blank text is absent;
+// a text that names no key is unlawful, and reads as a present -1, which
+// has no key and so is written as nothing.
 template <typename E>
 class NullableConverter<E, 0> : public Transform::ValueConverter {
 public:
@@ -108,10 +111,14 @@ public:
         const E* present = Nullables::presentValue<E>(value, m_type);
         return present ? m_enumConverter->toString(QVariant(int(*present))) : QString();
     }
-    QVariant fromString(const QString& text) const override {
-        if (text.isEmpty())
+    QVariant fromString(const QString& text) const override { return read(text, nullptr); }
+    QVariant read(const QString& text, bool* lawful) const override {
+        if (Transform::isBlankText(text)) {
+            if (lawful)
+                *lawful = true;
             return Nullables::variant<E>(m_type, nullptr);
-        const E value = E(m_enumConverter->fromString(text).toInt());
+        }
+        const E value = E(m_enumConverter->read(text, lawful).toInt());
         return Nullables::variant<E>(m_type, &value);
     }
 

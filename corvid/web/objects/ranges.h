@@ -73,7 +73,8 @@ class SpeedRange : public QObject, public Statistics<double> {
     Q_PROPERTY(Type type READ type WRITE setType)
     CORVID_RANGE_STATISTICS(double)
 public:
-    enum Type { RUNNING = 0, CYCLING = 1 };
+    // Fixed to int: an empty element reads as -1, the absent value.
+    enum Type : int { RUNNING = 0, CYCLING = 1 };
 
     SpeedRange() = default;
     SpeedRange(const SpeedRange& other)

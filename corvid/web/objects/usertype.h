@@ -30,7 +30,8 @@ class UserType : public QObject {
     Q_PROPERTY(Corvid::Nullable<int> vo2max READ vo2max WRITE setVo2max)
     Q_PROPERTY(QDateTime lastChange READ lastChange WRITE setLastChange)
 public:
-    // Fixed to int: a nullable may hold a value without a key (-1).
+    // Fixed to int: a value may be one without a key (-1), the absent one,
+    // which is written as nothing.
     enum Units : int { METRIC = 0, IMPERIAL = 1 };
     enum Gender : int { MALE = 0, FEMALE = 1 };
     enum ActivityLevel : int { LOW = 0, MODERATE = 1, HIGH = 2, TOP = 3 };
@@ -73,8 +74,9 @@ public:
     void setUserId(const QString& id) { m_userId = id; }
 
 private:
-    Units m_units = METRIC;
-    Gender m_gender = MALE;
+    // Absent until set or read: a key the web never gave is never sent.
+    Units m_units = Units(-1);
+    Gender m_gender = Gender(-1);
     Nullable<ActivityLevel> m_activityLevel;
     Nullable<int> m_hrMax;
     Nullable<int> m_hrRest;

@@ -52,7 +52,8 @@ bool durationCount(const QChar*& at, const QChar* end, qint64 largest, int& coun
 // the seconds may have a fraction: its first three digits are whole
 // milliseconds (a float product would lose one now and then: 1.009 -> 8).
 // Counts are held as they are written up to 9999 years, 9999 months,
-// 99999 days and an int of the clock units; a larger one is refused.
+// 99999 days and an int of the clock units; a larger one is refused. A
+// lawful negative duration gives the zero one.
 bool durationFromText(const QString& text, Corvid::Object::Duration& duration) {
     const QStringRef form = Transform::collapsedText(text);
     const QChar* at = form.constData();
@@ -131,14 +132,26 @@ bool durationFromText(const QString& text, Corvid::Object::Duration& duration) {
     }
     if (!any)
         return false;
-    duration = Corvid::Object::Duration(counts[0], counts[1], counts[2], counts[3], counts[4],
-                                        counts[5], counts[6]);
-    if (negative)
-        duration = -duration;
+    duration = negative ? Corvid::Object::Duration::zero()
+                        : Corvid::Object::Duration(counts[0], counts[1], counts[2], counts[3],
+                                                   counts[4], counts[5], counts[6]);
     return true;
 }
 
 } // namespace
+
+bool quantityFromText(const QString& text, double& value) {
+    double read = 0;
+    if (!Transform::doubleFromText(text, read) || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+QVariant QuantityConverter::read(const QString& text, bool* lawful) const {
+    double value = 0;
+    return Transform::lexicalValue(quantityFromText(text, value), value, text, lawful);
+}
 
 QString DurationConverter::toString(const QVariant& value) const {
     const Object::Duration* duration = valueOf<Object::Duration>(value);
@@ -520,10 +533,23 @@ QString CustomEnumConverter::toString(const QVariant& value) const {
 }
 
 QVariant CustomEnumConverter::fromString(const QString& text) const {
-    const QByteArray key = text.toLocal8Bit();
-    bool ok = false;
-    const int number = m_meta->enumerator(m_index).keyToValue(key.constData(), &ok);
-    return QVariant(ok ? number : -1);
+    return read(text, nullptr);
+}
+
+QVariant CustomEnumConverter::read(const QString& text, bool* lawful) const {
+    // The keys compared as they stand: Qt's own lookup would also take a
+    // key qualified with its class's name.
+    const QMetaEnum enumeration = m_meta->enumerator(m_index);
+    return QVariant(Transform::enumValueFromText(
+        text, lawful, [&enumeration](const QStringRef& key, int& value) {
+            for (int i = 0; i < enumeration.keyCount(); ++i) {
+                if (key == QLatin1String(enumeration.key(i))) {
+                    value = enumeration.value(i);
+                    return true;
+                }
+            }
+            return false;
+        }));
 }
 
 } // namespace ValueConverters

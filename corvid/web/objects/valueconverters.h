@@ -66,8 +66,24 @@ private:
     int m_type;
 };
 
+// A quantity of the web (a weight, a height, a distance, a wheel's size):
+// xsd:double with white space around it collapsed, and finite. The
+// infinities, not-a-number and a number beyond the double's range are no
+// quantity any field can mean: false, as for a text of no lawful form.
+bool quantityFromText(const QString& text, double& value);
+
+// The web's plain doubles, all of them quantities: written as the mapping
+// library writes doubles, read by quantityFromText (an unlawful text reads
+// as 0).
+class QuantityConverter : public Transform::QVariantConverter<double, QMetaType::Double> {
+public:
+    QVariant read(const QString& text, bool* lawful) const override;
+};
+
 // xsd:durations (ISO 8601), white space around them collapsed; the empty
-// text and one of no lawful form read as PT0S.
+// text and one of no lawful form read as PT0S. No span of the service
+// (a target's, a phase's, a time in a zone) can be negative: a negative
+// duration reads as PT0S too, lawfully, never as its magnitude.
 class DurationConverter : public TypedConverter {
 public:
     using TypedConverter::TypedConverter;
@@ -185,7 +201,8 @@ public:
     static Location stringToList(const QString& text);
 };
 
-// An enumeration of a class's meta-object, as its key names.
+// An enumeration of a class's meta-object, as its key names, read by the
+// rule of every enumeration (Transform::enumValueFromText).
 class CustomEnumConverter : public TypedConverter {
 public:
     // Throws Transform::ConfigurationException when the class declares no
@@ -193,8 +210,10 @@ public:
     CustomEnumConverter(const QMetaObject* meta, const char* enumName, int type);
     // The key of the variant's integer; no key gives the null text.
     QString toString(const QVariant& value) const override;
-    // The value of the key, -1 for a text that is no key.
+    // The value of the key; -1 (no key) for the blank text and, unlawful,
+    // for a text that names no key.
     QVariant fromString(const QString& text) const override;
+    QVariant read(const QString& text, bool* lawful) const override;
 
 private:
     const QMetaObject* m_meta;

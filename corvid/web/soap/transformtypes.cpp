@@ -146,6 +146,9 @@ void registerHeaderAndValues(Registrar& r) {
     r.metaType<ClientData>("Corvid::Object::ClientData");
     registerClass<Authentication>(r, "Corvid::Object::Authentication");
 
+    // In place of the library's double, which reads the infinities: every
+    // double of the web is a quantity.
+    r.registerValue(QMetaType::Double, new Values::QuantityConverter());
     registerValue<Duration, Values::DurationConverter>(r, "Corvid::Object::Duration");
     registerValue<QImage, Values::PixmapConverter>(r, "QImage");
     registerValue<Corvid::Nullable<int>, Corvid::NullableConverter<int, QMetaType::Int>>(

@@ -98,8 +98,10 @@ TEST(NullableConverters, DoublesUseFifteenSignificantDigits) {
     EXPECT_EQ(converter.toString(variantOf(name, present(1.0 / 3))), "0.333333333333333");
     EXPECT_TRUE(converter.toString(variantOf(name, Nullable<double>())).isNull());
 
-    // xsd:double, white space collapsed; an unlawful text is a present 0.
-    const double infinity = std::numeric_limits<double>::infinity();
+    // xsd:double, white space collapsed, and finite: every double of the
+    // web is a quantity (a weight, a height, a distance), which no infinity,
+    // not-a-number or number beyond the double's range can be (they were
+    // taken, and became a unit's limit). An unlawful text is a present 0.
     struct Case {
         const char* text;
         bool absent;
@@ -109,7 +111,10 @@ TEST(NullableConverters, DoublesUseFifteenSignificantDigits) {
     const Case cases[] = {
         {"", true, 0, true},        {"72.5", false, 72.5, true},   {" -1.5e3\n", false, -1500, true},
         {"1E3", false, 1000, true}, {".5", false, 0.5, true},      {"-0", false, 0, true},
-        {"INF", false, infinity, true}, {"-INF", false, -infinity, true},
+        {"1e-400", false, 0, true}, {"1.7976931348623157E308", false, 1.7976931348623157e308, true},
+        {"INF", false, 0, false},   {"+INF", false, 0, false},     {"-INF", false, 0, false},
+        {"NaN", false, 0, false},   {"inf", false, 0, false},      {"nan", false, 0, false},
+        {"1E400", false, 0, false}, {"-1e400", false, 0, false},   {" INF ", false, 0, false},
         {"x", false, 0, false},     {"1,5", false, 0, false},      {"inf ity", false, 0, false},
         {"Infinity", false, 0, false}, {"1e", false, 0, false},   {"0x1p3", false, 0, false},
     };
@@ -119,10 +124,17 @@ TEST(NullableConverters, DoublesUseFifteenSignificantDigits) {
         EXPECT_EQ(lawful, c.lawful) << c.text;
         EXPECT_EQ(nullableIn<double>(read).isNull(), c.absent) << c.text;
         EXPECT_EQ(nullableIn<double>(read).value(), c.value) << c.text;
+        EXPECT_EQ(nullableIn<double>(converter.fromString(QString::fromLatin1(c.text))).value(),
+                  c.value)
+            << c.text;
+
+        // The plain doubles of the web read by the same rule.
+        const QuantityConverter plain;
+        lawful = !c.lawful;
+        EXPECT_EQ(plain.read(QString::fromLatin1(c.text), &lawful), QVariant(c.value)) << c.text;
+        EXPECT_EQ(lawful, c.lawful) << c.text;
     }
-    bool lawful = false;
-    EXPECT_TRUE(std::isnan(nullableIn<double>(converter.read("NaN", &lawful)).value()));
-    EXPECT_TRUE(lawful);
+    EXPECT_EQ(QuantityConverter().toString(QVariant(1.0 / 3)), "0.333333333333333");
 }
 
 // xsd:boolean: "true", "false", "1" and "0" in these letters, white space
@@ -155,6 +167,10 @@ TEST(NullableConverters, BooleansAreTheSchemaFormsOnly) {
     EXPECT_TRUE(nullableIn<bool>(converter.fromString(" ")).isNull());
 }
 
+// Keys, white space around them collapsed, read as their values; the
+// blank text is absent; any other text (another letter case, a key the
+// client does not know) is unlawful and a present -1, written as nothing
+// (" LOW " was read as that -1 and so left out of the save).
 TEST(NullableConverters, EnumerationsAsKeyNames) {
     const char* name = "Corvid::Nullable<ActivityLevel>";
     const Corvid::NullableConverter<UserType::ActivityLevel, 0> converter(
@@ -166,15 +182,33 @@ TEST(NullableConverters, EnumerationsAsKeyNames) {
     EXPECT_TRUE(converter.toString(variantOf(name, Level())).isNull());
     EXPECT_TRUE(converter.toString(variantOf(name, present(UserType::ActivityLevel(-1)))).isNull());
 
-    const QVariant moderate = converter.fromString("MODERATE");
-    EXPECT_EQ(nullableIn<UserType::ActivityLevel>(moderate).value(), UserType::MODERATE);
-    EXPECT_EQ(converter.toString(moderate), "MODERATE");
-    // Keys are matched exactly; an unknown one is a present -1, written as nothing.
-    const QVariant lower = converter.fromString("moderate");
-    EXPECT_FALSE(nullableIn<UserType::ActivityLevel>(lower).isNull());
-    EXPECT_EQ(int(nullableIn<UserType::ActivityLevel>(lower).value()), -1);
-    EXPECT_TRUE(converter.toString(lower).isNull());
-    EXPECT_TRUE(nullableIn<UserType::ActivityLevel>(converter.fromString("")).isNull());
+    const struct {
+        const char* text;
+        bool absent;
+        int value;
+        bool lawful;
+    } cases[] = {
+        {"MODERATE", false, UserType::MODERATE, true}, {" LOW ", false, UserType::LOW, true},
+        {"\n\tTOP\r\n", false, UserType::TOP, true}, {"", true, 0, true},
+        {" \t", true, 0, true},                      {"moderate", false, -1, false},
+        {"Moderate", false, -1, false},              {"EXTREME", false, -1, false},
+        {"1", false, -1, false},                     {"LOW HIGH", false, -1, false},
+        {"UserType::LOW", false, -1, false},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        bool lawful = !c.lawful;
+        const QVariant read = converter.read(text, &lawful);
+        EXPECT_EQ(lawful, c.lawful) << c.text;
+        const Level& level = nullableIn<UserType::ActivityLevel>(read);
+        EXPECT_EQ(level.isNull(), c.absent) << c.text;
+        if (!c.absent) {
+            EXPECT_EQ(int(level.value()), c.value) << c.text;
+        }
+        EXPECT_EQ(converter.toString(converter.fromString(text)), converter.toString(read))
+            << c.text;
+        EXPECT_EQ(converter.toString(read).isNull(), c.value < 0 || c.absent) << c.text;
+    }
 }
 
 TEST(CustomEnumConverter, RefusesAClassWithoutTheEnumeration) {
@@ -189,13 +223,25 @@ TEST(CustomEnumConverter, RefusesAClassWithoutTheEnumeration) {
     EXPECT_EQ(units.type(), int(QMetaType::Int));
     EXPECT_EQ(units.toString(QVariant(1)), "IMPERIAL");
     EXPECT_TRUE(units.toString(QVariant(9)).isNull());
-    EXPECT_EQ(units.fromString("METRIC"), QVariant(0));
-    EXPECT_EQ(units.fromString("metric"), QVariant(-1));
+    const struct {
+        const char* text;
+        int value;
+        bool lawful;
+    } cases[] = {{"METRIC", 0, true},       {" IMPERIAL ", 1, true},
+                 {"", -1, true},            {"metric", -1, false},
+                 {"KELVIN", -1, false},     {"Corvid::Object::UserType::METRIC", -1, false}};
+    for (const auto& c : cases) {
+        bool lawful = !c.lawful;
+        EXPECT_EQ(units.read(QString::fromLatin1(c.text), &lawful), QVariant(c.value)) << c.text;
+        EXPECT_EQ(lawful, c.lawful) << c.text;
+        EXPECT_EQ(units.fromString(QString::fromLatin1(c.text)), QVariant(c.value)) << c.text;
+    }
 }
 
 // xsd:duration, white space collapsed: a text of no lawful form (or one
 // holding more than the program keeps) is unlawful and reads as PT0S, as
-// does the empty text, which is lawful.
+// does the empty text, which is lawful, and a negative duration, which is
+// lawful too (it was read negative, and its magnitude reached the unit).
 TEST(DurationConverter, ReadsTheSchemaFormsOrTheZeroDuration) {
     const DurationConverter converter(typeOf("Corvid::Object::Duration"));
     struct Case {
@@ -219,7 +265,10 @@ TEST(DurationConverter, ReadsTheSchemaFormsOrTheZeroDuration) {
         {"P1Y2M3D", "P1Y2M3D", 31104000000ull + 2 * 2592000000ull + 3 * 86400000ull},
         {"P1YT1S", "P1YT1S", 31104001000ull},
         {"PT0S", "PT0S", 0},
-        {"-PT5S", "-PT5S", 5000},
+        // No span of the service is negative: zero, never the magnitude.
+        {"-PT5S", "PT0S", 0},
+        {" -P1DT2H ", "PT0S", 0},
+        {"-PT0S", "PT0S", 0},
         {"", "PT0S", 0},
         {"P9999Y", "P9999Y", 9999ull * 31104000000ull},
         {"PT0.5H", nullptr, 0},
@@ -238,6 +287,9 @@ TEST(DurationConverter, ReadsTheSchemaFormsOrTheZeroDuration) {
         {"P1H", nullptr, 0},
         {"PT1D", nullptr, 0},
         {"+PT5S", nullptr, 0},
+        {"--PT5S", nullptr, 0},
+        {"-P", nullptr, 0},
+        {"- PT5S", nullptr, 0},
         {"P12345Y", nullptr, 0},
         {"PT2147483648S", nullptr, 0},
         {"pt5s", nullptr, 0},

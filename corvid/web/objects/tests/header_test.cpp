@@ -32,8 +32,15 @@ TEST(HeaderObjects, VersionWritesItsNumbersInDeclarationOrder) {
                                        "<release>3</release><build>4</build></version>");
 }
 
+// Units and gender too are absent until set: a key the web never gave is
+// never sent (a unit without a gender sent MALE over the web's gender).
 TEST(HeaderObjects, UserTypeWritesEnumerationKeysAndLeavesAbsentValuesOut) {
     UserType user;
+    EXPECT_EQ(int(user.units()), -1);
+    EXPECT_EQ(int(user.gender()), -1);
+    EXPECT_EQ(Schema::render(user), "<user-type/>");
+    user.setUnits(UserType::METRIC);
+    user.setGender(UserType::MALE);
     EXPECT_EQ(Schema::render(user),
               "<user-type><units>METRIC</units><gender>MALE</gender></user-type>");
     user.setUnits(UserType::IMPERIAL);

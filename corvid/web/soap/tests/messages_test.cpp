@@ -63,6 +63,22 @@ void read(const QString& xml, QObject& message) {
     reader.read(document, entry->type(), writer);
 }
 
+// Fills the message as read() does: whether the reader took the document
+// whole (false: the reply is no answer).
+bool readWhole(const QString& xml, QObject& message) {
+    QDomDocument document;
+    EXPECT_TRUE(document.setContent(xml)) << xml.toStdString();
+    const Transform::CaseDashNamingPolicy policy;
+    Transform::DomReader reader(types(), policy);
+    Transform::ObjectWriter writer(types(), &message);
+    const Transform::MetaClass* entry = types().metaClass(&message);
+    EXPECT_TRUE(entry);
+    if (!entry)
+        return false;
+    reader.read(document, entry->type(), writer);
+    return !reader.failed();
+}
+
 QString rootName(const QString& xml) {
     QDomDocument document;
     document.setContent(xml);
@@ -124,7 +140,7 @@ TEST(TransformTypes, AFailedAttemptLogsAndTheNextBuildsOnceWithEveryType) {
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(counts.classes, 127);
     EXPECT_EQ(counts.lists, 22);
-    EXPECT_EQ(counts.values, 29);
+    EXPECT_EQ(counts.values, 30);
     EXPECT_EQ(counts.metaTypes, 11);
     logLines.clear();
     EXPECT_EQ(Common::getTransformTypes(), model);
@@ -197,7 +213,9 @@ TEST(Messages, EachClassNamesItsBodyWritesItsChildrenInOrderAndReadsBack) {
         settingsAndReminder(m);
     };
     auto reservationObjects = [settings, target](auto& m) {
-        m.setUserType(new UserType());
+        auto* user = new UserType();
+        user->setUnits(UserType::METRIC);
+        m.setUserType(user);
         m.setTarget(target());
         m.setProductSettings(settings());
     };
@@ -242,15 +260,26 @@ TEST(Messages, EachClassNamesItsBodyWritesItsChildrenInOrderAndReadsBack) {
          {params, "exercises"}},
         {made<ExerciseSaveTaskResponse>(), "exe-save-task-response", {params, "exercise-headers"}},
         {made<UserReadTaskRequest>(), "user-read-task-request", headerFields},
-        {made<UserReadTaskResponse>(), "user-read-task-response",
+        {made<UserReadTaskResponse>([](UserReadTaskResponse& m) {
+             m.setUnits(UserType::METRIC);
+             m.setGender(UserType::MALE);
+         }),
+         "user-read-task-response",
          QStringList{params, "units", "gender"}},
-        {made<UserSaveTaskRequest>(), "user-save-task-request", {params, "user-type"}},
+        {made<UserSaveTaskRequest>([](UserSaveTaskRequest& m) {
+             UserType user;
+             user.setGender(UserType::FEMALE);
+             m.setUserType(user);
+         }),
+         "user-save-task-request",
+         {params, "user-type"}},
+        // Units and gender never set are absent, and left out.
         {made<UserSaveTaskResponse>([](UserSaveTaskResponse& m) {
              m.setHrMax(present(180));
              m.setBirthday(QDate(1980, 1, 2));
          }),
          "user-save-task-response",
-         {params, "units", "gender", "hr-max", "birthday"}},
+         {params, "hr-max", "birthday"}},
         {made<StrengthReadTaskRequest>(), "strength-read-task-request", headerFields},
         {made<StrengthReadTaskResponse>(),
          "strength-read-task-response",
@@ -424,6 +453,120 @@ TEST(Messages, ResponsesForwardIntoTheirMembers) {
     EXPECT_TRUE(started.programInfo()->type().isNull());
     EXPECT_TRUE(started.programInfo()->end().isNull());
     EXPECT_TRUE(started.programInfo()->goal().isNull());
+}
+
+// What a reply's enumerations and quantities say, read by the web's own
+// model: a key with white space around it is that key; an empty element
+// is absent, as a missing one is, and goes back as nothing; a key the
+// client does not know, another letter case, or a number that is no
+// quantity makes the reply no answer. A negative duration is zero. (An
+// unknown or lower-case key read as the first key, an empty gender as
+// MALE, an infinite weight was taken, a duration of -PT1S was 1 s.)
+TEST(Messages, RepliesHoldKeysAndQuantitiesOrAreNoAnswer) {
+    types();
+    const int absent = -1;
+    const struct {
+        const char* what;
+        const char* fields;
+        bool whole;
+        int units;
+        int gender;
+        int level; // absent: none
+        double weight; // 0: none
+    } users[] = {
+        {"keys spaced", "<units> IMPERIAL </units><gender>\n FEMALE\t</gender>"
+                        "<activity-level> LOW </activity-level><weight> 72.5 </weight>",
+         true, UserType::IMPERIAL, UserType::FEMALE, UserType::LOW, 72.5},
+        {"keys empty", "<units/><gender></gender><activity-level/><weight/>", true, absent,
+         absent, absent, 0},
+        {"keys missing", "<hr-max>180</hr-max>", true, absent, absent, absent, 0},
+        {"a gender in lower case", "<gender>female</gender>", false, 0, 0, 0, 0},
+        {"an unknown gender", "<gender>DIVERSE</gender>", false, 0, 0, 0, 0},
+        {"units in lower case", "<units>imperial</units>", false, 0, 0, 0, 0},
+        {"an unknown level", "<activity-level>EXTREME</activity-level>", false, 0, 0, 0, 0},
+        {"a level in lower case", "<activity-level>low</activity-level>", false, 0, 0, 0, 0},
+        {"an infinite weight", "<weight>INF</weight>", false, 0, 0, 0, 0},
+        {"a weight beyond a double", "<weight>1E400</weight>", false, 0, 0, 0, 0},
+        {"a weight below all", "<weight>-INF</weight>", false, 0, 0, 0, 0},
+        {"a height that is no number", "<height>NaN</height>", false, 0, 0, 0, 0},
+    };
+    for (const auto& c : users) {
+        SCOPED_TRACE(c.what);
+        UserReadTaskResponse user;
+        const bool whole = readWhole(
+            QStringLiteral("<user-read-task-response>%1</user-read-task-response>")
+                .arg(QString::fromUtf8(c.fields)),
+            user);
+        ASSERT_EQ(whole, c.whole);
+        if (!whole)
+            continue;
+        const UserType& read = user.userType();
+        EXPECT_EQ(int(read.units()), c.units);
+        EXPECT_EQ(int(read.gender()), c.gender);
+        EXPECT_EQ(read.activityLevel().isNull() ? absent : int(read.activityLevel().value()),
+                  c.level);
+        EXPECT_EQ(read.weight().isNull() ? 0.0 : read.weight().value(), c.weight);
+        // What was absent goes back as nothing, never as a key.
+        QDomDocument sentDocument;
+        ASSERT_TRUE(sentDocument.setContent(render(UserSaveTaskRequest(header(), read))));
+        QStringList sent;
+        for (QDomElement e =
+                 sentDocument.documentElement().firstChildElement("user-type").firstChildElement();
+             !e.isNull(); e = e.nextSiblingElement())
+            sent << e.tagName();
+        EXPECT_EQ(sent.contains("units"), c.units != absent);
+        EXPECT_EQ(sent.contains("gender"), c.gender != absent);
+        EXPECT_EQ(sent.contains("activity-level"), c.level != absent);
+    }
+
+    const struct {
+        const char* what;
+        const char* fields;
+        bool whole;
+        int type;
+        double wheel;
+    } equipments[] = {
+        {"a type spaced", "<type> SHOE </type><wheel-size>2100</wheel-size>", true,
+         Equipments::Equipment::SHOE, 2100},
+        {"a type empty", "<type/>", true, absent, 0},
+        {"an unknown type", "<type>SKI</type>", false, 0, 0},
+        {"a type in lower case", "<type>shoe</type>", false, 0, 0},
+        {"an infinite wheel", "<type>BIKE</type><wheel-size>INF</wheel-size>", false, 0, 0},
+    };
+    for (const auto& c : equipments) {
+        SCOPED_TRACE(c.what);
+        EquipmentReadTaskResponse reply;
+        const bool whole = readWhole(
+            QStringLiteral("<equipment-read-task-response><equipments><equipment>%1</equipment>"
+                           "</equipments></equipment-read-task-response>")
+                .arg(QString::fromUtf8(c.fields)),
+            reply);
+        ASSERT_EQ(whole, c.whole);
+        if (!whole)
+            continue;
+        ASSERT_EQ(reply.equipments().size(), 1);
+        EXPECT_EQ(int(reply.equipments().first().type()), c.type);
+        EXPECT_EQ(reply.equipments().first().wheelSize(), c.wheel);
+    }
+
+    const struct {
+        const char* duration;
+        quint64 milliseconds;
+    } targets[] = {{"PT30M", 1800000}, {"-PT1S", 0}, {"-PT30M", 0}, {" -P1DT1H ", 0}};
+    for (const auto& c : targets) {
+        SCOPED_TRACE(c.duration);
+        ExerciseTargetReadTaskResponse reply;
+        ASSERT_TRUE(readWhole(
+            QStringLiteral("<exercise-target-read-task-response><exercise-targets>"
+                           "<exercise-target><name>T</name><duration>%1</duration>"
+                           "</exercise-target></exercise-targets>"
+                           "</exercise-target-read-task-response>")
+                .arg(QString::fromLatin1(c.duration)),
+            reply));
+        ASSERT_EQ(reply.exerciseTargets().size(), 1);
+        EXPECT_EQ(reply.exerciseTargets().first().duration().toMilliseconds(), c.milliseconds);
+        EXPECT_FALSE(reply.exerciseTargets().first().duration().toString().startsWith('-'));
+    }
 }
 
 TEST(Messages, IrregularNamesAndReadOnlyIds) {
