@@ -571,8 +571,9 @@ QVariant EnumConverter::fromString(const QString& text) const {
 
 QVariant EnumConverter::read(const QString& text, bool* lawful) const {
     const EnumTable& table = m_entry.table;
-    return QVariant(enumValueFromText(
-        text, lawful, [&table](const QStringRef& key, int& value) { return table.value(key, value); }));
+    return QVariant(enumValueFromText(text, lawful, [&table](const QStringRef& key, int& value) {
+        return table.value(key, value);
+    }));
 }
 
 QString FlagsConverter::toString(const QVariant& value) const {

@@ -591,11 +591,18 @@ TEST_F(EnumAndFlags, EnumerationsReadTheirKeysOnly) {
         int value;
         bool lawful;
     } cases[] = {
-        {"Ride", Fixture::Message::Ride, true}, {" Ride\n", Fixture::Message::Ride, true},
-        {"\tUnknown ", Fixture::Message::Unknown, true}, {"", -1, true},
-        {" \r\n", -1, true},      {"ride", -1, false},     {"RIDE", -1, false},
-        {"Nope", -1, false},       {"Ri de", -1, false},    {"2", -1, false},
-        {"Run,Ride", -1, false},   {"\xc2\xa0Ride", -1, false},
+        {"Ride", Fixture::Message::Ride, true},
+        {" Ride\n", Fixture::Message::Ride, true},
+        {"\tUnknown ", Fixture::Message::Unknown, true},
+        {"", -1, true},
+        {" \r\n", -1, true},
+        {"ride", -1, false},
+        {"RIDE", -1, false},
+        {"Nope", -1, false},
+        {"Ri de", -1, false},
+        {"2", -1, false},
+        {"Run,Ride", -1, false},
+        {"\xc2\xa0Ride", -1, false},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);

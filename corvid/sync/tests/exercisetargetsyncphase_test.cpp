@@ -71,11 +71,13 @@ O::Exercise::Setup kitBlankProgram() {
         O::Optional<bool>(), O::Phase::Program());
 }
 
-// A planned target of 30 minutes; `sport` null: none, "" with a type: an
-// empty name, a trailing "?" on the name: a sport without type.
-QByteArray plannedTarget(int id, const char* name, const char* sport) {
+// A planned target of 30 minutes (or the duration given); `sport` null:
+// none, "" with a type: an empty name, a trailing "?" on the name: a sport
+// without type.
+QByteArray plannedTarget(int id, const char* name, const char* sport,
+                         const char* duration = "PT30M") {
     QByteArray xml = "<exercise-target><id>" + QByteArray::number(id) + "</id><name>" + name +
-                     "</name><duration>PT30M</duration>";
+                     "</name><duration>" + duration + "</duration>";
     if (sport) {
         QByteArray sportName(sport);
         const bool typed = !sportName.endsWith('?');
@@ -230,6 +232,31 @@ TEST_F(ExerciseTargetPhaseRun, TargetsTakeConsecutiveSlotsOfTheirSportsAndMissin
             EXPECT_TRUE(log.added().contains(
                 "Remote target does not have Sport. Moving forward to next target."));
         }
+    }
+}
+
+// A negative duration is no span of a target: it is written to the unit as
+// one of zero is, never as its magnitude (-PT1S reached the unit as one
+// second, -PT30M as half an hour).
+TEST_F(ExerciseTargetPhaseRun, ANegativeDurationNeverReachesTheUnitAsItsMagnitude) {
+    // The duration the unit holds for the target of the given duration.
+    const auto heldFor = [this](const char* duration) -> long long {
+        SetUp();
+        account->server.setExerciseTargets(account->email,
+                                           {plannedTarget(11, "Tempo", "Run", duration)});
+        runOnce();
+        EXPECT_EQ(outcome().first, int(Corvid::PHASE_DONE));
+        EXPECT_EQ(programNames(), QStringList{"Tempo"});
+        return unit->programs_.held() ? static_cast<long long>(
+                                            unit->programs_.at(0).duration().value())
+                                      : -1;
+    };
+    EXPECT_EQ(heldFor("PT30M"), 1800000);
+    const long long zero = heldFor("PT0S");
+    EXPECT_NE(zero, -1);
+    for (const char* negative : {"-PT1S", "-PT30M", " -P1DT2H "}) {
+        SCOPED_TRACE(negative);
+        EXPECT_EQ(heldFor(negative), zero);
     }
 }
 

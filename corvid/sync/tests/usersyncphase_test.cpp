@@ -45,7 +45,7 @@ O::Height::Sample userPhaseCm(unsigned int centimetres) {
 }
 
 // A unit's settings changed on 1 May 2010, or never.
-Settings userPhaseDevice(bool stamped) {
+Settings userPhaseDevice(bool stamped, O::Gender gender = O::Male) {
     const O::DateTime may1(2010, 5, 1, 12, 0, 0);
     const auto stamp = [&](auto value) {
         using V = decltype(value);
@@ -55,7 +55,7 @@ Settings userPhaseDevice(bool stamped) {
     return Settings(
         stamp(O::Limited<O::Date>(O::Date(1980, 6, 15),
                                   O::Limit<O::Date>(O::Date(1920, 1, 1), O::Date(2020, 1, 1)))),
-        stamp(O::Optional<O::Gender>(O::Male)),
+        stamp(O::Optional<O::Gender>(gender)),
         stamp(O::Limited<O::Weight::Sample>(weight, O::Limit<O::Weight::Sample>(light, heavy))),
         stamp(O::Limited<O::Height::Sample>(
             userPhaseCm(175), O::Limit<O::Height::Sample>(userPhaseCm(90), userPhaseCm(250)))),
@@ -262,6 +262,78 @@ TEST_F(UserPhaseRun, AReplyThatIsNoUserReplyFailsThePhase) {
         } else if (c.sent > 1) {
             // Twice a reply of another element: broken data, not a user.
             EXPECT_EQ(recorder->dialogs.last().message, uiText(14));
+        }
+    }
+}
+
+// A newer web user is read by its keys and as quantities. A key with white
+// space around it is that key. An empty one is absent: the unit keeps its
+// own, and nothing goes back for it. A key the client cannot read or a
+// weight that is no quantity makes the reply no answer: the read goes once
+// more, the run fails, the unit is not written and the service keeps what
+// it holds (MALE or METRIC, or the limit of an infinite weight, was written
+// to the unit and saved back over the web's values).
+TEST_F(UserPhaseRun, AWebUserIsReadByItsKeysAndQuantitiesOrIsNoAnswer) {
+    const QByteArray newer = "<hr-max>180</hr-max><last-change>2011-01-01T00:00:00.000Z"
+                             "</last-change>";
+    // `own`: the unit's gender before the run; `gender`: after it, and so
+    // what goes back; `units`: what the service holds after it (null: none).
+    const struct {
+        const char* what;
+        QByteArray fields;
+        bool readable;
+        O::Gender own;
+        O::Gender gender;
+        int unitSystem;
+        const char* units;
+    } cases[] = {
+        {"keys spaced", "<units> IMPERIAL </units><gender>\n FEMALE\t</gender>", true, O::Male,
+         O::Female, 1, "IMPERIAL"},
+        {"keys empty", "<units/><gender/>", true, O::Female, O::Female, 0, nullptr},
+        {"a gender in lower case", "<gender>female</gender>", false, O::Female, O::Female, 0,
+         nullptr},
+        {"a gender the client does not know", "<gender>DIVERSE</gender>", false, O::Female,
+         O::Female, 0, nullptr},
+        {"units in lower case", "<units>imperial</units>", false, O::Female, O::Female, 0, nullptr},
+        {"a level in lower case", "<activity-level>low</activity-level>", false, O::Female,
+         O::Female, 0, nullptr},
+        {"an infinite weight", "<weight>INF</weight>", false, O::Female, O::Female, 0, nullptr},
+        {"a weight beyond a double", "<weight>1E400</weight>", false, O::Female, O::Female, 0,
+         nullptr},
+        {"a weight below all", "<weight>-INF</weight>", false, O::Female, O::Female, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WebAccount fresh{QString::fromLatin1(userAccount)};
+        const QByteArray held = c.fields + newer;
+        fresh.server.setUser(userAccount, held);
+        user->hold(userPhaseDevice(true, c.own));
+        user->writes_ = 0;
+        runOn(trainer);
+        if (!c.readable) {
+            EXPECT_EQ(run->processState(), Corvid::PROCESS_FAILED);
+            EXPECT_EQ(next->runs, 0);
+            EXPECT_EQ(fresh.words(), (QStringList{"UserReadTask", "UserReadTask"}));
+            EXPECT_EQ(user->writes_, 0);
+            EXPECT_EQ(user->settings_->gender().value().value(), c.own);
+            EXPECT_EQ(user->settings_->hrmax().value().value(), 190);
+            EXPECT_EQ(userPhaseCentimetres(*user->settings_), 175u);
+            EXPECT_EQ(fresh.server.user(userAccount), held);
+            continue;
+        }
+        EXPECT_EQ(run->processState(), Corvid::PROCESS_DONE);
+        EXPECT_EQ(fresh.words(), (QStringList{"UserReadTask", "UserSaveTask"}));
+        EXPECT_EQ(user->writes_, 1);
+        EXPECT_EQ(user->settings_->hrmax().value().value(), 180);
+        EXPECT_EQ(user->settings_->gender().value().value(), c.gender);
+        EXPECT_EQ(run->hrmWeb()->unitSystem(), c.unitSystem);
+        EXPECT_EQ(userPhaseWebField(fresh.server, "gender"),
+                  c.gender == O::Female ? "FEMALE" : "MALE");
+        const QByteArray sent = fresh.server.user(userAccount);
+        if (c.units) {
+            EXPECT_EQ(userPhaseWebField(fresh.server, "units"), c.units);
+        } else {
+            EXPECT_FALSE(sent.contains("<units")) << sent.toStdString();
         }
     }
 }

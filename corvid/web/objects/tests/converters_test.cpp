@@ -109,14 +109,29 @@ TEST(NullableConverters, DoublesUseFifteenSignificantDigits) {
         bool lawful;
     };
     const Case cases[] = {
-        {"", true, 0, true},        {"72.5", false, 72.5, true},   {" -1.5e3\n", false, -1500, true},
-        {"1E3", false, 1000, true}, {".5", false, 0.5, true},      {"-0", false, 0, true},
-        {"1e-400", false, 0, true}, {"1.7976931348623157E308", false, 1.7976931348623157e308, true},
-        {"INF", false, 0, false},   {"+INF", false, 0, false},     {"-INF", false, 0, false},
-        {"NaN", false, 0, false},   {"inf", false, 0, false},      {"nan", false, 0, false},
-        {"1E400", false, 0, false}, {"-1e400", false, 0, false},   {" INF ", false, 0, false},
-        {"x", false, 0, false},     {"1,5", false, 0, false},      {"inf ity", false, 0, false},
-        {"Infinity", false, 0, false}, {"1e", false, 0, false},   {"0x1p3", false, 0, false},
+        {"", true, 0, true},
+        {"72.5", false, 72.5, true},
+        {" -1.5e3\n", false, -1500, true},
+        {"1E3", false, 1000, true},
+        {".5", false, 0.5, true},
+        {"-0", false, 0, true},
+        {"1e-400", false, 0, true},
+        {"1.7976931348623157E308", false, 1.7976931348623157e308, true},
+        {"INF", false, 0, false},
+        {"+INF", false, 0, false},
+        {"-INF", false, 0, false},
+        {"NaN", false, 0, false},
+        {"inf", false, 0, false},
+        {"nan", false, 0, false},
+        {"1E400", false, 0, false},
+        {"-1e400", false, 0, false},
+        {" INF ", false, 0, false},
+        {"x", false, 0, false},
+        {"1,5", false, 0, false},
+        {"inf ity", false, 0, false},
+        {"Infinity", false, 0, false},
+        {"1e", false, 0, false},
+        {"0x1p3", false, 0, false},
     };
     for (const Case& c : cases) {
         bool lawful = !c.lawful;
@@ -188,11 +203,16 @@ TEST(NullableConverters, EnumerationsAsKeyNames) {
         int value;
         bool lawful;
     } cases[] = {
-        {"MODERATE", false, UserType::MODERATE, true}, {" LOW ", false, UserType::LOW, true},
-        {"\n\tTOP\r\n", false, UserType::TOP, true}, {"", true, 0, true},
-        {" \t", true, 0, true},                      {"moderate", false, -1, false},
-        {"Moderate", false, -1, false},              {"EXTREME", false, -1, false},
-        {"1", false, -1, false},                     {"LOW HIGH", false, -1, false},
+        {"MODERATE", false, UserType::MODERATE, true},
+        {" LOW ", false, UserType::LOW, true},
+        {"\n\tTOP\r\n", false, UserType::TOP, true},
+        {"", true, 0, true},
+        {" \t", true, 0, true},
+        {"moderate", false, -1, false},
+        {"Moderate", false, -1, false},
+        {"EXTREME", false, -1, false},
+        {"1", false, -1, false},
+        {"LOW HIGH", false, -1, false},
         {"UserType::LOW", false, -1, false},
     };
     for (const auto& c : cases) {
@@ -227,9 +247,9 @@ TEST(CustomEnumConverter, RefusesAClassWithoutTheEnumeration) {
         const char* text;
         int value;
         bool lawful;
-    } cases[] = {{"METRIC", 0, true},       {" IMPERIAL ", 1, true},
-                 {"", -1, true},            {"metric", -1, false},
-                 {"KELVIN", -1, false},     {"Corvid::Object::UserType::METRIC", -1, false}};
+    } cases[] = {{"METRIC", 0, true},   {" IMPERIAL ", 1, true},
+                 {"", -1, true},        {"metric", -1, false},
+                 {"KELVIN", -1, false}, {"Corvid::Object::UserType::METRIC", -1, false}};
     for (const auto& c : cases) {
         bool lawful = !c.lawful;
         EXPECT_EQ(units.read(QString::fromLatin1(c.text), &lawful), QVariant(c.value)) << c.text;
