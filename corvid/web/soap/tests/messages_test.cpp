@@ -51,20 +51,9 @@ QString render(const QObject& message) {
     return writer.document() ? writer.document()->toString(-1) : QString();
 }
 
-// Fills the message from the first element named after its object name.
-void read(const QString& xml, QObject& message) {
-    QDomDocument document;
-    ASSERT_TRUE(document.setContent(xml)) << xml.toStdString();
-    const Transform::CaseDashNamingPolicy policy;
-    Transform::DomReader reader(types(), policy);
-    Transform::ObjectWriter writer(types(), &message);
-    const Transform::MetaClass* entry = types().metaClass(&message);
-    ASSERT_TRUE(entry);
-    reader.read(document, entry->type(), writer);
-}
-
-// Fills the message as read() does: whether the reader took the document
-// whole (false: the reply is no answer).
+// Fills the message from the first element named after its object name:
+// whether the reader took the document whole (false: the reply is no
+// answer).
 bool readWhole(const QString& xml, QObject& message) {
     QDomDocument document;
     EXPECT_TRUE(document.setContent(xml)) << xml.toStdString();
@@ -77,6 +66,10 @@ bool readWhole(const QString& xml, QObject& message) {
         return false;
     reader.read(document, entry->type(), writer);
     return !reader.failed();
+}
+
+void read(const QString& xml, QObject& message) {
+    readWhole(xml, message);
 }
 
 QString rootName(const QString& xml) {
