@@ -3,12 +3,10 @@
 #include "corvid/web/soap/xmlhandler.h"
 
 #include "corvid/ground/applog.h"
-#include "corvid/web/objects/sleepindex.h"
 #include "otransform/domreader.h"
 #include "otransform/domwriter.h"
 #include "otransform/itemorder.h"
 #include "otransform/objectreader.h"
-#include "otransform/objectvisitor.h"
 #include "otransform/objectwriter.h"
 #include "otransform/types.h"
 #include "otransform/xmlbytes.h"
@@ -22,6 +20,7 @@
 #include <QXmlStreamReader>
 
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -261,40 +260,6 @@ bool xmlBytesNameTheirEncoding(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.constData(), end).contains(encoding);
 }
 
-// Reads every element and value a class reads, into no object: what the
-// reader refuses shows in its failure.
-class TrialReadVisitor : public Transform::ObjectVisitor {
-public:
-    explicit TrialReadVisitor(const QString& target) : m_target(target) {}
-
-    bool begin(const QString&, Transform::Descriptor) override { return true; }
-    void end(const QString&, Transform::Descriptor) override {}
-    void property(const QString&, const QVariant& value, Transform::Descriptor) override {
-        // The one value whose reader makes it on the heap, for the object it
-        // is written into to own: here nobody owns it.
-        static const int sleepIndexes = QMetaType::type("Corvid::Object::SleepIndexes");
-        if (sleepIndexes != QMetaType::UnknownType && value.userType() == sleepIndexes)
-            delete *static_cast<const Corvid::Object::SleepIndexes*>(value.constData());
-    }
-    bool beginChild(const QString&, Transform::Descriptor) override { return true; }
-    void endChild(const QString&, Transform::Descriptor) override {}
-    bool beginCollection(const QString&, Transform::Descriptor) override { return true; }
-    void endCollection(const QString&, Transform::Descriptor) override {}
-    bool beginItem(const QString&, const QVariant&, Transform::Descriptor,
-                   Transform::Descriptor) override {
-        return true;
-    }
-    void endItem(const QString&, const QVariant&, Transform::Descriptor,
-                 Transform::Descriptor) override {}
-    void item(const QString&, const QVariant&, Transform::Descriptor, const QVariant&,
-              Transform::Descriptor) override {}
-    void source(const QObject*) override {}
-    QString getTargetObjectName() const override { return m_target; }
-
-private:
-    QString m_target;
-};
-
 // Whether an element of a stripped reply is another namespace's: named in
 // Clark notation, or with a prefix nobody declared.
 bool isForeignReplyElement(const QDomElement& element) {
@@ -425,26 +390,26 @@ QObject* XMLhandler::createObjectFromElement(
     return target;
 }
 
-bool XMLhandler::readable(const QDomDocument& document, const Transform::Types& types,
-                          std::uint64_t descriptor, const Transform::NamingPolicy& policy,
-                          const QString& namespaceUri) {
+std::unique_ptr<QObject> XMLhandler::readAnswer(const QDomDocument& reply,
+                                                const Transform::Types& types,
+                                                std::uint64_t descriptor,
+                                                const Transform::NamingPolicy& policy,
+                                                const QString& namespaceUri) {
+    const QDomElement answer = reply.documentElement();
     const Transform::MetaClass* entry = types.metaClass(descriptor);
-    QObject* const probe = entry ? entry->create() : nullptr;
-    if (!probe)
-        return itemsPlaceable(document, namespaceUri);
-    // The reader looks for the element named after the object, as it does
-    // for the monitor's own response object.
-    TrialReadVisitor visitor(probe->objectName());
-    entry->destroy(probe);
-    Transform::DomReader reader(types, policy);
-    reader.setNamespace(namespaceUri);
-    reader.read(document, descriptor, visitor);
-    if (reader.failed()) {
-        AppLog::write(3, QStringLiteral("XMLhandler. Cannot read %0: %1")
-                             .arg(document.documentElement().tagName(), reader.failure()));
-        return false;
+    std::unique_ptr<QObject> target(entry ? entry->create() : nullptr);
+    if (answer.isNull() || !target) {
+        AppLog::write(3, QStringLiteral("XMLhandler. Cannot read %0: no %1")
+                             .arg(answer.tagName(), answer.isNull() ? QStringLiteral("answer")
+                                                                    : QStringLiteral("class")));
+        return nullptr;
     }
-    return true;
+    // Read as the element it is, under whichever name the transport took
+    // it for the answer: a dialect's name reads as the plain one.
+    if (!XMLhandler().createObjectFromElement(answer.tagName(), target.get(), answer, types,
+                                              descriptor, policy, namespaceUri))
+        return nullptr;
+    return target;
 }
 
 bool XMLhandler::itemsPlaceable(const QDomDocument& document, const QString& namespaceUri) {

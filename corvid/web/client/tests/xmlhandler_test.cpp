@@ -1,10 +1,11 @@
 // Rendering a request body, filling the reply header, parsing behind the
-// scan that bounds depth and size in the charset the bytes or their
-// Content-Type name, trying whether a reply can be read whole, and finding
-// nodes in document order.
+// scan that bounds depth and size in the encoding a byte order mark, the
+// Content-Type or the document names, reading a reply's answer whole or
+// not at all, and finding nodes in document order.
 #include "corvid/ground/applog.h"
 #include "corvid/web/objects/tests/peakmemory.h"
 #include "corvid/web/soap/accountrequests.h"
+#include "corvid/web/soap/servicerequests.h"
 #include "corvid/web/soap/transformtypes.h"
 #include "corvid/web/soap/xmlhandler.h"
 #include "otransform/namingpolicy.h"
@@ -506,11 +507,10 @@ TEST(XMLhandlerTest, FindsTheServicesElementOnlyAmongTheServicesElements) {
     }
 }
 
-// A trial read makes the values it reads and drops them: one that its
-// reader makes on the heap for the object to own (an activity record's
-// sleep indexes) is freed too, which the leak checker of the test build
-// would report otherwise.
-TEST(XMLhandlerTest, ATrialReadKeepsNothingItRead) {
+// The answer is read into the object that then holds what the reader made
+// (an activity record's sleep indexes, made on the heap for the record to
+// own): the leak checker of the test build sees that it is freed with it.
+TEST(XMLhandlerTest, TheAnswerIsReadIntoAnObjectThatOwnsWhatItRead) {
     const Transform::CaseDashNamingPolicy policy;
     const auto activities = model().descriptor("Corvid::Soap::Requests::ActivityCheckTaskResponse");
     ASSERT_NE(activities, 0u);
@@ -520,12 +520,42 @@ TEST(XMLhandlerTest, ATrialReadKeepsNothingItRead) {
         "<date>2011-02-03</date><sample-markers><sleep-indexes>2760:780,10:20</sleep-indexes>"
         "</sample-markers></activity-record></activity-records></activity-check-task-response>",
         document));
-    EXPECT_TRUE(XMLhandler::readable(document, model(), activities, policy, QString()));
+    const std::unique_ptr<QObject> answer =
+        XMLhandler::readAnswer(document, model(), activities, policy, QString());
+    const auto* read =
+        qobject_cast<Corvid::Soap::Requests::ActivityCheckTaskResponse*>(answer.get());
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->activityRecords().size(), 1);
+    EXPECT_EQ(read->activityRecords().at(0).date(), QDate(2011, 2, 3));
 }
 
-// Whether a reply can be read whole is tried by the class it is read into:
-// for one without a class, only the placing of list items counts.
-TEST(XMLhandlerTest, TriesAReplyByTheClassItIsReadInto) {
+// Clark names are no XML names: the elements written "<{uri}name>" are
+// renamed after the parse, as stripEnvelope names another namespace's.
+QDomDocument strippedReply(const QByteArray& reply) {
+    QByteArray xml = reply;
+    QMap<QString, QString> renamed;
+    int n = 0;
+    for (int at = xml.indexOf("<{"); at >= 0; at = xml.indexOf("<{")) {
+        const int end = xml.indexOf('>', at);
+        QByteArray clark = xml.mid(at + 1, end - at - 1);
+        if (clark.endsWith('/'))
+            clark.chop(1);
+        const QByteArray stand = "clark" + QByteArray::number(n++);
+        renamed.insert(QString::fromLatin1(stand), QString::fromLatin1(clark));
+        xml.replace("<" + clark + ">", "<" + stand + ">")
+            .replace("</" + clark + ">", "</" + stand + ">")
+            .replace("<" + clark + "/>", "<" + stand + "/>");
+    }
+    QDomDocument document;
+    EXPECT_TRUE(XMLhandler().parseDocument(xml, document)) << xml.constData();
+    for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
+        XMLhandler().findElement(document, it.key()).toElement().setTagName(it.value());
+    return document;
+}
+
+// A reply's answer is read by the class it is read into, whole or not at
+// all; for one without a class, only the placing of list items counts.
+TEST(XMLhandlerTest, ReadsAnAnswerByTheClassItIsReadInto) {
     const Transform::CaseDashNamingPolicy policy;
     const auto headers = model().descriptor("Corvid::Soap::Requests::ExerciseCheckTaskResponse");
     ASSERT_NE(headers, 0u);
@@ -570,30 +600,79 @@ TEST(XMLhandlerTest, TriesAReplyByTheClassItIsReadInto) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // Clark names are no XML names: the elements are renamed after the
-        // parse, as stripEnvelope does.
-        QByteArray xml = c.reply;
-        QMap<QString, QString> renamed;
-        int n = 0;
-        for (int at = xml.indexOf("<{"); at >= 0; at = xml.indexOf("<{")) {
-            const int end = xml.indexOf('>', at);
-            QByteArray clark = xml.mid(at + 1, end - at - 1);
-            if (clark.endsWith('/'))
-                clark.chop(1);
-            const QByteArray stand = "clark" + QByteArray::number(n++);
-            renamed.insert(QString::fromLatin1(stand), QString::fromLatin1(clark));
-            xml.replace("<" + clark + ">", "<" + stand + ">")
-                .replace("</" + clark + ">", "</" + stand + ">")
-                .replace("<" + clark + "/>", "<" + stand + "/>");
-        }
-        QDomDocument document;
-        ASSERT_TRUE(XMLhandler().parseDocument(xml, document));
-        for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
-            XMLhandler().findElement(document, it.key()).toElement().setTagName(it.value());
-        EXPECT_EQ(XMLhandler::readable(document, model(), headers, policy, ns), c.readable);
+        const QDomDocument document = strippedReply(c.reply);
+        EXPECT_EQ(XMLhandler::readAnswer(document, model(), headers, policy, ns) != nullptr,
+                  c.readable);
         // Without a class, only the items' places count.
-        EXPECT_EQ(XMLhandler::readable(document, model(), 0, policy, ns),
+        EXPECT_EQ(XMLhandler::itemsPlaceable(document, ns),
                   QByteArray(c.what) != "two items of one index");
+    }
+}
+
+// The answer is the reply's own element, whatever name it came under: the
+// Ibis's activity answers and the reservation cancellation's come under
+// "vexa" names and read, and fail, exactly as the plain ones. A boolean is
+// "true", "false", "1" or "0", nothing else.
+TEST(XMLhandlerTest, AnAnswerReadsAndFailsAlikeUnderADialectsName) {
+    const Transform::CaseDashNamingPolicy policy;
+    const QString ns = QStringLiteral("urn:svc");
+    const struct {
+        const char* what;
+        const char* responseClass;
+        const char* root; // the plain name; each case runs under "vexa-" + it too
+        QByteArray content;
+        bool readable;
+    } cases[] = {
+        {"an activity check's records", "ActivityCheckTaskResponse", "activity-check-task-response",
+         "<activity-records><activity-record index=\"0\"><calories>70</calories>"
+         "</activity-record></activity-records>",
+         true},
+        {"an activity check's list in the types' namespace", "ActivityCheckTaskResponse",
+         "activity-check-task-response",
+         "<{urn:svc/types/}activity-records><{urn:svc/types/}activity-record>"
+         "<calories>70</calories></{urn:svc/types/}activity-record>"
+         "</{urn:svc/types/}activity-records>",
+         false},
+        {"an activity save's calories 7E1", "ActivitySaveTaskResponse",
+         "activity-save-task-response",
+         "<activity-records><activity-record index=\"0\"><calories>7E1</calories>"
+         "</activity-record></activity-records>",
+         false},
+        {"a cancellation read's true", "CancellationReadTaskResponse",
+         "cancellation-read-task-response", "<reservation-cancelled>true</reservation-cancelled>",
+         true},
+        {"a cancellation read's TRUE", "CancellationReadTaskResponse",
+         "cancellation-read-task-response", "<reservation-cancelled>TRUE</reservation-cancelled>",
+         false},
+        {"a cancellation save's yes", "CancellationSaveTaskResponse",
+         "cancellation-save-task-response", "<reservation-cancelled>yes</reservation-cancelled>",
+         false},
+        {"a teaching read's flag of no form", "TeachingReadTaskResponse",
+         "teaching-read-task-response", "<teached>T</teached>", false},
+    };
+    for (const auto& c : cases) {
+        const auto type = model().descriptor(
+            (QByteArrayLiteral("Corvid::Soap::Requests::") + c.responseClass).constData());
+        ASSERT_NE(type, 0u) << c.responseClass;
+        for (const char* prefix : {"", "vexa-"}) {
+            SCOPED_TRACE(std::string(c.what) + " under " + prefix + c.root);
+            const QByteArray root = QByteArray(prefix) + c.root;
+            const std::unique_ptr<QObject> answer = XMLhandler::readAnswer(
+                strippedReply("<" + root + ">" + c.content + "</" + root + ">"), model(), type,
+                policy, ns);
+            ASSERT_EQ(answer != nullptr, c.readable);
+            if (!answer)
+                continue;
+            if (auto* check = qobject_cast<Corvid::Soap::Requests::ActivityCheckTaskResponse*>(
+                    answer.get())) {
+                ASSERT_EQ(check->activityRecords().size(), 1);
+                EXPECT_EQ(check->activityRecords().at(0).calories(), 70);
+            }
+            if (auto* cancellation =
+                    qobject_cast<Corvid::Soap::Requests::CancellationReadTaskResponse*>(
+                        answer.get()))
+                EXPECT_TRUE(cancellation->reservationCancelled());
+        }
     }
 }
 
