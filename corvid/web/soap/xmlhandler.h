@@ -91,12 +91,16 @@ public:
     // malformed XML, nesting deeper than maxDepth or more than maxElements
     // elements or maxNodes nodes (logged at level 3). The bytes are scanned
     // first, then the DOM is built by the same reader over the same bytes,
-    // so the DOM holds nothing the scan did not see. `charset` (as a
-    // Content-Type names it; empty for none) reads bytes that name no
-    // encoding of their own (no byte order mark, UTF-16 or UTF-32 form, or
-    // encoding in their declaration); what the bytes name wins. A charset
-    // that no codec knows, or bytes that are no text in it, are not read
-    // (logged at level 3): no guess is made.
+    // so the DOM holds nothing the scan did not see. The encoding they are
+    // read in is, in this order, that of a byte order mark, the charset
+    // `charset` (as a Content-Type names it; empty for none), and the one
+    // the document names itself (its UTF-16 or UTF-32 form, its
+    // declaration's encoding), else UTF-8. Where the charset and the
+    // document name different encodings that read the bytes as different
+    // texts, one of them is wrong and the bytes are not read; where both
+    // give the same text (ASCII, mostly), it is read. A charset or encoding
+    // that no codec knows, or bytes that are no text in theirs, are not read
+    // either (logged at level 3): no guess is made.
     bool parseDocument(const QByteArray& bytes, QDomDocument& document,
                        const QByteArray& charset = QByteArray());
     // The charset parameter of a Content-Type field value, unquoted; empty

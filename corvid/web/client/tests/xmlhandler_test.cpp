@@ -103,48 +103,74 @@ const QByteArray latin1Name = "K\xf6ln-Marathon Stra\xdf" "e";
 const QByteArray utf8Name = "K\xc3\xb6ln-Marathon Stra\xc3\x9f" "e";
 const QString nameText = QStringLiteral("K\u00f6ln-Marathon Stra\u00dfe");
 
-// The charset of the Content-Type reads bytes that name no encoding of
-// their own; what the bytes name (a byte order mark, UTF-16's form, an
-// encoding in the declaration) wins. An unknown charset, or bytes that are
-// no text of the charset, are not read: nothing is guessed.
-TEST(XMLhandlerTest, ReadsBytesInTheCharsetOfTheContentTypeWhereTheyNameNone) {
+// The bytes are read in the encoding of a byte order mark, else of the
+// Content-Type's charset, else the one the document names (its form, its
+// declaration), else UTF-8. A charset and a declaration (or form) that name
+// different encodings are read only where both give the same text: where
+// the text differs one of them is wrong, and no reading is taken. An
+// unknown charset or encoding, or bytes that are no text of theirs, are not
+// read: nothing is guessed.
+TEST(XMLhandlerTest, ReadsBytesInTheirEncodingAndNotWhereHeaderAndDocumentDisagree) {
     const QByteArray latin1 = "ISO-8859-1";
+    const auto declared = [](const char* encoding, const QByteArray& name) {
+        return "<?xml version=\"1.0\" encoding=\"" + QByteArray(encoding) + "\"?><n>" + name +
+               "</n>";
+    };
     const QString utf16Text = QStringLiteral("<n>") + nameText + QStringLiteral("</n>");
     const QByteArray utf16Le(reinterpret_cast<const char*>(utf16Text.utf16()),
                              2 * utf16Text.size());
+    const QString plain = QStringLiteral("Koeln");
     const struct {
         const char* what;
         QByteArray bytes;
         QByteArray charset;
-        bool read;
+        QString read; // null: not read
     } cases[] = {
-        {"Latin-1 bytes named in the header only", "<n>" + latin1Name + "</n>", latin1, true},
+        {"Latin-1 bytes named in the header only", "<n>" + latin1Name + "</n>", latin1, nameText},
         {"a declaration without an encoding", "<?xml version=\"1.0\"?><n>" + latin1Name + "</n>",
-         "iso-8859-1", true},
+         "iso-8859-1", nameText},
         {"a declaration in single quotes without an encoding",
-         "<?xml version='1.0' standalone='yes'?><n>" + latin1Name + "</n>", "latin1", true},
-        {"UTF-8 named in the header", "<n>" + utf8Name + "</n>", "UTF-8", true},
-        {"no charset: UTF-8", "<n>" + utf8Name + "</n>", QByteArray(), true},
-        {"the declaration's encoding wins",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><n>" + utf8Name + "</n>", latin1, true},
-        {"the declaration's Latin-1 wins over UTF-8 in the header",
-         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><n>" + latin1Name + "</n>", "utf-8",
-         true},
-        {"a byte order mark wins", "\xef\xbb\xbf<n>" + utf8Name + "</n>", latin1, true},
-        {"UTF-16 by its form wins", utf16Le, latin1, true},
-        {"the bytes name theirs; an unknown charset in the header does not matter",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><n>" + utf8Name + "</n>", "x-no-such", true},
-        {"an unknown charset", "<n>" + latin1Name + "</n>", "x-no-such", false},
-        {"an unknown charset, ASCII text", "<n>plain</n>", "x-no-such", false},
-        {"Latin-1 bytes without a charset", "<n>" + latin1Name + "</n>", QByteArray(), false},
-        {"Latin-1 bytes named UTF-8", "<n>" + latin1Name + "</n>", "utf-8", false},
-        {"bytes that are no text of the charset", "<n>\x81\xff</n>", "Shift_JIS", false},
+         "<?xml version='1.0' standalone='yes'?><n>" + latin1Name + "</n>", "latin1", nameText},
+        {"UTF-8 named in the header", "<n>" + utf8Name + "</n>", "UTF-8", nameText},
+        {"no charset: UTF-8", "<n>" + utf8Name + "</n>", QByteArray(), nameText},
+        {"no charset: the declaration's Latin-1", declared("ISO-8859-1", latin1Name), QByteArray(),
+         nameText},
+        {"header and declaration name one encoding by two names",
+         declared("latin1", latin1Name), latin1, nameText},
+        {"UTF-8 in the header and the declaration", declared("utf-8", utf8Name), "UTF-8",
+         nameText},
+        // The two read these bytes as the same text.
+        {"ISO-8859-1 in the header, windows-1252 declared",
+         declared("windows-1252", latin1Name), latin1, nameText},
+        {"ASCII text, UTF-8 in the header, ISO-8859-1 declared",
+         declared("ISO-8859-1", "Koeln"), "utf-8", plain},
+        // UTF-8 bytes mislabelled by their declaration, and the other way.
+        {"UTF-8 text, UTF-8 in the header, ISO-8859-1 declared",
+         declared("ISO-8859-1", utf8Name), "utf-8", QString()},
+        {"UTF-8 text, ISO-8859-1 in the header, UTF-8 declared", declared("UTF-8", utf8Name),
+         latin1, QString()},
+        {"Latin-1 text, UTF-8 in the header, ISO-8859-1 declared",
+         declared("ISO-8859-1", latin1Name), "utf-8", QString()},
+        {"an encoding nobody knows declared", declared("x-no-such", "Koeln"), "utf-8", QString()},
+        {"a UTF-8 byte order mark over the header's ISO-8859-1",
+         "\xef\xbb\xbf<n>" + utf8Name + "</n>", latin1, nameText},
+        {"a UTF-8 byte order mark over a declared ISO-8859-1",
+         "\xef\xbb\xbf" + declared("ISO-8859-1", utf8Name), latin1, nameText},
+        {"UTF-16 by its form, named so in the header", utf16Le, "UTF-16LE", nameText},
+        {"UTF-16 by its form, ISO-8859-1 in the header", utf16Le, latin1, QString()},
+        {"an unknown charset", "<n>" + latin1Name + "</n>", "x-no-such", QString()},
+        {"an unknown charset, ASCII text", "<n>plain</n>", "x-no-such", QString()},
+        {"an unknown charset, the document naming its own",
+         declared("UTF-8", utf8Name), "x-no-such", QString()},
+        {"Latin-1 bytes without a charset", "<n>" + latin1Name + "</n>", QByteArray(), QString()},
+        {"Latin-1 bytes named UTF-8", "<n>" + latin1Name + "</n>", "utf-8", QString()},
+        {"bytes that are no text of the charset", "<n>\x81\xff</n>", "Shift_JIS", QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QDomDocument document;
-        EXPECT_EQ(XMLhandler().parseDocument(c.bytes, document, c.charset), c.read);
-        EXPECT_EQ(document.documentElement().text(), c.read ? nameText : QString());
+        EXPECT_EQ(XMLhandler().parseDocument(c.bytes, document, c.charset), !c.read.isNull());
+        EXPECT_EQ(document.documentElement().text(), c.read.isNull() ? QString() : c.read);
     }
 }
 
