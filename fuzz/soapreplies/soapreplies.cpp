@@ -3,9 +3,9 @@
 // transfer provider with a training computer, which reads the reply header,
 // walks a fault and chooses the outcome. The input's first byte picks the
 // error code the network layer reported and the Content-Type the reply came
-// with (whose charset reads a document that names none); nothing may crash,
-// hang or grow without bound, and a reply that ends as a response must not
-// be empty.
+// with (whose charset comes before the document's own declaration, which
+// may name another); nothing may crash, hang or grow without bound, and a
+// reply that ends as a response must not be empty.
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/ground/tests/fakemonitor.h"
 #include "corvid/ground/tests/temporaryhome.h"

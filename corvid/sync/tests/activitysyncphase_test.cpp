@@ -319,6 +319,60 @@ TEST_F(ActivityPhaseRun, ThePeriodFlowSavesEveryDayWithTheServicesTimeAndClearsT
     EXPECT_EQ(next->runs, 1);
 }
 
+// An Ibis save whose answer its reader refuses is no answer, whatever name
+// it comes under: the days do not count as saved, so the unit's activity
+// history stays on the unit; the save is not sent twice and the run fails.
+// The service holds what it processed: the days where it answered with its
+// list in the types' namespace, nothing new where calories 7E1 stood in its
+// answer. A read so answered goes once more and then fails, before any save.
+TEST_F(ActivityPhaseRun, AnIbisReplyItsReaderRefusesNeverCountsAsSavedNorClearsTheHistory) {
+    const struct {
+        const char* what;
+        const char* word;
+        bool typesList; // else the stored content
+        const char* stored;
+        QStringList words;
+        int held;
+    } cases[] = {
+        {"a save answered with its list in the types' namespace", "ActivitySaveTask", true, "",
+         {"ActivityReadTask", "ActivitySaveTask"}, 4},
+        {"a save answered with calories 7E1", "ActivitySaveTask", false,
+         "<activity-records><activity-record index=\"0\"><date>2012-05-01</date>"
+         "<calories>7E1</calories></activity-record></activity-records>",
+         {"ActivityReadTask", "ActivitySaveTask"}, 1},
+        // The stored content is empty: the header's time format is set.
+        {"a read whose header's time format is no number", "ActivityReadTask", false, "",
+         {"ActivityReadTask", "ActivityReadTask"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        const QString email = QString::fromLatin1(activityAccount);
+        server().setWatchTime(email, QStringLiteral("2012-05-10T12:00:00.000Z"));
+        server().addActivity(email, QDate(2012, 5, 1), true);
+        if (c.typesList) {
+            SoapServer::ConnectionHabits habits;
+            habits.typesNamespace = SoapServer::ConnectionHabits::TypesNamespace::List;
+            habits.typesNamespaceOn = QString::fromLatin1(c.word);
+            server().setConnectionHabits(habits);
+        } else if (*c.stored) {
+            server().setStoredReply(email, QString::fromLatin1(c.word), c.stored);
+        } else {
+            server().setTimeFormat(email, QStringLiteral("twelve"));
+        }
+        runOn(ibisHandle);
+        EXPECT_EQ(account->words(), c.words);
+        EXPECT_EQ(body(c.word).tagName().left(5), "vexa-");
+        if (c.typesList)
+            EXPECT_EQ(server().repliesShaped(QStringLiteral("types-namespace")), 1);
+        EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
+        EXPECT_EQ(next->runs, 0);
+        EXPECT_TRUE(ibis->resets_.empty());
+        EXPECT_FALSE(ibisHandle->historyHandled());
+        EXPECT_EQ(server().activities(email).size(), c.held);
+    }
+}
+
 TEST_F(ActivityPhaseRun, TheTrustedTimeDecidesWhetherThePeriodHasStarted) {
     const struct {
         const char* what;

@@ -471,6 +471,51 @@ TEST_F(SchoolPhaseRun, ACancellationThatFailsOnTheUnitIsNotConfirmed) {
     }
 }
 
+// A cancellation or teaching answer that its reader refuses is no answer
+// under the service's names: a cancellation read of TRUE (no XML Schema
+// boolean) is neither "cancelled" nor "not cancelled", and a teaching read
+// with a flag of no form neither taught nor not; each is asked once more
+// and the run then fails with the unit as it was. A confirmation answered
+// TRUE (the service holding nothing new) is no confirmation: the run
+// fails after the unit was cleared, as it does after a confirmation without
+// reply, and the next run is asked again.
+TEST_F(SchoolPhaseRun, AnAnswerItsReaderRefusesIsNeitherYesNorNo) {
+    const struct {
+        const char* what;
+        bool teachingPhase;
+        const char* word;
+        const char* stored;
+        QStringList words;
+        std::vector<int> resets;
+        int userWrites;
+    } cases[] = {
+        {"cancellation read TRUE", false, "CancellationReadTask",
+         "<reservation-cancelled>TRUE</reservation-cancelled>",
+         {"CancellationReadTask", "CancellationReadTask"}, {}, 0},
+        {"cancellation save TRUE", false, "CancellationSaveTask",
+         "<reservation-cancelled>TRUE</reservation-cancelled>",
+         {"CancellationReadTask", "CancellationSaveTask"}, {0}, 1},
+        {"teaching read with a flag of no form", true, "TeachingReadTask",
+         "<monitor-label>C-12</monitor-label><teached>no</teached>",
+         {"TeachingReadTask", "TeachingReadTask"}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        server().setReservationCancelled(email(), true);
+        server().setStoredReply(email(), QString::fromLatin1(c.word), c.stored);
+        runSchool({c.teachingPhase ? teaching() : cancellation()});
+        EXPECT_EQ(account->words(), c.words);
+        EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
+        EXPECT_EQ(next->runs, 0);
+        EXPECT_EQ(unit->resets_, c.resets);
+        EXPECT_EQ(unit->UserFeature::writes_, c.userWrites);
+        EXPECT_EQ(server().cancellationsConfirmed(email()), 0);
+        EXPECT_EQ(unitLabel(), u"B7");
+        EXPECT_FALSE(handle->teachingDone());
+    }
+}
+
 // A cancellation monitor that is not the SOAP one has no reply signals.
 class SignalessCancellation : public Corvid::Cancellation::Monitor {
 public:

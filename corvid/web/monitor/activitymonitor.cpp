@@ -110,25 +110,23 @@ void SoapMonitor::keepHeaderValues(const Corvid::Object::CorvidParams& header) {
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
     switch (m_link.match(pendingRequestName)) {
     case Check: {
-        Soap::Requests::ActivityCheckTaskResponse reply;
-        if (dialect())
-            reply.setObjectName(QStringLiteral("vexaActivityCheckTaskResponse"));
-        m_link.read(Check, reply, response);
-        if (!reply.userId().isEmpty())
-            m_userId = reply.userId();
-        emit SIGNAL_loadActivitiesReady(reply.activityRecords());
+        const auto reply = m_link.read<Soap::Requests::ActivityCheckTaskResponse>(Check, response);
+        if (!reply)
+            break;
+        if (!reply->userId().isEmpty())
+            m_userId = reply->userId();
+        emit SIGNAL_loadActivitiesReady(reply->activityRecords());
         break;
     }
     case Read: {
+        const auto reply = m_link.read<Soap::Requests::ActivityReadTaskResponse>(Read, response);
+        if (!reply)
+            break;
         QString error;
-        Soap::Requests::ActivityReadTaskResponse reply;
-        if (dialect()) {
-            reply.setObjectName(QStringLiteral("vexaActivityReadTaskResponse"));
+        if (dialect())
             error = faultError(response, {QStringLiteral("MonitorName not found with esn")},
                                "monitor");
-        }
-        m_link.read(Read, reply, response);
-        keepHeaderValues(reply.corvidParams());
+        keepHeaderValues(reply->corvidParams());
         if (error.isEmpty())
             emit SIGNAL_readActivitiesReady();
         else
@@ -136,19 +134,18 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
         break;
     }
     case Save: {
+        const auto reply = m_link.read<Soap::Requests::ActivitySaveTaskResponse>(Save, response);
+        if (!reply)
+            break;
         QString error;
-        Soap::Requests::ActivitySaveTaskResponse reply;
-        if (dialect()) {
-            reply.setObjectName(QStringLiteral("vexaActivitySaveTaskResponse"));
+        if (dialect())
             error = faultError(response,
                                {QStringLiteral("could not insert"),
                                 QStringLiteral("Student not found")},
                                "student");
-        }
-        m_link.read(Save, reply, response);
-        keepHeaderValues(reply.corvidParams());
+        keepHeaderValues(reply->corvidParams());
         if (error.isEmpty())
-            emit SIGNAL_saveActivitiesReady(reply.activityRecords());
+            emit SIGNAL_saveActivitiesReady(reply->activityRecords());
         else
             emit SIGNAL_serverError(PHASE_DONE_WITH_ERROR, error);
         break;

@@ -36,21 +36,21 @@ void SoapMonitor::saveCancellation(bool) {
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
     switch (m_link.match(pendingRequestName)) {
     case Read: {
-        CancellationReadTaskResponse reply;
-        reply.setObjectName(QStringLiteral("vexaCancellationReadTaskResponse"));
-        m_link.read(Read, reply, response);
-        if (!reply.userId().isEmpty())
-            m_userId = reply.userId();
-        m_reservationCancelled = reply.reservationCancelled();
-        emit SIGNAL_readCancellationReady(reply.reservationCancelled());
+        const auto reply = m_link.read<CancellationReadTaskResponse>(Read, response);
+        if (!reply)
+            break;
+        if (!reply->userId().isEmpty())
+            m_userId = reply->userId();
+        m_reservationCancelled = reply->reservationCancelled();
+        emit SIGNAL_readCancellationReady(reply->reservationCancelled());
         break;
     }
     case Save: {
-        CancellationSaveTaskResponse reply;
-        reply.setObjectName(QStringLiteral("vexaCancellationSaveTaskResponse"));
-        m_link.read(Save, reply, response);
-        m_reservationCancelled = reply.reservationCancelled();
-        emit SIGNAL_saveCancellationReady(reply.reservationCancelled());
+        const auto reply = m_link.read<CancellationSaveTaskResponse>(Save, response);
+        if (!reply)
+            break;
+        m_reservationCancelled = reply->reservationCancelled();
+        emit SIGNAL_saveCancellationReady(reply->reservationCancelled());
         break;
     }
     default:

@@ -40,16 +40,18 @@ void SoapMonitor::doSave() {
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
     switch (m_link.match(pendingRequestName)) {
     case Read: {
-        EquipmentReadTaskResponse reply;
-        m_link.read(Read, reply, response);
-        m_equipments = reply.equipments();
+        const auto reply = m_link.read<EquipmentReadTaskResponse>(Read, response);
+        if (!reply)
+            break;
+        m_equipments = reply->equipments();
         emit equipmentsLoaded();
         break;
     }
     case Save: {
-        EquipmentSaveTaskResponse reply;
-        m_link.read(Save, reply, response);
-        m_equipments = reply.equipments();
+        const auto reply = m_link.read<EquipmentSaveTaskResponse>(Save, response);
+        if (!reply)
+            break;
+        m_equipments = reply->equipments();
         emit equipmentsSaved();
         break;
     }

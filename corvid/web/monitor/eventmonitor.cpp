@@ -59,16 +59,17 @@ void SoapMonitor::doSave() {
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
     switch (m_link.match(pendingRequestName)) {
     case Read: {
-        EventReadTaskResponse reply;
-        m_link.read(Read, reply, response);
-        if (reply.event())
-            hold(*reply.event());
+        const auto reply = m_link.read<EventReadTaskResponse>(Read, response);
+        if (!reply)
+            break;
+        if (reply->event())
+            hold(*reply->event());
         emit SIGNAL_readEventReady();
         break;
     }
     case Save: {
-        EventSaveTaskResponse reply;
-        m_link.read(Save, reply, response);
+        if (!m_link.read<EventSaveTaskResponse>(Save, response))
+            break;
         emit SIGNAL_saveEventReady();
         break;
     }

@@ -46,13 +46,13 @@ void SoapMonitor::SLOT_processUncertain(QString pendingRequestName) {
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
     const int operation = m_link.match(pendingRequestName);
     if (operation == Check) {
-        Soap::Requests::ExerciseCheckTaskResponse reply;
-        m_link.read(Check, reply, response);
-        emit SIGNAL_loadExerciseHeadersReady(reply.exerciseHeaders());
+        const auto reply = m_link.read<Soap::Requests::ExerciseCheckTaskResponse>(Check, response);
+        if (reply)
+            emit SIGNAL_loadExerciseHeadersReady(reply->exerciseHeaders());
     } else if (operation == Save) {
-        Soap::Requests::ExerciseSaveTaskResponse reply;
-        m_link.read(Save, reply, response);
-        emit SIGNAL_saveExercisesReady(reply.exerciseHeaders());
+        const auto reply = m_link.read<Soap::Requests::ExerciseSaveTaskResponse>(Save, response);
+        if (reply)
+            emit SIGNAL_saveExercisesReady(reply->exerciseHeaders());
     }
 }
 

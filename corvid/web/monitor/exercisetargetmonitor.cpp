@@ -42,15 +42,16 @@ void SoapMonitor::doSave() {
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
     switch (m_link.match(pendingRequestName)) {
     case Read: {
-        ExerciseTargetReadTaskResponse reply;
-        m_link.read(Read, reply, response);
-        m_exerciseTargets = reply.exerciseTargets();
+        const auto reply = m_link.read<ExerciseTargetReadTaskResponse>(Read, response);
+        if (!reply)
+            break;
+        m_exerciseTargets = reply->exerciseTargets();
         emit SIGNAL_readExerciseTargetsReady();
         break;
     }
     case Save: {
-        ExerciseTargetSaveTaskResponse reply;
-        m_link.read(Save, reply, response);
+        if (!m_link.read<ExerciseTargetSaveTaskResponse>(Save, response))
+            break;
         emit SIGNAL_saveExerciseTargetsReady();
         break;
     }

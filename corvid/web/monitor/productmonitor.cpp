@@ -103,14 +103,16 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
             replaceOwned(m_reminder, new ProductReminder(*reminder));
     };
     if (operation == Read) {
-        Soap::Requests::ProductReadTaskResponse reply;
-        m_link.read(Read, reply, response);
-        keep(reply.productSettings(), reply.productReminder());
+        const auto reply = m_link.read<Soap::Requests::ProductReadTaskResponse>(Read, response);
+        if (!reply)
+            return;
+        keep(reply->productSettings(), reply->productReminder());
         emit productSettingsRead();
     } else {
-        Soap::Requests::ProductSaveTaskResponse reply;
-        m_link.read(Save, reply, response);
-        keep(reply.productSettings(), reply.productReminder());
+        const auto reply = m_link.read<Soap::Requests::ProductSaveTaskResponse>(Save, response);
+        if (!reply)
+            return;
+        keep(reply->productSettings(), reply->productReminder());
         emit productSettingsSaved();
     }
 }

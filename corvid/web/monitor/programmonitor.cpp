@@ -73,23 +73,24 @@ void SoapMonitor::setProgramInfo(Object::Program::TrainingProgramInfo* info) {
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
     switch (m_link.match(pendingRequestName)) {
     case Current: {
-        ProgramCurrentTaskResponse reply;
-        m_link.read(Current, reply, response);
+        const auto reply = m_link.read<ProgramCurrentTaskResponse>(Current, response);
+        if (!reply)
+            break;
         // Through the virtual setter, so a reply without a program clears
         // the held one.
-        setProgramInfo(reply.programInfo());
+        setProgramInfo(reply->programInfo());
         emit currentProgramLoad();
         break;
     }
     case Remove: {
-        ProgramRemoveTaskResponse reply;
-        m_link.read(Remove, reply, response);
+        if (!m_link.read<ProgramRemoveTaskResponse>(Remove, response))
+            break;
         emit programRemoved();
         break;
     }
     case Save: {
-        CardioProgramSaveTaskResponse reply;
-        m_link.read(Save, reply, response);
+        if (!m_link.read<CardioProgramSaveTaskResponse>(Save, response))
+            break;
         emit programSaved();
         break;
     }

@@ -98,12 +98,13 @@ void SoapMonitor::apply(Reply& reply, bool read) {
 template <typename Reply>
 void SoapMonitor::take(int operation, const QDomDocument& response) {
     const bool read = operation == Read;
-    Reply reply;
-    m_link.read(operation, reply, response);
+    const auto reply = m_link.read<Reply>(operation, response);
+    if (!reply)
+        return;
     try {
-        m_userName = reply.userName();
-        m_userId = reply.userId();
-        apply(reply, read);
+        m_userName = reply->userName();
+        m_userId = reply->userId();
+        apply(*reply, read);
         if (read)
             emit reservationsLoad();
         else

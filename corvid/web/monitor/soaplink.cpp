@@ -67,11 +67,9 @@ int SoapLink::match(const QString& pendingRequestName) const {
     return -1;
 }
 
-void SoapLink::read(int operation, QObject& response, const QDomDocument& reply) const {
-    const Transform::CaseDashNamingPolicy policy;
+std::unique_ptr<QObject> SoapLink::readAnswer(int operation, const QDomDocument& reply) const {
     const Operation& op = m_operations.at(operation);
-    XMLhandler().createObjectFromDom(op.responseName, &response, reply, *m_provider->types(),
-                                     op.responseType, policy, m_provider->soapNamespace());
+    return m_provider->takeAnswer(op.requestName, reply, op.responseType);
 }
 
 void SoapLink::reconnectSaving(QObject* monitor, const char* savingSignal, const char* saveSlot) {

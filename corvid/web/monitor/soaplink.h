@@ -20,8 +20,10 @@
 //   void SLOT_processResponse(QString pending, QDomDocument reply) override {
 //       switch (m_link.match(pending)) {          // -1: not ours, nothing happens
 //       case Read: {
-//           Soap::Requests::UserReadTaskResponse response;
-//           m_link.read(Read, response, reply);
+//           const auto response =
+//               m_link.read<Soap::Requests::UserReadTaskResponse>(Read, reply);
+//           if (!response)                        // no answer: the provider said so
+//               return;
 //           ...keep, emit...
 //       } }
 //   }
@@ -36,13 +38,14 @@
 #include "otransform/metatype.h"
 
 #include <QDomDocument>
+#include <QObject>
 #include <QString>
 #include <QVector>
 
+#include <memory>
 #include <utility>
 
 class DataTransferProvider;
-class QObject;
 
 namespace Corvid {
 namespace Monitor {
@@ -57,7 +60,8 @@ struct Operation {
     QString word;
     // The name under which the request is posted and its reply recognised.
     QString requestName;
-    // The reply's root tag name as given to the reader (it names the log line).
+    // The reply's root tag name in the plain form (a dialect's request may
+    // be answered under its own); names the operation in the log.
     QString responseName;
     // The class the reply is read into, in the type model as
     // "Corvid::Soap::Requests::" followed by this ("UserReadTaskResponse").
@@ -105,17 +109,28 @@ public:
     // pending request name; -1 when none is.
     int match(const QString& pendingRequestName) const;
 
-    // Fills the response from the reply with the operation's response
-    // class, read in the service namespace. A reply that class cannot be
-    // read from whole never gets here: the transport refuses it as one it
-    // cannot read.
-    void read(int operation, QObject& response, const QDomDocument& reply) const;
+    // The answer of the reply to the operation, as its response class: the
+    // one object the transport read the answer into, whose read decided that
+    // the reply is an answer, whatever name the answer came under (a
+    // dialect's "vexa" name too); an empty one for a fault the provider
+    // hands on as a response. Null when the reply is no answer: the provider
+    // has then failed the request, and the monitor hands nothing on.
+    template <typename Response>
+    std::unique_ptr<Response> read(int operation, const QDomDocument& reply) const {
+        std::unique_ptr<QObject> answer = readAnswer(operation, reply);
+        auto* response = qobject_cast<Response*>(answer.get());
+        if (response)
+            answer.release();
+        return std::unique_ptr<Response>(response);
+    }
 
     // Connects the monitor's own saving signal to its own save slot exactly
     // once, directly, whatever was connected before.
     static void reconnectSaving(QObject* monitor, const char* savingSignal, const char* saveSlot);
 
 private:
+    std::unique_ptr<QObject> readAnswer(int operation, const QDomDocument& reply) const;
+
     QString m_esn;
     QString m_wristUnitName;
     QVector<Operation> m_operations;

@@ -31,10 +31,11 @@ void SoapMonitor::doSave() {
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
     if (m_link.match(pendingRequestName) != Save)
         return;
-    SportSaveTaskResponse reply;
-    m_link.read(Save, reply, response);
+    const auto reply = m_link.read<SportSaveTaskResponse>(Save, response);
+    if (!reply)
+        return;
     // The reply names its list in the singular.
-    m_savedSports = reply.sport();
+    m_savedSports = reply->sport();
     emit sportsSaved();
 }
 

@@ -71,12 +71,13 @@ Workouts SoapMonitor::convert(const QList<Corvid::Object::Strength::Workout>& wo
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
     if (m_link.match(pendingRequestName) != Read)
         return;
-    Soap::Requests::StrengthReadTaskResponse reply;
-    m_link.read(Read, reply, response);
+    const auto reply = m_link.read<Soap::Requests::StrengthReadTaskResponse>(Read, response);
+    if (!reply)
+        return;
     // Each map is built whole before it replaces the member.
     const Orvo::Weight::Converter converter;
-    Workouts favourites = convert(reply.favourites(), converter);
-    Workouts calendar = convert(reply.calendar(), converter);
+    Workouts favourites = convert(reply->favourites(), converter);
+    Workouts calendar = convert(reply->calendar(), converter);
     m_favourites.swap(favourites);
     m_calendar.swap(calendar);
     emit workoutsLoaded();

@@ -39,18 +39,20 @@ void SoapMonitor::SLOT_doSave() {
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
     switch (m_link.match(pendingRequestName)) {
     case Read: {
-        TeachingReadTaskResponse reply;
-        m_link.read(Read, reply, response);
-        m_monitorLabel = reply.monitorLabel();
-        if (!reply.teached().isNull())
-            m_teached = reply.teached().value();
+        const auto reply = m_link.read<TeachingReadTaskResponse>(Read, response);
+        if (!reply)
+            break;
+        m_monitorLabel = reply->monitorLabel();
+        if (!reply->teached().isNull())
+            m_teached = reply->teached().value();
         emit SIGNAL_teachingRead();
         break;
     }
     case Save: {
-        TeachingSaveTaskResponse reply;
-        m_link.read(Save, reply, response);
-        m_monitorLabel = reply.monitorLabel();
+        const auto reply = m_link.read<TeachingSaveTaskResponse>(Save, response);
+        if (!reply)
+            break;
+        m_monitorLabel = reply->monitorLabel();
         emit SIGNAL_teachingSaved();
         break;
     }

@@ -59,12 +59,12 @@ void SoapMonitor::SLOT_processUncertain(QString pendingRequestName) {
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
     switch (m_link.match(pendingRequestName)) {
     case Check:
-        takeResults<Soap::Requests::TestCheckTaskResponse>(Check, response);
-        emit SIGNAL_loadTestsReady();
+        if (takeResults<Soap::Requests::TestCheckTaskResponse>(Check, response))
+            emit SIGNAL_loadTestsReady();
         break;
     case Save:
-        takeResults<Soap::Requests::TestSaveTaskResponse>(Save, response);
-        emit SIGNAL_saveTestsReady();
+        if (takeResults<Soap::Requests::TestSaveTaskResponse>(Save, response))
+            emit SIGNAL_saveTestsReady();
         break;
     default:
         break;
@@ -72,11 +72,13 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
 }
 
 template <typename Response>
-void SoapMonitor::takeResults(int operation, const QDomDocument& response) {
-    Response reply;
-    m_link.read(operation, reply, response);
-    m_results = reply.tests();
+bool SoapMonitor::takeResults(int operation, const QDomDocument& response) {
+    const auto reply = m_link.read<Response>(operation, response);
+    if (!reply)
+        return false;
+    m_results = reply->tests();
     m_fromReplies += m_results;
+    return true;
 }
 
 } // namespace Tests

@@ -61,9 +61,10 @@ public slots:
     void doSave();
 
 private:
-    // Replaces the results by the reply's tests, which the monitor then owns.
+    // Replaces the results by the reply's tests, which the monitor then owns;
+    // false for a reply that is no answer.
     template <typename Response>
-    void takeResults(int operation, const QDomDocument& response);
+    bool takeResults(int operation, const QDomDocument& response);
 
     Corvid::Monitor::SoapLink m_link;
     QList<Corvid::Object::Tests::Test*> m_results;

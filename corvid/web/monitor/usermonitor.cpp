@@ -121,13 +121,13 @@ void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument 
             emit monitorError(PHASE_ERROR, uiText(9));
             return;
         }
-        Soap::Requests::UserReadTaskResponse reply;
-        m_link.read(Read, reply, response);
-        takeGuarded(reply.userType(), true);
+        const auto reply = m_link.read<Soap::Requests::UserReadTaskResponse>(Read, response);
+        if (reply)
+            takeGuarded(reply->userType(), true);
     } else if (operation == Save) {
-        Soap::Requests::UserSaveTaskResponse reply;
-        m_link.read(Save, reply, response);
-        takeGuarded(reply.userType(), false);
+        const auto reply = m_link.read<Soap::Requests::UserSaveTaskResponse>(Save, response);
+        if (reply)
+            takeGuarded(reply->userType(), false);
     }
 }
 

@@ -29,9 +29,9 @@ void SoapMonitor::load(const Corvid::Object::ClientData& clientData) {
 void SoapMonitor::SLOT_processResponse(QString pendingRequestName, QDomDocument response) {
     if (m_link.match(pendingRequestName) != Check)
         return;
-    Soap::Requests::ClientCheckTaskResponse reply;
-    m_link.read(Check, reply, response);
-    emit SIGNAL_loadVersionReady(reply.clientData());
+    const auto reply = m_link.read<Soap::Requests::ClientCheckTaskResponse>(Check, response);
+    if (reply)
+        emit SIGNAL_loadVersionReady(reply->clientData());
 }
 
 } // namespace Version

@@ -12,6 +12,7 @@
 #include "corvid/web/soap/xmlhandler.h"
 #include "otransform/namingpolicy.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace {
@@ -99,6 +100,31 @@ void DataTransferProvider::reportUncertainFailure() {
         reportNetworkFailure(m_lastErrorText);
 }
 
+bool DataTransferProvider::isFault(const QDomDocument& reply) {
+    return reply.documentElement().tagName().toLower().contains(QLatin1String("fault"));
+}
+
+std::unique_ptr<QObject> DataTransferProvider::takeAnswer(const QString& pendingRequest,
+                                                          const QDomDocument& reply,
+                                                          Transform::Descriptor responseType) {
+    if (std::unique_ptr<QObject> answer = m_soapProvider->takeAnswer(reply, responseType))
+        return answer;
+    const Transform::MetaClass* entry = m_types ? m_types->metaClass(responseType) : nullptr;
+    if (entry && isFault(reply))
+        return std::unique_ptr<QObject>(entry->create());
+    if (std::unique_ptr<QObject> answer = m_soapProvider->readAnswer(reply, responseType))
+        return answer;
+    AppLog::write(1, QStringLiteral("Request %0 got a reply that cannot be read whole.")
+                         .arg(pendingRequest));
+    if (pendingRequest == m_checkedRequest)
+        emit SIGNAL_responseUncertain(pendingRequest);
+    else
+        emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(14), QString(),
+                                    detail(uiText(195), QCoreApplication::translate(
+                                                            "QHttp", "Data corrupted")));
+    return nullptr;
+}
+
 void DataTransferProvider::startConnectionTimer(int milliseconds) {
     if (!m_connectionTimer) {
         m_connectionTimer = new QTimer(this);
@@ -163,9 +189,7 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
 
     QString errorLog = QStringLiteral("Error received\n\terror code: %0").arg(int(error));
     const QString moreInformation = detail(uiText(195), errorText);
-    const bool fault = error == QNetworkReply::UnknownContentError &&
-                       response.documentElement().tagName().toLower().contains(
-                           QLatin1String("fault"));
+    const bool fault = error == QNetworkReply::UnknownContentError && isFault(response);
     // Out, and no whole reply of its own: the service may hold it already.
     const bool uncertain = error != QNetworkReply::NoError && !fault && m_soapProvider &&
                            m_soapProvider->maybeProcessed();

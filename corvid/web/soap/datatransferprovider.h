@@ -17,6 +17,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class Connection;
 class HRMWeb;
 class QTimer;
@@ -53,6 +55,19 @@ public:
     // service's own failure where it answered with an error page, the
     // network's otherwise; the latest error text is the detail.
     void reportUncertainFailure();
+
+    // The answer of `reply`, handed on as the response to `pendingRequest`,
+    // as an object of the class `responseType` names: the one object the
+    // transport read it into, whose read decided that it is an answer; for
+    // a fault handed on as a response (the activity service's), an empty
+    // one. A reply that reached the receiver past the transport is read as
+    // the transport reads; where that read fails the reply is no answer,
+    // null is returned and the request fails as one without an answer
+    // (SIGNAL_responseUncertain for a checked one).
+    std::unique_ptr<QObject> takeAnswer(const QString& pendingRequest, const QDomDocument& reply,
+                                        Transform::Descriptor responseType);
+    // Whether a reply is a SOAP fault (stripped, the fault keeps its name).
+    static bool isFault(const QDomDocument& reply);
 
     // The service namespace: SOAPActions are this followed by the operation
     // word; request bodies carry "xmlns=" + this as root attribute.

@@ -388,11 +388,31 @@ bool SoapProvider::answers(const QDomDocument& document, const QString& answerNa
            tag.compare(m_responseNames[1], Qt::CaseInsensitive) == 0;
 }
 
-bool SoapProvider::readable(const QDomDocument& document) const {
+std::unique_ptr<QObject> SoapProvider::readAnswer(const QDomDocument& reply,
+                                                  std::uint64_t responseType) const {
+    if (!m_types)
+        return nullptr;
+    const Transform::CaseDashNamingPolicy policy;
+    return XMLhandler::readAnswer(reply, *m_types, responseType, policy, m_soapNamespace);
+}
+
+bool SoapProvider::readLatestAnswer(const QDomDocument& document) {
     if (!m_types || !m_responseType)
         return XMLhandler::itemsPlaceable(document, m_soapNamespace);
-    const Transform::CaseDashNamingPolicy policy;
-    return XMLhandler::readable(document, *m_types, m_responseType, policy, m_soapNamespace);
+    m_answer = readAnswer(document, m_responseType);
+    if (!m_answer)
+        return false;
+    m_answerType = m_responseType;
+    m_answerElement = document.documentElement();
+    return true;
+}
+
+std::unique_ptr<QObject> SoapProvider::takeAnswer(const QDomDocument& reply,
+                                                  std::uint64_t responseType) {
+    if (!m_answer || responseType != m_answerType || reply.documentElement() != m_answerElement)
+        return nullptr;
+    m_answerElement = QDomElement();
+    return std::move(m_answer);
 }
 
 void SoapProvider::readSettings() {
@@ -588,20 +608,21 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
     // A read may have been processed too, but leaves nothing behind. Past
     // the superseded, every post is the latest request's.
     m_maybeProcessed = (post->maybeProcessed() || m_serviceFailed) && !m_repeatable;
-    // What the reader of the response cannot read whole (an element of
-    // another namespace where the response has one of that name, a value of
-    // no lawful form of its type, items that cannot be placed by their
-    // indexes) leaves no answer to read either: read as far as it goes, it
-    // would be less than the service said.
-    if (error == QNetworkReply::NoError && !document.documentElement().isNull() &&
-        !readable(document)) {
+    // Only the answer to the request is read, and that read decides: what
+    // it cannot read whole (an element of another namespace where the
+    // response has one of that name, a value of no lawful form of its type,
+    // items that cannot be placed by their indexes) is no answer either:
+    // read as far as it goes, it would be less than the service said.
+    const bool answered = error == QNetworkReply::NoError &&
+                          !document.documentElement().isNull() &&
+                          answers(document, reading.answerNamespace);
+    if (answered && !readLatestAnswer(document)) {
         AppLog::write(
             1,
             QStringLiteral("Request %0 got a reply that cannot be read whole.").arg(requestName));
         document = QDomDocument();
     }
-    if (error == QNetworkReply::NoError &&
-        (document.documentElement().isNull() || !answers(document, reading.answerNamespace))) {
+    if (error == QNetworkReply::NoError && (document.documentElement().isNull() || !answered)) {
         // No answer can be read from it (no envelope, body or response
         // element, or no document at all), or it is another request's
         // reply or one that no request asked for: the connection that
@@ -631,6 +652,9 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
     }
     m_writeOnNewConnection = m_writeOnNewConnection || m_maybeProcessed;
     emit SIGNAL_returnResponseDom(requestName, document, error, errorText);
+    // An answer nobody took is not kept for a later reply.
+    m_answer.reset();
+    m_answerElement = QDomElement();
     m_maybeProcessed = false;
     m_serviceBusy = false;
     m_serviceFailed = false;

@@ -11,11 +11,12 @@
 // or a SOAP fault. Any other reply (a stray one that came
 // on the shared connection) drops the connection and reaches no one: a
 // repeatable request goes once more on a new connection, any other ends
-// as one the service may have processed. A reply the reader of the
-// request's response class cannot read whole (an element of another
-// namespace where the class has one of that name, a value of no lawful form
-// of its type, list items that cannot be placed) is no answer either, and
-// goes the same way. Which operations are repeatable
+// as one the service may have processed. The answer is read once, into the
+// request's response class, and that read decides: an answer it cannot
+// read whole (an element of another namespace where the class has one of
+// that name, a value of no lawful form of its type, list items that cannot
+// be placed) is no answer either, and goes the same way; one it reads is
+// what the receiver gets (takeAnswer). Which operations are repeatable
 // is one table (repeatable()). The settings it posts with
 // (proxy, reply wait, added authorities) are read again only when the
 // settings have changed since the last post.
@@ -33,6 +34,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class QTimer;
 class HttpConnections;
@@ -140,6 +142,17 @@ public:
     // The envelope of the most recent post.
     const QByteArray& envelope() const { return m_envelope; }
 
+    // While SIGNAL_returnResponseDom hands on an answer: the object its
+    // answer was read into, when `reply` is that answer's document and
+    // `responseType` the class it was read as; null otherwise, and once
+    // taken. What nobody takes goes when the signal returns.
+    std::unique_ptr<QObject> takeAnswer(const QDomDocument& reply, std::uint64_t responseType);
+    // The answer of a stripped reply read as the class `responseType`
+    // names, as this transport reads the answers it hands on: null when
+    // it cannot be read whole.
+    std::unique_ptr<QObject> readAnswer(const QDomDocument& reply,
+                                        std::uint64_t responseType) const;
+
 signals:
     void SIGNAL_returnResponseDom(QString pendingRequest, QDomDocument& response,
                                   QNetworkReply::NetworkError error, QString errorText);
@@ -154,10 +167,10 @@ private:
     // True when the stripped reply document, an answer in the namespace
     // given, is the response to the latest request.
     bool answers(const QDomDocument& document, const QString& answerNamespace) const;
-    // True when the stripped answer can be read whole into the latest
-    // request's response class (without one: when its list items can be
-    // placed).
-    bool readable(const QDomDocument& document) const;
+    // Reads the stripped answer into the latest request's response class
+    // (m_answer); false when it cannot be read whole (without a class:
+    // when its list items cannot be placed).
+    bool readLatestAnswer(const QDomDocument& document);
     // Reads the settings again when they changed since the last reading.
     void readSettings();
 
@@ -194,6 +207,10 @@ private:
     const Transform::Types* m_types;
     // The latest request's response class; 0 for none known.
     std::uint64_t m_responseType = 0;
+    // The answer being handed on, read as m_answerType, and its element.
+    std::unique_ptr<QObject> m_answer;
+    std::uint64_t m_answerType = 0;
+    QDomElement m_answerElement;
     HttpConnections* m_connections;
     QByteArray m_settingsStamp;
     QNetworkProxy m_proxy;

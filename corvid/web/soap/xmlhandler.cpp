@@ -3,12 +3,10 @@
 #include "corvid/web/soap/xmlhandler.h"
 
 #include "corvid/ground/applog.h"
-#include "corvid/web/objects/sleepindex.h"
 #include "otransform/domreader.h"
 #include "otransform/domwriter.h"
 #include "otransform/itemorder.h"
 #include "otransform/objectreader.h"
-#include "otransform/objectvisitor.h"
 #include "otransform/objectwriter.h"
 #include "otransform/types.h"
 #include "otransform/xmlbytes.h"
@@ -22,6 +20,7 @@
 #include <QXmlStreamReader>
 
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -31,12 +30,17 @@ namespace {
 const int requestOptions = 0x212;
 
 // The stream reader over the bytes as a device: given the bytes themselves
-// it would first decode them whole into one text twice their size.
+// it would first decode them whole into one text twice their size. Over a
+// text already read, the reader takes it as it is, whatever encoding its
+// declaration names.
 struct XmlReplySource {
     explicit XmlReplySource(const QByteArray& bytes) {
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         reader.setDevice(&buffer);
+        reader.setNamespaceProcessing(false);
+    }
+    explicit XmlReplySource(const QString& text) : reader(text) {
         reader.setNamespaceProcessing(false);
     }
     QBuffer buffer;
@@ -48,8 +52,7 @@ struct XmlReplySource {
 // or the DOM could hold what it never saw), an entity it left unexpanded,
 // or a depth or size beyond the limits. Empty when the document may be
 // built.
-QString xmlReplyRefusal(const QByteArray& bytes) {
-    XmlReplySource source(bytes);
+QString xmlReplyRefusal(XmlReplySource&& source) {
     QXmlStreamReader& reader = source.reader;
     int depth = 0;
     qint64 elements = 0;
@@ -239,61 +242,114 @@ private:
     Transform::XmlBytes<Sink> m_out;
 };
 
-// Whether the bytes name their own encoding: by a byte order mark, by the
-// form of UTF-16 or UTF-32 that a document's first character "<" takes
-// there, or by an encoding in their XML declaration.
-bool xmlBytesNameTheirEncoding(const QByteArray& bytes) {
-    const auto startsWith = [&](const char* prefix, int length) {
-        return bytes.size() >= length &&
-               std::memcmp(bytes.constData(), prefix, size_t(length)) == 0;
-    };
-    if (startsWith("\xEF\xBB\xBF", 3) || startsWith("\xFE\xFF", 2) || startsWith("\xFF\xFE", 2) ||
-        startsWith("\0\0\xFE\xFF", 4) || startsWith("\0\0\0<", 4) || startsWith("\0<", 2) ||
-        startsWith("<\0", 2))
-        return true;
-    if (!bytes.startsWith("<?xml"))
-        return false;
-    // The declaration is ASCII, whatever follows it.
-    const int end = bytes.indexOf("?>");
-    if (end < 0)
-        return false;
-    static const QRegularExpression encoding(QStringLiteral("\\sencoding\\s*="));
-    return QString::fromLatin1(bytes.constData(), end).contains(encoding);
+// The codec of the byte order mark the bytes begin with and the mark's
+// length; null for none.
+QTextCodec* byteOrderMark(const QByteArray& bytes, int& length) {
+    static const struct {
+        const char* mark;
+        int length;
+        int mib;
+    } marks[] = {{"\xEF\xBB\xBF", 3, 106},
+                 {"\0\0\xFE\xFF", 4, 1018},
+                 {"\xFF\xFE\0\0", 4, 1019},
+                 {"\xFE\xFF", 2, 1013},
+                 {"\xFF\xFE", 2, 1014}};
+    for (const auto& m : marks) {
+        if (bytes.size() >= m.length &&
+            std::memcmp(bytes.constData(), m.mark, size_t(m.length)) == 0) {
+            length = m.length;
+            return QTextCodec::codecForMib(m.mib);
+        }
+    }
+    length = 0;
+    return nullptr;
 }
 
-// Reads every element and value a class reads, into no object: what the
-// reader refuses shows in its failure.
-class TrialReadVisitor : public Transform::ObjectVisitor {
-public:
-    explicit TrialReadVisitor(const QString& target) : m_target(target) {}
+// The encoding that bytes after any byte order mark name: the form of
+// UTF-32 or UTF-16 that a document's first "<" takes there, or else the
+// encoding of their XML declaration (which is ASCII, whatever follows it);
+// empty where they name none.
+QByteArray namedEncoding(const QByteArray& bytes) {
+    if (bytes.startsWith(QByteArray("\0\0\0<", 4)))
+        return "UTF-32BE";
+    if (bytes.startsWith(QByteArray("<\0\0\0", 4)))
+        return "UTF-32LE";
+    if (bytes.startsWith(QByteArray("\0<", 2)))
+        return "UTF-16BE";
+    if (bytes.startsWith(QByteArray("<\0", 2)))
+        return "UTF-16LE";
+    if (!bytes.startsWith("<?xml"))
+        return QByteArray();
+    const int end = bytes.indexOf("?>");
+    if (end < 0)
+        return QByteArray();
+    static const QRegularExpression encoding(
+        QStringLiteral("\\sencoding\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|(\\S*))"));
+    const QRegularExpressionMatch match =
+        encoding.match(QString::fromLatin1(bytes.constData(), end));
+    if (!match.hasMatch())
+        return QByteArray();
+    for (int group = 1; group <= 3; ++group)
+        if (!match.capturedRef(group).isNull())
+            return match.captured(group).toLatin1();
+    return QByteArray();
+}
 
-    bool begin(const QString&, Transform::Descriptor) override { return true; }
-    void end(const QString&, Transform::Descriptor) override {}
-    void property(const QString&, const QVariant& value, Transform::Descriptor) override {
-        // The one value whose reader makes it on the heap, for the object it
-        // is written into to own: here nobody owns it.
-        static const int sleepIndexes = QMetaType::type("Corvid::Object::SleepIndexes");
-        if (sleepIndexes != QMetaType::UnknownType && value.userType() == sleepIndexes)
-            delete *static_cast<const Corvid::Object::SleepIndexes*>(value.constData());
-    }
-    bool beginChild(const QString&, Transform::Descriptor) override { return true; }
-    void endChild(const QString&, Transform::Descriptor) override {}
-    bool beginCollection(const QString&, Transform::Descriptor) override { return true; }
-    void endCollection(const QString&, Transform::Descriptor) override {}
-    bool beginItem(const QString&, const QVariant&, Transform::Descriptor,
-                   Transform::Descriptor) override {
-        return true;
-    }
-    void endItem(const QString&, const QVariant&, Transform::Descriptor,
-                 Transform::Descriptor) override {}
-    void item(const QString&, const QVariant&, Transform::Descriptor, const QVariant&,
-              Transform::Descriptor) override {}
-    void source(const QObject*) override {}
-    QString getTargetObjectName() const override { return m_target; }
+// The text of the bytes in the codec, without a byte order mark; false
+// where the bytes are no text of it.
+bool decodedText(const QByteArray& bytes, QTextCodec* codec, QString& text) {
+    QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
+    text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (text.startsWith(QChar(QChar::ByteOrderMark)))
+        text.remove(0, 1);
+    // Some codecs put the replacement character where they count nothing
+    // invalid.
+    return state.invalidChars == 0 && state.remainingChars == 0 &&
+           !text.contains(QChar::ReplacementCharacter);
+}
 
-private:
-    QString m_target;
-};
+bool isUtf8(const QTextCodec* codec) {
+    return codec && codec->mibEnum() == 106;
+}
+
+// What the bytes say, read in the encoding that holds for them: that of a
+// byte order mark; else the Content-Type's charset (`charset`, empty for
+// none), where the document's declaration (or form) names no other
+// encoding or one that reads it as the same text; else what the document
+// names itself, or UTF-8. `text` is left null where the stream reader is to
+// read the bytes as they stand: UTF-8 whose declaration names no other
+// encoding, or a document whose encoding only it names. Returns why the
+// bytes cannot be read, or nothing.
+QString readEncoding(const QByteArray& bytes, const QByteArray& charset, QString& text) {
+    text = QString();
+    int markLength = 0;
+    QTextCodec* const mark = byteOrderMark(bytes, markLength);
+    const QByteArray named = namedEncoding(
+        QByteArray::fromRawData(bytes.constData() + markLength, bytes.size() - markLength));
+    QTextCodec* const declared = named.isEmpty() ? nullptr : QTextCodec::codecForName(named);
+    QTextCodec* codec = mark;
+    if (!codec && !charset.isEmpty()) {
+        codec = QTextCodec::codecForName(charset);
+        if (!codec)
+            return QStringLiteral("unknown charset %1").arg(QString::fromLatin1(charset));
+    }
+    if (!codec || (isUtf8(codec) && (named.isEmpty() || isUtf8(declared))))
+        return QString();
+    QString read;
+    if (!decodedText(bytes, codec, read))
+        return QStringLiteral("bytes that are no %1 text").arg(QString::fromLatin1(codec->name()));
+    if (!mark && !named.isEmpty() && declared != codec) {
+        // The header and the document disagree: one of them is wrong, and
+        // where the text differs nobody can tell which.
+        QString other;
+        if (!declared || !decodedText(bytes, declared, other) || other != read)
+            return QStringLiteral("the charset %1 of the Content-Type and the encoding %2 the "
+                                  "document names read it as different texts")
+                .arg(QString::fromLatin1(charset), QString::fromLatin1(named));
+    }
+    text = read;
+    return QString();
+}
 
 // Whether an element of a stripped reply is another namespace's: named in
 // Clark notation, or with a prefix nobody declared.
@@ -425,26 +481,26 @@ QObject* XMLhandler::createObjectFromElement(
     return target;
 }
 
-bool XMLhandler::readable(const QDomDocument& document, const Transform::Types& types,
-                          std::uint64_t descriptor, const Transform::NamingPolicy& policy,
-                          const QString& namespaceUri) {
+std::unique_ptr<QObject> XMLhandler::readAnswer(const QDomDocument& reply,
+                                                const Transform::Types& types,
+                                                std::uint64_t descriptor,
+                                                const Transform::NamingPolicy& policy,
+                                                const QString& namespaceUri) {
+    const QDomElement answer = reply.documentElement();
     const Transform::MetaClass* entry = types.metaClass(descriptor);
-    QObject* const probe = entry ? entry->create() : nullptr;
-    if (!probe)
-        return itemsPlaceable(document, namespaceUri);
-    // The reader looks for the element named after the object, as it does
-    // for the monitor's own response object.
-    TrialReadVisitor visitor(probe->objectName());
-    entry->destroy(probe);
-    Transform::DomReader reader(types, policy);
-    reader.setNamespace(namespaceUri);
-    reader.read(document, descriptor, visitor);
-    if (reader.failed()) {
-        AppLog::write(3, QStringLiteral("XMLhandler. Cannot read %0: %1")
-                             .arg(document.documentElement().tagName(), reader.failure()));
-        return false;
+    std::unique_ptr<QObject> target(entry ? entry->create() : nullptr);
+    if (answer.isNull() || !target) {
+        AppLog::write(3, QStringLiteral("XMLhandler. Cannot read %0: no %1")
+                             .arg(answer.tagName(), answer.isNull() ? QStringLiteral("answer")
+                                                                    : QStringLiteral("class")));
+        return nullptr;
     }
-    return true;
+    // Read as the element it is, under whichever name the transport took
+    // it for the answer: a dialect's name reads as the plain one.
+    if (!XMLhandler().createObjectFromElement(answer.tagName(), target.get(), answer, types,
+                                              descriptor, policy, namespaceUri))
+        return nullptr;
+    return target;
 }
 
 bool XMLhandler::itemsPlaceable(const QDomDocument& document, const QString& namespaceUri) {
@@ -457,34 +513,19 @@ bool XMLhandler::parseDocument(const QByteArray& bytes, QDomDocument& document,
     document.clear();
     if (bytes.isEmpty())
         return false;
-    QString message;
-    // Bytes in another charset than the reader's UTF-8, which they do not
-    // name themselves, are read as the UTF-8 of their text. Rare enough
-    // that the copy does not matter.
-    QByteArray transcoded;
-    if (!charset.isEmpty() && !xmlBytesNameTheirEncoding(bytes)) {
-        QTextCodec* const codec = QTextCodec::codecForName(charset);
-        if (!codec) {
-            message = QStringLiteral("unknown charset %1").arg(QString::fromLatin1(charset));
-        } else if (codec->mibEnum() != 106) {
-            QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
-            const QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
-            // Some codecs put the replacement character where they count
-            // nothing invalid.
-            if (state.invalidChars > 0 || state.remainingChars > 0 ||
-                text.contains(QChar::ReplacementCharacter))
-                message =
-                    QStringLiteral("bytes that are no %1 text").arg(QString::fromLatin1(charset));
-            else
-                transcoded = text.toUtf8();
-        }
-    }
-    const QByteArray& input = transcoded.isNull() ? bytes : transcoded;
+    // Bytes read in another encoding than the one the stream reader would
+    // choose are given to it as their text: rare enough that the copy does
+    // not matter.
+    QString text;
+    QString message = readEncoding(bytes, charset, text);
+    const auto source = [&] {
+        return text.isNull() ? XmlReplySource(bytes) : XmlReplySource(text);
+    };
     if (message.isEmpty())
-        message = xmlReplyRefusal(input);
+        message = xmlReplyRefusal(source());
     if (message.isEmpty()) {
-        XmlReplySource source(input);
-        if (document.setContent(&source.reader, false, &message))
+        XmlReplySource reading = source();
+        if (document.setContent(&reading.reader, false, &message))
             return true;
     }
     AppLog::write(3, QStringLiteral("XMLhandler. Cannot read file. error: %0").arg(message));

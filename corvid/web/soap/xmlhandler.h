@@ -1,7 +1,7 @@
 // The bridge between the web data objects and the DOM documents that the
 // SOAP transport moves: renders a request object into a body document,
-// fills a response object from a reply, tries whether a reply can be read
-// whole, parses reply bytes and finds a node by name. Stateless; every operation takes what it
+// fills a response object from a reply, reads a reply's answer, parses
+// reply bytes and finds a node by name. Stateless; every operation takes what it
 // needs as arguments.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class XMLhandler {
 public:
@@ -48,12 +49,12 @@ public:
                                     const QString& rootAttribute);
 
     // Fills `target` from the document's element of the class `descriptor`
-    // names, read in `namespaceUri` (the service namespace: list items may
-    // qualify their "index" with it); `name` serves the log only. Returns
-    // the target, or null when the reader cannot read the document whole
-    // (logged at level 3): the document is then no answer, and what the
-    // target holds is not to be used. The transport refuses such replies
-    // before any reader gets them (readable).
+    // names (the first element named as the policy names the target's
+    // objectName), read in `namespaceUri` (the service namespace: list
+    // items may qualify their "index" with it); `name` serves the log only.
+    // Returns the target, or null when the reader cannot read the document
+    // whole (logged at level 3): what the target holds is then not to be
+    // used.
     QObject* createObjectFromDom(const QString& name, QObject* target,
                                  const QDomDocument& document, const Transform::Types& types,
                                  std::uint64_t descriptor, const Transform::NamingPolicy& policy,
@@ -65,16 +66,20 @@ public:
                                      const Transform::NamingPolicy& policy,
                                      const QString& namespaceUri = QString());
 
-    // Whether createObjectFromDom reads the document whole into an object
-    // of the class `descriptor` names: the same walk, into no object.
-    // False (logged at level 3) where the reader fails: an element of
-    // another namespace stands where the class has an element of that
-    // name, a value is of no lawful form of its type, or list items cannot
-    // be placed. A class the model does not know is tried as
-    // itemsPlaceable tries it.
-    static bool readable(const QDomDocument& document, const Transform::Types& types,
-                         std::uint64_t descriptor, const Transform::NamingPolicy& policy,
-                         const QString& namespaceUri);
+    // The answer of a stripped reply (its document element, under whatever
+    // name the transport took it for the answer) read into a new object of
+    // the class `descriptor` names, in `namespaceUri`. Null (logged at level
+    // 3) where the reader fails: an element of another namespace stands
+    // where the class has an element of that name, a value is of no lawful
+    // form of its type, or list items cannot be placed; the reply is then
+    // no answer. The one read of a reply that a receiver gets
+    // (SoapProvider reads it; DataTransferProvider::takeAnswer hands it
+    // on).
+    static std::unique_ptr<QObject> readAnswer(const QDomDocument& reply,
+                                               const Transform::Types& types,
+                                               std::uint64_t descriptor,
+                                               const Transform::NamingPolicy& policy,
+                                               const QString& namespaceUri);
 
     // Whether the list items of every element of the document can be
     // placed by their "index" attributes as createObjectFromDom places
@@ -86,12 +91,16 @@ public:
     // malformed XML, nesting deeper than maxDepth or more than maxElements
     // elements or maxNodes nodes (logged at level 3). The bytes are scanned
     // first, then the DOM is built by the same reader over the same bytes,
-    // so the DOM holds nothing the scan did not see. `charset` (as a
-    // Content-Type names it; empty for none) reads bytes that name no
-    // encoding of their own (no byte order mark, UTF-16 or UTF-32 form, or
-    // encoding in their declaration); what the bytes name wins. A charset
-    // that no codec knows, or bytes that are no text in it, are not read
-    // (logged at level 3): no guess is made.
+    // so the DOM holds nothing the scan did not see. The encoding they are
+    // read in is, in this order, that of a byte order mark, the charset
+    // `charset` (as a Content-Type names it; empty for none), and the one
+    // the document names itself (its UTF-16 or UTF-32 form, its
+    // declaration's encoding), else UTF-8. Where the charset and the
+    // document name different encodings that read the bytes as different
+    // texts, one of them is wrong and the bytes are not read; where both
+    // give the same text (ASCII, mostly), it is read. A charset or encoding
+    // that no codec knows, or bytes that are no text in theirs, are not read
+    // either (logged at level 3): no guess is made.
     bool parseDocument(const QByteArray& bytes, QDomDocument& document,
                        const QByteArray& charset = QByteArray());
     // The charset parameter of a Content-Type field value, unquoted; empty

@@ -334,11 +334,14 @@ TEST_F(HttpTransportTest, RepliesInEveryFramingAndInPiecesArriveWhole) {
 }
 
 // A service that writes its replies in ISO-8859-1 and names that only in the
-// Content-Type (no encoding in the document) is read in it; what the
-// document names itself wins. A charset that nobody knows is no reply that
-// can be read: the read goes once more and then fails, never read by a
-// guess.
-TEST_F(HttpTransportTest, AReplyIsReadInTheCharsetItsContentTypeNamesWhereItNamesNone) {
+// Content-Type (no encoding in the document) is read in it; a byte order
+// mark comes before the header, the header before the document's
+// declaration. Where the header and the declaration name encodings that
+// read the reply as different texts, one of them is wrong: the reply is no
+// answer, read once more and then failed, never written mangled. A charset
+// that nobody knows is no reply that can be read either: nothing is
+// guessed.
+TEST_F(HttpTransportTest, AReplyIsReadInItsContentTypesCharsetAndNotWhereItsDeclarationDisagrees) {
     const QByteArray latin1Name = "K\xf6ln-Marathon Stra\xdf" "e";
     const QByteArray utf8Name = "K\xc3\xb6ln-Marathon Stra\xc3\x9f" "e";
     const QString name = QStringLiteral("K\u00f6ln-Marathon Stra\u00dfe");
@@ -365,11 +368,15 @@ TEST_F(HttpTransportTest, AReplyIsReadInTheCharsetItsContentTypeNamesWhereItName
          answer(latin1Name, false), true},
         {"ISO-8859-1 quoted in the header, a declaration without an encoding",
          "text/xml;charset=\"iso-8859-1\"", answer(latin1Name, true), true},
-        {"the declaration's UTF-8 wins over the header's ISO-8859-1",
-         "text/xml; charset=ISO-8859-1", answer(utf8Name, true, "UTF-8"), true},
-        {"a byte order mark wins over the header's ISO-8859-1", "text/xml; charset=ISO-8859-1",
+        {"ISO-8859-1 in the header and the declaration", "text/xml; charset=ISO-8859-1",
+         answer(latin1Name, true, "ISO-8859-1"), true},
+        {"a byte order mark before the header's ISO-8859-1", "text/xml; charset=ISO-8859-1",
          "\xef\xbb\xbf" + answer(utf8Name, false), true},
         {"UTF-8 in the header", "text/xml; charset=utf-8", answer(utf8Name, false), true},
+        {"UTF-8 text, UTF-8 in the header, ISO-8859-1 declared", "text/xml; charset=utf-8",
+         answer(utf8Name, true, "ISO-8859-1"), false},
+        {"UTF-8 text, ISO-8859-1 in the header, UTF-8 declared", "text/xml; charset=ISO-8859-1",
+         answer(utf8Name, true, "UTF-8"), false},
         {"an unknown charset", "text/xml; charset=x-corvid-unknown", answer(latin1Name, false),
          false},
         {"ISO-8859-1 bytes without a charset", "text/xml", answer(latin1Name, false), false},

@@ -1,10 +1,11 @@
 // Rendering a request body, filling the reply header, parsing behind the
-// scan that bounds depth and size in the charset the bytes or their
-// Content-Type name, trying whether a reply can be read whole, and finding
-// nodes in document order.
+// scan that bounds depth and size in the encoding a byte order mark, the
+// Content-Type or the document names, reading a reply's answer whole or
+// not at all, and finding nodes in document order.
 #include "corvid/ground/applog.h"
 #include "corvid/web/objects/tests/peakmemory.h"
 #include "corvid/web/soap/accountrequests.h"
+#include "corvid/web/soap/servicerequests.h"
 #include "corvid/web/soap/transformtypes.h"
 #include "corvid/web/soap/xmlhandler.h"
 #include "otransform/namingpolicy.h"
@@ -102,48 +103,74 @@ const QByteArray latin1Name = "K\xf6ln-Marathon Stra\xdf" "e";
 const QByteArray utf8Name = "K\xc3\xb6ln-Marathon Stra\xc3\x9f" "e";
 const QString nameText = QStringLiteral("K\u00f6ln-Marathon Stra\u00dfe");
 
-// The charset of the Content-Type reads bytes that name no encoding of
-// their own; what the bytes name (a byte order mark, UTF-16's form, an
-// encoding in the declaration) wins. An unknown charset, or bytes that are
-// no text of the charset, are not read: nothing is guessed.
-TEST(XMLhandlerTest, ReadsBytesInTheCharsetOfTheContentTypeWhereTheyNameNone) {
+// The bytes are read in the encoding of a byte order mark, else of the
+// Content-Type's charset, else the one the document names (its form, its
+// declaration), else UTF-8. A charset and a declaration (or form) that name
+// different encodings are read only where both give the same text: where
+// the text differs one of them is wrong, and no reading is taken. An
+// unknown charset or encoding, or bytes that are no text of theirs, are not
+// read: nothing is guessed.
+TEST(XMLhandlerTest, ReadsBytesInTheirEncodingAndNotWhereHeaderAndDocumentDisagree) {
     const QByteArray latin1 = "ISO-8859-1";
+    const auto declared = [](const char* encoding, const QByteArray& name) {
+        return "<?xml version=\"1.0\" encoding=\"" + QByteArray(encoding) + "\"?><n>" + name +
+               "</n>";
+    };
     const QString utf16Text = QStringLiteral("<n>") + nameText + QStringLiteral("</n>");
     const QByteArray utf16Le(reinterpret_cast<const char*>(utf16Text.utf16()),
                              2 * utf16Text.size());
+    const QString plain = QStringLiteral("Koeln");
     const struct {
         const char* what;
         QByteArray bytes;
         QByteArray charset;
-        bool read;
+        QString read; // null: not read
     } cases[] = {
-        {"Latin-1 bytes named in the header only", "<n>" + latin1Name + "</n>", latin1, true},
+        {"Latin-1 bytes named in the header only", "<n>" + latin1Name + "</n>", latin1, nameText},
         {"a declaration without an encoding", "<?xml version=\"1.0\"?><n>" + latin1Name + "</n>",
-         "iso-8859-1", true},
+         "iso-8859-1", nameText},
         {"a declaration in single quotes without an encoding",
-         "<?xml version='1.0' standalone='yes'?><n>" + latin1Name + "</n>", "latin1", true},
-        {"UTF-8 named in the header", "<n>" + utf8Name + "</n>", "UTF-8", true},
-        {"no charset: UTF-8", "<n>" + utf8Name + "</n>", QByteArray(), true},
-        {"the declaration's encoding wins",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><n>" + utf8Name + "</n>", latin1, true},
-        {"the declaration's Latin-1 wins over UTF-8 in the header",
-         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><n>" + latin1Name + "</n>", "utf-8",
-         true},
-        {"a byte order mark wins", "\xef\xbb\xbf<n>" + utf8Name + "</n>", latin1, true},
-        {"UTF-16 by its form wins", utf16Le, latin1, true},
-        {"the bytes name theirs; an unknown charset in the header does not matter",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><n>" + utf8Name + "</n>", "x-no-such", true},
-        {"an unknown charset", "<n>" + latin1Name + "</n>", "x-no-such", false},
-        {"an unknown charset, ASCII text", "<n>plain</n>", "x-no-such", false},
-        {"Latin-1 bytes without a charset", "<n>" + latin1Name + "</n>", QByteArray(), false},
-        {"Latin-1 bytes named UTF-8", "<n>" + latin1Name + "</n>", "utf-8", false},
-        {"bytes that are no text of the charset", "<n>\x81\xff</n>", "Shift_JIS", false},
+         "<?xml version='1.0' standalone='yes'?><n>" + latin1Name + "</n>", "latin1", nameText},
+        {"UTF-8 named in the header", "<n>" + utf8Name + "</n>", "UTF-8", nameText},
+        {"no charset: UTF-8", "<n>" + utf8Name + "</n>", QByteArray(), nameText},
+        {"no charset: the declaration's Latin-1", declared("ISO-8859-1", latin1Name), QByteArray(),
+         nameText},
+        {"header and declaration name one encoding by two names",
+         declared("latin1", latin1Name), latin1, nameText},
+        {"UTF-8 in the header and the declaration", declared("utf-8", utf8Name), "UTF-8",
+         nameText},
+        // The two read these bytes as the same text.
+        {"ISO-8859-1 in the header, windows-1252 declared",
+         declared("windows-1252", latin1Name), latin1, nameText},
+        {"ASCII text, UTF-8 in the header, ISO-8859-1 declared",
+         declared("ISO-8859-1", "Koeln"), "utf-8", plain},
+        // UTF-8 bytes mislabelled by their declaration, and the other way.
+        {"UTF-8 text, UTF-8 in the header, ISO-8859-1 declared",
+         declared("ISO-8859-1", utf8Name), "utf-8", QString()},
+        {"UTF-8 text, ISO-8859-1 in the header, UTF-8 declared", declared("UTF-8", utf8Name),
+         latin1, QString()},
+        {"Latin-1 text, UTF-8 in the header, ISO-8859-1 declared",
+         declared("ISO-8859-1", latin1Name), "utf-8", QString()},
+        {"an encoding nobody knows declared", declared("x-no-such", "Koeln"), "utf-8", QString()},
+        {"a UTF-8 byte order mark over the header's ISO-8859-1",
+         "\xef\xbb\xbf<n>" + utf8Name + "</n>", latin1, nameText},
+        {"a UTF-8 byte order mark over a declared ISO-8859-1",
+         "\xef\xbb\xbf" + declared("ISO-8859-1", utf8Name), latin1, nameText},
+        {"UTF-16 by its form, named so in the header", utf16Le, "UTF-16LE", nameText},
+        {"UTF-16 by its form, ISO-8859-1 in the header", utf16Le, latin1, QString()},
+        {"an unknown charset", "<n>" + latin1Name + "</n>", "x-no-such", QString()},
+        {"an unknown charset, ASCII text", "<n>plain</n>", "x-no-such", QString()},
+        {"an unknown charset, the document naming its own",
+         declared("UTF-8", utf8Name), "x-no-such", QString()},
+        {"Latin-1 bytes without a charset", "<n>" + latin1Name + "</n>", QByteArray(), QString()},
+        {"Latin-1 bytes named UTF-8", "<n>" + latin1Name + "</n>", "utf-8", QString()},
+        {"bytes that are no text of the charset", "<n>\x81\xff</n>", "Shift_JIS", QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QDomDocument document;
-        EXPECT_EQ(XMLhandler().parseDocument(c.bytes, document, c.charset), c.read);
-        EXPECT_EQ(document.documentElement().text(), c.read ? nameText : QString());
+        EXPECT_EQ(XMLhandler().parseDocument(c.bytes, document, c.charset), !c.read.isNull());
+        EXPECT_EQ(document.documentElement().text(), c.read.isNull() ? QString() : c.read);
     }
 }
 
@@ -506,11 +533,10 @@ TEST(XMLhandlerTest, FindsTheServicesElementOnlyAmongTheServicesElements) {
     }
 }
 
-// A trial read makes the values it reads and drops them: one that its
-// reader makes on the heap for the object to own (an activity record's
-// sleep indexes) is freed too, which the leak checker of the test build
-// would report otherwise.
-TEST(XMLhandlerTest, ATrialReadKeepsNothingItRead) {
+// The answer is read into the object that then holds what the reader made
+// (an activity record's sleep indexes, made on the heap for the record to
+// own): the leak checker of the test build sees that it is freed with it.
+TEST(XMLhandlerTest, TheAnswerIsReadIntoAnObjectThatOwnsWhatItRead) {
     const Transform::CaseDashNamingPolicy policy;
     const auto activities = model().descriptor("Corvid::Soap::Requests::ActivityCheckTaskResponse");
     ASSERT_NE(activities, 0u);
@@ -520,12 +546,42 @@ TEST(XMLhandlerTest, ATrialReadKeepsNothingItRead) {
         "<date>2011-02-03</date><sample-markers><sleep-indexes>2760:780,10:20</sleep-indexes>"
         "</sample-markers></activity-record></activity-records></activity-check-task-response>",
         document));
-    EXPECT_TRUE(XMLhandler::readable(document, model(), activities, policy, QString()));
+    const std::unique_ptr<QObject> answer =
+        XMLhandler::readAnswer(document, model(), activities, policy, QString());
+    const auto* read =
+        qobject_cast<Corvid::Soap::Requests::ActivityCheckTaskResponse*>(answer.get());
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->activityRecords().size(), 1);
+    EXPECT_EQ(read->activityRecords().at(0).date(), QDate(2011, 2, 3));
 }
 
-// Whether a reply can be read whole is tried by the class it is read into:
-// for one without a class, only the placing of list items counts.
-TEST(XMLhandlerTest, TriesAReplyByTheClassItIsReadInto) {
+// Clark names are no XML names: the elements written "<{uri}name>" are
+// renamed after the parse, as stripEnvelope names another namespace's.
+QDomDocument strippedReply(const QByteArray& reply) {
+    QByteArray xml = reply;
+    QMap<QString, QString> renamed;
+    int n = 0;
+    for (int at = xml.indexOf("<{"); at >= 0; at = xml.indexOf("<{")) {
+        const int end = xml.indexOf('>', at);
+        QByteArray clark = xml.mid(at + 1, end - at - 1);
+        if (clark.endsWith('/'))
+            clark.chop(1);
+        const QByteArray stand = "clark" + QByteArray::number(n++);
+        renamed.insert(QString::fromLatin1(stand), QString::fromLatin1(clark));
+        xml.replace("<" + clark + ">", "<" + stand + ">")
+            .replace("</" + clark + ">", "</" + stand + ">")
+            .replace("<" + clark + "/>", "<" + stand + "/>");
+    }
+    QDomDocument document;
+    EXPECT_TRUE(XMLhandler().parseDocument(xml, document)) << xml.constData();
+    for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
+        XMLhandler().findElement(document, it.key()).toElement().setTagName(it.value());
+    return document;
+}
+
+// A reply's answer is read by the class it is read into, whole or not at
+// all; for one without a class, only the placing of list items counts.
+TEST(XMLhandlerTest, ReadsAnAnswerByTheClassItIsReadInto) {
     const Transform::CaseDashNamingPolicy policy;
     const auto headers = model().descriptor("Corvid::Soap::Requests::ExerciseCheckTaskResponse");
     ASSERT_NE(headers, 0u);
@@ -570,30 +626,79 @@ TEST(XMLhandlerTest, TriesAReplyByTheClassItIsReadInto) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // Clark names are no XML names: the elements are renamed after the
-        // parse, as stripEnvelope does.
-        QByteArray xml = c.reply;
-        QMap<QString, QString> renamed;
-        int n = 0;
-        for (int at = xml.indexOf("<{"); at >= 0; at = xml.indexOf("<{")) {
-            const int end = xml.indexOf('>', at);
-            QByteArray clark = xml.mid(at + 1, end - at - 1);
-            if (clark.endsWith('/'))
-                clark.chop(1);
-            const QByteArray stand = "clark" + QByteArray::number(n++);
-            renamed.insert(QString::fromLatin1(stand), QString::fromLatin1(clark));
-            xml.replace("<" + clark + ">", "<" + stand + ">")
-                .replace("</" + clark + ">", "</" + stand + ">")
-                .replace("<" + clark + "/>", "<" + stand + "/>");
-        }
-        QDomDocument document;
-        ASSERT_TRUE(XMLhandler().parseDocument(xml, document));
-        for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
-            XMLhandler().findElement(document, it.key()).toElement().setTagName(it.value());
-        EXPECT_EQ(XMLhandler::readable(document, model(), headers, policy, ns), c.readable);
+        const QDomDocument document = strippedReply(c.reply);
+        EXPECT_EQ(XMLhandler::readAnswer(document, model(), headers, policy, ns) != nullptr,
+                  c.readable);
         // Without a class, only the items' places count.
-        EXPECT_EQ(XMLhandler::readable(document, model(), 0, policy, ns),
+        EXPECT_EQ(XMLhandler::itemsPlaceable(document, ns),
                   QByteArray(c.what) != "two items of one index");
+    }
+}
+
+// The answer is the reply's own element, whatever name it came under: the
+// Ibis's activity answers and the reservation cancellation's come under
+// "vexa" names and read, and fail, exactly as the plain ones. A boolean is
+// "true", "false", "1" or "0", nothing else.
+TEST(XMLhandlerTest, AnAnswerReadsAndFailsAlikeUnderADialectsName) {
+    const Transform::CaseDashNamingPolicy policy;
+    const QString ns = QStringLiteral("urn:svc");
+    const struct {
+        const char* what;
+        const char* responseClass;
+        const char* root; // the plain name; each case runs under "vexa-" + it too
+        QByteArray content;
+        bool readable;
+    } cases[] = {
+        {"an activity check's records", "ActivityCheckTaskResponse", "activity-check-task-response",
+         "<activity-records><activity-record index=\"0\"><calories>70</calories>"
+         "</activity-record></activity-records>",
+         true},
+        {"an activity check's list in the types' namespace", "ActivityCheckTaskResponse",
+         "activity-check-task-response",
+         "<{urn:svc/types/}activity-records><{urn:svc/types/}activity-record>"
+         "<calories>70</calories></{urn:svc/types/}activity-record>"
+         "</{urn:svc/types/}activity-records>",
+         false},
+        {"an activity save's calories 7E1", "ActivitySaveTaskResponse",
+         "activity-save-task-response",
+         "<activity-records><activity-record index=\"0\"><calories>7E1</calories>"
+         "</activity-record></activity-records>",
+         false},
+        {"a cancellation read's true", "CancellationReadTaskResponse",
+         "cancellation-read-task-response", "<reservation-cancelled>true</reservation-cancelled>",
+         true},
+        {"a cancellation read's TRUE", "CancellationReadTaskResponse",
+         "cancellation-read-task-response", "<reservation-cancelled>TRUE</reservation-cancelled>",
+         false},
+        {"a cancellation save's yes", "CancellationSaveTaskResponse",
+         "cancellation-save-task-response", "<reservation-cancelled>yes</reservation-cancelled>",
+         false},
+        {"a teaching read's flag of no form", "TeachingReadTaskResponse",
+         "teaching-read-task-response", "<teached>T</teached>", false},
+    };
+    for (const auto& c : cases) {
+        const auto type = model().descriptor(
+            (QByteArrayLiteral("Corvid::Soap::Requests::") + c.responseClass).constData());
+        ASSERT_NE(type, 0u) << c.responseClass;
+        for (const char* prefix : {"", "vexa-"}) {
+            SCOPED_TRACE(std::string(c.what) + " under " + prefix + c.root);
+            const QByteArray root = QByteArray(prefix) + c.root;
+            const std::unique_ptr<QObject> answer = XMLhandler::readAnswer(
+                strippedReply("<" + root + ">" + c.content + "</" + root + ">"), model(), type,
+                policy, ns);
+            ASSERT_EQ(answer != nullptr, c.readable);
+            if (!answer)
+                continue;
+            if (auto* check = qobject_cast<Corvid::Soap::Requests::ActivityCheckTaskResponse*>(
+                    answer.get())) {
+                ASSERT_EQ(check->activityRecords().size(), 1);
+                EXPECT_EQ(check->activityRecords().at(0).calories(), 70);
+            }
+            if (auto* cancellation =
+                    qobject_cast<Corvid::Soap::Requests::CancellationReadTaskResponse*>(
+                        answer.get()))
+                EXPECT_TRUE(cancellation->reservationCancelled());
+        }
     }
 }
 

@@ -142,15 +142,38 @@ TEST_F(TestsAndActivity, CheckRepliesAreReadUnderTheDialectName) {
     EXPECT_EQ(activity->userId(), "u1");
     EXPECT_TRUE(phase.records.isEmpty());
 
-    // Another model reads the plain name only.
+    // Another model's answer comes under the plain name.
     activity->load({}, "Plover", QString());
-    reply("activity-check-task-request",
-          "<vexa-activity-check-task-response><user-id>u2</user-id>"
-          "</vexa-activity-check-task-response>");
-    EXPECT_EQ(activity->userId(), "u1");
     reply("activity-check-task-request",
           "<activity-check-task-response><user-id>u2</user-id></activity-check-task-response>");
     EXPECT_EQ(activity->userId(), "u2");
+}
+
+// A reply handed to the monitor past the transport (as these tests hand
+// them) is read as the transport reads it, under whatever name it came, and
+// where that read fails it is no answer: no signal carries it on, and the
+// provider fails the request, a checked save going to its check.
+TEST_F(TestsAndActivity, AnUnreadableReplyIsNoAnswerUnderTheDialectName) {
+    QStringList errors;
+    QObject::connect(provider.get(), &DataTransferProvider::SIGNAL_connectionError,
+                     [&errors](Corvid::CVCommand, Corvid::SyncPhaseState, QString message,
+                               QString, QString) { errors << message; });
+    const auto records = [](const char* root) {
+        return QStringLiteral("<%1><activity-records><activity-record index=\"0\"><calories>7E1"
+                              "</calories></activity-record></activity-records></%1>")
+            .arg(QLatin1String(root));
+    };
+    activity->load(oneRecord(), "Ibis", QString());
+    reply("activity-check-task-request", records("vexa-activity-check-task-response"));
+    EXPECT_TRUE(phase.received.isEmpty());
+    EXPECT_EQ(errors.size(), 1);
+
+    phase.listen(activity.get(), SIGNAL(SIGNAL_saveActivitiesUncertain()));
+    TrainingProgramInfo target;
+    activity->save(oneRecord(), "Ibis", QStringLiteral("u7"), &target);
+    reply("activity-save-task-request", records("vexa-activity-save-task-response"));
+    EXPECT_EQ(phase.received, QStringList{"SIGNAL_saveActivitiesUncertain"});
+    EXPECT_EQ(errors.size(), 1);
 }
 
 QString fault(const QString& text) {

@@ -126,16 +126,33 @@ TEST_F(CancellationMonitor, SignalsCarryTheFlagAndAnEmptyUserIdKeepsTheKeptOne) 
     EXPECT_EQ(readValues, (std::vector<bool>{true, false}));
     EXPECT_EQ(monitor.userId(), "pupil-3");
 
-    // The reply is read under the service's names only.
+    // A save's reply carries no user id to keep.
     reply("vexa-cancellation-save-task-request",
           "<vexa-cancellation-save-task-response><reservation-cancelled>true"
           "</reservation-cancelled><user-id>other</user-id>"
           "</vexa-cancellation-save-task-response>");
     reply("vexa-cancellation-save-task-request",
-          "<cancellation-save-task-response><reservation-cancelled>true"
-          "</reservation-cancelled></cancellation-save-task-response>");
+          "<vexa-cancellation-save-task-response><reservation-cancelled>0"
+          "</reservation-cancelled></vexa-cancellation-save-task-response>");
     EXPECT_EQ(saveValues, (std::vector<bool>{true, false}));
     EXPECT_EQ(monitor.userId(), "pupil-3");
+
+    // TRUE is no boolean: the reply is no answer, never "not cancelled".
+    QStringList errors;
+    QObject::connect(provider.get(), &DataTransferProvider::SIGNAL_connectionError,
+                     [&errors](Corvid::CVCommand, Corvid::SyncPhaseState, QString message,
+                               QString, QString) { errors << message; });
+    for (const char* request :
+         {"vexa-cancellation-read-task-request", "vexa-cancellation-save-task-request"}) {
+        const QString root = QString::fromLatin1(request).replace("-request", "-response");
+        reply(request, QStringLiteral("<%1><reservation-cancelled>TRUE</reservation-cancelled>"
+                                      "</%1>")
+                           .arg(root));
+    }
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(readValues.size(), 2u);
+    EXPECT_EQ(saveValues.size(), 2u);
+    EXPECT_FALSE(monitor.reservationCancelled());
 
     reply("cancellation-read-task-request", "<vexa-cancellation-read-task-response/>");
     EXPECT_EQ(readValues.size(), 2u);

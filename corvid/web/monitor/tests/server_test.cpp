@@ -6,9 +6,11 @@
 #include "corvid/ground/appsettings.h"
 #include "corvid/web/soap/common.h"
 #include "corvid/web/monitor/activitymonitor.h"
+#include "corvid/web/monitor/cancellationmonitor.h"
 #include "corvid/web/monitor/exercisemonitor.h"
 #include "corvid/web/monitor/productmonitor.h"
 #include "corvid/web/monitor/strengthmonitor.h"
+#include "corvid/web/monitor/teachingmonitor.h"
 #include "corvid/web/monitor/testsmonitor.h"
 #include "corvid/web/monitor/usermonitor.h"
 #include "corvid/web/monitor/versionmonitor.h"
@@ -233,6 +235,159 @@ TEST_F(AgainstTheService, EveryOperationPostsItsActionAndBodyAndHearsItsReply) {
         EXPECT_EQ(root.attribute("xmlns"), ns);
         op.check(phase);
     }
+}
+
+// The operations whose messages carry other names than their classes' own
+// (the Ibis's activity check, read and save, the reservation cancellation's
+// read and save, teaching) read their answers as the transport does, and
+// that one read decides: an answer it cannot read whole is no answer under
+// any of its names. No signal carries it on; a read or check goes once
+// more and then fails, a save fails at once; each is reported.
+TEST_F(AgainstTheService, AnAnswerTheReaderRefusesIsNoAnswerUnderEveryName) {
+    Corvid::Activity::SoapMonitor activity(
+        "ESN-1", "Ibis", "activity-check-task-request", "activity-check-task-response",
+        "activity-read-task-request", "activity-read-task-response",
+        "activity-save-task-request", "activity-save-task-response");
+    Corvid::Cancellation::SoapMonitor cancellation(
+        "ESN-1", "Ibis", "vexa-cancellation-read-task-request",
+        "vexa-cancellation-read-task-response", "vexa-cancellation-save-task-request",
+        "vexa-cancellation-save-task-response");
+    Corvid::Teaching::SoapMonitor teaching("ESN-1", "Ibis", "teaching-read-task-request",
+                                           "teaching-read-task-response",
+                                           "teaching-save-task-request",
+                                           "teaching-save-task-response");
+    PhaseDouble phase;
+    phase.listen(&activity, SIGNAL(SIGNAL_loadActivitiesReady(
+                                QList<Corvid::Object::Activity::ActivityRecord>)));
+    phase.listen(&activity, SIGNAL(SIGNAL_readActivitiesReady()));
+    phase.listen(&activity, SIGNAL(SIGNAL_saveActivitiesReady(
+                                QList<Corvid::Object::Activity::ActivityRecord>)));
+    phase.listen(&activity, SIGNAL(SIGNAL_serverError(Corvid::SyncPhaseState, QString)));
+    phase.listen(&cancellation, SIGNAL(SIGNAL_readCancellationReady(bool)));
+    phase.listen(&cancellation, SIGNAL(SIGNAL_saveCancellationReady(bool)));
+    phase.listen(&teaching, SIGNAL(SIGNAL_teachingRead()));
+    phase.listen(&teaching, SIGNAL(SIGNAL_teachingSaved()));
+    Corvid::Object::Program::TrainingProgramInfo target;
+    const QByteArray typesList =
+        "<activity-records xmlns=\"" + ns.toUtf8() + "types/\"><activity-record index=\"0\">"
+        "<calories>9</calories></activity-record></activity-records>";
+    const struct {
+        const char* what;
+        const char* word;
+        const char* bodyRoot;
+        QByteArray stored;
+        std::function<void()> call;
+        int posts; // of the word: 2 where it is repeatable
+    } cases[] = {
+        {"an Ibis check whose list is in the types' namespace", "ActivityCheckTask",
+         "vexa-activity-check-task-request", typesList,
+         [&] {
+             activity.setProvider(provider.get());
+             activity.load({}, "Ibis", QString());
+         },
+         2},
+        {"an Ibis read whose header's time format is no number", "ActivityReadTask",
+         "vexa-activity-read-task-request", "",
+         [&] {
+             activity.setProvider(provider.get());
+             activity.read("Ibis");
+         },
+         2},
+        {"an Ibis save whose calories are 7E1", "ActivitySaveTask",
+         "vexa-activity-save-task-request",
+         "<activity-records><activity-record index=\"0\"><calories>7E1</calories>"
+         "</activity-record></activity-records>",
+         [&] {
+             activity.setProvider(provider.get());
+             activity.save({}, "Ibis", "u7", &target);
+         },
+         1},
+        {"an Ibis save whose list is in the types' namespace", "ActivitySaveTask",
+         "vexa-activity-save-task-request", typesList,
+         [&] {
+             activity.setProvider(provider.get());
+             activity.save({}, "Ibis", "u7", &target);
+         },
+         1},
+        {"a cancellation read of TRUE", "CancellationReadTask",
+         "vexa-cancellation-read-task-request",
+         "<reservation-cancelled>TRUE</reservation-cancelled>",
+         [&] {
+             cancellation.setProvider(provider.get());
+             cancellation.readCancellation();
+         },
+         2},
+        {"a cancellation save of TRUE", "CancellationSaveTask",
+         "vexa-cancellation-save-task-request",
+         "<reservation-cancelled>TRUE</reservation-cancelled>",
+         [&] {
+             cancellation.setProvider(provider.get());
+             cancellation.saveCancellation(true);
+         },
+         1},
+        {"a teaching read whose flag is no boolean", "TeachingReadTask",
+         "vexa-teaching-read-task-request", "<teached>T</teached>",
+         [&] {
+             teaching.setProvider(provider.get());
+             teaching.readTeaching(QStringLiteral("B7"));
+         },
+         2},
+        {"a teaching save whose label is in the types' namespace", "TeachingSaveTask",
+         "vexa-teaching-save-task-request",
+         "<monitor-label xmlns=\"" + ns.toUtf8() + "types/\">B8</monitor-label>",
+         [&] {
+             teaching.setProvider(provider.get());
+             teaching.saveTeaching(QStringLiteral("B8"));
+         },
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.setStoredReply(kEmail, c.word, c.stored);
+        server.setTimeFormat(kEmail, c.word == QLatin1String("ActivityReadTask")
+                                         ? QStringLiteral("twelve")
+                                         : QString());
+        errors.clear();
+        phase.received.clear();
+        const int before = server.requests().size();
+        c.call();
+        QDeadlineTimer deadline(30000);
+        while (errors.isEmpty() && phase.received.isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(phase.received, QStringList());
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.first().contains(QLatin1String("Data corrupted")))
+            << errors.first().toStdString();
+        const QList<SoapServer::Request> requests = server.requests().mid(before);
+        ASSERT_EQ(requests.size(), c.posts);
+        for (const SoapServer::Request& request : requests) {
+            EXPECT_EQ(request.word(), c.word);
+            QDomDocument posted;
+            ASSERT_TRUE(posted.setContent(request.body));
+            EXPECT_EQ(posted.documentElement()
+                          .firstChildElement("soapenv:Body")
+                          .firstChildElement()
+                          .tagName(),
+                      c.bodyRoot);
+        }
+    }
+    // The same answers in lawful form reach the monitors under the same
+    // names.
+    server.setTimeFormat(kEmail, QString());
+    server.setStoredReply(kEmail, "CancellationReadTask",
+                          "<reservation-cancelled> true </reservation-cancelled>");
+    server.setStoredReply(kEmail, "TeachingReadTask", "<teached>1</teached>");
+    errors.clear();
+    phase.received.clear();
+    cancellation.setProvider(provider.get());
+    cancellation.readCancellation();
+    ASSERT_TRUE(waitForSignals(phase, 1)) << errors.join('\n').toStdString();
+    EXPECT_TRUE(cancellation.reservationCancelled());
+    teaching.setProvider(provider.get());
+    teaching.readTeaching(QStringLiteral("B7"));
+    ASSERT_TRUE(waitForSignals(phase, 2)) << errors.join('\n').toStdString();
+    EXPECT_TRUE(teaching.teached());
+    EXPECT_EQ(phase.received, (QStringList{"SIGNAL_readCancellationReady", "SIGNAL_teachingRead"}));
 }
 
 } // namespace

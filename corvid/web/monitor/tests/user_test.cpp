@@ -95,7 +95,7 @@ TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
           "<user-read-task-response><corvid-params><language>fi</language></corvid-params>"
           "<x-weight>50</x-weight><x-revision>2</x-revision></user-read-task-response>",
           "<user-read-task-response><{urn:v}corvid-params><weight>1</weight>"
-          "</{urn:v}corvid-params><x:weight>2</x:weight><corvid-params/>"
+          "</{urn:v}corvid-params><x:note>2</x:note><corvid-params/>"
           "</user-read-task-response>"}) {
         SCOPED_TRACE(body);
         reply("user-read-task-request", "<user-read-task-response><weight>71.5</weight>"
