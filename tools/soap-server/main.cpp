@@ -48,6 +48,18 @@
 // version's fields to every record and list; "spaced-values" writes the
 // booleans, numbers and durations with white space around them;
 // "charset-in-header" sends ISO-8859-1 named only in the "Content-Type".
+// Forms that a reader may not take for the plain reply: "wrapper=vendor"
+// puts the items of every list inside a vendor's element ("own": inside an
+// element of the service's namespace the client does not know, "answer":
+// the response's fields after its header inside one); "multi-ref" writes
+// the lists SOAP-encoded, each an "href" to a "multiRef" holding its items;
+// "unnumbered-count" leaves out the items' index and adds a count after
+// them; "field-twice" writes the first field of every record twice;
+// "enum-keys=spaced" writes the keys of enumerations with white space
+// around them ("lower-case": in lower case, "unknown": as a key the client
+// does not know); "charset-disagrees" sends UTF-8 under "charset=utf-8"
+// with an XML declaration that says ISO-8859-1. Each holds for the
+// operation "NAME-on=WORD" names ("saves": every save) or every one.
 #include "tools/soap-server/server.h"
 
 #include <QCoreApplication>

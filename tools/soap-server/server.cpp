@@ -33,7 +33,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 namespace SoapServer {
 namespace {
@@ -434,6 +436,214 @@ QByteArray sealedRecords(QSslSocket* socket, const QByteArray& bytes) {
     return records;
 }
 
+// An element of a reply as the forms that move its parts need it: its name
+// and attributes as written, its text where it holds no element, and its
+// elements (the service writes no white space between them).
+struct ReplyElement {
+    QString name;
+    QXmlStreamAttributes attributes;
+    QString text;
+    QVector<ReplyElement> children;
+};
+
+// The element at whose start `reader` stands, read to its end.
+ReplyElement readReplyElement(QXmlStreamReader& reader) {
+    ReplyElement element;
+    element.name = reader.qualifiedName().toString();
+    element.attributes = reader.attributes();
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            element.children.append(readReplyElement(reader));
+        else if (token == QXmlStreamReader::Characters)
+            element.text += reader.text();
+        else if (token == QXmlStreamReader::EndElement)
+            break;
+    }
+    return element;
+}
+
+void writeReplyElement(QXmlStreamWriter& writer, const ReplyElement& element) {
+    writer.writeStartElement(element.name);
+    for (const QXmlStreamAttribute& attribute : element.attributes)
+        writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+    if (element.children.isEmpty())
+        writer.writeCharacters(element.text);
+    for (const ReplyElement& child : element.children)
+        writeReplyElement(writer, child);
+    writer.writeEndElement();
+}
+
+QString localName(const QString& qualified) {
+    return qualified.section(QLatin1Char(':'), -1);
+}
+
+// The prefix of a qualified name with its colon, or nothing.
+QString prefixOf(const QString& qualified) {
+    const int colon = qualified.indexOf(QLatin1Char(':'));
+    return colon < 0 ? QString() : qualified.left(colon + 1);
+}
+
+// An item of a list carries its position, under a prefix or not.
+bool isListItem(const ReplyElement& element) {
+    for (const QXmlStreamAttribute& attribute : element.attributes)
+        if (localName(attribute.qualifiedName().toString()) == QLatin1String("index"))
+            return true;
+    return false;
+}
+
+bool isList(const ReplyElement& element) {
+    return std::any_of(element.children.begin(), element.children.end(), isListItem);
+}
+
+// The kinds of white space a value is put between, one pair after the
+// other, so that a reader trimming only spaces is found out.
+const char* const whiteSpaceAround[][2] = {
+    {" ", " "}, {"\n  ", "\t"}, {"\t", "\n"}, {"\n\t ", " \n"}};
+
+// The fields that the service's types declare as enumerations.
+bool isEnumerationField(const QString& name) {
+    static const QSet<QString> fields = {
+        QStringLiteral("activity-level"), QStringLiteral("advice"),    QStringLiteral("face"),
+        QStringLiteral("feedback"),       QStringLiteral("gender"),    QStringLiteral("goal"),
+        QStringLiteral("keylock-type"),   QStringLiteral("link-type"), QStringLiteral("speed-unit"),
+        QStringLiteral("sport-type"),     QStringLiteral("type"),      QStringLiteral("type-name"),
+        QStringLiteral("units"),          QStringLiteral("volume")};
+    return fields.contains(name);
+}
+
+// What the forms of `habits` do to an element of a reply and all it holds:
+// the multiRefs that the lists' items go to are appended to `refs`, and
+// `shapedBy` gathers the forms that changed anything.
+struct ReplyForms {
+    const ConnectionHabits& habits;
+    QVector<ReplyElement> refs;
+    // The namespace declarations of the response element, which a multiRef
+    // outside it declares again.
+    QXmlStreamAttributes declarations;
+    int spaced = 0;
+    QSet<QString> shapedBy;
+
+    void shape(ReplyElement& element) {
+        using Wrapper = ConnectionHabits::Wrapper;
+        using Keys = ConnectionHabits::Keys;
+        const bool list = isList(element);
+        if (list && habits.unnumberedCount) {
+            for (ReplyElement& item : element.children) {
+                QXmlStreamAttributes kept;
+                for (const QXmlStreamAttribute& attribute : item.attributes)
+                    if (localName(attribute.qualifiedName().toString()) != QLatin1String("index"))
+                        kept.append(attribute);
+                item.attributes = kept;
+            }
+            ReplyElement count;
+            count.name = prefixOf(element.name) + QLatin1String("total-count");
+            count.text = QString::number(element.children.size());
+            element.children.append(count);
+            shapedBy << QStringLiteral("unnumbered-count");
+        }
+        if (!list && habits.fieldTwice) {
+            // An element without text (an empty list or record, a value
+            // left out) is no field to write twice.
+            for (int i = 0; i < element.children.size(); ++i) {
+                const ReplyElement& field = element.children.at(i);
+                if (!field.children.isEmpty() || field.text.isEmpty())
+                    continue;
+                ReplyElement again = field;
+                again.text += QLatin1Char('9');
+                element.children.insert(i + 1, again);
+                shapedBy << QStringLiteral("field-twice");
+                break;
+            }
+        }
+        if (element.children.isEmpty() && habits.keys != Keys::Plain &&
+            isEnumerationField(localName(element.name))) {
+            static const QRegularExpression key(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+            if (key.match(element.text).hasMatch()) {
+                if (habits.keys == Keys::Spaced) {
+                    const auto& pair = whiteSpaceAround[spaced++ % 4];
+                    element.text = QLatin1String(pair[0]) + element.text + QLatin1String(pair[1]);
+                } else if (habits.keys == Keys::LowerCase) {
+                    element.text = element.text.toLower();
+                } else {
+                    element.text = QStringLiteral("DIVERSE");
+                }
+                shapedBy << QStringLiteral("enum-keys");
+            }
+        }
+        // The list's multiRef is numbered before those of lists in its
+        // items, as old stacks number them.
+        const int ref = list && habits.multiRefs ? refs.size() : -1;
+        if (ref >= 0)
+            refs.append(ReplyElement());
+        for (ReplyElement& child : element.children)
+            shape(child);
+        if (list && (habits.wrapper == Wrapper::Vendor || habits.wrapper == Wrapper::Own)) {
+            ReplyElement wrapper;
+            if (habits.wrapper == Wrapper::Vendor) {
+                wrapper.name = QStringLiteral("v:page");
+                wrapper.attributes.append(QStringLiteral("xmlns:v"),
+                                          QStringLiteral("urn:vendor:paging"));
+            } else {
+                wrapper.name = prefixOf(element.name) + QLatin1String("page");
+            }
+            wrapper.children.swap(element.children);
+            element.children.append(wrapper);
+            shapedBy << QStringLiteral("wrapper");
+        }
+        if (ref >= 0) {
+            const QString id = QLatin1String("id") + QString::number(ref);
+            ReplyElement& multiRef = refs[ref];
+            multiRef.name = QStringLiteral("multiRef");
+            multiRef.attributes = declarations;
+            multiRef.attributes.append(QStringLiteral("id"), id);
+            multiRef.attributes.append(QStringLiteral("soapenc:root"), QStringLiteral("0"));
+            multiRef.attributes.append(QStringLiteral("xmlns:soapenc"),
+                                       QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/"));
+            multiRef.children.swap(element.children);
+            element.attributes.append(QStringLiteral("href"), QLatin1Char('#') + id);
+            shapedBy << QStringLiteral("multi-ref");
+        }
+    }
+};
+
+// The response element `content` in the forms of the habits (see
+// ConnectionHabits::Wrapper and the forms after it): the multiRefs of its
+// lists follow it. The forms that changed anything are added to `shapedBy`.
+QByteArray withReplyForms(const QByteArray& content, const ConnectionHabits& habits,
+                          QSet<QString>& shapedBy) {
+    QXmlStreamReader reader(content);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+    }
+    if (reader.atEnd())
+        return content;
+    ReplyElement response = readReplyElement(reader);
+    ReplyForms forms{habits, {}, {}, 0, {}};
+    for (const QXmlStreamAttribute& attribute : response.attributes) {
+        const QString name = attribute.qualifiedName().toString();
+        if (name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:")))
+            forms.declarations.append(attribute);
+    }
+    forms.shape(response);
+    if (habits.wrapper == ConnectionHabits::Wrapper::Answer && response.children.size() > 1) {
+        // The header stays where a client finds it.
+        ReplyElement result;
+        result.name = prefixOf(response.name) + QLatin1String("result");
+        result.children = response.children.mid(1);
+        response.children.resize(1);
+        response.children.append(result);
+        forms.shapedBy << QStringLiteral("wrapper");
+    }
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    writeReplyElement(writer, response);
+    for (const ReplyElement& ref : forms.refs)
+        writeReplyElement(writer, ref);
+    shapedBy += forms.shapedBy;
+    return out;
+}
+
 } // namespace
 
 struct Server::State {
@@ -683,6 +893,15 @@ private:
             reply.body = latin1Reply(reply.body);
             served.contentType = "text/xml; charset=ISO-8859-1";
             countShaped({QStringLiteral("charset-in-header")});
+        }
+        if (!scripted && formsOn(habits, request.word()).charsetDisagrees) {
+            // The body stays UTF-8, as the header says.
+            const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+            if (reply.body.startsWith(utf8)) {
+                reply.body.replace(0, utf8.size(),
+                                   "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+                countShaped({QStringLiteral("charset-disagrees")}, request.word());
+            }
         }
         {
             QMutexLocker lock(&m_state->mutex);
@@ -987,7 +1206,12 @@ private:
             here.typesNamespace != ConnectionHabits::TypesNamespace::None ||
             here.unknownFields || here.spacedValues)
             content = shapedResponse(content, here, foreign, shapedBy);
-        countShaped(shapedBy);
+        const ConnectionHabits forms = formsOn(shape, word);
+        if (forms.wrapper != ConnectionHabits::Wrapper::None || forms.multiRefs ||
+            forms.unnumberedCount || forms.fieldTwice ||
+            forms.keys != ConnectionHabits::Keys::Plain)
+            content = withReplyForms(content, forms, shapedBy);
+        countShaped(shapedBy, word);
         return Reply{200,
                      Server::envelope(content, shape.dialect == ConnectionHabits::Dialect::Plain
                                                    ? QByteArray("soapenv")
@@ -1005,12 +1229,17 @@ private:
                      false, 0};
     }
 
-    void countShaped(const QSet<QString>& habits) {
+    // Counts a reply for each habit that shaped it, and, with the word of
+    // its operation, for the habit on that operation ("NAME:WORD").
+    void countShaped(const QSet<QString>& habits, const QString& word = QString()) {
         if (habits.isEmpty())
             return;
         QMutexLocker lock(&m_state->mutex);
-        for (const QString& habit : habits)
+        for (const QString& habit : habits) {
             ++m_state->shaped[habit];
+            if (!word.isEmpty())
+                ++m_state->shaped[habit + QLatin1Char(':') + word];
+        }
     }
 
     // True when a habit naming an operation ("saves": every one that saves
@@ -1019,6 +1248,28 @@ private:
         if (habit == QLatin1String("saves"))
             return word.contains(QLatin1String("Save")) || word.contains(QLatin1String("Remove"));
         return !habit.isEmpty() && habit == word;
+    }
+
+    // The reply forms of the habits, those that are limited to other
+    // operations left off.
+    static ConnectionHabits formsOn(ConnectionHabits habits, const QString& word) {
+        const auto off = [&habits, &word](const char* name) {
+            const QString on = habits.formOn.value(QLatin1String(name));
+            return !on.isEmpty() && on != QLatin1String("all") && !matchesHabit(on, word);
+        };
+        if (off("wrapper"))
+            habits.wrapper = ConnectionHabits::Wrapper::None;
+        if (off("multi-ref"))
+            habits.multiRefs = false;
+        if (off("unnumbered-count"))
+            habits.unnumberedCount = false;
+        if (off("field-twice"))
+            habits.fieldTwice = false;
+        if (off("enum-keys"))
+            habits.keys = ConnectionHabits::Keys::Plain;
+        if (off("charset-disagrees"))
+            habits.charsetDisagrees = false;
+        return habits;
     }
 
     // The plain response element `content` as the habits write it: under
@@ -1157,11 +1408,7 @@ private:
                     shapedBy << QStringLiteral("date-time");
                 if (habits.spacedValues && !names.isEmpty() &&
                     collapsedValue(names.last(), shaped)) {
-                    // Each value gets one of a few kinds of white space, so
-                    // that a reader trimming only spaces is found out.
-                    static const char* const around[][2] = {
-                        {" ", " "}, {"\n  ", "\t"}, {"\t", "\n"}, {"\n\t ", " \n"}};
-                    const auto& pair = around[spaced++ % 4];
+                    const auto& pair = whiteSpaceAround[spaced++ % 4];
                     shaped = QLatin1String(pair[0]) + shaped + QLatin1String(pair[1]);
                     shapedBy << QStringLiteral("spaced-values");
                 }
@@ -1491,7 +1738,67 @@ struct Server::Runner {
     }
 };
 
+namespace {
+
+// Sets `value` to the value `form` names among `forms`; false, changing
+// nothing, where it names none.
+template <typename Value>
+bool namedForm(const QString& form, std::initializer_list<std::pair<const char*, Value>> forms,
+               Value& value) {
+    for (const auto& known : forms) {
+        if (form == QLatin1String(known.first)) {
+            value = known.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool addReplyFormHabit(const QString& text, ConnectionHabits& habits) {
+    const QString name = text.section(QLatin1Char('='), 0, 0);
+    const QString form = text.section(QLatin1Char('='), 1);
+    const bool valued = text.contains(QLatin1Char('='));
+    static const QStringList names = {
+        QStringLiteral("wrapper"),          QStringLiteral("multi-ref"),
+        QStringLiteral("unnumbered-count"), QStringLiteral("field-twice"),
+        QStringLiteral("enum-keys"),        QStringLiteral("charset-disagrees")};
+    if (name.endsWith(QLatin1String("-on")) && names.contains(name.chopped(3))) {
+        if (form.isEmpty())
+            return false;
+        habits.formOn.insert(name.chopped(3), form);
+        return true;
+    }
+    if (!valued) {
+        bool* flag = nullptr;
+        if (!namedForm(name,
+                       {{"multi-ref", &habits.multiRefs},
+                        {"unnumbered-count", &habits.unnumberedCount},
+                        {"field-twice", &habits.fieldTwice},
+                        {"charset-disagrees", &habits.charsetDisagrees}},
+                       flag))
+            return false;
+        *flag = true;
+        return true;
+    }
+    using Wrapper = ConnectionHabits::Wrapper;
+    using Keys = ConnectionHabits::Keys;
+    if (name == QLatin1String("wrapper"))
+        return namedForm(
+            form, {{"vendor", Wrapper::Vendor}, {"own", Wrapper::Own}, {"answer", Wrapper::Answer}},
+            habits.wrapper);
+    if (name == QLatin1String("enum-keys"))
+        return namedForm(
+            form,
+            {{"spaced", Keys::Spaced}, {"lower-case", Keys::LowerCase}, {"unknown", Keys::Unknown}},
+            habits.keys);
+    return false;
+}
+
 bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
+    if (addReplyFormHabit(text, habits))
+        return true;
     const QString name = text.section(QLatin1Char('='), 0, 0);
     const bool valued = text.contains(QLatin1Char('='));
     bool ok = false;

@@ -70,6 +70,7 @@
 #include <QList>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -231,7 +232,54 @@ struct ConnectionHabits {
     // character reference), their XML declaration names no encoding, and
     // only the "Content-Type" says "charset=ISO-8859-1".
     bool charsetInHeader = false;
+
+    // Forms that other stacks give what a reply holds, none of which a
+    // reader may take for the plain reply it read before (a list is an
+    // element whose children carry an index, its items are those
+    // children; only lists that hold items are shaped):
+    // - Wrapper: the items of every list inside a vendor's element
+    //   ("v:page" in "urn:vendor:paging": Vendor) or an element of the
+    //   service's namespace the client does not know ("page": Own); or,
+    //   Answer, every child of the response element but its header inside
+    //   an element "result" of the service's namespace.
+    enum class Wrapper { None, Vendor, Own, Answer };
+    Wrapper wrapper = Wrapper::None;
+    // - The lists written SOAP-encoded, as old stacks write them: the list
+    //   element empty with an "href" to a "multiRef" after the response
+    //   element that holds its items (a list in an item gets one of its
+    //   own too).
+    bool multiRefs = false;
+    // - The items of every list without their index, and a "total-count"
+    //   of them after them: where the items are named like their list (the
+    //   strength workouts), the count is named as no item is.
+    bool unnumberedCount = false;
+    // - The first field of every record (an element holding elements that
+    //   is no list, the response element too) written twice, the second
+    //   time with "9" after its text.
+    bool fieldTwice = false;
+    // - The keys of the enumerations (the fields the service's types
+    //   declare as one) with white space around them (Spaced), in lower
+    //   case (LowerCase) or replaced by "DIVERSE", a key the client does
+    //   not know (Unknown).
+    enum class Keys { Plain, Spaced, LowerCase, Unknown };
+    Keys keys = Keys::Plain;
+    // - The body as it is, in UTF-8, under "charset=utf-8", while its XML
+    //   declaration says "ISO-8859-1".
+    bool charsetDisagrees = false;
+    // The operation (the SOAPAction's last word; "saves": every save or
+    // removal) to which the form of that name limits itself: "wrapper",
+    // "multi-ref", "unnumbered-count", "field-twice", "enum-keys",
+    // "charset-disagrees" (see repliesShaped). Without one, or "all": every
+    // operation.
+    QHash<QString, QString> formOn;
 };
+
+// Adds the habit of one of the reply forms just above that the text names
+// ("wrapper=vendor|own|answer", "multi-ref", "unnumbered-count",
+// "field-twice", "enum-keys=spaced|lower-case|unknown",
+// "charset-disagrees", each also as "NAME-on=WORD|saves|all"); false,
+// changing nothing, for any other (addConnectionHabit takes these too).
+bool addReplyFormHabit(const QString& text, ConnectionHabits& habits);
 
 // Adds the habit a text names to `habits`: "idle-close=MS",
 // "close-after=N", "close-on-request=N", "process-then-close=N",
@@ -246,8 +294,9 @@ struct ConnectionHabits {
 // "server-error-on=WORD|saves", "server-error-body=html|soap12",
 // "server-error-after-processing",
 // "types-namespace=list|prefixed-items|undeclared-prefix",
-// "types-namespace-on=WORD|all", "unknown-field", "spaced-values" or
-// "charset-in-header". False, changing nothing, for any other.
+// "types-namespace-on=WORD|all", "unknown-field", "spaced-values",
+// "charset-in-header" or a reply form of addReplyFormHabit. False, changing
+// nothing, for any other.
 bool addConnectionHabit(const QString& text, ConnectionHabits& habits);
 
 class Server {
@@ -385,9 +434,12 @@ public:
     // started: "dialect", "unprefixed-fault", "index", "date-time",
     // "foreign-answer", "vendor-elements", "server-error",
     // "types-namespace", "unknown-field", "spaced-values",
-    // "charset-in-header". A reply counts for a habit only where the habit
-    // changed what it would have been (the charset: every reply, whose
-    // header and declaration it changes).
+    // "charset-in-header", and the reply forms "wrapper", "multi-ref",
+    // "unnumbered-count", "field-twice", "enum-keys", "charset-disagrees".
+    // A reply counts for a habit only where the habit changed what it
+    // would have been (a charset: every reply, whose header or declaration
+    // it changes). "NAME:WORD" counts those of the operation WORD alone
+    // (the habits that shape what a reply holds and "charset-disagrees").
     int repliesShaped(const QString& habit) const;
     // The time the service has spent answering, from a request read whole
     // to its reply written: its own share of a client's wall time.

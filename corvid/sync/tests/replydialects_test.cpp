@@ -1,19 +1,26 @@
 // Whole runs of simulator units (a Heron with many exercises and two
-// fitness results, the demo Heron, a Pipit, the demo Siskin and Dunlin)
-// against a web service that writes its replies as other SOAP stacks do:
-// the response element under a prefix of its own (its children prefixed or
-// not), list items whose index is qualified, missing or counted from 1,
-// date-times and dates in every lawful form of the same instant, a vendor's
-// elements and attributes beside the service's, a newer version's fields,
-// values with white space around them, a charset named only in the HTTP
-// header: each ends every run exactly as the plain service does, the first
+// fitness results, the demo Heron, a Pipit, the demo Siskin and Dunlin, a
+// reserved Ibis) against a web service that writes its replies as other
+// SOAP stacks do: the response element under a prefix of its own (its
+// children prefixed or not), list items whose index is qualified, missing
+// or counted from 1, date-times and dates in every lawful form of the same
+// instant, a vendor's elements and attributes beside the service's, a
+// newer version's fields, values with white space around them, a charset
+// named only in the HTTP header: each ends every run exactly as the plain service does, the first
 // time and the second. A fault written without a prefix, under status 200,
 // fails its request and leaves nothing held twice; so does an answer in
 // another namespace, or whose list is in the namespace of the service's
 // types, which is no answer. A web event named as the service's busy page
 // syncs as any other; an error page under status 500 fails the run as the
 // service's failure, not the network's, and a save it answered is held
-// once.
+// once. Keys of enumerations with white space around them, and a count
+// after list items that carry no index, read as the plain reply; list
+// items inside a wrapper or behind a SOAP-encoded reference, a field
+// written twice, keys in another case or unknown to the client, and text
+// beyond ASCII whose XML declaration names another charset than the
+// Content-Type, are no answer: those runs fail with nothing held twice,
+// nothing lost, nothing asked of the unit that the plain runs do not ask
+// and nothing saved back over the web's values.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
@@ -23,17 +30,25 @@
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/sync/tests/syncrun.h"
+#include "corvid/web/soap/httppost.h"
 #include "tools/orvod-sim/curlew.h"
 #include "tools/orvod-sim/curlewdemo.h"
+#include "tools/orvod-sim/dunlin.h"
 #include "tools/orvod-sim/dunlindemo.h"
 #include "tools/orvod-sim/heron.h"
 #include "tools/orvod-sim/herondemo.h"
 #include "tools/orvod-sim/heronsamples.h"
+#include "tools/orvod-sim/ibis.h"
+#include "tools/orvod-sim/ibisdemo.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QNetworkProxy>
+#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +56,10 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +85,12 @@ struct UnitCase {
     std::uint32_t linkType;
     std::uint32_t monitorType;
     orvodsim::Bytes identification;
+    // What the account of a run of the unit holds besides what every
+    // account holds (null: nothing).
+    std::function<void(SoapServer::Server&, const QString&)> prepare;
+    // The unit sends every day of its period unasked, the day under way
+    // again on the next run: the service keeps the day it was sent last.
+    bool sendsItsPeriod;
 };
 
 orvodsim::Bytes heronIdentification(std::uint8_t files) {
@@ -89,15 +114,27 @@ std::shared_ptr<orvodsim::Device> manyExercisesHeron() {
     return heron;
 }
 
+// The demo's Ibis, reserved for a pupil whose period began on the 12th.
+std::shared_ptr<orvodsim::Device> reservedIbis() {
+    std::shared_ptr<orvodsim::IbisDevice> ibis(
+        static_cast<orvodsim::IbisDevice*>(orvodsim::ibisDemo(orvodsim::Mount()).release()));
+    ibis->setProgram(orvodsim::ibis::packProgram(orvodsim::Civil{2026, 12, 12, 7, 0, 0}));
+    orvodsim::Bytes pupil(16, 0);
+    pupil[14] = 4;
+    pupil[15] = 2;
+    ibis->setIdentifier(pupil);
+    return ibis;
+}
+
 // A Curlew-family unit of the second generation, release 20683.
 const orvodsim::Bytes curlewIdentification{0x00, 0x00, 0x83, 0x06, 0x02, 0x00, 0x02};
 
 std::vector<UnitCase> unitCases() {
     return {
-        {"Heron with many exercises", manyExercisesHeron, 1, 7,
-         heronIdentification(heronExercises)},
-        {"demo Heron", [] { return std::shared_ptr<orvodsim::Device>(orvodsim::heronDemo({})); },
-         1, 7, heronIdentification(2)},
+        {"Heron with many exercises", manyExercisesHeron, 1, 7, heronIdentification(heronExercises),
+         nullptr, false},
+        {"demo Heron", [] { return std::shared_ptr<orvodsim::Device>(orvodsim::heronDemo({})); }, 1,
+         7, heronIdentification(2), nullptr, false},
         {"Pipit",
          [] {
              auto pipit = std::make_shared<orvodsim::CurlewDevice>(
@@ -106,31 +143,64 @@ std::vector<UnitCase> unitCases() {
                  {{{2011, 3, 10}, 2, 45, 300}, {{2011, 3, 11}, 1, 0, 200}}));
              return std::shared_ptr<orvodsim::Device>(pipit);
          },
-         0, 0, orvodsim::CurlewDevice::identification({0, 0, 1, 0}, 0)},
+         0, 0, orvodsim::CurlewDevice::identification({0, 0, 1, 0}, 0), nullptr, false},
         {"demo Siskin",
          [] { return std::shared_ptr<orvodsim::Device>(orvodsim::siskinDemo(orvodsim::Mount())); },
-         0, 2, curlewIdentification},
+         0, 2, curlewIdentification, nullptr, false},
         {"demo Dunlin",
          [] { return std::shared_ptr<orvodsim::Device>(orvodsim::dunlinDemo(orvodsim::Mount())); },
-         0, 3, curlewIdentification},
+         0, 3, curlewIdentification, nullptr, false},
+        // Its period seen by the service's time, the 14th: the days before
+        // it are history the unit clears once the service holds them.
+        {"reserved Ibis", reservedIbis, 0, 8,
+         orvodsim::IbisDevice::identification({0x03, 0x02, 0x01, 0x00}, 3),
+         [](SoapServer::Server& server, const QString& email) {
+             server.setWatchTime(email, QStringLiteral("2026-12-14T10:15:00.000Z"));
+             server.setTeaching(email, true, QStringLiteral("C7"));
+         },
+         true},
     };
 }
 
 // Where what an account holds names its active program.
 const QLatin1String programLine("\nprogram: ");
 
-// No exercise, test or day held twice.
-void expectNothingHeldTwice(const SoapServer::Server& server, const QString& email) {
+// No exercise, test or day held twice; the days are not looked at for a
+// unit that sends its period unasked (the service keeps the day it got
+// last).
+void expectNothingHeldTwice(const SoapServer::Server& server, const QString& email,
+                            bool sendsItsPeriod = false) {
     QSet<QDateTime> starts;
     for (const SoapServer::StoredExercise& exercise : server.exercises(email))
         starts.insert(exercise.timestamp);
     EXPECT_EQ(starts.size(), server.exercises(email).size());
     const QList<QByteArray> tests = server.tests(email);
     EXPECT_EQ(QSet<QByteArray>(tests.begin(), tests.end()).size(), tests.size());
+    if (sendsItsPeriod)
+        return;
     QSet<QByteArray> days;
     for (const QByteArray& record : server.activities(email))
         days.insert(record.mid(record.indexOf("<date>"), 16));
     EXPECT_EQ(days.size(), server.activities(email).size());
+}
+
+// What a run asked of the unit: each request's code and payload, in order.
+using UnitRequests = std::vector<std::string>;
+
+UnitRequests unitRequests(const orvodsim::Device& device) {
+    std::vector<orvodsim::Logged> log;
+    if (const auto* heron = dynamic_cast<const orvodsim::HeronDevice*>(&device))
+        log = heron->log();
+    else if (const auto* curlew = dynamic_cast<const orvodsim::CurlewDevice*>(&device))
+        log = curlew->log();
+    else if (const auto* dunlin = dynamic_cast<const orvodsim::DunlinDevice*>(&device))
+        log = dunlin->log();
+    else if (const auto* ibis = dynamic_cast<const orvodsim::IbisDevice*>(&device))
+        log = ibis->log();
+    UnitRequests requests;
+    for (const orvodsim::Logged& logged : log)
+        requests.push_back(std::to_string(logged.code) + ' ' + orvodsim::hex(logged.payload));
+    return requests;
 }
 
 class ReplyDialects : public ::testing::Test {
@@ -140,9 +210,12 @@ protected:
     HRMLocal* mount(const UnitCase& unit) {
         m_units.reset();
         m_units = std::make_unique<SyncKit::Service>();
-        return m_units->mountShared(unit.make(), unit.linkType, unit.monitorType, 1,
+        m_device = unit.make();
+        return m_units->mountShared(m_device, unit.linkType, unit.monitorType, 1,
                                     {0x0f, 0x31, 0x01}, unit.identification);
     }
+    // The unit mounted last, as the simulator serves it.
+    const orvodsim::Device& device() const { return *m_device; }
     // A new account the session logs in with, planned as every case's is.
     QString useAccount(const QString& email) {
         server.addAccount(email, QStringLiteral("secret"));
@@ -265,6 +338,10 @@ protected:
         const std::vector<UnitCase> units = unitCases();
         for (int u = 0; u < int(units.size()); ++u) {
             const UnitCase& unitCase = units[u];
+            if (std::none_of(forms.begin(), forms.end(), [u](const Form& form) {
+                    return std::find(form.units.begin(), form.units.end(), u) != form.units.end();
+                }))
+                continue;
             SCOPED_TRACE(unitCase.what);
             std::vector<Run> plain;
             for (int f = -1; f < int(forms.size()); ++f) {
@@ -305,11 +382,221 @@ protected:
         }
     }
 
+    // A new account for runs of the unit, planned as every case's is, with
+    // the web's user (its units, gender and activity level none of them
+    // the first key), strength workouts, an event whose name goes beyond
+    // ASCII, and what the unit's case adds.
+    QString preparedAccount(const UnitCase& unitCase) {
+        const QString email = newAccount("form");
+        server.setUser(email, "<units>IMPERIAL</units><gender>FEMALE</gender>"
+                              "<activity-level>HIGH</activity-level><hr-max>180</hr-max>"
+                              "<birthday>1985-03-04</birthday>"
+                              "<last-change>2025-01-01T00:00:00.000Z</last-change>");
+        server.setStrengthWorkouts(email, {QStringLiteral("Legs")}, {QStringLiteral("Core")});
+        holdEvent(email, QStringLiteral("K\u00f6ln-Marathon Stra\u00dfe"));
+        if (unitCase.prepare)
+            unitCase.prepare(server, email);
+        return email;
+    }
+    // What `held` gives; for a unit that sends its period unasked, each day
+    // once without its id, as a service that keeps the day it got last
+    // holds them.
+    QString holding(const UnitCase& unitCase, const QString& email) const {
+        const QString state = held(email);
+        if (!unitCase.sendsItsPeriod)
+            return state;
+        const QLatin1String activities("\nactivities:\n");
+        const int from = state.indexOf(activities);
+        const int to = state.indexOf(programLine);
+        QStringList days;
+        for (const QByteArray& record : server.activities(email)) {
+            const QString day = QString::fromUtf8(record).remove(
+                QRegularExpression(QStringLiteral("<id>[^<]*</id>")));
+            if (!days.contains(day))
+                days << day;
+        }
+        return state.left(from + activities.size()) + days.join(QLatin1Char('\n')) + state.mid(to);
+    }
+    // The unit's history erasures so far (an Ibis's; none for others).
+    std::size_t erasures() const {
+        const auto* ibis = dynamic_cast<const orvodsim::IbisDevice*>(&device());
+        return ibis ? ibis->erasures().size() : 0;
+    }
+
+    // How a run ended, what the account held after it and what it asked of
+    // the unit.
+    struct Sent {
+        Run run;
+        UnitRequests unit;
+    };
+    Sent sentRun(HRMLocal* unit, const UnitCase& unitCase, const QString& email) {
+        const std::size_t before = unitRequests(device()).size();
+        const PhaseRun ran = runAll(unit);
+        Run run = ended(ran, email);
+        run.held = holding(unitCase, email);
+        const UnitRequests all = unitRequests(device());
+        return {run, UnitRequests(all.begin() + std::ptrdiff_t(before), all.end())};
+    }
+    static void expectSameEnd(const Run& got, const Run& plain) {
+        EXPECT_EQ(got.end, plain.end);
+        EXPECT_EQ(got.results, plain.results);
+        EXPECT_EQ(got.held.toStdString(), plain.held.toStdString());
+    }
+
+    // A form in which replies hold what a reader may not take for what the
+    // plain reply says, or say it in another lawful form: the habits that
+    // write it, the name under which the server counts the replies they
+    // shaped, the units (indices into unitCases) whose runs read it as the
+    // plain reply, and those whose runs it fails where it shaped a reply.
+    struct ReaderForm {
+        const char* what;
+        Habits habits;
+        const char* shapedBy;
+        std::vector<int> asPlain;
+        std::vector<int> fails;
+    };
+    // Each unit a form names synced twice against the plain service, on an
+    // account of its own (preparedAccount); then, on a new account each,
+    // twice under each form:
+    // - a unit that reads the form as the plain reply ends each run as the
+    //   plain one did (its end, its phases' results, what the account holds
+    //   with its transferred targets and event, the program saves and
+    //   removals) having asked the same of the unit, and a plain run after
+    //   them ends as the second plain one;
+    // - a run the form fails (it shaped a reply the run got) ends failed,
+    //   asked nothing of the unit the plain runs did not (no target, event,
+    //   workout or user value but theirs), did not clear the history of a
+    //   unit whose save reply was shaped, changed nothing the account held
+    //   when it had nothing to send, and a plain run after it brings the
+    //   account to what the plain runs left (nothing lost, nothing saved
+    //   back over the web's values); a run it did not shape ends as the
+    //   plain one.
+    // Nothing is ever held twice, and the form shaped some of the replies
+    // of each unit's runs.
+    void syncUnderReaderForms(const std::vector<ReaderForm>& forms) {
+        const std::vector<UnitCase> units = unitCases();
+        for (int u = 0; u < int(units.size()); ++u) {
+            const UnitCase& unitCase = units[u];
+            const auto names = [u](const std::vector<int>& list) {
+                return std::find(list.begin(), list.end(), u) != list.end();
+            };
+            if (std::none_of(forms.begin(), forms.end(), [&names](const ReaderForm& form) {
+                    return names(form.asPlain) || names(form.fails);
+                }))
+                continue;
+            SCOPED_TRACE(unitCase.what);
+            std::vector<Sent> plain;
+            HRMLocal* unit = mount(unitCase);
+            ASSERT_NE(unit, nullptr);
+            const QString plainEmail = preparedAccount(unitCase);
+            for (int round = 0; round < 2; ++round) {
+                plain.push_back(sentRun(unit, unitCase, plainEmail));
+                expectNothingHeldTwice(server, plainEmail, unitCase.sendsItsPeriod);
+                const Corvid::SyncProcessState end = plain.back().run.end;
+                EXPECT_TRUE(end == Corvid::PROCESS_DONE ||
+                            end == Corvid::PROCESS_DONE_WITH_MESSAGES)
+                    << int(end);
+            }
+            const std::set<std::string> plainRequests = [&plain] {
+                std::set<std::string> requests;
+                for (const Sent& sent : plain)
+                    requests.insert(sent.unit.begin(), sent.unit.end());
+                return requests;
+            }();
+            for (const ReaderForm& form : forms) {
+                const bool fails = names(form.fails);
+                if (!fails && !names(form.asPlain))
+                    continue;
+                SCOPED_TRACE(form.what);
+                unit = mount(unitCase);
+                ASSERT_NE(unit, nullptr);
+                const QString email = preparedAccount(unitCase);
+                const QString shapedBy = QLatin1String(form.shapedBy);
+                const QString saveShapedBy = shapedBy + QLatin1String(":ActivitySaveTask");
+                const int shapedBefore = server.repliesShaped(shapedBy);
+                for (int round = 0; round < 2; ++round) {
+                    SCOPED_TRACE(round == 0 ? "first run" : "second run");
+                    const QString heldBefore = holding(unitCase, email);
+                    const int shapedBeforeRun = server.repliesShaped(shapedBy);
+                    const int saveShapedBefore = server.repliesShaped(saveShapedBy);
+                    const std::size_t erasedBefore = erasures();
+                    server.setConnectionHabits(form.habits);
+                    const Sent got = sentRun(unit, unitCase, email);
+                    server.setConnectionHabits(Habits{});
+                    expectNothingHeldTwice(server, email, unitCase.sendsItsPeriod);
+                    if (!fails) {
+                        expectSame(got.run, plain[round].run);
+                        EXPECT_EQ(got.unit, plain[round].unit);
+                        continue;
+                    }
+                    if (server.repliesShaped(shapedBy) == shapedBeforeRun) {
+                        expectSameEnd(got.run, plain[round].run);
+                        continue;
+                    }
+                    EXPECT_EQ(got.run.end, Corvid::PROCESS_FAILED);
+                    for (const std::string& request : got.unit)
+                        EXPECT_EQ(plainRequests.count(request), 1u)
+                            << "asked of the unit: " << request;
+                    if (server.repliesShaped(saveShapedBy) > saveShapedBefore) {
+                        EXPECT_EQ(erasures(), erasedBefore);
+                    }
+                    if (round == 1) {
+                        EXPECT_EQ(holding(unitCase, email).toStdString(), heldBefore.toStdString());
+                    }
+                    // A plain run after it brings the account where the
+                    // plain runs left it, and after a second run it ends as
+                    // the second plain run did.
+                    const Sent after = sentRun(unit, unitCase, email);
+                    expectNothingHeldTwice(server, email, unitCase.sendsItsPeriod);
+                    if (round == 1)
+                        expectSameEnd(after.run, plain[round].run);
+                    else
+                        EXPECT_EQ(after.run.held.toStdString(), plain[round].run.held.toStdString());
+                }
+                if (!fails) {
+                    expectSameEnd(sentRun(unit, unitCase, email).run, plain[1].run);
+                }
+                // The runs met the form: it is what they were synced under.
+                EXPECT_GT(server.repliesShaped(shapedBy), shapedBefore);
+            }
+        }
+    }
+
+    // What the service answers a request of the operation `word` whose
+    // body's element is `root`, for the account: the reply's Content-Type
+    // and body as they arrive.
+    std::pair<QByteArray, QByteArray> posted(const QString& email, const char* word,
+                                             const char* root) {
+        QNetworkRequest request(QUrl(server.url() + QStringLiteral("/service")));
+        request.setRawHeader("SOAPAction", QByteArray("urn:corvid:test/") + word);
+        request.setRawHeader("Content-Type", "text/xml; charset=utf-8");
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(QSslCertificate::fromData(server.caPem()));
+        request.setSslConfiguration(tls);
+        const QByteArray body =
+            QByteArray(
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope "
+                "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body><") +
+            root + " xmlns=\"urn:corvid:test/\"><authentication><email>" + email.toUtf8() +
+            "</email><password>secret</password></authentication></" + root +
+            "></soapenv:Body></soapenv:Envelope>";
+        request.setRawHeader("Content-Length", QByteArray::number(body.size()));
+        HttpPost post(request, body, QNetworkProxy(QNetworkProxy::NoProxy), 1 << 20, nullptr,
+                      &m_connections);
+        post.start();
+        EXPECT_TRUE(waitUntil([&post] { return post.isFinished(); }));
+        EXPECT_EQ(post.status(), 200) << post.errorString().toStdString();
+        return {post.header("Content-Type"), post.takeBody()};
+    }
+
     WebAccount account{QStringLiteral("dialects@example.com")};
     SoapServer::Server& server = account.server;
 
 private:
     std::unique_ptr<SyncKit::Service> m_units;
+    std::shared_ptr<orvodsim::Device> m_device;
+    // The one connection of the posts a test makes itself, as a client's.
+    HttpConnections m_connections;
     int m_accounts = 0;
 };
 
@@ -687,6 +974,237 @@ TEST_F(ReplyDialects, AServiceErrorPageFailsTheRunAsTheServicesFailure) {
         expectNothingHeldTwice(server, email);
         EXPECT_EQ(after.held.toStdString(), plain.held.toStdString());
     }
+}
+
+// Every model, the Ibis too. The demo Heron is the Heron with many
+// exercises' model: the forms on every operation leave it out, those on
+// one of its operations (its targets, its event) take it.
+const std::vector<int> everyModelAndTheIbis{0, 2, 3, 4, 5};
+
+// Each reply form of the service as a request meets it: the response
+// element (and the multiRefs after it) as the envelope's body holds it, a
+// form limited to another operation leaving the reply as it is. The
+// replies it shaped are counted under its name and under its name on the
+// operation.
+TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
+    const QString email = QStringLiteral("forms@example.com");
+    server.addAccount(email, QStringLiteral("secret"));
+    server.setExerciseTargets(
+        email, {"<exercise-target><id>23</id><phases><phase index=\"0\"><short-name>Easy"
+                "</short-name></phase><phase index=\"1\"><short-name>Hard</short-name></phase>"
+                "</phases><sport><sport-type>CYCLING</sport-type></sport></exercise-target>"});
+    server.setStrengthWorkouts(email, {QStringLiteral("Legs")}, {});
+    server.setUser(email, "<units>IMPERIAL</units><gender>FEMALE</gender><hr-max>180</hr-max>");
+    server.setEvent(email, "<id>7</id><date>2030-05-01</date><name>K\xc3\xb6ln</name>");
+    // The response element of that name holding `answer` after its header.
+    const auto response = [](const char* name, const QByteArray& answer) {
+        return '<' + QByteArray(name) +
+               " xmlns=\"urn:corvid:test/\"><corvid-params></corvid-params>" + answer + "</" +
+               name + '>';
+    };
+    const char* const targets = "ExerciseTargetReadTask";
+    const char* const targetsRoot = "exercise-target-read-task-request";
+    const char* const targetsResponse = "exercise-target-read-task-response";
+    const char* const event = "EventReadTask";
+    const char* const eventRoot = "event-read-task-request";
+    const char* const eventResponse = "event-read-task-response";
+    const char* const user = "UserReadTask";
+    const char* const userRoot = "user-read-task-request";
+    const char* const userResponse = "user-read-task-response";
+    const QByteArray phases = "<phase index=\"0\"><short-name>Easy</short-name></phase>"
+                              "<phase index=\"1\"><short-name>Hard</short-name></phase>";
+    const QByteArray sport = "<sport><sport-type>CYCLING</sport-type></sport>";
+    // The event's fields after its id.
+    const QByteArray eventFields = "<date>2030-05-01</date><name>K\xc3\xb6ln</name>";
+    const auto multiRef = [](const char* id) {
+        return "<multiRef xmlns=\"urn:corvid:test/\" id=\"" + QByteArray(id) +
+               "\" soapenc:root=\"0\" xmlns:soapenc=\"http://schemas.xmlsoap.org/soap/encoding/\">";
+    };
+    const QByteArray plainTargets =
+        response(targetsResponse, "<exercise-targets><exercise-target index=\"0\"><id>23</id>"
+                                  "<phases>" +
+                                      phases + "</phases>" + sport +
+                                      "</exercise-target></exercise-targets>");
+    const QByteArray multiRefTargets =
+        response(targetsResponse, "<exercise-targets href=\"#id0\"></exercise-targets>") +
+        multiRef("id0") + "<exercise-target index=\"0\"><id>23</id><phases href=\"#id1\">" +
+        "</phases>" + sport + "</exercise-target></multiRef>" + multiRef("id1") + phases +
+        "</multiRef>";
+    const QByteArray vendorPage = "<v:page xmlns:v=\"urn:vendor:paging\">";
+    const struct {
+        const char* what;
+        // Up to two habits, by name.
+        const char* habits[2];
+        const char* word;
+        const char* root;
+        const char* shapedBy;
+        bool shaped;
+        // The encoding the XML declaration names.
+        const char* encoding;
+        // What the envelope's body holds.
+        QByteArray content;
+    } cases[] = {
+        {"a vendor's wrapper", {"wrapper=vendor"}, targets, targetsRoot, "wrapper", true, "UTF-8",
+         response(targetsResponse, "<exercise-targets>" + vendorPage +
+                                       "<exercise-target index=\"0\"><id>23</id><phases>" +
+                                       vendorPage + phases + "</v:page></phases>" + sport +
+                                       "</exercise-target></v:page></exercise-targets>")},
+        {"an unknown wrapper of the service's namespace", {"wrapper=own"}, targets, targetsRoot,
+         "wrapper", true, "UTF-8",
+         response(targetsResponse, "<exercise-targets><page><exercise-target index=\"0\"><id>23"
+                                   "</id><phases><page>" + phases + "</page></phases>" + sport +
+                                       "</exercise-target></page></exercise-targets>")},
+        {"the answer in a wrapper", {"wrapper=answer"}, event, eventRoot, "wrapper", true, "UTF-8",
+         response(eventResponse, "<result><event><id>7</id>" + eventFields + "</event></result>")},
+        {"the lists SOAP-encoded", {"multi-ref"}, targets, targetsRoot, "multi-ref", true, "UTF-8",
+         multiRefTargets},
+        {"a count after unnumbered items named like their list", {"unnumbered-count"},
+         "StrengthReadTask", "strength-read-task-request", "unnumbered-count", true, "UTF-8",
+         response("strength-read-task-response",
+                  "<favourites></favourites><calendar><calendar><name>Legs</name></calendar>"
+                  "<total-count>1</total-count></calendar>")},
+        {"a record's first field twice", {"field-twice"}, event, eventRoot, "field-twice", true,
+         "UTF-8", response(eventResponse, "<event><id>7</id><id>79</id>" + eventFields + "</event>")},
+        {"keys with white space around", {"enum-keys=spaced"}, user, userRoot, "enum-keys", true,
+         "UTF-8",
+         response(userResponse,
+                  "<units> IMPERIAL </units><gender>\n  FEMALE\t</gender><hr-max>180</hr-max>")},
+        {"keys in lower case", {"enum-keys=lower-case"}, user, userRoot, "enum-keys", true,
+         "UTF-8",
+         response(userResponse,
+                  "<units>imperial</units><gender>female</gender><hr-max>180</hr-max>")},
+        {"keys the client does not know", {"enum-keys=unknown"}, user, userRoot, "enum-keys",
+         true, "UTF-8",
+         response(userResponse,
+                  "<units>DIVERSE</units><gender>DIVERSE</gender><hr-max>180</hr-max>")},
+        {"UTF-8 declared as ISO-8859-1", {"charset-disagrees"}, event, eventRoot,
+         "charset-disagrees", true, "ISO-8859-1", response(eventResponse, "<event><id>7</id>" + eventFields + "</event>")},
+        {"a form limited to another operation", {"wrapper=vendor", "wrapper-on=EventReadTask"},
+         targets, targetsRoot, "wrapper", false, "UTF-8", plainTargets},
+        {"a form limited to this operation",
+         {"multi-ref", "multi-ref-on=ExerciseTargetReadTask"}, targets, targetsRoot, "multi-ref",
+         true, "UTF-8", multiRefTargets},
+    };
+    const QByteArray bodyStart = "<soapenv:Body>";
+    const QByteArray bodyEnd = "</soapenv:Body>";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Habits habits;
+        for (const char* name : c.habits) {
+            if (name) {
+                EXPECT_TRUE(SoapServer::addConnectionHabit(QLatin1String(name), habits)) << name;
+            }
+        }
+        server.setConnectionHabits(habits);
+        const QString onOperation =
+            QLatin1String(c.shapedBy) + QLatin1Char(':') + QLatin1String(c.word);
+        const int shapedBefore = server.repliesShaped(QLatin1String(c.shapedBy));
+        const int onOperationBefore = server.repliesShaped(onOperation);
+        const std::pair<QByteArray, QByteArray> reply = posted(email, c.word, c.root);
+        server.setConnectionHabits(Habits{});
+        EXPECT_EQ(reply.first, QByteArray("text/xml; charset=utf-8"));
+        const QByteArray& body = reply.second;
+        EXPECT_TRUE(
+            body.startsWith(QByteArray("<?xml version=\"1.0\" encoding=\"") + c.encoding + "\"?>"))
+            << body.left(60).toStdString();
+        const int from = body.indexOf(bodyStart) + bodyStart.size();
+        EXPECT_EQ(body.mid(from, body.lastIndexOf(bodyEnd) - from).toStdString(),
+                  c.content.toStdString());
+        EXPECT_EQ(server.repliesShaped(QLatin1String(c.shapedBy)), shapedBefore + int(c.shaped));
+        EXPECT_EQ(server.repliesShaped(onOperation), onOperationBefore + int(c.shaped));
+    }
+}
+
+// The items of a list inside a vendor's element or an element of the
+// service's namespace the client does not know, the answer's fields inside
+// such an element, or a list written SOAP-encoded, an "href" to a
+// "multiRef" that holds its items: no reply so written says what the list
+// or the answer holds (syncUnderReaderForms). A save so answered goes to
+// its check; the Pipit's check answered plainly, its run ends as the plain
+// one.
+TEST_F(ReplyDialects, ListItemsInAWrapperOrBehindAReferenceAreNoAnswer) {
+    syncUnderReaderForms({
+        {"a vendor's wrapper around every list's items", namedHabits({"wrapper=vendor"}),
+         "wrapper", {}, everyModelAndTheIbis},
+        {"an unknown wrapper of the service's namespace around every list's items",
+         namedHabits({"wrapper=own"}), "wrapper", {}, everyModelAndTheIbis},
+        {"every list SOAP-encoded", namedHabits({"multi-ref"}), "multi-ref", {},
+         everyModelAndTheIbis},
+        {"the tests check's items in a vendor's wrapper",
+         namedHabits({"wrapper=vendor", "wrapper-on=TestsCheckTask"}), "wrapper", {}, {0}},
+        {"the planned targets in a vendor's wrapper",
+         namedHabits({"wrapper=vendor", "wrapper-on=ExerciseTargetReadTask"}), "wrapper", {},
+         {1}},
+        {"the event read's answer in a wrapper",
+         namedHabits({"wrapper=answer", "wrapper-on=EventReadTask"}), "wrapper", {}, {1}},
+        {"the strength workouts in an unknown wrapper",
+         namedHabits({"wrapper=own", "wrapper-on=StrengthReadTask"}), "wrapper", {}, {4}},
+        {"the saved days SOAP-encoded",
+         namedHabits({"multi-ref", "multi-ref-on=ActivitySaveTask"}), "multi-ref", {2}, {5}},
+    });
+}
+
+// A newer service's count after the items of a list that carry no index:
+// where the items are named like their list (the strength workouts), the
+// count is no item, and every run ends as the plain one
+// (syncUnderReaderForms): no empty workout is written to the unit.
+TEST_F(ReplyDialects, ACountAfterUnnumberedItemsIsNoItem) {
+    syncUnderReaderForms({
+        {"a count after the unnumbered items of every list", namedHabits({"unnumbered-count"}),
+         "unnumbered-count", everyModelAndTheIbis, {}},
+    });
+}
+
+// A field written twice in a record says no one value: the reply is no
+// answer (syncUnderReaderForms), whichever record it is in.
+TEST_F(ReplyDialects, AFieldWrittenTwiceIsNoAnswer) {
+    syncUnderReaderForms({
+        {"the first field of every record twice", namedHabits({"field-twice"}), "field-twice",
+         {}, everyModelAndTheIbis},
+        {"the exercise headers' ids twice",
+         namedHabits({"field-twice", "field-twice-on=ExerciseHeadersCheckTask"}), "field-twice",
+         {}, {0}},
+        {"the event's id twice", namedHabits({"field-twice", "field-twice-on=EventReadTask"}),
+         "field-twice", {}, {1}},
+        {"a strength workout's name twice",
+         namedHabits({"field-twice", "field-twice-on=StrengthReadTask"}), "field-twice", {},
+         {4}},
+        {"the cancellation's answer twice",
+         namedHabits({"field-twice", "field-twice-on=CancellationReadTask"}), "field-twice", {},
+         {5}},
+    });
+}
+
+// The keys of enumerations: with white space around them they read as the
+// keys (the user's units, gender and activity level, the targets' sports,
+// ...); in lower case or unknown to the client they make the reply no
+// answer, never a first key saved back over the web's value
+// (syncUnderReaderForms). The Ibis's replies hold no enumeration.
+TEST_F(ReplyDialects, EnumerationsAreReadByTheirKeys) {
+    const std::vector<int> withKeys{0, 2, 3, 4};
+    syncUnderReaderForms({
+        {"keys with white space around", namedHabits({"enum-keys=spaced"}), "enum-keys",
+         withKeys, {}},
+        {"keys in lower case", namedHabits({"enum-keys=lower-case"}), "enum-keys", {},
+         withKeys},
+        {"keys the client does not know", namedHabits({"enum-keys=unknown"}), "enum-keys", {},
+         withKeys},
+        {"a target's sport unknown",
+         namedHabits({"enum-keys=unknown", "enum-keys-on=ExerciseTargetReadTask"}), "enum-keys",
+         {}, {1}},
+    });
+}
+
+// UTF-8 under "charset=utf-8" whose XML declaration says ISO-8859-1: the
+// Herons' runs read the event, whose name goes beyond ASCII and so reads
+// otherwise in each, and fail; the other units' replies read the same in
+// both and their runs end as the plain ones (syncUnderReaderForms). No
+// mangled name reaches a unit.
+TEST_F(ReplyDialects, ACharsetThatDisagreesWithTheDeclarationIsNoAnswerWhereItMatters) {
+    syncUnderReaderForms({
+        {"a declaration that says ISO-8859-1", namedHabits({"charset-disagrees"}),
+         "charset-disagrees", {2, 3, 4, 5}, {0, 1}},
+    });
 }
 
 } // namespace
