@@ -33,6 +33,21 @@ fi
 SOURCE="$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$BUILD/CMakeCache.txt")"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
+# The compiles go through the compiler cache where the machine has one, with
+# the builds' settings (scripts/common.sh): one that compiled before, in this
+# folder or in a clone elsewhere, is answered with what the compiler printed
+# then, warnings included, so a warning fails every run until it is mended.
+# Its key covers the source and everything it includes, the precompiled
+# headers it reads (their contents), the flags and the compiler, with the
+# paths below the checkout taken relative to it; the compiler then names
+# files by those relative paths too, which the report shortens as it
+# shortens the whole ones.
+CACHE=""
+if ((${#COMPILER_CACHE[@]})); then
+  export "${COMPILER_CACHE[@]}"
+  CACHE=ccache
+fi
+export CACHE
 
 # What the sources need before they compile. The precompiled headers,
 # built by name through build_checked. The files AutoMoc and AutoUic
@@ -167,7 +182,9 @@ awk -F'\t' -v out="$BUILD/first-include" '
 # make_header N HEADER EXAMPLE: the precompiled form of HEADER, made with
 # the flags of the source EXAMPLE (its line in WORK/commands) of its group,
 # without the build's shared precompiled header; what the compiler printed
-# goes to first-include/N/log.
+# goes to first-include/N/log. The header is named relative to first.h, so
+# that first.h, and with it the precompiled form's key in the compiler
+# cache, is the same in every clone.
 make_header() {
   local n="$1" header="$2" directory command flags=() i
   IFS=$'\t' read -r example directory command < <(sed -n "$3p" "$WORK/commands")
@@ -180,8 +197,9 @@ make_header() {
     esac
   done
   mkdir -p "$BUILD/first-include/$n"
-  printf '#include "%s"\n' "$header" >"$BUILD/first-include/$n/first.h"
-  (cd "$directory" && "$CXX" "${flags[@]}" -fdiagnostics-color=never -x c++-header \
+  printf '#include "%s"\n' "$(realpath -m --relative-to="$BUILD/first-include/$n" "$header")" \
+    >"$BUILD/first-include/$n/first.h"
+  (cd "$directory" && $CACHE "$CXX" "${flags[@]}" -fdiagnostics-color=never -x c++-header \
     "$BUILD/first-include/$n/first.h" -o "$BUILD/first-include/$n/first.h.gch") \
     >"$BUILD/first-include/$n/log" 2>&1 || rm -f "$BUILD/first-include/$n/first.h.gch"
 }
@@ -219,7 +237,7 @@ check_one() {
   if [[ " $GCC_COMPILERS " == *" $CXX "* ]]; then
     flags+=(--param ggc-min-expand=1000 --param ggc-min-heapsize=2097152)
   fi
-  (cd "$directory" && "$CXX" "${flags[@]}" -fsyntax-only -fdiagnostics-color=never) \
+  (cd "$directory" && $CACHE "$CXX" "${flags[@]}" -fsyntax-only -fdiagnostics-color=never) \
     >"$WORK/$n.out" 2>&1 || status=$?
   if ((status != 0)) && [[ ! -s "$WORK/$n.out" ]]; then
     echo "the compiler ended with status $status" >"$WORK/$n.out"
@@ -245,6 +263,18 @@ while IFS= read -r line; do
 done <"$WORK/commands"
 wait
 
+# The compiler names a file by its whole path, or (the paths below the
+# checkout being relative for the compiler cache) relative to the build
+# folder, a header that a first include reads as
+# first-include/N/../../../liborvo/x.h: both are shortened to the file's
+# path in the checkout.
+tidy_paths() {
+  UP="$(realpath -m --relative-to="$BUILD" "$SOURCE")/" SOURCE="$SOURCE/" perl -pe '
+    1 while s#(?<![^\s/(])(?!\.\./)[^\s/:()]+/\.\./##;
+    s#\Q$ENV{SOURCE}\E##g;
+    s#(?<![^\s(])\Q$ENV{UP}\E##g'
+}
+
 # A shared first include that printed something fails as a source does.
 # One that did not compile at all is left to its sources, which then read
 # it themselves and print what it has.
@@ -256,7 +286,7 @@ if [[ -s "$BUILD/first-include/groups" ]]; then
     if [[ -f "$BUILD/first-include/$n/first.h.gch" && -s "$log" ]]; then
       headers_failed=$((headers_failed + 1))
       echo "== ${header#"$SOURCE"/} (the first include of $(grep -c "/$n/first.h\$" "$WORK/grouped") sources, on its own):"
-      head -n 40 "$log" | sed "s|$SOURCE/||g"
+      head -n 40 "$log" | tidy_paths
     fi
   done <"$BUILD/first-include/groups"
 fi
@@ -268,7 +298,7 @@ while IFS=$'\t' read -r file _; do
   if [[ -s "$WORK/$n.out" ]]; then
     failed=$((failed + 1))
     echo "== ${file#"$SOURCE"/}:"
-    head -n 40 "$WORK/$n.out" | sed "s|$SOURCE/||g"
+    head -n 40 "$WORK/$n.out" | tidy_paths
   fi
 done <"$WORK/commands"
 if ((failed || headers_failed)); then

@@ -39,6 +39,13 @@ ensure_packages() {
   fi
 }
 
+# The compiler cache's settings, where the machine has one: those of the
+# builds (configure) and of the source check (scripts/check-sources.sh).
+COMPILER_CACHE=()
+if command -v ccache >/dev/null 2>&1; then
+  COMPILER_CACHE=("CCACHE_BASEDIR=$ROOT" CCACHE_SLOPPINESS=pch_defines,time_macros)
+fi
+
 # configure <dir> <cmake args...>
 configure() {
   local dir="$1"; shift
@@ -51,8 +58,9 @@ configure() {
   # Without the sloppiness ccache would compile every file that uses the
   # test programs' precompiled header anew (it cannot see the macros in it);
   # no source of the project uses __DATE__ or __TIME__.
-  if command -v ccache >/dev/null 2>&1; then
-    local cached="env;CCACHE_BASEDIR=$ROOT;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache"
+  if ((${#COMPILER_CACHE[@]})); then
+    local cached
+    cached="env;$(IFS=';'; echo "${COMPILER_CACHE[*]}");ccache"
     launcher=("-DCMAKE_C_COMPILER_LAUNCHER=$cached" "-DCMAKE_CXX_COMPILER_LAUNCHER=$cached")
   fi
   cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null

@@ -9,13 +9,16 @@
 # said; once both are mended it passes. Then the same GCC-only warning in a
 # test kit that three sources include first (which the check compiles once,
 # precompiled, for all three), and in one that two include: the check fails
-# naming the kit either way, and passes once the kit is mended.
+# naming the kit either way, and passes once the kit is mended. Each failing
+# check runs twice, the second time answered by the compiler cache (one of
+# the test's own), which must fail it the same way.
 #   usage: scripts/tests/check-sources-test.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/common.sh"
 CHECK="$ROOT/scripts/check-sources.sh"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
+export CCACHE_DIR="$WORK/ccache"
 cat >CMakeLists.txt <<'CMAKE'
 cmake_minimum_required(VERSION 3.16)
 project(batched CXX)
@@ -45,6 +48,21 @@ fail() {
   failures=$((failures + 1))
 }
 
+# check_twice: runs the check again after a run that failed with OUTPUT;
+# with the compiler cache the second run is answered from it and must print
+# the same.
+check_twice() {
+  local again status=0
+  command -v ccache >/dev/null 2>&1 || return 0
+  ccache -z >/dev/null
+  again="$(bash "$CHECK" alone 2>&1)" || status=$?
+  ((status != 0)) || fail "the check passed the second time, from the compiler cache" "$again"
+  [[ "$again" == "$output" ]] || fail "the check printed otherwise from the compiler cache" \
+    "$(diff <(echo "$output") <(echo "$again"))"
+  ccache --print-stats | awk -F'\t' '$1 == "direct_cache_hit" && $2 > 0 { hit = 1 } END { exit !hit }' ||
+    fail "the second check was not answered by the compiler cache" "$(ccache -s)"
+}
+
 # The unity build (one batch, clang) hides both.
 status=0
 output="$( (cmake -S . -B unity -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_UNITY_BUILD=ON >/dev/null &&
@@ -60,6 +78,7 @@ else
   [[ "$output" == *"== b.cpp:"*"Shape"* ]] || fail "the check does not name b.cpp and Shape" "$output"
   [[ "$output" == *"== c.cpp:"*"-Wdangling-else"* ]] || fail "the check does not name c.cpp and -Wdangling-else" "$output"
   [[ "$output" != *"== a.cpp:"* ]] || fail "the check names a.cpp, which compiles on its own" "$output"
+  check_twice
 fi
 
 printf '#include "shape.h"\nint square() { return Shape{4}.sides; }\n' >b.cpp
@@ -108,6 +127,7 @@ else
   [[ "$output" == *"== kit.h (the first include of 3 sources"*"kit.h:"*"-Wdangling-else"* ]] ||
     fail "the check does not name kit.h and -Wdangling-else" "$output"
   [[ "$output" != *"== one.cpp:"* ]] || fail "the check names one.cpp, which reads the kit precompiled" "$output"
+  check_twice
 fi
 write_kit one.cpp two.cpp
 status=0
@@ -117,6 +137,7 @@ if ((status == 0)); then
 else
   [[ "$output" == *"== one.cpp:"*"kit.h:"*"-Wdangling-else"* ]] ||
     fail "the check does not name one.cpp, kit.h and -Wdangling-else" "$output"
+  check_twice
 fi
 sed -i 's/^    if (wanted)$/    if (wanted) {/; s/^        KIT_CHECK(x > 0);$/        KIT_CHECK(x > 0);\n    }/' kit.h
 write_kit one.cpp two.cpp three.cpp
