@@ -31,12 +31,18 @@ bool isPlaceKey(int type) {
 }
 
 // The first element below `root` (at any depth, in document order) whose
-// local name is among `names`; null when none is.
-QDomElement firstElementNamed(const QDomElement& root, const QSet<QString>& names) {
+// local name is among `standing`, or that is of the document's own
+// namespace (`namespaceUri`, `place`'s) with a name among `held`; null when
+// none is.
+QDomElement firstElementNamed(const QDomElement& root, const QDomElement& place,
+                              const QString& namespaceUri, const QSet<QString>& standing,
+                              const QSet<QString>& held) {
     QDomElement next = root.firstChildElement();
     while (!next.isNull()) {
         const QDomElement at = next;
-        if (names.contains(elementLocalName(at)))
+        const QString name = elementLocalName(at);
+        if (standing.contains(name) ||
+            (held.contains(name) && !isForeignBelow(at, place, namespaceUri)))
             return at;
         next = at.firstChildElement();
         for (QDomElement up = at; next.isNull() && up != root; up = up.parentNode().toElement())
@@ -234,20 +240,19 @@ const DomReader::ListNames& DomReader::listNames(const MetaProperty& property,
             for (const MetaClass* derived : m_types.derivedClasses(itemEntry->type()))
                 names.items.insert(m_policy.classToName(QString::fromLatin1(derived->typeName())));
         }
-        names.read = names.items;
-        names.read.unite(propertyNames(itemEntry));
+        names.fields = propertyNames(itemEntry);
         known = m_listNames.insert(&property, names);
     }
     return known.value();
 }
 
 bool DomReader::passOver(const QDomElement& element, const QDomElement& place,
-                         const QSet<QString>& read) {
-    const QDomElement held = firstElementNamed(element, read);
-    if (held.isNull())
+                         const QSet<QString>& standing, const QSet<QString>& held) {
+    const QDomElement found = firstElementNamed(element, place, m_namespace, standing, held);
+    if (found.isNull())
         return true;
     fail(element, QStringLiteral("%1 in %2 holds %3, which is read there")
-                      .arg(element.tagName(), place.tagName(), held.tagName()));
+                      .arg(element.tagName(), place.tagName(), found.tagName()));
     return false;
 }
 
@@ -324,7 +329,7 @@ void DomReader::visitItems(const QDomElement& element, const MetaProperty& prope
         }
         if (foreign && indexedForeign.isNull() && carriesAnyIndex(child))
             indexedForeign = child;
-        if (!passOver(child, element, names.read))
+        if (!passOver(child, element, names.items, names.fields))
             return;
     }
     // Numbered like items where the list has none of its own: the items in

@@ -31,17 +31,19 @@ class Types;
 // or, where it has none, the names of the item class and of the classes
 // derived from it). An element the schema does not name there (a newer
 // service's field, a count or a link beside a list's items) is passed
-// over when it holds no element named as what is read at that place (an
-// object's properties; a list's items and what an item holds). One that
-// holds such elements is a wrapper around what the reader would read, or
-// an item under another name, and the document is no answer: the read
-// stops there, every open part is closed, and failed() says so. So is a
-// document in which a property's element stands twice, an element read
-// that is a reference ("href") to content elsewhere, an item marked nil
-// that holds content, or what cannot be read: a value whose text is no
-// lawful form of its type (ValueConverter::read), an element of another
-// namespace (itemorder.h) where a property or a list's item is read and
-// none of the document's own stands. An item marked nil is no item.
+// over when it holds, at any depth, no element named as what stands at
+// that place (an object's properties, a list's items), in whatever
+// namespace, nor, in a list, an element of the document's own namespace
+// named as what an item holds. One that holds such elements is a wrapper
+// around what the reader would read, or an item under another name, and
+// the document is no answer: the read stops there, every open part is
+// closed, and failed() says so. So is a document in which a property's
+// element stands twice, an element read that is a reference ("href") to
+// content elsewhere, an item marked nil that holds content, or what cannot
+// be read: a value whose text is no lawful form of its type
+// (ValueConverter::read), an element of another namespace (itemorder.h)
+// where a property or a list's item is read and none of the document's own
+// stands. An item marked nil is no item.
 //
 // The items of a collection keyed by whole numbers reach the visitor in the
 // order their "index" attributes give (itemorder.h), each with its place
@@ -77,11 +79,11 @@ public:
     const QString& failure() const { return m_failure; }
 
 private:
-    // What one list's elements may be: the names of its items, and every
-    // name read at its place (those and the item class's properties).
+    // The names of one list's items, and of what an item holds (the item
+    // class's properties).
     struct ListNames {
         QSet<QString> items;
-        QSet<QString> read;
+        QSet<QString> fields;
     };
 
     static QDomElement findElement(const QDomDocument& document, const QString& name);
@@ -94,9 +96,12 @@ private:
     const QSet<QString>& propertyNames(const MetaClass* entry);
     const ListNames& listNames(const MetaProperty& property, const MetaClass* itemEntry);
     // Fails the read, with `element` current, when an element that is not
-    // read holds one of the names read at its place.
+    // read holds, at any depth, what is read at its place: an element named
+    // as what stands there (`standing`: an object's properties, a list's
+    // items), in whatever namespace, or one of the document's own named as
+    // what an item holds (`held`).
     bool passOver(const QDomElement& element, const QDomElement& place,
-                  const QSet<QString>& read);
+                  const QSet<QString>& standing, const QSet<QString>& held = QSet<QString>());
     // Fails the read when `element`, read in place of a property or an
     // item, is a reference to content elsewhere.
     bool failReference(const QDomElement& element);

@@ -136,6 +136,26 @@ bool isForeignElement(const QDomElement& child, const QDomElement& parent, QStri
     return tag.startsWith(QLatin1Char('{')) || tag.contains(QLatin1Char(':'));
 }
 
+bool isForeignBelow(const QDomElement& element, const QDomElement& place,
+                    const QString& namespaceUri) {
+    if (!element.localName().isEmpty())
+        return element.namespaceURI() != place.namespaceURI();
+    const QString tag = element.tagName();
+    if (tag.startsWith(QLatin1Char('{')))
+        return true;
+    const int colon = tag.indexOf(QLatin1Char(':'));
+    bool asItCame = false;
+    for (QDomNode node = element.parentNode(); !asItCame && node.isElement() && node != place;
+         node = node.parentNode()) {
+        const QString above = node.toElement().tagName();
+        asItCame = above.startsWith(QLatin1Char('{')) || above.contains(QLatin1Char(':'));
+    }
+    if (!asItCame)
+        return colon >= 0;
+    const QString uri = declaredItemNamespace(element, colon < 0 ? QString() : tag.left(colon));
+    return !uri.isNull() && uri != namespaceUri;
+}
+
 QString elementLocalName(const QDomElement& element) {
     const QString local = element.localName();
     if (!local.isEmpty())

@@ -39,6 +39,17 @@ ItemIndex itemIndex(const QDomElement& item, const QString& namespaceUri);
 bool isForeignElement(const QDomElement& child, const QDomElement& parent,
                       QString* localName = nullptr);
 
+// Whether `element`, at any depth below `place`, stands in another
+// namespace than the document's own: with namespace processing, another
+// than `place`'s. Without it, the SOAP layer hands on the elements of the
+// answer renamed (a foreign one "{namespace}name", or with a prefix nobody
+// declared) but what a foreign element holds as it came: there a prefix,
+// or the default namespace, stands for what the declarations on the
+// element and above it say, and the document's own is `namespaceUri`. One
+// whose namespace nobody declared counts as the document's own.
+bool isForeignBelow(const QDomElement& element, const QDomElement& place,
+                    const QString& namespaceUri);
+
 // The local name of an element however it came: parsed with namespace
 // processing, or without it, named "{namespace}name" or "prefix:name".
 QString elementLocalName(const QDomElement& element);

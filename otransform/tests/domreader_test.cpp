@@ -309,9 +309,10 @@ TEST_F(DomReaderTest, ValuesOfNoLawfulFormFailTheRead) {
 // or that of a class derived from it. Nothing else is an item: what holds
 // nothing read at the list's place (a count, a link, an element of another
 // name) is passed over, and so is an item marked nil; an element that
-// holds items or an item's fields fails the read, as does an item that is
-// a reference or a nil item that holds content. A foreign child is never
-// an item, and fails the read where it stands as one.
+// holds items (in any namespace) or an item's fields (of the document's
+// own namespace) fails the read, as does an item that is a reference or a
+// nil item that holds content. A foreign child is never an item, and
+// fails the read where it stands as one.
 TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
     const struct {
         const char* what;
@@ -348,10 +349,23 @@ TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
         {"a nil mark of no lawful form", "<lap/><lap xsi:nil='yes'/>", false, {}, true},
         {"items under another name, holding an item's fields",
          "<item><number>1</number></item><item><number>2</number></item>", false, {}, true},
+        {"a vendor's wrapper around an item's fields",
+         "<v:page xmlns:v='urn:v'><number>1</number></v:page><lap/>", false, {}, true},
+        {"a vendor's items beside the own, holding the vendor's fields of those names",
+         "<x:item index='0' xmlns:x='urn:v'><x:number>9</x:number></x:item>"
+         "<extension clark='urn:v' xmlns='urn:v' index='0'><number>8</number></extension>"
+         "<lap index='0'/>",
+         false, {"lap"}, false},
+        {"the same with namespace processing",
+         "<x:item index='0' xmlns:x='urn:v'><x:number>9</x:number></x:item>"
+         "<extension xmlns='urn:v' index='0'><number>8</number></extension><lap index='0'/>",
+         true, {"lap"}, false},
         {"a wrapper around the items", "<page><lap index='0'/><lap index='1'/></page>", false, {},
          true},
         {"a vendor's wrapper around the items",
          "<v:page xmlns:v='urn:v'><lap index='0'/></v:page>", false, {}, true},
+        {"a vendor's wrapper around items of its own namespace",
+         "<v:page xmlns:v='urn:v'><v:lap/></v:page>", false, {}, true},
         {"a wrapper around items under a prefix",
          "<page clark='urn:t'><t:auto-lap index='0'/></page>", false, {}, true},
         {"an item that is a reference", "<lap index='0'/><lap href='#id1'/>", false, {}, true},
