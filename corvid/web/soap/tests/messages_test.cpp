@@ -52,15 +52,19 @@ QString render(const QObject& message) {
 }
 
 // Fills the message from the first element named after its object name.
-void read(const QString& xml, QObject& message) {
+// Whether the reader read the document whole.
+bool read(const QString& xml, QObject& message) {
     QDomDocument document;
-    ASSERT_TRUE(document.setContent(xml)) << xml.toStdString();
+    EXPECT_TRUE(document.setContent(xml)) << xml.toStdString();
     const Transform::CaseDashNamingPolicy policy;
     Transform::DomReader reader(types(), policy);
     Transform::ObjectWriter writer(types(), &message);
     const Transform::MetaClass* entry = types().metaClass(&message);
-    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry);
+    if (!entry)
+        return false;
     reader.read(document, entry->type(), writer);
+    return !reader.failed();
 }
 
 QString rootName(const QString& xml) {
@@ -452,14 +456,17 @@ TEST(Messages, IrregularNamesAndReadOnlyIds) {
          saved);
     EXPECT_EQ(saved.targetStartDate(), QDate(2011, 2, 3));
 
+    // The reply's list is "sport": one under the plural name is no list of
+    // the reply, and one that holds the reply's "sport" elements makes it
+    // no answer.
     SportSaveTaskResponse sports;
-    read("<sport-save-task-response><sports><sport index=\"0\"><name>A</name></sport></sports>"
-         "</sport-save-task-response>",
-         sports);
+    EXPECT_FALSE(read("<sport-save-task-response><sports><sport index=\"0\"><name>A</name>"
+                      "</sport></sports></sport-save-task-response>",
+                      sports));
     EXPECT_TRUE(sports.sport().isEmpty());
-    read("<sport-save-task-response><sport><sport index=\"0\"><name>A</name></sport></sport>"
-         "</sport-save-task-response>",
-         sports);
+    EXPECT_TRUE(read("<sport-save-task-response><sport><sport index=\"0\"><name>A</name></sport>"
+                     "</sport></sport-save-task-response>",
+                     sports));
     ASSERT_EQ(sports.sport().size(), 1);
     EXPECT_EQ(sports.sport()[0].name(), "A");
 
