@@ -7,6 +7,7 @@
 #include "otransform/valueconverter.h"
 
 #include <QDebug>
+#include <QVarLengthArray>
 #include <QVector>
 
 namespace Transform {
@@ -130,26 +131,37 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
     if (!entry || !element.hasChildNodes())
         return;
     // Every child is placed before any is read: the element read for each
-    // property, and whether each of the others may be passed over.
+    // property, and whether each of the others may be passed over. A record
+    // holds a few children: they are looked up in a short list.
+    struct Named {
+        QString name;
+        QDomElement element;
+    };
+    QVarLengthArray<Named, 16> own;
+    const auto ownNamed = [&own](const QString& name) {
+        for (const Named& child : own) {
+            if (child.name == name)
+                return child.element;
+        }
+        return QDomElement();
+    };
     const QSet<QString>& read = propertyNames(entry);
-    QHash<QString, QDomElement> own;
-    QVector<QDomElement> foreignNamesakes;
+    QVarLengthArray<Named, 4> foreignNamesakes;
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         QString name;
         const bool foreign = isForeignElement(child, element, &name);
         if (read.contains(name)) {
             if (!foreign) {
-                QDomElement& held = own[name];
-                if (!held.isNull()) {
+                if (!ownNamed(name).isNull()) {
                     fail(child, QStringLiteral("%1 stands twice in %2")
                                     .arg(child.tagName(), element.tagName()));
                     return;
                 }
-                held = child;
+                own.append(Named{name, child});
                 continue;
             }
-            foreignNamesakes.append(child);
+            foreignNamesakes.append(Named{name, child});
         }
         if (!passOver(child, element, read))
             return;
@@ -157,11 +169,11 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
     // An element of another namespace where a property is read, and none
     // of the document's own: what the property holds cannot be known, and
     // no value is better than a wrong one.
-    for (const QDomElement& foreign : qAsConst(foreignNamesakes)) {
-        const QString wanted = elementLocalName(foreign);
-        if (!own.contains(wanted)) {
-            fail(foreign, QStringLiteral("%1 of another namespace stands where %2 is read")
-                              .arg(foreign.tagName(), wanted));
+    for (const Named& foreign : foreignNamesakes) {
+        if (ownNamed(foreign.name).isNull()) {
+            fail(foreign.element,
+                 QStringLiteral("%1 of another namespace stands where %2 is read")
+                     .arg(foreign.element.tagName(), foreign.name));
             return;
         }
     }
@@ -172,7 +184,7 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
         if (!type)
             continue;
         const QString& name = property.nameText();
-        const QDomElement child = own.value(m_names.of(name));
+        const QDomElement child = ownNamed(m_names.of(name));
         if (child.isNull())
             continue;
         if (failReference(child))
