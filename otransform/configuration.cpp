@@ -76,11 +76,23 @@ public:
     Sample(const Sample&) = delete;
     Sample& operator=(const Sample&) = delete;
     const QMetaObject* meta() const { return m_object ? m_object->metaObject() : nullptr; }
+    const QObject* object() const { return m_object; }
 
 private:
     ObjectFactory* m_factory;
     QObject* m_object;
 };
+
+// The element name that the object's collection in property `p` gives its
+// items; null for a property of another kind or a collection without one.
+QString itemNameOf(const QMetaProperty& p, Descriptor d, const QObject* object) {
+    if (!MetaType::isCollection(d))
+        return QString();
+    const QVariant value = p.read(object);
+    if (!value.isValid() || value.userType() != p.userType())
+        return QString();
+    return QString::fromLatin1(static_cast<const Collection*>(value.constData())->itemName());
+}
 
 template <typename V>
 void addKeys(QSet<int>& set, const OrderedTable<V>& table) {
@@ -285,7 +297,7 @@ Types* buildModel(const Config::Registry& r) {
                             break;
                     }
                 }
-                properties.append(MetaProperty(p, d));
+                properties.append(MetaProperty(p, d, itemNameOf(p, d, sample.object())));
             }
         }
         const Descriptor d = classes.value(id);

@@ -7,6 +7,7 @@
 #include "otransform/valueconverter.h"
 
 #include <QDebug>
+#include <QVarLengthArray>
 #include <QVector>
 
 namespace Transform {
@@ -28,6 +29,37 @@ bool isPlaceKey(int type) {
     default:
         return false;
     }
+}
+
+// The first element below `root` (at any depth, in document order) whose
+// local name is among `standing`, or that is of the document's own
+// namespace (`namespaceUri`, `place`'s) with a name among `held`; null when
+// none is.
+QDomElement firstElementNamed(const QDomElement& root, const QDomElement& place,
+                              const QString& namespaceUri, const QSet<QString>& standing,
+                              const QSet<QString>& held) {
+    QDomElement next = root.firstChildElement();
+    while (!next.isNull()) {
+        const QDomElement at = next;
+        const QString name = elementLocalName(at);
+        if (standing.contains(name) ||
+            (held.contains(name) && !isForeignBelow(at, place, namespaceUri)))
+            return at;
+        next = at.firstChildElement();
+        for (QDomElement up = at; next.isNull() && up != root; up = up.parentNode().toElement())
+            next = up.nextSiblingElement();
+    }
+    return QDomElement();
+}
+
+// Whether the element holds an element or text other than white space.
+bool holdsContent(const QDomElement& element) {
+    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement() || (node.isCharacterData() && !node.isComment() &&
+                                 !isBlankText(node.nodeValue())))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -61,7 +93,8 @@ void DomReader::read(const QString& name, const QDomElement& element, Descriptor
     visitor.source(this);
     m_current = element;
     if (visitor.begin(name, type)) {
-        visitElements(element, entry, visitor, 1);
+        if (!failReference(element))
+            visitElements(element, entry, visitor, 1);
         visitor.end(name, type);
     }
 }
@@ -97,19 +130,52 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
                               ObjectVisitor& visitor, int depth) {
     if (!entry || !element.hasChildNodes())
         return;
-    // The children are listed once rather than walked again for every
-    // property; the first child of a name still wins.
-    struct Child {
+    // Every child is placed before any is read: the element read for each
+    // property, and whether each of the others may be passed over. A record
+    // holds a few children: they are looked up in a short list.
+    struct Named {
         QString name;
         QDomElement element;
-        bool foreign;
     };
-    QVector<Child> children;
+    QVarLengthArray<Named, 16> own;
+    const auto ownNamed = [&own](const QString& name) {
+        for (const Named& child : own) {
+            if (child.name == name)
+                return child.element;
+        }
+        return QDomElement();
+    };
+    const QSet<QString>& read = propertyNames(entry);
+    QVarLengthArray<Named, 4> foreignNamesakes;
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         QString name;
         const bool foreign = isForeignElement(child, element, &name);
-        children.append(Child{name, child, foreign});
+        if (read.contains(name)) {
+            if (!foreign) {
+                if (!ownNamed(name).isNull()) {
+                    fail(child, QStringLiteral("%1 stands twice in %2")
+                                    .arg(child.tagName(), element.tagName()));
+                    return;
+                }
+                own.append(Named{name, child});
+                continue;
+            }
+            foreignNamesakes.append(Named{name, child});
+        }
+        if (!passOver(child, element, read))
+            return;
+    }
+    // An element of another namespace where a property is read, and none
+    // of the document's own: what the property holds cannot be known, and
+    // no value is better than a wrong one.
+    for (const Named& foreign : foreignNamesakes) {
+        if (ownNamed(foreign.name).isNull()) {
+            fail(foreign.element,
+                 QStringLiteral("%1 of another namespace stands where %2 is read")
+                     .arg(foreign.element.tagName(), foreign.name));
+            return;
+        }
     }
     for (const MetaProperty& property : entry->properties()) {
         if (failed())
@@ -118,30 +184,11 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
         if (!type)
             continue;
         const QString& name = property.nameText();
-        const QString& wanted = m_names.of(name);
-        QDomElement child;
-        QDomElement foreign;
-        for (const Child& candidate : qAsConst(children)) {
-            if (candidate.name != wanted)
-                continue;
-            if (!candidate.foreign) {
-                child = candidate.element;
-                break;
-            }
-            if (foreign.isNull())
-                foreign = candidate.element;
-        }
-        // An element of another namespace where the property is read, and
-        // none of the document's own: what the property holds cannot be
-        // known, and no value is better than a wrong one.
-        if (child.isNull() && !foreign.isNull()) {
-            m_current = foreign;
-            m_failure = QStringLiteral("%1 of another namespace stands where %2 is read")
-                            .arg(foreign.tagName(), wanted);
-            return;
-        }
+        const QDomElement child = ownNamed(m_names.of(name));
         if (child.isNull())
             continue;
+        if (failReference(child))
+            return;
         if (!property.isValue() && depth >= maxDepth) {
             qWarning() << "Transform::DomReader: skipping" << child.tagName()
                        << "nested deeper than" << maxDepth << "levels";
@@ -171,7 +218,7 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
             }
         } else if (property.isCollection()) {
             if (visitor.beginCollection(name, type)) {
-                visitItems(child, m_types.metaCollection(type), visitor, depth + 1);
+                visitItems(child, property, m_types.metaCollection(type), visitor, depth + 1);
                 m_current = child;
                 visitor.endCollection(name, type);
             }
@@ -179,22 +226,67 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
     }
 }
 
-const QString& DomReader::itemElementName(const MetaClass* entry) {
-    auto known = m_itemNames.constFind(entry);
-    if (known == m_itemNames.cend())
-        known =
-            m_itemNames.insert(entry, m_policy.classToName(QString::fromLatin1(entry->typeName())));
+const QSet<QString>& DomReader::propertyNames(const MetaClass* entry) {
+    auto known = m_propertyNames.constFind(entry);
+    if (known == m_propertyNames.cend()) {
+        QSet<QString> names;
+        for (const MetaProperty& property : entry->properties()) {
+            if (property.type())
+                names.insert(m_names.of(property.nameText()));
+        }
+        known = m_propertyNames.insert(entry, names);
+    }
     return known.value();
 }
 
-void DomReader::failForeignItem(const QDomElement& list, const QDomElement& foreign) {
-    m_current = foreign;
-    m_failure = QStringLiteral("%1 of another namespace stands among the items of %2")
-                    .arg(foreign.tagName(), list.tagName());
+const DomReader::ListNames& DomReader::listNames(const MetaProperty& property,
+                                                 const MetaClass* itemEntry) {
+    auto known = m_listNames.constFind(&property);
+    if (known == m_listNames.cend()) {
+        ListNames names;
+        if (!property.itemName().isEmpty()) {
+            names.items.insert(property.itemName());
+        } else {
+            // The writer names each item after its own class.
+            names.items.insert(m_policy.classToName(QString::fromLatin1(itemEntry->typeName())));
+            for (const MetaClass* derived : m_types.derivedClasses(itemEntry->type()))
+                names.items.insert(m_policy.classToName(QString::fromLatin1(derived->typeName())));
+        }
+        names.fields = propertyNames(itemEntry);
+        known = m_listNames.insert(&property, names);
+    }
+    return known.value();
 }
 
-void DomReader::visitItems(const QDomElement& element, const MetaCollection* collection,
-                           ObjectVisitor& visitor, int depth) {
+bool DomReader::passOver(const QDomElement& element, const QDomElement& place,
+                         const QSet<QString>& standing, const QSet<QString>& held) {
+    const QDomElement found = firstElementNamed(element, place, m_namespace, standing, held);
+    if (found.isNull())
+        return true;
+    fail(element, QStringLiteral("%1 in %2 holds %3, which is read there")
+                      .arg(element.tagName(), place.tagName(), found.tagName()));
+    return false;
+}
+
+bool DomReader::failReference(const QDomElement& element) {
+    static const QString reference = QStringLiteral("href");
+    if (!element.hasAttributes() || !element.hasAttribute(reference))
+        return false;
+    const QDomElement place = element.parentNode().toElement();
+    fail(element, QStringLiteral("%1%2 refers to content elsewhere: \"%3\"")
+                      .arg(element.tagName(),
+                           place.isNull() ? QString() : QStringLiteral(" in ") + place.tagName(),
+                           element.attribute(reference).left(maxQuotedText)));
+    return true;
+}
+
+void DomReader::fail(const QDomElement& at, const QString& failure) {
+    m_current = at;
+    m_failure = failure;
+}
+
+void DomReader::visitItems(const QDomElement& element, const MetaProperty& property,
+                           const MetaCollection* collection, ObjectVisitor& visitor, int depth) {
     if (!collection)
         return;
     const Descriptor keyType = collection->keyDescriptor();
@@ -213,7 +305,52 @@ void DomReader::visitItems(const QDomElement& element, const MetaCollection* col
                    << "nested deeper than" << maxDepth << "levels";
         return;
     }
-    const QString& itemName = itemElementName(entry);
+    // The items are the children named as items; everything else is passed
+    // over or makes the list unreadable, before any item is read.
+    const ListNames& names = listNames(property, entry);
+    QVector<QDomElement> items;
+    QDomElement indexedForeign;
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        QString name;
+        const bool foreign = isForeignElement(child, element, &name);
+        if (names.items.contains(name)) {
+            if (foreign) {
+                fail(child, QStringLiteral("%1 of another namespace stands among the items of %2")
+                                .arg(child.tagName(), element.tagName()));
+                return;
+            }
+            const NilMark nil = nilMark(child);
+            if (nil == NilMark::Malformed) {
+                fail(child, QStringLiteral("the nil mark of an item of %1 is no boolean")
+                                .arg(element.tagName()));
+                return;
+            }
+            if (nil == NilMark::Nil) {
+                if (holdsContent(child)) {
+                    fail(child, QStringLiteral("an item of %1 marked nil holds content")
+                                    .arg(element.tagName()));
+                    return;
+                }
+                continue;
+            }
+            if (failReference(child))
+                return;
+            items.append(child);
+            continue;
+        }
+        if (foreign && indexedForeign.isNull() && carriesAnyIndex(child))
+            indexedForeign = child;
+        if (!passOver(child, element, names.items, names.fields))
+            return;
+    }
+    // Numbered like items where the list has none of its own: the items in
+    // another namespace.
+    if (items.isEmpty() && !indexedForeign.isNull()) {
+        fail(indexedForeign, QStringLiteral("%1 of another namespace stands among the items of %2")
+                                 .arg(indexedForeign.tagName(), element.tagName()));
+        return;
+    }
     const auto visitItem = [&](const QDomElement& item, const QVariant& key) {
         const QString name = item.tagName();
         m_current = item;
@@ -224,15 +361,9 @@ void DomReader::visitItems(const QDomElement& element, const MetaCollection* col
         }
     };
     const int keyId = MetaType::qtype(keyType);
-    QVector<QDomElement> items;
-    QDomElement foreign;
     if (!isPlaceKey(keyId)) {
         // Keys of another kind name their items: document order, each with
         // the key its index gives.
-        if (!listItems(element, m_namespace, itemName, items, &foreign)) {
-            failForeignItem(element, foreign);
-            return;
-        }
         for (int i = 0; i < items.size() && !failed(); ++i) {
             const QString index = itemIndex(items.at(i), m_namespace).text;
             visitItem(items.at(i),
@@ -240,14 +371,10 @@ void DomReader::visitItems(const QDomElement& element, const MetaCollection* col
         }
         return;
     }
-    if (!orderItems(element, m_namespace, items, itemName, &foreign)) {
-        if (!foreign.isNull()) {
-            failForeignItem(element, foreign);
-            return;
-        }
-        m_failure = QStringLiteral("the items of %1 cannot be placed: two carry one index, or "
-                                   "an index is no whole number")
-                        .arg(element.tagName());
+    if (!orderItems(items, m_namespace)) {
+        fail(element, QStringLiteral("the items of %1 cannot be placed: two carry one index, or "
+                                     "an index is no whole number")
+                          .arg(element.tagName()));
         return;
     }
     for (int place = 0; place < items.size() && !failed(); ++place) {

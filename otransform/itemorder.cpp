@@ -14,6 +14,8 @@ namespace Transform {
 namespace {
 
 const QLatin1String kItemIndexName("index");
+const QLatin1String kInstanceNamespace("http://www.w3.org/2001/XMLSchema-instance");
+const QLatin1String kNilName("nil");
 
 // The namespace that a prefix (empty: the default namespace) stands for at
 // `element` in a document parsed without namespace processing: the nearest
@@ -50,91 +52,6 @@ ItemIndex itemIndexNumber(const QString& text) {
                         std::numeric_limits<qint64>::max(), index.number))
         index.kind = ItemIndex::Number;
     return index;
-}
-
-// Whether the element carries an attribute named "index" in any namespace:
-// a foreign child that does looks like an item of the list.
-bool carriesAnyItemIndex(const QDomElement& element) {
-    if (!element.hasAttributes())
-        return false;
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0, count = attributes.count(); i < count; ++i) {
-        const QString name = attributes.item(i).nodeName();
-        if (name == kItemIndexName)
-            return true;
-        const int mark = name.startsWith(QLatin1Char('{')) ? name.indexOf(QLatin1Char('}'))
-                                                           : name.indexOf(QLatin1Char(':'));
-        if (mark > 0 && name.midRef(mark + 1) == kItemIndexName &&
-            name.leftRef(mark) != QLatin1String("xmlns"))
-            return true;
-    }
-    return false;
-}
-
-struct ListChild {
-    QDomElement element;
-    QString name;
-    ItemIndex index;
-};
-
-// The items of a list element with their names and indexes (listItems).
-bool gatherListItems(const QDomElement& collection, const QString& namespaceUri,
-                     const QString& itemName, QVector<ListChild>& items, QDomElement* foreign) {
-    items.clear();
-    QVector<QPair<QString, QDomElement>> foreigners;
-    // The names of the indexed children: the service names its items alike.
-    QVector<QString> indexedNames;
-    bool named = false;
-    for (QDomElement child = collection.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        QString name;
-        if (isForeignElement(child, collection, &name)) {
-            foreigners.append(qMakePair(name, child));
-            continue;
-        }
-        ListChild own{child, name, itemIndex(child, namespaceUri)};
-        if (own.index.kind != ItemIndex::None) {
-            if (!indexedNames.contains(name))
-                indexedNames.append(name);
-        } else if (!itemName.isEmpty() && name == itemName) {
-            named = true;
-        }
-        items.append(own);
-    }
-    // A service that numbers nothing and names its items otherwise than the
-    // class: every own child is an item.
-    if (!indexedNames.isEmpty() || named) {
-        int kept = 0;
-        for (int i = 0; i < items.size(); ++i) {
-            const ListChild& child = items.at(i);
-            if (child.index.kind != ItemIndex::None || child.name == itemName ||
-                indexedNames.contains(child.name)) {
-                if (kept != i)
-                    items[kept] = child;
-                ++kept;
-            }
-        }
-        items.resize(kept);
-    }
-    if (foreigners.isEmpty())
-        return true;
-    QVector<QString> itemNames;
-    for (const ListChild& item : qAsConst(items)) {
-        if (!itemNames.contains(item.name))
-            itemNames.append(item.name);
-    }
-    for (const auto& child : qAsConst(foreigners)) {
-        const bool standsAsItem = (!itemName.isEmpty() && child.first == itemName) ||
-                                  itemNames.contains(child.first) ||
-                                  (items.isEmpty() && carriesAnyItemIndex(child.second));
-        if (standsAsItem) {
-            items.clear();
-            if (foreign)
-                *foreign = child.second;
-            return false;
-        }
-    }
-    return true;
 }
 
 // Whether the indexes of the element's own children can be placed;
@@ -214,39 +131,93 @@ bool isForeignElement(const QDomElement& child, const QDomElement& parent, QStri
         return child.namespaceURI() != parent.namespaceURI();
     }
     const QString tag = child.tagName();
+    if (localName)
+        *localName = elementLocalName(child);
+    return tag.startsWith(QLatin1Char('{')) || tag.contains(QLatin1Char(':'));
+}
+
+bool isForeignBelow(const QDomElement& element, const QDomElement& place,
+                    const QString& namespaceUri) {
+    if (!element.localName().isEmpty())
+        return element.namespaceURI() != place.namespaceURI();
+    const QString tag = element.tagName();
+    if (tag.startsWith(QLatin1Char('{')))
+        return true;
+    const int colon = tag.indexOf(QLatin1Char(':'));
+    bool asItCame = false;
+    for (QDomNode node = element.parentNode(); !asItCame && node.isElement() && node != place;
+         node = node.parentNode()) {
+        const QString above = node.toElement().tagName();
+        asItCame = above.startsWith(QLatin1Char('{')) || above.contains(QLatin1Char(':'));
+    }
+    if (!asItCame)
+        return colon >= 0;
+    const QString uri = declaredItemNamespace(element, colon < 0 ? QString() : tag.left(colon));
+    return !uri.isNull() && uri != namespaceUri;
+}
+
+QString elementLocalName(const QDomElement& element) {
+    const QString local = element.localName();
+    if (!local.isEmpty())
+        return local;
+    const QString tag = element.tagName();
     const int mark = tag.startsWith(QLatin1Char('{')) ? tag.indexOf(QLatin1Char('}'))
                                                       : tag.indexOf(QLatin1Char(':'));
-    if (localName)
-        *localName = mark < 0 ? tag : tag.mid(mark + 1);
-    return mark >= 0 || tag.startsWith(QLatin1Char('{'));
+    return mark < 0 ? tag : tag.mid(mark + 1);
 }
 
-bool listItems(const QDomElement& collection, const QString& namespaceUri, const QString& itemName,
-               QVector<QDomElement>& items, QDomElement* foreign) {
-    QVector<ListChild> gathered;
-    const bool read = gatherListItems(collection, namespaceUri, itemName, gathered, foreign);
-    items.clear();
-    items.reserve(gathered.size());
-    for (const ListChild& item : qAsConst(gathered))
-        items.append(item.element);
-    return read;
-}
-
-bool orderItems(const QDomElement& collection, const QString& namespaceUri,
-                QVector<QDomElement>& items, const QString& itemName, QDomElement* foreign) {
-    items.clear();
-    QVector<ListChild> gathered;
-    if (!gatherListItems(collection, namespaceUri, itemName, gathered, foreign))
+bool carriesAnyIndex(const QDomElement& element) {
+    if (!element.hasAttributes())
         return false;
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0, count = attributes.count(); i < count; ++i) {
+        const QString name = attributes.item(i).nodeName();
+        if (name == kItemIndexName)
+            return true;
+        const int mark = name.startsWith(QLatin1Char('{')) ? name.indexOf(QLatin1Char('}'))
+                                                           : name.indexOf(QLatin1Char(':'));
+        if (mark > 0 && name.midRef(mark + 1) == kItemIndexName &&
+            name.leftRef(mark) != QLatin1String("xmlns"))
+            return true;
+    }
+    return false;
+}
+
+NilMark nilMark(const QDomElement& element) {
+    if (!element.hasAttributes())
+        return NilMark::None;
+    static const QString clarkName = QLatin1Char('{') + kInstanceNamespace + QLatin1Char('}') + kNilName;
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0, count = attributes.count(); i < count; ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        const QString name = attribute.nodeName();
+        bool nil = name == clarkName ||
+                   (attribute.namespaceURI() == kInstanceNamespace && attribute.localName() == kNilName);
+        if (!nil) {
+            const int colon = name.indexOf(QLatin1Char(':'));
+            nil = colon > 0 && name.midRef(colon + 1) == kNilName &&
+                  !name.startsWith(QLatin1Char('{')) &&
+                  declaredItemNamespace(element, name.left(colon)) == kInstanceNamespace;
+        }
+        if (!nil)
+            continue;
+        bool value = false;
+        if (!booleanFromText(attribute.value(), value))
+            return NilMark::Malformed;
+        return value ? NilMark::Nil : NilMark::None;
+    }
+    return NilMark::None;
+}
+
+bool orderItems(QVector<QDomElement>& items, const QString& namespaceUri) {
     struct Indexed {
         qint64 number;
         int at;
     };
     QVector<Indexed> indexed;
     bool ascending = true;
-    items.reserve(gathered.size());
-    for (const ListChild& child : qAsConst(gathered)) {
-        const ItemIndex& index = child.index;
+    for (int at = 0; at < items.size(); ++at) {
+        const ItemIndex index = itemIndex(items.at(at), namespaceUri);
         if (index.kind == ItemIndex::Malformed) {
             items.clear();
             return false;
@@ -254,9 +225,8 @@ bool orderItems(const QDomElement& collection, const QString& namespaceUri,
         if (index.kind == ItemIndex::Number) {
             if (!indexed.isEmpty() && index.number <= indexed.last().number)
                 ascending = false;
-            indexed.append({index.number, items.size()});
+            indexed.append({index.number, at});
         }
-        items.append(child.element);
     }
     if (ascending)
         return true;

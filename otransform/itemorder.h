@@ -39,34 +39,47 @@ ItemIndex itemIndex(const QDomElement& item, const QString& namespaceUri);
 bool isForeignElement(const QDomElement& child, const QDomElement& parent,
                       QString* localName = nullptr);
 
-// The items of a list element: the element's own children (foreign ones
-// never are items) that carry an index, have the name of a sibling that
-// carries one, or have `itemName` (the element name of the declared item
-// class; may be empty); when none carries an index nor has that name,
-// every own child. So an element of another name after the items (a
-// count) is passed over. A foreign child stands where an item would when
-// it has the name of one of the list's items or `itemName`, or when the
-// list has no item of its own and it carries an index: then the list can
-// not be read, and this is false with `foreign` (when given) set to it.
-bool listItems(const QDomElement& collection, const QString& namespaceUri, const QString& itemName,
-               QVector<QDomElement>& items, QDomElement* foreign = nullptr);
+// Whether `element`, at any depth below `place`, stands in another
+// namespace than the document's own: with namespace processing, another
+// than `place`'s. Without it, the SOAP layer hands on the elements of the
+// answer renamed (a foreign one "{namespace}name", or with a prefix nobody
+// declared) but what a foreign element holds as it came: there a prefix,
+// or the default namespace, stands for what the declarations on the
+// element and above it say, and the document's own is `namespaceUri`. One
+// whose namespace nobody declared counts as the document's own.
+bool isForeignBelow(const QDomElement& element, const QDomElement& place,
+                    const QString& namespaceUri);
 
-// The items of `collection` (as listItems finds them) in the order their
-// indexes give: items that carry an index take the places that such items
-// hold in the document, in ascending order of index; items without one
-// keep their place. Any ascending numbering (from 0, from 1, with gaps)
-// keeps the document's order. False, with `items` left empty, when the
-// indexes cannot be placed (two items carry one index, or an index is no
-// whole number) or a foreign child stands as an item (`foreign`, when
-// given, is then set to it).
-bool orderItems(const QDomElement& collection, const QString& namespaceUri,
-                QVector<QDomElement>& items, const QString& itemName = QString(),
-                QDomElement* foreign = nullptr);
+// The local name of an element however it came: parsed with namespace
+// processing, or without it, named "{namespace}name" or "prefix:name".
+QString elementLocalName(const QDomElement& element);
 
-// True when the items below every element at or under `root` can be
-// placed as orderItems places them. Foreign elements and what they hold
-// are passed over, as the reader passes them over. Walks without
-// recursion.
+// Whether the element carries an attribute named "index" in any namespace:
+// a foreign element that does looks like an item of the list it stands in.
+bool carriesAnyIndex(const QDomElement& element);
+
+// What the XML Schema instance's "nil" says of an element: that it stands
+// for no value (Nil), that it does not (None, as without the attribute),
+// or nothing lawful (Malformed: the value is no xsd:boolean). The
+// attribute is found under the namespace's name in Clark notation
+// ("{http://www.w3.org/2001/XMLSchema-instance}nil", as the SOAP layer
+// hands it on), by its namespace with namespace processing, or under a
+// prefix declared for that namespace on the element or above it.
+enum class NilMark { None, Nil, Malformed };
+NilMark nilMark(const QDomElement& element);
+
+// `items`, the item elements of one list in document order, put in the
+// order their indexes give: items that carry an index take the places that
+// such items hold, in ascending order of index; items without one keep
+// their place. Any ascending numbering (from 0, from 1, with gaps) keeps
+// the document's order. False, with `items` left empty, when the indexes
+// cannot be placed: two items carry one index, or an index is no whole
+// number.
+bool orderItems(QVector<QDomElement>& items, const QString& namespaceUri);
+
+// True when the indexed children of every element at or under `root` can
+// be placed as orderItems places a list's items. Foreign elements and what
+// they hold are passed over. Walks without recursion.
 bool itemsPlaceable(const QDomNode& root, const QString& namespaceUri);
 
 } // namespace Transform

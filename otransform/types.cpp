@@ -10,8 +10,10 @@
 
 namespace Transform {
 
-MetaProperty::MetaProperty(const QMetaProperty& property, Descriptor type)
-    : m_property(property), m_type(type), m_name(QString::fromLatin1(property.name())) {
+MetaProperty::MetaProperty(const QMetaProperty& property, Descriptor type,
+                           const QString& itemName)
+    : m_property(property), m_type(type), m_name(QString::fromLatin1(property.name())),
+      m_itemName(itemName) {
     if (property.isReadable() && !property.isEnumType()) {
         const int id = property.userType();
         if (id != QMetaType::UnknownType)
@@ -162,6 +164,24 @@ const MetaCollection* Runtime::metaCollection(Descriptor descriptor) const {
 
 const ValueConverter* Runtime::converter(Descriptor descriptor) const {
     return m_converters.value(descriptor, nullptr);
+}
+
+QList<const MetaClass*> Runtime::derivedClasses(Descriptor descriptor) const {
+    QList<const MetaClass*> derived;
+    // Qt knows the class of a pointer type; a class is found among the
+    // registered ones.
+    const QMetaObject* base =
+        MetaType::isPointer(descriptor) ? QMetaType::metaObjectForType(MetaType::qtype(descriptor))
+                                        : m_metaObjects.key(descriptor, nullptr);
+    if (!base)
+        return derived;
+    for (auto it = m_metaObjects.cbegin(); it != m_metaObjects.cend(); ++it) {
+        if (it.key() == base || !it.key()->inherits(base))
+            continue;
+        if (const MetaClass* entry = metaClass(it.value()))
+            derived.append(entry);
+    }
+    return derived;
 }
 
 } // namespace Config

@@ -19,7 +19,10 @@ class ValueConverter;
 
 class MetaProperty {
 public:
-    MetaProperty(const QMetaProperty& property, Descriptor type);
+    // `itemName`: for a collection property, the element name that a fresh
+    // object's collection gives its items (null when it names none).
+    MetaProperty(const QMetaProperty& property, Descriptor type,
+                 const QString& itemName = QString());
 
     Descriptor type() const { return m_type; }
     int qtype() const { return MetaType::qtype(m_type); }
@@ -32,11 +35,15 @@ public:
     bool isValue() const { return MetaType::isAnyValue(m_type); }
     bool isObject() const { return MetaType::isClass(m_type) || MetaType::isPointer(m_type); }
     bool isCollection() const { return MetaType::isCollection(m_type); }
+    // The element name of the items of a collection property as the class
+    // writes them; null: each item is named after its own class.
+    const QString& itemName() const { return m_itemName; }
 
 private:
     QMetaProperty m_property;
     Descriptor m_type;
     QString m_name;
+    QString m_itemName;
     // The Qt type of the value a read gives, found once: Qt's own read looks
     // a class's type up by name in the global registry at every call. 0
     // where Qt's read is kept (enumerations, types not known when the model
@@ -91,6 +98,10 @@ public:
     virtual const MetaClass* metaClass(Descriptor descriptor) const = 0;
     virtual const MetaCollection* metaCollection(Descriptor descriptor) const = 0;
     virtual const ValueConverter* converter(Descriptor descriptor) const = 0;
+    // The entries of the registered classes that derive from the class of
+    // a class or pointer descriptor (not that class itself), in no set
+    // order: the classes whose objects a list of that class may hold.
+    virtual QList<const MetaClass*> derivedClasses(Descriptor descriptor) const = 0;
 };
 
 namespace Config {
@@ -113,6 +124,7 @@ public:
     const MetaClass* metaClass(Descriptor descriptor) const override;
     const MetaCollection* metaCollection(Descriptor descriptor) const override;
     const ValueConverter* converter(Descriptor descriptor) const override;
+    QList<const MetaClass*> derivedClasses(Descriptor descriptor) const override;
 
 private:
     int typeIdOf(const QMetaObject* meta) const;

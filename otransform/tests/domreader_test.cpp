@@ -1,5 +1,6 @@
-// The DOM reader: led by the model, it finds the target anywhere, reads the
-// first matching child only, and ignores what the model does not name.
+// The DOM reader: led by the model, it finds the target anywhere and reads
+// the document against the schema the model's classes give: what that
+// does not name is passed over only when it holds nothing read there.
 #include "otransform/domreader.h"
 #include "otransform/itemorder.h"
 #include "otransform/namingpolicy.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -22,18 +24,19 @@ protected:
                      const QString& namespaceUri = QString()) {
         QDomDocument document;
         EXPECT_TRUE(document.setContent(xml, namespaces)) << xml.toStdString();
-        // What the SOAP layer hands on for an element of another namespace:
-        // its name in Clark notation, written here as a "clark" attribute.
         renameForeign(document.documentElement());
         recorder.calls.clear();
         DomReader reader(Fixture::types(), policy);
         reader.setNamespace(namespaceUri);
-        reader.read(document, Fixture::descriptorOf("Fixture::Message"), recorder);
+        reader.read(document, Fixture::descriptorOf(type), recorder);
         failed = reader.failed();
         failure = reader.failure();
         return recorder.calls;
     }
 
+    // What the SOAP layer hands on for an element of another namespace:
+    // its name in Clark notation, written here as a "clark" attribute; and
+    // for the schema instance's nil mark, written here as "nil-mark".
     static void renameForeign(QDomElement element) {
         for (QDomElement child = element.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement())
@@ -42,8 +45,24 @@ protected:
             element.setTagName("{" + element.attribute("clark") + "}" + element.tagName());
             element.removeAttribute("clark");
         }
+        if (element.hasAttribute("nil-mark")) {
+            element.setAttribute("{http://www.w3.org/2001/XMLSchema-instance}nil",
+                                 element.attribute("nil-mark"));
+            element.removeAttribute("nil-mark");
+        }
     }
 
+    // The item elements the last read visited, in order.
+    QStringList itemsRead() const {
+        QStringList items;
+        for (const QString& call : recorder.calls) {
+            if (call.startsWith("beginItem "))
+                items << call.section(' ', 1, 1);
+        }
+        return items;
+    }
+
+    const char* type = "Fixture::Message";
     Transform::CaseDashNamingPolicy policy;
     Support::Recorder recorder;
     bool failed = false;
@@ -72,11 +91,69 @@ TEST_F(DomReaderTest, ElementNamesGoThroughThePolicy) {
               QStringList({"property wristUnitName=W"}));
 }
 
-TEST_F(DomReaderTest, OnlyTheFirstMatchingChildCountsAndUnknownOnesAreIgnored) {
-    EXPECT_EQ(
-        read("<message><bogus><name>x</name></bogus><name>first</name><name>second</name>"
-             "</message>"),
-        QStringList({"begin message Fixture::Message", "property name=first", "end message"}));
+// An element the schema does not name where it stands is passed over when
+// it holds no element of a name read there (at any depth, in any
+// namespace): a newer service's field, a link, a structure of its own. One
+// that holds such elements is a wrapper around what is read, and the read
+// fails; so does a property's element written twice, and an element read
+// that refers to content elsewhere. Whatever the element holds is checked
+// before any of it is read.
+TEST_F(DomReaderTest, WhatTheSchemaDoesNotNameIsPassedOverOnlyWhenItHoldsNothingRead) {
+    const struct {
+        const char* what;
+        QString xml; // inside <message>
+        QStringList calls; // between "begin" and "end"
+        bool fails;
+    } cases[] = {
+        {"a newer service's field", "<x-revision>2</x-revision><name>n</name>",
+         {"property name=n"}, false},
+        {"a link and structures of names read elsewhere",
+         "<links><link rel='next' href='#p2'/></links><name>n</name>"
+         "<extra><wrist-unit-name>W</wrist-unit-name><number>1</number></extra>",
+         {"property name=n"}, false},
+        {"a reference where nothing is read", "<extra href='#id2'/><name>n</name>",
+         {"property name=n"}, false},
+        {"an unknown element around a field", "<bogus><name>x</name></bogus><ratio>1</ratio>", {},
+         true},
+        {"around a list", "<name>n</name><page><laps><lap index='0'/></laps></page>", {}, true},
+        {"deep around a field", "<a><b><c><ratio>1</ratio></c></b></a>", {}, true},
+        {"a vendor's wrapper around the fields",
+         "<v:result xmlns:v='urn:v'><name>n</name><ratio>1</ratio></v:result>", {}, true},
+        {"a vendor's wrapper around its own element of a field's name",
+         "<v:meta xmlns:v='urn:v'><v:name>m</v:name></v:meta><name>n</name>", {}, true},
+        {"inside a child object",
+         "<name>n</name><params><wrap><wrist-unit-name>W</wrist-unit-name></wrap></params>",
+         {"property name=n", "beginChild params Fixture::Params*", "endChild params"}, true},
+        {"a field twice", "<name>first</name><name>second</name>", {}, true},
+        {"a field twice, the second of no lawful form", "<ratio>1.5</ratio><ratio>x</ratio>", {},
+         true},
+        {"a child object twice",
+         "<params/><params><wrist-unit-name>W</wrist-unit-name></params>", {}, true},
+        {"a list twice", "<laps><lap index='0'/></laps><laps/>", {}, true},
+        {"a reference in place of a value", "<name href='#id0'/><ratio>1</ratio>", {}, true},
+        {"a reference in place of a child object", "<name>n</name><params href='#id1'/>",
+         {"property name=n"}, true},
+        {"a reference in place of a list", "<name>n</name><laps href='#id0'/>",
+         {"property name=n"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList calls = read("<message>" + c.xml + "</message>");
+        EXPECT_EQ(failed, c.fails) << failure.toStdString();
+        EXPECT_EQ(calls, QStringList("begin message Fixture::Message") + c.calls +
+                             QStringList("end message"));
+    }
+    // A list written SOAP-encoded, its items in a multiRef beside the
+    // answer: the reference stands where the list is read.
+    read("<body><message><name>n</name><laps href='#id0'/></message>"
+         "<multiRef id='id0'><lap index='0'><number>1</number></lap></multiRef></body>");
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(failure.contains("#id0")) << failure.toStdString();
+    EXPECT_TRUE(itemsRead().isEmpty());
+    // The answer itself a reference.
+    EXPECT_EQ(read("<message href='#id0'><name>n</name></message>"),
+              QStringList({"begin message Fixture::Message", "end message"}));
+    EXPECT_TRUE(failed);
 }
 
 TEST_F(DomReaderTest, EmptyObjectElementStillOpensAndClosesTheChild) {
@@ -106,8 +183,8 @@ TEST_F(DomReaderTest, TargetIsMatchedByItsPrefixedName) {
 }
 
 // An element of another namespace where a property is read, and none of
-// the document's own of that name, fails the read: the calls stop there
-// and every open part is closed. One of a name nothing reads, or one
+// the document's own of that name, fails the read before any property of
+// that element is read, and every open part is closed. One of a name nothing reads, or one
 // beside the document's own, is passed over. Without namespace
 // processing, an element of another namespace comes renamed to Clark
 // notation or with a prefix; with it, its namespace tells.
@@ -129,10 +206,10 @@ TEST_F(DomReaderTest, ForeignElementsWhereAPropertyIsReadFailTheRead) {
          true},
         {"a value of an undeclared prefix", "<message><u:name>other</u:name></message>", false, {},
          true},
-        {"a child object", "<message><name>n</name><params clark='urn:b'/></message>", false,
-         {"property name=n"}, true},
+        {"a child object", "<message><name>n</name><params clark='urn:b'/></message>", false, {},
+         true},
         {"a list", "<message><name>n</name><laps clark='urn:b'><lap index='0'/></laps></message>",
-         false, {"property name=n"}, true},
+         false, {}, true},
         {"deep down",
          "<message><params><v:wrist-unit-name xmlns:v='urn:v'>W</v:wrist-unit-name></params>"
          "<name>n</name></message>",
@@ -227,12 +304,16 @@ TEST_F(DomReaderTest, ValuesOfNoLawfulFormFailTheRead) {
     EXPECT_TRUE(failed);
 }
 
-// Only the item elements of a list are its items: those that carry an
-// index, have the name of a sibling that does, or have the name of the
-// declared item class; when no child is such, every own child is. A
-// foreign child is never an item, and fails the read where it stands as
-// one.
-TEST_F(DomReaderTest, OnlyItemElementsAreItems) {
+// A list's items are exactly the elements named as the writer names them:
+// the collection's item name, or, where it has none, the item class's name
+// or that of a class derived from it. Nothing else is an item: what holds
+// nothing read at the list's place (a count, a link, an element of another
+// name) is passed over, and so is an item marked nil; an element that
+// holds items (in any namespace) or an item's fields (of the document's
+// own namespace) fails the read, as does an item that is a reference or a
+// nil item that holds content. A foreign child is never an item, and
+// fails the read where it stands as one.
+TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
     const struct {
         const char* what;
         QString laps;
@@ -243,21 +324,59 @@ TEST_F(DomReaderTest, OnlyItemElementsAreItems) {
         {"a count after the items",
          "<lap index='0'/><lap index='1'/><total-count>2</total-count>", false, {"lap", "lap"},
          false},
-        {"others of the class beside indexed ones",
+        {"items of the class and a derived one, others between",
          "text<!-- note --><lap index='0'/><whatever/><auto-lap index='1'/><lap/>", false,
          {"lap", "auto-lap", "lap"}, false},
-        {"named as an indexed sibling", "<entry index='0'/><entry/><note/>", false,
-         {"entry", "entry"}, false},
-        {"named as the class, none indexed", "<lap/><total-count/><lap/>", false, {"lap", "lap"},
+        {"indexed elements of another name that hold nothing",
+         "<entry index='0'/><entry/><note/>", false, {}, false},
+        {"a count among unnumbered items", "<lap/><total-count/><lap/>", false, {"lap", "lap"},
          false},
-        {"named otherwise, none indexed", "<run/><ride/>", false, {"run", "ride"}, false},
+        {"elements of other names that hold nothing", "<run/><ride/>", false, {}, false},
+        {"a link beside the items",
+         "<lap><number>1</number></lap><link rel='next' href='#p2'/><lap/>", false,
+         {"lap", "lap"}, false},
+        {"a nil item", "<lap index='0'/><lap index='1' xsi:nil='true'/><lap index='2'/>", false,
+         {"lap", "lap"}, false},
+        {"a nil item as the SOAP layer hands it on", "<lap/><lap nil-mark=' 1 '/>", false,
+         {"lap"}, false},
+        {"a nil item with namespace processing", "<lap xsi:nil='true'></lap><lap/>", true,
+         {"lap"}, false},
+        {"an item marked not nil", "<lap xsi:nil='false'/>", false, {"lap"}, false},
+        {"a nil mark of another namespace", "<lap f:nil='true' xmlns:f='urn:f'/>", false,
+         {"lap"}, false},
+        {"a nil item that holds content", "<lap xsi:nil='true'><number>1</number></lap>", false,
+         {}, true},
+        {"a nil mark of no lawful form", "<lap/><lap xsi:nil='yes'/>", false, {}, true},
+        {"items under another name, holding an item's fields",
+         "<item><number>1</number></item><item><number>2</number></item>", false, {}, true},
+        {"a vendor's wrapper around an item's fields",
+         "<v:page xmlns:v='urn:v'><number>1</number></v:page><lap/>", false, {}, true},
+        {"a vendor's items beside the own, holding the vendor's fields of those names",
+         "<x:item index='0' xmlns:x='urn:v'><x:number>9</x:number></x:item>"
+         "<extension clark='urn:v' xmlns='urn:v' index='0'><number>8</number></extension>"
+         "<lap index='0'/>",
+         false, {"lap"}, false},
+        {"the same with namespace processing",
+         "<x:item index='0' xmlns:x='urn:v'><x:number>9</x:number></x:item>"
+         "<extension xmlns='urn:v' index='0'><number>8</number></extension><lap index='0'/>",
+         true, {"lap"}, false},
+        {"a wrapper around the items", "<page><lap index='0'/><lap index='1'/></page>", false, {},
+         true},
+        {"a vendor's wrapper around the items",
+         "<v:page xmlns:v='urn:v'><lap index='0'/></v:page>", false, {}, true},
+        {"a vendor's wrapper around items of its own namespace",
+         "<v:page xmlns:v='urn:v'><v:lap/></v:page>", false, {}, true},
+        {"a wrapper around items under a prefix",
+         "<page clark='urn:t'><t:auto-lap index='0'/></page>", false, {}, true},
+        {"an item that is a reference", "<lap index='0'/><lap href='#id1'/>", false, {}, true},
         {"a foreign note among them", "<lap index='0'/><v:note xmlns:v='urn:v' index='7'/>",
          false, {"lap"}, false},
         {"a vendor's indexed items of another name beside own ones",
          "<lap index='0'/><v:extra-lap xmlns:v='urn:v' index='0'/>", false, {"lap"}, false},
-        {"a foreign child of an item's name",
-         "<entry index='0'/><entry clark='urn:t' index='1'/>", false, {}, true},
-        {"a foreign child of the class's name", "<run/><lap clark='urn:t'/>", false, {}, true},
+        {"a foreign child of an item's name", "<lap index='0'/><lap clark='urn:t' index='1'/>",
+         false, {}, true},
+        {"a foreign child of a derived class's name", "<run/><auto-lap clark='urn:t'/>", false,
+         {}, true},
         {"every item under a prefix", "<t:lap index='0'/><t:lap index='1'/>", false, {}, true},
         {"every item under an undeclared prefix", "<u:entry index='0'/>", false, {}, true},
         {"every item renamed, named otherwise", "<entry clark='urn:t' t:index='0'/>", false, {},
@@ -270,16 +389,12 @@ TEST_F(DomReaderTest, OnlyItemElementsAreItems) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QStringList calls = read("<message xmlns:t='urn:t'><laps>" + c.laps +
-                                           "</laps><name>n</name></message>",
-                                       c.namespaces);
+        const QStringList calls =
+            read("<message xmlns:t='urn:t' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'>"
+                 "<laps>" + c.laps + "</laps><name>n</name></message>",
+                 c.namespaces);
         EXPECT_EQ(failed, c.fails) << failure.toStdString();
-        QStringList items;
-        for (const QString& call : calls) {
-            if (call.startsWith("beginItem "))
-                items << call.section(' ', 1, 1);
-        }
-        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(itemsRead(), c.items);
         EXPECT_TRUE(calls.contains("property name=n"));
         EXPECT_EQ(calls.mid(calls.size() - 2),
                   QStringList({"endCollection laps", "end message"}));
@@ -288,10 +403,35 @@ TEST_F(DomReaderTest, OnlyItemElementsAreItems) {
         }
     }
     // The keys are the items' places among the items alone.
-    EXPECT_EQ(read("<message><laps><lap index='0'/><total-count/><lap index='1'/></laps>"
-                   "</message>")
+    EXPECT_EQ(read("<message xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'><laps>"
+                   "<lap index='0'/><total-count/><lap index='1' xsi:nil='true'/>"
+                   "<lap index='2'/></laps></message>")
                   .filter("beginItem"),
               QStringList({"beginItem lap 0 Fixture::Lap*", "beginItem lap 1 Fixture::Lap*"}));
+}
+
+// A list that names its items like itself: its items are the elements of
+// that name, not the item class's, and a count after unnumbered items is
+// no item.
+TEST_F(DomReaderTest, ItemsNamedLikeTheirListAreItsOnlyItems) {
+    type = "Fixture::Plan";
+    recorder.target = "plan";
+    const QString sessions = "<sessions><offset>1</offset></sessions>"
+                             "<sessions><offset>2</offset></sessions>";
+    EXPECT_EQ(read("<plan><sessions>" + sessions + "<total-count>2</total-count></sessions>"
+                   "<name>p</name></plan>")
+                  .filter(QRegularExpression("^(beginItem|property)")),
+              QStringList({"property name=p", "beginItem sessions 0 Fixture::Sample",
+                           "property offset=1", "beginItem sessions 1 Fixture::Sample",
+                           "property offset=2"}));
+    EXPECT_FALSE(failed) << failure.toStdString();
+    // Named after the item class, which is not how the list names them.
+    for (const char* other : {"sample", "session"}) {
+        SCOPED_TRACE(other);
+        read(QString("<plan><sessions><%1><offset>1</offset></%1></sessions></plan>").arg(other));
+        EXPECT_TRUE(failed);
+        EXPECT_TRUE(itemsRead().isEmpty());
+    }
 }
 
 // Items reach the visitor in the order of their indexes, each keyed by its

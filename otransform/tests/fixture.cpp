@@ -95,6 +95,12 @@ void Node::setChild(Node* v) {
     m_child = v;
 }
 
+Plan::Plan() : m_sessionsView("Fixture::Sample", &sessionList, "sessions") {}
+
+Plan::Plan(const Plan& other)
+    : QObject(), sessionList(other.sessionList), m_name(other.m_name),
+      m_sessionsView("Fixture::Sample", &sessionList, "sessions") {}
+
 void registerAll(Support::Schema& schema) {
     schema.addClass<Version>("Fixture::Version");
     schema.addClass<Authentication>("Fixture::Authentication");
@@ -109,6 +115,7 @@ void registerAll(Support::Schema& schema) {
     schema.addList<Lap*>("List<Fixture::Lap*>", "Fixture::Lap*");
     schema.addClass<Message>("Fixture::Message");
     schema.addClass<Node>("Fixture::Node");
+    schema.addClass<Plan>("Fixture::Plan");
 }
 
 const Transform::Types& types() {

@@ -246,6 +246,25 @@ private:
     Node* m_child = nullptr;
 };
 
+// A list that names its items like itself, as some of a service's lists do.
+class Plan : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString name READ name WRITE setName)
+    Q_PROPERTY(List<Fixture::Sample> sessions READ sessions)
+public:
+    Plan();
+    Plan(const Plan& other);
+    QString name() const { return m_name; }
+    void setName(const QString& v) { m_name = v; }
+    List<Sample> sessions() const { return m_sessionsView; }
+
+    QList<Sample> sessionList;
+
+private:
+    QString m_name;
+    List<Sample> m_sessionsView;
+};
+
 // Registers every class and list above.
 void registerAll(Support::Schema& schema);
 

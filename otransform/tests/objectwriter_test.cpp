@@ -256,7 +256,7 @@ TEST(ObjectWriter, HostileDocumentsAreSkippedWhereTheyDoNotFit) {
     const std::unique_ptr<Message> back = fromXml(
         "<message><ratio/><flag>0</flag>"
         "<name><b>bold</b> text</name><objectName>renamed</objectName><unknown>1</unknown>"
-        "<params>stray text<params><wrist-unit-name>inner</wrist-unit-name></params></params>"
+        "<params>stray text<params><note>inner</note></params></params>"
         "<laps><lap index=\"5\"><number>1</number></lap><lap index=\"-1\"/>"
         "<lap index=\"99999999999\"><number>3</number></lap></laps>"
         "<samples><sample index=\"2\"/><sample><offset>4</offset></sample>"

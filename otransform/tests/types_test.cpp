@@ -238,6 +238,32 @@ TEST(TypeModel, MetaClassByObjectFindsDerivedRegisteredClasses) {
     EXPECT_EQ(entry->type(), Fixture::descriptorOf("Fixture::AutoLap"));
 }
 
+// What the writer names a list's items is known to the model: the item
+// name a fresh object's collection gives, or, where it gives none, the
+// item's own class, which may be any class derived from the declared one.
+TEST(TypeModel, ListsKnowTheirItemNamesAndClassesTheirDerivedOnes) {
+    const Transform::Types& types = Fixture::types();
+    const Transform::MetaClass* message = types.metaClass(types.descriptor("Fixture::Message"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->property("samples")->itemName(), "sample");
+    EXPECT_TRUE(message->property("laps")->itemName().isNull());
+    EXPECT_TRUE(message->property("name")->itemName().isNull());
+    EXPECT_EQ(types.metaClass(types.descriptor("Fixture::Plan"))->property("sessions")->itemName(),
+              "sessions");
+
+    const auto derived = [&](const char* name) {
+        QStringList found;
+        for (const Transform::MetaClass* entry : types.derivedClasses(types.descriptor(name)))
+            found << QString::fromLatin1(entry->typeName());
+        return found;
+    };
+    EXPECT_EQ(derived("Fixture::Lap"), QStringList("Fixture::AutoLap"));
+    EXPECT_EQ(derived("Fixture::Lap*"), QStringList("Fixture::AutoLap"));
+    EXPECT_TRUE(derived("Fixture::AutoLap").isEmpty());
+    EXPECT_TRUE(derived("Fixture::Message").isEmpty());
+    EXPECT_TRUE(types.derivedClasses(0).isEmpty());
+}
+
 TEST(MetaClass, VariantsHoldCopiesForClassesAndAddressesForPointers) {
     const Transform::Types& types = Fixture::types();
     const Transform::MetaClass* byValue = types.metaClass(types.descriptor("Fixture::Version"));

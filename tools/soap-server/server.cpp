@@ -296,13 +296,13 @@ QString heldNames(const QByteArray& children, const char* tag, const char* nameT
     return names.join(QStringLiteral(", "));
 }
 
-// A list of strength workouts of the given names, each item named like
-// the list.
-QByteArray strengthList(const char* list, const QStringList& names) {
+// A list of strength workouts of the given names, each item named as the
+// service's schema names the items of that list.
+QByteArray strengthList(const char* list, const char* item, const QStringList& names) {
     QByteArray xml = QByteArray("<") + list + ">";
     for (int i = 0; i < names.size(); ++i)
-        xml += QByteArray("<") + list + " index=\"" + QByteArray::number(i) + "\"><name>" +
-               escaped(names.at(i)) + "</name></" + list + ">";
+        xml += QByteArray("<") + item + " index=\"" + QByteArray::number(i) + "\"><name>" +
+               escaped(names.at(i)) + "</name></" + item + ">";
     return xml + "</" + list + ">";
 }
 
@@ -1630,8 +1630,8 @@ private:
             return QByteArray();
         }
         if (word == QLatin1String("StrengthReadTask"))
-            return strengthList("favourites", account.strengthFavourites) +
-                   strengthList("calendar", account.strengthCalendar);
+            return strengthList("favourites", "favourites", account.strengthFavourites) +
+                   strengthList("calendar", "calendars", account.strengthCalendar);
         if (word == QLatin1String("ProgramCurrentTask"))
             return account.currentProgram;
         if (word == QLatin1String("ActivitySaveTask")) {
@@ -1709,7 +1709,8 @@ private:
             return wrappedChildren("event", account.event);
         if (word == QLatin1String("SportsSaveTask")) {
             account.sports = childrenText(root.firstChildElement(QStringLiteral("sports")));
-            return wrappedChildren("sports", account.sports);
+            // The reply names its list in the singular.
+            return wrappedChildren("sport", account.sports);
         }
         return QByteArray();
     }

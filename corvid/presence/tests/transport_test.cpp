@@ -594,8 +594,8 @@ TEST_F(WebClientTest, EveryFaultAndErrorReplyEndsAsExactlyOneOutcome) {
 
 // Every form below reads as the plain answer: the same document, but for
 // the namespace declarations. Prefixes of the service's namespace go;
-// attributes of any other namespace (a vendor's, the schema instance's) go
-// too. Elements of any other namespace (a vendor's extension, one named as
+// attributes of a vendor's namespace go too, while the schema instance's
+// stay under their names in Clark notation, so that a nil item is known. Elements of any other namespace (a vendor's extension, one named as
 // the service names its elements) are not the service's: each stays where
 // it stood, named "{namespace}local-name" (or with its undeclared prefix),
 // with what it holds as it came, and no reader takes it for the service's.
@@ -655,7 +655,7 @@ TEST_F(WebClientTest, AnswersWrittenWithPrefixesOrVendorPartsReadAsThePlainAnswe
          Server::envelope(QByteArray(plain)
                               .replace("<list>", "<list><x:item xmlns:x=\"" + vendor +
                                                      "\">9</x:item>")
-                              .replace("a=\"1\"", "a=\"1\" x:a=\"2\" xsi:nil=\"false\"")
+                              .replace("a=\"1\"", "a=\"1\" x:a=\"2\"")
                               .replace("xmlns=\"" + service + "\"",
                                        "xmlns=\"" + service + "\" xmlns:x=\"" + vendor +
                                            "\" xmlns:xsi=\"http://www.w3.org/2001/"
@@ -685,15 +685,35 @@ TEST_F(WebClientTest, AnswersWrittenWithPrefixesOrVendorPartsReadAsThePlainAnswe
         foreign.replaceInStrings(declarations, QString());
         EXPECT_EQ(foreign, form.foreign);
     }
+    const QByteArray instance = "http://www.w3.org/2001/XMLSchema-instance";
+    server.enqueue(Reply{200,
+                         Server::envelope(QByteArray(plain).replace(
+                             "<item>2</item>",
+                             "<item i:nil=\"true\" xmlns:i=\"" + instance + "\"/>")),
+                         false, 0});
+    const std::vector<Outcome> nil = exchange(*provider);
+    ASSERT_EQ(nil.size(), 1u);
+    ASSERT_TRUE(nil[0].ready) << nil[0];
+    EXPECT_TRUE(QString::fromUtf8(nil[0].serviceDocument)
+                    .contains(QRegularExpression(
+                        QStringLiteral("<item [^>]*") +
+                        QRegularExpression::escape(QLatin1Char('{') + QString::fromUtf8(instance) +
+                                                   QStringLiteral("}nil=\"true\"")))))
+        << nil[0].serviceDocument.toStdString();
 }
 
 // An exercise check or save answered with its list in the namespace of the
 // service's types schema (the list, or its items under a prefix of that
-// namespace, or under an undeclared prefix) is no answer, never an empty
-// list, which would have every exercise saved again: the check goes once
-// more and then fails the run, a save goes to its caller's check. A field
-// the client does not know in a record, an element after the items that is
-// no item and a vendor's list beside the service's are passed over.
+// namespace, or under an undeclared prefix), its items inside a wrapper
+// the client does not know (a vendor's, or one of the service's own
+// namespace), the list inside one, the list written SOAP-encoded (a
+// reference to a multiRef beside the answer), a field written twice or
+// items under another name is no answer, never an empty or short list,
+// which would have every exercise saved again: the check goes once more and
+// then fails the run, a save goes to its caller's check. A field the
+// client does not know in a record, elements after or between the items
+// that hold nothing read there (a count, a link, paging), an item marked
+// nil and a vendor's list beside the service's are passed over.
 TEST_F(WebClientTest, AnExerciseListTheReaderCannotReadWholeIsNoAnswer) {
     const QByteArray types = ns.toUtf8() + "types";
     const QByteArray first = "<exercise-header><id>1</id><name>a</name></exercise-header>";
@@ -701,10 +721,12 @@ TEST_F(WebClientTest, AnExerciseListTheReaderCannotReadWholeIsNoAnswer) {
     const auto prefixed = [](QByteArray header) {
         return header.replace("</", "</t:").replace("<", "<t:").replace("<t:/t:", "</t:");
     };
+    const QByteArray both = first + second;
     const struct {
         const char* what;
         QByteArray list;
         int headers; // -1: no answer
+        QByteArray beside = QByteArray(); // in the body after the answer
     } forms[] = {
         {"plain", "<exercise-headers>" + first + second + "</exercise-headers>", 2},
         {"an unknown field in a record",
@@ -732,6 +754,36 @@ TEST_F(WebClientTest, AnExerciseListTheReaderCannotReadWholeIsNoAnswer) {
          "<exercise-headers>" + QByteArray(first).replace("<id>1<", "<id>1E3<") +
              "</exercise-headers>",
          -1},
+        {"a link and paging beside the items",
+         "<exercise-headers>" + first + "<link rel=\"next\" href=\"#p2\"/>" + second +
+             "<paging><offset>0</offset><limit>50</limit></paging></exercise-headers>",
+         2},
+        {"an item marked nil",
+         "<exercise-headers xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">" + first +
+             "<exercise-header i:nil=\"true\"/>" + second + "</exercise-headers>",
+         2},
+        {"the items in a vendor's wrapper",
+         "<exercise-headers><v:page xmlns:v=\"urn:vendor:paging\">" + both +
+             "</v:page></exercise-headers>",
+         -1},
+        {"the items in a wrapper of the service's namespace",
+         "<exercise-headers><page>" + both + "</page></exercise-headers>", -1},
+        {"the list in a wrapper", "<result><exercise-headers>" + both + "</exercise-headers></result>",
+         -1},
+        {"the items under another name",
+         "<exercise-headers>" + QByteArray(both).replace("exercise-header>", "item>") +
+             "</exercise-headers>",
+         -1},
+        {"an id written twice",
+         "<exercise-headers>" + QByteArray(first).replace("<name>", "<id>3</id><name>") + second +
+             "</exercise-headers>",
+         -1},
+        {"an id written twice, the second of no lawful form",
+         "<exercise-headers>" + QByteArray(first).replace("<name>", "<id>x</id><name>") + second +
+             "</exercise-headers>",
+         -1},
+        {"the list SOAP-encoded", "<exercise-headers href=\"#id0\"/>", -1,
+         "<multiRef id=\"id0\">" + both + "</multiRef>"},
     };
     const Outcome failed =
         error(0, 5, serverError, QString(), QStringLiteral("More information: Data corrupted"));
@@ -756,8 +808,10 @@ TEST_F(WebClientTest, AnExerciseListTheReaderCannotReadWholeIsNoAnswer) {
             QObject::connect(&monitor, &Corvid::Exercise::Monitor::SIGNAL_saveExercisesReady, take);
             QObject::connect(&monitor, &Corvid::Exercise::Monitor::SIGNAL_saveExercisesUncertain,
                              [&] { ++uncertain; });
-            const QByteArray reply = Server::envelope(serviceAnswer(
-                save ? "exe-save-task-response" : "exe-check-task-response", form.list));
+            const QByteArray reply = Server::envelope(
+                serviceAnswer(save ? "exe-save-task-response" : "exe-check-task-response",
+                              form.list) +
+                form.beside);
             const bool again = form.headers < 0 && !save;
             server.enqueue(Reply{200, reply, false, 0});
             if (again)

@@ -224,9 +224,15 @@ bool namespaceIn(const NamespaceScope& scope, const QStringRef& prefix, QString&
     return prefix.isEmpty();
 }
 
+// The namespace of XML Schema's instance attributes: its "nil" says that an
+// element stands for no value.
+const QLatin1String instanceNamespace("http://www.w3.org/2001/XMLSchema-instance");
+
 // The answer's attributes that are the service's keep their local names;
-// those of any other namespace (a vendor's, the schema instance's) go: no
-// reader takes them for the service's. Declarations stay.
+// the schema instance's stay under their names in Clark notation
+// ("{namespace}nil"), as the envelope that declared their prefix goes;
+// those of any other namespace (a vendor's) go: no reader takes them for
+// the service's. Declarations stay.
 void keepServiceAttributes(QDomElement element, const NamespaceScope& scope,
                            const QString& service) {
     const QDomNamedNodeMap attributes = element.attributes();
@@ -240,13 +246,16 @@ void keepServiceAttributes(QDomElement element, const NamespaceScope& scope,
     QString space;
     for (const auto& attribute : qualified) {
         const int colon = attribute.first.indexOf(QLatin1Char(':'));
-        const bool theService = namespaceIn(scope, attribute.first.leftRef(colon), space) &&
-                                !space.isEmpty() && space == service;
+        const bool known = namespaceIn(scope, attribute.first.leftRef(colon), space);
+        const bool theService = known && !space.isEmpty() && space == service;
         element.removeAttribute(attribute.first);
         const QString local = attribute.first.mid(colon + 1);
         // An attribute written plainly as well says the same or wins.
         if (theService && !element.hasAttribute(local))
             element.setAttribute(local, attribute.second);
+        else if (known && space == instanceNamespace)
+            element.setAttribute(QLatin1Char('{') + space + QLatin1Char('}') + local,
+                                 attribute.second);
     }
 }
 

@@ -109,9 +109,11 @@ TEST_F(SportMonitor, TheSaveSendsTheSportsAndTheReplyListIsSingular) {
     ASSERT_EQ(monitor.savedSports().size(), 2);
     EXPECT_EQ(monitor.savedSports()[1].name(), "Cycling");
 
-    // A list under the plural name is not the reply's: it reads as empty.
+    // An element under the plural name is not the reply's list: it is
+    // passed over, and the reply's list is empty. (One that holds what the
+    // reply reads, its "sport", is no answer: the reader's tests show it.)
     reply("sport-save-task-request", "<sport-save-task-response><sports>"
-                                     "<sport index=\"0\"><name>Running</name></sport>"
+                                     "<total-count>1</total-count>"
                                      "</sports></sport-save-task-response>");
     EXPECT_TRUE(monitor.savedSports().isEmpty());
 

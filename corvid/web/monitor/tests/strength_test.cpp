@@ -117,6 +117,20 @@ TEST_F(ExerciseAndStrength, StrengthWorkoutsKeyedByPositionInDeviceForm) {
     EXPECT_EQ(monitor.favourites(), favourites);
     EXPECT_TRUE(favourites->empty());
     EXPECT_EQ(monitor.calendar()->at(0).name(), u"Next");
+
+    // Unnumbered workouts named like their list, and a newer service's
+    // count after them: the count is no workout.
+    reply("strength-read-task-request",
+          "<strength-read-task-response><favourites><favourites><name>A</name></favourites>"
+          "<favourites><name>B</name></favourites><total-count>2</total-count></favourites>"
+          "<calendar><calendars><name>C</name></calendars><total-count>1</total-count>"
+          "</calendar></strength-read-task-response>");
+    EXPECT_EQ(phase.received.size(), 3);
+    ASSERT_EQ(favourites->size(), 2u);
+    EXPECT_EQ(favourites->at(0).name(), u"A");
+    EXPECT_EQ(favourites->at(1).name(), u"B");
+    ASSERT_EQ(monitor.calendar()->size(), 1u);
+    EXPECT_EQ(monitor.calendar()->at(0).name(), u"C");
 }
 
 // Refuses loads above 500 kilograms, as a device-library value would.

@@ -52,12 +52,12 @@ TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
     ASSERT_NE(monitor->userType(), nullptr);
     EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 71.5);
 
-    // A field the client does not know beside the user's (a newer
-    // service's) is passed over.
+    // Fields the client does not know beside the user's (a newer
+    // service's), holding no user field, are passed over.
     phase.received.clear();
     reply("user-read-task-request",
           "<user-read-task-response><x-revision>2</x-revision><weight>72</weight>"
-          "<x-extra><weight>1</weight></x-extra></user-read-task-response>");
+          "<x-extra><note>1</note></x-extra></user-read-task-response>");
     EXPECT_EQ(phase.received, QStringList{"userTypeLoaded"});
     EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 72.0);
     reply("user-read-task-request",

@@ -588,14 +588,17 @@ TEST(Messages, IrregularNamesAndReadOnlyIds) {
          saved);
     EXPECT_EQ(saved.targetStartDate(), QDate(2011, 2, 3));
 
+    // The reply's list is "sport": one under the plural name is no list of
+    // the reply, and one that holds the reply's "sport" elements makes it
+    // no answer.
     SportSaveTaskResponse sports;
-    read("<sport-save-task-response><sports><sport index=\"0\"><name>A</name></sport></sports>"
-         "</sport-save-task-response>",
-         sports);
+    EXPECT_FALSE(readWhole("<sport-save-task-response><sports><sport index=\"0\"><name>A</name>"
+                      "</sport></sports></sport-save-task-response>",
+                      sports));
     EXPECT_TRUE(sports.sport().isEmpty());
-    read("<sport-save-task-response><sport><sport index=\"0\"><name>A</name></sport></sport>"
-         "</sport-save-task-response>",
-         sports);
+    EXPECT_TRUE(readWhole("<sport-save-task-response><sport><sport index=\"0\"><name>A</name></sport>"
+                     "</sport></sport-save-task-response>",
+                     sports));
     ASSERT_EQ(sports.sport().size(), 1);
     EXPECT_EQ(sports.sport()[0].name(), "A");
 
