@@ -92,13 +92,6 @@ unsigned char userByteValue(int value, const Orvo::Limit<unsigned char>& limit, 
     return static_cast<unsigned char>(clamped);
 }
 
-QString userAllowedText(const std::set<char16_t>& set) {
-    QString text;
-    for (char16_t c : set)
-        text.append(QChar(c));
-    return text;
-}
-
 std::u16string userText(const QString& text) {
     return text.toStdU16String();
 }
@@ -241,7 +234,7 @@ Settings userSettingsFromWeb(const Settings& device, const UserType& web, const 
                                                 "value %0 -> %1.")
                                      .arg(web.userName(), text));
             }
-            result.name(userText(filterUserName(text, userAllowedText(name.set()))));
+            result.name(userText(filterUserName(text, allowedNameChars(name.set()))));
         });
     }
     return result;
@@ -293,20 +286,30 @@ UserType userTypeFromSettings(const Settings& settings, const QString& model, in
     return web;
 }
 
-QString filterUserName(const QString& name, const QString& allowedChars) {
+QString filterUserName(const QString& name, const QString& allowedChars, QString* leftOut) {
     // Membership, not a pattern: the set may hold "-", "]" or "\", which a
     // bracket expression would read as syntax.
     const QString simplified = name.simplified();
     const bool spaceAllowed = allowedChars.contains(QLatin1Char(' '));
     QString result;
-    for (const QChar c : simplified)
+    for (const QChar c : simplified) {
         if (allowedChars.contains(c) || (c.isSpace() && spaceAllowed))
             result.append(c);
+        else if (leftOut)
+            leftOut->append(c);
+    }
     AppLog::write(0, QStringLiteral("AllowedChars = %0").arg(allowedChars));
     AppLog::write(
         0,
         QStringLiteral("Writing username to hrm: original = %0, trimmed = %1").arg(name, result));
     return result;
+}
+
+QString allowedNameChars(const std::set<char16_t>& set) {
+    QString text;
+    for (char16_t c : set)
+        text.append(QChar(c));
+    return text;
 }
 
 bool writeUserSettings(HRMLocal* hrmLocal, Orvo::User::Monitor* device, const Settings& settings,

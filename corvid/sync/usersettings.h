@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <set>
+
 class HRMLocal;
 
 namespace Orvo {
@@ -34,8 +36,12 @@ Corvid::Object::UserType userTypeFromSettings(const Orvo::User::Settings& settin
                                               const QString& model, int unitSystem);
 
 // The name with whitespace simplified and every character outside
-// `allowedChars` removed; a space in the set allows the space.
-QString filterUserName(const QString& name, const QString& allowedChars);
+// `allowedChars` removed; a space in the set allows the space. What a unit
+// cannot show of a name it is given is left out so; `leftOut`, when given,
+// receives the characters removed, in their order.
+QString filterUserName(const QString& name, const QString& allowedChars, QString* leftOut = nullptr);
+// A unit's set of name characters as the text `filterUserName` takes.
+QString allowedNameChars(const std::set<char16_t>& set);
 
 // Copies `settings` value by value into the device's settings and writes
 // them, unless the device's last change is newer than `time` (or the device

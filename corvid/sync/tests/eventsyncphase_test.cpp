@@ -179,7 +179,7 @@ TEST_F(EventPhaseRun, AUnitWithoutEventSlotsIsLeftAlone) {
     EXPECT_EQ(end->state(), int(Corvid::PHASE_DONE));
 }
 
-TEST(EventConversions, OutOfRangeNamesAndDatesKeepTheUnitsOwn) {
+TEST(EventConversions, WhatTheUnitRefusesKeepsItsOwnOrIsLeftOut) {
     const O::Calendar::Event device = kitEvent(true, u"Old race", O::Date(2020, 5, 1));
     Corvid::Object::Calendar::Event web;
     web.setName(QStringLiteral("Race"));
@@ -192,10 +192,29 @@ TEST(EventConversions, OutOfRangeNamesAndDatesKeepTheUnitsOwn) {
     EXPECT_TRUE(log.added().contains("Error in synchronizing event date. Value is out of range."))
         << log.added().toStdString();
 
-    // A character the unit lacks is no range error: it leaves the conversion.
-    web.setName(QStringLiteral("Race~"));
+    // Characters the unit lacks are left out, as of the user's name, and
+    // noted; the date is written all the same.
+    web.setName(QStringLiteral("Race~ {5K}"));
     web.setDate(QDate(2030, 1, 1));
-    EXPECT_THROW(convertCorvidEventToOrvo(web, device), O::Exception::Abstract);
+    const LogWatch lacking;
+    const O::Calendar::Event leftOut = convertCorvidEventToOrvo(web, device);
+    EXPECT_EQ(leftOut.name().value(), u"Race 5K");
+    EXPECT_EQ(leftOut.date().value().year(), 2030);
+    EXPECT_TRUE(lacking.added().contains("NOTE! Event name 'Race~ {5K}' holds characters the "
+                                         "training computer cannot show: '~{}'. They are left "
+                                         "out; the new name is 'Race 5K'."))
+        << lacking.added().toStdString();
+
+    // White space the filter keeps as a space and the unit refuses: the
+    // name is passed over, the date still written.
+    web.setName(QStringLiteral("Race\t5K"));
+    const LogWatch refused;
+    const O::Calendar::Event passedOver = convertCorvidEventToOrvo(web, device);
+    EXPECT_EQ(passedOver.name().value(), u"Old race");
+    EXPECT_EQ(passedOver.date().value().year(), 2030);
+    EXPECT_TRUE(refused.added().contains("Error in synchronizing event name 'Race\t5K'. The "
+                                         "training computer cannot show it. Message: "))
+        << refused.added().toStdString();
 
     // Towards the web: no id, no flag; an unusable name and a closed date
     // limit give nothing.

@@ -11,7 +11,8 @@
 // thousandths and reaches the web in the unit's kilocalories. The exercise target and event
 // phases on its Heron: the targets of its sports in consecutive slots, the
 // missing sport named, an upcoming web event written and a past one
-// ignored. The program's whole set of phases on a Heron holding ten
+// ignored. The event phase on its Heron and Robin: of an event name, only
+// what the unit cannot show is lost, run after run. The program's whole set of phases on a Heron holding ten
 // exercises: the run's requests share one connection while the service
 // keeps it, and a slow Heron's run ends as it does against a plain service
 // whatever the service does to the connections it keeps.
@@ -46,6 +47,7 @@
 #include "tools/orvod-sim/heronsamples.h"
 #include "tools/orvod-sim/ibis.h"
 #include "tools/orvod-sim/ibisdemo.h"
+#include "tools/orvod-sim/robin.h"
 
 #include "liborvo/calendar/monitor.h"
 #include "liborvo/exercise/scheduler.h"
@@ -137,6 +139,70 @@ protected:
             out.insert(record.firstChildElement("date").text(), record);
         }
         return out;
+    }
+
+    // An event name the service gives, the characters of it the unit
+    // cannot show (none: empty) and the name without them, and what the
+    // unit holds after a run (that name, cut where it is too long).
+    struct EventName {
+        QString web;
+        QString leftOut;
+        QString shown;
+        QString held;
+    };
+    // Each name, on an upcoming event of its own date, synced twice: every
+    // run is done, the unit holds the event switched on with that date and
+    // what it can show of the name, and the log says what was left out and
+    // why, that the name was cut where it was, and of no failure.
+    void syncEventNames(HRMLocal* unit, const std::vector<EventName>& names) {
+        ASSERT_NE(unit, nullptr);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const EventName& name = names[i];
+            SCOPED_TRACE(name.web.toStdString());
+            const QDate race = QDate::currentDate().addDays(10 + int(i));
+            server.setEvent(QString::fromLatin1(simPhasesAccount),
+                            "<date>" + race.toString(Qt::ISODate).toUtf8() + "</date><name>" +
+                                name.web.toHtmlEscaped().toUtf8() + "</name>");
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round == 0 ? "first run" : "second run");
+                const LogWatch log;
+                auto* phase = new EventSyncPhase(0, unit->linkType());
+                const std::shared_ptr<PhaseEnd> end = watchPhaseEnd(phase);
+                runPhases(unit, {phase});
+                EXPECT_EQ(end->state(), int(Corvid::PHASE_DONE));
+                EXPECT_EQ(end->message(), QString());
+                const QString added = log.added();
+                EXPECT_EQ(added.contains(QStringLiteral("cannot show")), !name.leftOut.isEmpty())
+                    << added.toStdString();
+                if (!name.leftOut.isEmpty()) {
+                    EXPECT_TRUE(added.contains(
+                        QStringLiteral("NOTE! Event name '%0' holds characters the training "
+                                       "computer cannot show: '%1'. They are left out; the new "
+                                       "name is '%2'.")
+                            .arg(name.web, name.leftOut, name.shown)))
+                        << added.toStdString();
+                }
+                EXPECT_EQ(added.contains(
+                              QStringLiteral("NOTE! Event name cropped inside limits. New name is "
+                                             "'%0'.")
+                                  .arg(name.held)),
+                          name.held != name.shown)
+                    << added.toStdString();
+                EXPECT_FALSE(added.contains(QStringLiteral("Error in synchronizing")))
+                    << added.toStdString();
+                Orvo::Monitor::Abstract* device = unit->reserve();
+                ASSERT_NE(device, nullptr);
+                {
+                    const Orvo::Monitor::Lock lock(*device);
+                    const Orvo::Calendar::Event event =
+                        dynamic_cast<Orvo::Calendar::Monitor&>(*device).event(0);
+                    EXPECT_EQ(QString::fromStdU16String(event.name().value()), name.held);
+                    EXPECT_TRUE(event.active());
+                    EXPECT_EQ(Common::toQDate(event.date().value()), race);
+                }
+                unit->release();
+            }
+        }
     }
 
     SyncKit::Service service;
@@ -722,6 +788,45 @@ TEST_F(SimulatedPhases, TheHeronTakesTheTargetsOfItsSportsAndAnUpcomingEvent) {
         EXPECT_EQ(Common::toQDate(event.date().value()), race);
     }
     unit->release();
+}
+
+// The Heron shows names in its own character set, up to 10 characters:
+// the euro sign is left out, the rest of the name, the umlaut among it,
+// reaches the unit; a name of nothing it can show leaves the event
+// unnamed; a name it can show loses nothing but what its length cuts.
+TEST_F(SimulatedPhases, AnEventNameLosesOnTheHeronOnlyWhatItCannotShow) {
+    auto heron = std::make_shared<orvodsim::HeronDevice>();
+    orvodsim::Bytes identification(59, 0);
+    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 0x00};
+    std::copy(release.begin(), release.end(), identification.begin() + 2);
+    const QString koeln = QStringLiteral("K\u00f6ln");
+    const QString euro = QStringLiteral("\u20ac");
+    const QString strasse = QStringLiteral("Stra\u00dfe");
+    syncEventNames(mount(heron, 7, identification),
+                   {{koeln + " " + euro + " Lauf", euro, koeln + "  Lauf", koeln + "  Lauf"},
+                    {strasse + " 5K", {}, strasse + " 5K", strasse + " 5K"},
+                    {koeln + "-Marathon " + strasse, {}, koeln + "-Marathon " + strasse, koeln + "-Mara"},
+                    {euro + euro + euro, euro + euro + euro, {}, {}}});
+}
+
+// The Robin's names hold 8 characters of a smaller set, without umlauts:
+// those are left out as well, and the name is then cut to fit.
+TEST_F(SimulatedPhases, AnEventNameLosesOnTheRobinOnlyWhatItCannotShow) {
+    auto robin = std::make_shared<orvodsim::RobinDevice>();
+    // The unit's day is today: its event lies within a year of it.
+    const QDate today = QDate::currentDate();
+    orvodsim::robin::ClockRecord clock;
+    clock.day = today.day();
+    clock.month = today.month();
+    clock.year = today.year() - 2000;
+    robin->setClock(clock);
+    HRMLocal* unit =
+        mount(robin, 4, orvodsim::CurlewDevice::identification({0x05, 0x04, 0x03, 0x02}, 0), 0);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(unit->model(), QStringLiteral("Robin"));
+    syncEventNames(unit, {{QStringLiteral("K\u00f6ln \u20ac Lauf"), QStringLiteral("\u00f6\u20ac"),
+                           "Kln  Lauf", "Kln  La"},
+                          {"Race 10K", {}, "Race 10K", "Race 10K"}});
 }
 
 TEST_F(SimulatedPhases, ThePipitSendsTheDaysTheWebDoesNotHold) {
