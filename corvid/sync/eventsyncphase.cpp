@@ -56,17 +56,9 @@ Orvo::Calendar::Event convertCorvidEventToOrvo(const Corvid::Object::Calendar::E
         const unsigned int maximum = event.name().limit().maximum();
         // What the unit cannot show is left out, as of the user's name: the
         // rest of the name, and the date, still reach it.
-        QString leftOut;
-        const QString shown = Common::filterUserName(
-            web.name(), Common::allowedNameChars(event.name().set()), &leftOut);
-        std::u16string name = web.name().toStdU16String();
-        if (!leftOut.isEmpty()) {
-            name = shown.toStdU16String();
-            AppLog::write(1, QStringLiteral("NOTE! Event name '%0' holds characters the training "
-                                            "computer cannot show: '%1'. They are left out; the "
-                                            "new name is '%2'.")
-                                 .arg(web.name(), leftOut, shown));
-        }
+        std::u16string name =
+            Common::showableText(QStringLiteral("Event name"), web.name(), event.name().set())
+                .toStdU16String();
         if (name.size() > maximum) {
             name.resize(maximum > 0 ? maximum - 1 : 0);
             AppLog::write(1, QStringLiteral("NOTE! Event name cropped inside limits. New name is "
@@ -83,9 +75,8 @@ Orvo::Calendar::Event convertCorvidEventToOrvo(const Corvid::Object::Calendar::E
                                                 "of range. Message: %0")
                                      .arg(QString::fromLatin1(e.name())));
             } else if (eventRefusedFor<Orvo::Exception::Unsupported<char16_t>>(e)) {
-                // A character the filter keeps and the unit still refuses
-                // (white space other than the space, a space it pads with):
-                // the name is passed over, as the user's is.
+                // A space it pads with and does not show: the name is
+                // passed over, as the user's is.
                 AppLog::write(1, QStringLiteral("Error in synchronizing event name '%0'. The "
                                                 "training computer cannot show it. Message: %1")
                                      .arg(QString::fromStdU16String(name),

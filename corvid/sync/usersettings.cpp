@@ -286,18 +286,15 @@ UserType userTypeFromSettings(const Settings& settings, const QString& model, in
     return web;
 }
 
-QString filterUserName(const QString& name, const QString& allowedChars, QString* leftOut) {
+QString filterUserName(const QString& name, const QString& allowedChars) {
     // Membership, not a pattern: the set may hold "-", "]" or "\", which a
     // bracket expression would read as syntax.
     const QString simplified = name.simplified();
     const bool spaceAllowed = allowedChars.contains(QLatin1Char(' '));
     QString result;
-    for (const QChar c : simplified) {
+    for (const QChar c : simplified)
         if (allowedChars.contains(c) || (c.isSpace() && spaceAllowed))
             result.append(c);
-        else if (leftOut)
-            leftOut->append(c);
-    }
     AppLog::write(0, QStringLiteral("AllowedChars = %0").arg(allowedChars));
     AppLog::write(
         0,
@@ -310,6 +307,23 @@ QString allowedNameChars(const std::set<char16_t>& set) {
     for (char16_t c : set)
         text.append(QChar(c));
     return text;
+}
+
+QString showableText(const QString& what, const QString& text, const std::set<char16_t>& set) {
+    // Of the text as given: white space other than the space, which the
+    // filter makes a space, is named too.
+    QString leftOut;
+    for (const QChar c : text)
+        if (set.count(c.unicode()) == 0)
+            leftOut.append(c);
+    if (leftOut.isEmpty())
+        return text;
+    const QString shown = filterUserName(text, allowedNameChars(set));
+    AppLog::write(
+        1, QStringLiteral("NOTE! %0 '%1' holds characters the training computer cannot "
+                          "show: '%2'. They are left out; the new %3 is '%4'.")
+               .arg(what, text, leftOut, what.section(QLatin1Char(' '), -1).toLower(), shown));
+    return shown;
 }
 
 bool writeUserSettings(HRMLocal* hrmLocal, Orvo::User::Monitor* device, const Settings& settings,

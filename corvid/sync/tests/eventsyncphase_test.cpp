@@ -205,15 +205,30 @@ TEST(EventConversions, WhatTheUnitRefusesKeepsItsOwnOrIsLeftOut) {
                                          "out; the new name is 'Race 5K'."))
         << lacking.added().toStdString();
 
-    // White space the filter keeps as a space and the unit refuses: the
-    // name is passed over, the date still written.
+    // White space the unit lacks becomes the space, as in the user's name.
     web.setName(QStringLiteral("Race\t5K"));
+    const LogWatch tab;
+    EXPECT_EQ(convertCorvidEventToOrvo(web, device).name().value(), u"Race 5K");
+    EXPECT_TRUE(tab.added().contains("NOTE! Event name 'Race\t5K' holds characters the training "
+                                     "computer cannot show: '\t'. They are left out; the new "
+                                     "name is 'Race 5K'."))
+        << tab.added().toStdString();
+
+    // A unit without the space refuses the spaces a short name is padded
+    // with: the name is passed over, the date still written.
+    std::set<char16_t> letters;
+    for (char16_t c = u'A'; c <= u'z'; ++c)
+        letters.insert(c);
+    const O::Calendar::Event spaceless(true, device.date(),
+                                       O::Limited<std::u16string>(u"Old", 3, 10, letters));
+    web.setName(QStringLiteral("Ab"));
+    web.setDate(QDate(2031, 1, 1));
     const LogWatch refused;
-    const O::Calendar::Event passedOver = convertCorvidEventToOrvo(web, device);
-    EXPECT_EQ(passedOver.name().value(), u"Old race");
-    EXPECT_EQ(passedOver.date().value().year(), 2030);
-    EXPECT_TRUE(refused.added().contains("Error in synchronizing event name 'Race\t5K'. The "
-                                         "training computer cannot show it. Message: "))
+    const O::Calendar::Event passedOver = convertCorvidEventToOrvo(web, spaceless);
+    EXPECT_EQ(passedOver.name().value(), u"Old");
+    EXPECT_EQ(passedOver.date().value().year(), 2031);
+    EXPECT_TRUE(refused.added().contains("Error in synchronizing event name 'Ab '. The training "
+                                         "computer cannot show it. Message: "))
         << refused.added().toStdString();
 
     // Towards the web: no id, no flag; an unusable name and a closed date
