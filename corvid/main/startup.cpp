@@ -67,14 +67,56 @@ bool startupIsHelpOption(const QString& option) {
     return option == QLatin1String("--help") || option == QLatin1String("-help") || option == QLatin1String("-h");
 }
 
+// Qt's own options, which the application object takes out of the line
+// before the program reads it: those of the GUI and widget application
+// and those of the X11 platform plug-in (the one that reads the line), as
+// Qt spells them (letter case counts; "--" serves as "-"). Checking the
+// line against them before that object exists lets a wrong line be told
+// without a display, and makes an option of Qt's without its value a
+// fault, which Qt would pass over or take for the program's.
+const char* const kStartupQtValueOptions[] = {
+    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry", "-qwindowtitle",
+    "-qwindowicon", "-session", "-style", "-stylesheet", "-qmljsdebugger",
+    // The X11 platform plug-in's.
+    "-display", "-name", "-geometry", "-title", "-icon", "-visual"};
+const char* const kStartupQtFlags[] = {"-reverse", "-widgetcount", "-testability", "-qdevel", "-qdebug",
+                                       // The X11 platform plug-in's.
+                                       "-nograb", "-dograb"};
+// Value options that Qt also reads as one argument, the value after '='.
+const char* const kStartupQtJoinedOptions[] = {"-style=", "-stylesheet=", "-qmljsdebugger="};
+
+enum class StartupQtOption { None, Flag, Value };
+
+// The option as Qt reads it: "--name" as "-name".
+QString startupQtName(const QString& typed) {
+    return typed.startsWith(QLatin1String("--")) ? typed.mid(1) : typed;
+}
+
+StartupQtOption startupQtOption(const QString& typed) {
+    const QString name = startupQtName(typed);
+    for (const char* option : kStartupQtValueOptions)
+        if (name == QLatin1String(option))
+            return StartupQtOption::Value;
+    for (const char* option : kStartupQtFlags)
+        if (name == QLatin1String(option))
+            return StartupQtOption::Flag;
+    for (const char* option : kStartupQtJoinedOptions)
+        if (name.startsWith(QLatin1String(option)))
+            return StartupQtOption::Flag;
+    return StartupQtOption::None;
+}
+
 // Whether the application object can reach a display: a platform other
 // than a window system's own needs none, the window systems need theirs.
-bool startupHasDisplay() {
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+// The platform and the X display the line names count before the
+// environment's, as Qt takes them.
+bool startupHasDisplay(const CorvidCommandLine& line) {
+    const QString platform = line.platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : line.platform;
     if (!platform.isEmpty() && !platform.startsWith(QLatin1String("xcb")) &&
         !platform.startsWith(QLatin1String("wayland")))
         return true;
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return !line.display.isEmpty() || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 QString startupRunAdvice() {
@@ -242,15 +284,26 @@ CorvidCommandLine startupScanCommandLine(const QStringList& arguments, const QSt
     result.language = language;
     for (int i = 1; i < arguments.size() && result.valid; ++i) {
         const QString option = arguments.at(i).toLower();
-        if (option == QLatin1String("-edu") || option == QLatin1String("-normal")) {
+        const StartupQtOption qtOption = startupQtOption(arguments.at(i));
+        if (qtOption == StartupQtOption::Flag)
+            continue;
+        const bool takesValue = qtOption == StartupQtOption::Value || startupIsValueOption(option);
+        if (takesValue && i + 1 >= arguments.size()) {
+            result.complaints << QStringLiteral("Invalid parameter-value combination with ") + arguments.at(i);
+            result.valid = false;
+            break;
+        }
+        if (qtOption == StartupQtOption::Value) {
+            const QString name = startupQtName(arguments.at(i));
+            const QString value = arguments.at(++i);
+            if (name == QLatin1String("-platform"))
+                result.platform = value;
+            else if (name == QLatin1String("-display"))
+                result.display = value;
+        } else if (option == QLatin1String("-edu") || option == QLatin1String("-normal")) {
             if (apply)
                 applyModeOption(option);
-        } else if (startupIsValueOption(option)) {
-            if (i + 1 >= arguments.size()) {
-                result.complaints << QStringLiteral("Invalid parameter-value combination with ") + arguments.at(i);
-                result.valid = false;
-                break;
-            }
+        } else if (takesValue) {
             const QString value = arguments.at(++i);
             if (option == QLatin1String("-lang"))
                 result.language = value;
@@ -354,24 +407,23 @@ void skipOpenGL() {
 }
 
 int runCorvid(int argc, char** argv) {
-    // Without a display the application object of a window program ends
-    // the process, so there a wrong command line gets the usage before that
-    // object is built. With one, the object first takes out Qt's own
-    // options ("-style", "-platform", ...), which are no fault. A request
-    // for the usage is answered before that object in any case: it needs
-    // no display, and is no start request for a running instance.
+    // The whole line, Qt's options with the program's, is checked before
+    // the application object: without a display that object ends the
+    // process, and a request for the usage needs none and is no start
+    // request for a running instance. The object takes Qt's options out of
+    // argv; the program reads its own from the line as typed, beside them.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CorvidCommandLine checked = checkCommandLine(arguments);
-    if (checked.help || (!checked.valid && !startupHasDisplay())) {
+    if (!checked.valid) {
         // An answer or a fault, not a start: nothing is written (no log, no
         // settings) and nothing is built that could leave a lock or a
         // socket.
         startupWriteComplaints(checked);
         return startupCommandLineExitCode(checked);
     }
-    if (!startupHasDisplay()) {
+    if (!startupHasDisplay(checked)) {
         AppLog::open(QStringLiteral("_corvidlog.txt"), distributionName(), programVersion());
         AppLog::write(1, QStringLiteral("No display was found; the program ends."));
         startupWriteError(noDisplayMessage());
@@ -384,13 +436,6 @@ int runCorvid(int argc, char** argv) {
     startupHoldMessages();
     QApplication application(argc, argv);
     startupPassHeldMessages();
-    // Behind Qt's own options (taken out now), a request for the usage or a
-    // wrong command line still ends before anything is written.
-    const CorvidCommandLine own = checkCommandLine(application.arguments());
-    if (!own.valid) {
-        startupWriteComplaints(own);
-        return startupCommandLineExitCode(own);
-    }
     SingleInstance instance;
     QTranslator translator;
     QString language = QLocale::system().name();
@@ -403,8 +448,9 @@ int runCorvid(int argc, char** argv) {
     instance.listen();
 
     AppSettings::setConnectionWaitTime(-1);
-    // The line was found right above; now its options are applied.
-    language = readCommandLine(application.arguments(), language).language;
+    // The line was found right before the application object; now its
+    // options are applied.
+    language = readCommandLine(arguments, language).language;
 
     AppLog::write(1, QStringLiteral("App mode: %0").arg(AppSettings::serviceMode()));
     // Each getter hands its effective value to the trace.

@@ -32,11 +32,19 @@ struct CorvidCommandLine {
     // fault (a value option standing last, an unknown option, a stray
     // word), then the usage; for a request of the usage only the usage.
     QStringList complaints;
+    // What the line tells Qt of where the program is shown: the platform of
+    // its last "-platform" and the X display of its last "-display" (empty
+    // when not given).
+    QString platform;
+    QString display;
 };
 
 // Reads the arguments from the second on and, only when the whole line is
 // right, applies its options in order; the first fault is reported. Option
-// names in any letter case, values as typed.
+// names in any letter case, values as typed. Qt's own options (those of
+// the GUI and widget application and of the X11 platform, as Qt spells
+// them) are passed over with their values: the application object takes
+// them.
 CorvidCommandLine readCommandLine(const QStringList& arguments, const QString& language);
 // The same reading without applying anything (the language is left
 // empty): whether the command line is right, and what to say when not.

@@ -7,6 +7,7 @@
 #include "corvid/web/monitor/hrmweb.h"
 #include "corvid/ground/uitext.h"
 #include "corvid/web/monitor/eventmonitor.h"
+#include "corvid/sync/usersettings.h"
 
 #include "liborvo/calendar/monitor.h"
 #include "liborvo/system/calendar.h"
@@ -24,10 +25,16 @@ bool eventLimitOpen(const Orvo::Limit<T>& limit) {
     return limit.minimum() < limit.maximum();
 }
 
+// Whether the refusal's cause is of the kind.
+template <typename Kind>
+bool eventRefusedFor(const Orvo::Exception::Abstract& refusal) {
+    return dynamic_cast<const Kind*>(refusal.cause()) != nullptr;
+}
+
 // Whether the refusal's cause is a value out of range of the kind.
 template <typename Cause>
 bool eventRefusedForRange(const Orvo::Exception::Abstract& refusal) {
-    return dynamic_cast<const Orvo::Exception::OutOfRange<Cause>*>(refusal.cause()) != nullptr;
+    return eventRefusedFor<Orvo::Exception::OutOfRange<Cause>>(refusal);
 }
 
 } // namespace
@@ -47,7 +54,11 @@ Orvo::Calendar::Event convertCorvidEventToOrvo(const Corvid::Object::Calendar::E
     if (event.name().usable()) {
         const unsigned int minimum = event.name().limit().minimum();
         const unsigned int maximum = event.name().limit().maximum();
-        std::u16string name = web.name().toStdU16String();
+        // What the unit cannot show is left out, as of the user's name: the
+        // rest of the name, and the date, still reach it.
+        std::u16string name =
+            Common::showableText(QStringLiteral("Event name"), web.name(), event.name().set())
+                .toStdU16String();
         if (name.size() > maximum) {
             name.resize(maximum > 0 ? maximum - 1 : 0);
             AppLog::write(1, QStringLiteral("NOTE! Event name cropped inside limits. New name is "
@@ -59,11 +70,20 @@ Orvo::Calendar::Event convertCorvidEventToOrvo(const Corvid::Object::Calendar::E
         try {
             event.name(name);
         } catch (const Orvo::Exception::Argument<std::u16string&>& e) {
-            if (!eventRefusedForRange<unsigned int>(e))
+            if (eventRefusedForRange<unsigned int>(e)) {
+                AppLog::write(1, QStringLiteral("Error in synchronizing event name. Value is out "
+                                                "of range. Message: %0")
+                                     .arg(QString::fromLatin1(e.name())));
+            } else if (eventRefusedFor<Orvo::Exception::Unsupported<char16_t>>(e)) {
+                // A space it pads with and does not show: the name is
+                // passed over, as the user's is.
+                AppLog::write(1, QStringLiteral("Error in synchronizing event name '%0'. The "
+                                                "training computer cannot show it. Message: %1")
+                                     .arg(QString::fromStdU16String(name),
+                                          QString::fromLatin1(e.name())));
+            } else {
                 throw;
-            AppLog::write(1, QStringLiteral("Error in synchronizing event name. Value is out of "
-                                            "range. Message: %0")
-                                 .arg(QString::fromLatin1(e.name())));
+            }
         }
     }
     if (eventLimitOpen(event.date().limit())) {

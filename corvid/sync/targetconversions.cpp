@@ -2,6 +2,7 @@
 #include "corvid/sync/targetconversions.h"
 
 #include "corvid/ground/applog.h"
+#include "corvid/sync/usersettings.h"
 
 #include "liborvo/heartrate/heartrate.h"
 #include "liborvo/phase/program.h"
@@ -105,10 +106,12 @@ Orvo::Date targetDate(const QDate& date) {
                       static_cast<unsigned short>(date.day()));
 }
 
-// The text cut to one character less than the maximum when it is longer,
-// then padded with spaces to the minimum.
-std::u16string targetFitName(const QString& name, const Orvo::Limited<std::u16string>& limited) {
-    std::u16string text = name.toStdU16String();
+// The text without the characters the unit cannot show (noted as `what`),
+// cut to one character less than the maximum when it is longer, then
+// padded with spaces to the minimum.
+std::u16string targetFitName(const QString& what, const QString& name,
+                             const Orvo::Limited<std::u16string>& limited) {
+    std::u16string text = Common::showableText(what, name, limited.set()).toStdU16String();
     const unsigned int minimum = limited.limit().minimum();
     const unsigned int maximum = limited.limit().maximum();
     if (text.size() > maximum)
@@ -150,7 +153,10 @@ void targetDescription(Orvo::Exercise::Setup& setup, const QString& description)
     const unsigned int count = std::min(rows, static_cast<unsigned int>(web.size()));
     lines.resize(count);
     for (unsigned int i = 0; i < count; ++i)
-        lines[i] = web.at(static_cast<int>(i)).left(static_cast<int>(columns - 1)).toStdU16String();
+        lines[i] = Common::showableText(QStringLiteral("Target description line"),
+                                        web.at(static_cast<int>(i)), paragraph.set())
+                       .left(static_cast<int>(columns - 1))
+                       .toStdU16String();
     paragraph.set(lines);
     setup.description(paragraph);
 }
@@ -234,8 +240,10 @@ void createOrvoGuidance(Orvo::Phase::Target& target,
 Orvo::Phase::Target convertCorvidPhaseToOrvoTarget(const Orvo::Phase::Target& templateTarget,
                                                    const Corvid::Object::Phases::Phase& phase) {
     Orvo::Phase::Target target(templateTarget);
+    // Fitted as the target's own name is: a name the unit refuses would fail
+    // the whole phase on every run.
     if (target.name().usable() && !phase.shortName().isEmpty())
-        target.name(phase.shortName().toStdU16String());
+        target.name(targetFitName(QStringLiteral("Phase name"), phase.shortName(), target.name()));
     createOrvoGuidance(target, phase.limit(), phase.endingCondition());
     return target;
 }
@@ -254,7 +262,7 @@ Orvo::Exercise::Setup convertCorvidExerciseTargetToOrvoSetup(
                           static_cast<unsigned char>((hash >> 24) & 0xff)});
     }
     if (setup.name().usable())
-        setup.name(targetFitName(web.name(), setup.name()));
+        setup.name(targetFitName(QStringLiteral("Target name"), web.name(), setup.name()));
     // A target without a time has no date to give.
     if (targetLimitOpen(setup.date().limit()) && web.timestamp().isValid())
         setup.date(targetDate(web.timestamp().date()));

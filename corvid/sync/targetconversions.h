@@ -2,8 +2,10 @@
 // computer's training programs: one exercise target into the setup of one
 // program slot, each web phase into a phase target with its guidance and
 // end, and a distance brought inside the device's limit. Each starts from a
-// template the training computer gave, which carries its limits; values the
-// device library refuses leave these functions as its exceptions.
+// template the training computer gave, which carries its limits. Names and
+// description lines lose the characters the unit cannot show, with a note
+// in the log; other values the device library refuses leave these
+// functions as its exceptions.
 #pragma once
 
 #include "corvid/web/objects/exercise.h"
@@ -25,7 +27,8 @@ Orvo::Exercise::Setup convertCorvidExerciseTargetToOrvoSetup(
     const Corvid::Object::Exercises::ExerciseTarget& target,
     const Corvid::Nullable<Corvid::Object::Sports::Sport::SpeedUnit>& speedUnit);
 
-// The template target named after the phase, with its guidance and end.
+// The template target named after the phase (the name fitted as the
+// target's is), with its guidance and end.
 Orvo::Phase::Target convertCorvidPhaseToOrvoTarget(const Orvo::Phase::Target& templateTarget,
                                                    const Corvid::Object::Phases::Phase& phase);
 

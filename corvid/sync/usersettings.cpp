@@ -92,13 +92,6 @@ unsigned char userByteValue(int value, const Orvo::Limit<unsigned char>& limit, 
     return static_cast<unsigned char>(clamped);
 }
 
-QString userAllowedText(const std::set<char16_t>& set) {
-    QString text;
-    for (char16_t c : set)
-        text.append(QChar(c));
-    return text;
-}
-
 std::u16string userText(const QString& text) {
     return text.toStdU16String();
 }
@@ -241,7 +234,7 @@ Settings userSettingsFromWeb(const Settings& device, const UserType& web, const 
                                                 "value %0 -> %1.")
                                      .arg(web.userName(), text));
             }
-            result.name(userText(filterUserName(text, userAllowedText(name.set()))));
+            result.name(userText(filterUserName(text, allowedNameChars(name.set()))));
         });
     }
     return result;
@@ -307,6 +300,30 @@ QString filterUserName(const QString& name, const QString& allowedChars) {
         0,
         QStringLiteral("Writing username to hrm: original = %0, trimmed = %1").arg(name, result));
     return result;
+}
+
+QString allowedNameChars(const std::set<char16_t>& set) {
+    QString text;
+    for (char16_t c : set)
+        text.append(QChar(c));
+    return text;
+}
+
+QString showableText(const QString& what, const QString& text, const std::set<char16_t>& set) {
+    // Of the text as given: white space other than the space, which the
+    // filter makes a space, is named too.
+    QString leftOut;
+    for (const QChar c : text)
+        if (set.count(c.unicode()) == 0)
+            leftOut.append(c);
+    if (leftOut.isEmpty())
+        return text;
+    const QString shown = filterUserName(text, allowedNameChars(set));
+    AppLog::write(
+        1, QStringLiteral("NOTE! %0 '%1' holds characters the training computer cannot "
+                          "show: '%2'. They are left out; the new %3 is '%4'.")
+               .arg(what, text, leftOut, what.section(QLatin1Char(' '), -1).toLower(), shown));
+    return shown;
 }
 
 bool writeUserSettings(HRMLocal* hrmLocal, Orvo::User::Monitor* device, const Settings& settings,

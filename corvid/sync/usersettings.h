@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <set>
+
 class HRMLocal;
 
 namespace Orvo {
@@ -36,6 +38,17 @@ Corvid::Object::UserType userTypeFromSettings(const Orvo::User::Settings& settin
 // The name with whitespace simplified and every character outside
 // `allowedChars` removed; a space in the set allows the space.
 QString filterUserName(const QString& name, const QString& allowedChars);
+// A unit's set of name characters as the text `filterUserName` takes.
+QString allowedNameChars(const std::set<char16_t>& set);
+
+// What a unit shows of a text the service gave it, `set` being the
+// characters the unit shows: the text itself when it holds no other, else
+// the text as `filterUserName` leaves it, with a level-1 note naming the
+// text (`what`, such as "Event name", whose last word names the kind of
+// text), the characters left out and the text left. The unit refuses a
+// text with a character outside its set, which would fail the sync on
+// every run over a few characters.
+QString showableText(const QString& what, const QString& text, const std::set<char16_t>& set);
 
 // Copies `settings` value by value into the device's settings and writes
 // them, unless the device's last change is newer than `time` (or the device

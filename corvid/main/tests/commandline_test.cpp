@@ -1,9 +1,9 @@
-// The program's start: the options as one table of command lines, the
-// translation lookup with its fall-back, the notice of a second start, and
-// the program itself started with a wrong command line or asked for its
-// usage (both leave a fresh home empty) or without a display, and the
-// X11 platform's OpenGL integration left out unless the environment chose
-// one.
+// The program's start: the options as one table of command lines, Qt's
+// own options beside them, the translation lookup with its fall-back, the
+// notice of a second start, and the program itself started with a wrong
+// command line or asked for its usage (both leave a fresh home empty),
+// with Qt's options, or without a display, and the X11 platform's OpenGL
+// integration left out unless the environment chose one.
 #include "corvid/ground/appsettings.h"
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/ground/uitext.h"
@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -104,6 +105,73 @@ TEST(CommandLine, OptionsAsTyped) {
     }
     AppSettings::resetOverrides();
     AppSettings::setServiceMode(0);
+}
+
+// Qt's own options, as Qt spells them, are passed over with their values
+// (also where a value looks like one of the program's options), around the
+// program's, which still count; the platform and X display they name are
+// kept. One of them without its value, or spelt otherwise than Qt spells
+// it, is a fault like one of the program's.
+TEST(CommandLine, QtsOwnOptionsArePassedOverWithTheirValues) {
+    struct Case {
+        QStringList arguments;
+        QString complaint; // empty: a right line
+        QString language;
+        QString platform;
+        QString display;
+    };
+    const QString bad = QStringLiteral("Invalid parameter-value combination with ");
+    const QString system = QStringLiteral("de_DE");
+    const QList<Case> cases = {
+        {{"-platform", "offscreen", "-lang", "fi"}, {}, "fi", "offscreen", {}},
+        {{"--platform", "minimal"}, {}, system, "minimal", {}},
+        {{"-platform", "xcb", "-lang", "sv", "-platform", "offscreen"}, {}, "sv", "offscreen", {}},
+        {{"-style", "fusion", "-stylesheet", "a.css", "-platformtheme", "gtk3", "-platformpluginpath", "/p",
+          "-plugin", "evdevtouch", "-qwindowgeometry", "640x480", "-qwindowtitle", "Corvid", "-qwindowicon",
+          "i.png", "-session", "s_1", "-qmljsdebugger", "port:1", "-lang", "fi"},
+         {},
+         "fi",
+         {},
+         {}},
+        {{"-style=fusion", "-stylesheet=a.css", "--qmljsdebugger=port:1"}, {}, system, {}, {}},
+        {{"-reverse", "-widgetcount", "-testability", "-qdevel", "-qdebug", "--reverse"}, {}, system, {}, {}},
+        // The X11 platform's.
+        {{"-display", ":3", "-name", "corvid", "-geometry", "1x1", "-title", "T", "-icon", "i", "-visual", "33",
+          "-nograb", "-dograb"},
+         {},
+         system,
+         {},
+         ":3"},
+        // A value is a value: Qt's of the program's option, the program's
+        // of Qt's.
+        {{"-qwindowtitle", "-edu"}, {}, system, {}, {}},
+        {{"-lang", "-platform"}, {}, "-platform", {}, {}},
+        // Faults.
+        {{"-platform", "offscreen", "--bogus"}, "Unknown option \"--bogus\"", {}, "offscreen", {}},
+        {{"-reverse", "-style=fusion", "-edu", "stray"}, "Unexpected argument \"stray\"", {}, {}, {}},
+        {{"-edu", "-platform"}, bad + "-platform", {}, {}, {}},
+        {{"-lang", "fi", "--style"}, bad + "--style", {}, {}, {}},
+        {{"-display"}, bad + "-display", {}, {}, {}},
+        {{"-PLATFORM", "offscreen"}, "Unknown option \"-PLATFORM\"", {}, {}, {}},
+        {{"-platform=offscreen"}, "Unknown option \"-platform=offscreen\"", {}, {}, {}},
+        {{"-reverse=1"}, "Unknown option \"-reverse=1\"", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const QStringList line = QStringList{"Corvid"} + c.arguments;
+        const CorvidCommandLine checked = checkCommandLine(line);
+        EXPECT_EQ(checked.valid, c.complaint.isEmpty());
+        EXPECT_EQ(checked.platform, c.platform);
+        EXPECT_EQ(checked.display, c.display);
+        if (!c.complaint.isEmpty()) {
+            EXPECT_EQ(checked.complaints, (QStringList{c.complaint, usageText()}));
+            continue;
+        }
+        // The one "-edu" above is Qt's value: the mode stays.
+        AppSettings::setServiceMode(0);
+        EXPECT_EQ(readCommandLine(line, system).language, c.language);
+        EXPECT_EQ(AppSettings::serviceMode(), 0);
+    }
 }
 
 // The usage starts with its fixed lines and then lists, one line each,
@@ -220,6 +288,12 @@ public:
             environment.remove(QString::fromLatin1(name));
         m_process.setProcessEnvironment(environment);
     }
+    // The same, but for the platform the environment names (empty: none).
+    void withoutDisplayOn(const QString& platform) {
+        withoutDisplay();
+        if (!platform.isEmpty())
+            setVariable(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    }
 
     // Every folder the program could write to (its home, its settings,
     // data, cache and runtime folders, the temporary folder and the
@@ -252,6 +326,25 @@ public:
         m_process.start(QStringLiteral(CORVID_PROGRAM), arguments);
         return m_process.waitForFinished(120000) && m_process.exitStatus() == QProcess::NormalExit;
     }
+    // Starts it and waits (bounded) until its log holds `text`; false when
+    // it ended first or did not write it.
+    bool startUntilLogged(const QStringList& arguments, const QString& text) {
+        m_process.start(QStringLiteral(CORVID_PROGRAM), arguments);
+        QElapsedTimer waited;
+        waited.start();
+        while (!log().contains(text)) {
+            if (m_process.state() == QProcess::NotRunning || waited.hasExpired(120000))
+                return false;
+            // Returns at once when the program ends.
+            m_process.waitForFinished(100);
+        }
+        return true;
+    }
+    // Ends a program that runs on: it has no command to end by.
+    void stop() {
+        m_process.terminate();
+        m_process.waitForFinished(120000);
+    }
     int exitCode() const { return m_process.exitCode(); }
     QString errorOutput() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
     QString standardOutput() { return QString::fromLocal8Bit(m_process.readAllStandardOutput()); }
@@ -271,11 +364,12 @@ private:
     QProcess m_process;
 };
 
-// A wrong command line, with a display and without (and behind Qt's own
-// options, which the application object takes out first): the line naming
-// the argument at fault, then the usage, on standard error; the end is 2;
-// and a fresh home stays empty (no settings, not even a mode option given
-// before the fault, no log, no lock or socket of a single instance).
+// A wrong command line, with a display and without, also beside Qt's own
+// options (a platform on the line that needs no display among them) and
+// where one of those lacks its value: the line naming the argument at
+// fault, then the usage, on standard error; the end is 2; and a fresh home
+// stays empty (no settings, not even a mode option given before the fault,
+// no log, no lock or socket of a single instance).
 TEST(CommandLine, AWrongCommandLineNamesItsArgumentEndsWithTwoAndWritesNothing) {
     struct Case {
         QStringList arguments;
@@ -292,13 +386,19 @@ TEST(CommandLine, AWrongCommandLineNamesItsArgumentEndsWithTwoAndWritesNothing) 
         {{"-soappath"}, "offscreen", bad + "-soappath"},
         {{"-edu", "-LOGINTO"}, {}, bad + "-LOGINTO"},
         {{"-edu", "-host", "https://a.example", "-lang"}, "offscreen", bad + "-lang"},
+        {{"-platform", "offscreen", "--bogus"}, {}, "Unknown option \"--bogus\""},
+        {{"-platform", "offscreen", "--bogus"}, "offscreen", "Unknown option \"--bogus\""},
+        {{"-reverse", "-style=fusion", "-qwindowtitle", "Corvid", "--bogus"}, {}, "Unknown option \"--bogus\""},
+        {{"-display", ":0", "-edu", "-Style", "fusion"}, "offscreen", "Unknown option \"-Style\""},
+        // Qt would pass over the one, and leave the other to the program.
+        {{"-edu", "-platform"}, "offscreen", bad + "-platform"},
+        {{"-edu", "-platform"}, {}, bad + "-platform"},
+        {{"-edu", "-style"}, "offscreen", bad + "-style"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.arguments.join(' ') + " / " + c.platform).toStdString());
         CorvidProgramRun program;
-        program.withoutDisplay();
-        if (!c.platform.isEmpty())
-            program.setVariable(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        program.withoutDisplayOn(c.platform);
         program.inFreshHome();
         ASSERT_TRUE(program.run(c.arguments));
         EXPECT_EQ(program.exitCode(), 2);
@@ -308,6 +408,29 @@ TEST(CommandLine, AWrongCommandLineNamesItsArgumentEndsWithTwoAndWritesNothing) 
             << errors.toStdString();
         EXPECT_TRUE(program.standardOutput().isEmpty());
         EXPECT_TRUE(program.freshHomeEntries().isEmpty()) << program.freshHomeEntries().join('\n').toStdString();
+    }
+}
+
+// Started with Qt's own options, with a display and without one where the
+// line names a platform that needs none (over the environment's, as Qt
+// takes it), the program runs, the program's option beside them applied.
+TEST(CommandLine, AStartWithQtsOwnOptionsRuns) {
+    struct Case {
+        QStringList arguments;
+        QString platform; // empty: none named, and no display
+    };
+    const QList<Case> cases = {
+        {{"-platform", "offscreen", "-edu"}, {}},
+        {{"-style", "fusion", "--platform", "offscreen", "-reverse", "-qwindowtitle", "Corvid", "-edu"}, "xcb"},
+        {{"-style=fusion", "-platformtheme", "none", "-session", "s_1", "-edu", "-widgetcount"}, "offscreen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.arguments.join(' ') + " / " + c.platform).toStdString());
+        CorvidProgramRun program;
+        program.withoutDisplayOn(c.platform);
+        const bool running = program.startUntilLogged(c.arguments, QStringLiteral("App mode: 1\n"));
+        program.stop();
+        EXPECT_TRUE(running) << program.errorOutput().toStdString() << program.log().toStdString();
     }
 }
 
@@ -355,9 +478,7 @@ TEST(CommandLine, AHelpRequestPrintsTheUsage) {
     for (const Case& c : cases) {
         SCOPED_TRACE((c.arguments.join(' ') + " / " + c.platform).toStdString());
         CorvidProgramRun program;
-        program.withoutDisplay();
-        if (!c.platform.isEmpty())
-            program.setVariable(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        program.withoutDisplayOn(c.platform);
         ASSERT_TRUE(program.run(c.arguments));
         EXPECT_EQ(program.exitCode(), 0);
         const QString output = program.standardOutput();
@@ -378,8 +499,8 @@ TEST(CommandLine, AHelpRequestPrintsTheUsage) {
 // A request for the usage in a fresh home (every folder the program could
 // write to one empty folder): the usage, in plain English, on standard
 // output, and the folder stays empty (no settings, no log, no lock or
-// socket of a single instance), with a display and without, and behind
-// Qt's own options, which the application object takes out first.
+// socket of a single instance), with a display and without, and beside
+// Qt's own options.
 TEST(CommandLine, AHelpRequestLeavesAFreshHomeEmpty) {
     struct Case {
         QStringList arguments;
@@ -394,9 +515,7 @@ TEST(CommandLine, AHelpRequestLeavesAFreshHomeEmpty) {
     for (const Case& c : cases) {
         SCOPED_TRACE((c.arguments.join(' ') + " / " + c.platform).toStdString());
         CorvidProgramRun program;
-        program.withoutDisplay();
-        if (!c.platform.isEmpty())
-            program.setVariable(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        program.withoutDisplayOn(c.platform);
         program.inFreshHome();
         ASSERT_TRUE(program.run(c.arguments));
         EXPECT_EQ(program.exitCode(), 0);
@@ -409,10 +528,10 @@ TEST(CommandLine, AHelpRequestLeavesAFreshHomeEmpty) {
 }
 
 // Started for real where it cannot reach a platform (no display, one named
-// that is not there, only a Wayland display, a platform plug-in that is not
-// installed), the program says why and how to start it, writes why it ended
-// to its log and ends with 1 instead of Qt's abort; the options are not
-// applied. It says it could not open a display only when that was the
+// that is not there, in the environment or on the line, only a Wayland
+// display, a platform plug-in that is not installed), the program says why
+// and how to start it, writes why it ended to its log and ends with 1
+// instead of Qt's abort; the options are not applied. It says it could not open a display only when that was the
 // fault; for a plug-in, Qt's own lines name it and those available.
 TEST(CommandLine, AStartWithoutItsPlatformSaysWhyLogsItAndEndsWithOne) {
     struct Case {
@@ -436,10 +555,20 @@ TEST(CommandLine, AStartWithoutItsPlatformSaysWhyLogsItAndEndsWithOne) {
         {{"-edu", "-lang", "fi"}, {}, {}, {}, {noDisplay}, {available}, noDisplayLogged},
         {{}, "xcb", {}, {}, {noDisplay}, {available}, noDisplayLogged},
         {{}, "wayland", {}, {}, {noDisplay}, {available}, noDisplayLogged},
+        // The platform the line names counts before the environment's.
+        {{"-platform", "xcb"}, "offscreen", {}, {}, {noDisplay}, {available}, noDisplayLogged},
         // A display named that no server offers.
         {{"-edu"},
          {},
          ":65000",
+         {},
+         {"Corvid could not open the display \":65000\".", advice},
+         {available, "could not connect", platformAdvice},
+         "The X display \":65000\" could not be opened; the program ends."},
+        // The X display the line names is the one tried.
+        {{"-display", ":65000", "-edu"},
+         {},
+         {},
          {},
          {"Corvid could not open the display \":65000\".", advice},
          {available, "could not connect", platformAdvice},
@@ -473,9 +602,7 @@ TEST(CommandLine, AStartWithoutItsPlatformSaysWhyLogsItAndEndsWithOne) {
         SCOPED_TRACE((c.arguments.join(' ') + " / " + c.platform + " / " + c.display + " / " + c.waylandDisplay)
                          .toStdString());
         CorvidProgramRun program;
-        program.withoutDisplay();
-        if (!c.platform.isEmpty())
-            program.setVariable(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        program.withoutDisplayOn(c.platform);
         if (!c.display.isEmpty())
             program.setVariable(QStringLiteral("DISPLAY"), c.display);
         if (!c.waylandDisplay.isEmpty())

@@ -179,7 +179,7 @@ TEST_F(EventPhaseRun, AUnitWithoutEventSlotsIsLeftAlone) {
     EXPECT_EQ(end->state(), int(Corvid::PHASE_DONE));
 }
 
-TEST(EventConversions, OutOfRangeNamesAndDatesKeepTheUnitsOwn) {
+TEST(EventConversions, WhatTheUnitRefusesKeepsItsOwnOrIsLeftOut) {
     const O::Calendar::Event device = kitEvent(true, u"Old race", O::Date(2020, 5, 1));
     Corvid::Object::Calendar::Event web;
     web.setName(QStringLiteral("Race"));
@@ -192,10 +192,44 @@ TEST(EventConversions, OutOfRangeNamesAndDatesKeepTheUnitsOwn) {
     EXPECT_TRUE(log.added().contains("Error in synchronizing event date. Value is out of range."))
         << log.added().toStdString();
 
-    // A character the unit lacks is no range error: it leaves the conversion.
-    web.setName(QStringLiteral("Race~"));
+    // Characters the unit lacks are left out, as of the user's name, and
+    // noted; the date is written all the same.
+    web.setName(QStringLiteral("Race~ {5K}"));
     web.setDate(QDate(2030, 1, 1));
-    EXPECT_THROW(convertCorvidEventToOrvo(web, device), O::Exception::Abstract);
+    const LogWatch lacking;
+    const O::Calendar::Event leftOut = convertCorvidEventToOrvo(web, device);
+    EXPECT_EQ(leftOut.name().value(), u"Race 5K");
+    EXPECT_EQ(leftOut.date().value().year(), 2030);
+    EXPECT_TRUE(lacking.added().contains("NOTE! Event name 'Race~ {5K}' holds characters the "
+                                         "training computer cannot show: '~{}'. They are left "
+                                         "out; the new name is 'Race 5K'."))
+        << lacking.added().toStdString();
+
+    // White space the unit lacks becomes the space, as in the user's name.
+    web.setName(QStringLiteral("Race\t5K"));
+    const LogWatch tab;
+    EXPECT_EQ(convertCorvidEventToOrvo(web, device).name().value(), u"Race 5K");
+    EXPECT_TRUE(tab.added().contains("NOTE! Event name 'Race\t5K' holds characters the training "
+                                     "computer cannot show: '\t'. They are left out; the new "
+                                     "name is 'Race 5K'."))
+        << tab.added().toStdString();
+
+    // A unit without the space refuses the spaces a short name is padded
+    // with: the name is passed over, the date still written.
+    std::set<char16_t> letters;
+    for (char16_t c = u'A'; c <= u'z'; ++c)
+        letters.insert(c);
+    const O::Calendar::Event spaceless(true, device.date(),
+                                       O::Limited<std::u16string>(u"Old", 3, 10, letters));
+    web.setName(QStringLiteral("Ab"));
+    web.setDate(QDate(2031, 1, 1));
+    const LogWatch refused;
+    const O::Calendar::Event passedOver = convertCorvidEventToOrvo(web, spaceless);
+    EXPECT_EQ(passedOver.name().value(), u"Old");
+    EXPECT_EQ(passedOver.date().value().year(), 2031);
+    EXPECT_TRUE(refused.added().contains("Error in synchronizing event name 'Ab '. The training "
+                                         "computer cannot show it. Message: "))
+        << refused.added().toStdString();
 
     // Towards the web: no id, no flag; an unusable name and a closed date
     // limit give nothing.

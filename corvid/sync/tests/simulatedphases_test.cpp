@@ -11,7 +11,10 @@
 // thousandths and reaches the web in the unit's kilocalories. The exercise target and event
 // phases on its Heron: the targets of its sports in consecutive slots, the
 // missing sport named, an upcoming web event written and a past one
-// ignored. The program's whole set of phases on a Heron holding ten
+// ignored. The event phase on its Heron and Robin: of an event name, only
+// what the unit cannot show is lost, run after run; so the exercise target
+// phase on its Heron of the names and description of a target and its
+// phases. The program's whole set of phases on a Heron holding ten
 // exercises: the run's requests share one connection while the service
 // keeps it, and a slow Heron's run ends as it does against a plain service
 // whatever the service does to the connections it keeps.
@@ -46,6 +49,7 @@
 #include "tools/orvod-sim/heronsamples.h"
 #include "tools/orvod-sim/ibis.h"
 #include "tools/orvod-sim/ibisdemo.h"
+#include "tools/orvod-sim/robin.h"
 
 #include "liborvo/calendar/monitor.h"
 #include "liborvo/exercise/scheduler.h"
@@ -137,6 +141,76 @@ protected:
             out.insert(record.firstChildElement("date").text(), record);
         }
         return out;
+    }
+
+    // The phase run alone on the unit: it ends done, without a message and
+    // without an error in the log. Gives what the log got.
+    QString runDone(HRMLocal* unit, SyncPhase* phase) {
+        const LogWatch log;
+        const std::shared_ptr<PhaseEnd> end = watchPhaseEnd(phase);
+        runPhases(unit, {phase});
+        EXPECT_EQ(end->state(), int(Corvid::PHASE_DONE));
+        EXPECT_EQ(end->message(), QString());
+        const QString added = log.added();
+        EXPECT_FALSE(added.contains(QStringLiteral("Error in synchronizing")))
+            << added.toStdString();
+        return added;
+    }
+
+    // An event name the service gives, the characters of it the unit
+    // cannot show (none: empty) and the name without them, and what the
+    // unit holds after a run (that name, cut where it is too long).
+    struct EventName {
+        QString web;
+        QString leftOut;
+        QString shown;
+        QString held;
+    };
+    // Each name, on an upcoming event of its own date, synced twice: every
+    // run is done, the unit holds the event switched on with that date and
+    // what it can show of the name, and the log says what was left out and
+    // why, that the name was cut where it was, and of no failure.
+    void syncEventNames(HRMLocal* unit, const std::vector<EventName>& names) {
+        ASSERT_NE(unit, nullptr);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const EventName& name = names[i];
+            SCOPED_TRACE(name.web.toStdString());
+            const QDate race = QDate::currentDate().addDays(10 + int(i));
+            server.setEvent(QString::fromLatin1(simPhasesAccount),
+                            "<date>" + race.toString(Qt::ISODate).toUtf8() + "</date><name>" +
+                                name.web.toHtmlEscaped().toUtf8() + "</name>");
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round == 0 ? "first run" : "second run");
+                const QString added = runDone(unit, new EventSyncPhase(0, unit->linkType()));
+                EXPECT_EQ(added.contains(QStringLiteral("cannot show")), !name.leftOut.isEmpty())
+                    << added.toStdString();
+                if (!name.leftOut.isEmpty()) {
+                    EXPECT_TRUE(added.contains(
+                        QStringLiteral("NOTE! Event name '%0' holds characters the training "
+                                       "computer cannot show: '%1'. They are left out; the new "
+                                       "name is '%2'.")
+                            .arg(name.web, name.leftOut, name.shown)))
+                        << added.toStdString();
+                }
+                EXPECT_EQ(added.contains(
+                              QStringLiteral("NOTE! Event name cropped inside limits. New name is "
+                                             "'%0'.")
+                                  .arg(name.held)),
+                          name.held != name.shown)
+                    << added.toStdString();
+                Orvo::Monitor::Abstract* device = unit->reserve();
+                ASSERT_NE(device, nullptr);
+                {
+                    const Orvo::Monitor::Lock lock(*device);
+                    const Orvo::Calendar::Event event =
+                        dynamic_cast<Orvo::Calendar::Monitor&>(*device).event(0);
+                    EXPECT_EQ(QString::fromStdU16String(event.name().value()), name.held);
+                    EXPECT_TRUE(event.active());
+                    EXPECT_EQ(Common::toQDate(event.date().value()), race);
+                }
+                unit->release();
+            }
+        }
     }
 
     SyncKit::Service service;
@@ -722,6 +796,170 @@ TEST_F(SimulatedPhases, TheHeronTakesTheTargetsOfItsSportsAndAnUpcomingEvent) {
         EXPECT_EQ(Common::toQDate(event.date().value()), race);
     }
     unit->release();
+}
+
+// The Heron shows names in its own character set, up to 10 characters:
+// the euro sign is left out, the rest of the name, the umlaut among it,
+// reaches the unit; a name of nothing it can show leaves the event
+// unnamed; a name it can show loses nothing but what its length cuts.
+TEST_F(SimulatedPhases, AnEventNameLosesOnTheHeronOnlyWhatItCannotShow) {
+    auto heron = std::make_shared<orvodsim::HeronDevice>();
+    orvodsim::Bytes identification(59, 0);
+    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 0x00};
+    std::copy(release.begin(), release.end(), identification.begin() + 2);
+    const QString koeln = QStringLiteral("K\u00f6ln");
+    const QString euro = QStringLiteral("\u20ac");
+    const QString strasse = QStringLiteral("Stra\u00dfe");
+    syncEventNames(mount(heron, 7, identification),
+                   {{koeln + " " + euro + " Lauf", euro, koeln + "  Lauf", koeln + "  Lauf"},
+                    {strasse + " 5K", {}, strasse + " 5K", strasse + " 5K"},
+                    {koeln + "-Marathon " + strasse, {}, koeln + "-Marathon " + strasse, koeln + "-Mara"},
+                    {euro + euro + euro, euro + euro + euro, {}, {}}});
+}
+
+// The Robin's names hold 8 characters of a smaller set, without umlauts:
+// those are left out as well, and the name is then cut to fit.
+TEST_F(SimulatedPhases, AnEventNameLosesOnTheRobinOnlyWhatItCannotShow) {
+    auto robin = std::make_shared<orvodsim::RobinDevice>();
+    // The unit's day is today: its event lies within a year of it.
+    const QDate today = QDate::currentDate();
+    orvodsim::robin::ClockRecord clock;
+    clock.day = today.day();
+    clock.month = today.month();
+    clock.year = today.year() - 2000;
+    robin->setClock(clock);
+    HRMLocal* unit =
+        mount(robin, 4, orvodsim::CurlewDevice::identification({0x05, 0x04, 0x03, 0x02}, 0), 0);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(unit->model(), QStringLiteral("Robin"));
+    syncEventNames(unit, {{QStringLiteral("K\u00f6ln \u20ac Lauf"), QStringLiteral("\u00f6\u20ac"),
+                           "Kln  Lauf", "Kln  La"},
+                          {"Race 10K", {}, "Race 10K", "Race 10K"}});
+}
+
+// The Heron's programs show its own character set (no euro sign, no dash
+// or quotation marks of print): of a target's name, its description lines
+// and its phases' names only those characters are left out, each with a
+// note; the rest of the target, and a target it can show wholly, reach the
+// unit as the service gave them, and the phase is done, run after run.
+TEST_F(SimulatedPhases, ATargetLosesOnTheHeronOnlyTheCharactersItCannotShow) {
+    auto heron = std::make_shared<orvodsim::HeronDevice>();
+    HRMLocal* unit = mountHeron(heron, 0, 1);
+    ASSERT_NE(unit, nullptr);
+    const QString email = QString::fromLatin1(simPhasesAccount);
+    const auto phaseXml = [](const char* name, int lower, int upper, int minutes,
+                             const char* loop) {
+        return QByteArray("<phase><short-name>") + name + "</short-name>" + loop +
+               "<limit><heart-rate-limit><lower>" + QByteArray::number(lower) + "</lower><upper>" +
+               QByteArray::number(upper) +
+               "</upper></heart-rate-limit></limit><ending-condition><duration-ending-condition>"
+               "<duration>PT" +
+               QByteArray::number(minutes) +
+               "M</duration></duration-ending-condition></ending-condition></phase>";
+    };
+    server.setExerciseTargets(
+        email,
+        {"<exercise-target><id>31</id><hash>305419896</hash><name>K\xc3\xb6ln \xe2\x82\xac Lauf"
+         "</name><duration>PT45M</duration><description>Los \xe2\x80\x93 locker\nTempo 5 "
+         "\xe2\x82\xac\nRuhig</description><phases>" +
+             phaseXml("Warm up", 110, 140, 10, "") +
+             phaseXml("Intervall \xe2\x82\xac", 150, 175, 3, "") +
+             phaseXml("\xe2\x80\x9eTrab\xe2\x80\x9c", 120, 140, 2,
+                      "<repetitions>4</repetitions><next-phase>1</next-phase>") +
+             "</phases><sport><name>Running</name><sport-type>RUNNING</sport-type></sport>"
+             "</exercise-target>",
+         "<exercise-target><id>32</id><name>Tempo run</name><duration>PT40M</duration>"
+         "<description>Easy pace</description><phases>" +
+             phaseXml("Fast", 160, 180, 20, "") +
+             "</phases><sport><name>Running</name><sport-type>RUNNING</sport-type></sport>"
+             "</exercise-target>"});
+    const QString euro = QStringLiteral("\u20ac");
+    const QString note =
+        QStringLiteral("NOTE! %0 '%1' holds characters the training computer "
+                       "cannot show: '%2'. They are left out; the new %3 is '%4'.");
+    const QStringList notes{
+        note.arg("Target name", QStringLiteral("K\u00f6ln ") + euro + " Lauf", euro, "name",
+                 QStringLiteral("K\u00f6ln  Lauf")),
+        note.arg("Target description line", QStringLiteral("Los \u2013 locker"),
+                 QStringLiteral("\u2013"), "line", "Los  locker"),
+        note.arg("Target description line", "Tempo 5 " + euro, euro, "line", "Tempo 5 "),
+        note.arg("Phase name", "Intervall " + euro, euro, "name", "Intervall "),
+        note.arg("Phase name", QStringLiteral("\u201eTrab\u201c"), QStringLiteral("\u201e\u201c"),
+                 "name", "Trab"),
+    };
+
+    std::vector<orvodsim::HeronProgram> first;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first run" : "second run");
+        const QString added = runDone(unit, new ExerciseTargetSyncPhase(0, unit->linkType()));
+        QStringList noted;
+        for (const QString& line : added.split('\n'))
+            if (line.contains("cannot show"))
+                noted << line.mid(line.indexOf("NOTE!"));
+        EXPECT_EQ(noted, notes) << added.toStdString();
+        EXPECT_EQ(server.transferredTargets(email), QStringList{"31,32"});
+
+        Orvo::Monitor::Abstract* device = unit->reserve();
+        ASSERT_NE(device, nullptr);
+        // A failed check leaves the lambda, not the reservation.
+        [&] {
+            const Orvo::Monitor::Lock lock(*device);
+            auto& scheduler = dynamic_cast<Orvo::Exercise::Scheduler&>(*device);
+            const Orvo::Exercise::Setup lacking = scheduler.program(0);
+            EXPECT_EQ(QString::fromStdU16String(lacking.name().value()),
+                      QStringLiteral("K\u00f6ln  Lauf"));
+            EXPECT_EQ(lacking.identifier().value(),
+                      (std::vector<unsigned char>{0x78, 0x56, 0x34, 0x12}));
+            EXPECT_EQ(lacking.description().text(), u"Los  locker\nTempo 5 \nRuhig");
+            EXPECT_EQ(lacking.type(), Orvo::Exercise::Setup::Interval);
+            EXPECT_EQ(static_cast<long long>(lacking.duration().value()), 45 * 60000LL);
+            ASSERT_TRUE(lacking.interval().valid());
+            const Orvo::Phase::Program& phases = *lacking.interval();
+            ASSERT_EQ(phases.targets(), 3u);
+            const struct {
+                std::u16string name;
+                unsigned lower, upper;
+                long long minutes;
+            } held[] = {
+                {u"Warm up", 110, 140, 10}, {u"Intervall ", 150, 175, 3}, {u"Trab", 120, 140, 2}};
+            for (unsigned int i = 0; i < 3; ++i) {
+                const Orvo::Phase::Target& target = phases.target(i);
+                EXPECT_EQ(target.name().value(), held[i].name) << i;
+                EXPECT_EQ(unsigned(target.heartrate().limit().minimum().bpm()), held[i].lower) << i;
+                EXPECT_EQ(unsigned(target.heartrate().limit().maximum().bpm()), held[i].upper) << i;
+                EXPECT_EQ(static_cast<long long>(target.duration().value()),
+                          held[i].minutes * 60000LL)
+                    << i;
+            }
+            EXPECT_FALSE(phases.link(1).set());
+            ASSERT_TRUE(phases.link(2).set());
+            EXPECT_EQ(phases.link(2).destination(), 1u);
+            EXPECT_EQ(phases.link(2).repeat(), 4u);
+
+            const Orvo::Exercise::Setup shown = scheduler.program(1);
+            EXPECT_EQ(shown.name().value(), u"Tempo run");
+            EXPECT_EQ(shown.description().text(), u"Easy pace");
+            ASSERT_TRUE(shown.interval().valid());
+            ASSERT_EQ((*shown.interval()).targets(), 1u);
+            EXPECT_EQ((*shown.interval()).target(0).name().value(), u"Fast");
+            EXPECT_EQ(scheduler.linked(0), 0u);
+            EXPECT_EQ(scheduler.linked(1), 0u);
+        }();
+        unit->release();
+
+        // The second run leaves the unit holding byte for byte what the
+        // first left.
+        const std::vector<orvodsim::HeronProgram> programs = heron->programs();
+        ASSERT_EQ(programs.size(), 2u);
+        if (round == 0) {
+            first = programs;
+            continue;
+        }
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            EXPECT_EQ(programs[p].header, first[p].header) << p;
+            EXPECT_EQ(programs[p].phases, first[p].phases) << p;
+        }
+    }
 }
 
 TEST_F(SimulatedPhases, ThePipitSendsTheDaysTheWebDoesNotHold) {

@@ -367,6 +367,85 @@ void appendTargetPhase(W::Exercises::ExerciseTarget& target, const W::Phases::Ph
                 QVariant(QMetaType::type("Corvid::Object::Phases::Phase"), &phase));
 }
 
+// The unit refuses a text with a character outside its set; what it
+// cannot show is left out and noted, and the rest is fitted as before.
+// Phase names are fitted as the target's name is, where the unit refused
+// one too long.
+TEST(TargetConversions, TextsLoseOnlyWhatTheUnitCannotShowAndNamesFit) {
+    ASSERT_NE(Common::getTransformTypes(), nullptr);
+    const QString note =
+        QStringLiteral("NOTE! %0 '%1' holds characters the training computer "
+                       "cannot show: '%2'. They are left out; the new %3 is '%4'.");
+    const struct {
+        QString name, description;
+        QStringList phases;
+        std::u16string heldName, heldDescription;
+        std::vector<std::u16string> heldPhases;
+        QStringList notes;
+    } cases[] = {
+        {QStringLiteral("K\u00f6ln \u20ac Lauf"),
+         QStringLiteral("Warm up\r\nCool \u2013 down"),
+         {QStringLiteral("Intervall \u20ac"), QStringLiteral("Long interval run")},
+         u"Kln  Lauf",
+         u"Warm up\nCool  down",
+         {u"Intervall ", u"Long inte"},
+         {note.arg("Target name", QStringLiteral("K\u00f6ln \u20ac Lauf"),
+                   QStringLiteral("\u00f6\u20ac"), "name", "Kln  Lauf"),
+          note.arg("Target description line", "Warm up\r", "\r", "line", "Warm up"),
+          note.arg("Target description line", QStringLiteral("Cool \u2013 down"),
+                   QStringLiteral("\u2013"), "line", "Cool  down"),
+          note.arg("Phase name", QStringLiteral("Intervall \u20ac"), QStringLiteral("\u20ac"),
+                   "name", "Intervall ")}},
+        // Left out first, then cut: the name shows as much as fits.
+        {QStringLiteral("\u00dcber 10 km Lauf"),
+         QString(),
+         {QStringLiteral("\u20ac\u20ac")},
+         u"ber 10 km",
+         u"",
+         {u""},
+         {note.arg("Target name", QStringLiteral("\u00dcber 10 km Lauf"), QStringLiteral("\u00dc"),
+                   "name", "ber 10 km Lauf"),
+          note.arg("Phase name", QStringLiteral("\u20ac\u20ac"), QStringLiteral("\u20ac\u20ac"),
+                   "name", "")}},
+        // What the unit shows wholly goes as it did, white space and all.
+        {QStringLiteral(" Tempo  run"),
+         QStringLiteral(" Easy  pace "),
+         {QStringLiteral("Fast")},
+         u" Tempo  r",
+         u" Easy  pace",
+         {u"Fast"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        W::Exercises::ExerciseTarget web;
+        web.setName(c.name);
+        web.setDescription(c.description);
+        web.setDuration(W::Duration(0, 0, 0, 1, 0, 0, 0));
+        web.setDistance(metres(12000));
+        for (const QString& name : c.phases) {
+            W::Phases::Phase phase;
+            phase.setShortName(name);
+            appendTargetPhase(web, phase);
+        }
+        const LogWatch log;
+        const O::Exercise::Setup setup =
+            convertCorvidExerciseTargetToOrvoSetup(setupTemplate(), web, noUnit);
+        EXPECT_EQ(setup.name().value(), c.heldName);
+        EXPECT_EQ(setup.description().text(), c.heldDescription);
+        ASSERT_TRUE(setup.interval().valid());
+        const O::Phase::Program& program = *setup.interval();
+        ASSERT_EQ(program.targets(), c.heldPhases.size());
+        for (unsigned int i = 0; i < program.targets(); ++i)
+            EXPECT_EQ(program.target(i).name().value(), c.heldPhases[i]) << i;
+        QStringList notes;
+        for (const QString& line : log.added().split('\n'))
+            if (line.contains("cannot show"))
+                notes << line.mid(line.indexOf("NOTE!"));
+        EXPECT_EQ(notes, c.notes);
+    }
+}
+
 TEST(TargetConversions, PhasesMakeAnIntervalProgramWithNamesUnitsAndLoops) {
     ASSERT_NE(Common::getTransformTypes(), nullptr);
     const auto target = [](int repetitions, int next) {
