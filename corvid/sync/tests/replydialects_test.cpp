@@ -1061,7 +1061,7 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
         {"a count after unnumbered items named like their list", {"unnumbered-count"},
          "StrengthReadTask", "strength-read-task-request", "unnumbered-count", true, "UTF-8",
          response("strength-read-task-response",
-                  "<favourites></favourites><calendar><calendar><name>Legs</name></calendar>"
+                  "<favourites></favourites><calendar><calendars><name>Legs</name></calendars>"
                   "<total-count>1</total-count></calendar>")},
         {"a record's first field twice", {"field-twice"}, event, eventRoot, "field-twice", true,
          "UTF-8", response(eventResponse, "<event><id>7</id><id>79</id>" + eventFields + "</event>")},

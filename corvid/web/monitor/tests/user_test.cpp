@@ -86,6 +86,15 @@ TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
     }
     phase.received.clear();
 
+    // A vendor's element that holds a field of the user reply: what the
+    // field says cannot be known, so the reply is no answer and reaches
+    // the monitor neither as a user nor as an error of its own.
+    reply("user-read-task-request",
+          "<user-read-task-response><v:corvid-params xmlns:v=\"urn:vendor\"><weight>50</weight>"
+          "</v:corvid-params><corvid-params/></user-read-task-response>");
+    EXPECT_TRUE(phase.received.isEmpty());
+    EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 71.5);
+
     // The header without a user field, beside a newer service's field or
     // another namespace's elements or alone: an account that holds no user
     // data.
@@ -94,7 +103,7 @@ TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
           "</user-read-task-response>",
           "<user-read-task-response><corvid-params><language>fi</language></corvid-params>"
           "<x-weight>50</x-weight><x-revision>2</x-revision></user-read-task-response>",
-          "<user-read-task-response><{urn:v}corvid-params><weight>1</weight>"
+          "<user-read-task-response><{urn:v}corvid-params><revision>1</revision>"
           "</{urn:v}corvid-params><x:note>2</x:note><corvid-params/>"
           "</user-read-task-response>"}) {
         SCOPED_TRACE(body);
