@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <QTimeZone>
 #include <QVarLengthArray>
 
 #include <charconv>
@@ -28,6 +29,18 @@ constexpr struct {
 } kDateTimeMarks[] = {{4, '-'}, {7, '-'}, {10, 'T'}, {13, ':'}, {16, ':'}, {19, '.'}, {23, 'Z'}};
 
 constexpr qint64 kMillisecondsPerDay = 86400000;
+
+// The zone written after an instant's time in UTC: an offset, which the
+// program's clock times never carry.
+const QLatin1String kInstantZone("+00:00");
+
+// A date-time read: a clock time with the UTC spec, an instant in the UTC
+// zone (its fields the same, its spec Qt::TimeZone).
+QDateTime heldDateTime(const QDate& date, const QTime& time, bool instant) {
+    if (!instant)
+        return QDateTime(date, time, Qt::UTC);
+    return QDateTime(date, time, QTimeZone::utc());
+}
 
 // Qt writes and reads the numbers in the digits of a locale: the plain
 // form is only for locales whose digits are the ASCII ones.
@@ -135,9 +148,16 @@ public:
     // Nothing, "Z", or +hh:mm / -hh:mm within 14 hours: the offset from
     // UTC in seconds.
     bool zone(int& offset) {
+        bool named = false;
+        return zone(offset, named);
+    }
+    // `named`: the zone was an offset ("+00:00" too), not "Z" or none.
+    bool zone(int& offset, bool& named) {
         offset = 0;
+        named = false;
         if (atEnd() || take('Z'))
             return true;
+        named = true;
         const bool ahead = take('+');
         if (!ahead && !take('-'))
             return false;
@@ -368,12 +388,22 @@ bool doubleFromText(const QString& text, double& value) {
 }
 
 QString dateTimeText(const QDateTime& value) {
-    if (value.isValid()) {
-        const QDate date = value.date();
-        if (date.year() >= 1000 && date.year() <= 9999 && asciiDigits(QLocale::system()))
-            return plainDateTimeText(date, value.time());
+    // An instant is written as its time in UTC with an offset, the one
+    // form that reads back as that instant again, whatever zone it had.
+    const bool instant = value.isValid() && value.timeSpec() != Qt::UTC;
+    const QDateTime written = instant ? value.toUTC() : value;
+    QString text;
+    const QDate date = written.date();
+    if (written.isValid() && date.year() >= 1000 && date.year() <= 9999 &&
+        asciiDigits(QLocale::system()))
+        text = plainDateTimeText(date, written.time());
+    else
+        text = written.toString(dateTimeFormat());
+    if (instant && text.endsWith(QLatin1Char('Z'))) {
+        text.chop(1);
+        text += kInstantZone;
     }
-    return value.toString(dateTimeFormat());
+    return text;
 }
 
 QDateTime dateTimeFromText(const QString& text) {
@@ -381,11 +411,12 @@ QDateTime dateTimeFromText(const QString& text) {
     QDate date;
     qint64 clock = 0;
     int offset = 0;
-    if (form.date(date) && form.take('T') && form.time(clock) && form.zone(offset) &&
+    bool named = false;
+    if (form.date(date) && form.take('T') && form.time(clock) && form.zone(offset, named) &&
         form.atEnd()) {
         // The program writes the clock time it compares in followed by
-        // "Z", as a time of UTC: a time written with another offset names
-        // an instant whose time under "Z" is the one to compare and keep.
+        // "Z", as a time of UTC: a time written with an offset names an
+        // instant, whose time under "Z" is the one to compare and keep.
         clock -= offset * 1000LL;
         if (clock < 0) {
             date = date.addDays(-1);
@@ -395,21 +426,30 @@ QDateTime dateTimeFromText(const QString& text) {
             date = date.addDays(1);
             clock -= kMillisecondsPerDay;
         }
-        // Held with the UTC spec: the fields are the clock time, which no
-        // daylight-saving rule of this computer moves or makes invalid.
+        // A clock time is held with the UTC spec: its fields are the clock
+        // time, which no daylight-saving rule of this computer moves or
+        // makes invalid. An instant is held in the UTC zone: the same
+        // fields, compared as they are, and a spec that tells it apart.
         if (date.isValid())
-            return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(clock)), Qt::UTC);
+            return heldDateTime(date, QTime::fromMSecsSinceStartOfDay(int(clock)), named);
         return QDateTime();
     }
-    // A locale of other digits writes the program's own form in them.
-    // Its date and time are read apart: Qt reads a date-time as local time,
-    // which the clock time is not.
+    // A locale of other digits writes the program's own form in them, and
+    // an instant with the offset of UTC after it. Its date and time are
+    // read apart: Qt reads a date-time as local time, which the clock time
+    // is not.
     if (!asciiDigits(QLocale())) {
-        const int t = text.indexOf(QLatin1Char('T'));
-        const QDate date = QDate::fromString(text.left(t), QStringLiteral("yyyy-MM-dd"));
-        const QTime time = QTime::fromString(text.mid(t + 1), QStringLiteral("hh:mm:ss.zzz'Z'"));
+        QString clockText = text;
+        const bool instant = clockText.endsWith(kInstantZone);
+        if (instant)
+            clockText.replace(clockText.size() - kInstantZone.size(), kInstantZone.size(),
+                              QStringLiteral("Z"));
+        const int t = clockText.indexOf(QLatin1Char('T'));
+        const QDate date = QDate::fromString(clockText.left(t), QStringLiteral("yyyy-MM-dd"));
+        const QTime time =
+            QTime::fromString(clockText.mid(t + 1), QStringLiteral("hh:mm:ss.zzz'Z'"));
         if (t >= 0 && date.isValid() && time.isValid())
-            return QDateTime(date, time, Qt::UTC);
+            return heldDateTime(date, time, instant);
     }
     return QDateTime();
 }

@@ -207,14 +207,20 @@ inline QVariant QVariantConverter<QChar, QMetaType::QChar>::fromString(const QSt
     return v;
 }
 
-// The final Z is a literal: the time is written as the value holds it.
+// The program's own form of a clock time: the final Z is a literal, the
+// time is written as the value holds it.
 inline QString dateTimeFormat() {
     return QStringLiteral("yyyy-MM-dd'T'hh:mm:ss.zzz'Z'");
 }
 
-// What QDateTime's toString gives with that format, made without Qt's
-// general date-time formatting where the text is the plain form (replies
-// carry every exercise's times).
+// Date-times are of two kinds. A value of the UTC spec is a clock time
+// (its fields, which name no zone): written as QDateTime's toString gives
+// it with that format. A value of any other spec (local time, an offset, a
+// zone) names an instant: written as its time in UTC in that form with the
+// offset "+00:00" for the Z, so that it reads back as the same instant
+// whatever zone it had or the reader has. Made without Qt's general
+// date-time formatting where the text is the plain form (replies carry
+// every exercise's times).
 QString dateTimeText(const QDateTime& value);
 
 // The readers of every lexical form of XML Schema's dateTime, date and time
@@ -223,11 +229,14 @@ QString dateTimeText(const QDateTime& value);
 // scan without Qt's general parsing. A text of no lawful form (a day or an
 // hour that does not exist, 24:00:00 with more than zeros, a zone beyond
 // 14 hours, anything more) gives the invalid value.
-// A date-time is the clock time that the program's own "Z" stands for,
-// held with the UTC spec (its fields are that clock time): a time written
-// with another offset is moved to it, and a time without a zone is that
-// clock time as written. Milliseconds are the fraction cut after three
-// digits.
+// A date-time with "Z" or without a zone is the clock time written, held
+// with the UTC spec (its fields are that clock time). One with an offset
+// ("+00:00" too) names an instant: held in the UTC zone (spec
+// Qt::TimeZone), so that its fields are the time of that instant under the
+// program's "Z", and compare and read as that clock time, while its spec
+// keeps that the text named an instant (what a reader that turns instants
+// into this computer's clock needs). Milliseconds are the fraction cut
+// after three digits.
 QDateTime dateTimeFromText(const QString& text);
 // The day named: a zone after it moves nothing.
 QDate dateFromText(const QString& text);

@@ -18,11 +18,13 @@ export JOBS # the checks the scripts start read it too
 # gpsbabel: the GPX reader of its own that reads back every exported track.
 # lld: the faster linker of the checking builds. xdotool: the demo's clicks
 # in the running program's window; trayer: the system tray on the demo's
-# virtual display that holds the program's icon and menu.
+# virtual display that holds the program's icon and menu. tzdata: the zones
+# the tests run in and set (a slim system has none, and an unknown zone is
+# UTC without a word).
 PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest
           libbenchmark-dev qtbase5-dev qttools5-dev qttools5-dev-tools openssl
           clang libclang-rt-14-dev llvm libssl-dev ccache xvfb fonts-liberation
-          gpsbabel lld xdotool trayer)
+          gpsbabel lld xdotool trayer tzdata)
 
 ensure_packages() {
   local missing=()

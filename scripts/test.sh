@@ -65,6 +65,11 @@ stage "install" ensure_packages
 stage "layers" bash "$ROOT/scripts/check-layers.sh"
 stage "sources: configure" configure_sources "$SOURCES"
 export QT_QPA_PLATFORM=offscreen
+# What runs from here (the tests and the demos above all) runs where a clock
+# time and its instant differ and the offset changes over the year, as on
+# most users' computers, so that a test comparing times without the zone it
+# means fails here too; a test that needs UTC or another zone sets it.
+export TZ=Europe/Berlin
 
 # clang compiles the sanitized build in about half the time GCC takes (most
 # of GCC's extra time goes into UndefinedBehaviorSanitizer's checks) and

@@ -307,7 +307,8 @@ bool ActivitySyncPhase::synchronize() {
 }
 
 void ActivitySyncPhase::SLOT_readActivitiesReady() {
-    const QDateTime trusted = _remote->watchTime();
+    // The clock time the unit was set to, which the target's start is.
+    const QDateTime trusted = Common::localClockTime(_remote->watchTime());
     if (trusted.isNull()) {
         AppLog::write(2, QStringLiteral("No trusted time from web, continue to next phase"));
         report(100, Corvid::PHASE_DONE);

@@ -101,7 +101,7 @@ TEST(DomWriter, WritesTheWholeSchemaInDeclarationOrder) {
     message.setRatio(1.0 / 3);
     message.setDay(QDate(2024, 2, 29));
     message.setAt(QTime(1, 2, 3, 4));
-    message.setWhen(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 16, 7)));
+    message.setWhen(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 16, 7), Qt::UTC));
     message.setTags({"solo"});
     auto* params = new Fixture::Params();
     params->setWristUnitName("W1");

@@ -102,32 +102,37 @@ void fill(Message& message) {
 
 class RoundTrip : public ::testing::TestWithParam<int> {};
 
+// In zones whose local times are not UTC's too: the local date-time of the
+// tree comes back as the same instant.
 TEST_P(RoundTrip, GivesTheSameTreeBack) {
-    Message original;
-    fill(original);
-    const QString xml = toXml(&original, GetParam());
-    const std::unique_ptr<Message> back = fromXml(xml);
-    EXPECT_EQ(lines(back.get()), lines(&original));
-    // An empty element reads back as the empty text, so a null text comes
-    // back unchanged only where it was skipped.
-    if (GetParam() & Transform::DomWriter::SkipNullValues) {
-        EXPECT_EQ(toXml(back.get(), GetParam()), xml);
-    }
+    Support::inEachLocalZone({"UTC", "Asia/Kolkata", "America/New_York"}, [](const char* zone) {
+        SCOPED_TRACE(zone);
+        Message original;
+        fill(original);
+        const QString xml = toXml(&original, GetParam());
+        const std::unique_ptr<Message> back = fromXml(xml);
+        EXPECT_EQ(lines(back.get()), lines(&original));
+        // An empty element reads back as the empty text, so a null text
+        // comes back unchanged only where it was skipped.
+        if (GetParam() & Transform::DomWriter::SkipNullValues) {
+            EXPECT_EQ(toXml(back.get(), GetParam()), xml);
+        }
 
-    EXPECT_EQ(back->kind(), Message::Swim);
-    EXPECT_EQ(back->options(), Message::Options(Message::AB));
-    EXPECT_EQ(*back->count().value(), -3);
-    EXPECT_EQ(back->when(), original.when());
-    ASSERT_NE(back->params(), nullptr);
-    ASSERT_NE(back->params()->authentication(), nullptr);
-    EXPECT_EQ(back->params()->authentication()->email(), "a@b.example");
-    EXPECT_EQ(*back->params()->version().release().value(), 0);
-    EXPECT_EQ(back->version().build(), 77);
-    ASSERT_EQ(back->sampleList.size(), 3);
-    EXPECT_TRUE(back->sampleList.at(1).cadence().isNull());
-    EXPECT_EQ(*back->sampleList.at(2).cadence().value(), 2);
-    ASSERT_EQ(back->lapList.size(), 2);
-    EXPECT_EQ(back->lapList.at(1)->distance(), 2001.0);
+        EXPECT_EQ(back->kind(), Message::Swim);
+        EXPECT_EQ(back->options(), Message::Options(Message::AB));
+        EXPECT_EQ(*back->count().value(), -3);
+        EXPECT_EQ(back->when(), original.when());
+        ASSERT_NE(back->params(), nullptr);
+        ASSERT_NE(back->params()->authentication(), nullptr);
+        EXPECT_EQ(back->params()->authentication()->email(), "a@b.example");
+        EXPECT_EQ(*back->params()->version().release().value(), 0);
+        EXPECT_EQ(back->version().build(), 77);
+        ASSERT_EQ(back->sampleList.size(), 3);
+        EXPECT_TRUE(back->sampleList.at(1).cadence().isNull());
+        EXPECT_EQ(*back->sampleList.at(2).cadence().value(), 2);
+        ASSERT_EQ(back->lapList.size(), 2);
+        EXPECT_EQ(back->lapList.at(1)->distance(), 2001.0);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, RoundTrip, ::testing::Values(0x212, 0x111, 0x2, 0x20));

@@ -15,9 +15,12 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <vector>
+
+#include <time.h>
 
 // Lets test failures show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -25,6 +28,25 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace Support {
+
+// Runs `check(zone)` with the process's local zone set to each of `zones`
+// in turn (the TZ variable, which Qt's local-time conversions read through
+// the C library), then puts the zone back as it was.
+template <typename Check>
+void inEachLocalZone(std::initializer_list<const char*> zones, Check check) {
+    const QByteArray savedZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    for (const char* zone : zones) {
+        qputenv("TZ", zone);
+        tzset();
+        check(zone);
+    }
+    if (hadZone)
+        qputenv("TZ", savedZone);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
 
 // Collects the warnings that Qt's log receives while it lives.
 class Warnings {

@@ -71,12 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         ToText{"string list", QVariant(QStringList{"one"}), "one"},
         ToText{"date", QVariant(QDate(2024, 2, 29)), "2024-02-29"},
         ToText{"time", QVariant(QTime(1, 2, 3, 4)), "01:02:03.004"},
-        ToText{"date-time local",
-               QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 16, 7), Qt::LocalTime)),
+        ToText{"date-time, a clock time",
+               QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 16, 7), Qt::UTC)),
                "2024-03-05T14:15:16.007Z"},
-        ToText{"date-time kept as held",
-               QVariant(QDateTime(QDate(2024, 3, 5), QTime(23, 0, 0), Qt::OffsetFromUTC, 7200)),
-               "2024-03-05T23:00:00.000Z"}));
+        ToText{"date-time, an instant with an offset",
+               QVariant(QDateTime(QDate(2024, 3, 5), QTime(1, 0, 0), Qt::OffsetFromUTC, 7200)),
+               "2024-03-04T23:00:00.000+00:00"}));
 
 struct FromText {
     const char* label;
@@ -295,25 +295,18 @@ TEST(DoubleText, WritesWhatQtWritesWith15Digits) {
 // comes twice.
 template <typename Check>
 void inEachLocalZone(Check check) {
-    const QByteArray savedZone = qgetenv("TZ");
-    const bool hadZone = qEnvironmentVariableIsSet("TZ");
-    for (const char* zone : {"UTC", "Europe/Berlin"}) {
+    Support::inEachLocalZone({"UTC", "Europe/Berlin"}, [&check](const char* zone) {
         SCOPED_TRACE(zone);
-        qputenv("TZ", zone);
-        tzset();
         check();
-    }
-    if (hadZone)
-        qputenv("TZ", savedZone);
-    else
-        qunsetenv("TZ");
-    tzset();
+    });
 }
 
 // The program's own form is written as Qt's toString does with the plain
 // format, and read as the clock time that Qt's fromString reads where the
 // local zone is UTC: in a zone with daylight saving too, where Qt would
-// refuse or move the hour the zone skips, and as a UTC-spec value.
+// refuse or move the hour the zone skips, and as a UTC-spec value. A value
+// of a local time, an offset or a zone is written as the instant it holds,
+// and read back as that instant.
 TEST(DateTimeText, WritesAndReadsThePlainFormAsQtDoes) {
     // Filled in the first zone, UTC, where Qt reads every clock time.
     QHash<QString, QDateTime> qtRead;
@@ -355,24 +348,40 @@ TEST(DateTimeText, WritesAndReadsThePlainFormAsQtDoes) {
             QDateTime(QDate(1000, 1, 1), QTime(0, 0), Qt::UTC),
             QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC),
             QDateTime(), QDateTime(QDate(2024, 1, 1), QTime(), Qt::LocalTime)};
-        for (const QDateTime& value : values)
-            EXPECT_EQ(Transform::dateTimeText(value), value.toString(Transform::dateTimeFormat()))
-                << qPrintable(value.toString(Qt::ISODateWithMs));
+        for (const QDateTime& value : values) {
+            SCOPED_TRACE(qPrintable(value.toString(Qt::ISODateWithMs)));
+            // A value of another spec than UTC names an instant: its time
+            // in UTC with an offset.
+            const bool instant = value.isValid() && value.timeSpec() != Qt::UTC;
+            const QString text =
+                instant ? value.toUTC().toString(Transform::dateTimeFormat()).chopped(1) +
+                              QStringLiteral("+00:00")
+                        : value.toString(Transform::dateTimeFormat());
+            EXPECT_EQ(Transform::dateTimeText(value), text);
+            if (!value.isValid())
+                continue;
+            // Read back, it is what was written, and writes as it did.
+            const QDateTime back = Transform::dateTimeFromText(text);
+            EXPECT_EQ(back, value);
+            EXPECT_EQ(back.timeSpec() == Qt::UTC, !instant);
+            EXPECT_EQ(Transform::dateTimeText(back), text);
+        }
     });
 }
 
 struct SchemaForm {
     const char* what;
     const char* text;
-    // The program's own form that the text reads as; null: no lawful form.
+    // The library's own form that the text reads as; null: no lawful form.
     const char* plain;
 };
 
-// Every lexical form of a date-time reads as the program's own form of the
-// same clock time: fractions of any length (cut to milliseconds), no zone,
-// "Z" or an offset (moved to the program's "Z", across a day, a month or a
-// year where it takes the time there), white space around it. What no form
-// allows reads as invalid.
+// Every lexical form of a date-time reads as the library's own form of the
+// same clock time or instant: fractions of any length (cut to
+// milliseconds), no zone or "Z" (the clock time written), an offset (the
+// instant named, in UTC, across a day, a month or a year where it takes
+// the time there), white space around it. What no form allows reads as
+// invalid.
 TEST(DateTimeText, ReadsEveryLawfulFormAsTheClockTimeOfThePlainForm) {
     const SchemaForm forms[] = {
         {"plain", "2024-03-05T14:15:16.007Z", "2024-03-05T14:15:16.007Z"},
@@ -386,18 +395,20 @@ TEST(DateTimeText, ReadsEveryLawfulFormAsTheClockTimeOfThePlainForm) {
         {"8 digits", "2024-03-05T14:15:16.12345678Z", "2024-03-05T14:15:16.123Z"},
         {"9 digits", "2024-03-05T14:15:16.000000001Z", "2024-03-05T14:15:16.000Z"},
         {"no zone", "2024-03-05T14:15:16.007", "2024-03-05T14:15:16.007Z"},
-        {"+00:00", "2024-03-05T14:15:16+00:00", "2024-03-05T14:15:16.000Z"},
-        {"-00:00", "2024-03-05T14:15:16-00:00", "2024-03-05T14:15:16.000Z"},
-        {"+02:00", "2024-03-05T16:15:16.007+02:00", "2024-03-05T14:15:16.007Z"},
-        {"-05:30", "2024-03-05T08:45:16-05:30", "2024-03-05T14:15:16.000Z"},
-        {"+14:00", "2024-03-06T04:15:16+14:00", "2024-03-05T14:15:16.000Z"},
-        {"-14:00", "2024-03-05T00:15:16-14:00", "2024-03-05T14:15:16.000Z"},
-        {"back into a leap day", "2024-03-01T01:30:00+02:00", "2024-02-29T23:30:00.000Z"},
-        {"on into a new year", "2023-12-31T22:30:00.5-03:00", "2024-01-01T01:30:00.500Z"},
-        {"back out of a year", "2024-01-01T00:00:00+00:01", "2023-12-31T23:59:00.000Z"},
+        {"+00:00", "2024-03-05T14:15:16+00:00", "2024-03-05T14:15:16.000+00:00"},
+        {"-00:00", "2024-03-05T14:15:16-00:00", "2024-03-05T14:15:16.000+00:00"},
+        {"+02:00", "2024-03-05T16:15:16.007+02:00", "2024-03-05T14:15:16.007+00:00"},
+        {"-05:30", "2024-03-05T08:45:16-05:30", "2024-03-05T14:15:16.000+00:00"},
+        {"+14:00", "2024-03-06T04:15:16+14:00", "2024-03-05T14:15:16.000+00:00"},
+        {"-14:00", "2024-03-05T00:15:16-14:00", "2024-03-05T14:15:16.000+00:00"},
+        {"back into a leap day", "2024-03-01T01:30:00+02:00", "2024-02-29T23:30:00.000+00:00"},
+        {"on into a new year", "2023-12-31T22:30:00.5-03:00", "2024-01-01T01:30:00.500+00:00"},
+        {"back out of a year", "2024-01-01T00:00:00+00:01", "2023-12-31T23:59:00.000+00:00"},
         {"the end of a day", "2024-02-28T24:00:00Z", "2024-02-29T00:00:00.000Z"},
-        {"the end of a day, zeros after it", "2024-12-31T24:00:00.000000", "2025-01-01T00:00:00.000Z"},
-        {"the end of a day elsewhere", "2024-03-05T24:00:00+02:00", "2024-03-05T22:00:00.000Z"},
+        {"the end of a day, zeros after it", "2024-12-31T24:00:00.000000",
+         "2025-01-01T00:00:00.000Z"},
+        {"the end of a day elsewhere", "2024-03-05T24:00:00+02:00",
+         "2024-03-05T22:00:00.000+00:00"},
         {"white space around", " \t\r\n2024-03-05T14:15:16Z\n  ", "2024-03-05T14:15:16.000Z"},
         {"a year before 1000", "0999-01-01T00:00:00Z", "0999-01-01T00:00:00.000Z"},
         {"invalid day", "2023-02-29T00:00:00Z", nullptr},
@@ -444,8 +455,12 @@ TEST(DateTimeText, ReadsEveryLawfulFormAsTheClockTimeOfThePlainForm) {
             EXPECT_EQ(read, plain);
             EXPECT_EQ(read.date(), plain.date());
             EXPECT_EQ(read.time(), plain.time());
-            EXPECT_EQ(read.timeSpec(), Qt::UTC);
-            // The program writes its own form, whatever form it read.
+            // An offset names an instant, kept as one; "Z" or no zone a
+            // clock time.
+            const bool instant = QByteArray(form.plain).endsWith("+00:00");
+            EXPECT_EQ(read.timeSpec(), instant ? Qt::TimeZone : Qt::UTC);
+            EXPECT_EQ(read.offsetFromUtc(), 0);
+            // The library writes its own form, whatever form it read.
             EXPECT_EQ(Transform::dateTimeText(read), form.plain);
         }
         // A year of five digits is lawful too.

@@ -35,6 +35,9 @@
 // leaves it out, "from-1": counts from 1); "date-time=FORM" writes the
 // date-times and dates of replies in another lawful form of the same
 // instant ("z", "zero-offset", "micro", "seven", "shifted", "spaced");
+// "watch-time=z" sends the service's clock as the watch time of every
+// reply, this computer's local clock with the program's "Z"
+// ("watch-time=offset": with the local zone's offset);
 // "foreign-answer-on=WORD" answers that operation ("all": every one) with
 // its response element in another namespace; "vendor-elements" adds a
 // vendor's elements and attributes to every reply; "server-error-on=WORD"

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <initializer_list>
 #include <stdexcept>
 #include <utility>
@@ -371,6 +372,22 @@ QByteArray escaped(const QString& text) {
     return text.toHtmlEscaped().toUtf8();
 }
 
+// The watch time the watch-time habit writes for the instant `now`: this
+// computer's local clock then, with the program's "Z" or with the local
+// zone's offset then (written even where it is 0, as "+00:00").
+QString habitWatchTime(ConnectionHabits::WatchTimeForm form, const QDateTime& now) {
+    const QDateTime local = now.toLocalTime();
+    const QString clock = local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+    if (form == ConnectionHabits::WatchTimeForm::Zulu)
+        return clock + QLatin1Char('Z');
+    const int offset = local.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return clock + QLatin1Char(offset < 0 ? '-' : '+') +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 // Acknowledges what has arrived at once instead of waiting to send the ACK
 // with a reply: a client that writes its request in pieces with Nagle's
 // algorithm on (as Qt's HTTP client does) holds each piece until the one
@@ -672,6 +689,8 @@ struct Server::State {
     int answeredStale = 0;
     // The replies each habit shaped, by the habit's name.
     QHash<QString, int> shaped;
+    // The instants whose watch times the watch-time habit sent.
+    QList<QDateTime> watchTimesSent;
     bool keepBodies = true;
     // Off: the kernel's delayed acknowledgements, as most services have.
     std::atomic<bool> quickAcknowledgements{true};
@@ -1179,8 +1198,14 @@ private:
         QByteArray content = "<" + name.toUtf8() + " xmlns=\"" +
                              escaped(root.attribute(QStringLiteral("xmlns"))) + "\">";
         content += "<corvid-params>";
-        if (!account.watchTime.isEmpty())
-            content += "<watch-time>" + escaped(account.watchTime) + "</watch-time>";
+        // The watch-time habit: the service's clock now, in place of the
+        // account's watch time.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const bool clockSent = shape.watchTime != ConnectionHabits::WatchTimeForm::None;
+        const QString watchTime =
+            clockSent ? habitWatchTime(shape.watchTime, now) : account.watchTime;
+        if (!watchTime.isEmpty())
+            content += "<watch-time>" + escaped(watchTime) + "</watch-time>";
         if (!account.timeFormat.isEmpty())
             content += "<time-format>" + escaped(account.timeFormat) + "</time-format>";
         if (!account.serverData.isEmpty())
@@ -1211,6 +1236,11 @@ private:
             forms.unnumberedCount || forms.fieldTwice ||
             forms.keys != ConnectionHabits::Keys::Plain)
             content = withReplyForms(content, forms, shapedBy);
+        if (clockSent) {
+            shapedBy.insert(QStringLiteral("watch-time"));
+            QMutexLocker lock(&m_state->mutex);
+            m_state->watchTimesSent << now;
+        }
         countShaped(shapedBy, word);
         return Reply{200,
                      Server::envelope(content, shape.dialect == ConnectionHabits::Dialect::Plain
@@ -1901,6 +1931,15 @@ bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
         }
         return false;
     }
+    if (name == QLatin1String("watch-time")) {
+        if (form == QLatin1String("z"))
+            habits.watchTime = ConnectionHabits::WatchTimeForm::Zulu;
+        else if (form == QLatin1String("offset"))
+            habits.watchTime = ConnectionHabits::WatchTimeForm::Offset;
+        else
+            return false;
+        return true;
+    }
     if (name == QLatin1String("types-namespace")) {
         const struct {
             const char* name;
@@ -2357,6 +2396,11 @@ int Server::requestsUnanswered() const {
 int Server::repliesShaped(const QString& habit) const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->shaped.value(habit);
+}
+
+QList<QDateTime> Server::watchTimesSent() const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->watchTimesSent;
 }
 
 int Server::requestsAnsweredStale() const {

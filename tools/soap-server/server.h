@@ -188,6 +188,14 @@ struct ConnectionHabits {
     // Dates get the zone ("Z", "+00:00", "+02:00") or the white space.
     enum class DateTimeForm { Plain, Zulu, ZeroOffset, Micro, Seven, Shifted, Spaced };
     DateTimeForm dateTimes = DateTimeForm::Plain;
+    // Every reply header carries the service's clock at the reply as its
+    // watch time, in place of an account's own: this computer's local
+    // clock followed by "Z" (Zulu: the program's own form of a clock time),
+    // or that instant with the local zone's offset at it (Offset:
+    // "2026-12-18T00:30:00.000+01:00" in Berlin). The instants sent are
+    // kept (watchTimesSent).
+    enum class WatchTimeForm { None, Zulu, Offset };
+    WatchTimeForm watchTime = WatchTimeForm::None;
     // Requests of this operation ("all": every one) are answered, processed,
     // with their response element in another namespace: the service's
     // followed by "v2/", as another version of the service behind the same
@@ -290,6 +298,7 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits);
 // "dialect=plain|prefixed|prefixed-response",
 // "unprefixed-fault-on=WORD|saves", "index=plain|qualified|none|from-1",
 // "date-time=plain|z|zero-offset|micro|seven|shifted|spaced",
+// "watch-time=z|offset",
 // "foreign-answer-on=WORD|all", "vendor-elements",
 // "server-error-on=WORD|saves", "server-error-body=html|soap12",
 // "server-error-after-processing",
@@ -432,7 +441,7 @@ public:
     int requestsAnsweredStale() const;
     // The replies that the habit of that name shaped, since the server
     // started: "dialect", "unprefixed-fault", "index", "date-time",
-    // "foreign-answer", "vendor-elements", "server-error",
+    // "watch-time", "foreign-answer", "vendor-elements", "server-error",
     // "types-namespace", "unknown-field", "spaced-values",
     // "charset-in-header", and the reply forms "wrapper", "multi-ref",
     // "unnumbered-count", "field-twice", "enum-keys", "charset-disagrees".
@@ -441,6 +450,9 @@ public:
     // it changes). "NAME:WORD" counts those of the operation WORD alone
     // (the habits that shape what a reply holds and "charset-disagrees").
     int repliesShaped(const QString& habit) const;
+    // The instants (UTC) whose watch times the watch-time habit sent, in
+    // the order of the replies.
+    QList<QDateTime> watchTimesSent() const;
     // The time the service has spent answering, from a request read whole
     // to its reply written: its own share of a client's wall time.
     qint64 busyNanoseconds() const;

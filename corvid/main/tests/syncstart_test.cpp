@@ -38,8 +38,10 @@ orvodsim::Timestamp syncStartTime(int day, int hour) {
     return time;
 }
 
+// The unit's clock time of syncStartTime, as the program holds one: its
+// fields with the UTC spec, in every zone.
 QDateTime syncStartLocal(int day, int hour) {
-    return QDateTime(QDate(2026, 1, day), QTime(hour, 0));
+    return QDateTime(QDate(2026, 1, day), QTime(hour, 0), Qt::UTC);
 }
 
 class SyncStartFixture : public SyncStartTest {

@@ -52,8 +52,9 @@ TEST(DeviceModels, DescriptionRowsFollowAppearAndDisappearByFirstDescription) {
     EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("Model"));
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("A1"));
     EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("00:1a:ff:03"));
+    // The unit's clock time, its fields with the UTC spec.
     EXPECT_EQ(model.data(model.index(0, 3)).toDateTime(),
-              QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+              QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC));
     EXPECT_EQ(model.data(model.index(0, 4)).toString(), uiText(166));
     EXPECT_EQ(model.data(model.index(0, 5)).toString(), QString());
     EXPECT_FALSE(model.data(model.index(0, 4), Qt::DecorationRole).isValid());

@@ -148,7 +148,8 @@ TEST_F(ListenerTest, ReappearingUnitsReportTheirTouchedTimeByKind) {
         listener->reappeared(&again);
         ASSERT_EQ(touched.count(), 1);
         EXPECT_EQ(touched.at(0).at(0).toString(), QStringLiteral("00:1a:ff:03"));
-        EXPECT_EQ(touched.at(0).at(1).toDateTime(), QDateTime(QDate(2026, 3, 4), QTime(6, 0)));
+        EXPECT_EQ(touched.at(0).at(1).toDateTime(),
+                  QDateTime(QDate(2026, 3, 4), QTime(6, 0), Qt::UTC));
         EXPECT_EQ(std::string(stored->touched().value()), std::string(later));
         const bool modified = kind == Description::Modification::Modified;
         EXPECT_EQ(disappeared.count(), modified ? 1 : 0);

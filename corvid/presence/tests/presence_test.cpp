@@ -478,8 +478,9 @@ TEST_F(PresenceTest, UnitsInRangeReportTheirTouchedTimes) {
     ASSERT_EQ(descriptions.rowCount(), 1);
     EXPECT_EQ(descriptions.data(descriptions.index(0, 2)).toString(),
               QStringLiteral("0a:1b:2c:3d"));
+    // The unit's clock time, its fields with the UTC spec.
     EXPECT_EQ(descriptions.data(descriptions.index(0, 3)).toDateTime(),
-              QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+              QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC));
 
     // Reported again: an unmodified unit only tells its new time; a
     // modified one is also listed anew, with the new time in its row.
@@ -504,7 +505,7 @@ TEST_F(PresenceTest, UnitsInRangeReportTheirTouchedTimes) {
         EXPECT_EQ(probe->since(before), r.lines) << int(r.minute);
         ASSERT_EQ(descriptions.rowCount(), 1);
         // The row shows the new time once the listener has stored it.
-        const QDateTime expected(QDate(2026, 12, 14), QTime(9, r.minute));
+        const QDateTime expected(QDate(2026, 12, 14), QTime(9, r.minute), Qt::UTC);
         EXPECT_TRUE(served([&] {
             return descriptions.data(descriptions.index(0, 3)).toDateTime() == expected;
         }));

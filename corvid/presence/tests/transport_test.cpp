@@ -7,6 +7,7 @@
 
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/ground/tests/fakemonitor.h"
+#include "corvid/ground/tests/localzone.h"
 #include "corvid/web/monitor/exercisemonitor.h"
 #include "corvid/web/monitor/usermonitor.h"
 #include "corvid/web/soap/accountrequests.h"
@@ -1120,6 +1121,48 @@ TEST_F(WebClientTest, TheReplyHeaderSetsTheClockOfTheTrainingComputer) {
         QStringLiteral("Connection to the wrist unit lost. ")));
     EXPECT_TRUE(got[1].ready);
     EXPECT_TRUE(log().contains(QStringLiteral("  Connection error in writing datetime.")));
+}
+
+// The service's "Z" form is the user's clock time and set as it stands; a
+// watch time with an offset is the service's instant, which the unit shows
+// as this computer's clock does, across a day and with daylight saving.
+TEST_F(WebClientTest, TheClockShowsThisComputersLocalTimeForEitherFormOfTheWatchTime) {
+    const struct {
+        const char* zone;
+        const char* watchTime;
+        Orvo::DateTime shown;
+        const char* log;
+    } cases[] = {
+        {"Europe/Berlin", "2026-12-18T00:30:00+01:00", Orvo::DateTime(2026, 12, 18, 0, 30, 0),
+         "Writing watch time: Fri Dec 18 00:30:00 2026"},
+        {"America/New_York", "2026-12-18T00:30:00+01:00", Orvo::DateTime(2026, 12, 17, 18, 30, 0),
+         "Writing watch time: Thu Dec 17 18:30:00 2026"},
+        {"Europe/Berlin", "2026-12-17T18:30:00.500-05:00", Orvo::DateTime(2026, 12, 18, 0, 30, 0),
+         nullptr},
+        {"Europe/Berlin", "2026-07-01T12:00:00+00:00", Orvo::DateTime(2026, 7, 1, 14, 0, 0),
+         nullptr},
+        {"America/New_York", "2026-07-01T12:00:00+00:00", Orvo::DateTime(2026, 7, 1, 8, 0, 0),
+         nullptr},
+        {"Europe/Berlin", "2026-12-17T23:30:00Z", Orvo::DateTime(2026, 12, 17, 23, 30, 0),
+         "Writing watch time: Thu Dec 17 23:30:00 2026"},
+        {"America/New_York", "2026-12-17T23:30:00.000Z", Orvo::DateTime(2026, 12, 17, 23, 30, 0),
+         nullptr},
+    };
+    FakeWatch watch;
+    HRMLocal local(&watch);
+    auto provider = makeProvider(&local);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.zone << ", " << c.watchTime);
+        const CorvidTests::LocalZone zone(c.zone);
+        watch.written.reset();
+        server.setWatchTime(email, QString::fromLatin1(c.watchTime));
+        ASSERT_EQ(exchange(*provider).size(), 1u);
+        ASSERT_TRUE(watch.written.has_value());
+        EXPECT_EQ(std::string(*watch.written), std::string(c.shown));
+        if (c.log) {
+            EXPECT_TRUE(log().contains(QLatin1String(c.log))) << log().toStdString();
+        }
+    }
 }
 
 TEST(SoapRequestTest, HostHeaderDropsTheSchemeAndTheUrlJoinsHostAndPath) {

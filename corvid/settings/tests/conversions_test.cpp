@@ -118,10 +118,11 @@ TEST(SettingsConversions, CalendarValuesDropMilliseconds) {
     const Orvo::Time time = Tools::toOrvoTime(QTime(23, 59, 59, 999));
     EXPECT_EQ(time, Orvo::Time(23, 59, 59));
     EXPECT_EQ(Tools::toOrvoDate(QDate(2026, 12, 15)), Orvo::Date(2026, 12, 15));
-    const QDateTime local(QDate(2026, 3, 4), QTime(5, 6, 7, 800));
-    const Orvo::DateTime device = Tools::toOrvoDateTime(local);
+    // A unit's clock time: its fields, held with the UTC spec.
+    const QDateTime clock(QDate(2026, 3, 4), QTime(5, 6, 7, 800), Qt::UTC);
+    const Orvo::DateTime device = Tools::toOrvoDateTime(clock);
     EXPECT_EQ(device, Orvo::DateTime(2026, 3, 4, 5, 6, 7));
-    EXPECT_EQ(Tools::toQDateTime(device), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::LocalTime));
+    EXPECT_EQ(Tools::toQDateTime(device), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC));
     EXPECT_THROW(Tools::toOrvoDate(QDate()), Orvo::Exception::Abstract);
     EXPECT_THROW(Tools::toOrvoTime(QTime()), Orvo::Exception::Abstract);
 }

@@ -7,6 +7,7 @@
 // same track.
 #include "corvid/sync/tests/synckit.h"
 
+#include "corvid/ground/tests/localzone.h"
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/tests/exportkit.h"
@@ -146,12 +147,10 @@ void exportDevicesSameForGpsbabel(const QString& path) {
 
 class ExportDevices : public ::testing::Test {
 protected:
-    void SetUp() override {
-        qputenv("TZ", "UTC");
-        tzset();
-        ASSERT_TRUE(folder.isValid());
-    }
-    void TearDown() override { qunsetenv("TZ"); }
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    // The files' times are compared as UTC's; the zone the run had comes
+    // back after each test.
+    const CorvidTests::LocalZone zone{"UTC"};
     ExportKit::HrmRead hrm(const QString& name) const {
         return ExportKit::readHrm(ExportKit::readFile(folder.filePath(name)));
     }

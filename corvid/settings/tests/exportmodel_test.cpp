@@ -4,6 +4,7 @@
 // and files that cannot be written.
 #include "corvid/settings/tests/exportkit.h"
 
+#include "corvid/ground/tests/localzone.h"
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/tests/testpage.h"
@@ -66,8 +67,6 @@ protected:
         bareHandle = nullptr;
     }
     void SetUp() override {
-        qputenv("TZ", "UTC");
-        tzset();
         ASSERT_NE(handle, nullptr);
         unit = dynamic_cast<ExportKit::Unit*>(handle->monitor());
         ASSERT_NE(unit, nullptr);
@@ -87,7 +86,9 @@ protected:
         model.setMonitor(unit);
         ASSERT_TRUE(folder.isValid());
     }
-    void TearDown() override { qunsetenv("TZ"); }
+    // The files' times are compared as UTC's; the zone the run had comes
+    // back after each test.
+    const CorvidTests::LocalZone zone{"UTC"};
 
     // Replaced whole: an assignment keeps the time stamps the unit has.
     void holdProduct(const O::Product::Settings& settings) {

@@ -12,6 +12,7 @@
 #include "tools/orvod-sim/heronsamples.h"
 
 #include "corvid/ground/appsettings.h"
+#include "corvid/ground/tests/localzone.h"
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/framework/asyncoperation.h"
 #include "corvid/settings/tests/testpage.h"
@@ -358,8 +359,7 @@ class TrainingDataOnHeron : public TrainingDataPage {
 protected:
     void SetUp() override {
         TrainingDataPage::SetUp();
-        qputenv("TZ", "UTC");
-        tzset();
+        zone = std::make_unique<CorvidTests::LocalZone>("UTC");
         heron = std::make_shared<orvodsim::HeronDevice>();
         heron->setFiles({orvodsim::heronfile::example(2, 0, 10, true), orvodsim::heronfile::example(1, 0, 130, true)});
         service = std::make_unique<SyncKit::Service>();
@@ -375,10 +375,12 @@ protected:
     }
     void TearDown() override {
         controller.reset();
-        qunsetenv("TZ");
-        tzset();
+        zone.reset();
     }
 
+    // The files' times are compared as UTC's; the zone the run had comes
+    // back after each test.
+    std::unique_ptr<CorvidTests::LocalZone> zone;
     std::shared_ptr<orvodsim::HeronDevice> heron;
     std::unique_ptr<SyncKit::Service> service;
     HRMLocal* handle = nullptr;

@@ -81,9 +81,10 @@ TEST_F(WatchPageOnKit, ReadsEveryGroupWithTheDevicesChoices) {
 
     EXPECT_TRUE(data.dateTimeSupported);
     EXPECT_FALSE(data.useComputerTime);
-    EXPECT_EQ(data.deviceDateTime, QDateTime(QDate(2010, 3, 1), QTime(12, 0)));
-    EXPECT_EQ(data.minimumDateTime, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
-    EXPECT_EQ(data.maximumDateTime, QDateTime(QDate(2099, 1, 1), QTime(23, 59, 59)));
+    // The unit's clock times: their fields with the UTC spec.
+    EXPECT_EQ(data.deviceDateTime, QDateTime(QDate(2010, 3, 1), QTime(12, 0), Qt::UTC));
+    EXPECT_EQ(data.minimumDateTime, QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(data.maximumDateTime, QDateTime(QDate(2099, 1, 1), QTime(23, 59, 59), Qt::UTC));
     EXPECT_LE(std::abs(data.readAt.secsTo(QDateTime::currentDateTime())), 60);
 
     EXPECT_TRUE(data.time2Supported);
@@ -235,9 +236,9 @@ TEST(WatchPageTexts, ValuesWithoutANameShowAnEmptyTextOrThemselves) {
 TEST(WatchPageData, EqualityIgnoresTextsAndTheTimeOfDay) {
     WatchData base;
     base.dateTimeSupported = true;
-    base.deviceDateTime = QDateTime(QDate(2010, 3, 1), QTime(12, 0));
+    base.deviceDateTime = QDateTime(QDate(2010, 3, 1), QTime(12, 0), Qt::UTC);
     base.readAt = QDateTime(QDate(2020, 1, 1), QTime(8, 0));
-    base.minimumDateTime = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+    base.minimumDateTime = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
     base.dateFormatValues = QStringList{"ddmmyy"};
     base.separatorValues = QStringList{"."};
     struct Case {
@@ -300,7 +301,7 @@ TEST_F(WatchPageOnKit, EditsReachTheDevice) {
         d.alarmOn = false;
         d.alarmTime = QTime(6, 15);
         d.alarmRepeatIndex = 2;
-        d.deviceDateTime = QDateTime(QDate(2011, 6, 2), QTime(0, 0));
+        d.deviceDateTime = QDateTime(QDate(2011, 6, 2), QTime(0, 0), Qt::UTC);
         d.useTime2 = true;
         d.time2Index = 21;
         d.timeFormatIndex = 0;
@@ -327,7 +328,7 @@ TEST_F(WatchPageOnKit, TheComputersTimeIsTakenOnceAtTheNextSave) {
     ASSERT_TRUE(model.isModified());
     edit([](WatchData& d) {
         d.useComputerTime = true;
-        d.deviceDateTime = QDateTime(QDate(2012, 7, 3), QTime(0, 0));
+        d.deviceDateTime = QDateTime(QDate(2012, 7, 3), QTime(0, 0), Qt::UTC);
     });
     ASSERT_EQ(model.save(), 0);
     const QTime now = QTime::currentTime();
@@ -394,10 +395,10 @@ WatchData watchPageHeronLike() {
     data.alarmRepeatValues = {0, 1, 2};
     data.alarmRepeatIndex = 1;
     data.dateTimeSupported = true;
-    data.deviceDateTime = QDateTime(QDate(2010, 3, 1), QTime(12, 0));
+    data.deviceDateTime = QDateTime(QDate(2010, 3, 1), QTime(12, 0), Qt::UTC);
     data.readAt = QDateTime::currentDateTime();
-    data.minimumDateTime = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
-    data.maximumDateTime = QDateTime(QDate(2099, 1, 1), QTime(23, 59, 59));
+    data.minimumDateTime = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    data.maximumDateTime = QDateTime(QDate(2099, 1, 1), QTime(23, 59, 59), Qt::UTC);
     data.timeFormatSupported = true;
     data.timeFormatValues = {12, 24};
     data.timeFormatIndex = 1;
@@ -521,7 +522,7 @@ TEST(WatchPageWidget, EditsAreReportedAndFillingIsNot) {
 
     watchPageChild<QDateEdit>(widget, "dateEdit")->setDate(QDate(2010, 3, 5));
     ASSERT_EQ(edits.count(), 2);
-    EXPECT_EQ(reported->deviceDateTime, QDateTime(QDate(2010, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(reported->deviceDateTime, QDateTime(QDate(2010, 3, 5), QTime(0, 0), Qt::UTC));
     EXPECT_LE(std::abs(reported->readAt.secsTo(QDateTime::currentDateTime())), 60);
 
     watchPageChild<QCheckBox>(widget, "alarmCheckBox")->setChecked(false);
@@ -614,7 +615,7 @@ TEST(WatchPageOnTheSimulator, TheFinchKeepsItsClockAndTwelveHourSystem) {
 
     WatchData edited(*data);
     edited.timeFormatIndex = 0;
-    edited.deviceDateTime = QDateTime(QDate(2009, 5, 3), QTime(0, 0));
+    edited.deviceDateTime = QDateTime(QDate(2009, 5, 3), QTime(0, 0), Qt::UTC);
     model.setData(&edited);
     ASSERT_EQ(model.save(), 0);
     EXPECT_TRUE(finch->twelveHour());

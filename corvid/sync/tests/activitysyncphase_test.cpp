@@ -12,6 +12,7 @@
 #include "corvid/web/soap/common.h"
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/web/monitor/hrmweb.h"
+#include "corvid/ground/tests/localzone.h"
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/ground/uitext.h"
 #include "corvid/sync/activitysyncphase.h"
@@ -388,7 +389,14 @@ TEST_F(ActivityPhaseRun, TheTrustedTimeDecidesWhetherThePeriodHasStarted) {
         {"a start later the same day", "2012-05-10T12:00:00.000Z",
          O::DateTime(2012, 5, 10, 13, 0, 0),
          "Phase cancelled because activity measurement period is not active (not set/null="},
+        // An instant, shown on this computer's clock: four hours before
+        // its time under Z in New York in May, and before the start.
+        {"an instant before the start on this computer's clock", "2012-05-10T12:00:00.000+00:00",
+         O::DateTime(2012, 5, 10, 10, 0, 0),
+         "Phase cancelled because activity measurement period is not active (not set/null=Thu "
+         "May 10 10:00:00 2012, trusted time=Thu May 10 08:00:00 2012)."},
     };
+    const CorvidTests::LocalZone newYork("America/New_York");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         prepare();

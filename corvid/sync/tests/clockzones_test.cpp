@@ -3,7 +3,10 @@
 // Europe/Berlin and America/New_York, three runs each: the unit's clock
 // knows no zone, so every exercise keeps the start it was recorded with and
 // is held once, as is every fitness result, and a held exercise without a
-// start holds none of them.
+// start holds none of them. And whole runs under the same zones whose
+// replies set the unit's clock from the service's clock, written as the
+// local clock with "Z" or as the instant with the zone's offset: either
+// way the unit shows this computer's local time.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/tests/localzone.h"
@@ -142,6 +145,72 @@ TEST(ClockZoneRuns, EveryExerciseKeepsItsStartAndIsHeldOnceInEveryZone) {
         EXPECT_EQ(clockZoneTexts(clockZoneRequests(server, "ExerciseHeadersCheckTask"),
                                  "timestamp"),
                   checked);
+    }
+}
+
+// The clock fields of `time` to the second, held as a clock time.
+QDateTime clockZoneSeconds(const QDateTime& time) {
+    return QDateTime(time.date(),
+                     QTime(time.time().hour(), time.time().minute(), time.time().second()),
+                     Qt::UTC);
+}
+
+TEST(ClockZoneRuns, TheUnitsClockShowsThisComputersLocalTimeUnderEitherFormOfTheWatchTime) {
+    const struct {
+        const char* zone;
+        int winterOffset; // as Qt must see the zone
+    } zones[] = {{"Europe/Berlin", 3600}, {"America/New_York", -5 * 3600}};
+    const struct {
+        const char* what;
+        SoapServer::ConnectionHabits::WatchTimeForm form;
+    } forms[] = {{"the local clock with Z", SoapServer::ConnectionHabits::WatchTimeForm::Zulu},
+                 {"the instant with the zone's offset",
+                  SoapServer::ConnectionHabits::WatchTimeForm::Offset}};
+    int account = 0;
+    for (const auto& zone : zones) {
+        SCOPED_TRACE(zone.zone);
+        const CorvidTests::LocalZone local(zone.zone);
+        ASSERT_EQ(QDateTime(QDate(2025, 1, 15), QTime(12, 0), Qt::LocalTime).offsetFromUtc(),
+                  zone.winterOffset);
+        for (const auto& form : forms) {
+            SCOPED_TRACE(form.what);
+            // A unit whose clock stands at a day long past until it is set.
+            auto heron = std::make_shared<orvodsim::HeronDevice>();
+            const orvodsim::Civil stale{2010, 3, 1, 12, 0, 0};
+            heron->setClock(stale, true);
+            SyncKit::Service units;
+            HRMLocal* unit = units.mountShared(heron, 1, 7, 1, {0x0f, 0x31, 0x02},
+                                               clockZoneHeronIdentification(0));
+            ASSERT_NE(unit, nullptr);
+            WebAccount web(QStringLiteral("watch%1@example.com").arg(++account));
+            SoapServer::ConnectionHabits habits;
+            habits.watchTime = form.form;
+            web.server.setConnectionHabits(habits);
+
+            const QDateTime began = clockZoneSeconds(QDateTime::currentDateTime());
+            const PhaseRun ran =
+                runPhases(unit, DataSynchronizerFactory().createPhases(unit), "SLOT_yes");
+            ASSERT_TRUE(ran.ended);
+            const QDateTime ended = clockZoneSeconds(QDateTime::currentDateTime());
+            const Corvid::SyncProcessState end = ran.run->processState();
+            EXPECT_TRUE(end == Corvid::PROCESS_DONE || end == Corvid::PROCESS_DONE_WITH_MESSAGES)
+                << int(end);
+
+            // The habit set the clock with each reply; the last one stands.
+            const QList<QDateTime> sent = web.server.watchTimesSent();
+            ASSERT_FALSE(sent.isEmpty());
+            EXPECT_EQ(web.server.repliesShaped(QStringLiteral("watch-time")), sent.size());
+            const orvodsim::Civil shown = heron->clock();
+            ASSERT_FALSE(shown == stale);
+            const QDateTime unitClock(QDate(shown.year, shown.month, shown.day),
+                                      QTime(shown.hour, shown.minute, shown.second), Qt::UTC);
+            // This computer's clock at the instant the service last sent,
+            // which lies within the run.
+            EXPECT_EQ(unitClock.toString(Qt::ISODate),
+                      clockZoneSeconds(sent.last().toLocalTime()).toString(Qt::ISODate));
+            EXPECT_LE(began, unitClock);
+            EXPECT_LE(unitClock, ended);
+        }
     }
 }
 

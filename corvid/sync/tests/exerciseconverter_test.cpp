@@ -276,7 +276,7 @@ TEST(PhaseResults, EveryRecordedPhaseInOrder) {
     EXPECT_EQ(full.name(), QStringLiteral("Warm up"));
     EXPECT_EQ(full.duration().toMilliseconds(), 600000u);
     // Running total 25 minutes, own 10: it started 15 minutes in.
-    EXPECT_EQ(full.startTime(), QDateTime(QDate(2026, 3, 1), QTime(10, 15, 0), Qt::LocalTime));
+    EXPECT_EQ(full.startTime(), QDateTime(QDate(2026, 3, 1), QTime(10, 15, 0), Qt::UTC));
     EXPECT_EQ(full.distance().value(), 12 * 0.1 * 1000);
     EXPECT_EQ(full.strideLengthAvg().value(), 106);
     ASSERT_NE(full.heartRate(), nullptr);
@@ -308,7 +308,7 @@ TEST(PhaseResults, EveryRecordedPhaseInOrder) {
     const Web::Phases::PhaseResult& plain = results[1];
     EXPECT_TRUE(plain.name().isEmpty());
     EXPECT_EQ(plain.duration().toMilliseconds(), 300500u);
-    EXPECT_EQ(plain.startTime(), QDateTime(QDate(2026, 3, 1), QTime(10, 24, 59), Qt::LocalTime));
+    EXPECT_EQ(plain.startTime(), QDateTime(QDate(2026, 3, 1), QTime(10, 24, 59), Qt::UTC));
     EXPECT_TRUE(plain.distance().isNull());
     EXPECT_TRUE(plain.strideLengthAvg().isNull());
     EXPECT_EQ(plain.heartRate(), nullptr);
@@ -334,8 +334,7 @@ TEST(PhaseResults, EveryRecordedPhaseInOrder) {
     ASSERT_EQ(defaulted.size(), 1);
     ASSERT_NE(defaulted[0].speed(), nullptr);
     EXPECT_EQ(defaulted[0].speed()->type(), Web::SpeedRange::CYCLING);
-    EXPECT_EQ(defaulted[0].startTime(),
-              QDateTime(QDate(2026, 3, 1), QTime(10, 0, 0), Qt::LocalTime));
+    EXPECT_EQ(defaulted[0].startTime(), QDateTime(QDate(2026, 3, 1), QTime(10, 0, 0), Qt::UTC));
 }
 
 Orvo::Location::Sample located(double latitude, double longitude,

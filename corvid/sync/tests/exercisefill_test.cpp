@@ -301,7 +301,7 @@ TEST(ExerciseLaps, EachKindOfALapAndOnlyThose) {
     EXPECT_EQ(target.autolapList().size(), 1);
 
     const Web::Lap& first = laps[0];
-    EXPECT_EQ(first.startTime(), QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    EXPECT_EQ(first.startTime(), QDateTime(QDate(2026, 12, 14), QTime(10, 0), Qt::UTC));
     EXPECT_EQ(first.duration().toMilliseconds(), 300000u);
     EXPECT_EQ(first.heartRate().minimum().value(), 100);
     EXPECT_EQ(first.heartRate().average().value(), 130);
@@ -708,7 +708,8 @@ TEST(ExerciseConversion, ProgressTextsAndTheSportResultsOfEachShape) {
             ExeSyncPhaseConverter::createCorvidExerciseFromOrvoExMonitor(conversion, monitor,
                                                                          exercise, fillMetric());
         EXPECT_EQ(web->exerciseHeader().wristUnit(), QStringLiteral("Heron"));
-        EXPECT_EQ(web->exerciseHeader().timestamp(), QDateTime(QDate(2026, 11, 14), QTime(8, 0)));
+        EXPECT_EQ(web->exerciseHeader().timestamp(),
+                  QDateTime(QDate(2026, 11, 14), QTime(8, 0), Qt::UTC));
         EXPECT_EQ(web->recordingRate().value(), 2);
         const QList<Web::Sports::SportResult>& results = web->sportResultList();
         ASSERT_EQ(results.size(), test.sportResults);
@@ -721,7 +722,8 @@ TEST(ExerciseConversion, ProgressTextsAndTheSportResultsOfEachShape) {
             expected << reading + "." << reading + ".." << reading + "...";
         EXPECT_EQ(messages, expected);
         if (test.sportResults == 2) {
-            EXPECT_EQ(results[1].startTime(), QDateTime(QDate(2026, 11, 14), QTime(10, 0)));
+            EXPECT_EQ(results[1].startTime(),
+                      QDateTime(QDate(2026, 11, 14), QTime(10, 0), Qt::UTC));
         }
         for (const auto& result : results)
             EXPECT_EQ(result.recordingRate().value(), 2);

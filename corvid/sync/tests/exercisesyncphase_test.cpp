@@ -674,7 +674,10 @@ TEST_F(ExercisePhaseUnit, FinchRidesOfWhichTwoAreNew) {
         finch->addFile(exerciseFinchRide(day, 8));
     const std::uint8_t release[4] = {0x01, 0x02, 0x03, 0x04};
     HRMLocal* unit = mount(finch, 6, finch->attachment(release));
-    const auto start = [](int day) { return QDateTime(QDate(2026, 4, day), QTime(8, 30)); };
+    // The unit's clock times.
+    const auto start = [](int day) {
+        return QDateTime(QDate(2026, 4, day), QTime(8, 30), Qt::UTC);
+    };
     expectUploads(unit, {start(1), start(2), start(3)}, {start(2)});
 }
 
@@ -687,10 +690,10 @@ TEST_F(ExercisePhaseUnit, HeronExercisesAllNew) {
     const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, 0x02};
     std::copy(release.begin(), release.end(), identification.begin() + 2);
     HRMLocal* unit = mount(heron, 7, identification);
-    expectUploads(
-        unit,
-        {QDateTime(QDate(2026, 5, 10), QTime(7, 15)), QDateTime(QDate(2026, 5, 11), QTime(18, 15))},
-        {});
+    expectUploads(unit,
+                  {QDateTime(QDate(2026, 5, 10), QTime(7, 15), Qt::UTC),
+                   QDateTime(QDate(2026, 5, 11), QTime(18, 15), Qt::UTC)},
+                  {});
     // The unit keeps its exercises, but none of them its decoded samples:
     // a run over a full unit would otherwise hold them all until it ends.
     auto* monitor = dynamic_cast<Orvo::Exercise::Monitor*>(unit->monitor());

@@ -4,6 +4,7 @@
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/web/soap/common.h"
+#include "corvid/ground/tests/localzone.h"
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/sync/programconversions.h"
 
@@ -73,8 +74,11 @@ TEST(ProductSettingsToWeb, CarriesWhatTheDeviceHas) {
     d.consumption = true;
     d.sound = true;
     const Settings device = productConvSettings(d);
+    // The web's change time is the instant: this computer's clock showed
+    // the unit's change time, noon, at 10:00 UTC in Berlin in May.
+    const CorvidTests::LocalZone berlin("Europe/Berlin");
     const ProductSettings web = convertOrvoSettingsToCorvidSettings("Heron", &device);
-    EXPECT_EQ(web.updated(), Common::toQDateTime(O::DateTime(2010, 5, 1, 12, 0, 0)).toUTC());
+    EXPECT_EQ(web.updated(), QDateTime(QDate(2010, 5, 1), QTime(10, 0), Qt::UTC));
     EXPECT_EQ(web.volume().value(), ProductSettings::LOUD);
     EXPECT_TRUE(web.autolap().value());
     EXPECT_DOUBLE_EQ(web.autolapDistance().value(), 1000.0);
@@ -326,13 +330,14 @@ TEST(ActivityProgramToDevice, GoalStartAndSwitch) {
         Info web;
         if (c.webGoal >= 0)
             web.setGoal(productConvSet(static_cast<Info::Goal>(c.webGoal)));
-        web.setStart(QDateTime(QDate(2012, 3, 4), QTime(5, 6, 7)));
+        // The unit's clock time, as the service's "Z" form reads.
+        web.setStart(QDateTime(QDate(2012, 3, 4), QTime(5, 6, 7), Qt::UTC));
         const O::Activity::Program after =
             convertCorvidActivityProgramToOrvoActivityProgram("Ibis", device, web);
         EXPECT_EQ(after.goal(), c.goal);
         EXPECT_TRUE(after.active());
         EXPECT_EQ(Common::toQDateTime(after.start().value()),
-                  QDateTime(QDate(2012, 3, 4), QTime(5, 6, 7)));
+                  QDateTime(QDate(2012, 3, 4), QTime(5, 6, 7), Qt::UTC));
     }
 }
 

@@ -708,11 +708,9 @@ TEST_F(SimulatedPhases, TheHeronUploadsItsFitnessResultsOnce) {
     saved.setContent(body("TestsSaveTask"), false);
     const QDomNodeList sent = saved.elementsByTagName(QStringLiteral("aptrix"));
     ASSERT_EQ(sent.size(), 2);
-    const QDateTime second(QDate(2012, 11, 29), QTime(18, 5, 0), Qt::LocalTime);
-    EXPECT_EQ(QDateTime::fromString(
-                  sent.item(1).toElement().firstChildElement(QStringLiteral("timestamp")).text(),
-                  Qt::ISODate),
-              second);
+    // The unit's clock time, in every zone.
+    EXPECT_EQ(sent.item(1).toElement().firstChildElement(QStringLiteral("timestamp")).text(),
+              "2012-11-29T18:05:00.000Z");
     EXPECT_EQ(sent.item(1).toElement().firstChildElement(QStringLiteral("vo2max")).text(), "52");
 
     // Held with their ids now: the second run only asks.

@@ -55,13 +55,13 @@ TEST(TestPhaseConversion, RelaxationFirstWithLocalTimestampsAndNoIds) {
     ASSERT_NE(calmur, nullptr);
     ASSERT_NE(timed, nullptr);
     ASSERT_NE(dated, nullptr);
-    EXPECT_EQ(calmur->timestamp(), QDateTime(QDate(2012, 3, 6), QTime(21, 5, 0), Qt::LocalTime));
+    EXPECT_EQ(calmur->timestamp(), QDateTime(QDate(2012, 3, 6), QTime(21, 5, 0), Qt::UTC));
     // Total milliseconds of the result, not its seconds field.
     EXPECT_EQ(calmur->value(), 150250);
     EXPECT_EQ(calmur->heartRate(), 58);
-    EXPECT_EQ(timed->timestamp(), QDateTime(QDate(2012, 3, 4), QTime(7, 30, 15), Qt::LocalTime));
+    EXPECT_EQ(timed->timestamp(), QDateTime(QDate(2012, 3, 4), QTime(7, 30, 15), Qt::UTC));
     EXPECT_EQ(timed->vo2max(), 48);
-    EXPECT_EQ(dated->timestamp(), QDateTime(QDate(2012, 3, 5), QTime(0, 0, 0), Qt::LocalTime));
+    EXPECT_EQ(dated->timestamp(), QDateTime(QDate(2012, 3, 5), QTime(0, 0, 0), Qt::UTC));
     EXPECT_EQ(dated->vo2max(), 51);
     for (const T::Test* test : *converted)
         EXPECT_EQ(test->id(), 0);
@@ -186,8 +186,8 @@ protected:
         EXPECT_TRUE(ran.ended);
         return phase;
     }
-    // The timestamps (UTC, as sent) of the tests in the last request of
-    // the operation.
+    // The timestamps of the tests in the last request of the operation, as
+    // sent: the unit's clock times with the program's "Z".
     QStringList sentTimestamps(const char* word) const {
         const QList<SoapServer::Request> requests = account->server.requests();
         for (int i = requests.size() - 1; i >= 0; --i) {
@@ -198,14 +198,11 @@ protected:
             QStringList out;
             const QDomNodeList stamps = document.elementsByTagName(QStringLiteral("timestamp"));
             for (int j = 0; j < stamps.size(); ++j)
-                out << QDateTime::fromString(stamps.item(j).toElement().text(), Qt::ISODate)
-                           .toUTC()
-                           .toString(Qt::ISODate);
+                out << stamps.item(j).toElement().text();
             return out;
         }
         return {};
     }
-    static QString utcText(const QDateTime& local) { return local.toUTC().toString(Qt::ISODate); }
 
     std::unique_ptr<WebAccount> account;
     ScriptedPhase* next = nullptr;
@@ -213,13 +210,13 @@ protected:
 };
 
 TEST_F(TestPhaseRun, SavesWhatTheWebLacksAndASecondRunSavesNone) {
-    const QDateTime relaxed(QDate(2012, 3, 6), QTime(21, 5, 0), Qt::LocalTime);
-    const QDateTime morning(QDate(2012, 3, 4), QTime(7, 30, 15), Qt::LocalTime);
-    const QDateTime midnight(QDate(2012, 3, 5), QTime(0, 0, 0), Qt::LocalTime);
-    const auto held = [](const char* kind, const QDateTime& when) {
-        return QByteArray("<") + kind + "><timestamp>" +
-               when.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")).toLatin1() +
-               "</timestamp></" + kind + ">";
+    // The unit's clock times of its results, in every zone.
+    const QString relaxed = QStringLiteral("2012-03-06T21:05:00.000Z");
+    const QString morning = QStringLiteral("2012-03-04T07:30:15.000Z");
+    const QString midnight = QStringLiteral("2012-03-05T00:00:00.000Z");
+    const auto held = [](const char* kind, const QString& when) {
+        return QByteArray("<") + kind + "><timestamp>" + when.toLatin1() + "</timestamp></" + kind +
+               ">";
     };
     // Held with an id: not sent again. Held without one: it hides nothing.
     server().addTest(email(), held("aptrix", morning), true);
@@ -228,9 +225,8 @@ TEST_F(TestPhaseRun, SavesWhatTheWebLacksAndASecondRunSavesNone) {
     const LogWatch log;
     TestSyncPhase* first = runOnce();
     EXPECT_EQ(account->words(), (QStringList{"TestsCheckTask", "TestsSaveTask"}));
-    EXPECT_EQ(sentTimestamps("TestsCheckTask"),
-              (QStringList{utcText(relaxed), utcText(morning), utcText(midnight)}));
-    EXPECT_EQ(sentTimestamps("TestsSaveTask"), (QStringList{utcText(relaxed), utcText(midnight)}));
+    EXPECT_EQ(sentTimestamps("TestsCheckTask"), (QStringList{relaxed, morning, midnight}));
+    EXPECT_EQ(sentTimestamps("TestsSaveTask"), (QStringList{relaxed, midnight}));
     EXPECT_EQ(first->carriedValue(), 2);
     EXPECT_EQ(first->resultMessage(), uiText(144).replace(QLatin1String("%0"), QLatin1String("2")));
     EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);

@@ -66,6 +66,13 @@ QDateTime instantOfClockTime(const QDateTime& clockTime) {
     return QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC);
 }
 
+QDateTime localClockTime(const QDateTime& dateTime) {
+    if (!dateTime.isValid() || dateTime.timeSpec() == Qt::UTC)
+        return dateTime;
+    const QDateTime local = dateTime.toLocalTime();
+    return QDateTime(local.date(), local.time(), Qt::UTC);
+}
+
 QString clockTimeText(const QDateTime& clockTime) {
     if (!clockTime.isValid())
         return QString();
@@ -245,7 +252,10 @@ bool applyCorvidParams(Orvo::Monitor::Abstract* monitor, Corvid::Object::CorvidP
     if (!monitor)
         return true;
     if (auto* watch = dynamic_cast<Orvo::Clock::Watch*>(monitor)) {
-        const QDateTime watchTime = params.watchTime();
+        // The service's own "Z" form writes the user's clock, as the
+        // program writes a unit's times; a time with an offset is the
+        // service's instant, which this computer's clock shows.
+        const QDateTime watchTime = localClockTime(params.watchTime());
         if (!watchTime.isNull()) {
             AppLog::write(2, QStringLiteral("Writing watch time: %0")
                                  .arg(clockTimeText(watchTime)));

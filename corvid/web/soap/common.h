@@ -50,6 +50,12 @@ Orvo::DateTime toOrvoDateTime(const QDateTime& dateTime);
 // spring-forward night in Berlin is 01:30 UTC), one it passes twice is its
 // first occurrence. An invalid date or time gives the invalid value.
 QDateTime instantOfClockTime(const QDateTime& clockTime);
+// The clock time this computer shows at a date-time of the service: a
+// clock time (the UTC spec, as the program's own "Z" form reads) as it
+// stands; an instant (any other spec, as a text with an offset reads) in
+// the local zone. Held with the UTC spec, as every clock time; an invalid
+// value stays invalid.
+QDateTime localClockTime(const QDateTime& dateTime);
 // A clock time in Qt's TextDate form ("Sun Mar 30 02:30:00 2025"), without
 // the zone Qt would name for a UTC value.
 QString clockTimeText(const QDateTime& clockTime);
@@ -97,9 +103,10 @@ bool commonDeviceStep(const char* connectionLog, const char* otherLog,
                       int linkType);
 
 // Applies a reply header to the training computer of the run: its clock
-// and 12/24-hour format when the header carries them and the monitor has a
-// clock, then keeps the reply's server data for the next request (an empty
-// one clears it). Without a monitor nothing happens, the server data
+// (the local clock time of the watch time, localClockTime) and 12/24-hour
+// format when the header carries them and the monitor has a clock, then
+// keeps the reply's server data for the next request (an empty one clears
+// it). Without a monitor nothing happens, the server data
 // included, and the result is true. A failing clock write sets *state to 5
 // and *message to the user's text and returns false.
 bool applyCorvidParams(Orvo::Monitor::Abstract* monitor, Corvid::Object::CorvidParams params,

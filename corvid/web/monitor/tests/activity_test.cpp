@@ -287,8 +287,9 @@ TEST_F(TestsAndActivity, RepliesInOtherFormsAndNumberingsReadAsThePlainOnes) {
                                      "test-check-task-response", "test-save-task-request",
                                      "test-save-task-response");
     tests.setProvider(provider.get());
-    const QDateTime nine(QDate(2026, 3, 7), QTime(9, 0), Qt::LocalTime);
-    const QDateTime ten(QDate(2026, 3, 7), QTime(10, 0, 0, 250), Qt::LocalTime);
+    // The clock times of the program's "Z" form.
+    const QDateTime nine(QDate(2026, 3, 7), QTime(9, 0), Qt::UTC);
+    const QDateTime ten(QDate(2026, 3, 7), QTime(10, 0, 0, 250), Qt::UTC);
     const struct {
         const char* request;
         const char* response;
@@ -309,7 +310,9 @@ TEST_F(TestsAndActivity, RepliesInOtherFormsAndNumberingsReadAsThePlainOnes) {
         ASSERT_EQ(tests.tests().size(), 2);
         EXPECT_EQ(tests.tests()[0]->id(), 1);
         EXPECT_EQ(tests.tests()[0]->timestamp(), nine);
+        EXPECT_EQ(tests.tests()[0]->timestamp().time(), nine.time());
         EXPECT_EQ(tests.tests()[1]->timestamp(), ten);
+        EXPECT_EQ(tests.tests()[1]->timestamp().time(), ten.time());
     }
 
     const char* const records =

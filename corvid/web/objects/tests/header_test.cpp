@@ -121,11 +121,21 @@ TEST(HeaderObjects, ReplyHeaderReadsBack) {
     EXPECT_EQ(header.version().release().value(), 1);
     EXPECT_TRUE(header.version().objectName() == "version");
     EXPECT_EQ(header.timeZoneOffset(), -120);
-    EXPECT_EQ(header.watchTime(), QDateTime(QDate(2011, 5, 6), QTime(7, 8, 9, 10)));
+    // "Z": the clock time written.
+    EXPECT_EQ(header.watchTime(), QDateTime(QDate(2011, 5, 6), QTime(7, 8, 9, 10), Qt::UTC));
+    EXPECT_EQ(header.watchTime().timeSpec(), Qt::UTC);
     EXPECT_EQ(header.timeFormat().value(), 12);
     EXPECT_EQ(header.authentication().esn(), "X9");
     EXPECT_EQ(header.serverData(), "keep me");
     EXPECT_TRUE(header.language().isNull());
+
+    // An offset: the instant named, told apart from a clock time.
+    CorvidParams instant;
+    Schema::read("<corvid-params><watch-time>2011-05-06T09:08:09.010+02:00</watch-time>"
+                 "</corvid-params>",
+                 instant);
+    EXPECT_EQ(instant.watchTime(), QDateTime(QDate(2011, 5, 6), QTime(7, 8, 9, 10), Qt::UTC));
+    EXPECT_NE(instant.watchTime().timeSpec(), Qt::UTC);
 }
 
 TEST(NullableValue, PresentAbsentAndSeparateStorage) {

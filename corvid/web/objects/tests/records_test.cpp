@@ -291,7 +291,7 @@ TEST(LapsAndRanges, ElementOrderAndDefaults) {
              lap.setAltitude(present(12.0), Nullable<double>(), present(250));
              lap.setDistances(present(1000.0), present(5000.0));
              lap.setDurations(minutes(4), minutes(20));
-             lap.setStartTime(QDateTime(QDate(2011, 6, 1), QTime(8, 0)));
+             lap.setStartTime(QDateTime(QDate(2011, 6, 1), QTime(8, 0), Qt::UTC));
              lap.setPace(present(4.5));
          }),
          "<x><duration>PT4M</duration><heart-rate><maximum>181</maximum></heart-rate>"
@@ -325,11 +325,11 @@ TEST(LapsAndRanges, StartTimesBefore1971AreDropped) {
         bool kept;
     };
     const Case cases[] = {
-        {QDateTime(QDate(1970, 1, 1), QTime(0, 0)), false},
-        {QDateTime(QDate(1970, 12, 31), QTime(23, 59)), false},
+        {QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC), false},
+        {QDateTime(QDate(1970, 12, 31), QTime(23, 59), Qt::UTC), false},
         {QDateTime(), false},
-        {QDateTime(QDate(1971, 1, 1), QTime(0, 0)), true},
-        {QDateTime(QDate(2011, 5, 6), QTime(7, 8)), true},
+        {QDateTime(QDate(1971, 1, 1), QTime(0, 0), Qt::UTC), true},
+        {QDateTime(QDate(2011, 5, 6), QTime(7, 8), Qt::UTC), true},
     };
     for (const Case& c : cases) {
         Lap lap;
@@ -509,7 +509,8 @@ TEST(ActivityRecords, CopiesOwnTheirListsAndShareTheirZones) {
 }
 
 TEST(TestsAndHeaders, ClonesEqualityAndDefaults) {
-    const QDateTime when(QDate(2011, 4, 5), QTime(6, 7));
+    // A unit's clock time, written with the program's "Z".
+    const QDateTime when(QDate(2011, 4, 5), QTime(6, 7), Qt::UTC);
     const Tests::Aptrix aptrix(3, when, 52);
     std::unique_ptr<Tests::Test> clone(aptrix.clone());
     auto* aptrixClone = qobject_cast<Tests::Aptrix*>(clone.get());
