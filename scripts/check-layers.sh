@@ -409,10 +409,18 @@ awk -F'\t' -v root="$ROOT" -v corvid="$CORVID" -v work="$WORK" -v layers="${LAYE
       if (d == "" || d == "unit:")
         continue
       if (d !~ /^\//) {
-        generated = d ~ /^([^\/]+\.moc|moc_[^\/]+\.cpp|ui_[^\/]+\.h|qrc_[^\/]+\.cpp)$/
-        if (!generated)
-          print file "\t" "nowhere" "\t" d "\t\t" configuration "\t" firstreading
-        continue
+        # A file an option names by a path relative to the folder of the
+        # compile (the ignore list of the sanitizers) is listed as it was
+        # found from there.
+        if ((getline probe < ($4 "/" d)) >= 0) {
+          close($4 "/" d)
+          d = $4 "/" d
+        } else {
+          generated = d ~ /^([^\/]+\.moc|moc_[^\/]+\.cpp|ui_[^\/]+\.h|qrc_[^\/]+\.cpp)$/
+          if (!generated)
+            print file "\t" "nowhere" "\t" d "\t\t" configuration "\t" firstreading
+          continue
+        }
       }
       d = normal(d)
       if (index(d, corvid "/") != 1 || d == file)
