@@ -43,9 +43,14 @@ ensure_packages() {
 
 # The compiler cache's settings, where the machine has one: those of the
 # builds (configure) and of the source check (scripts/check-sources.sh).
+# One test command leaves about 5 GB in it (three clang builds with their
+# precompiled headers, the source check's, the release build): ccache's
+# default of 5 GB would throw out what the next run, in this folder or in a
+# clone, is to be served from.
 COMPILER_CACHE=()
 if command -v ccache >/dev/null 2>&1; then
-  COMPILER_CACHE=("CCACHE_BASEDIR=$ROOT" CCACHE_SLOPPINESS=pch_defines,time_macros)
+  COMPILER_CACHE=("CCACHE_BASEDIR=$ROOT" CCACHE_SLOPPINESS=pch_defines,time_macros
+                  CCACHE_MAXSIZE=16G)
 fi
 
 # configure <dir> <cmake args...>

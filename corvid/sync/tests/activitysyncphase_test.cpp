@@ -364,8 +364,9 @@ TEST_F(ActivityPhaseRun, AnIbisReplyItsReaderRefusesNeverCountsAsSavedNorClearsT
         runOn(ibisHandle);
         EXPECT_EQ(account->words(), c.words);
         EXPECT_EQ(body(c.word).tagName().left(5), "vexa-");
-        if (c.typesList)
+        if (c.typesList) {
             EXPECT_EQ(server().repliesShaped(QStringLiteral("types-namespace")), 1);
+        }
         EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
         EXPECT_EQ(next->runs, 0);
         EXPECT_TRUE(ibis->resets_.empty());

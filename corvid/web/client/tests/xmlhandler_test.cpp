@@ -696,8 +696,9 @@ TEST(XMLhandlerTest, AnAnswerReadsAndFailsAlikeUnderADialectsName) {
             }
             if (auto* cancellation =
                     qobject_cast<Corvid::Soap::Requests::CancellationReadTaskResponse*>(
-                        answer.get()))
+                        answer.get())) {
                 EXPECT_TRUE(cancellation->reservationCancelled());
+            }
         }
     }
 }
