@@ -10,6 +10,8 @@
 #include <QVarLengthArray>
 #include <QVector>
 
+#include <algorithm>
+
 namespace Transform {
 
 namespace {
@@ -31,19 +33,17 @@ bool isPlaceKey(int type) {
     }
 }
 
-// The first element below `root` (at any depth, in document order) whose
-// local name is among `standing`, or that is of the document's own
-// namespace (`namespaceUri`, `place`'s) with a name among `held`; null when
-// none is.
-QDomElement firstElementNamed(const QDomElement& root, const QDomElement& place,
-                              const QString& namespaceUri, const QSet<QString>& standing,
-                              const QSet<QString>& held) {
+// The first element below `root`, at any depth in document order, that is
+// of the document's own namespace (`namespaceUri`, `place`'s) and that
+// `hides` takes for what is read at `place`; null when none is. Names are
+// compared before namespaces, which most elements need not have looked up.
+template <typename Hides>
+QDomElement firstHiddenBelow(const QDomElement& root, const QDomElement& place,
+                             const QString& namespaceUri, Hides hides) {
     QDomElement next = root.firstChildElement();
     while (!next.isNull()) {
         const QDomElement at = next;
-        const QString name = elementLocalName(at);
-        if (standing.contains(name) ||
-            (held.contains(name) && !isForeignBelow(at, place, namespaceUri)))
+        if (hides(elementLocalName(at), at) && !isForeignBelow(at, place, namespaceUri))
             return at;
         next = at.firstChildElement();
         for (QDomElement up = at; next.isNull() && up != root; up = up.parentNode().toElement())
@@ -60,6 +60,12 @@ bool holdsContent(const QDomElement& element) {
             return true;
     }
     return false;
+}
+
+// Whether the element is marked nil: it stands for nothing, whatever its
+// name.
+bool markedNil(const QDomElement& element) {
+    return nilMark(element) == NilMark::Nil;
 }
 
 } // namespace
@@ -89,9 +95,12 @@ void DomReader::read(const QDomElement& element, Descriptor type, ObjectVisitor&
 void DomReader::read(const QString& name, const QDomElement& element, Descriptor type,
                      ObjectVisitor& visitor) {
     m_failure = QString();
+    m_current = element;
+    // The root marked nil is as absent as a missing target.
+    if (readsAsLeftOut(element))
+        return;
     const MetaClass* entry = m_types.metaClass(type);
     visitor.source(this);
-    m_current = element;
     if (visitor.begin(name, type)) {
         if (!failReference(element))
             visitElements(element, entry, visitor, 1);
@@ -147,6 +156,7 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
     };
     const QSet<QString>& read = propertyNames(entry);
     QVarLengthArray<Named, 4> foreignNamesakes;
+    QVarLengthArray<QDomElement, 4> unknown;
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         QString name;
@@ -163,8 +173,7 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
             }
             foreignNamesakes.append(Named{name, child});
         }
-        if (!passOver(child, element, read))
-            return;
+        unknown.append(child);
     }
     // An element of another namespace where a property is read, and none
     // of the document's own: what the property holds cannot be known, and
@@ -175,6 +184,25 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
                  QStringLiteral("%1 of another namespace stands where %2 is read")
                      .arg(foreign.element.tagName(), foreign.name));
             return;
+        }
+    }
+    // What is not read is passed over unless it holds an object or a list
+    // that the record lacks; values a newer service nests never count.
+    if (!unknown.isEmpty()) {
+        QVarLengthArray<QString, 8> lacking;
+        for (const QString& part : partNames(entry)) {
+            if (ownNamed(part).isNull())
+                lacking.append(part);
+        }
+        if (!lacking.isEmpty()) {
+            const auto hides = [&lacking](const QString& name, const QDomElement& at) {
+                return std::find(lacking.cbegin(), lacking.cend(), name) != lacking.cend() &&
+                       !at.firstChildElement().isNull() && !markedNil(at);
+            };
+            for (const QDomElement& child : unknown) {
+                if (!passOver(child, element, firstHiddenBelow(child, element, m_namespace, hides)))
+                    return;
+            }
         }
     }
     for (const MetaProperty& property : entry->properties()) {
@@ -189,6 +217,11 @@ void DomReader::visitElements(const QDomElement& element, const MetaClass* entry
             continue;
         if (failReference(child))
             return;
+        if (readsAsLeftOut(child)) {
+            if (failed())
+                return;
+            continue;
+        }
         if (!property.isValue() && depth >= maxDepth) {
             qWarning() << "Transform::DomReader: skipping" << child.tagName()
                        << "nested deeper than" << maxDepth << "levels";
@@ -239,33 +272,59 @@ const QSet<QString>& DomReader::propertyNames(const MetaClass* entry) {
     return known.value();
 }
 
-const DomReader::ListNames& DomReader::listNames(const MetaProperty& property,
-                                                 const MetaClass* itemEntry) {
-    auto known = m_listNames.constFind(&property);
-    if (known == m_listNames.cend()) {
-        ListNames names;
+const QVector<QString>& DomReader::partNames(const MetaClass* entry) {
+    auto known = m_partNames.constFind(entry);
+    if (known == m_partNames.cend()) {
+        QVector<QString> names;
+        for (const MetaProperty& property : entry->properties()) {
+            if (property.type() && (property.isObject() || property.isCollection()))
+                names.append(m_names.of(property.nameText()));
+        }
+        known = m_partNames.insert(entry, names);
+    }
+    return known.value();
+}
+
+const QSet<QString>& DomReader::itemNames(const MetaProperty& property,
+                                          const MetaClass* itemEntry) {
+    auto known = m_itemNames.constFind(&property);
+    if (known == m_itemNames.cend()) {
+        QSet<QString> names;
         if (!property.itemName().isEmpty()) {
-            names.items.insert(property.itemName());
+            names.insert(property.itemName());
         } else {
             // The writer names each item after its own class.
-            names.items.insert(m_policy.classToName(QString::fromLatin1(itemEntry->typeName())));
+            names.insert(m_policy.classToName(QString::fromLatin1(itemEntry->typeName())));
             for (const MetaClass* derived : m_types.derivedClasses(itemEntry->type()))
-                names.items.insert(m_policy.classToName(QString::fromLatin1(derived->typeName())));
+                names.insert(m_policy.classToName(QString::fromLatin1(derived->typeName())));
         }
-        names.fields = propertyNames(itemEntry);
-        known = m_listNames.insert(&property, names);
+        known = m_itemNames.insert(&property, names);
     }
     return known.value();
 }
 
 bool DomReader::passOver(const QDomElement& element, const QDomElement& place,
-                         const QSet<QString>& standing, const QSet<QString>& held) {
-    const QDomElement found = firstElementNamed(element, place, m_namespace, standing, held);
-    if (found.isNull())
+                         const QDomElement& hidden) {
+    if (hidden.isNull())
         return true;
     fail(element, QStringLiteral("%1 in %2 holds %3, which is read there")
-                      .arg(element.tagName(), place.tagName(), found.tagName()));
+                      .arg(element.tagName(), place.tagName(), hidden.tagName()));
     return false;
+}
+
+bool DomReader::readsAsLeftOut(const QDomElement& element) {
+    const NilMark nil = nilMark(element);
+    if (nil == NilMark::None)
+        return false;
+    const QDomElement place = element.parentNode().toElement();
+    const QString where = place.isNull() ? QString() : QStringLiteral(" in ") + place.tagName();
+    if (nil == NilMark::Malformed)
+        fail(element,
+             QStringLiteral("the nil mark of %1%2 is no boolean").arg(element.tagName(), where));
+    else if (holdsContent(element))
+        fail(element,
+             QStringLiteral("%1%2 is marked nil and holds content").arg(element.tagName(), where));
+    return true;
 }
 
 bool DomReader::failReference(const QDomElement& element) {
@@ -307,41 +366,40 @@ void DomReader::visitItems(const QDomElement& element, const MetaProperty& prope
     }
     // The items are the children named as items; everything else is passed
     // over or makes the list unreadable, before any item is read.
-    const ListNames& names = listNames(property, entry);
+    const QSet<QString>& names = itemNames(property, entry);
     QVector<QDomElement> items;
+    QVarLengthArray<QDomElement, 4> unknown;
     QDomElement indexedForeign;
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         QString name;
         const bool foreign = isForeignElement(child, element, &name);
-        if (names.items.contains(name)) {
+        if (names.contains(name)) {
             if (foreign) {
                 fail(child, QStringLiteral("%1 of another namespace stands among the items of %2")
                                 .arg(child.tagName(), element.tagName()));
                 return;
             }
-            const NilMark nil = nilMark(child);
-            if (nil == NilMark::Malformed) {
-                fail(child, QStringLiteral("the nil mark of an item of %1 is no boolean")
-                                .arg(element.tagName()));
-                return;
-            }
-            if (nil == NilMark::Nil) {
-                if (holdsContent(child)) {
-                    fail(child, QStringLiteral("an item of %1 marked nil holds content")
-                                    .arg(element.tagName()));
-                    return;
-                }
-                continue;
-            }
             if (failReference(child))
                 return;
+            // An item marked nil is no item.
+            if (readsAsLeftOut(child)) {
+                if (failed())
+                    return;
+                continue;
+            }
             items.append(child);
             continue;
         }
         if (foreign && indexedForeign.isNull() && carriesAnyIndex(child))
             indexedForeign = child;
-        if (!passOver(child, element, names.items, names.fields))
+        unknown.append(child);
+    }
+    const auto hidesItems = [&names](const QString& name, const QDomElement& at) {
+        return names.contains(name) && !markedNil(at);
+    };
+    for (const QDomElement& child : unknown) {
+        if (!passOver(child, element, firstHiddenBelow(child, element, m_namespace, hidesItems)))
             return;
     }
     // Numbered like items where the list has none of its own: the items in

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QVector>
 
 class QIODevice;
 
@@ -30,20 +31,34 @@ class Types;
 // element the names its items are written under (a collection's item name,
 // or, where it has none, the names of the item class and of the classes
 // derived from it). An element the schema does not name there (a newer
-// service's field, a count or a link beside a list's items) is passed
-// over when it holds, at any depth, no element named as what stands at
-// that place (an object's properties, a list's items), in whatever
-// namespace, nor, in a list, an element of the document's own namespace
-// named as what an item holds. One that holds such elements is a wrapper
-// around what the reader would read, or an item under another name, and
-// the document is no answer: the read stops there, every open part is
+// service's field or sub-record, a count, a link or paging beside a list's
+// items, a vendor's element) is passed over with all it holds, unless
+// passing it over would read the document as less than the service sent.
+// That is so where it holds, at any depth and in the document's own
+// namespace (isForeignBelow; a vendor's elements never count):
+// - in a list, an element named as the list's items, not marked nil: it
+//   wraps items. What an item holds (its fields) is no item elsewhere.
+// - in an object, the element of an object or list property that the
+//   object lacks: it wraps the object's own parts. Such an element holds
+//   elements; one of that name that holds only text or nothing, or is
+//   marked nil, stands for no part (a plain value a newer service nests,
+//   a version or an id) and never counts.
+// Then the document is no answer: the read stops there, every open part is
 // closed, and failed() says so. So is a document in which a property's
 // element stands twice, an element read that is a reference ("href") to
-// content elsewhere, an item marked nil that holds content, or what cannot
-// be read: a value whose text is no lawful form of its type
-// (ValueConverter::read), an element of another namespace (itemorder.h)
-// where a property or a list's item is read and none of the document's own
-// stands. An item marked nil is no item.
+// content elsewhere, or what cannot be read: a value whose text is no
+// lawful form of its type (ValueConverter::read), an element of another
+// namespace (itemorder.h) where a property or a list's item is read and
+// none of the document's own stands.
+//
+// An element marked nil (nilMark: xsi:nil="true") reads as the element
+// left out, whatever it stands for: no property call for a value, no
+// beginChild for an object (a pointer stays null), no beginCollection for
+// a list, no item in a list, and no call at all for the root. It still
+// stands for the property, so another element of its name beside it is
+// the property twice. A nil element that holds content, or a nil mark that
+// is no boolean, is no answer. An empty element without the mark is read
+// as it stands: an object with nothing set, an empty list, the empty text.
 //
 // The items of a collection keyed by whole numbers reach the visitor in the
 // order their "index" attributes give (itemorder.h), each with its place
@@ -79,29 +94,25 @@ public:
     const QString& failure() const { return m_failure; }
 
 private:
-    // The names of one list's items, and of what an item holds (the item
-    // class's properties).
-    struct ListNames {
-        QSet<QString> items;
-        QSet<QString> fields;
-    };
-
     static QDomElement findElement(const QDomDocument& document, const QString& name);
     static QDomNode getNextNode(const QDomNode& node, const QDomNode& first);
     void visitElements(const QDomElement& element, const MetaClass* entry, ObjectVisitor& visitor,
                        int depth);
     void visitItems(const QDomElement& element, const MetaProperty& property,
                     const MetaCollection* collection, ObjectVisitor& visitor, int depth);
-    // The element names of the class's properties under the policy.
+    // The element names of the class's properties under the policy, and of
+    // those that are objects or lists.
     const QSet<QString>& propertyNames(const MetaClass* entry);
-    const ListNames& listNames(const MetaProperty& property, const MetaClass* itemEntry);
-    // Fails the read, with `element` current, when an element that is not
-    // read holds, at any depth, what is read at its place: an element named
-    // as what stands there (`standing`: an object's properties, a list's
-    // items), in whatever namespace, or one of the document's own named as
-    // what an item holds (`held`).
-    bool passOver(const QDomElement& element, const QDomElement& place,
-                  const QSet<QString>& standing, const QSet<QString>& held = QSet<QString>());
+    const QVector<QString>& partNames(const MetaClass* entry);
+    // The names a list's items are written under.
+    const QSet<QString>& itemNames(const MetaProperty& property, const MetaClass* itemEntry);
+    // Fails the read, with `element` current, when `element`, which is not
+    // read, holds `hidden` (null: nothing read at `place` is hidden).
+    bool passOver(const QDomElement& element, const QDomElement& place, const QDomElement& hidden);
+    // True when `element` is not to be read: it is marked nil, and reads as
+    // left out, or its mark is unlawful (no boolean, or on an element that
+    // holds content), and the read fails there (failed() tells).
+    bool readsAsLeftOut(const QDomElement& element);
     // Fails the read when `element`, read in place of a property or an
     // item, is a reference to content elsewhere.
     bool failReference(const QDomElement& element);
@@ -117,7 +128,8 @@ private:
     QString m_namespace;
     QString m_failure;
     QHash<const MetaClass*, QSet<QString>> m_propertyNames;
-    QHash<const MetaProperty*, ListNames> m_listNames;
+    QHash<const MetaClass*, QVector<QString>> m_partNames;
+    QHash<const MetaProperty*, QSet<QString>> m_itemNames;
 };
 
 } // namespace Transform

@@ -4,6 +4,7 @@
 #include "otransform/domreader.h"
 #include "otransform/itemorder.h"
 #include "otransform/namingpolicy.h"
+#include "otransform/objectwriter.h"
 #include "otransform/tests/fixture.h"
 #include "otransform/tests/recorder.h"
 
@@ -91,14 +92,17 @@ TEST_F(DomReaderTest, ElementNamesGoThroughThePolicy) {
               QStringList({"property wristUnitName=W"}));
 }
 
-// An element the schema does not name where it stands is passed over when
-// it holds no element of a name read there (at any depth, in any
-// namespace): a newer service's field, a link, a structure of its own. One
-// that holds such elements is a wrapper around what is read, and the read
-// fails; so does a property's element written twice, and an element read
-// that refers to content elsewhere. Whatever the element holds is checked
-// before any of it is read.
-TEST_F(DomReaderTest, WhatTheSchemaDoesNotNameIsPassedOverOnlyWhenItHoldsNothingRead) {
+// An element the schema does not name where it stands is passed over with
+// all it holds (a newer service's field or sub-record, a link, a vendor's
+// element), values of names read there included, unless it holds, at any
+// depth and in the document's own namespace, the element of an object or
+// list property that the record lacks: then it is a wrapper around what is
+// read, and the read fails. An element of such a name that holds no
+// element (a plain value, an empty one) hides nothing. So does a property's
+// element written twice, and an element read that refers to content
+// elsewhere. Whatever the element holds is checked before any of it is
+// read.
+TEST_F(DomReaderTest, WhatTheSchemaDoesNotNameIsPassedOverUnlessItHidesWhatIsRead) {
     const struct {
         const char* what;
         QString xml; // inside <message>
@@ -107,22 +111,59 @@ TEST_F(DomReaderTest, WhatTheSchemaDoesNotNameIsPassedOverOnlyWhenItHoldsNothing
     } cases[] = {
         {"a newer service's field", "<x-revision>2</x-revision><name>n</name>",
          {"property name=n"}, false},
-        {"a link and structures of names read elsewhere",
+        {"a sub-record of fields of names read there",
+         "<category><id>7</id><name>Running</name></category><name>n</name>",
+         {"property name=n"}, false},
+        {"a sub-record where the record lacks those fields",
+         "<organizer><name>o</name><ratio>1</ratio></organizer>", {}, false},
+        {"a value of an object's name, where the record lacks the object",
+         "<server-info><version>2.4</version></server-info><name>n</name>", {"property name=n"},
+         false},
+        {"the same inside a child object",
+         "<params><server-info><version>2.4</version></server-info>"
+         "<wrist-unit-name>W</wrist-unit-name></params>",
+         {"beginChild params Fixture::Params*", "property wristUnitName=W", "endChild params"},
+         false},
+        {"a link and structures of values",
          "<links><link rel='next' href='#p2'/></links><name>n</name>"
          "<extra><wrist-unit-name>W</wrist-unit-name><number>1</number></extra>",
          {"property name=n"}, false},
+        {"deep around a value", "<a><b><c><ratio>1</ratio></c></b></a>", {}, false},
+        {"a vendor's element holding its own of a field's name",
+         "<v:audit xmlns:v='urn:v'><v:id>9</v:id><v:name>m</v:name></v:audit><name>n</name>",
+         {"property name=n"}, false},
+        {"a vendor's wrapper around fields", "<v:result xmlns:v='urn:v'><name>x</name></v:result>"
+         "<ratio>1</ratio>",
+         {"property ratio=1"}, false},
+        {"an object the record holds, again inside another element",
+         "<history><params><wrist-unit-name>old</wrist-unit-name></params></history>"
+         "<params><wrist-unit-name>W</wrist-unit-name></params>",
+         {"beginChild params Fixture::Params*", "property wristUnitName=W", "endChild params"},
+         false},
+        {"an empty object, an empty list and a nil one",
+         "<x><params/><laps/><samples nil-mark='true'><sample/></samples></x><name>n</name>",
+         {"property name=n"}, false},
+        {"a vendor's object in its own namespace",
+         "<v:result xmlns:v='urn:v' xmlns='urn:v'><params><wrist-unit-name>W</wrist-unit-name>"
+         "</params></v:result>",
+         {}, false},
         {"a reference where nothing is read", "<extra href='#id2'/><name>n</name>",
          {"property name=n"}, false},
-        {"an unknown element around a field", "<bogus><name>x</name></bogus><ratio>1</ratio>", {},
+        {"an unknown element around an object",
+         "<bogus><params><wrist-unit-name>W</wrist-unit-name></params></bogus><name>n</name>", {},
          true},
         {"around a list", "<name>n</name><page><laps><lap index='0'/></laps></page>", {}, true},
-        {"deep around a field", "<a><b><c><ratio>1</ratio></c></b></a>", {}, true},
-        {"a vendor's wrapper around the fields",
-         "<v:result xmlns:v='urn:v'><name>n</name><ratio>1</ratio></v:result>", {}, true},
-        {"a vendor's wrapper around its own element of a field's name",
-         "<v:meta xmlns:v='urn:v'><v:name>m</v:name></v:meta><name>n</name>", {}, true},
+        {"deep around an object held by value",
+         "<a><b><c><version><major>1</major></version></c></b></a>", {}, true},
+        {"a vendor's wrapper around an object",
+         "<v:result xmlns:v='urn:v'><name>n</name><params><wrist-unit-name>W</wrist-unit-name>"
+         "</params></v:result>",
+         {}, true},
+        {"a vendor's element around a list",
+         "<v:x xmlns:v='urn:v'><laps><lap/></laps></v:x><name>n</name>", {}, true},
         {"inside a child object",
-         "<name>n</name><params><wrap><wrist-unit-name>W</wrist-unit-name></wrap></params>",
+         "<name>n</name><params><wrap><authentication><email>e</email></authentication></wrap>"
+         "</params>",
          {"property name=n", "beginChild params Fixture::Params*", "endChild params"}, true},
         {"a field twice", "<name>first</name><name>second</name>", {}, true},
         {"a field twice, the second of no lawful form", "<ratio>1.5</ratio><ratio>x</ratio>", {},
@@ -306,13 +347,13 @@ TEST_F(DomReaderTest, ValuesOfNoLawfulFormFailTheRead) {
 
 // A list's items are exactly the elements named as the writer names them:
 // the collection's item name, or, where it has none, the item class's name
-// or that of a class derived from it. Nothing else is an item: what holds
-// nothing read at the list's place (a count, a link, an element of another
-// name) is passed over, and so is an item marked nil; an element that
-// holds items (in any namespace) or an item's fields (of the document's
-// own namespace) fails the read, as does an item that is a reference or a
-// nil item that holds content. A foreign child is never an item, and
-// fails the read where it stands as one.
+// or that of a class derived from it. Nothing else is an item: an element
+// of another name (a count, a link, paging, a summary of an item's fields,
+// a vendor's element) is passed over with all it holds, and so is an item
+// marked nil. An element that holds items of the document's own namespace
+// is a wrapper around them and fails the read; so does an item that is a
+// reference, or a nil item that holds content. A foreign child is never an
+// item, and fails the read where it stands as one.
 TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
     const struct {
         const char* what;
@@ -347,10 +388,17 @@ TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
         {"a nil item that holds content", "<lap xsi:nil='true'><number>1</number></lap>", false,
          {}, true},
         {"a nil mark of no lawful form", "<lap/><lap xsi:nil='yes'/>", false, {}, true},
-        {"items under another name, holding an item's fields",
-         "<item><number>1</number></item><item><number>2</number></item>", false, {}, true},
-        {"a vendor's wrapper around an item's fields",
-         "<v:page xmlns:v='urn:v'><number>1</number></v:page><lap/>", false, {}, true},
+        {"elements of another name holding an item's fields",
+         "<item><number>1</number></item><item><number>2</number></item>", false, {}, false},
+        {"a summary of an item's fields beside the items",
+         "<lap index='0'/><summary><number>3</number><distance>9</distance></summary>", false,
+         {"lap"}, false},
+        {"a vendor's element of an item's fields beside the items",
+         "<v:page xmlns:v='urn:v'><number>1</number></v:page><lap/>", false, {"lap"}, false},
+        {"a vendor's element of an item's fields where no item stands",
+         "<v:summary xmlns:v='urn:v'><number>3</number></v:summary>", false, {}, false},
+        {"an item marked nil inside another element", "<page><lap nil-mark='true'/></page><lap/>",
+         false, {"lap"}, false},
         {"a vendor's items beside the own, holding the vendor's fields of those names",
          "<x:item index='0' xmlns:x='urn:v'><x:number>9</x:number></x:item>"
          "<extension clark='urn:v' xmlns='urn:v' index='0'><number>8</number></extension>"
@@ -365,9 +413,11 @@ TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
         {"a vendor's wrapper around the items",
          "<v:page xmlns:v='urn:v'><lap index='0'/></v:page>", false, {}, true},
         {"a vendor's wrapper around items of its own namespace",
-         "<v:page xmlns:v='urn:v'><v:lap/></v:page>", false, {}, true},
-        {"a wrapper around items under a prefix",
-         "<page clark='urn:t'><t:auto-lap index='0'/></page>", false, {}, true},
+         "<v:page xmlns:v='urn:v'><v:lap/><lap xmlns='urn:v'/></v:page>", false, {}, false},
+        {"a foreign wrapper around items of its namespace",
+         "<page clark='urn:t'><t:auto-lap index='0'/></page>", false, {}, false},
+        {"a vendor's wrapper deep around the items",
+         "<v:page xmlns:v='urn:v'><v:set><lap/></v:set></v:page><lap/>", false, {}, true},
         {"an item that is a reference", "<lap index='0'/><lap href='#id1'/>", false, {}, true},
         {"a foreign note among them", "<lap index='0'/><v:note xmlns:v='urn:v' index='7'/>",
          false, {"lap"}, false},
@@ -410,6 +460,108 @@ TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
               QStringList({"beginItem lap 0 Fixture::Lap*", "beginItem lap 1 Fixture::Lap*"}));
 }
 
+// An element marked nil stands for no value: it reads exactly as the
+// element left out, whatever the property (a value, an enumeration, an
+// object held by value or by pointer, a list), however the mark comes (in
+// Clark notation as the SOAP layer hands it on, under a declared prefix,
+// with namespace processing). It still stands for its property: another
+// element of that name beside it is the property twice. A nil element that
+// holds content, or a mark that is no boolean, fails the read; a mark
+// "false" and an empty element without a mark read as the element stands.
+TEST_F(DomReaderTest, AnElementMarkedNilReadsAsLeftOut) {
+    const QStringList params = {"beginChild params Fixture::Params*", "endChild params"};
+    const struct {
+        const char* what;
+        QString xml; // inside <message>
+        bool namespaces;
+        QStringList calls; // between "begin" and "end"
+        bool fails;
+    } cases[] = {
+        {"a value", "<name xsi:nil='true'/><ratio>1</ratio>", false, {"property ratio=1"}, false},
+        {"a nullable value, as handed on", "<count nil-mark='1'/>", false, {}, false},
+        {"an enumeration", "<kind xsi:nil='true'/>", false, {}, false},
+        {"an object held by value", "<version xsi:nil='true'/>", false, {}, false},
+        {"an object held by pointer", "<params nil-mark='true'/>", false, {}, false},
+        {"white space and a comment in it", "<params xsi:nil=' true '> <!-- none -->\n</params>",
+         false, {}, false},
+        {"a list", "<laps xsi:nil='true'/><name>n</name>", false, {"property name=n"}, false},
+        {"an object in an object",
+         "<params><authentication xsi:nil='true'/><wrist-unit-name>W</wrist-unit-name></params>",
+         false,
+         {"beginChild params Fixture::Params*", "property wristUnitName=W", "endChild params"},
+         false},
+        {"with namespace processing", "<params xsi:nil='true'/><laps xsi:nil='1'/>", true, {},
+         false},
+        {"beside a vendor's element of its name",
+         "<v:params xmlns:v='urn:v'><v:wrist-unit-name>V</v:wrist-unit-name></v:params>"
+         "<params xsi:nil='true'/>",
+         false, {}, false},
+        {"marked not nil", "<params xsi:nil='false'/><name xsi:nil='0'>n</name>", false,
+         QStringList({"property name=n"}) + params, false},
+        {"a nil mark of another namespace", "<params f:nil='true' xmlns:f='urn:f'/>", false, params,
+         false},
+        {"empty, without a mark", "<params/><laps/><name/>", false,
+         QStringList({"property name="}) + params +
+             QStringList({"beginCollection laps", "endCollection laps"}),
+         false},
+        {"an object holding content",
+         "<params xsi:nil='true'><wrist-unit-name>W</wrist-unit-name></params>", false, {}, true},
+        {"a value holding text", "<name nil-mark='true'>n</name>", false, {}, true},
+        {"a list holding an item", "<laps xsi:nil='true'><lap/></laps>", false, {}, true},
+        {"a mark that is no boolean", "<laps xsi:nil='yes'/>", false, {}, true},
+        {"a mark in capitals on a value", "<ratio nil-mark='TRUE'/>", false, {}, true},
+        {"twice, nil before a plain one",
+         "<params xsi:nil='true'/><params><wrist-unit-name>W</wrist-unit-name></params>", false,
+         {}, true},
+        {"twice, a plain one before nil", "<name>n</name><name xsi:nil='true'/>", false, {},
+         true},
+        {"twice nil", "<laps xsi:nil='true'/><laps xsi:nil='true'/>", false, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList calls =
+            read("<message xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'>" + c.xml +
+                     "</message>",
+                 c.namespaces);
+        EXPECT_EQ(failed, c.fails) << failure.toStdString();
+        EXPECT_EQ(calls, QStringList("begin message Fixture::Message") + c.calls +
+                             QStringList("end message"));
+    }
+    // The answer itself marked nil is as absent as a missing one: no call.
+    recorder.sources = 0;
+    EXPECT_TRUE(read("<message nil-mark='true'/>").isEmpty());
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(recorder.sources, 0);
+    EXPECT_TRUE(read("<message nil-mark='true'><name>n</name></message>").isEmpty());
+    EXPECT_TRUE(failed);
+
+    // Filled into objects: a nil pointer stays null where an empty element
+    // makes an empty object, and a nil value keeps what the object held.
+    const auto filled = [this](const QString& fields) {
+        auto message = std::make_unique<Fixture::Message>();
+        message->setObjectName("message");
+        message->setName("kept");
+        QDomDocument document;
+        EXPECT_TRUE(document.setContent("<message>" + fields + "</message>"));
+        renameForeign(document.documentElement());
+        Transform::ObjectWriter writer(Fixture::types(), message.get());
+        DomReader reader(Fixture::types(), policy);
+        reader.read(document, Fixture::descriptorOf(type), writer);
+        EXPECT_FALSE(reader.failed()) << reader.failure().toStdString();
+        return message;
+    };
+    const auto nil = filled("<params nil-mark='true'/><name nil-mark='true'/>"
+                            "<count nil-mark='true'/><laps nil-mark='true'/>");
+    EXPECT_EQ(nil->params(), nullptr);
+    EXPECT_EQ(nil->name(), "kept");
+    EXPECT_TRUE(nil->count().isNull());
+    EXPECT_TRUE(nil->lapList.isEmpty());
+    const auto empty = filled("<params/><name/>");
+    ASSERT_NE(empty->params(), nullptr);
+    EXPECT_TRUE(empty->params()->wristUnitName().isNull());
+    EXPECT_TRUE(empty->name().isEmpty());
+}
+
 // A list that names its items like itself: its items are the elements of
 // that name, not the item class's, and a count after unnumbered items is
 // no item.
@@ -425,10 +577,15 @@ TEST_F(DomReaderTest, ItemsNamedLikeTheirListAreItsOnlyItems) {
                            "property offset=1", "beginItem sessions 1 Fixture::Sample",
                            "property offset=2"}));
     EXPECT_FALSE(failed) << failure.toStdString();
-    // Named after the item class, which is not how the list names them.
+    // Named after the item class, which is not how the list names them:
+    // no items, passed over as any element of another name. Inside one of
+    // them, the list's own items are hidden, and the read fails.
     for (const char* other : {"sample", "session"}) {
         SCOPED_TRACE(other);
         read(QString("<plan><sessions><%1><offset>1</offset></%1></sessions></plan>").arg(other));
+        EXPECT_FALSE(failed) << failure.toStdString();
+        EXPECT_TRUE(itemsRead().isEmpty());
+        read(QString("<plan><sessions><%1>%2</%1></sessions></plan>").arg(other, sessions));
         EXPECT_TRUE(failed);
         EXPECT_TRUE(itemsRead().isEmpty());
     }

@@ -708,13 +708,14 @@ TEST_F(WebClientTest, AnswersWrittenWithPrefixesOrVendorPartsReadAsThePlainAnswe
 // namespace, or under an undeclared prefix), its items inside a wrapper
 // the client does not know (a vendor's, or one of the service's own
 // namespace), the list inside one, the list written SOAP-encoded (a
-// reference to a multiRef beside the answer), a field written twice or
-// items under another name is no answer, never an empty or short list,
-// which would have every exercise saved again: the check goes once more and
-// then fails the run, a save goes to its caller's check. A field the
-// client does not know in a record, elements after or between the items
-// that hold nothing read there (a count, a link, paging), an item marked
-// nil and a vendor's list beside the service's are passed over.
+// reference to a multiRef beside the answer) or a field written twice is
+// no answer, never an empty or short list, which would have every exercise
+// saved again: the check goes once more and then fails the run, a save
+// goes to its caller's check. A field or a sub-record the client does not
+// know in a record, elements after or between the items that hide no item
+// (a count, a link, paging, a summary of the items' fields, elements of
+// another name), an item marked nil and a vendor's list beside the
+// service's are passed over.
 TEST_F(WebClientTest, AnExerciseListTheReaderCannotReadWholeIsNoAnswer) {
     const QByteArray types = ns.toUtf8() + "types";
     const QByteArray first = "<exercise-header><id>1</id><name>a</name></exercise-header>";
@@ -771,10 +772,17 @@ TEST_F(WebClientTest, AnExerciseListTheReaderCannotReadWholeIsNoAnswer) {
          "<exercise-headers><page>" + both + "</page></exercise-headers>", -1},
         {"the list in a wrapper", "<result><exercise-headers>" + both + "</exercise-headers></result>",
          -1},
-        {"the items under another name",
+        {"elements of another name holding the items' fields",
          "<exercise-headers>" + QByteArray(both).replace("exercise-header>", "item>") +
              "</exercise-headers>",
-         -1},
+         0},
+        {"a sub-record in a record and a summary beside the items",
+         "<exercise-headers>" +
+             QByteArray(first).replace("<name>", "<category><id>7</id><name>Running</name>"
+                                                 "</category><name>") +
+             "<summary><duration>PT1H</duration><name>all</name></summary>" + second +
+             "</exercise-headers>",
+         2},
         {"an id written twice",
          "<exercise-headers>" + QByteArray(first).replace("<name>", "<id>3</id><name>") + second +
              "</exercise-headers>",

@@ -6,9 +6,12 @@
 #include "corvid/web/objects/tests/peakmemory.h"
 #include "corvid/web/soap/accountrequests.h"
 #include "corvid/web/soap/servicerequests.h"
+#include "corvid/web/soap/soapprovider.h"
 #include "corvid/web/soap/transformtypes.h"
 #include "corvid/web/soap/xmlhandler.h"
+#include "otransform/domwriter.h"
 #include "otransform/namingpolicy.h"
+#include "otransform/objectreader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -633,6 +636,176 @@ TEST(XMLhandlerTest, ReadsAnAnswerByTheClassItIsReadInto) {
         EXPECT_EQ(XMLhandler::itemsPlaceable(document, ns),
                   QByteArray(c.what) != "two items of one index");
     }
+}
+
+// A reply read as the service meant it, through the transport's stripping
+// and the one read that decides, as every reply is: what a newer service
+// adds (a sub-record in the header or in a record, a summary beside a
+// list's items, a vendor's element) is passed over, and a member marked
+// nil, as a .NET-style service writes every null member, reads as left
+// out, record and list alike: each reads exactly as the plain reply. What
+// hides the answer's own parts (a wrapper around a list's items, around
+// the list or a record the answer lacks), a reference, a part written
+// twice, a nil member that holds content or a nil mark of no boolean is no
+// answer.
+TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
+    const Transform::CaseDashNamingPolicy policy;
+    const QString ns = QStringLiteral("urn:svc/");
+    const QByteArray header = "<corvid-params><watch-time>2030-01-02T03:04:05.000Z</watch-time>"
+                              "<server-data>s</server-data></corvid-params>";
+    const QByteArray event = "<event><id>7</id><date>2030-05-01</date><name>K\xc3\xb6ln</name>";
+    const QByteArray first = "<exercise-header index=\"0\"><id>1</id><name>a</name>";
+    const QByteArray second = "<exercise-header index=\"1\"><id>2</id><name>b</name>"
+                              "</exercise-header>";
+    const QByteArray phases =
+        "<phase index=\"0\"><short-name>Climb</short-name><limit><heart-rate-limit><lower>120"
+        "</lower><upper>150</upper></heart-rate-limit></limit><ending-condition>"
+        "<distance-ending-condition><distance>2000</distance></distance-ending-condition>"
+        "</ending-condition></phase><phase index=\"1\"><short-name>Down</short-name>"
+        "<ending-condition><manual-ending-condition><duration>PT10M</duration>"
+        "</manual-ending-condition></ending-condition></phase>";
+    const QByteArray nilPhases =
+        "<phase index=\"0\"><short-name>Climb</short-name><repetitions i:nil=\"true\"/><limit>"
+        "<heart-rate-limit><lower>120</lower><upper>150</upper></heart-rate-limit><speed-limit "
+        "i:nil=\"true\"/><sportzone-limit i:nil=\"true\"/></limit><ending-condition>"
+        "<duration-ending-condition i:nil=\"true\"/><distance-ending-condition><distance>2000"
+        "</distance></distance-ending-condition><manual-ending-condition i:nil=\"true\"/>"
+        "</ending-condition></phase><phase index=\"1\"><short-name>Down</short-name><limit "
+        "i:nil=\"true\"/><ending-condition><duration-ending-condition i:nil=\"true\"/>"
+        "<distance-ending-condition i:nil=\"true\"/><manual-ending-condition><duration>PT10M"
+        "</duration></manual-ending-condition></ending-condition></phase>";
+    const QByteArray target = "<exercise-target index=\"0\"><id>23</id><name>Hills</name>";
+    const QByteArray nilTarget = "<exercise-targets>" + target + "<phases>" + nilPhases +
+                                 "</phases><description i:nil=\"true\"/><sport i:nil=\"true\"/>"
+                                 "</exercise-target></exercise-targets>";
+    const struct {
+        const char* what;
+        const char* responseClass;
+        const char* root;
+        QByteArray content;
+        QByteArray plain; // what it reads as; null: no answer
+    } cases[] = {
+        {"a newer service's sub-record in the header", "EventReadTaskResponse",
+         "event-read-task-response",
+         QByteArray(header).replace("<server-data>",
+                                    "<server-info><version>2.4</version></server-info>"
+                                    "<server-data>") +
+             event + "</event>",
+         header + event + "</event>"},
+        {"an organizer in the event and a vendor's audit", "EventReadTaskResponse",
+         "event-read-task-response",
+         header + event +
+             "<organizer><name>Club</name><id>3</id></organizer>"
+             "<v:audit><v:id>9</v:id><v:name>x</v:name></v:audit></event>",
+         header + event + "</event>"},
+        {"the event marked nil", "EventReadTaskResponse", "event-read-task-response",
+         header + "<event i:nil=\"true\"/>", header},
+        {"the event in a wrapper", "EventReadTaskResponse", "event-read-task-response",
+         header + "<result>" + event + "</event></result>", QByteArray()},
+        {"the header in a wrapper", "EventReadTaskResponse", "event-read-task-response",
+         "<result>" + header + "</result>" + event + "</event>", QByteArray()},
+        {"the event twice, once nil", "EventReadTaskResponse", "event-read-task-response",
+         header + "<event i:nil=\"true\"/>" + event + "</event>", QByteArray()},
+        {"the event marked nil, holding it", "EventReadTaskResponse", "event-read-task-response",
+         header + QByteArray(event).replace("<event>", "<event i:nil=\"true\">") + "</event>",
+         QByteArray()},
+        {"the event a reference", "EventReadTaskResponse", "event-read-task-response",
+         header + "<event href=\"#id0\"/>", QByteArray()},
+        {"a category in records and a summary beside the items", "ExerciseCheckTaskResponse",
+         "exe-check-task-response",
+         "<exercise-headers>" + first +
+             "<category><id>7</id><name>Running</name></category>"
+             "</exercise-header><summary><duration>PT1H</duration></summary>" +
+             second + "</exercise-headers>",
+         "<exercise-headers>" + first + "</exercise-header>" + second + "</exercise-headers>"},
+        {"the items in a vendor's wrapper", "ExerciseCheckTaskResponse", "exe-check-task-response",
+         "<exercise-headers><v:page>" + first + "</exercise-header>" + second +
+             "</v:page></exercise-headers>",
+         QByteArray()},
+        {"the items in an unknown wrapper", "ExerciseCheckTaskResponse", "exe-check-task-response",
+         "<exercise-headers><page>" + first + "</exercise-header></page>" + second +
+             "</exercise-headers>",
+         QByteArray()},
+        {"the list in a wrapper", "ExerciseCheckTaskResponse", "exe-check-task-response",
+         "<result><exercise-headers>" + first + "</exercise-header></exercise-headers></result>",
+         QByteArray()},
+        {"the list marked nil", "ExerciseCheckTaskResponse", "exe-check-task-response",
+         header + "<exercise-headers i:nil=\"true\"/>", header},
+        {"a phase's limit and unused ending conditions marked nil",
+         "ExerciseTargetReadTaskResponse", "exercise-target-read-task-response", nilTarget,
+         "<exercise-targets>" + target + "<phases>" + phases +
+             "</phases></exercise-target></exercise-targets>"},
+        {"a limit marked nil, holding one", "ExerciseTargetReadTaskResponse",
+         "exercise-target-read-task-response",
+         "<exercise-targets>" + target + "<phases>" +
+             QByteArray(phases).replace("<limit>", "<limit i:nil=\"true\">") +
+             "</phases></exercise-target></exercise-targets>",
+         QByteArray()},
+        {"a nil mark of no boolean", "ExerciseTargetReadTaskResponse",
+         "exercise-target-read-task-response",
+         "<exercise-targets>" + target +
+             "<sport i:nil=\"yes\"/></exercise-target>"
+             "</exercise-targets>",
+         QByteArray()},
+    };
+    // The reply as a .NET-style service writes it, the schema instance
+    // declared on the envelope.
+    const auto envelope = [](const char* root, const QByteArray& content) {
+        return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+               "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" "
+               "xmlns:v=\"urn:vendor\"><s:Body><" +
+               QByteArray(root) + " xmlns=\"urn:svc/\">" + content + "</" + root +
+               "></s:Body></s:Envelope>";
+    };
+    const auto answer = [&](const char* responseClass, const char* root,
+                            const QByteArray& content) -> std::unique_ptr<QObject> {
+        QDomDocument document;
+        EXPECT_EQ(
+            SoapProvider::readReply(envelope(root, content), QNetworkReply::NoError, document),
+            QNetworkReply::NoError);
+        const auto type = model().descriptor(
+            (QByteArrayLiteral("Corvid::Soap::Requests::") + responseClass).constData());
+        EXPECT_NE(type, 0u) << responseClass;
+        return XMLhandler::readAnswer(document, model(), type, policy, ns);
+    };
+    // All an answer holds, an empty object told from none.
+    const auto whole = [&](const QObject* read) {
+        Transform::DomWriter writer(model(), policy, Transform::DomWriter::Options(QFlag(0x111)));
+        Transform::ObjectReader reader(model(), writer);
+        reader.read(QStringLiteral("answer"), read);
+        return writer.document()->toString(-1);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<QObject> read = answer(c.responseClass, c.root, c.content);
+        ASSERT_EQ(read != nullptr, !c.plain.isNull());
+        if (!read)
+            continue;
+        const std::unique_ptr<QObject> plain = answer(c.responseClass, c.root, c.plain);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(whole(read.get()), whole(plain.get()));
+    }
+    // The nil members are no limit and no ending condition: "Down" is
+    // unguided, ended by hand, "Climb" ends after its distance alone.
+    const std::unique_ptr<QObject> read =
+        answer("ExerciseTargetReadTaskResponse", "exercise-target-read-task-response", nilTarget);
+    const auto* targets =
+        qobject_cast<const Corvid::Soap::Requests::ExerciseTargetReadTaskResponse*>(read.get());
+    ASSERT_NE(targets, nullptr);
+    ASSERT_EQ(targets->exerciseTargets().size(), 1);
+    const QList<Corvid::Object::Phases::Phase>& held = targets->exerciseTargets().at(0).phaseList();
+    ASSERT_EQ(held.size(), 2);
+    ASSERT_NE(held.at(0).endingCondition(), nullptr);
+    EXPECT_EQ(held.at(0).endingCondition()->durationEndingCondition(), nullptr);
+    EXPECT_EQ(held.at(0).endingCondition()->manualEndingCondition(), nullptr);
+    ASSERT_NE(held.at(0).limit(), nullptr);
+    EXPECT_EQ(held.at(0).limit()->sportzoneLimit(), nullptr);
+    EXPECT_TRUE(held.at(0).repetitions().isNull());
+    EXPECT_EQ(held.at(1).limit(), nullptr);
+    ASSERT_NE(held.at(1).endingCondition(), nullptr);
+    EXPECT_EQ(held.at(1).endingCondition()->durationEndingCondition(), nullptr);
+    EXPECT_NE(held.at(1).endingCondition()->manualEndingCondition(), nullptr);
+    EXPECT_EQ(targets->exerciseTargets().at(0).sport(), nullptr);
 }
 
 // The answer is the reply's own element, whatever name it came under: the

@@ -53,11 +53,12 @@ TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
     EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 71.5);
 
     // Fields the client does not know beside the user's (a newer
-    // service's), holding no user field, are passed over.
+    // service's), also one holding values of user fields' names, are
+    // passed over with what they hold.
     phase.received.clear();
     reply("user-read-task-request",
           "<user-read-task-response><x-revision>2</x-revision><weight>72</weight>"
-          "<x-extra><note>1</note></x-extra></user-read-task-response>");
+          "<x-extra><note>1</note><weight>50</weight></x-extra></user-read-task-response>");
     EXPECT_EQ(phase.received, QStringList{"userTypeLoaded"});
     EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 72.0);
     reply("user-read-task-request",
@@ -86,14 +87,17 @@ TEST_F(User, ReadAndSaveRepliesReplaceTheHeldUserData) {
     }
     phase.received.clear();
 
-    // A vendor's element that holds a field of the user reply: what the
-    // field says cannot be known, so the reply is no answer and reaches
-    // the monitor neither as a user nor as an error of its own.
+    // A vendor's element that holds a value of a user field's name is no
+    // field of the reply: it is passed over with what it holds, and the
+    // header alone is an account that holds no user data.
     reply("user-read-task-request",
           "<user-read-task-response><v:corvid-params xmlns:v=\"urn:vendor\"><weight>50</weight>"
           "</v:corvid-params><corvid-params/></user-read-task-response>");
-    EXPECT_TRUE(phase.received.isEmpty());
-    EXPECT_DOUBLE_EQ(monitor->userType()->weight().value(), 71.5);
+    EXPECT_EQ(phase.received, QStringList{"userTypeLoaded"});
+    EXPECT_TRUE(monitor->userType()->weight().isNull());
+    reply("user-read-task-request",
+          "<user-read-task-response><weight>71.5</weight></user-read-task-response>");
+    phase.received.clear();
 
     // The header without a user field, beside a newer service's field or
     // another namespace's elements or alone: an account that holds no user
