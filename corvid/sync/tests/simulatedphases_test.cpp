@@ -1124,6 +1124,90 @@ TEST_F(SimulatedPhases, TheIbisSendsItsPeriodByTheServicesTimeAndClearsItsHistor
     EXPECT_EQ(unit->label(), QStringLiteral("C7"));
 }
 
+// A service that writes every null member marked nil, as a .NET-style
+// one does: a phase without a limit ("Down", ended by hand) and the ending
+// conditions a phase does not use, the loop, the distance and the
+// description of a target, each `i:nil="true"`. The Heron receives exactly
+// what it receives when those elements are left out, request for request:
+// "Down" unguided and ended by hand, "Climb" guided by heart rate and ended
+// after its 2 km, where a nil member read as an empty one made guidance
+// the service never set and phases that end after no time.
+TEST_F(SimulatedPhases, ATargetsNilMembersReachTheHeronAsMembersLeftOut) {
+    auto heron = std::make_shared<orvodsim::HeronDevice>();
+    HRMLocal* unit = mountHeron(heron, 0, 1);
+    ASSERT_NE(unit, nullptr);
+    const QString email = QString::fromLatin1(simPhasesAccount);
+    const QByteArray plain =
+        "<exercise-target><id>41</id><name>Hills</name><duration>PT40M</duration><phases>"
+        "<phase><short-name>Climb</short-name><limit><heart-rate-limit><lower>120</lower>"
+        "<upper>150</upper></heart-rate-limit></limit><ending-condition>"
+        "<distance-ending-condition><distance>2000</distance></distance-ending-condition>"
+        "</ending-condition></phase><phase><short-name>Down</short-name><ending-condition>"
+        "<manual-ending-condition><duration>PT10M</duration></manual-ending-condition>"
+        "</ending-condition></phase></phases><sport><name>Running</name>"
+        "<sport-type>RUNNING</sport-type></sport></exercise-target>";
+    const QByteArray nil =
+        "<exercise-target xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\"><id>41</id>"
+        "<name>Hills</name><duration>PT40M</duration><distance i:nil=\"true\"/>"
+        "<race-pace i:nil=\"true\"/><phases><phase><short-name>Climb</short-name>"
+        "<repetitions i:nil=\"true\"/><next-phase i:nil=\"true\"/><limit><heart-rate-limit>"
+        "<lower>120</lower><upper>150</upper></heart-rate-limit><speed-limit i:nil=\"true\"/>"
+        "<sportzone-limit i:nil=\"true\"/></limit><ending-condition><duration-ending-condition "
+        "i:nil=\"true\"/><distance-ending-condition><distance>2000</distance>"
+        "</distance-ending-condition><manual-ending-condition i:nil=\"true\"/>"
+        "</ending-condition></phase><phase><short-name>Down</short-name><repetitions "
+        "i:nil=\"true\"/><next-phase i:nil=\"true\"/><limit i:nil=\"true\"/><ending-condition>"
+        "<duration-ending-condition i:nil=\"true\"/><distance-ending-condition i:nil=\"true\"/>"
+        "<manual-ending-condition><duration>PT10M</duration></manual-ending-condition>"
+        "</ending-condition></phase></phases><description i:nil=\"true\"/><sport><name>Running"
+        "</name><sport-type>RUNNING</sport-type></sport></exercise-target>";
+    // What the Heron was asked, and the programs it holds, after a run on
+    // the target in that form.
+    struct Received {
+        std::vector<orvodsim::Logged> requests;
+        std::vector<orvodsim::HeronProgram> programs;
+    };
+    const auto sync = [&](const QByteArray& target) {
+        server.setExerciseTargets(email, {target});
+        heron->clearLog();
+        runDone(unit, new ExerciseTargetSyncPhase(0, unit->linkType()));
+        EXPECT_EQ(server.transferredTargets(email), QStringList{"41"});
+        return Received{heron->log(), heron->programs()};
+    };
+    // The first run finds the unit without the program; the runs compared
+    // find it holding it.
+    sync(plain);
+    const Received left = sync(plain);
+    const Received marked = sync(nil);
+    ASSERT_EQ(marked.requests.size(), left.requests.size());
+    for (std::size_t i = 0; i < left.requests.size(); ++i) {
+        EXPECT_EQ(marked.requests[i].code, left.requests[i].code) << i;
+        EXPECT_EQ(marked.requests[i].payload, left.requests[i].payload) << i;
+        EXPECT_EQ(marked.requests[i].followers, left.requests[i].followers) << i;
+    }
+    ASSERT_EQ(marked.programs.size(), 1u);
+    ASSERT_EQ(left.programs.size(), 1u);
+    EXPECT_EQ(marked.programs[0].header, left.programs[0].header);
+    EXPECT_EQ(marked.programs[0].phases, left.programs[0].phases);
+
+    Orvo::Monitor::Abstract* device = unit->reserve();
+    ASSERT_NE(device, nullptr);
+    [&] {
+        const Orvo::Monitor::Lock lock(*device);
+        const Orvo::Exercise::Setup held =
+            dynamic_cast<Orvo::Exercise::Scheduler&>(*device).program(0);
+        ASSERT_TRUE(held.interval().valid());
+        const Orvo::Phase::Program& phases = *held.interval();
+        ASSERT_EQ(phases.targets(), 2u);
+        using Target = Orvo::Phase::Target;
+        EXPECT_EQ(phases.target(0).type(), Target::ByHeartrate | Target::AfterDistance);
+        EXPECT_EQ(phases.target(1).type(), Target::Unguided | Target::ByHand);
+        EXPECT_FALSE(phases.link(0).set());
+        EXPECT_FALSE(phases.link(1).set());
+    }();
+    unit->release();
+}
+
 // A new Ibis (label A0, no program) under the school phases, in their order.
 class SimulatedSchoolPhases : public SimulatedPhases {
 protected:
