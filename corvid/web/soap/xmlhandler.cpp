@@ -312,11 +312,49 @@ bool isUtf8(const QTextCodec* codec) {
     return codec && codec->mibEnum() == 106;
 }
 
+// The text of bytes whose Content-Type names the encoding `header` and whose
+// document names another, `declared` (null where no codec knows the name).
+// Stacks that write UTF-8 under a label of their container's default are
+// common, and bytes beyond ASCII in any other encoding are hardly ever
+// valid UTF-8, so where one of the two is UTF-8 the bytes decide: valid
+// UTF-8 is read as UTF-8, anything else in the other. Between two other
+// encodings nothing tells which is right: the bytes are read only where
+// both give the same text. Returns why the bytes cannot be read, or
+// nothing.
+QString readBetweenLabels(const QByteArray& bytes, QTextCodec* header, QTextCodec* declared,
+                          const QByteArray& charset, const QByteArray& named, QString& text) {
+    if (!declared)
+        return QStringLiteral("the document names the encoding %1, which no codec knows")
+            .arg(QString::fromLatin1(named));
+    QTextCodec* const utf8 = isUtf8(header) ? header : isUtf8(declared) ? declared : nullptr;
+    if (utf8) {
+        QTextCodec* const other = utf8 == header ? declared : header;
+        // No XML text holds a NUL: bytes with one are no UTF-8 document
+        // (they are UTF-16 or UTF-32 by their form).
+        if ((!bytes.contains('\0') && decodedText(bytes, utf8, text)) ||
+            decodedText(bytes, other, text))
+            return QString();
+        text = QString();
+        return QStringLiteral("bytes that are neither UTF-8 nor %1 text")
+            .arg(QString::fromLatin1(other->name()));
+    }
+    QString read;
+    if (!decodedText(bytes, header, read))
+        return QStringLiteral("bytes that are no %1 text").arg(QString::fromLatin1(header->name()));
+    QString other;
+    if (!decodedText(bytes, declared, other) || other != read)
+        return QStringLiteral("the charset %1 of the Content-Type and the encoding %2 the "
+                              "document names read it as different texts")
+            .arg(QString::fromLatin1(charset), QString::fromLatin1(named));
+    text = read;
+    return QString();
+}
+
 // What the bytes say, read in the encoding that holds for them: that of a
-// byte order mark; else the Content-Type's charset (`charset`, empty for
-// none), where the document's declaration (or form) names no other
-// encoding or one that reads it as the same text; else what the document
-// names itself, or UTF-8. `text` is left null where the stream reader is to
+// byte order mark; else, where the Content-Type's charset (`charset`, empty
+// for none) and the document's declaration (or form) name different
+// encodings, the one the bytes bear out (readBetweenLabels); else the one
+// either names, or UTF-8. `text` is left null where the stream reader is to
 // read the bytes as they stand: UTF-8 whose declaration names no other
 // encoding, or a document whose encoding only it names. Returns why the
 // bytes cannot be read, or nothing.
@@ -333,21 +371,14 @@ QString readEncoding(const QByteArray& bytes, const QByteArray& charset, QString
         if (!codec)
             return QStringLiteral("unknown charset %1").arg(QString::fromLatin1(charset));
     }
+    if (!mark && codec && !named.isEmpty() && declared != codec)
+        return readBetweenLabels(bytes, codec, declared, charset, named, text);
     if (!codec || (isUtf8(codec) && (named.isEmpty() || isUtf8(declared))))
         return QString();
-    QString read;
-    if (!decodedText(bytes, codec, read))
+    if (!decodedText(bytes, codec, text)) {
+        text = QString();
         return QStringLiteral("bytes that are no %1 text").arg(QString::fromLatin1(codec->name()));
-    if (!mark && !named.isEmpty() && declared != codec) {
-        // The header and the document disagree: one of them is wrong, and
-        // where the text differs nobody can tell which.
-        QString other;
-        if (!declared || !decodedText(bytes, declared, other) || other != read)
-            return QStringLiteral("the charset %1 of the Content-Type and the encoding %2 the "
-                                  "document names read it as different texts")
-                .arg(QString::fromLatin1(charset), QString::fromLatin1(named));
     }
-    text = read;
     return QString();
 }
 

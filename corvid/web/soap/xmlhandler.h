@@ -96,11 +96,15 @@ public:
     // `charset` (as a Content-Type names it; empty for none), and the one
     // the document names itself (its UTF-16 or UTF-32 form, its
     // declaration's encoding), else UTF-8. Where the charset and the
-    // document name different encodings that read the bytes as different
-    // texts, one of them is wrong and the bytes are not read; where both
-    // give the same text (ASCII, mostly), it is read. A charset or encoding
-    // that no codec knows, or bytes that are no text in theirs, are not read
-    // either (logged at level 3): no guess is made.
+    // document name different encodings, the bytes decide between the two
+    // labels: where one of them is UTF-8, bytes that are valid UTF-8 are
+    // read as UTF-8 and any others in the other encoding; between two
+    // encodings neither of which is UTF-8, bytes that read as different
+    // texts in each are not read (one label is wrong, and nobody can tell
+    // which), while bytes that read as the same text (ASCII, mostly) are.
+    // A charset or encoding that no codec knows, or bytes that are no text
+    // in theirs, are not read either (logged at level 3): no text is ever
+    // read mangled.
     bool parseDocument(const QByteArray& bytes, QDomDocument& document,
                        const QByteArray& charset = QByteArray());
     // The charset parameter of a Content-Type field value, unquoted; empty
