@@ -3,6 +3,7 @@
 #include "corvid/web/soap/xmlhandler.h"
 
 #include "corvid/ground/applog.h"
+#include "otransform/collection.h"
 #include "otransform/domreader.h"
 #include "otransform/domwriter.h"
 #include "otransform/itemorder.h"
@@ -15,6 +16,7 @@
 #include <QBuffer>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextCodec>
 #include <QTextStream>
 #include <QXmlStreamReader>
@@ -389,6 +391,58 @@ bool isForeignReplyElement(const QDomElement& element) {
     return tag.startsWith(QLatin1Char('{')) || tag.contains(QLatin1Char(':'));
 }
 
+// Frees the objects that `object`, and every object it holds in place, hold
+// in lists of pointers, and empties those lists (their owners then find
+// nothing to free, whichever of them frees its items itself). Objects held
+// by pointer are walked, not freed: their owners free them. A read nests no
+// deeper than the parse allows, and `freed` keeps an object listed twice
+// from going twice.
+void freeListedObjects(QObject* object, const Transform::Types& types, QSet<QObject*>& freed,
+                       int depth) {
+    const Transform::MetaClass* entry = types.metaClass(object);
+    if (!entry || depth > XMLhandler::maxDepth)
+        return;
+    for (const Transform::MetaProperty& property : entry->properties()) {
+        const Transform::Descriptor type = property.type();
+        if (Transform::MetaType::isPointer(type)) {
+            const Transform::MetaClass* child = types.metaClass(type);
+            if (QObject* held = child ? child->fromVariant(property.read(object)) : nullptr)
+                freeListedObjects(held, types, freed, depth + 1);
+            continue;
+        }
+        if (!property.isCollection())
+            continue;
+        const Transform::MetaCollection* meta = types.metaCollection(type);
+        const Transform::MetaClass* itemEntry =
+            meta && Transform::MetaType::isPointer(meta->itemDescriptor())
+                ? types.metaClass(meta->itemDescriptor())
+                : nullptr;
+        if (!itemEntry)
+            continue;
+        QVariant value = property.read(object);
+        if (!value.isValid() || value.userType() != property.qtype())
+            continue;
+        // The value views the owner's list.
+        auto* list = static_cast<Transform::Collection*>(value.data());
+        QList<QObject*> items;
+        void* cursor = list->createIterator();
+        for (QPair<QVariant, QVariant> next = list->next(cursor); next.second.isValid();
+             next = list->next(cursor)) {
+            if (QObject* item = itemEntry->fromVariant(next.second))
+                items.append(item);
+        }
+        list->deleteIterator(cursor);
+        list->clear();
+        for (QObject* item : items) {
+            if (freed.contains(item))
+                continue;
+            freed.insert(item);
+            freeListedObjects(item, types, freed, depth + 1);
+            delete item;
+        }
+    }
+}
+
 // The root attribute "name=value" of a request as its two parts; the
 // value ends at a second "=". No name, no attribute.
 QPair<QString, QString> rootAttributeParts(const QString& rootAttribute) {
@@ -512,14 +566,13 @@ QObject* XMLhandler::createObjectFromElement(
     return target;
 }
 
-std::unique_ptr<QObject> XMLhandler::readAnswer(const QDomDocument& reply,
-                                                const Transform::Types& types,
-                                                std::uint64_t descriptor,
-                                                const Transform::NamingPolicy& policy,
-                                                const QString& namespaceUri) {
+XMLhandler::Answer XMLhandler::readAnswer(const QDomDocument& reply, const Transform::Types& types,
+                                          std::uint64_t descriptor,
+                                          const Transform::NamingPolicy& policy,
+                                          const QString& namespaceUri) {
     const QDomElement answer = reply.documentElement();
     const Transform::MetaClass* entry = types.metaClass(descriptor);
-    std::unique_ptr<QObject> target(entry ? entry->create() : nullptr);
+    Answer target(entry ? entry->create() : nullptr, AnswerDeleter{&types});
     if (answer.isNull() || !target) {
         AppLog::write(3, QStringLiteral("XMLhandler. Cannot read %0: no %1")
                              .arg(answer.tagName(), answer.isNull() ? QStringLiteral("answer")
@@ -532,6 +585,14 @@ std::unique_ptr<QObject> XMLhandler::readAnswer(const QDomDocument& reply,
                                               descriptor, policy, namespaceUri))
         return nullptr;
     return target;
+}
+
+void XMLhandler::AnswerDeleter::operator()(QObject* answer) const {
+    if (answer && types) {
+        QSet<QObject*> freed;
+        freeListedObjects(answer, *types, freed, 0);
+    }
+    delete answer;
 }
 
 bool XMLhandler::itemsPlaceable(const QDomDocument& document, const QString& namespaceUri) {

@@ -566,7 +566,7 @@ TEST(XMLhandlerTest, TheAnswerIsReadIntoAnObjectThatOwnsWhatItRead) {
         "<date>2011-02-03</date><sample-markers><sleep-indexes>2760:780,10:20</sleep-indexes>"
         "</sample-markers></activity-record></activity-records></activity-check-task-response>",
         document));
-    const std::unique_ptr<QObject> answer =
+    const XMLhandler::Answer answer =
         XMLhandler::readAnswer(document, model(), activities, policy, QString());
     const auto* read =
         qobject_cast<Corvid::Soap::Requests::ActivityCheckTaskResponse*>(answer.get());
@@ -703,7 +703,7 @@ TEST(XMLhandlerTest, AnAnswerReadsAndFailsAlikeUnderADialectsName) {
         for (const char* prefix : {"", "vexa-"}) {
             SCOPED_TRACE(std::string(c.what) + " under " + prefix + c.root);
             const QByteArray root = QByteArray(prefix) + c.root;
-            const std::unique_ptr<QObject> answer = XMLhandler::readAnswer(
+            const XMLhandler::Answer answer = XMLhandler::readAnswer(
                 strippedReply("<" + root + ">" + c.content + "</" + root + ">"), model(), type,
                 policy, ns);
             ASSERT_EQ(answer != nullptr, c.readable);
