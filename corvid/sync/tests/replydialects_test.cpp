@@ -6,8 +6,9 @@
 // or counted from 1, date-times and dates in every lawful form of the same
 // instant, a vendor's elements and attributes beside the service's, a
 // newer version's fields, values with white space around them, a charset
-// named only in the HTTP header: each ends every run exactly as the plain service does, the first
-// time and the second. A fault written without a prefix, under status 200,
+// named only in the HTTP header, UTF-8 whose XML declaration names
+// ISO-8859-1: each ends every run exactly as the plain service does, the
+// first time and the second. A fault written without a prefix, under status 200,
 // fails its request and leaves nothing held twice; so does an answer in
 // another namespace, or whose list is in the namespace of the service's
 // types, which is no answer. A web event named as the service's busy page
@@ -16,11 +17,10 @@
 // once. Keys of enumerations with white space around them, and a count
 // after list items that carry no index, read as the plain reply; list
 // items inside a wrapper or behind a SOAP-encoded reference, a field
-// written twice, keys in another case or unknown to the client, and text
-// beyond ASCII whose XML declaration names another charset than the
-// Content-Type, are no answer: those runs fail with nothing held twice,
-// nothing lost, nothing asked of the unit that the plain runs do not ask
-// and nothing saved back over the web's values.
+// written twice, and keys in another case or unknown to the client are no
+// answer: those runs fail with nothing held twice, nothing lost, nothing
+// asked of the unit that the plain runs do not ask and nothing saved back
+// over the web's values.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
@@ -1196,14 +1196,13 @@ TEST_F(ReplyDialects, EnumerationsAreReadByTheirKeys) {
 }
 
 // UTF-8 under "charset=utf-8" whose XML declaration says ISO-8859-1: the
-// Herons' runs read the event, whose name goes beyond ASCII and so reads
-// otherwise in each, and fail; the other units' replies read the same in
-// both and their runs end as the plain ones (syncUnderReaderForms). No
-// mangled name reaches a unit.
-TEST_F(ReplyDialects, ACharsetThatDisagreesWithTheDeclarationIsNoAnswerWhereItMatters) {
+// bytes are valid UTF-8 and read so, the Herons' event too, whose name goes
+// beyond ASCII; every unit's runs end as the plain ones, with the event's
+// name as the service holds it (syncUnderReaderForms).
+TEST_F(ReplyDialects, UTF8UnderADeclarationOfLatin1IsReadAsUTF8) {
     syncUnderReaderForms({
         {"a declaration that says ISO-8859-1", namedHabits({"charset-disagrees"}),
-         "charset-disagrees", {2, 3, 4, 5}, {0, 1}},
+         "charset-disagrees", {0, 1, 2, 3, 4, 5}, {}},
     });
 }
 

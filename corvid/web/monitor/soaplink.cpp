@@ -67,7 +67,7 @@ int SoapLink::match(const QString& pendingRequestName) const {
     return -1;
 }
 
-std::unique_ptr<QObject> SoapLink::readAnswer(int operation, const QDomDocument& reply) const {
+XMLhandler::Answer SoapLink::readAnswer(int operation, const QDomDocument& reply) const {
     const Operation& op = m_operations.at(operation);
     return m_provider->takeAnswer(op.requestName, reply, op.responseType);
 }

@@ -35,6 +35,7 @@
 #pragma once
 
 #include "corvid/web/objects/header.h"
+#include "corvid/web/soap/xmlhandler.h"
 #include "otransform/metatype.h"
 
 #include <QDomDocument>
@@ -114,14 +115,19 @@ public:
     // the reply is an answer, whatever name the answer came under (a
     // dialect's "vexa" name too); an empty one for a fault the provider
     // hands on as a response. Null when the reply is no answer: the provider
-    // has then failed the request, and the monitor hands nothing on.
+    // has then failed the request, and the monitor hands nothing on. The
+    // items of its lists of pointers that the monitor takes out of them are
+    // the monitor's; those it leaves go with the response
+    // (XMLhandler::AnswerDeleter).
     template <typename Response>
-    std::unique_ptr<Response> read(int operation, const QDomDocument& reply) const {
-        std::unique_ptr<QObject> answer = readAnswer(operation, reply);
+    XMLhandler::AnswerOf<Response> read(int operation, const QDomDocument& reply) const {
+        XMLhandler::Answer answer = readAnswer(operation, reply);
         auto* response = qobject_cast<Response*>(answer.get());
-        if (response)
-            answer.release();
-        return std::unique_ptr<Response>(response);
+        if (!response)
+            return nullptr;
+        const XMLhandler::AnswerDeleter deleter = answer.get_deleter();
+        answer.release();
+        return XMLhandler::AnswerOf<Response>(response, deleter);
     }
 
     // Connects the monitor's own saving signal to its own save slot exactly
@@ -129,7 +135,7 @@ public:
     static void reconnectSaving(QObject* monitor, const char* savingSignal, const char* saveSlot);
 
 private:
-    std::unique_ptr<QObject> readAnswer(int operation, const QDomDocument& reply) const;
+    XMLhandler::Answer readAnswer(int operation, const QDomDocument& reply) const;
 
     QString m_esn;
     QString m_wristUnitName;

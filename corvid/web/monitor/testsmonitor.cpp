@@ -76,7 +76,7 @@ bool SoapMonitor::takeResults(int operation, const QDomDocument& response) {
     const auto reply = m_link.read<Response>(operation, response);
     if (!reply)
         return false;
-    m_results = reply->tests();
+    m_results = reply->takeTests();
     m_fromReplies += m_results;
     return true;
 }

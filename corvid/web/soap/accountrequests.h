@@ -164,13 +164,17 @@ private:
 #undef CORVID_SET_ACTIVITY_RECORDS
 #undef CORVID_ACTIVITY_RECORDS
 
-// Test results; the message never frees them. Each item is named after the
-// test's own class.
+// Test results; the message never frees them: a request's are its
+// caller's, and those a read put into a response go with the answer unless
+// taken out (XMLhandler::AnswerDeleter). Each item is named after the test's
+// own class.
 #define CORVID_TESTS                                                                               \
     Q_PROPERTY(List<Corvid::Object::Tests::Test*> tests READ testsView)                            \
 public:                                                                                            \
     List<Object::Tests::Test*> testsView() const { return m_tests.view(); }                        \
     const QList<Object::Tests::Test*>& tests() const { return m_tests.list(); }                    \
+    /* The tests, the caller's from now on; the message holds none after. */                       \
+    QList<Object::Tests::Test*> takeTests() { return m_tests.take(); }                             \
                                                                                                    \
 private:                                                                                           \
     ListMember<Object::Tests::Test*> m_tests{"Corvid::Object::Tests::Test*", nullptr};

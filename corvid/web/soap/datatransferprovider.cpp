@@ -104,15 +104,15 @@ bool DataTransferProvider::isFault(const QDomDocument& reply) {
     return reply.documentElement().tagName().toLower().contains(QLatin1String("fault"));
 }
 
-std::unique_ptr<QObject> DataTransferProvider::takeAnswer(const QString& pendingRequest,
-                                                          const QDomDocument& reply,
-                                                          Transform::Descriptor responseType) {
-    if (std::unique_ptr<QObject> answer = m_soapProvider->takeAnswer(reply, responseType))
+XMLhandler::Answer DataTransferProvider::takeAnswer(const QString& pendingRequest,
+                                                    const QDomDocument& reply,
+                                                    Transform::Descriptor responseType) {
+    if (XMLhandler::Answer answer = m_soapProvider->takeAnswer(reply, responseType))
         return answer;
     const Transform::MetaClass* entry = m_types ? m_types->metaClass(responseType) : nullptr;
     if (entry && isFault(reply))
-        return std::unique_ptr<QObject>(entry->create());
-    if (std::unique_ptr<QObject> answer = m_soapProvider->readAnswer(reply, responseType))
+        return XMLhandler::Answer(entry->create(), XMLhandler::AnswerDeleter{m_types});
+    if (XMLhandler::Answer answer = m_soapProvider->readAnswer(reply, responseType))
         return answer;
     AppLog::write(1, QStringLiteral("Request %0 got a reply that cannot be read whole.")
                          .arg(pendingRequest));

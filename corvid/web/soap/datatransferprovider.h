@@ -9,6 +9,7 @@
 #pragma once
 
 #include "corvid/ground/states.h"
+#include "corvid/web/soap/xmlhandler.h"
 #include "otransform/types.h"
 
 #include <QByteArray>
@@ -64,8 +65,8 @@ public:
     // the transport reads; where that read fails the reply is no answer,
     // null is returned and the request fails as one without an answer
     // (SIGNAL_responseUncertain for a checked one).
-    std::unique_ptr<QObject> takeAnswer(const QString& pendingRequest, const QDomDocument& reply,
-                                        Transform::Descriptor responseType);
+    XMLhandler::Answer takeAnswer(const QString& pendingRequest, const QDomDocument& reply,
+                                  Transform::Descriptor responseType);
     // Whether a reply is a SOAP fault (stripped, the fault keeps its name).
     static bool isFault(const QDomDocument& reply);
 

@@ -53,6 +53,12 @@ public:
     const QList<T>& list() const { return m_list; }
     // Empties the list, then appends every item in order.
     void replace(const QList<T>& items) { Object::replaceItems(m_list, items); }
+    // The items, leaving the list empty.
+    QList<T> take() {
+        QList<T> items;
+        items.swap(m_list);
+        return items;
+    }
 
 private:
     const char* m_itemTypeName;

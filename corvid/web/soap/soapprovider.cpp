@@ -397,8 +397,8 @@ bool SoapProvider::answers(const QDomDocument& document, const QString& answerNa
            tag.compare(m_responseNames[1], Qt::CaseInsensitive) == 0;
 }
 
-std::unique_ptr<QObject> SoapProvider::readAnswer(const QDomDocument& reply,
-                                                  std::uint64_t responseType) const {
+XMLhandler::Answer SoapProvider::readAnswer(const QDomDocument& reply,
+                                            std::uint64_t responseType) const {
     if (!m_types)
         return nullptr;
     const Transform::CaseDashNamingPolicy policy;
@@ -416,8 +416,8 @@ bool SoapProvider::readLatestAnswer(const QDomDocument& document) {
     return true;
 }
 
-std::unique_ptr<QObject> SoapProvider::takeAnswer(const QDomDocument& reply,
-                                                  std::uint64_t responseType) {
+XMLhandler::Answer SoapProvider::takeAnswer(const QDomDocument& reply,
+                                            std::uint64_t responseType) {
     if (!m_answer || responseType != m_answerType || reply.documentElement() != m_answerElement)
         return nullptr;
     m_answerElement = QDomElement();

@@ -22,6 +22,8 @@
 // settings have changed since the last post.
 #pragma once
 
+#include "corvid/web/soap/xmlhandler.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QDomDocument>
@@ -145,13 +147,13 @@ public:
     // While SIGNAL_returnResponseDom hands on an answer: the object its
     // answer was read into, when `reply` is that answer's document and
     // `responseType` the class it was read as; null otherwise, and once
-    // taken. What nobody takes goes when the signal returns.
-    std::unique_ptr<QObject> takeAnswer(const QDomDocument& reply, std::uint64_t responseType);
+    // taken. What nobody takes goes, with all the read made of it, when
+    // the signal returns.
+    XMLhandler::Answer takeAnswer(const QDomDocument& reply, std::uint64_t responseType);
     // The answer of a stripped reply read as the class `responseType`
     // names, as this transport reads the answers it hands on: null when
     // it cannot be read whole.
-    std::unique_ptr<QObject> readAnswer(const QDomDocument& reply,
-                                        std::uint64_t responseType) const;
+    XMLhandler::Answer readAnswer(const QDomDocument& reply, std::uint64_t responseType) const;
 
 signals:
     void SIGNAL_returnResponseDom(QString pendingRequest, QDomDocument& response,
@@ -208,7 +210,7 @@ private:
     // The latest request's response class; 0 for none known.
     std::uint64_t m_responseType = 0;
     // The answer being handed on, read as m_answerType, and its element.
-    std::unique_ptr<QObject> m_answer;
+    XMLhandler::Answer m_answer;
     std::uint64_t m_answerType = 0;
     QDomElement m_answerElement;
     HttpConnections* m_connections;

@@ -3,6 +3,7 @@
 #include "corvid/web/soap/xmlhandler.h"
 
 #include "corvid/ground/applog.h"
+#include "otransform/collection.h"
 #include "otransform/domreader.h"
 #include "otransform/domwriter.h"
 #include "otransform/itemorder.h"
@@ -15,6 +16,7 @@
 #include <QBuffer>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextCodec>
 #include <QTextStream>
 #include <QXmlStreamReader>
@@ -312,11 +314,49 @@ bool isUtf8(const QTextCodec* codec) {
     return codec && codec->mibEnum() == 106;
 }
 
+// The text of bytes whose Content-Type names the encoding `header` and whose
+// document names another, `declared` (null where no codec knows the name).
+// Stacks that write UTF-8 under a label of their container's default are
+// common, and bytes beyond ASCII in any other encoding are hardly ever
+// valid UTF-8, so where one of the two is UTF-8 the bytes decide: valid
+// UTF-8 is read as UTF-8, anything else in the other. Between two other
+// encodings nothing tells which is right: the bytes are read only where
+// both give the same text. Returns why the bytes cannot be read, or
+// nothing.
+QString readBetweenLabels(const QByteArray& bytes, QTextCodec* header, QTextCodec* declared,
+                          const QByteArray& charset, const QByteArray& named, QString& text) {
+    if (!declared)
+        return QStringLiteral("the document names the encoding %1, which no codec knows")
+            .arg(QString::fromLatin1(named));
+    QTextCodec* const utf8 = isUtf8(header) ? header : isUtf8(declared) ? declared : nullptr;
+    if (utf8) {
+        QTextCodec* const other = utf8 == header ? declared : header;
+        // No XML text holds a NUL: bytes with one are no UTF-8 document
+        // (they are UTF-16 or UTF-32 by their form).
+        if ((!bytes.contains('\0') && decodedText(bytes, utf8, text)) ||
+            decodedText(bytes, other, text))
+            return QString();
+        text = QString();
+        return QStringLiteral("bytes that are neither UTF-8 nor %1 text")
+            .arg(QString::fromLatin1(other->name()));
+    }
+    QString read;
+    if (!decodedText(bytes, header, read))
+        return QStringLiteral("bytes that are no %1 text").arg(QString::fromLatin1(header->name()));
+    QString other;
+    if (!decodedText(bytes, declared, other) || other != read)
+        return QStringLiteral("the charset %1 of the Content-Type and the encoding %2 the "
+                              "document names read it as different texts")
+            .arg(QString::fromLatin1(charset), QString::fromLatin1(named));
+    text = read;
+    return QString();
+}
+
 // What the bytes say, read in the encoding that holds for them: that of a
-// byte order mark; else the Content-Type's charset (`charset`, empty for
-// none), where the document's declaration (or form) names no other
-// encoding or one that reads it as the same text; else what the document
-// names itself, or UTF-8. `text` is left null where the stream reader is to
+// byte order mark; else, where the Content-Type's charset (`charset`, empty
+// for none) and the document's declaration (or form) name different
+// encodings, the one the bytes bear out (readBetweenLabels); else the one
+// either names, or UTF-8. `text` is left null where the stream reader is to
 // read the bytes as they stand: UTF-8 whose declaration names no other
 // encoding, or a document whose encoding only it names. Returns why the
 // bytes cannot be read, or nothing.
@@ -333,21 +373,14 @@ QString readEncoding(const QByteArray& bytes, const QByteArray& charset, QString
         if (!codec)
             return QStringLiteral("unknown charset %1").arg(QString::fromLatin1(charset));
     }
+    if (!mark && codec && !named.isEmpty() && declared != codec)
+        return readBetweenLabels(bytes, codec, declared, charset, named, text);
     if (!codec || (isUtf8(codec) && (named.isEmpty() || isUtf8(declared))))
         return QString();
-    QString read;
-    if (!decodedText(bytes, codec, read))
+    if (!decodedText(bytes, codec, text)) {
+        text = QString();
         return QStringLiteral("bytes that are no %1 text").arg(QString::fromLatin1(codec->name()));
-    if (!mark && !named.isEmpty() && declared != codec) {
-        // The header and the document disagree: one of them is wrong, and
-        // where the text differs nobody can tell which.
-        QString other;
-        if (!declared || !decodedText(bytes, declared, other) || other != read)
-            return QStringLiteral("the charset %1 of the Content-Type and the encoding %2 the "
-                                  "document names read it as different texts")
-                .arg(QString::fromLatin1(charset), QString::fromLatin1(named));
     }
-    text = read;
     return QString();
 }
 
@@ -356,6 +389,58 @@ QString readEncoding(const QByteArray& bytes, const QByteArray& charset, QString
 bool isForeignReplyElement(const QDomElement& element) {
     const QString tag = element.tagName();
     return tag.startsWith(QLatin1Char('{')) || tag.contains(QLatin1Char(':'));
+}
+
+// Frees the objects that `object`, and every object it holds in place, hold
+// in lists of pointers, and empties those lists (their owners then find
+// nothing to free, whichever of them frees its items itself). Objects held
+// by pointer are walked, not freed: their owners free them. A read nests no
+// deeper than the parse allows, and `freed` keeps an object listed twice
+// from going twice.
+void freeListedObjects(QObject* object, const Transform::Types& types, QSet<QObject*>& freed,
+                       int depth) {
+    const Transform::MetaClass* entry = types.metaClass(object);
+    if (!entry || depth > XMLhandler::maxDepth)
+        return;
+    for (const Transform::MetaProperty& property : entry->properties()) {
+        const Transform::Descriptor type = property.type();
+        if (Transform::MetaType::isPointer(type)) {
+            const Transform::MetaClass* child = types.metaClass(type);
+            if (QObject* held = child ? child->fromVariant(property.read(object)) : nullptr)
+                freeListedObjects(held, types, freed, depth + 1);
+            continue;
+        }
+        if (!property.isCollection())
+            continue;
+        const Transform::MetaCollection* meta = types.metaCollection(type);
+        const Transform::MetaClass* itemEntry =
+            meta && Transform::MetaType::isPointer(meta->itemDescriptor())
+                ? types.metaClass(meta->itemDescriptor())
+                : nullptr;
+        if (!itemEntry)
+            continue;
+        QVariant value = property.read(object);
+        if (!value.isValid() || value.userType() != property.qtype())
+            continue;
+        // The value views the owner's list.
+        auto* list = static_cast<Transform::Collection*>(value.data());
+        QList<QObject*> items;
+        void* cursor = list->createIterator();
+        for (QPair<QVariant, QVariant> next = list->next(cursor); next.second.isValid();
+             next = list->next(cursor)) {
+            if (QObject* item = itemEntry->fromVariant(next.second))
+                items.append(item);
+        }
+        list->deleteIterator(cursor);
+        list->clear();
+        for (QObject* item : items) {
+            if (freed.contains(item))
+                continue;
+            freed.insert(item);
+            freeListedObjects(item, types, freed, depth + 1);
+            delete item;
+        }
+    }
 }
 
 // The root attribute "name=value" of a request as its two parts; the
@@ -481,14 +566,13 @@ QObject* XMLhandler::createObjectFromElement(
     return target;
 }
 
-std::unique_ptr<QObject> XMLhandler::readAnswer(const QDomDocument& reply,
-                                                const Transform::Types& types,
-                                                std::uint64_t descriptor,
-                                                const Transform::NamingPolicy& policy,
-                                                const QString& namespaceUri) {
+XMLhandler::Answer XMLhandler::readAnswer(const QDomDocument& reply, const Transform::Types& types,
+                                          std::uint64_t descriptor,
+                                          const Transform::NamingPolicy& policy,
+                                          const QString& namespaceUri) {
     const QDomElement answer = reply.documentElement();
     const Transform::MetaClass* entry = types.metaClass(descriptor);
-    std::unique_ptr<QObject> target(entry ? entry->create() : nullptr);
+    Answer target(entry ? entry->create() : nullptr, AnswerDeleter{&types});
     if (answer.isNull() || !target) {
         AppLog::write(3, QStringLiteral("XMLhandler. Cannot read %0: no %1")
                              .arg(answer.tagName(), answer.isNull() ? QStringLiteral("answer")
@@ -501,6 +585,14 @@ std::unique_ptr<QObject> XMLhandler::readAnswer(const QDomDocument& reply,
                                               descriptor, policy, namespaceUri))
         return nullptr;
     return target;
+}
+
+void XMLhandler::AnswerDeleter::operator()(QObject* answer) const {
+    if (answer && types) {
+        QSet<QObject*> freed;
+        freeListedObjects(answer, *types, freed, 0);
+    }
+    delete answer;
 }
 
 bool XMLhandler::itemsPlaceable(const QDomDocument& document, const QString& namespaceUri) {

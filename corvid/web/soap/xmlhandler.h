@@ -19,6 +19,24 @@
 
 class XMLhandler {
 public:
+    // Frees an object a reply was read into, with every object the read
+    // made into a list of pointers that nobody took out: in the object
+    // itself and, at any depth, in the objects it holds in place (by
+    // pointer, or as items of such lists). The message classes leave the
+    // items of their lists of pointers to whoever holds the message (a
+    // request's are its caller's), so whoever takes an answer's items out
+    // of its lists owns them, and what is left goes with the answer. An
+    // object held by value cannot be reached in place and frees what its
+    // own lists hold itself.
+    struct AnswerDeleter {
+        const Transform::Types* types = nullptr;
+        void operator()(QObject* answer) const;
+    };
+    // An answer read from a reply, or one of its class, owned as above.
+    template <typename T>
+    using AnswerOf = std::unique_ptr<T, AnswerDeleter>;
+    using Answer = AnswerOf<QObject>;
+
     // Replies nested deeper than this are refused before the DOM is built:
     // the DOM's own recursion (copying, saving, freeing) would overflow the
     // stack.
@@ -72,14 +90,12 @@ public:
     // 3) where the reader fails: an element of another namespace stands
     // where the class has an element of that name, a value is of no lawful
     // form of its type, or list items cannot be placed; the reply is then
-    // no answer. The one read of a reply that a receiver gets
-    // (SoapProvider reads it; DataTransferProvider::takeAnswer hands it
-    // on).
-    static std::unique_ptr<QObject> readAnswer(const QDomDocument& reply,
-                                               const Transform::Types& types,
-                                               std::uint64_t descriptor,
-                                               const Transform::NamingPolicy& policy,
-                                               const QString& namespaceUri);
+    // no answer, and what the read made of it goes. The one read of a reply
+    // that a receiver gets (SoapProvider reads it;
+    // DataTransferProvider::takeAnswer hands it on).
+    static Answer readAnswer(const QDomDocument& reply, const Transform::Types& types,
+                             std::uint64_t descriptor, const Transform::NamingPolicy& policy,
+                             const QString& namespaceUri);
 
     // Whether the list items of every element of the document can be
     // placed by their "index" attributes as createObjectFromDom places
@@ -96,11 +112,15 @@ public:
     // `charset` (as a Content-Type names it; empty for none), and the one
     // the document names itself (its UTF-16 or UTF-32 form, its
     // declaration's encoding), else UTF-8. Where the charset and the
-    // document name different encodings that read the bytes as different
-    // texts, one of them is wrong and the bytes are not read; where both
-    // give the same text (ASCII, mostly), it is read. A charset or encoding
-    // that no codec knows, or bytes that are no text in theirs, are not read
-    // either (logged at level 3): no guess is made.
+    // document name different encodings, the bytes decide between the two
+    // labels: where one of them is UTF-8, bytes that are valid UTF-8 are
+    // read as UTF-8 and any others in the other encoding; between two
+    // encodings neither of which is UTF-8, bytes that read as different
+    // texts in each are not read (one label is wrong, and nobody can tell
+    // which), while bytes that read as the same text (ASCII, mostly) are.
+    // A charset or encoding that no codec knows, or bytes that are no text
+    // in theirs, are not read either (logged at level 3): no text is ever
+    // read mangled.
     bool parseDocument(const QByteArray& bytes, QDomDocument& document,
                        const QByteArray& charset = QByteArray());
     // The charset parameter of a Content-Type field value, unquoted; empty

@@ -336,12 +336,15 @@ TEST_F(HttpTransportTest, RepliesInEveryFramingAndInPiecesArriveWhole) {
 // A service that writes its replies in ISO-8859-1 and names that only in the
 // Content-Type (no encoding in the document) is read in it; a byte order
 // mark comes before the header, the header before the document's
-// declaration. Where the header and the declaration name encodings that
-// read the reply as different texts, one of them is wrong: the reply is no
-// answer, read once more and then failed, never written mangled. A charset
-// that nobody knows is no reply that can be read either: nothing is
-// guessed.
-TEST_F(HttpTransportTest, AReplyIsReadInItsContentTypesCharsetAndNotWhereItsDeclarationDisagrees) {
+// declaration. Where the header and the declaration name different
+// encodings, the bytes decide: with UTF-8 as one of the two, valid UTF-8
+// (a servlet container's default charset over a UTF-8 body) is read as
+// UTF-8, and other bytes in the other encoding; between two other
+// encodings that read the reply as different texts one label is wrong: the
+// reply is no answer, read once more and then failed, never written
+// mangled. A charset that nobody knows is no reply that can be read either:
+// nothing is guessed.
+TEST_F(HttpTransportTest, AReplyIsReadInItsCharsetAndBetweenTwoLabelsAsItsBytesDecide) {
     const QByteArray latin1Name = "K\xf6ln-Marathon Stra\xdf" "e";
     const QByteArray utf8Name = "K\xc3\xb6ln-Marathon Stra\xc3\x9f" "e";
     const QString name = QStringLiteral("K\u00f6ln-Marathon Stra\u00dfe");
@@ -373,10 +376,16 @@ TEST_F(HttpTransportTest, AReplyIsReadInItsContentTypesCharsetAndNotWhereItsDecl
         {"a byte order mark before the header's ISO-8859-1", "text/xml; charset=ISO-8859-1",
          "\xef\xbb\xbf" + answer(utf8Name, false), true},
         {"UTF-8 in the header", "text/xml; charset=utf-8", answer(utf8Name, false), true},
-        {"UTF-8 text, UTF-8 in the header, ISO-8859-1 declared", "text/xml; charset=utf-8",
-         answer(utf8Name, true, "ISO-8859-1"), false},
         {"UTF-8 text, ISO-8859-1 in the header, UTF-8 declared", "text/xml; charset=ISO-8859-1",
-         answer(utf8Name, true, "UTF-8"), false},
+         answer(utf8Name, true, "UTF-8"), true},
+        {"UTF-8 text, UTF-8 in the header, ISO-8859-1 declared", "text/xml; charset=utf-8",
+         answer(utf8Name, true, "ISO-8859-1"), true},
+        {"ISO-8859-1 text, UTF-8 in the header, ISO-8859-1 declared", "text/xml; charset=utf-8",
+         answer(latin1Name, true, "ISO-8859-1"), true},
+        {"ISO-8859-1 text, ISO-8859-1 in the header, UTF-8 declared",
+         "text/xml; charset=ISO-8859-1", answer(latin1Name, true, "UTF-8"), true},
+        {"ISO-8859-1 text, ISO-8859-1 in the header, ISO-8859-5 declared",
+         "text/xml; charset=ISO-8859-1", answer(latin1Name, true, "ISO-8859-5"), false},
         {"an unknown charset", "text/xml; charset=x-corvid-unknown", answer(latin1Name, false),
          false},
         {"ISO-8859-1 bytes without a charset", "text/xml", answer(latin1Name, false), false},

@@ -108,20 +108,22 @@ const QString nameText = QStringLiteral("K\u00f6ln-Marathon Stra\u00dfe");
 
 // The bytes are read in the encoding of a byte order mark, else of the
 // Content-Type's charset, else the one the document names (its form, its
-// declaration), else UTF-8. A charset and a declaration (or form) that name
-// different encodings are read only where both give the same text: where
-// the text differs one of them is wrong, and no reading is taken. An
-// unknown charset or encoding, or bytes that are no text of theirs, are not
-// read: nothing is guessed.
-TEST(XMLhandlerTest, ReadsBytesInTheirEncodingAndNotWhereHeaderAndDocumentDisagree) {
+// declaration), else UTF-8. Where the charset and the declaration (or form)
+// name different encodings, the bytes decide: where one of the two is
+// UTF-8, valid UTF-8 is read as UTF-8 and anything else in the other; two
+// other encodings are read only where both give the same text. An unknown
+// charset or encoding, or bytes that are no text of theirs, are not read:
+// no text is ever read mangled.
+TEST(XMLhandlerTest, ReadsBytesInTheirEncodingAndBetweenTwoLabelsAsTheBytesDecide) {
     const QByteArray latin1 = "ISO-8859-1";
     const auto declared = [](const char* encoding, const QByteArray& name) {
         return "<?xml version=\"1.0\" encoding=\"" + QByteArray(encoding) + "\"?><n>" + name +
                "</n>";
     };
-    const QString utf16Text = QStringLiteral("<n>") + nameText + QStringLiteral("</n>");
-    const QByteArray utf16Le(reinterpret_cast<const char*>(utf16Text.utf16()),
-                             2 * utf16Text.size());
+    const auto utf16Le = [](const QString& name) {
+        const QString text = QStringLiteral("<n>") + name + QStringLiteral("</n>");
+        return QByteArray(reinterpret_cast<const char*>(text.utf16()), 2 * text.size());
+    };
     const QString plain = QStringLiteral("Koeln");
     const struct {
         const char* what;
@@ -142,25 +144,43 @@ TEST(XMLhandlerTest, ReadsBytesInTheirEncodingAndNotWhereHeaderAndDocumentDisagr
          declared("latin1", latin1Name), latin1, nameText},
         {"UTF-8 in the header and the declaration", declared("utf-8", utf8Name), "UTF-8",
          nameText},
-        // The two read these bytes as the same text.
-        {"ISO-8859-1 in the header, windows-1252 declared",
-         declared("windows-1252", latin1Name), latin1, nameText},
+        // One of the two labels is UTF-8: valid UTF-8 is read so.
+        {"UTF-8 text, ISO-8859-1 in the header, UTF-8 declared", declared("UTF-8", utf8Name),
+         latin1, nameText},
+        {"UTF-8 text, UTF-8 in the header, ISO-8859-1 declared",
+         declared("ISO-8859-1", utf8Name), "utf-8", nameText},
+        {"UTF-8 text, windows-1252 in the header, UTF-8 declared",
+         declared("utf8", utf8Name), "windows-1252", nameText},
         {"ASCII text, UTF-8 in the header, ISO-8859-1 declared",
          declared("ISO-8859-1", "Koeln"), "utf-8", plain},
-        // UTF-8 bytes mislabelled by their declaration, and the other way.
-        {"UTF-8 text, UTF-8 in the header, ISO-8859-1 declared",
-         declared("ISO-8859-1", utf8Name), "utf-8", QString()},
-        {"UTF-8 text, ISO-8859-1 in the header, UTF-8 declared", declared("UTF-8", utf8Name),
-         latin1, QString()},
+        // ... and bytes that are no UTF-8 in the other.
         {"Latin-1 text, UTF-8 in the header, ISO-8859-1 declared",
-         declared("ISO-8859-1", latin1Name), "utf-8", QString()},
+         declared("ISO-8859-1", latin1Name), "utf-8", nameText},
+        {"Latin-1 text, ISO-8859-1 in the header, UTF-8 declared",
+         declared("UTF-8", latin1Name), latin1, nameText},
+        {"UTF-16 by its form, UTF-8 in the header", utf16Le(nameText), "utf-8", nameText},
+        {"ASCII UTF-16 by its form, UTF-8 in the header", utf16Le(plain), "utf-8", plain},
+        {"bytes that are neither UTF-8 nor the header's Shift_JIS",
+         declared("UTF-8", "\x81\xff"), "Shift_JIS", QString()},
+        {"bytes that are neither the header's UTF-8 nor the declared Shift_JIS",
+         declared("Shift_JIS", "\x81\xff"), "UTF-8", QString()},
+        // Neither label is UTF-8: read only where both give one text.
+        {"ISO-8859-1 in the header, windows-1252 declared",
+         declared("windows-1252", latin1Name), latin1, nameText},
+        {"ISO-8859-1 in the header, ISO-8859-5 declared", declared("ISO-8859-5", latin1Name),
+         latin1, QString()},
+        {"ASCII text, ISO-8859-1 in the header, ISO-8859-5 declared",
+         declared("ISO-8859-5", "Koeln"), latin1, plain},
+        {"UTF-16 by its form, ISO-8859-1 in the header", utf16Le(nameText), latin1, QString()},
         {"an encoding nobody knows declared", declared("x-no-such", "Koeln"), "utf-8", QString()},
+        {"an encoding nobody knows declared under ISO-8859-1", declared("x-no-such", "Koeln"),
+         latin1, QString()},
+        // A byte order mark decides before either label.
         {"a UTF-8 byte order mark over the header's ISO-8859-1",
          "\xef\xbb\xbf<n>" + utf8Name + "</n>", latin1, nameText},
         {"a UTF-8 byte order mark over a declared ISO-8859-1",
          "\xef\xbb\xbf" + declared("ISO-8859-1", utf8Name), latin1, nameText},
-        {"UTF-16 by its form, named so in the header", utf16Le, "UTF-16LE", nameText},
-        {"UTF-16 by its form, ISO-8859-1 in the header", utf16Le, latin1, QString()},
+        {"UTF-16 by its form, named so in the header", utf16Le(nameText), "UTF-16LE", nameText},
         {"an unknown charset", "<n>" + latin1Name + "</n>", "x-no-such", QString()},
         {"an unknown charset, ASCII text", "<n>plain</n>", "x-no-such", QString()},
         {"an unknown charset, the document naming its own",
@@ -549,7 +569,7 @@ TEST(XMLhandlerTest, TheAnswerIsReadIntoAnObjectThatOwnsWhatItRead) {
         "<date>2011-02-03</date><sample-markers><sleep-indexes>2760:780,10:20</sleep-indexes>"
         "</sample-markers></activity-record></activity-records></activity-check-task-response>",
         document));
-    const std::unique_ptr<QObject> answer =
+    const XMLhandler::Answer answer =
         XMLhandler::readAnswer(document, model(), activities, policy, QString());
     const auto* read =
         qobject_cast<Corvid::Soap::Requests::ActivityCheckTaskResponse*>(answer.get());
@@ -856,7 +876,7 @@ TEST(XMLhandlerTest, AnAnswerReadsAndFailsAlikeUnderADialectsName) {
         for (const char* prefix : {"", "vexa-"}) {
             SCOPED_TRACE(std::string(c.what) + " under " + prefix + c.root);
             const QByteArray root = QByteArray(prefix) + c.root;
-            const std::unique_ptr<QObject> answer = XMLhandler::readAnswer(
+            const XMLhandler::Answer answer = XMLhandler::readAnswer(
                 strippedReply("<" + root + ">" + c.content + "</" + root + ">"), model(), type,
                 policy, ns);
             ASSERT_EQ(answer != nullptr, c.readable);
