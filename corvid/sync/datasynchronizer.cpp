@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QMetaObject>
+#include <QSet>
 
 namespace {
 
@@ -72,6 +73,8 @@ DataSynchronizer::DataSynchronizer(QObject* parent, const QList<SyncPhase*>& pha
       _types(types),
       _phaseCount(phases.size()),
       _percents(phases.size(), 0),
+      _reached(phases.size(), NotStarted),
+      _resultsAtStart(phases.size()),
       _relay(new QObject) {
     qRegisterMetaType<SyncPhase*>("SyncPhase*");
     AppLog::write(0, QStringLiteral(" ------ DataSynchronizer - constructor"));
@@ -160,12 +163,46 @@ void DataSynchronizer::stop(Corvid::SyncProcessState state) {
 
 void DataSynchronizer::stopHere(Corvid::SyncProcessState state) {
     _processState = state;
+    // A phase's result message is its text for having synchronised, set
+    // before it runs: only a phase that ended may show it as it stands. One
+    // that began and did not end failed: it shows the result it set while
+    // running (what went before the failure, as the exercise phase counts
+    // its uploads), or else its failure. One that never ran (or was
+    // cancelled) says nothing, and no earlier run's entry may speak for it,
+    // unless a phase of the same type ran in this run.
+    QSet<int> typesRan;
+    for (int i = qMax(_firstPhase, 0); i < _phases.size(); ++i) {
+        const PhaseReach reached = _reached.value(i, NotStarted);
+        if (_phases.at(i) && reached != NotStarted && reached != Cancelled)
+            typesRan.insert(_phases.at(i)->phaseType());
+    }
     for (int i = qMax(_firstPhase, 0); i < _phases.size(); ++i) {
         SyncPhase* phase = _phases.at(i);
         if (!phase)
             continue;
-        _phaseResults.insert(phase->phaseType(),
-                             SyncPhaseOutcome(phase->syncDirection(), phase->resultMessage()));
+        PhaseReach reached = _reached.value(i, NotStarted);
+        // A phase whose report brought the run to 100 % ends with it.
+        if (reached == Started && (state == Corvid::PROCESS_DONE ||
+                                   state == Corvid::PROCESS_DONE_WITH_MESSAGES))
+            reached = Ended;
+        const SyncPhaseOutcome own(phase->syncDirection(), phase->resultMessage());
+        switch (reached) {
+        case Ended:
+            _phaseResults.insert(phase->phaseType(), own);
+            break;
+        case Started:
+        case Failed:
+            _phaseResults.insert(phase->phaseType(),
+                                 own.second != _resultsAtStart.value(i)
+                                     ? own
+                                     : SyncPhaseOutcome(0, uiText(128)));
+            break;
+        case NotStarted:
+        case Cancelled:
+            if (!typesRan.contains(phase->phaseType()))
+                _phaseResults.remove(phase->phaseType());
+            break;
+        }
         // A list shorter than the index is filled up, so each value stays at
         // its phase's index.
         while (_carriedValues.size() < i)
@@ -196,6 +233,8 @@ bool DataSynchronizer::startPhase(int index) {
     Common::setServerData(QString());
     _currentPhase = index;
     SyncPhase* phase = _phases.at(index);
+    _reached[index] = Started;
+    _resultsAtStart[index] = phase->resultMessage();
     // Nothing may leave into the run's event loop; the phase's own catches
     // come first, this is the last row of them.
     bool failed = false;
@@ -216,6 +255,7 @@ bool DataSynchronizer::startPhase(int index) {
 void DataSynchronizer::run() {
     AppLog::write(0, QStringLiteral("DataSynchronizer::run() "));
     _messages.clear();
+    _reached.fill(NotStarted);
     AppSettings::setTimeZoneOffset(timeZoneOffsetMinutes(QDateTime::currentDateTime()));
 
     DataTransferProvider provider(_types, _hrmWeb, _hrmLocal);
@@ -280,6 +320,24 @@ void DataSynchronizer::SLOT_advanceState(int phaseIndex, int phaseCompletePercen
                                  phaseState == Corvid::PHASE_DONE_WITH_ERROR)
                                     ? 100
                                     : phaseCompletePercentage;
+    if (phaseIndex >= 0 && phaseIndex < _reached.size()) {
+        switch (phaseState) {
+        case Corvid::PHASE_DONE:
+        case Corvid::PHASE_DONE_WITH_ERROR:
+            _reached[phaseIndex] = Ended;
+            break;
+        case Corvid::PHASE_FAILED:
+        case Corvid::PHASE_ERROR:
+            _reached[phaseIndex] = Failed;
+            break;
+        case Corvid::PHASE_CANCELLED:
+            _reached[phaseIndex] = Cancelled;
+            break;
+        case Corvid::PHASE_RUNNING:
+        case Corvid::PHASE_OFFLINE:
+            break;
+        }
+    }
     const int total = totalPercent();
     emit SIGNAL_updateSyncPercentages(total);
 

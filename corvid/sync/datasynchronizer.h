@@ -51,6 +51,12 @@ public:
 
     Corvid::SyncProcessState processState() const { return _processState; }
     int currentPhase() const { return _currentPhase; }
+    // By phase type, what the phases that ran say they synchronised: a
+    // phase that ended keeps its own result; the one that failed keeps
+    // what it told went while it ran, else says that it failed, with
+    // direction 0; a phase that never ran (or was cancelled) has no entry.
+    // The phases before a retry's first phase keep what the run before
+    // left them.
     QHash<int, SyncPhaseOutcome> phaseResults() const { return _phaseResults; }
     QList<int> carriedValues() const { return _carriedValues; }
     HRMWeb* hrmWeb() const { return _hrmWeb; }
@@ -82,6 +88,10 @@ private:
     void showStartFailure(const QString& title, const QString& message);
     void showSummary();
 
+    // How far each phase got in this run, by index, and its result message
+    // as it began: what the result table may say of it.
+    enum PhaseReach { NotStarted, Started, Ended, Failed, Cancelled };
+
     QList<SyncPhase*> _phases;
     HRMLocal* _hrmLocal;
     HRMWeb* _hrmWeb;
@@ -91,6 +101,8 @@ private:
     QList<int> _carriedValues;
     int _phaseCount;
     QVector<int> _percents;
+    QVector<PhaseReach> _reached;
+    QVector<QString> _resultsAtStart;
     int _firstPhase = 0;
     int _currentPhase = 0;
     Corvid::SyncProcessState _processState = Corvid::PROCESS_RUNNING;

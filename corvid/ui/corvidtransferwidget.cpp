@@ -321,13 +321,17 @@ void CorvidTransferWidget::SLOT_syncProcessStopped() {
     const Corvid::SyncProcessState result = m_synchronizer->processState();
     emit SIGNAL_syncStateChangedNotify(this, result);
     const bool trainingService = AppSettings::serviceMode() != 1;
+    const bool completed =
+        result == Corvid::PROCESS_DONE || result == Corvid::PROCESS_DONE_WITH_MESSAGES;
     if (trainingService) {
         m_phaseResults = m_synchronizer->phaseResults();
         m_carriedValues = m_synchronizer->carriedValues();
-        m_resumePhase = m_synchronizer->currentPhase();
+        // A completed run leaves nothing to resume: the next one runs every
+        // phase, and no result of this one may pass for one of its own.
+        m_resumePhase = completed ? 0 : m_synchronizer->currentPhase();
     }
     m_miniMessage->clear();
-    if (result == Corvid::PROCESS_DONE || result == Corvid::PROCESS_DONE_WITH_MESSAGES) {
+    if (completed) {
         emit SIGNAL_imSuccessfullyComplete(m_hrmAddress, m_hrmIdentifier);
         if (trainingService && result == Corvid::PROCESS_DONE)
             showSyncSummary(m_synchronizer->phaseResults());

@@ -51,8 +51,9 @@
 #include <functional>
 #include <memory>
 
-// The wizard's pages (wizardscreens.cpp).
-void screensWizard(const std::function<void(QWidget*, const QString&)>& save);
+// The wizard's pages (wizardscreens.cpp); false when a run of the transfer
+// page did not end.
+bool screensWizard(const std::function<void(QWidget*, const QString&)>& save);
 // The wizard frame with its own pages and buttons (wizardframescreens.cpp).
 void screensWizardFrame(const std::function<void(QWidget*, const QString&)>& save);
 // The tray menu, a notification and the settings dialog (trayscreens.cpp).
@@ -288,6 +289,16 @@ void screensSettle(QWidget* widget) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+bool screensWaitFor(const std::function<bool()>& condition) {
+    const QDeadlineTimer deadline(30000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
 int screensAll(const ScreensSave& save, const std::function<void()>& atEnd) {
     screensCurrent = &save;
     int failures = 0;
@@ -308,7 +319,8 @@ int screensAll(const ScreensSave& save, const std::function<void()>& atEnd) {
     screensUserSettings(false);
     screensUserSettings(true);
     screensLanguagePage();
-    screensWizard(screensSave);
+    if (!screensWizard(screensSave))
+        ++failures;
     screensWizardFrame(screensSave);
     screensTray(screensSave);
     screensWatchAndLogoPages(screensSave);

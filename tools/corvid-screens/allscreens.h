@@ -15,6 +15,10 @@ using ScreensSave = std::function<void(QWidget*, const QString&)>;
 // Lets the window system show the widget and paint it.
 void screensSettle(QWidget* widget);
 
+// Lets the events flow until `condition` holds; false after a generous
+// wait.
+bool screensWaitFor(const std::function<bool()>& condition);
+
 // Shows every state in turn and hands each to `save`; `atEnd` runs while
 // the settings stand-in and a text message are still on the screen. The
 // application, its resources and its style sheet are the caller's. Returns

@@ -6,6 +6,7 @@
 #include "corvid/settings/training/trainingdatasettingsmodel.h"
 #include "corvid/settings/training/trainingdatawidget.h"
 #include "corvid/settings/training/trainingexercisesmodel.h"
+#include "tools/corvid-screens/allscreens.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -45,16 +46,6 @@ TrainingExerciseItem screensExercise(const QString& sport, const QDateTime& star
     item.duration = TimeSpan(0, 0, minutes / 60, minutes % 60, 12, 0);
     item.checked = checked;
     return item;
-}
-
-bool screensWaitFor(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(30000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
 }
 
 } // namespace

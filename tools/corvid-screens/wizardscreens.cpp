@@ -5,6 +5,11 @@
 #include "corvid/presence/devicemodels.h"
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/ground/tests/fakemonitor.h"
+#include "corvid/ground/uitext.h"
+#include "corvid/sync/datasynchronizer.h"
+#include "corvid/sync/datasynchronizerfactory.h"
+#include "corvid/sync/syncphase.h"
+#include "corvid/ui/bottomframe.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/corvidtransferwidget.h"
 #include "corvid/ui/dockframe.h"
@@ -18,11 +23,19 @@
 #include "corvid/ui/wizard/transferpage.h"
 #include "corvid/ui/wizard/welcomepage.h"
 #include "corvid/ui/wizard/wiziconwidget.h"
+#include "corvid/web/monitor/hrmweb.h"
+#include "corvid/web/soap/transformtypes.h"
+#include "tools/corvid-screens/allscreens.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include <functional>
@@ -46,13 +59,14 @@ struct WizardScreensUnit {
 // own wizard below it, so that its buttons follow the pages (a finished
 // transfer offers Close, not Cancel) as they do in the program.
 struct WizardScreensWindow {
-    explicit WizardScreensWindow(int linkType) {
+    // Runs, where the page starts them, come from `runs`.
+    explicit WizardScreensWindow(int linkType, DataSynchronizerFactory* runs = nullptr) {
         window.setObjectName(QStringLiteral("CorvidMain"));
         window.setWindowTitle(QStringLiteral("Orvo Corvid"));
         window.setGeometry(120, 120, 600, 440);
         header = new DockFrame(&window, QStringLiteral("Orvo Corvid"));
         header->setFrameGeometry(1, 1, 598, 50);
-        wizard = new CorvidWizard(&window, 0, nullptr, static_cast<CorvidGlobals::LinkType::Type>(linkType),
+        wizard = new CorvidWizard(&window, 0, runs, static_cast<CorvidGlobals::LinkType::Type>(linkType),
                                   QRect(1, 51, 598, 387), &available, &connected);
         QObject::connect(wizard, &CorvidWizard::SIGNAL_setWizardHeader, header, &DockFrame::SLOT_setTitle);
         welcome = wizard->welcomePage();
@@ -194,9 +208,115 @@ void wizardScreensTransferOne(const WizardScreensSave& save, const std::u16strin
     save(&screen.window, name + QStringLiteral("-done"));
 }
 
+// One of the program's phases as a run meets it, without a unit or a
+// service: it holds its result in the program's words from before it runs,
+// as the program's phases do, and ends as it is told.
+class WizardScreensPhase : public SyncPhase {
+public:
+    WizardScreensPhase(int index, int type, int direction, const QString& result,
+                       Corvid::SyncPhaseState end = Corvid::PHASE_DONE, const QString& message = QString())
+        : SyncPhase(index, CorvidGlobals::LinkType::Grommet, type), _end(end), _message(message) {
+        _syncDirection = direction;
+        _resultMessage = result;
+    }
+    bool run(HRMLocal*, HRMWeb*) override {
+        report(_end == Corvid::PHASE_DONE ? 100 : 0, _end, _message);
+        return false;
+    }
+    void setProvider(DataTransferProvider* provider) override { _provider = provider; }
+
+private:
+    Corvid::SyncPhaseState _end;
+    QString _message;
+};
+
+// A Heron's runs: the first fails at its exercise phase as when the
+// service refuses the exercises; the next ones end.
+class WizardScreensRuns : public DataSynchronizerFactory {
+public:
+    DataSynchronizer* create(QObject* parent, HRMLocal* hrm) override {
+        const bool fails = made++ == 0;
+        const int exercises = fails ? 0 : 2;
+        QList<SyncPhase*> phases{
+            new WizardScreensPhase(0, 1, 1, QString()),
+            new WizardScreensPhase(1, 1, 1, uiText(139)),
+            new WizardScreensPhase(2, 2, 1, uiText(140)),
+            new WizardScreensPhase(3, 3, 3, uiText(141)),
+            new WizardScreensPhase(4, 4, 3, uiText(142)),
+            new WizardScreensPhase(5, 5, 3, uiText(143).arg(exercises),
+                                   fails ? Corvid::PHASE_ERROR : Corvid::PHASE_DONE, fails ? uiText(7) : QString()),
+            new WizardScreensPhase(6, 6, 3, uiText(144).arg(0)),
+            new WizardScreensPhase(7, 8, 2, uiText(146).arg(fails ? 0 : 2)),
+            new WizardScreensPhase(8, 14, 1, uiText(152))};
+        return new DataSynchronizer(parent, phases, hrm, new HRMWeb({}, nullptr, QString()),
+                                    Common::getTransformTypes());
+    }
+
+private:
+    int made = 0;
+};
+
+// The training service after a run that failed at its exercise phase: the
+// note with the failure and its Retry, no phase shown as synchronised; then
+// the retry, which resumed at the exercise phase, done with its summary,
+// and the summary's details: the results of the phases the failed run ran
+// and of those the retry ran. False when a run did not end.
+bool wizardScreensTransferFailedRun(const WizardScreensSave& save) {
+    wizardScreensLook(0);
+    WizardScreensUnit unit(u"\x01\x7f=Z<1e", u"Heron");
+    unit.hrm->setUnitIdentifier(QStringLiteral("00A1C4"));
+    AppSettings::setOpenAfterSync(unit.hrm->identifier(), 0);
+    WizardScreensRuns runs;
+    WizardScreensWindow screen(1, &runs);
+    screen.show(Corvid::PAGE_TRANSFER, Corvid::PAGE_TRANSFER);
+    screen.transfer->resetErrorProcesses(unit.hrm.data());
+    CorvidTransferWidget* row = screen.transfer->running()->findByHrm(unit.hrm.data());
+    if (!row)
+        return false;
+    const auto retry = [row]() -> QPushButton* {
+        return row->noteDialog() ? row->noteDialog()->bottomRow()->buttonBox()->button(QDialogButtonBox::Retry)
+                                 : nullptr;
+    };
+    // The strip slides in under the header, and again when the page changes.
+    const auto stripAtRest = [&] {
+        TrainingComputerInfo* strip = screen.transfer->trainingComputerInfo();
+        return !strip || strip->y() == TrainingComputerInfo::kRestY;
+    };
+    screen.transfer->runAllSyncProcesses();
+    if (!screensWaitFor([&] { return !row->synchronizer() && retry() && stripAtRest(); }))
+        return false;
+    save(&screen.window, QStringLiteral("wizard-transfer-failed-run"));
+
+    retry()->click();
+    const auto summary = [row] {
+        auto* box = qobject_cast<QGroupBox*>(row->noteBox());
+        return box && box->title() == uiText(155);
+    };
+    if (!screensWaitFor([&] { return !row->synchronizer() && summary(); }))
+        return false;
+    screen.steps->SLOT_changeState(Corvid::PAGE_ALL_DONE);
+    if (!screensWaitFor(stripAtRest))
+        return false;
+    save(&screen.window, QStringLiteral("wizard-transfer-failed-run-retried"));
+
+    // Every phase's line, the rows scrolled to their end.
+    auto* more = row->findChild<QToolButton*>(QStringLiteral("pbMoreInfo"));
+    if (!more)
+        return false;
+    more->click();
+    QCoreApplication::processEvents();
+    for (QWidget* up = row->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            break;
+        }
+    save(&screen.window, QStringLiteral("wizard-transfer-failed-run-retried-details"));
+    return true;
+}
+
 } // namespace
 
-void screensWizard(const WizardScreensSave& save) {
+bool screensWizard(const WizardScreensSave& save) {
     wizardScreensWelcome(save, 0, QStringLiteral("wizard-welcome"));
     wizardScreensWelcome(save, 1, QStringLiteral("wizard-welcome-activity"));
     wizardScreensLook(0);
@@ -204,4 +324,5 @@ void screensWizard(const WizardScreensSave& save) {
     wizardScreensTransferRows(save);
     wizardScreensTransferOne(save, u"Heron", QStringLiteral("00A1C3"), QStringLiteral("wizard-transfer"));
     wizardScreensTransferOne(save, u"Finch", QStringLiteral("FINCH-0001"), QStringLiteral("wizard-transfer-finch"));
+    return wizardScreensTransferFailedRun(save);
 }

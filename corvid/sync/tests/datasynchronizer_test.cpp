@@ -272,7 +272,9 @@ TEST_F(SyncRun, ARetryFromPhaseThreeKeepsTheEarlierResults) {
     const auto carried = first->carriedValues();
     EXPECT_EQ(carried, (QList<int>{10, 11, 12, 13, 0}));
     EXPECT_EQ(results.value(1), SyncPhaseOutcome(3, "result 0"));
-    EXPECT_EQ(results.value(4), SyncPhaseOutcome(2, "fourth"));
+    // The phase that failed synchronised nothing; the one after it never ran.
+    EXPECT_EQ(results.value(4), SyncPhaseOutcome(0, uiText(128)));
+    EXPECT_FALSE(results.contains(5));
     first->hrmWeb()->setUnitSystem(1);
 
     // The retry's phases would report other results for the skipped ones.
@@ -299,6 +301,134 @@ TEST_F(SyncRun, ARetryFromPhaseThreeKeepsTheEarlierResults) {
     EXPECT_EQ(kept.value(4), SyncPhaseOutcome(2, "fourth again"));
     EXPECT_EQ(kept.value(5), SyncPhaseOutcome(3, "fifth again"));
     EXPECT_EQ(retry->carriedValues(), (QList<int>{10, 11, 12, 13, 0}));
+}
+
+// What the result table says after a run: a phase that ended keeps its own
+// result (which it holds from before it runs), the phase that failed keeps
+// what it told went while it ran or else says that it failed, with nothing
+// synchronised, and a phase that never ran, or was cancelled, has no entry,
+// not even one an earlier run left.
+TEST_F(SyncRun, TheResultTableHoldsWhatEachPhaseReached) {
+    using Results = QHash<int, SyncPhaseOutcome>;
+    const QString failed = uiText(128);
+    struct Phase {
+        int type;
+        std::vector<Step> script;
+        int direction;
+        const char* result;
+    };
+    const struct {
+        const char* what;
+        std::vector<Phase> phases;
+        // A retry's start and the table of the run before it.
+        int first;
+        Results earlier;
+        SyncProcessState end;
+        Results results;
+    } cases[] = {
+        {"the first phase fails, before another of its type",
+         {{1, {report(20, Corvid::PHASE_ERROR, "server")}, 1, "version"},
+          {1, {done()}, 1, "product"},
+          {2, {done()}, 1, "user"},
+          {5, {done()}, 3, "0 trainings"}},
+         0,
+         {},
+         Corvid::PROCESS_FAILED,
+         {{1, {0, failed}}}},
+        {"a phase fails midway",
+         {{1, {done()}, 1, "product"},
+          {2, {done()}, 1, "user"},
+          {5, {report(40, Corvid::PHASE_FAILED, "refused")}, 3, "0 trainings"},
+          {6, {done()}, 3, "0 tests"},
+          {8, {done()}, 2, "0 targets"}},
+         0,
+         {},
+         Corvid::PROCESS_FAILED,
+         {{1, {1, "product"}}, {2, {1, "user"}}, {5, {0, failed}}}},
+        {"a phase fails after telling what went",
+         {{1, {done()}, 1, "product"},
+          {5, {tell("1 trainings"), report(60, Corvid::PHASE_ERROR, "lost")}, 3, "0 trainings"},
+          {6, {done()}, 3, "0 tests"}},
+         0,
+         {},
+         Corvid::PROCESS_FAILED,
+         {{1, {1, "product"}}, {5, {3, "1 trainings"}}}},
+        {"a phase fails after telling again what it held",
+         {{5, {tell("0 trainings"), report(60, Corvid::PHASE_FAILED, "lost")}, 3, "0 trainings"}},
+         0,
+         {},
+         Corvid::PROCESS_FAILED,
+         {{5, {0, failed}}}},
+        {"a phase throws",
+         {{1, {done()}, 1, "product"},
+          {2, {done()}, 1, "user"},
+          {3, {throwing()}, 3, "equipment"},
+          {4, {done()}, 3, "sports"}},
+         0,
+         {},
+         Corvid::PROCESS_FAILED,
+         {{1, {1, "product"}}, {2, {1, "user"}}, {3, {0, failed}}}},
+        {"the first phase cancels the run",
+         {{1, {report(50, Corvid::PHASE_CANCELLED)}, 1, "version"},
+          {1, {done()}, 1, "product"},
+          {2, {done()}, 1, "user"}},
+         0,
+         {},
+         Corvid::PROCESS_CANCELLED,
+         {}},
+        {"a minor error ends the phase with its result",
+         {{1, {report(100, Corvid::PHASE_DONE_WITH_ERROR, "minor")}, 1, "version"},
+          {2, {done()}, 1, "user"}},
+         0,
+         {},
+         Corvid::PROCESS_DONE_WITH_MESSAGES,
+         {{1, {1, "version"}}, {2, {1, "user"}}}},
+        {"a running report that completes the run ends its phase",
+         {{4, {report(100, Corvid::PHASE_RUNNING)}, 3, "sports"}},
+         0,
+         {},
+         Corvid::PROCESS_DONE,
+         {{4, {3, "sports"}}}},
+        {"a retry that fails again keeps no entry of the phases it did not reach",
+         {{1, {done()}, 1, "product again"},
+          {2, {report(0, Corvid::PHASE_ERROR, "lost")}, 1, "user"},
+          {5, {done()}, 3, "3 trainings"},
+          {8, {done()}, 2, "2 targets"}},
+         1,
+         {{1, {1, "product"}}, {2, {0, failed}}, {5, {3, "3 trainings"}}, {8, {2, "2 targets"}}},
+         Corvid::PROCESS_FAILED,
+         {{1, {1, "product"}}, {2, {0, failed}}}},
+        {"a retry at the failed phase of a shared type",
+         {{1, {done()}, 1, "version"},
+          {1, {done()}, 1, "product"},
+          {2, {done()}, 1, "user"}},
+         1,
+         {{1, {0, failed}}},
+         Corvid::PROCESS_DONE,
+         {{1, {1, "product"}}, {2, {1, "user"}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<SyncPhase*> phases;
+        QList<ScriptedPhase*> scripted;
+        for (const Phase& phase : c.phases) {
+            // Every other phase waits for the event loop, like a web reply.
+            auto* made = new ScriptedPhase(phases.size(), phase.type, phase.script,
+                                           phases.size() % 2 == 1, phase.direction,
+                                           QString::fromUtf8(phase.result));
+            phases << made;
+            scripted << made;
+        }
+        auto run = makeRun(phases);
+        if (c.first > 0)
+            run->setPhaseResults(c.earlier);
+        startAndFinish(*run, c.first);
+        EXPECT_EQ(run->processState(), c.end);
+        EXPECT_EQ(run->phaseResults(), c.results);
+        // A retry runs no phase before its start.
+        for (int i = 0; i < c.first; ++i)
+            EXPECT_EQ(scripted[i]->runs, 0) << i;
+    }
 }
 
 TEST_F(SyncRun, TwoPhasesOfOneTypeLeaveTheLaterResult) {
@@ -333,7 +463,9 @@ TEST_F(SyncRun, AnOfflineRunWaitsUntilTheWizardStopsIt) {
     run->stop(Corvid::PROCESS_OFFLINE);
     ASSERT_TRUE(waitUntil([this] { return recorder->finished; }));
     EXPECT_EQ(run->processState(), Corvid::PROCESS_OFFLINE);
-    EXPECT_EQ(run->phaseResults().size(), 2);
+    // The phase the unit left did not end; the next one never began.
+    EXPECT_EQ(run->phaseResults(),
+              (QHash<int, SyncPhaseOutcome>{{1, SyncPhaseOutcome(0, uiText(128))}}));
     EXPECT_TRUE(recorder->dialogs.isEmpty());
 
     // The end of the sync is told when the run goes.

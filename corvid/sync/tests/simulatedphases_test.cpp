@@ -677,8 +677,12 @@ TEST_F(SimulatedPhases, ASaveAnsweredWithAnEarlierSavesReplyCountsOnlyWhatTheSer
                 EXPECT_EQ(results, plain[u].results);
             } else {
                 EXPECT_EQ(end, Corvid::PROCESS_FAILED);
-                // What the exercise phase reported is what went.
-                if (results.contains(5)) {
+                // What the exercise phase reported is what went: its count,
+                // or its failure where it failed before any went.
+                if (results.contains(5) && results.value(5).first == 0) {
+                    EXPECT_EQ(results.value(5).second, uiText(128));
+                    EXPECT_TRUE(held.exercises.isEmpty()) << held.exercises.size();
+                } else if (results.contains(5)) {
                     EXPECT_EQ(results.value(5).second, uiText(143).arg(held.exercises.size()));
                 }
             }

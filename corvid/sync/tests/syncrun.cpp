@@ -51,6 +51,13 @@ Step carry(int value) {
     return step;
 }
 
+Step tell(const QString& result) {
+    Step step;
+    step.kind = Step::SetResult;
+    step.message = result;
+    return step;
+}
+
 ScriptedPhase::ScriptedPhase(int index, int type, std::vector<Step> script, bool deferred,
                              int direction, const QString& result)
     : SyncPhase(index, CorvidGlobals::LinkType::Ferrule, type),
@@ -86,6 +93,9 @@ void ScriptedPhase::play() {
             throw std::runtime_error("scripted failure");
         case Step::SetCarried:
             _carriedValue = step.percent;
+            break;
+        case Step::SetResult:
+            _resultMessage = step.message;
             break;
         }
     }

@@ -21,13 +21,19 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <vector>
+
+// A phase's entry in a failure message: its direction and its result.
+inline void PrintTo(const SyncPhaseOutcome& outcome, std::ostream* out) {
+    *out << '(' << outcome.first << ", \"" << outcome.second.toStdString() << "\")";
+}
 
 namespace SyncRunTest {
 
 // One step of a scripted phase.
 struct Step {
-    enum Kind { Report, TransportError, Throw, SetCarried };
+    enum Kind { Report, TransportError, Throw, SetCarried, SetResult };
     Kind kind = Report;
     int percent = 0;
     Corvid::SyncPhaseState state = Corvid::PHASE_RUNNING;
@@ -41,6 +47,9 @@ Step transportError(Corvid::CVCommand command, Corvid::SyncPhaseState state,
                     const QString& message);
 Step throwing();
 Step carry(int value);
+// The phase's result message becomes `result`, as a phase tells what went
+// while it runs.
+Step tell(const QString& result);
 
 class ScriptedPhase : public SyncPhase {
     Q_OBJECT

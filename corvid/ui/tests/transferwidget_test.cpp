@@ -364,6 +364,78 @@ TEST_F(TransferRow, TrainingRerunResumesWithResultsCarriedValuesAndUnits) {
     EXPECT_TRUE(row->findChild<QToolButton*>(QStringLiteral("pbMoreInfo")) != nullptr);
 }
 
+// A failed run shows its failure and no summary: no phase, whatever its
+// result text, is shown as synchronised. The retry resumes at the failed
+// phase, and its summary shows the first run's results of the phases that
+// ran then and its own of the rest. A run after that completed retry runs
+// every phase again, and its summary shows its own results alone.
+TEST_F(TransferRow, AFailedRunShowsNoPhaseSynchronizedAndItsRetryWhatRan) {
+    const QStringList firstResults{uiText(139), uiText(140), uiText(143).arg(0), uiText(146).arg(0),
+                                   uiText(152)};
+    const int types[] = {1, 2, 5, 8, 14};
+    const int directions[] = {1, 1, 3, 2, 1};
+    int round = 0;
+    factory.makePhases = [&] {
+        QList<SyncPhase*> phases;
+        for (int i = 0; i < 5; ++i) {
+            // The first run fails at the exercise phase; the phases say
+            // what they synchronised before they run, as the program's do.
+            std::vector<Step> script{done()};
+            if (round == 0 && i == 2)
+                script = {report(0, Corvid::PHASE_ERROR, uiText(222))};
+            const QString result = round == 0 ? firstResults[i]
+                                              : QStringLiteral("run %0 phase %1").arg(round).arg(i);
+            phases << new ScriptedPhase(i, types[i], script, i % 2 == 1, directions[i], result);
+        }
+        ++round;
+        return phases;
+    };
+    const auto summaryTexts = [](CorvidTransferWidget& row) {
+        QStringList texts;
+        if (QGroupBox* box = noteBox(row); box && box->title() == uiText(155))
+            for (QLabel* label : box->findChildren<QLabel*>())
+                texts << label->text();
+        return texts;
+    };
+    auto row = makeRow();
+    ASSERT_TRUE(row->runSyncProcess());
+    ASSERT_TRUE(ended(*row));
+    ASSERT_TRUE(waitUntil([&] { return noteButton(*row, QDialogButtonBox::Retry) != nullptr; }));
+    EXPECT_EQ(states, (StateSpy{0, 4}));
+    EXPECT_EQ(row->resumePhase(), 2);
+    EXPECT_TRUE(summaryTexts(*row).isEmpty());
+    EXPECT_EQ(noteBox(*row)->title(), uiText(36));
+    EXPECT_TRUE(noteText(*row).startsWith(uiText(222))) << noteText(*row).toStdString();
+    for (const QString& result : firstResults)
+        EXPECT_FALSE(noteText(*row).contains(result)) << result.toStdString();
+
+    noteButton(*row, QDialogButtonBox::Retry)->click();
+    ASSERT_TRUE(ended(*row));
+    EXPECT_EQ(states, (StateSpy{0, 4, 0, 2}));
+    QStringList shown = summaryTexts(*row);
+    for (const QString& result : {firstResults[0], firstResults[1],
+                                  QStringLiteral("run 1 phase 2"), QStringLiteral("run 1 phase 3"),
+                                  QStringLiteral("run 1 phase 4")})
+        EXPECT_TRUE(shown.contains(result)) << result.toStdString();
+    for (const QString& result : firstResults.mid(2) +
+                                     QStringList{"run 1 phase 0", "run 1 phase 1"})
+        EXPECT_FALSE(shown.contains(result)) << result.toStdString();
+    EXPECT_EQ(row->resumePhase(), 0);
+
+    ASSERT_TRUE(row->runSyncProcess());
+    ASSERT_TRUE(ended(*row));
+    EXPECT_EQ(states, (StateSpy{0, 4, 0, 2, 0, 2}));
+    shown = summaryTexts(*row);
+    for (int i = 0; i < 5; ++i) {
+        const QString now = QStringLiteral("run 2 phase %0").arg(i);
+        const QString before = QStringLiteral("run 1 phase %0").arg(i);
+        EXPECT_TRUE(shown.contains(now)) << now.toStdString();
+        EXPECT_FALSE(shown.contains(before)) << before.toStdString();
+    }
+    for (const QString& result : firstResults)
+        EXPECT_FALSE(shown.contains(result)) << result.toStdString();
+}
+
 TEST_F(TransferRow, ActivityRerunStartsAgainAtTheFirstPhase) {
     AppSettings::setServiceMode(1);
     UnitProbe made[2];

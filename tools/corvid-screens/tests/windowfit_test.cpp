@@ -142,7 +142,9 @@ TEST(WindowFit, EveryStateOfEveryWindowFitsItsTexts) {
                               "settings-window-heron-sports-display",
                               "message-box-progress", "transfer-row-running", "wizard-transfer-finch-done",
                               "wizard-device-list-arrivals", "settings-window-exit-question",
-                              "settings-window-exit-saving"})
+                              "settings-window-exit-saving", "wizard-transfer-failed-run",
+                              "wizard-transfer-failed-run-retried",
+                              "wizard-transfer-failed-run-retried-details"})
         EXPECT_TRUE(states.contains(QLatin1String(state))) << state;
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
