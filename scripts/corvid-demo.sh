@@ -8,7 +8,9 @@
 # logged in and synchronised through the wizard; the Heron gets its first
 # pairing and a remembered login the same way, comes back with a new touched
 # time and is authenticated with its saved pass text and synchronised by
-# itself, and comes back unchanged, when nothing happens. Then, from the
+# itself, and comes back unchanged, when nothing happens; each sync sets the
+# unit's clock to this computer's local time (the service's watch time),
+# which the demo checks in the simulator's log. Then, from the
 # tray's menu (a tray panel runs on the display), the Finch's settings
 # window: each page, the rider's weight changed and saved (the simulator's
 # log shows the write the unit got) and its rides exported as HRM files; and
@@ -124,6 +126,36 @@ count() { [ "$(grep -c "$1" "${3:-$log}" 2>/dev/null)" -ge "$2" ]; }
 # login page when no login is known: keys typed from then on reach the
 # login form.
 login_page() { count "TransferPage::removeSyncProcess, hrmIdentifier = $1\$" "$2"; }
+# The units' clocks: every reply of a sync carries the service's watch time,
+# which the program writes to the unit, and the simulator's log tells each
+# clock a unit was set to ("clock set to 2026-12-17 10:31:05"). clock_mark
+# notes where a sync begins (the log's count of them, this computer's time);
+# clock_local WHAT then checks that a unit's clock was set since then, last
+# to this computer's local time between the mark and now (the unit counts
+# whole seconds), and says so; a unit left at its own date fails the demo.
+clock_mark() {
+    clocks_before="$(grep -c "clock set to" "$work/sim.log" || true)"
+    clocks_since="$(date +%s)"
+}
+clock_set() {
+    local clock shown
+    clock="$(grep "clock set to" "$work/sim.log" | tail -n +"$((clocks_before + 1))" | tail -n 1 |
+        sed -n 's/.*clock set to \([0-9-]* [0-9:]*\)$/\1/p')"
+    [ -n "$clock" ] || return 1
+    shown="$(date -d "$clock" +%s 2>/dev/null)" || return 1
+    [ "$shown" -ge $((clocks_since - 2)) ] && [ "$shown" -le $(($(date +%s) + 2)) ] || return 1
+    printf '%s' "$clock"
+}
+clock_local() {
+    if ! wait_for 10 clock_set; then
+        echo "corvid-demo: the clocks the simulator's units were set to since the sync began" \
+            "(this computer's local time: $(date '+%F %T')):" >&2
+        grep "clock set to" "$work/sim.log" | tail -n +"$((clocks_before + 1))" | tail -n 5 |
+            grep . >&2 || echo "   none" >&2
+    fi
+    expect 0 "$1's clock set to this computer's local time" clock_set
+    echo "-- $1's clock set to $(clock_set), this computer's local time"
+}
 
 # Xvfb takes the first free display number itself and says which once it
 # accepts clients: two demos started side by side cannot pick the same one.
@@ -148,13 +180,19 @@ echo "== Corvid on display :$display, the device service $(sed -n 's/^listening 
 
 # The test web service, with one account whose password is made here and
 # kept in a file only the demo reads: never printed, never on a command line.
+# Its replies carry the watch time to which a unit's clock is set: the
+# service's clock as this computer's local clock, in the program's form of
+# a clock time (with "Z"), as a service that knows the user's zone from the
+# offset each request carries sends it; so the units show the day's date
+# and time after their syncs.
 umask 077
 account="rider@example.com"
 head -c 18 /dev/urandom | base64 | tr -d '/+=\n' >"$work/password"
 { printf '%s:' "$account"; cat "$work/password"; echo; } >"$work/accounts"
 umask 022
 mkfifo "$work/soap.in"
-"$soap" --ca "$work/service-ca.pem" --account-file "$work/accounts" <"$work/soap.in" >"$work/soap.out" 2>&1 &
+"$soap" --ca "$work/service-ca.pem" --account-file "$work/accounts" --habit watch-time=z \
+    <"$work/soap.in" >"$work/soap.out" 2>&1 &
 pids+=($!)
 exec 7>"$work/soap.in" # the service runs while this stays open
 wait_for 20 grep -q '^port ' "$work/soap.out" || { echo "corvid-demo: soap-server did not start" >&2; exit 1; }
@@ -253,6 +291,7 @@ xdotool type --delay 20 "$account"
 xdotool key Tab
 xdotool type --delay 20 --file "$work/password"
 xdotool mousemove --window "$window" 345 186 click 1
+clock_mark
 xdotool mousemove --window "$window" 469 413 click 1
 # A sync ends with the unit's touched time saved.
 expect 120 "the end of the Finch's sync" grep -q "Sync complete with training computer 0a:1b:2c:3d:4e:60" "$log"
@@ -260,6 +299,7 @@ echo "-- logged in and synchronised: the transfer page"
 picture corvid-finch-transfer
 sed -n '/About to authenticate training computer FINCH-0001/,/Sync complete with training computer 0a:1b:2c:3d:4e:60/p' "$log" |
     { grep -v "Sending request\|Reading response" || true; } | sed 's/^/   /'
+clock_local "the Finch"
 
 # "Close"; a start from the menu brings the wizard back, and the Heron gets
 # its first pairing, login and sync the same way.
@@ -283,11 +323,14 @@ xdotool type --delay 20 "$account"
 xdotool key Tab
 xdotool type --delay 20 --file "$work/password"
 xdotool mousemove --window "$window" 345 186 click 1
+clock_mark
 xdotool mousemove --window "$window" 469 413 click 1
 # The Heron's first report had no touched time: its sync ends with a note.
 expect 120 "the end of the Heron's sync" count "Could not save training computer touched time" 1
 echo "-- the Heron paired, logged in (remembered) and synchronised through the wizard"
 picture corvid-heron-wizard
+clock_local "the Heron"
+clock_mark
 xdotool mousemove --window "$window" 469 413 click 1
 
 # The Heron leaves and comes back with a new touched time.
@@ -317,6 +360,7 @@ echo "-- the notice clicked: the transfer page of the automatic sync"
 picture corvid-heron-transfer
 sed -n '/Autosync enabled in training computer HERON-0001/,/Sync complete with training computer 0a:1b:2c:3d:4e:61/p' "$log" |
     { grep -v "Sending request\|Reading response" || true; } | sed 's/^/   /'
+clock_local "the Heron"
 
 # And back once more, unchanged.
 expect 60 "the Heron's unchanged return" count "Autosync enabled in training computer HERON-0001" 2

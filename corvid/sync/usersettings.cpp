@@ -310,15 +310,47 @@ QString allowedNameChars(const std::set<char16_t>& set) {
 }
 
 QString showableText(const QString& what, const QString& text, const std::set<char16_t>& set) {
-    // Of the text as given: white space other than the space, which the
-    // filter makes a space, is named too.
+    // A character the unit lacks is left out; white space it lacks stands
+    // as a space where the unit has one. The gap a left-out character leaves
+    // is closed as a person would close it by hand: the spaces and left-out
+    // characters between two shown characters become one space when a space
+    // stood among them ("Run * 5K" with the star left out is "Run 5K", never
+    // with two spaces) and nothing when none did; at the start or end of the
+    // text they go whole, as a name neither begins nor ends with the hole of
+    // a character. Spaces the service's text holds where nothing was left out
+    // are its own and stay as they are, even two side by side: whether they
+    // survive should not hang on a character left out elsewhere.
+    const bool spaceShown = set.count(u' ') != 0;
     QString leftOut;
-    for (const QChar c : text)
-        if (set.count(c.unicode()) == 0)
-            leftOut.append(c);
+    QString shown;
+    QString gap; // the spaces since the last character shown
+    bool gapLost = false;
+    bool gapSpaced = false;
+    for (const QChar c : text) {
+        const bool kept = set.count(c.unicode()) != 0;
+        if (kept && c != QLatin1Char(' ')) {
+            if (!gapLost)
+                shown += gap;
+            else if (gapSpaced && !shown.isEmpty())
+                shown += QLatin1Char(' ');
+            gap.clear();
+            gapLost = gapSpaced = false;
+            shown += c;
+        } else if (kept) {
+            gap += c;
+            gapSpaced = true;
+        } else {
+            // Of the text as given: white space other than the space is
+            // named too.
+            leftOut += c;
+            gapLost = true;
+            gapSpaced = gapSpaced || (c.isSpace() && spaceShown);
+        }
+    }
     if (leftOut.isEmpty())
         return text;
-    const QString shown = filterUserName(text, allowedNameChars(set));
+    if (!gapLost)
+        shown += gap;
     AppLog::write(
         1, QStringLiteral("NOTE! %0 '%1' holds characters the training computer cannot "
                           "show: '%2'. They are left out; the new %3 is '%4'.")

@@ -43,11 +43,13 @@ QString allowedNameChars(const std::set<char16_t>& set);
 
 // What a unit shows of a text the service gave it, `set` being the
 // characters the unit shows: the text itself when it holds no other, else
-// the text as `filterUserName` leaves it, with a level-1 note naming the
-// text (`what`, such as "Event name", whose last word names the kind of
-// text), the characters left out and the text left. The unit refuses a
-// text with a character outside its set, which would fail the sync on
-// every run over a few characters.
+// the text without them (white space the unit lacks as a space, where it
+// has one), the spaces around a character left out joined to one and none
+// left at the text's start or end, with a level-1 note naming the text
+// (`what`, such as "Event name", whose last word names the kind of text),
+// the characters left out and the text left. The unit refuses a text with
+// a character outside its set, which would fail the sync on every run over
+// a few characters.
 QString showableText(const QString& what, const QString& text, const std::set<char16_t>& set);
 
 // Copies `settings` value by value into the device's settings and writes

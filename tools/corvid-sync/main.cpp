@@ -4,8 +4,10 @@
 // with the web service in one run of its phases, one unit after the other.
 // For every phase it prints its start, its percentages, mini-messages,
 // dialogs (answered as a user would: yes, else ok), its end state and
-// message; after each run the result table. Passwords and pairing codes are
-// never printed.
+// message; after each run the result table and the unit's clock as the unit
+// then reads it (the service's watch time sets it), which the demo compares
+// with this computer's local time. Passwords and pairing codes are never
+// printed.
 //
 //   corvid-sync --web https://127.0.0.1:PORT --ca CA.pem --account-file FILE
 //               [--units N] [--seconds S]
@@ -21,6 +23,8 @@
 #include "corvid/sync/syncphase.h"
 #include "corvid/web/soap/transformtypes.h"
 
+#include "liborvo/clock/watch.h"
+#include "liborvo/monitor/lock.h"
 #include "liborvo/system/exception.h"
 
 #include <QCoreApplication>
@@ -37,6 +41,7 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,6 +111,7 @@ public:
             run_->wait();
             delete run_;
         }
+        handle_.reset();
         std::vector<std::thread> pairings;
         {
             std::lock_guard<std::mutex> hold(mutex_);
@@ -161,6 +167,8 @@ private:
         HRMLocal* unit = waiting_.takeFirst();
         QList<SyncPhase*> phases = factory_.createPhases(unit);
         unit_ = unit->model();
+        // Kept past the run, whose end the clock is read after.
+        handle_ = unit->sharedFromThis();
         say(QStringLiteral("== sync of the %0 at %1: %2 phases")
                 .arg(unit_, unit->address())
                 .arg(phases.size()));
@@ -242,6 +250,7 @@ private:
                     .arg(type, 2)
                     .arg(QString::fromLatin1(directionName(results.value(type).first)), -11)
                     .arg(results.value(type).second));
+        sayClock();
         const Corvid::SyncProcessState state = run->processState();
         if (state == Corvid::PROCESS_DONE || state == Corvid::PROCESS_DONE_WITH_MESSAGES)
             ++good_;
@@ -253,6 +262,31 @@ private:
         next();
     }
 
+    // The unit's date and time as it reads them after its run, as a clock
+    // time (the unit's clock knows no zone): what a person sees on it.
+    void sayClock() {
+        const QSharedPointer<HRMLocal> unit = std::exchange(handle_, {});
+        Orvo::Monitor::Abstract* device = unit ? unit->reserve() : nullptr;
+        if (!device) {
+            say(QStringLiteral("   clock of the %0: not read, the unit is gone").arg(unit_));
+            return;
+        }
+        try {
+            if (auto* watch = dynamic_cast<Orvo::Clock::Watch*>(device)) {
+                const Orvo::Monitor::Lock lock(*device);
+                const QDateTime clock = Common::toQDateTime(watch->datetime().value());
+                say(QStringLiteral("   clock of the %0: %1")
+                        .arg(unit_, clock.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+            } else {
+                say(QStringLiteral("   clock of the %0: the unit keeps none").arg(unit_));
+            }
+        } catch (const Orvo::Exception::Abstract& e) {
+            say(QStringLiteral("   clock of the %0: not read: %1")
+                    .arg(unit_, QString::fromLatin1(e.name())));
+        }
+        unit->release();
+    }
+
     ListenerExtension listener_;
     DataSynchronizerFactory factory_;
     const int units_;
@@ -261,6 +295,7 @@ private:
     QList<HRMLocal*> waiting_;
     QPointer<DataSynchronizer> run_;
     QString unit_;
+    QSharedPointer<HRMLocal> handle_;
     QList<int> started_;
     std::mutex mutex_;
     std::vector<std::thread> pairings_;

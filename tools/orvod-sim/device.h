@@ -28,13 +28,16 @@ public:
     virtual std::chrono::milliseconds latency() const;
     // Where the emulator tells what a program changed on the unit (the
     // simulator puts it into its log); set before the first exchange.
-    void setReporter(std::function<void(std::string const&)> reporter) { reporter_ = std::move(reporter); }
+    virtual void setReporter(std::function<void(std::string const&)> reporter) {
+        reporter_ = std::move(reporter);
+    }
 
 protected:
     void report(std::string const& line) const {
         if (reporter_)
             reporter_(line);
     }
+    std::function<void(std::string const&)> const& reporter() const { return reporter_; }
 
 private:
     std::function<void(std::string const&)> reporter_;

@@ -128,7 +128,7 @@ std::optional<Bytes> EgretDevice::respond(std::uint16_t code, Bytes const& paylo
     if (BikeRecords::handles(code))
         return bikes_.respond(code, payload, clock_.now());
     std::optional<Bytes> served;
-    if (serveClock(clock_, code, payload, served) || memory_.serve(code, payload, served) ||
+    if (serveClock(clock_, code, payload, served, reporter()) || memory_.serve(code, payload, served) ||
         patchWatch(store_, code, payload, served))
         return served;
     switch (code) {

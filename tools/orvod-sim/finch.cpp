@@ -423,7 +423,7 @@ Record FinchDevice::answer(Record const& request) {
 std::optional<Bytes> FinchDevice::respond(std::uint16_t code, Bytes const& payload) {
     Civil const now = clock_.now();
     std::optional<Bytes> clocked;
-    if (serveClock(clock_, code, payload, clocked))
+    if (serveClock(clock_, code, payload, clocked, reporter()))
         return clocked;
     switch (code) {
     case 16: // production record

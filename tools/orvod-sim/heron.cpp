@@ -84,7 +84,7 @@ Record HeronDevice::answer(Record const& request) {
 std::optional<Bytes> HeronDevice::respond(std::uint16_t code, Bytes const& payload) {
     Civil const moment = now();
     std::optional<Bytes> served;
-    if (serveClock(clock_, code, payload, served) || memory_.serve(code, payload, served) ||
+    if (serveClock(clock_, code, payload, served, reporter()) || memory_.serve(code, payload, served) ||
         patchWatch(store_, code, payload, served))
         return served;
     switch (code) {

@@ -19,9 +19,13 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <pthread.h>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -32,6 +36,50 @@ int usage() {
 
 void log(std::string const& line) {
     std::cerr << "orvod-sim: " << line << std::endl;
+}
+
+// One attach of a unit that may come again: the unit itself outlives the
+// attach, and what it tells goes to the log under the attach of the moment.
+class AttachedUnit : public orvodsim::Device {
+public:
+    explicit AttachedUnit(std::shared_ptr<orvodsim::Device> unit) : unit_(std::move(unit)) {}
+    orvodsim::Record answer(orvodsim::Record const& request) override {
+        return unit_->answer(request);
+    }
+    std::chrono::milliseconds latency() const override { return unit_->latency(); }
+    void setReporter(std::function<void(std::string const&)> reporter) override {
+        unit_->setReporter(std::move(reporter));
+    }
+
+private:
+    std::shared_ptr<orvodsim::Device> unit_;
+};
+
+// A unit the script attaches again after it left (the same model with the
+// same address and identification) is the unit that left, holding what it
+// held: the clock a sync set, the settings and records written to it, as a
+// real unit back on the dock does. A unit attached without an address is
+// made anew each time.
+orvodsim::DeviceFactory keptUnits(orvodsim::DeviceFactory make) {
+    using Key = std::tuple<std::uint32_t, std::uint32_t, orvodsim::Bytes, orvodsim::Bytes>;
+    struct Units {
+        std::mutex lock;
+        std::map<Key, std::shared_ptr<orvodsim::Device>> held;
+    };
+    auto units = std::make_shared<Units>();
+    return [make = std::move(make),
+            units](orvodsim::Mount const& mount) -> std::unique_ptr<orvodsim::Device> {
+        if (mount.address.empty())
+            return make(mount);
+        std::lock_guard<std::mutex> hold(units->lock);
+        Key const key{mount.linkType, mount.monitorType, mount.address, mount.identification};
+        std::shared_ptr<orvodsim::Device>& unit = units->held[key];
+        if (!unit)
+            unit = make(mount);
+        if (!unit)
+            return nullptr;
+        return std::make_unique<AttachedUnit>(unit);
+    };
 }
 
 } // namespace
@@ -94,25 +142,26 @@ int main(int argc, char** argv) {
 
     orvodsim::Simulator simulator(options);
     // A Finch, a Heron or an Egret attached by the script is the demo's.
-    simulator.setEmulator(1, 6, [](orvodsim::Mount const&) -> std::unique_ptr<orvodsim::Device> {
-        return orvodsim::DemoFinch();
-    });
-    simulator.setEmulator(1, 7, orvodsim::heronDemo);
+    simulator.setEmulator(
+        1, 6, keptUnits([](orvodsim::Mount const&) -> std::unique_ptr<orvodsim::Device> {
+            return orvodsim::DemoFinch();
+        }));
+    simulator.setEmulator(1, 7, keptUnits(orvodsim::heronDemo));
     // And an Egret (1, 9).
-    simulator.setEmulator(1, 9, orvodsim::egretDemo);
+    simulator.setEmulator(1, 9, keptUnits(orvodsim::egretDemo));
     // And a Plover or an Avocet (2, 10), by the release it is attached with.
-    simulator.setEmulator(2, 10, orvodsim::ploverDemo);
+    simulator.setEmulator(2, 10, keptUnits(orvodsim::ploverDemo));
     // And so is a Linnet (link type 0, monitor type 1).
-    simulator.setEmulator(0, 1, orvodsim::linnetDemo);
+    simulator.setEmulator(0, 1, keptUnits(orvodsim::linnetDemo));
     // A Siskin (0, 2) and a Pipit (0, 0) too.
-    simulator.setEmulator(0, 2, orvodsim::siskinDemo);
-    simulator.setEmulator(0, 0, orvodsim::pipitDemo);
+    simulator.setEmulator(0, 2, keptUnits(orvodsim::siskinDemo));
+    simulator.setEmulator(0, 0, keptUnits(orvodsim::pipitDemo));
     // And a Wren Mk2 (0, 5), a Dunlin (0, 3) and the Ibis (0, 8).
-    simulator.setEmulator(0, 5, orvodsim::wrenDemo);
-    simulator.setEmulator(0, 3, orvodsim::dunlinDemo);
-    simulator.setEmulator(0, 8, orvodsim::ibisDemo);
+    simulator.setEmulator(0, 5, keptUnits(orvodsim::wrenDemo));
+    simulator.setEmulator(0, 3, keptUnits(orvodsim::dunlinDemo));
+    simulator.setEmulator(0, 8, keptUnits(orvodsim::ibisDemo));
     // And a Robin (0, 4).
-    simulator.setEmulator(0, 4, orvodsim::robinDemo);
+    simulator.setEmulator(0, 4, keptUnits(orvodsim::robinDemo));
     if (version)
         simulator.setVersion(*version);
     try {

@@ -55,7 +55,7 @@ std::optional<Bytes> PloverDevice::respond(std::uint16_t code, Bytes const& payl
     if (BikeRecords::handles(code))
         return bikes_.respond(code, payload, clock_.now());
     std::optional<Bytes> served;
-    if (serveClock(clock_, code, payload, served) || patchWatch(store_, code, payload, served))
+    if (serveClock(clock_, code, payload, served, reporter()) || patchWatch(store_, code, payload, served))
         return served;
     if (store_.writes(code))
         return store_.write(code, payload, clock_.now()) ? std::optional<Bytes>(Bytes())

@@ -2,6 +2,7 @@
 #include "tools/orvod-sim/unitrecords.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace orvodsim {
 
@@ -20,7 +21,7 @@ std::size_t recordsAddress(Bytes const& payload) {
 } // namespace
 
 bool serveClock(UnitClock& clock, std::uint16_t code, Bytes const& payload,
-                std::optional<Bytes>& answer) {
+                std::optional<Bytes>& answer, std::function<void(std::string const&)> const& told) {
     answer.reset();
     if (code == 28) {
         if (payload.empty()) {
@@ -33,9 +34,16 @@ bool serveClock(UnitClock& clock, std::uint16_t code, Bytes const& payload,
     }
     if (code == 27) {
         if (payload.size() == 6) {
-            clock.set(Civil{1920 + payload[5], payload[4], payload[3], unbcd(payload[2]),
-                            unbcd(payload[1]), unbcd(payload[0])});
+            Civil const set{1920 + payload[5], payload[4],        payload[3],
+                            unbcd(payload[2]), unbcd(payload[1]), unbcd(payload[0])};
+            clock.set(set);
             answer = Bytes();
+            if (told) {
+                char line[48];
+                std::snprintf(line, sizeof line, "clock set to %04d-%02d-%02d %02d:%02d:%02d",
+                              set.year, set.month, set.day, set.hour, set.minute, set.second);
+                told(line);
+            }
         }
         return true;
     }

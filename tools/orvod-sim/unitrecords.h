@@ -9,7 +9,9 @@
 #include "tools/orvod-sim/finch.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace orvodsim {
 
@@ -18,9 +20,12 @@ namespace orvodsim {
 // other code it returns false and leaves `answer` alone.
 
 // 28: BCD second, minute, hour, then day, month, year - 1920; 27 sets the
-// clock from the same six bytes.
+// clock from the same six bytes and tells `told` (when set) the date and
+// time it now shows, "clock set to 2026-12-17 10:31:05": what a person sees
+// on the unit after a program set it.
 bool serveClock(UnitClock& clock, std::uint16_t code, Bytes const& payload,
-                std::optional<Bytes>& answer);
+                std::optional<Bytes>& answer,
+                std::function<void(std::string const&)> const& told = {});
 
 // The watch bytes in `store`, stamped, each with its read and write: mode
 // (151/152, 0), second time (30/29, 48 + half hours, 48), 12-hour flag

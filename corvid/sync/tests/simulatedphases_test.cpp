@@ -802,8 +802,10 @@ TEST_F(SimulatedPhases, TheHeronTakesTheTargetsOfItsSportsAndAnUpcomingEvent) {
 
 // The Heron shows names in its own character set, up to 10 characters:
 // the euro sign is left out, the rest of the name, the umlaut among it,
-// reaches the unit; a name of nothing it can show leaves the event
-// unnamed; a name it can show loses nothing but what its length cuts.
+// reaches the unit, with one space where the sign stood between two and
+// none where it began or ended the name (the name's own double space
+// stays); a name of nothing it can show leaves the event unnamed; a name
+// it can show loses nothing but what its length cuts.
 TEST_F(SimulatedPhases, AnEventNameLosesOnTheHeronOnlyWhatItCannotShow) {
     auto heron = std::make_shared<orvodsim::HeronDevice>();
     orvodsim::Bytes identification(59, 0);
@@ -812,11 +814,13 @@ TEST_F(SimulatedPhases, AnEventNameLosesOnTheHeronOnlyWhatItCannotShow) {
     const QString koeln = QStringLiteral("K\u00f6ln");
     const QString euro = QStringLiteral("\u20ac");
     const QString strasse = QStringLiteral("Stra\u00dfe");
-    syncEventNames(mount(heron, 7, identification),
-                   {{koeln + " " + euro + " Lauf", euro, koeln + "  Lauf", koeln + "  Lauf"},
-                    {strasse + " 5K", {}, strasse + " 5K", strasse + " 5K"},
-                    {koeln + "-Marathon " + strasse, {}, koeln + "-Marathon " + strasse, koeln + "-Mara"},
-                    {euro + euro + euro, euro + euro + euro, {}, {}}});
+    syncEventNames(
+        mount(heron, 7, identification),
+        {{koeln + " " + euro + " Lauf", euro, koeln + " Lauf", koeln + " Lauf"},
+         {euro + " Run  5K " + euro, euro + euro, "Run  5K", "Run  5K"},
+         {strasse + " 5K", {}, strasse + " 5K", strasse + " 5K"},
+         {koeln + "-Marathon " + strasse, {}, koeln + "-Marathon " + strasse, koeln + "-Mara"},
+         {euro + euro + euro, euro + euro + euro, {}, {}}});
 }
 
 // The Robin's names hold 8 characters of a smaller set, without umlauts:
@@ -834,8 +838,8 @@ TEST_F(SimulatedPhases, AnEventNameLosesOnTheRobinOnlyWhatItCannotShow) {
         mount(robin, 4, orvodsim::CurlewDevice::identification({0x05, 0x04, 0x03, 0x02}, 0), 0);
     ASSERT_NE(unit, nullptr);
     ASSERT_EQ(unit->model(), QStringLiteral("Robin"));
-    syncEventNames(unit, {{QStringLiteral("K\u00f6ln \u20ac Lauf"), QStringLiteral("\u00f6\u20ac"),
-                           "Kln  Lauf", "Kln  La"},
+    syncEventNames(unit, {{QStringLiteral("K\u00f6ln \u20ac Laufen"),
+                           QStringLiteral("\u00f6\u20ac"), "Kln Laufen", "Kln Lau"},
                           {"Race 10K", {}, "Race 10K", "Race 10K"}});
 }
 
@@ -881,11 +885,11 @@ TEST_F(SimulatedPhases, ATargetLosesOnTheHeronOnlyTheCharactersItCannotShow) {
                        "cannot show: '%2'. They are left out; the new %3 is '%4'.");
     const QStringList notes{
         note.arg("Target name", QStringLiteral("K\u00f6ln ") + euro + " Lauf", euro, "name",
-                 QStringLiteral("K\u00f6ln  Lauf")),
+                 QStringLiteral("K\u00f6ln Lauf")),
         note.arg("Target description line", QStringLiteral("Los \u2013 locker"),
-                 QStringLiteral("\u2013"), "line", "Los  locker"),
-        note.arg("Target description line", "Tempo 5 " + euro, euro, "line", "Tempo 5 "),
-        note.arg("Phase name", "Intervall " + euro, euro, "name", "Intervall "),
+                 QStringLiteral("\u2013"), "line", "Los locker"),
+        note.arg("Target description line", "Tempo 5 " + euro, euro, "line", "Tempo 5"),
+        note.arg("Phase name", "Intervall " + euro, euro, "name", "Intervall"),
         note.arg("Phase name", QStringLiteral("\u201eTrab\u201c"), QStringLiteral("\u201e\u201c"),
                  "name", "Trab"),
     };
@@ -909,10 +913,10 @@ TEST_F(SimulatedPhases, ATargetLosesOnTheHeronOnlyTheCharactersItCannotShow) {
             auto& scheduler = dynamic_cast<Orvo::Exercise::Scheduler&>(*device);
             const Orvo::Exercise::Setup lacking = scheduler.program(0);
             EXPECT_EQ(QString::fromStdU16String(lacking.name().value()),
-                      QStringLiteral("K\u00f6ln  Lauf"));
+                      QStringLiteral("K\u00f6ln Lauf"));
             EXPECT_EQ(lacking.identifier().value(),
                       (std::vector<unsigned char>{0x78, 0x56, 0x34, 0x12}));
-            EXPECT_EQ(lacking.description().text(), u"Los  locker\nTempo 5 \nRuhig");
+            EXPECT_EQ(lacking.description().text(), u"Los locker\nTempo 5\nRuhig");
             EXPECT_EQ(lacking.type(), Orvo::Exercise::Setup::Interval);
             EXPECT_EQ(static_cast<long long>(lacking.duration().value()), 45 * 60000LL);
             ASSERT_TRUE(lacking.interval().valid());
@@ -923,7 +927,7 @@ TEST_F(SimulatedPhases, ATargetLosesOnTheHeronOnlyTheCharactersItCannotShow) {
                 unsigned lower, upper;
                 long long minutes;
             } held[] = {
-                {u"Warm up", 110, 140, 10}, {u"Intervall ", 150, 175, 3}, {u"Trab", 120, 140, 2}};
+                {u"Warm up", 110, 140, 10}, {u"Intervall", 150, 175, 3}, {u"Trab", 120, 140, 2}};
             for (unsigned int i = 0; i < 3; ++i) {
                 const Orvo::Phase::Target& target = phases.target(i);
                 EXPECT_EQ(target.name().value(), held[i].name) << i;

@@ -269,6 +269,62 @@ TEST(FilterUserName, KeepsOnlyTheAllowedCharacters) {
     }
 }
 
+// What a unit shows of a service's text: only what it lacks is left out,
+// the gap that leaves closed to one space (none at the text's ends), the
+// text's own spacing kept, and the note names what went and what is left.
+TEST(ShowableText, LeavesOutOnlyWhatTheUnitLacksAndClosesTheGap) {
+    std::set<char16_t> set;
+    for (const char16_t c : std::u16string(u"ABCDEFKLNRTUWabcdefiklnorstu0123456789 -\u00f6"))
+        set.insert(c);
+    std::set<char16_t> spaceless(set);
+    spaceless.erase(u' ');
+    const struct {
+        const char16_t* text;
+        const std::set<char16_t>& set;
+        const char16_t* shown;
+        const char16_t* leftOut; // empty: nothing noted
+    } cases[] = {
+        {u"K\u00f6ln \u2605 Lauf", set, u"K\u00f6ln Lauf", u"\u2605"},
+        {u"K\u00f6ln \u2605\u2605 Lauf", set, u"K\u00f6ln Lauf", u"\u2605\u2605"},
+        {u"K\u00f6ln \u2605 \u2605 Lauf", set, u"K\u00f6ln Lauf", u"\u2605\u2605"},
+        {u"K\u00f6ln  \u2605 Lauf", set, u"K\u00f6ln Lauf", u"\u2605"},
+        {u"K\u00f6ln \u2605Lauf", set, u"K\u00f6ln Lauf", u"\u2605"},
+        {u"K\u00f6ln\u2605Lauf", set, u"K\u00f6lnLauf", u"\u2605"},
+        {u"\u2605 Lauf", set, u"Lauf", u"\u2605"},
+        {u"Lauf \u2605", set, u"Lauf", u"\u2605"},
+        {u"\u2605 Lauf \u2605", set, u"Lauf", u"\u2605\u2605"},
+        // Spaces of the text's own, where nothing was left out, stay.
+        {u"Run  5K \u2605", set, u"Run  5K", u"\u2605"},
+        {u"Run  5K", set, u"Run  5K", u""},
+        {u" Run 5K ", set, u" Run 5K ", u""},
+        {u"Los \u2013 locker", set, u"Los locker", u"\u2013"},
+        // White space the unit lacks is a space, joined with those beside it.
+        {u"Race\t5K", set, u"Race 5K", u"\t"},
+        {u"Race \t 5K", set, u"Race 5K", u"\t"},
+        {u"Race\u00a0\u20ac 5K", set, u"Race 5K", u"\u00a0\u20ac"},
+        // A unit without the space keeps none.
+        {u"Run \u2605 5K", spaceless, u"Run5K", u" \u2605 "},
+        {u"\u2605\u2605", set, u"", u"\u2605\u2605"},
+    };
+    const QString note = QStringLiteral("NOTE! Event name '%0' holds characters the training "
+                                        "computer cannot show: '%1'. They are left out; the new "
+                                        "name is '%2'.");
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const SyncRunTest::LogWatch log;
+        const QString shown = Common::showableText(QStringLiteral("Event name"), text, c.set);
+        EXPECT_EQ(shown, QString::fromUtf16(c.shown));
+        const QString leftOut = QString::fromUtf16(c.leftOut);
+        EXPECT_EQ(log.added().contains(QStringLiteral("cannot show")), !leftOut.isEmpty())
+            << log.added().toStdString();
+        if (!leftOut.isEmpty()) {
+            EXPECT_TRUE(log.added().contains(note.arg(text, leftOut, shown)))
+                << log.added().toStdString();
+        }
+    }
+}
+
 // A unit's user settings that count what is written and can fail a write.
 class UserMergeUnit : public SyncKit::Fake<SyncKit::UserFeature> {
 public:

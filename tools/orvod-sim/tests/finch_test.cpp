@@ -85,10 +85,13 @@ TEST(FinchEmulator, AWriteChangesItsReadAndStampsItWithTheClock) {
     EXPECT_EQ(unit.store().value(177)[1], 0x09);
     EXPECT_EQ(unit.store().value(177)[39], 0x77);
 
-    // The clock takes BCD time and plain date.
+    // The clock takes BCD time and plain date, and tells what it now shows
+    // (a read of it is not told).
+    told.clear();
     unit.answer(Request(27, {0x30, 0x45, 0x23, 31, 12, 90}));
     EXPECT_EQ(unit.clock(), (Civil{2010, 12, 31, 23, 45, 30}));
     EXPECT_EQ(unit.answer(Request(28)).message, (Bytes{28, 0, 0x30, 0x45, 0x23, 31, 12, 90}));
+    EXPECT_EQ(told, std::vector<std::string>{"clock set to 2010-12-31 23:45:30"});
 }
 
 TEST(FinchEmulator, LogsRequestsAndSpendsFaultsOnce) {
