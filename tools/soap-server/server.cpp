@@ -461,6 +461,8 @@ struct ReplyElement {
     QXmlStreamAttributes attributes;
     QString text;
     QVector<ReplyElement> children;
+    // Written as an empty-element tag ("<limit i:nil="true"/>").
+    bool emptyTag = false;
 };
 
 // The element at whose start `reader` stands, read to its end.
@@ -484,11 +486,26 @@ void writeReplyElement(QXmlStreamWriter& writer, const ReplyElement& element) {
     writer.writeStartElement(element.name);
     for (const QXmlStreamAttribute& attribute : element.attributes)
         writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-    if (element.children.isEmpty())
+    if (element.children.isEmpty() && !element.emptyTag)
         writer.writeCharacters(element.text);
     for (const ReplyElement& child : element.children)
         writeReplyElement(writer, child);
     writer.writeEndElement();
+}
+
+// An element holding a text, and one holding elements.
+ReplyElement textElement(const QString& name, const QString& text) {
+    ReplyElement element;
+    element.name = name;
+    element.text = text;
+    return element;
+}
+
+ReplyElement recordElement(const QString& name, const QVector<ReplyElement>& children) {
+    ReplyElement element;
+    element.name = name;
+    element.children = children;
+    return element;
 }
 
 QString localName(const QString& qualified) {
@@ -513,6 +530,115 @@ bool isList(const ReplyElement& element) {
     return std::any_of(element.children.begin(), element.children.end(), isListItem);
 }
 
+// A record of a reply: an item of a list, or an element that holds
+// elements and is no list.
+bool isRecord(const ReplyElement& element) {
+    return isListItem(element) || (!element.children.isEmpty() && !isList(element));
+}
+
+// The place among the element's children of the first of that local name;
+// -1 where none is.
+int childAt(const ReplyElement& element, const QString& name) {
+    for (int i = 0; i < element.children.size(); ++i)
+        if (localName(element.children.at(i).name) == name)
+            return i;
+    return -1;
+}
+
+// The members of the service's user, the fields of the user reply too.
+const char* const userMembers = "units gender activity-level hr-max hr-rest hr-sit language "
+                                "weight height birthday vo2max last-change";
+// Those of a strength workout, the items of the favourites and calendar.
+const char* const workoutMembers = "id name time strength-exercises";
+
+// Each name, with the members of what it names as its schema names and
+// orders them (separated by spaces).
+QHash<QString, QStringList> membersByName(
+    std::initializer_list<std::pair<const char*, const char*>> table) {
+    QHash<QString, QStringList> members;
+    for (const auto& entry : table)
+        members.insert(QLatin1String(entry.first),
+                       QString::fromLatin1(entry.second).split(QLatin1Char(' ')));
+    return members;
+}
+
+// The members of the service's records, by the record's element name (the
+// items of a list by theirs).
+const QHash<QString, QStringList>& recordMembers() {
+    static const QHash<QString, QStringList> members = membersByName({
+        {"corvid-params", "version language locale time-zone-offset watch-time time-format "
+                          "wrist-unit-name authentication server-data"},
+        {"exercise-target",
+         "id hash name timestamp duration distance race-pace phases description sport"},
+        {"phase", "short-name repetitions next-phase limit ending-condition"},
+        {"limit", "heart-rate-limit speed-limit sportzone-limit"},
+        {"heart-rate-limit", "lower upper"},
+        {"speed-limit", "lower upper"},
+        {"sportzone-limit", "lower upper"},
+        {"ending-condition",
+         "duration-ending-condition distance-ending-condition manual-ending-condition"},
+        {"duration-ending-condition", "duration"},
+        {"distance-ending-condition", "distance"},
+        {"manual-ending-condition", "duration"},
+        {"sport", "name sport-type speed-unit preset sport-icon sport-icon-mime-type"},
+        {"event", "id date name"},
+        {"exercise-header", "id timestamp duration name wrist-unit"},
+        {"activity-record",
+         "id date time duration calories active-steps activity-zones samples sample-markers"},
+        {"aptrix", "id timestamp vo2max"},
+        {"calmur", "id timestamp value heart-rate"},
+        {"product-settings", "volume autolap autolap-distance updated label button-sound "
+                             "calorie-view face keylock-type language settings-lock units"},
+        {"product-reminder", "type name short-name distance duration calories enabled"},
+        {"equipment", "short-name type wheel-size chain-weight chain-length span-length "
+                      "auto-start updated in-use equipment-sensors"},
+        {"equipment-sensor", "type-name enabled sensor-pairing-id updated"},
+        {"favourites", workoutMembers},
+        {"calendars", workoutMembers},
+        {"user-type", userMembers},
+        {"target", "id type start end goal"},
+    });
+    return members;
+}
+
+// The members of each operation's answer after its header.
+QStringList answerMembers(const QString& word) {
+    static const QHash<QString, QStringList> members = membersByName({
+        {"ClientCheckTask", "required newest client-name update-url update-file"},
+        {"UserReadTask", userMembers},
+        {"UserSaveTask", userMembers},
+        {"TestsCheckTask", "tests"},
+        {"TestsSaveTask", "tests"},
+        {"ActivityCheckTask", "activity-records user-id target"},
+        {"ActivitySaveTask",
+         "activity-records user-id target target-start-date target-end-date"},
+        {"ExerciseHeadersCheckTask", "exercise-headers"},
+        {"ExercisesSaveTask", "exercise-headers"},
+        {"StrengthReadTask", "favourites calendar"},
+        {"ProgramCurrentTask", "id type start end"},
+        {"CardioProgramSaveTask", "cardio-program weeks"},
+        {"ProductReadTask", "product-settings product-reminder"},
+        {"ProductSaveTask", "product-identifier product-settings product-reminder"},
+        {"EquipmentsReadTask", "equipments"},
+        {"EquipmentsSaveTask", "equipments"},
+        {"TeachingReadTask", "monitor-label teached"},
+        {"TeachingSaveTask", "monitor-label"},
+        {"ReservationReadTask", "user-name user-id user-type target product-settings"},
+        {"ReservationSaveTask", "user-name user-id"},
+        {"CancellationReadTask", "reservation-cancelled user-id"},
+        {"CancellationSaveTask", "reservation-cancelled user-id"},
+        {"SportsSaveTask", "sport"},
+        {"ExerciseTargetReadTask", "exercise-targets"},
+        {"ExerciseTargetSaveTask", "ids"},
+        {"EventReadTask", "event"},
+        {"EventSaveTask", "event"},
+    });
+    return members.value(word);
+}
+
+// XML Schema's instance namespace, whose "nil" marks a null member.
+const QLatin1String schemaInstance("http://www.w3.org/2001/XMLSchema-instance");
+
 // The kinds of white space a value is put between, one pair after the
 // other, so that a reader trimming only spaces is found out.
 const char* const whiteSpaceAround[][2] = {
@@ -534,17 +660,24 @@ bool isEnumerationField(const QString& name) {
 // `shapedBy` gathers the forms that changed anything.
 struct ReplyForms {
     const ConnectionHabits& habits;
+    // The operation answered.
+    QString word;
     QVector<ReplyElement> refs;
     // The namespace declarations of the response element, which a multiRef
     // outside it declares again.
     QXmlStreamAttributes declarations;
     int spaced = 0;
     QSet<QString> shapedBy;
+    // How deep the element being shaped stands: 0 for the response element.
+    int depth = 0;
 
     void shape(ReplyElement& element) {
         using Wrapper = ConnectionHabits::Wrapper;
         using Keys = ConnectionHabits::Keys;
         const bool list = isList(element);
+        // The reply header is a record however little it holds.
+        const bool header = depth == 1 && localName(element.name) == QLatin1String("corvid-params");
+        const bool record = depth == 0 || header || isRecord(element);
         if (list && habits.unnumberedCount) {
             for (ReplyElement& item : element.children) {
                 QXmlStreamAttributes kept;
@@ -593,8 +726,15 @@ struct ReplyForms {
         const int ref = list && habits.multiRefs ? refs.size() : -1;
         if (ref >= 0)
             refs.append(ReplyElement());
+        ++depth;
         for (ReplyElement& child : element.children)
             shape(child);
+        --depth;
+        // After its children were shaped: what these add is not shaped again.
+        if (habits.nilMembers && record)
+            addNilMembers(element);
+        if (habits.subRecords)
+            addSubRecords(element, list, record, header);
         if (list && (habits.wrapper == Wrapper::Vendor || habits.wrapper == Wrapper::Own)) {
             ReplyElement wrapper;
             if (habits.wrapper == Wrapper::Vendor) {
@@ -622,13 +762,73 @@ struct ReplyForms {
             shapedBy << QStringLiteral("multi-ref");
         }
     }
+
+    // Each member of the answer (the response element) or of the record
+    // that it does not hold, marked nil in its place: after the member
+    // before it in the schema's order that it holds.
+    void addNilMembers(ReplyElement& element) {
+        const QStringList members = depth == 0
+                                        ? answerMembers(word)
+                                        : recordMembers().value(localName(element.name));
+        // The members go in the namespace of the record's fields.
+        const QString prefix = !element.children.isEmpty()
+                                   ? prefixOf(element.children.first().name)
+                                   : depth == 0 ? QString() : prefixOf(element.name);
+        int at = 0;
+        for (const QString& member : members) {
+            const int held = childAt(element, member);
+            if (held >= 0) {
+                at = std::max(at, held + 1);
+                continue;
+            }
+            ReplyElement nil;
+            nil.name = prefix + member;
+            nil.attributes.append(QStringLiteral("i:nil"), QStringLiteral("true"));
+            nil.emptyTag = true;
+            element.children.insert(at++, nil);
+            shapedBy << QStringLiteral("nil-members");
+        }
+    }
+
+    // A newer version's sub-records in the element (see
+    // ConnectionHabits::subRecords), after what it holds.
+    void addSubRecords(ReplyElement& element, bool list, bool record, bool header) {
+        const QString prefix = element.children.isEmpty()
+                                   ? prefixOf(element.name)
+                                   : prefixOf(element.children.first().name);
+        const auto field = [&prefix](const char* name, const char* text) {
+            return textElement(prefix + QLatin1String(name), QLatin1String(text));
+        };
+        const auto add = [this, &element](const ReplyElement& sub) {
+            element.children.append(sub);
+            shapedBy << QStringLiteral("sub-records");
+        };
+        if (header)
+            add(recordElement(prefix + QLatin1String("server-info"), {field("version", "2.4")}));
+        if (list)
+            add(recordElement(prefix + QLatin1String("summary"), {field("duration", "PT1H")}));
+        if (!record)
+            return;
+        const int name = childAt(element, QStringLiteral("name"));
+        if (name >= 0 && element.children.at(name).children.isEmpty())
+            add(recordElement(prefix + QLatin1String("category"),
+                              {field("id", "7"), field("name", "Running")}));
+        if (depth > 0 && localName(element.name) == QLatin1String("event"))
+            add(recordElement(prefix + QLatin1String("organizer"), {field("name", "Lake Club")}));
+        ReplyElement audit = recordElement(QStringLiteral("v:audit"),
+                                           {textElement(QStringLiteral("v:id"),
+                                                        QStringLiteral("a-4711"))});
+        audit.attributes.append(QStringLiteral("xmlns:v"), QStringLiteral("urn:vendor:audit"));
+        add(audit);
+    }
 };
 
-// The response element `content` in the forms of the habits (see
-// ConnectionHabits::Wrapper and the forms after it): the multiRefs of its
-// lists follow it. The forms that changed anything are added to `shapedBy`.
+// The response element `content`, which answers the operation `word`, in
+// the forms of the habits (see ConnectionHabits::Wrapper and the forms after
+// it): the multiRefs of its lists follow it. The forms that changed
+// anything are added to `shapedBy`.
 QByteArray withReplyForms(const QByteArray& content, const ConnectionHabits& habits,
-                          QSet<QString>& shapedBy) {
+                          const QString& word, QSet<QString>& shapedBy) {
     QXmlStreamReader reader(content);
     reader.setNamespaceProcessing(false);
     while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
@@ -636,7 +836,9 @@ QByteArray withReplyForms(const QByteArray& content, const ConnectionHabits& hab
     if (reader.atEnd())
         return content;
     ReplyElement response = readReplyElement(reader);
-    ReplyForms forms{habits, {}, {}, 0, {}};
+    ReplyForms forms{habits, word, {}, {}, 0, {}, 0};
+    if (habits.nilMembers)
+        response.attributes.append(QStringLiteral("xmlns:i"), schemaInstance);
     for (const QXmlStreamAttribute& attribute : response.attributes) {
         const QString name = attribute.qualifiedName().toString();
         if (name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:")))
@@ -912,6 +1114,11 @@ private:
             reply.body = latin1Reply(reply.body);
             served.contentType = "text/xml; charset=ISO-8859-1";
             countShaped({QStringLiteral("charset-in-header")});
+        }
+        if (!scripted && formsOn(habits, request.word()).charsetHeaderLatin1) {
+            // The body stays UTF-8, as its declaration says.
+            served.contentType = "text/xml; charset=ISO-8859-1";
+            countShaped({QStringLiteral("charset-header-latin1")}, request.word());
         }
         if (!scripted && formsOn(habits, request.word()).charsetDisagrees) {
             // The body stays UTF-8, as the header says.
@@ -1234,8 +1441,8 @@ private:
         const ConnectionHabits forms = formsOn(shape, word);
         if (forms.wrapper != ConnectionHabits::Wrapper::None || forms.multiRefs ||
             forms.unnumberedCount || forms.fieldTwice ||
-            forms.keys != ConnectionHabits::Keys::Plain)
-            content = withReplyForms(content, forms, shapedBy);
+            forms.keys != ConnectionHabits::Keys::Plain || forms.subRecords || forms.nilMembers)
+            content = withReplyForms(content, forms, word, shapedBy);
         if (clockSent) {
             shapedBy.insert(QStringLiteral("watch-time"));
             QMutexLocker lock(&m_state->mutex);
@@ -1299,6 +1506,12 @@ private:
             habits.keys = ConnectionHabits::Keys::Plain;
         if (off("charset-disagrees"))
             habits.charsetDisagrees = false;
+        if (off("sub-records"))
+            habits.subRecords = false;
+        if (off("nil-members"))
+            habits.nilMembers = false;
+        if (off("charset-header-latin1"))
+            habits.charsetHeaderLatin1 = false;
         return habits;
     }
 
@@ -1794,7 +2007,9 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits) {
     static const QStringList names = {
         QStringLiteral("wrapper"),          QStringLiteral("multi-ref"),
         QStringLiteral("unnumbered-count"), QStringLiteral("field-twice"),
-        QStringLiteral("enum-keys"),        QStringLiteral("charset-disagrees")};
+        QStringLiteral("enum-keys"),        QStringLiteral("charset-disagrees"),
+        QStringLiteral("sub-records"),      QStringLiteral("nil-members"),
+        QStringLiteral("charset-header-latin1")};
     if (name.endsWith(QLatin1String("-on")) && names.contains(name.chopped(3))) {
         if (form.isEmpty())
             return false;
@@ -1807,7 +2022,10 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits) {
                        {{"multi-ref", &habits.multiRefs},
                         {"unnumbered-count", &habits.unnumberedCount},
                         {"field-twice", &habits.fieldTwice},
-                        {"charset-disagrees", &habits.charsetDisagrees}},
+                        {"charset-disagrees", &habits.charsetDisagrees},
+                        {"sub-records", &habits.subRecords},
+                        {"nil-members", &habits.nilMembers},
+                        {"charset-header-latin1", &habits.charsetHeaderLatin1}},
                        flag))
             return false;
         *flag = true;

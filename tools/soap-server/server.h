@@ -274,18 +274,45 @@ struct ConnectionHabits {
     // - The body as it is, in UTF-8, under "charset=utf-8", while its XML
     //   declaration says "ISO-8859-1".
     bool charsetDisagrees = false;
+
+    // Forms in which a newer service or another stack writes what the
+    // plain reply says, each of which a reader takes for the plain reply:
+    // - A newer version's sub-records, of the service's namespace and
+    //   holding values named as fields the client reads: a "server-info"
+    //   holding a "version" in the reply header, a "category" holding an
+    //   "id" and a "name" in every record that has a name, an "organizer"
+    //   holding a "name" in the event, a "summary" holding a "duration"
+    //   after the items of every list, and a vendor's "v:audit" holding a
+    //   "v:id" ("urn:vendor:audit") in every record, the response element
+    //   and the header too; each after what the record holds.
+    bool subRecords = false;
+    // - Every member of the answer and of its records that the reply
+    //   leaves out written as a .NET service writes a null member: an
+    //   empty element marked 'i:nil="true"', "i" bound to XML Schema's
+    //   instance namespace on the response element, in its place among
+    //   the members as the service's schema orders them; values, lists and
+    //   records alike (a phase's "limit" where it has none, the ending
+    //   conditions it does not use, a target's "phases", an event the
+    //   account does not hold).
+    bool nilMembers = false;
+    // - The body as it is, in UTF-8 with a declaration that says UTF-8,
+    //   under "charset=ISO-8859-1" in the Content-Type, a servlet
+    //   container's default.
+    bool charsetHeaderLatin1 = false;
     // The operation (the SOAPAction's last word; "saves": every save or
     // removal) to which the form of that name limits itself: "wrapper",
     // "multi-ref", "unnumbered-count", "field-twice", "enum-keys",
-    // "charset-disagrees" (see repliesShaped). Without one, or "all": every
-    // operation.
+    // "charset-disagrees", "sub-records", "nil-members",
+    // "charset-header-latin1" (see repliesShaped). Without one, or "all":
+    // every operation.
     QHash<QString, QString> formOn;
 };
 
 // Adds the habit of one of the reply forms just above that the text names
 // ("wrapper=vendor|own|answer", "multi-ref", "unnumbered-count",
 // "field-twice", "enum-keys=spaced|lower-case|unknown",
-// "charset-disagrees", each also as "NAME-on=WORD|saves|all"); false,
+// "charset-disagrees", "sub-records", "nil-members",
+// "charset-header-latin1", each also as "NAME-on=WORD|saves|all"); false,
 // changing nothing, for any other (addConnectionHabit takes these too).
 bool addReplyFormHabit(const QString& text, ConnectionHabits& habits);
 
@@ -444,11 +471,13 @@ public:
     // "watch-time", "foreign-answer", "vendor-elements", "server-error",
     // "types-namespace", "unknown-field", "spaced-values",
     // "charset-in-header", and the reply forms "wrapper", "multi-ref",
-    // "unnumbered-count", "field-twice", "enum-keys", "charset-disagrees".
+    // "unnumbered-count", "field-twice", "enum-keys", "charset-disagrees",
+    // "sub-records", "nil-members", "charset-header-latin1".
     // A reply counts for a habit only where the habit changed what it
     // would have been (a charset: every reply, whose header or declaration
     // it changes). "NAME:WORD" counts those of the operation WORD alone
-    // (the habits that shape what a reply holds and "charset-disagrees").
+    // (the habits that shape what a reply holds and the reply forms'
+    // charsets).
     int repliesShaped(const QString& habit) const;
     // The instants (UTC) whose watch times the watch-time habit sent, in
     // the order of the replies.

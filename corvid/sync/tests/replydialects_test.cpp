@@ -23,48 +23,31 @@
 // over the web's values.
 #include "corvid/sync/tests/synckit.h"
 
-#include "corvid/ground/appsettings.h"
+#include "corvid/sync/tests/replyruns.h"
+
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/ground/uitext.h"
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/sync/datasynchronizer.h"
-#include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/sync/tests/syncrun.h"
 #include "corvid/web/soap/httppost.h"
-#include "tools/orvod-sim/curlew.h"
-#include "tools/orvod-sim/curlewdemo.h"
-#include "tools/orvod-sim/dunlin.h"
-#include "tools/orvod-sim/dunlindemo.h"
-#include "tools/orvod-sim/heron.h"
-#include "tools/orvod-sim/herondemo.h"
-#include "tools/orvod-sim/heronsamples.h"
-#include "tools/orvod-sim/ibis.h"
-#include "tools/orvod-sim/ibisdemo.h"
 
-#include <QDateTime>
-#include <QHash>
 #include <QNetworkProxy>
 #include <QNetworkRequest>
-#include <QRegularExpression>
-#include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <initializer_list>
-#include <memory>
-#include <set>
-#include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
 using namespace SyncRunTest;
-using Habits = SoapServer::ConnectionHabits;
+using namespace ReplyRunTest;
 
 Habits dialect(Habits::Dialect form) {
     Habits habits;
@@ -78,230 +61,8 @@ Habits faultOn(const char* word) {
     return habits;
 }
 
-// A unit of the simulator as a run meets it.
-struct UnitCase {
-    const char* what;
-    std::function<std::shared_ptr<orvodsim::Device>()> make;
-    std::uint32_t linkType;
-    std::uint32_t monitorType;
-    orvodsim::Bytes identification;
-    // What the account of a run of the unit holds besides what every
-    // account holds (null: nothing).
-    std::function<void(SoapServer::Server&, const QString&)> prepare;
-    // The unit sends every day of its period unasked, the day under way
-    // again on the next run: the service keeps the day it was sent last.
-    bool sendsItsPeriod;
-};
-
-orvodsim::Bytes heronIdentification(std::uint8_t files) {
-    orvodsim::Bytes identification(59, 0);
-    const orvodsim::Bytes release{0x05, 0x04, 0x03, 0x02, files};
-    std::copy(release.begin(), release.end(), identification.begin() + 2);
-    return identification;
-}
-
-// A Heron with many one-minute exercises, one a day, and two fitness
-// results.
-constexpr int heronExercises = 30;
-std::shared_ptr<orvodsim::Device> manyExercisesHeron() {
-    auto heron = std::make_shared<orvodsim::HeronDevice>();
-    heron->hold(1, SyncKit::twoHeronFitnessResults());
-    std::vector<orvodsim::Bytes> files;
-    for (int i = 0; i < heronExercises; ++i)
-        files.push_back(orvodsim::heronfile::example(1, 0, 60, false,
-                                                     {2025, 6 + i / 28, i % 28 + 1, 7, 30, 0}));
-    heron->setFiles(files);
-    return heron;
-}
-
-// The demo's Ibis, reserved for a pupil whose period began on the 12th.
-std::shared_ptr<orvodsim::Device> reservedIbis() {
-    std::shared_ptr<orvodsim::IbisDevice> ibis(
-        static_cast<orvodsim::IbisDevice*>(orvodsim::ibisDemo(orvodsim::Mount()).release()));
-    ibis->setProgram(orvodsim::ibis::packProgram(orvodsim::Civil{2026, 12, 12, 7, 0, 0}));
-    orvodsim::Bytes pupil(16, 0);
-    pupil[14] = 4;
-    pupil[15] = 2;
-    ibis->setIdentifier(pupil);
-    return ibis;
-}
-
-// A Curlew-family unit of the second generation, release 20683.
-const orvodsim::Bytes curlewIdentification{0x00, 0x00, 0x83, 0x06, 0x02, 0x00, 0x02};
-
-std::vector<UnitCase> unitCases() {
-    return {
-        {"Heron with many exercises", manyExercisesHeron, 1, 7, heronIdentification(heronExercises),
-         nullptr, false},
-        {"demo Heron", [] { return std::shared_ptr<orvodsim::Device>(orvodsim::heronDemo({})); }, 1,
-         7, heronIdentification(2), nullptr, false},
-        {"Pipit",
-         [] {
-             auto pipit = std::make_shared<orvodsim::CurlewDevice>(
-                 orvodsim::CurlewDevice::Model::Pipit);
-             pipit->setActivities(orvodsim::curlew::packActivities(
-                 {{{2011, 3, 10}, 2, 45, 300}, {{2011, 3, 11}, 1, 0, 200}}));
-             return std::shared_ptr<orvodsim::Device>(pipit);
-         },
-         0, 0, orvodsim::CurlewDevice::identification({0, 0, 1, 0}, 0), nullptr, false},
-        {"demo Siskin",
-         [] { return std::shared_ptr<orvodsim::Device>(orvodsim::siskinDemo(orvodsim::Mount())); },
-         0, 2, curlewIdentification, nullptr, false},
-        {"demo Dunlin",
-         [] { return std::shared_ptr<orvodsim::Device>(orvodsim::dunlinDemo(orvodsim::Mount())); },
-         0, 3, curlewIdentification, nullptr, false},
-        // Its period seen by the service's time, the 14th: the days before
-        // it are history the unit clears once the service holds them.
-        {"reserved Ibis", reservedIbis, 0, 8,
-         orvodsim::IbisDevice::identification({0x03, 0x02, 0x01, 0x00}, 3),
-         [](SoapServer::Server& server, const QString& email) {
-             server.setWatchTime(email, QStringLiteral("2026-12-14T10:15:00.000Z"));
-             server.setTeaching(email, true, QStringLiteral("C7"));
-         },
-         true},
-    };
-}
-
-// Where what an account holds names its active program.
-const QLatin1String programLine("\nprogram: ");
-
-// No exercise, test or day held twice; the days are not looked at for a
-// unit that sends its period unasked (the service keeps the day it got
-// last).
-void expectNothingHeldTwice(const SoapServer::Server& server, const QString& email,
-                            bool sendsItsPeriod = false) {
-    QSet<QDateTime> starts;
-    for (const SoapServer::StoredExercise& exercise : server.exercises(email))
-        starts.insert(exercise.timestamp);
-    EXPECT_EQ(starts.size(), server.exercises(email).size());
-    const QList<QByteArray> tests = server.tests(email);
-    EXPECT_EQ(QSet<QByteArray>(tests.begin(), tests.end()).size(), tests.size());
-    if (sendsItsPeriod)
-        return;
-    QSet<QByteArray> days;
-    for (const QByteArray& record : server.activities(email))
-        days.insert(record.mid(record.indexOf("<date>"), 16));
-    EXPECT_EQ(days.size(), server.activities(email).size());
-}
-
-// What a run asked of the unit: each request's code and payload, in order.
-using UnitRequests = std::vector<std::string>;
-
-UnitRequests unitRequests(const orvodsim::Device& device) {
-    std::vector<orvodsim::Logged> log;
-    if (const auto* heron = dynamic_cast<const orvodsim::HeronDevice*>(&device))
-        log = heron->log();
-    else if (const auto* curlew = dynamic_cast<const orvodsim::CurlewDevice*>(&device))
-        log = curlew->log();
-    else if (const auto* dunlin = dynamic_cast<const orvodsim::DunlinDevice*>(&device))
-        log = dunlin->log();
-    else if (const auto* ibis = dynamic_cast<const orvodsim::IbisDevice*>(&device))
-        log = ibis->log();
-    UnitRequests requests;
-    for (const orvodsim::Logged& logged : log)
-        requests.push_back(std::to_string(logged.code) + ' ' + orvodsim::hex(logged.payload));
-    return requests;
-}
-
-class ReplyDialects : public ::testing::Test {
+class ReplyDialects : public ReplyRuns {
 protected:
-    // The unit as it starts, on a device service of its own (the one
-    // before ends).
-    HRMLocal* mount(const UnitCase& unit) {
-        m_units.reset();
-        m_units = std::make_unique<SyncKit::Service>();
-        m_device = unit.make();
-        return m_units->mountShared(m_device, unit.linkType, unit.monitorType, 1,
-                                    {0x0f, 0x31, 0x01}, unit.identification);
-    }
-    // The unit mounted last, as the simulator serves it.
-    const orvodsim::Device& device() const { return *m_device; }
-    // A new account the session logs in with, planned as every case's is.
-    QString useAccount(const QString& email) {
-        server.addAccount(email, QStringLiteral("secret"));
-        // Three targets, one with phases (a list in a list item), one of a
-        // sport no unit knows.
-        server.setExerciseTargets(
-            email,
-            {"<exercise-target><id>21</id><name>Tempo run</name><duration>PT40M</duration>"
-             "<sport><name>Running</name><sport-type>RUNNING</sport-type></sport>"
-             "</exercise-target>",
-             "<exercise-target><id>22</id><name>Rowing</name><duration>PT1H</duration><sport>"
-             "<name>Rowing</name><sport-type>MISC</sport-type></sport></exercise-target>",
-             "<exercise-target><id>23</id><name>Long ride</name><distance>60000</distance>"
-             "<phases><phase index=\"0\"><short-name>Easy</short-name><limit>"
-             "<heart-rate-limit><lower>110</lower><upper>140</upper></heart-rate-limit></limit>"
-             "<ending-condition><duration-ending-condition><duration>PT1H</duration>"
-             "</duration-ending-condition></ending-condition></phase><phase index=\"1\">"
-             "<short-name>Hard</short-name><limit><heart-rate-limit><lower>150</lower>"
-             "<upper>170</upper></heart-rate-limit></limit><ending-condition>"
-             "<duration-ending-condition><duration>PT1H</duration></duration-ending-condition>"
-             "</ending-condition></phase></phases><sport><name>Cycling 2</name>"
-             "<sport-type>CYCLING</sport-type></sport></exercise-target>"});
-        holdEvent(email, QStringLiteral("Lake race"));
-        server.addActivity(email, QDate(2011, 3, 10), true);
-        AppSettings::setSessionCredentials(email, QStringLiteral("secret"));
-        return email;
-    }
-    // The web event the account holds, a month from today.
-    void holdEvent(const QString& email, const QString& name) {
-        server.setEvent(email, "<id>7</id><date>" +
-                                   QDate::currentDate().addDays(30).toString(Qt::ISODate).toUtf8() +
-                                   "</date><name>" + name.toHtmlEscaped().toUtf8() + "</name>");
-    }
-    // What the account holds, without what differs between accounts by
-    // itself: the address, the time the service stamps on settings and the
-    // time of sending a user save carries. The active program comes last
-    // (programLine): the program the service holds as its current one, as
-    // the save that made it current sent it, not the id the service gave it.
-    QString held(const QString& email) const {
-        QString state = server.state(email);
-        state.replace(email, QStringLiteral("<account>"));
-        state.remove(QRegularExpression(QStringLiteral("<updated>[^<]*</updated>")));
-        state.remove(QRegularExpression(QStringLiteral("last-change [^ ,\\n]*")));
-        const QList<QByteArray> saved = server.savedPrograms(email);
-        const QString program = server.currentProgram(email).isEmpty() || saved.isEmpty()
-                                    ? QStringLiteral("none")
-                                    : QString::fromUtf8(saved.last());
-        return state + QStringLiteral("\nactivities:\n") +
-               QString::fromUtf8(server.activities(email).join('\n')) + programLine + program;
-    }
-    // What `held` gave, with no program active.
-    static QString withoutProgram(const QString& held) {
-        return held.left(held.indexOf(programLine)) + programLine + QStringLiteral("none");
-    }
-    // Every phase the factory makes, run to the end. Asked whether the
-    // web's active program may go for the unit's, the user says yes: the
-    // unit's program is the one they train with.
-    PhaseRun runAll(HRMLocal* unit) {
-        PhaseRun ran = SyncRunTest::runPhases(unit, DataSynchronizerFactory().createPhases(unit),
-                                              "SLOT_yes");
-        EXPECT_TRUE(ran.ended);
-        return ran;
-    }
-
-    // How a run ended and what the account held after it.
-    struct Run {
-        Corvid::SyncProcessState end;
-        QHash<int, SyncPhaseOutcome> results;
-        QString held;
-        std::pair<int, int> programSteps;
-    };
-    Run ended(const PhaseRun& ran, const QString& email) const {
-        return {ran.run->processState(), ran.run->phaseResults(), held(email),
-                {int(server.savedPrograms(email).size()), server.programsRemoved(email)}};
-    }
-    static void expectSame(const Run& got, const Run& plain) {
-        EXPECT_EQ(got.end, plain.end);
-        EXPECT_EQ(got.results, plain.results);
-        EXPECT_EQ(got.held.toStdString(), plain.held.toStdString());
-        EXPECT_EQ(got.programSteps, plain.programSteps);
-    }
-    // A new account named after what it serves ("NAME-N@example.com").
-    QString newAccount(const char* name) {
-        return useAccount(
-            QStringLiteral("%0-%1@example.com").arg(QLatin1String(name)).arg(++m_accounts));
-    }
     // What `rounds` runs of the unit, mounted afresh, leave against the
     // plain service on an account of their own: how each ended.
     std::vector<Run> plainRuns(const UnitCase& unitCase, int rounds) {
@@ -382,186 +143,6 @@ protected:
         }
     }
 
-    // A new account for runs of the unit, planned as every case's is, with
-    // the web's user (its units, gender and activity level none of them
-    // the first key), strength workouts, an event whose name goes beyond
-    // ASCII, and what the unit's case adds.
-    QString preparedAccount(const UnitCase& unitCase) {
-        const QString email = newAccount("form");
-        server.setUser(email, "<units>IMPERIAL</units><gender>FEMALE</gender>"
-                              "<activity-level>HIGH</activity-level><hr-max>180</hr-max>"
-                              "<birthday>1985-03-04</birthday>"
-                              "<last-change>2025-01-01T00:00:00.000Z</last-change>");
-        server.setStrengthWorkouts(email, {QStringLiteral("Legs")}, {QStringLiteral("Core")});
-        holdEvent(email, QStringLiteral("K\u00f6ln-Marathon Stra\u00dfe"));
-        if (unitCase.prepare)
-            unitCase.prepare(server, email);
-        return email;
-    }
-    // What `held` gives; for a unit that sends its period unasked, each day
-    // once without its id, as a service that keeps the day it got last
-    // holds them.
-    QString holding(const UnitCase& unitCase, const QString& email) const {
-        const QString state = held(email);
-        if (!unitCase.sendsItsPeriod)
-            return state;
-        const QLatin1String activities("\nactivities:\n");
-        const int from = state.indexOf(activities);
-        const int to = state.indexOf(programLine);
-        QStringList days;
-        for (const QByteArray& record : server.activities(email)) {
-            const QString day = QString::fromUtf8(record).remove(
-                QRegularExpression(QStringLiteral("<id>[^<]*</id>")));
-            if (!days.contains(day))
-                days << day;
-        }
-        return state.left(from + activities.size()) + days.join(QLatin1Char('\n')) + state.mid(to);
-    }
-    // The unit's history erasures so far (an Ibis's; none for others).
-    std::size_t erasures() const {
-        const auto* ibis = dynamic_cast<const orvodsim::IbisDevice*>(&device());
-        return ibis ? ibis->erasures().size() : 0;
-    }
-
-    // How a run ended, what the account held after it and what it asked of
-    // the unit.
-    struct Sent {
-        Run run;
-        UnitRequests unit;
-    };
-    Sent sentRun(HRMLocal* unit, const UnitCase& unitCase, const QString& email) {
-        const std::size_t before = unitRequests(device()).size();
-        const PhaseRun ran = runAll(unit);
-        Run run = ended(ran, email);
-        run.held = holding(unitCase, email);
-        const UnitRequests all = unitRequests(device());
-        return {run, UnitRequests(all.begin() + std::ptrdiff_t(before), all.end())};
-    }
-    static void expectSameEnd(const Run& got, const Run& plain) {
-        EXPECT_EQ(got.end, plain.end);
-        EXPECT_EQ(got.results, plain.results);
-        EXPECT_EQ(got.held.toStdString(), plain.held.toStdString());
-    }
-
-    // A form in which replies hold what a reader may not take for what the
-    // plain reply says, or say it in another lawful form: the habits that
-    // write it, the name under which the server counts the replies they
-    // shaped, the units (indices into unitCases) whose runs read it as the
-    // plain reply, and those whose runs it fails where it shaped a reply.
-    struct ReaderForm {
-        const char* what;
-        Habits habits;
-        const char* shapedBy;
-        std::vector<int> asPlain;
-        std::vector<int> fails;
-    };
-    // Each unit a form names synced twice against the plain service, on an
-    // account of its own (preparedAccount); then, on a new account each,
-    // twice under each form:
-    // - a unit that reads the form as the plain reply ends each run as the
-    //   plain one did (its end, its phases' results, what the account holds
-    //   with its transferred targets and event, the program saves and
-    //   removals) having asked the same of the unit, and a plain run after
-    //   them ends as the second plain one;
-    // - a run the form fails (it shaped a reply the run got) ends failed,
-    //   asked nothing of the unit the plain runs did not (no target, event,
-    //   workout or user value but theirs), did not clear the history of a
-    //   unit whose save reply was shaped, changed nothing the account held
-    //   when it had nothing to send, and a plain run after it brings the
-    //   account to what the plain runs left (nothing lost, nothing saved
-    //   back over the web's values); a run it did not shape ends as the
-    //   plain one.
-    // Nothing is ever held twice, and the form shaped some of the replies
-    // of each unit's runs.
-    void syncUnderReaderForms(const std::vector<ReaderForm>& forms) {
-        const std::vector<UnitCase> units = unitCases();
-        for (int u = 0; u < int(units.size()); ++u) {
-            const UnitCase& unitCase = units[u];
-            const auto names = [u](const std::vector<int>& list) {
-                return std::find(list.begin(), list.end(), u) != list.end();
-            };
-            if (std::none_of(forms.begin(), forms.end(), [&names](const ReaderForm& form) {
-                    return names(form.asPlain) || names(form.fails);
-                }))
-                continue;
-            SCOPED_TRACE(unitCase.what);
-            std::vector<Sent> plain;
-            HRMLocal* unit = mount(unitCase);
-            ASSERT_NE(unit, nullptr);
-            const QString plainEmail = preparedAccount(unitCase);
-            for (int round = 0; round < 2; ++round) {
-                plain.push_back(sentRun(unit, unitCase, plainEmail));
-                expectNothingHeldTwice(server, plainEmail, unitCase.sendsItsPeriod);
-                const Corvid::SyncProcessState end = plain.back().run.end;
-                EXPECT_TRUE(end == Corvid::PROCESS_DONE ||
-                            end == Corvid::PROCESS_DONE_WITH_MESSAGES)
-                    << int(end);
-            }
-            const std::set<std::string> plainRequests = [&plain] {
-                std::set<std::string> requests;
-                for (const Sent& sent : plain)
-                    requests.insert(sent.unit.begin(), sent.unit.end());
-                return requests;
-            }();
-            for (const ReaderForm& form : forms) {
-                const bool fails = names(form.fails);
-                if (!fails && !names(form.asPlain))
-                    continue;
-                SCOPED_TRACE(form.what);
-                unit = mount(unitCase);
-                ASSERT_NE(unit, nullptr);
-                const QString email = preparedAccount(unitCase);
-                const QString shapedBy = QLatin1String(form.shapedBy);
-                const QString saveShapedBy = shapedBy + QLatin1String(":ActivitySaveTask");
-                const int shapedBefore = server.repliesShaped(shapedBy);
-                for (int round = 0; round < 2; ++round) {
-                    SCOPED_TRACE(round == 0 ? "first run" : "second run");
-                    const QString heldBefore = holding(unitCase, email);
-                    const int shapedBeforeRun = server.repliesShaped(shapedBy);
-                    const int saveShapedBefore = server.repliesShaped(saveShapedBy);
-                    const std::size_t erasedBefore = erasures();
-                    server.setConnectionHabits(form.habits);
-                    const Sent got = sentRun(unit, unitCase, email);
-                    server.setConnectionHabits(Habits{});
-                    expectNothingHeldTwice(server, email, unitCase.sendsItsPeriod);
-                    if (!fails) {
-                        expectSame(got.run, plain[round].run);
-                        EXPECT_EQ(got.unit, plain[round].unit);
-                        continue;
-                    }
-                    if (server.repliesShaped(shapedBy) == shapedBeforeRun) {
-                        expectSameEnd(got.run, plain[round].run);
-                        continue;
-                    }
-                    EXPECT_EQ(got.run.end, Corvid::PROCESS_FAILED);
-                    for (const std::string& request : got.unit)
-                        EXPECT_EQ(plainRequests.count(request), 1u)
-                            << "asked of the unit: " << request;
-                    if (server.repliesShaped(saveShapedBy) > saveShapedBefore) {
-                        EXPECT_EQ(erasures(), erasedBefore);
-                    }
-                    if (round == 1) {
-                        EXPECT_EQ(holding(unitCase, email).toStdString(), heldBefore.toStdString());
-                    }
-                    // A plain run after it brings the account where the
-                    // plain runs left it, and after a second run it ends as
-                    // the second plain run did.
-                    const Sent after = sentRun(unit, unitCase, email);
-                    expectNothingHeldTwice(server, email, unitCase.sendsItsPeriod);
-                    if (round == 1)
-                        expectSameEnd(after.run, plain[round].run);
-                    else
-                        EXPECT_EQ(after.run.held.toStdString(), plain[round].run.held.toStdString());
-                }
-                if (!fails) {
-                    expectSameEnd(sentRun(unit, unitCase, email).run, plain[1].run);
-                }
-                // The runs met the form: it is what they were synced under.
-                EXPECT_GT(server.repliesShaped(shapedBy), shapedBefore);
-            }
-        }
-    }
-
     // What the service answers a request of the operation `word` whose
     // body's element is `root`, for the account: the reply's Content-Type
     // and body as they arrive.
@@ -589,15 +170,9 @@ protected:
         return {post.header("Content-Type"), post.takeBody()};
     }
 
-    WebAccount account{QStringLiteral("dialects@example.com")};
-    SoapServer::Server& server = account.server;
-
 private:
-    std::unique_ptr<SyncKit::Service> m_units;
-    std::shared_ptr<orvodsim::Device> m_device;
     // The one connection of the posts a test makes itself, as a client's.
     HttpConnections m_connections;
-    int m_accounts = 0;
 };
 
 
@@ -616,14 +191,6 @@ Habits dateTimes(Habits::DateTimeForm form) {
 Habits vendorElements() {
     Habits habits;
     habits.vendorElements = true;
-    return habits;
-}
-
-// The habits of those names, as the server's program takes them.
-Habits namedHabits(std::initializer_list<const char*> names) {
-    Habits habits;
-    for (const char* name : names)
-        EXPECT_TRUE(SoapServer::addConnectionHabit(QString::fromLatin1(name), habits)) << name;
     return habits;
 }
 
@@ -982,10 +549,10 @@ TEST_F(ReplyDialects, AServiceErrorPageFailsTheRunAsTheServicesFailure) {
 const std::vector<int> everyModelAndTheIbis{0, 2, 3, 4, 5};
 
 // Each reply form of the service as a request meets it: the response
-// element (and the multiRefs after it) as the envelope's body holds it, a
-// form limited to another operation leaving the reply as it is. The
-// replies it shaped are counted under its name and under its name on the
-// operation.
+// element (and the multiRefs after it) as the envelope's body holds it,
+// under the Content-Type it says, a form limited to another operation
+// leaving the reply as it is. The replies it shaped are counted under its
+// name and under its name on the operation.
 TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
     const QString email = QStringLiteral("forms@example.com");
     server.addAccount(email, QStringLiteral("secret"));
@@ -996,12 +563,35 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
     server.setStrengthWorkouts(email, {QStringLiteral("Legs")}, {});
     server.setUser(email, "<units>IMPERIAL</units><gender>FEMALE</gender><hr-max>180</hr-max>");
     server.setEvent(email, "<id>7</id><date>2030-05-01</date><name>K\xc3\xb6ln</name>");
-    // The response element of that name holding `answer` after its header.
-    const auto response = [](const char* name, const QByteArray& answer) {
-        return '<' + QByteArray(name) +
-               " xmlns=\"urn:corvid:test/\"><corvid-params></corvid-params>" + answer + "</" +
-               name + '>';
+    // The response element of that name (with those attributes after its
+    // namespace) holding the header's fields and `answer` after the header.
+    const auto responseWith = [](const char* name, const QByteArray& attributes,
+                                 const QByteArray& header, const QByteArray& answer) {
+        return '<' + QByteArray(name) + " xmlns=\"urn:corvid:test/\"" + attributes +
+               "><corvid-params>" + header + "</corvid-params>" + answer + "</" + name + '>';
     };
+    const auto response = [&responseWith](const char* name, const QByteArray& answer) {
+        return responseWith(name, QByteArray(), QByteArray(), answer);
+    };
+    // A newer version's sub-records: the vendor's in every record, the
+    // service's in the header, beside list items and in records with a name.
+    const QByteArray audit = "<v:audit xmlns:v=\"urn:vendor:audit\"><v:id>a-4711</v:id></v:audit>";
+    const QByteArray serverInfo = "<server-info><version>2.4</version></server-info>" + audit;
+    const QByteArray summary = "<summary><duration>PT1H</duration></summary>";
+    const QByteArray category = "<category><id>7</id><name>Running</name></category>";
+    // Members marked nil, as a .NET service writes them, in the namespace
+    // its response element binds.
+    const QByteArray instance = " xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\"";
+    const auto nils = [](std::initializer_list<const char*> members) {
+        QByteArray out;
+        for (const char* member : members)
+            out += '<' + QByteArray(member) + " i:nil=\"true\"/>";
+        return out;
+    };
+    const QByteArray nilHeader =
+        nils({"version", "language", "locale", "time-zone-offset", "watch-time", "time-format",
+              "wrist-unit-name", "authentication", "server-data"});
+    const QByteArray nilPhase = nils({"repetitions", "next-phase", "limit", "ending-condition"});
     const char* const targets = "ExerciseTargetReadTask";
     const char* const targetsRoot = "exercise-target-read-task-request";
     const char* const targetsResponse = "exercise-target-read-task-response";
@@ -1043,6 +633,7 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
         const char* encoding;
         // What the envelope's body holds.
         QByteArray content;
+        const char* contentType = "text/xml; charset=utf-8";
     } cases[] = {
         {"a vendor's wrapper", {"wrapper=vendor"}, targets, targetsRoot, "wrapper", true, "UTF-8",
          response(targetsResponse, "<exercise-targets>" + vendorPage +
@@ -1079,6 +670,44 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
                   "<units>DIVERSE</units><gender>DIVERSE</gender><hr-max>180</hr-max>")},
         {"UTF-8 declared as ISO-8859-1", {"charset-disagrees"}, event, eventRoot,
          "charset-disagrees", true, "ISO-8859-1", response(eventResponse, "<event><id>7</id>" + eventFields + "</event>")},
+        {"a newer version's sub-records in a list and its items", {"sub-records"}, targets,
+         targetsRoot, "sub-records", true, "UTF-8",
+         responseWith(targetsResponse, QByteArray(), serverInfo,
+                      "<exercise-targets><exercise-target index=\"0\"><id>23</id><phases>"
+                      "<phase index=\"0\"><short-name>Easy</short-name>" +
+                          audit + "</phase><phase index=\"1\"><short-name>Hard</short-name>" +
+                          audit + "</phase>" + summary +
+                          "</phases><sport><sport-type>CYCLING</sport-type>" + audit + "</sport>" +
+                          audit + "</exercise-target>" + summary + "</exercise-targets>" + audit)},
+        {"a newer version's sub-records in the event", {"sub-records"}, event, eventRoot,
+         "sub-records", true, "UTF-8",
+         responseWith(eventResponse, QByteArray(), serverInfo,
+                      "<event><id>7</id>" + eventFields + category +
+                          "<organizer><name>Lake Club</name></organizer>" + audit + "</event>" +
+                          audit)},
+        {"every member left out marked nil", {"nil-members"}, targets, targetsRoot,
+         "nil-members", true, "UTF-8",
+         responseWith(targetsResponse, instance, nilHeader,
+                      "<exercise-targets><exercise-target index=\"0\"><id>23</id>" +
+                          nils({"hash", "name", "timestamp", "duration", "distance",
+                                "race-pace"}) +
+                          "<phases><phase index=\"0\"><short-name>Easy</short-name>" +
+                          nilPhase + "</phase><phase index=\"1\"><short-name>Hard</short-name>" +
+                          nilPhase + "</phase></phases>" + nils({"description"}) + "<sport>" +
+                          nils({"name"}) + "<sport-type>CYCLING</sport-type>" +
+                          nils({"speed-unit", "preset", "sport-icon", "sport-icon-mime-type"}) +
+                          "</sport></exercise-target></exercise-targets>")},
+        {"a workout's list of exercises marked nil", {"nil-members"}, "StrengthReadTask",
+         "strength-read-task-request", "nil-members", true, "UTF-8",
+         responseWith("strength-read-task-response", instance, nilHeader,
+                      "<favourites></favourites><calendar><calendars index=\"0\">" +
+                          nils({"id"}) + "<name>Legs</name>" +
+                          nils({"time", "strength-exercises"}) +
+                          "</calendars></calendar>")},
+        {"ISO-8859-1 in the Content-Type over UTF-8", {"charset-header-latin1"}, event, eventRoot,
+         "charset-header-latin1", true, "UTF-8",
+         response(eventResponse, "<event><id>7</id>" + eventFields + "</event>"),
+         "text/xml; charset=ISO-8859-1"},
         {"a form limited to another operation", {"wrapper=vendor", "wrapper-on=EventReadTask"},
          targets, targetsRoot, "wrapper", false, "UTF-8", plainTargets},
         {"a form limited to this operation",
@@ -1102,7 +731,7 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
         const int onOperationBefore = server.repliesShaped(onOperation);
         const std::pair<QByteArray, QByteArray> reply = posted(email, c.word, c.root);
         server.setConnectionHabits(Habits{});
-        EXPECT_EQ(reply.first, QByteArray("text/xml; charset=utf-8"));
+        EXPECT_EQ(reply.first, QByteArray(c.contentType));
         const QByteArray& body = reply.second;
         EXPECT_TRUE(
             body.startsWith(QByteArray("<?xml version=\"1.0\" encoding=\"") + c.encoding + "\"?>"))

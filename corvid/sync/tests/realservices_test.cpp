@@ -1,0 +1,97 @@
+// Whole runs of the demo Finch and Heron, a Heron with many exercises whose
+// hill repeats have phases without a limit and ending by distance or by
+// hand, the reserved Ibis and a Dunlin with strength workouts against a web
+// service that writes its replies as real services do: a newer version's
+// sub-records that reuse the names of fields the client reads (in the reply
+// header, in records, beside a list's items, a vendor's too), every member
+// it leaves out marked nil as a .NET service writes it (records and lists
+// too), and UTF-8 under a Latin-1 label in the Content-Type or in the XML
+// declaration while the replies hold text beyond ASCII. Each run ends as
+// the run against the plain service, the first time and the second, having
+// asked exactly the same of the unit, and the account holds what it holds
+// after the plain runs.
+#include "corvid/sync/tests/replyruns.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+using namespace ReplyRunTest;
+
+class RealServices : public ReplyRuns {
+protected:
+    // The habit shaped replies of each of these operations, where what it
+    // writes meets what the runs read.
+    void expectShapedOn(const char* habit, std::initializer_list<const char*> words) const {
+        for (const char* word : words)
+            EXPECT_GT(server.repliesShaped(
+                          QStringLiteral("%1:%2").arg(QLatin1String(habit), QLatin1String(word))),
+                      0)
+                << habit << " on " << word;
+    }
+};
+
+// The demo Finch and Heron, the Heron with many exercises and hill
+// repeats, the reserved Ibis and the Dunlin whose workouts are named
+// beyond ASCII (indices into unitCases).
+const std::vector<int> realServiceUnits{6, 1, 7, 5, 8};
+
+// A newer version's "server-info" with a "version" in the header of every
+// reply, a "category" with an "id" and a "name" in every record with a
+// name, a "summary" with a "duration" after every list's items, an
+// "organizer" with a "name" in the event and a vendor's "v:audit" with a
+// "v:id" in every record: passed over, every run ends as the plain one
+// (syncUnderReaderForms), none failed at the version phase, the exercises,
+// tests, targets and event synced as before.
+TEST_F(RealServices, ANewerVersionsSubRecordsArePassedOver) {
+    syncUnderReaderForms({
+        {"a newer version's sub-records", namedHabits({"sub-records"}), "sub-records",
+         realServiceUnits, {}},
+    });
+    expectShapedOn("sub-records",
+                   {"ClientCheckTask", "ProductReadTask", "ExerciseHeadersCheckTask",
+                    "ExerciseTargetReadTask", "EventReadTask", "StrengthReadTask",
+                    "ReservationReadTask"});
+}
+
+// Every member a reply leaves out written as an empty element marked nil
+// (a phase's limit where it has none, the ending conditions it does not
+// use, a target's phases, the product settings and reminder, the program
+// target and the reservation's records the account does not hold, values
+// and lists): each reads as left out, so the Down phase of the hill
+// repeats reaches the unit without guidance and ended by hand, the Climb
+// ended after 2,000 m, and every run ends as the plain one
+// (syncUnderReaderForms).
+TEST_F(RealServices, NilMembersAreNoValue) {
+    syncUnderReaderForms({
+        {"every member left out marked nil", namedHabits({"nil-members"}), "nil-members",
+         realServiceUnits, {}},
+    });
+    expectShapedOn("nil-members", {"ClientCheckTask", "ProductReadTask", "ExerciseTargetReadTask",
+                                   "EventReadTask", "StrengthReadTask", "ActivitySaveTask",
+                                   "ReservationReadTask"});
+}
+
+// UTF-8 bytes under "charset=ISO-8859-1" in the Content-Type while the
+// declaration says UTF-8, and under "charset=utf-8" while the declaration
+// says ISO-8859-1: the bytes are UTF-8, so both read as UTF-8, the event
+// "Köln-Marathon Straße", the target and workout names beyond ASCII
+// reaching the units as in the plain runs (syncUnderReaderForms; the
+// declaration's form for the other units in ReplyDialects).
+TEST_F(RealServices, UtfEightBytesUnderALatinOneLabelAreReadAsUtfEight) {
+    syncUnderReaderForms({
+        {"ISO-8859-1 in the Content-Type", namedHabits({"charset-header-latin1"}),
+         "charset-header-latin1", realServiceUnits, {}},
+        {"ISO-8859-1 in the declaration", namedHabits({"charset-disagrees"}),
+         "charset-disagrees", {6, 7, 8}, {}},
+    });
+    for (const char* habit : {"charset-header-latin1", "charset-disagrees"})
+        expectShapedOn(habit, {"ExerciseTargetReadTask", "EventReadTask", "StrengthReadTask"});
+}
+
+} // namespace
