@@ -778,7 +778,7 @@ TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
                "></s:Body></s:Envelope>";
     };
     const auto answer = [&](const char* responseClass, const char* root,
-                            const QByteArray& content) -> std::unique_ptr<QObject> {
+                            const QByteArray& content) -> XMLhandler::Answer {
         QDomDocument document;
         EXPECT_EQ(
             SoapProvider::readReply(envelope(root, content), QNetworkReply::NoError, document),
@@ -797,17 +797,17 @@ TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::unique_ptr<QObject> read = answer(c.responseClass, c.root, c.content);
+        const XMLhandler::Answer read = answer(c.responseClass, c.root, c.content);
         ASSERT_EQ(read != nullptr, !c.plain.isNull());
         if (!read)
             continue;
-        const std::unique_ptr<QObject> plain = answer(c.responseClass, c.root, c.plain);
+        const XMLhandler::Answer plain = answer(c.responseClass, c.root, c.plain);
         ASSERT_NE(plain, nullptr);
         EXPECT_EQ(whole(read.get()), whole(plain.get()));
     }
     // The nil members are no limit and no ending condition: "Down" is
     // unguided, ended by hand, "Climb" ends after its distance alone.
-    const std::unique_ptr<QObject> read =
+    const XMLhandler::Answer read =
         answer("ExerciseTargetReadTaskResponse", "exercise-target-read-task-response", nilTarget);
     const auto* targets =
         qobject_cast<const Corvid::Soap::Requests::ExerciseTargetReadTaskResponse*>(read.get());
