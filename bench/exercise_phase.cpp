@@ -35,8 +35,11 @@ namespace {
 constexpr int kRides = 200;
 constexpr int kNew = 20;
 
+// The ride's start as the program holds a unit's times: the clock time the
+// unit recorded (the UTC spec), which the service's headers carry in the
+// program's Z form and the phase compares as it is, in any zone.
 QDateTime benchRideStart(int index) {
-    return QDateTime(QDate(2025, 1, 1).addDays(index), QTime(7, 45));
+    return QDateTime(QDate(2025, 1, 1).addDays(index), QTime(7, 45), Qt::UTC);
 }
 
 // A ride of a minute's heart rate, one sample a second.

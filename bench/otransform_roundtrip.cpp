@@ -109,7 +109,9 @@ const Model& model() {
 
 void fill(Exercise& e) {
     e.setName("Morning run");
-    e.setStart(QDateTime(QDate(2024, 5, 1), QTime(7, 30, 0, 125)));
+    // A clock time, as the program holds its exercises' times (the UTC
+    // spec), which the mapping writes in the program's Z form.
+    e.setStart(QDateTime(QDate(2024, 5, 1), QTime(7, 30, 0, 125), Qt::UTC));
     e.sampleList.reserve(kSamples);
     for (int i = 0; i < kSamples; ++i) {
         Sample s;
@@ -211,8 +213,12 @@ void handRead(const QString& xml, Exercise& e) {
         if (r.name() == QLatin1String("name")) {
             e.setName(r.readElementText());
         } else if (r.name() == QLatin1String("start")) {
-            e.setStart(QDateTime::fromString(r.readElementText(),
-                                             QStringLiteral("yyyy-MM-dd'T'hh:mm:ss.zzz'Z'")));
+            // The Z form's fields as the clock time they are: Qt's reading
+            // of a whole date-time would take them for local time.
+            const QString text = r.readElementText();
+            e.setStart(QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")),
+                                 QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss.zzz'Z'")),
+                                 Qt::UTC));
         } else if (r.name() == QLatin1String("samples")) {
             while (r.readNextStartElement()) {
                 const int index = r.attributes().value("index").toInt();
@@ -335,6 +341,12 @@ bool sameWork() {
     mappingRead(mapped, byMapping);
     handRead(mapped, byHand);
     std::unique_ptr<QDomDocument> document(toDocument(source()));
+    // The start read back by both is the clock time written, held as the
+    // program holds one.
+    for (const Exercise* read : {&byMapping, &byHand}) {
+        if (read->start() != source().start() || read->start().timeSpec() != Qt::UTC)
+            return false;
+    }
     return byMapping.sampleList.size() == kSamples && mappingWrite(byMapping) == mapped &&
            handWrite(byHand) == mapped && toBytes(source()) == document->toByteArray(1);
 }
