@@ -332,23 +332,28 @@ void BM_Stage_DomToObjects(benchmark::State& state) {
 }
 
 // Both sides must produce the same text and the same tree, or the timings
-// compare different work.
-bool sameWork() {
+// compare different work: the first difference is named.
+const char* differentWork() {
     const QString mapped = mappingWrite(source());
     if (mapped != handWrite(source()))
-        return false;
+        return "the mapping and the hand-written baseline write different texts";
     Exercise byMapping, byHand;
     mappingRead(mapped, byMapping);
     handRead(mapped, byHand);
-    std::unique_ptr<QDomDocument> document(toDocument(source()));
+    if (byMapping.sampleList.size() != kSamples || mappingWrite(byMapping) != mapped)
+        return "the mapping does not read back what it wrote";
+    if (handWrite(byHand) != mapped)
+        return "the hand-written baseline does not read back what the mapping wrote";
     // The start read back by both is the clock time written, held as the
     // program holds one.
     for (const Exercise* read : {&byMapping, &byHand}) {
         if (read->start() != source().start() || read->start().timeSpec() != Qt::UTC)
-            return false;
+            return "a start time does not read back as the clock time written";
     }
-    return byMapping.sampleList.size() == kSamples && mappingWrite(byMapping) == mapped &&
-           handWrite(byHand) == mapped && toBytes(source()) == document->toByteArray(1);
+    std::unique_ptr<QDomDocument> document(toDocument(source()));
+    if (toBytes(source()) != document->toByteArray(1))
+        return "the bytes written without the DOM are not the DOM's";
+    return nullptr;
 }
 
 } // namespace Bench
@@ -367,15 +372,18 @@ BENCHMARK(Bench::BM_Stage_TextToDom)->Unit(benchmark::kMillisecond);
 BENCHMARK(Bench::BM_Stage_DomToObjects)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    const bool checksOnly = BenchChecks::Asked(argc, argv);
     QCoreApplication app(argc, argv);
-    if (!Bench::sameWork()) {
-        fprintf(stderr, "the mapping and the hand-written baseline disagree\n");
-        return 1;
+    if (const char* difference = Bench::differentWork()) {
+        fprintf(stderr, "the mapping and the hand-written baseline disagree: %s\n", difference);
+        return BenchChecks::Outcome(false);
     }
+    if (checksOnly)
+        return BenchChecks::Outcome(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return BenchChecks::Status();
 }
 
 #include "otransform_roundtrip.moc"
