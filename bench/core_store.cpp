@@ -2,6 +2,7 @@
 // writes through the settings store (each opens its own settings object,
 // as the program's do), and log entries from four threads at once into
 // one log file behind its mutex. Everything lives in a temporary home.
+#include "bench/checks.h"
 #include "corvid/ground/applog.h"
 #include "corvid/ground/appsettings.h"
 #include "corvid/ground/tests/temporaryhome.h"
@@ -51,14 +52,36 @@ BENCHMARK(BM_SettingsGet);
 BENCHMARK(BM_SettingsSet);
 BENCHMARK(BM_LogWrite)->Threads(4)->UseRealTime();
 
+namespace {
+
+// A setting written reads back, and an entry is written: the cases time
+// the store's work, not a refusal.
+bool StoreWorks() {
+    AppSettings::setSyncCounter(kAddress, 41);
+    if (AppSettings::syncCounter(kAddress) != 41) {
+        std::fprintf(stderr, "a setting written does not read back\n");
+        return false;
+    }
+    if (!AppLog::write(2, QStringLiteral("a log entry"))) {
+        std::fprintf(stderr, "the log took no entry\n");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    const bool checksOnly = BenchChecks::Asked(argc, argv);
     CorvidTests::useTemporaryHome();
     if (AppLog::open(QStringLiteral("_corvidlog.txt"), QStringLiteral("distribution"),
                      QStringLiteral("bench"))
             .isEmpty()) {
         std::fprintf(stderr, "the log did not open\n");
-        return 1;
+        return BenchChecks::Outcome(false);
     }
+    if (checksOnly)
+        return BenchChecks::Outcome(StoreWorks());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
         });
     // Rates depend on the machine's load; the two builds were run by turns
     // on one core for these.
-    std::printf(
-        "  before the block was walked by runs of heart rates: 1.23x the floor, and\n"
-        "  each decode 1.38x as long (24.3 against 33.6 M samples/s, same core, by turns)\n");
+    if (!BenchChecks::ChecksOnly())
+        std::printf(
+            "  before the block was walked by runs of heart rates: 1.23x the floor, and\n"
+            "  each decode 1.38x as long (24.3 against 33.6 M samples/s, same core, by turns)\n");
     return status;
 }

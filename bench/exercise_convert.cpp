@@ -6,6 +6,7 @@
 // exercise case also what the finished object keeps (kept_MB), the XML ones
 // the length of the text (xml_MB). The device side is a fake monitor that
 // hands out ready collections, so only the conversion is measured.
+#include "bench/checks.h"
 #include "bench/heap.h"
 #include "corvid/sync/exercisefill.h"
 #include "corvid/sync/tests/exercisekit.h"
@@ -385,6 +386,7 @@ BENCHMARK(ToXml)->Unit(benchmark::kMillisecond);
 BENCHMARK(ToWebObjectAndXml)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    const bool checksOnly = BenchChecks::Asked(argc, argv);
     QCoreApplication app(argc, argv);
     // Web objects find their list item types when they are made: the type
     // model comes first.
@@ -392,6 +394,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no type model\n");
         return 1;
     }
+    if (checksOnly)
+        return BenchChecks::Outcome(DayWhole());
     benchmark::Initialize(&argc, argv);
     std::size_t const before = BenchHeap::InUse();
     TheDay();

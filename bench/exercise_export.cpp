@@ -16,6 +16,7 @@
 // write's, which does the same work on the disk (the target: at most 3
 // times), and of its plain write's, in CPU time too, with its heap peak
 // (the target: under 20 MB).
+#include "bench/checks.h"
 #include "bench/heap.h"
 #include "corvid/ground/tests/fakemonitor.h"
 #include "corvid/settings/training/gpxdocumentbuilder.h"
@@ -392,8 +393,11 @@ bool exportSameBytes() {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool checksOnly = BenchChecks::Asked(argc, argv);
     QCoreApplication application(argc, argv);
     exportDayUnit();
+    if (checksOnly)
+        return BenchChecks::Outcome(exportSameBytes());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

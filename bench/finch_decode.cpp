@@ -170,10 +170,14 @@ BENCHMARK(DecodeOverFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(Copy)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    bool const checksOnly = BenchChecks::Asked(argc, argv);
+    if (!checksOnly)
+        benchmark::Initialize(&argc, argv);
     BenchSamples::Figures figures;
     BenchSamples::First(figures, DecodeOnce);
     figures.samples = Count();
+    if (checksOnly)
+        return BenchSamples::Checked(figures.samples, FillOnce);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     figures.warm = decodeSeconds;
@@ -184,5 +188,5 @@ int main(int argc, char** argv) {
         "before the collections' node arenas: 0.90 M/s warm, 0.25 M/s first, 1.07x the floor;\n"
         "before the stream decoder's own work per sample was cut: 2.8 M/s warm, 1.31x the "
         "floor;\nthese floors filled the samples alone");
-    return 0;
+    return BenchChecks::Status();
 }

@@ -6,6 +6,59 @@
 // defining them is asked for them by the shared libraries it loads too.
 #include "bench/heap.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ORVO_BENCH_HEAP_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ORVO_BENCH_HEAP_SANITIZED 1
+#endif
+#endif
+
+#ifdef ORVO_BENCH_HEAP_SANITIZED
+
+// Under a sanitizer its own allocator takes the C library's place and counts
+// its blocks: entry points of this file beside its would split the blocks
+// between two allocators. What is in use is the sanitizer's count; the
+// peak is only the most that was in use when asked. Such a build runs the
+// benchmarks' checks (bench/checks.h), which read no heap figure; the
+// figures come from the release build.
+#include <sanitizer/allocator_interface.h>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<std::size_t> heapPeak{0};
+
+std::size_t HeapSeen() noexcept {
+    std::size_t const now = __sanitizer_get_current_allocated_bytes();
+    std::size_t seen = heapPeak.load(std::memory_order_relaxed);
+    while (now > seen && !heapPeak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
+    }
+    return now;
+}
+
+} // namespace
+
+namespace BenchHeap {
+
+std::size_t InUse() noexcept {
+    return HeapSeen();
+}
+
+std::size_t Peak() noexcept {
+    HeapSeen();
+    return heapPeak.load(std::memory_order_relaxed);
+}
+
+void ResetPeak() noexcept {
+    heapPeak.store(__sanitizer_get_current_allocated_bytes(), std::memory_order_relaxed);
+}
+
+} // namespace BenchHeap
+
+#else
+
 #include <malloc.h>
 #include <unistd.h>
 
@@ -126,3 +179,5 @@ void* pvalloc(std::size_t size) noexcept {
 }
 
 } // extern "C"
+
+#endif

@@ -117,11 +117,15 @@ BENCHMARK(DecodeOverFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(Copy)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    bool const checksOnly = BenchChecks::Asked(argc, argv);
+    if (!checksOnly)
+        benchmark::Initialize(&argc, argv);
     Triathlon();
     BenchSamples::Figures figures;
     BenchSamples::First(figures, DecodeOnce);
     figures.samples = Samples().samples;
+    if (checksOnly)
+        return BenchSamples::Checked(figures.samples, FillOnce);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     figures.warm = decodeSeconds;
@@ -138,5 +142,5 @@ int main(int argc, char** argv) {
         "branches and both coordinates of a position worked at once: 1.23x the floor,\n"
         "each decode beside a fill; before each field's reading was looked up by its flag "
         "and its last two reads: 1.13-1.17x");
-    return 0;
+    return BenchChecks::Status();
 }

@@ -16,7 +16,9 @@
 // service habits of real web fronts with its connections (the soap-server
 // program's --habit texts, separated by commas); a round counts only when
 // every exercise is held and was sent once.
+#include "bench/checks.h"
 #include "bench/simunit.h"
+#include "bench/webservice.h"
 #include "corvid/ground/appsettings.h"
 #include "corvid/web/soap/common.h"
 #include "corvid/presence/hrmlocal.h"
@@ -140,31 +142,100 @@ HeronBenchUnit& heronBenchUnit() {
     return unit;
 }
 
+// The test web service with the habits HERON_SYNC_HABITS names.
+struct HeronService : BenchWebService {
+    HeronService() : requestsFile(qEnvironmentVariable("HERON_SYNC_REQUESTS")) {
+        // The web service lives in this process: the bodies it would keep
+        // are not the run's memory.
+        server.setKeepRequestBodies(!requestsFile.isEmpty());
+        SoapServer::ConnectionHabits habits;
+        for (const QString& habit : qEnvironmentVariable("HERON_SYNC_HABITS")
+                                        .split(QLatin1Char(','), Qt::SkipEmptyParts))
+            habitsKnown = SoapServer::addConnectionHabit(habit, habits) && habitsKnown;
+        server.setConnectionHabits(habits);
+        AppSettings::setConnectionWaitTime(15000);
+    }
+    const QString requestsFile;
+    bool habitsKnown = true;
+};
+
+// What one round did; good: ended done with every exercise held by the
+// service and sent once.
+struct HeronRound : BenchSyncRound {
+    double runCpu = 0;
+    double standInCpu = 0;
+    int connections = 0;
+    double peakKb = 0;
+    double peakGrowthKb = 0;
+};
+
+// One round: a full sync run of the Heron against a fresh account. The
+// first round's requests go to the service's requests file, when it names
+// one.
+HeronRound heronRound(HeronBenchUnit& unit, HeronService& service,
+                      DataSynchronizerFactory& factory, int round) {
+    SoapServer::Server& server = service.server;
+    const QString account = QStringLiteral("heron%0@example.com").arg(round);
+    server.addAccount(account, "secret");
+    AppSettings::setSessionCredentials(account, QStringLiteral("secret"));
+    const int before = server.requests().size();
+    const qint64 busyBefore = server.busyNanoseconds();
+    const int connectionsBefore = server.connections();
+    resetPeakMemory();
+    const double residentBefore = statusKilobytes("VmRSS");
+    const double processCpuBefore = processCpuSeconds();
+    const double standInCpuBefore = standInCpuSeconds();
+
+    const auto begin = std::chrono::steady_clock::now();
+    DataSynchronizer run(nullptr, factory.createPhases(unit.handle.get()), unit.handle.get(),
+                         DataSynchronizerFactory::createWebMonitors(nullptr, unit.handle.get()),
+                         Common::getTransformTypes());
+    // The run's end wakes this thread, which sleeps until then: a loop that
+    // polled would count its own time as the run's.
+    QEventLoop waiting;
+    QObject::connect(&run, &QThread::finished, &waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer::singleShot(600000, &waiting, &QEventLoop::quit);
+    run.resetProgress();
+    run.start(0);
+    waiting.exec();
+    // The signal comes just before the thread has ended.
+    const bool finished = run.wait(10000);
+    HeronRound done;
+    done.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    done.standInCpu = standInCpuSeconds() - standInCpuBefore;
+    done.runCpu = processCpuSeconds() - processCpuBefore - done.standInCpu;
+    done.peakKb = statusKilobytes("VmHWM");
+    done.peakGrowthKb = done.peakKb - residentBefore;
+    done.connections = server.connections() - connectionsBefore;
+    const int held = server.exercises(account).size();
+    int saves = 0;
+    for (const SoapServer::Request& request : server.requests().mid(before))
+        saves += request.word() == QLatin1String("ExercisesSaveTask");
+    done.good = finished && run.processState() == Corvid::PROCESS_DONE &&
+                held == heronExercises() && saves == held;
+    done.requests = server.requests().size() - before;
+    if (done.good && round == 1 && !service.requestsFile.isEmpty()) {
+        QFile out(service.requestsFile);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            for (const SoapServer::Request& request : server.requests().mid(before))
+                out.write(request.header("SOAPAction") + '\n' + request.body + '\n');
+        }
+    }
+    done.serverSeconds = (server.busyNanoseconds() - busyBefore) / 1e9;
+    return done;
+}
+
 void BM_HeronFullSync100Exercises(benchmark::State& state) {
     HeronBenchUnit& unit = heronBenchUnit();
     if (!unit.handle) {
-        state.SkipWithError("the Heron was not mounted");
+        BenchChecks::Fail(state, "the Heron was not mounted");
         return;
     }
-    SoapServer::Server server;
-    server.start();
-    // The web service lives in this process: the bodies it would keep are
-    // not the run's memory.
-    const QString requestsFile = qEnvironmentVariable("HERON_SYNC_REQUESTS");
-    server.setKeepRequestBodies(!requestsFile.isEmpty());
-    SoapServer::ConnectionHabits habits;
-    for (const QString& habit :
-         qEnvironmentVariable("HERON_SYNC_HABITS").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        if (!SoapServer::addConnectionHabit(habit, habits)) {
-            state.SkipWithError("HERON_SYNC_HABITS names no habit of the web service");
-            return;
-        }
+    HeronService service;
+    if (!service.habitsKnown) {
+        BenchChecks::Fail(state, "HERON_SYNC_HABITS names no habit of the web service");
+        return;
     }
-    server.setConnectionHabits(habits);
-    AppSettings::resetOverrides();
-    AppSettings::setSoapHost(server.url());
-    AppSettings::setExtraCaCertificates(QSslCertificate::fromData(server.caPem()));
-    AppSettings::setConnectionWaitTime(15000);
     DataSynchronizerFactory factory;
 
     int round = 0;
@@ -172,60 +243,19 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
     double peakGrowthKb = 0, peakKb = 0;
     const std::uint64_t framesBefore = unit.sim->framesReceived();
     for (auto _ : state) {
-        const QString account = QStringLiteral("heron%0@example.com").arg(++round);
-        server.addAccount(account, "secret");
-        AppSettings::setSessionCredentials(account, QStringLiteral("secret"));
-        const int before = server.requests().size();
-        const qint64 busyBefore = server.busyNanoseconds();
-        const int connectionsBefore = server.connections();
-        resetPeakMemory();
-        const double residentBefore = statusKilobytes("VmRSS");
-        const double processCpuBefore = processCpuSeconds();
-        const double standInCpuBefore = standInCpuSeconds();
-
-        const auto begin = std::chrono::steady_clock::now();
-        DataSynchronizer run(nullptr, factory.createPhases(unit.handle.get()), unit.handle.get(),
-                             DataSynchronizerFactory::createWebMonitors(nullptr, unit.handle.get()),
-                             Common::getTransformTypes());
-        // The run's end wakes this thread, which sleeps until then: a loop
-        // that polled would count its own time as the run's.
-        QEventLoop waiting;
-        QObject::connect(&run, &QThread::finished, &waiting, &QEventLoop::quit,
-                         Qt::QueuedConnection);
-        QTimer::singleShot(600000, &waiting, &QEventLoop::quit);
-        run.resetProgress();
-        run.start(0);
-        waiting.exec();
-        // The signal comes just before the thread has ended.
-        const bool finished = run.wait(10000);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        const double standIns = standInCpuSeconds() - standInCpuBefore;
-        runCpu += processCpuSeconds() - processCpuBefore - standIns;
-        standInCpu += standIns;
-        const double peak = statusKilobytes("VmHWM");
-        peakGrowthKb += peak - residentBefore;
-        peakKb += peak;
-        connections += server.connections() - connectionsBefore;
-        state.SetIterationTime(seconds);
-        const int held = server.exercises(account).size();
-        int saves = 0;
-        for (const SoapServer::Request& request : server.requests().mid(before))
-            saves += request.word() == QLatin1String("ExercisesSaveTask");
-        if (!finished || run.processState() != Corvid::PROCESS_DONE ||
-            held != heronExercises() || saves != held) {
-            state.SkipWithError("the run did not end well with every exercise uploaded");
+        const HeronRound done = heronRound(unit, service, factory, ++round);
+        runCpu += done.runCpu;
+        standInCpu += done.standInCpu;
+        peakGrowthKb += done.peakGrowthKb;
+        peakKb += done.peakKb;
+        connections += done.connections;
+        state.SetIterationTime(done.seconds);
+        if (!done.good) {
+            BenchChecks::Fail(state, "the run did not end well with every exercise uploaded");
             return;
         }
-        requests += server.requests().size() - before;
-        if (round == 1 && !requestsFile.isEmpty()) {
-            QFile out(requestsFile);
-            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                for (const SoapServer::Request& request : server.requests().mid(before))
-                    out.write(request.header("SOAPAction") + '\n' + request.body + '\n');
-            }
-        }
-        serverSeconds += (server.busyNanoseconds() - busyBefore) / 1e9;
+        requests += done.requests;
+        serverSeconds += done.serverSeconds;
     }
     const double rounds = state.iterations();
     state.counters["exercises"] = heronExercises();
@@ -234,16 +264,33 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
     state.counters["device_exchanges"] =
         static_cast<double>(unit.sim->framesReceived() - framesBefore) / rounds;
     state.counters["connections"] = connections / rounds;
-    state.counters["requests_refused"] = server.requestsRefused() / rounds;
+    state.counters["requests_refused"] = service.server.requestsRefused() / rounds;
     state.counters["run_cpu_ms"] = runCpu / rounds * 1000;
     state.counters["stand_ins_cpu_ms"] = standInCpu / rounds * 1000;
     state.counters["cpu_ratio"] = standInCpu > 0 ? runCpu / standInCpu : 0;
     state.counters["peak_MB"] = peakKb / rounds / 1024;
     state.counters["peak_growth_MB"] = peakGrowthKb / rounds / 1024;
     state.counters["peak_growth_kB_per_exercise"] = peakGrowthKb / rounds / heronExercises();
-    AppSettings::resetOverrides();
-    AppSettings::setExtraCaCertificates({});
-    AppSettings::clearSessionCredentials();
+}
+
+// One round, which must end done with every exercise held by the service
+// and sent once, with the habits HERON_SYNC_HABITS names.
+bool heronRoundEnds() {
+    HeronBenchUnit& unit = heronBenchUnit();
+    if (!unit.handle) {
+        std::fprintf(stderr, "the Heron was not mounted\n");
+        return false;
+    }
+    HeronService service;
+    if (!service.habitsKnown) {
+        std::fprintf(stderr, "HERON_SYNC_HABITS names no habit of the web service\n");
+        return false;
+    }
+    DataSynchronizerFactory factory;
+    if (heronRound(unit, service, factory, 1).good)
+        return true;
+    std::fprintf(stderr, "the run did not end well with every exercise uploaded\n");
+    return false;
 }
 
 } // namespace
@@ -254,6 +301,7 @@ BENCHMARK(BM_HeronFullSync100Exercises)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    const bool checksOnly = BenchChecks::Asked(argc, argv);
     // The settings store and the application log in a home of their own.
     CorvidTests::useTemporaryHome();
     QCoreApplication app(argc, argv);
@@ -261,9 +309,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no type model\n");
         return 1;
     }
+    if (checksOnly) {
+        const bool held = heronRoundEnds();
+        heronBenchUnit().close();
+        return BenchChecks::Outcome(held);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     heronBenchUnit().close();
-    return 0;
+    return BenchChecks::Status();
 }

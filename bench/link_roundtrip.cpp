@@ -12,6 +12,7 @@
 // scripts/bench.sh runs the program twice: unpinned, and with every thread
 // on one CPU (taskset), where each hand-over between threads is a context
 // switch on that CPU; the table says which of the two it shows.
+#include "bench/checks.h"
 #include "liborvo/constants/constants.h"
 #include "liborvo/gannet/connection.h"
 #include "liborvo/gannet/monitor.h"
@@ -428,6 +429,23 @@ void BM_HintThenExchange(benchmark::State& state) {
     Alternate(state, "hint, then a transaction of 1", 1, true);
 }
 
+// Every case's exchange once, through both clients: each ends with the
+// service's whole reply, or the case would time a failed exchange.
+bool ExchangesComplete() {
+    try {
+        for (std::size_t items : {1, 16, 256}) {
+            rig->raw(ExchangeBytes(items), ReplyBytes(items), false);
+            rig->link(items, false);
+        }
+        rig->raw(ExchangeBytes(1), ReplyBytes(1), true);
+        rig->link(1, true);
+        return true;
+    } catch (std::exception const& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return false;
+    }
+}
+
 bool Pinned() {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -459,10 +477,14 @@ BENCHMARK(Bench::BM_Transaction)
 BENCHMARK(Bench::BM_HintThenExchange)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    bool const checksOnly = BenchChecks::Asked(argc, argv);
+    if (!checksOnly)
+        benchmark::Initialize(&argc, argv);
     bool const pinned = Bench::Pinned();
     Bench::Rig rig;
     Bench::rig = &rig;
+    if (checksOnly)
+        return BenchChecks::Outcome(Bench::ExchangesComplete());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\nlink over raw ping-pong, %s, medians of slices of %d exchanges\n",

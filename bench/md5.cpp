@@ -4,6 +4,7 @@
 // user and system time), read as medians of several runs, so that other
 // work on a shared machine does not decide the ratio. The digests of the
 // two are compared as well.
+#include "bench/checks.h"
 #include "bench/samples.h"
 #include "liborvo/cryptography/md5.h"
 
@@ -126,7 +127,7 @@ double systemSeconds = 0;
 
 void SystemMd5sum(benchmark::State& state) {
     if (File().empty() || Md5sum(nullptr) < 0) {
-        state.SkipWithError("md5sum could not run");
+        BenchChecks::Fail(state, "md5sum could not run");
         return;
     }
     std::vector<double> seconds;
@@ -139,20 +140,34 @@ void SystemMd5sum(benchmark::State& state) {
     state.counters["MB_s"] = Parts * Part / systemSeconds / 1e6;
 }
 
+// The two digest the same bytes to the same digest, or the rates compare
+// different work.
+bool SameDigest() {
+    std::string theirs;
+    if (Md5sum(&theirs) < 0) {
+        std::fprintf(stderr, "md5sum could not run\n");
+        return false;
+    }
+    if (theirs != OurDigest()) {
+        std::fprintf(stderr, "the digests differ: %s (md5sum) and %s\n", theirs.c_str(),
+                     OurDigest().c_str());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 BENCHMARK(Digest)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(SystemMd5sum)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char** argv) {
+    if (BenchChecks::Asked(argc, argv))
+        return BenchChecks::Outcome(SameDigest());
     benchmark::Initialize(&argc, argv);
     Message();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::string theirs;
-    if (Md5sum(&theirs) >= 0 && theirs != OurDigest())
-        std::printf("\nthe digests differ: %s (md5sum) and %s\n", theirs.c_str(),
-                    OurDigest().c_str());
     std::printf("\nMD5 over 64 MiB (CPU time, medians; before the rounds were unrolled: 338 MB/s, 0.78x)\n");
     if (librarySeconds > 0)
         std::printf("  library  %7.0f MB/s\n", Parts * Part / librarySeconds / 1e6);
@@ -161,5 +176,5 @@ int main(int argc, char** argv) {
     if (librarySeconds > 0 && systemSeconds > 0)
         std::printf("  library over md5sum %5.2fx (goal: at least 0.9x)\n",
                     systemSeconds / librarySeconds);
-    return 0;
+    return SameDigest() ? BenchChecks::Status() : 1;
 }

@@ -109,7 +109,9 @@ const Model& model() {
 
 void fill(Exercise& e) {
     e.setName("Morning run");
-    e.setStart(QDateTime(QDate(2024, 5, 1), QTime(7, 30, 0, 125)));
+    // A clock time, as the program holds its exercises' times (the UTC
+    // spec), which the mapping writes in the program's Z form.
+    e.setStart(QDateTime(QDate(2024, 5, 1), QTime(7, 30, 0, 125), Qt::UTC));
     e.sampleList.reserve(kSamples);
     for (int i = 0; i < kSamples; ++i) {
         Sample s;
@@ -211,8 +213,12 @@ void handRead(const QString& xml, Exercise& e) {
         if (r.name() == QLatin1String("name")) {
             e.setName(r.readElementText());
         } else if (r.name() == QLatin1String("start")) {
-            e.setStart(QDateTime::fromString(r.readElementText(),
-                                             QStringLiteral("yyyy-MM-dd'T'hh:mm:ss.zzz'Z'")));
+            // The Z form's fields as the clock time they are: Qt's reading
+            // of a whole date-time would take them for local time.
+            const QString text = r.readElementText();
+            e.setStart(QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")),
+                                 QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss.zzz'Z'")),
+                                 Qt::UTC));
         } else if (r.name() == QLatin1String("samples")) {
             while (r.readNextStartElement()) {
                 const int index = r.attributes().value("index").toInt();
@@ -326,17 +332,28 @@ void BM_Stage_DomToObjects(benchmark::State& state) {
 }
 
 // Both sides must produce the same text and the same tree, or the timings
-// compare different work.
-bool sameWork() {
+// compare different work: the first difference is named.
+const char* differentWork() {
     const QString mapped = mappingWrite(source());
     if (mapped != handWrite(source()))
-        return false;
+        return "the mapping and the hand-written baseline write different texts";
     Exercise byMapping, byHand;
     mappingRead(mapped, byMapping);
     handRead(mapped, byHand);
+    if (byMapping.sampleList.size() != kSamples || mappingWrite(byMapping) != mapped)
+        return "the mapping does not read back what it wrote";
+    if (handWrite(byHand) != mapped)
+        return "the hand-written baseline does not read back what the mapping wrote";
+    // The start read back by both is the clock time written, held as the
+    // program holds one.
+    for (const Exercise* read : {&byMapping, &byHand}) {
+        if (read->start() != source().start() || read->start().timeSpec() != Qt::UTC)
+            return "a start time does not read back as the clock time written";
+    }
     std::unique_ptr<QDomDocument> document(toDocument(source()));
-    return byMapping.sampleList.size() == kSamples && mappingWrite(byMapping) == mapped &&
-           handWrite(byHand) == mapped && toBytes(source()) == document->toByteArray(1);
+    if (toBytes(source()) != document->toByteArray(1))
+        return "the bytes written without the DOM are not the DOM's";
+    return nullptr;
 }
 
 } // namespace Bench
@@ -355,15 +372,18 @@ BENCHMARK(Bench::BM_Stage_TextToDom)->Unit(benchmark::kMillisecond);
 BENCHMARK(Bench::BM_Stage_DomToObjects)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    const bool checksOnly = BenchChecks::Asked(argc, argv);
     QCoreApplication app(argc, argv);
-    if (!Bench::sameWork()) {
-        fprintf(stderr, "the mapping and the hand-written baseline disagree\n");
-        return 1;
+    if (const char* difference = Bench::differentWork()) {
+        fprintf(stderr, "the mapping and the hand-written baseline disagree: %s\n", difference);
+        return BenchChecks::Outcome(false);
     }
+    if (checksOnly)
+        return BenchChecks::Outcome(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return BenchChecks::Status();
 }
 
 #include "otransform_roundtrip.moc"

@@ -3,6 +3,7 @@
 // awaited in turn. Beside it one beep, the exchange without payload, so that
 // "chunk_us" (the time per chunk) can be read against "echo_us" (one bare
 // exchange): the difference is what a chunk's 55 bytes and its command cost.
+#include "bench/checks.h"
 #include "liborvo/memory/memory.h"
 #include "liborvo/monitor/lock.h"
 #include "liborvo/monitor/tests/connected.h"
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -54,6 +56,7 @@ public:
     ~RobinBench() { mounter_.reset(); }
 
     Orvo::Robin::Monitor& robin() { return *robin_; }
+    orvodsim::RobinDevice& unit() { return *unit_; }
 
 private:
     Scratch registry_{"ORVO_REGISTRY_ROOT"};
@@ -100,6 +103,27 @@ void BM_RobinEcho(benchmark::State& state) {
 }
 BENCHMARK(BM_RobinEcho)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The read gives the whole RAM the unit holds, so that its chunks are those
+// a real read takes, and the beep is answered.
+bool RobinReadsWhole() {
+    orvodsim::Bytes pattern(RobinBenchBytes);
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<unsigned char>(i * 7 + i / 251);
+    Bench().unit().setMemory(1, 0, pattern);
+    Orvo::Robin::Monitor& robin = Bench().robin();
+    Orvo::Memory::Ram& ram = robin;
+    std::vector<unsigned char> bytes(RobinBenchBytes);
+    Orvo::Monitor::Lock const lock(robin);
+    ram.read(0, bytes);
+    robin.beep(0);
+    if (bytes == pattern)
+        return true;
+    std::fprintf(stderr, "the read did not give the RAM the unit holds\n");
+    return false;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchChecks::Main(argc, argv, RobinReadsWhole);
+}

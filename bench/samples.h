@@ -6,6 +6,8 @@
 // not decide a figure.
 #pragma once
 
+#include "bench/checks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -168,23 +170,41 @@ inline void Print(char const* what, Figures const& f, char const* history = "") 
                     f.ratio);
 }
 
+// The checks of a decode benchmark alone (bench/checks.h), once the input
+// was made, decoded once and its floor made of what the decode gave (which
+// ends the program where the floor could not copy a lap the decoder made,
+// as it would then cost otherwise): the floor filled once, and the decode
+// must have made `samples`, or its rate would say nothing.
+template <typename Fill>
+int Checked(double samples, Fill fill) {
+    fill();
+    if (samples <= 0)
+        std::fprintf(stderr, "the decode made no samples\n");
+    return BenchChecks::Outcome(samples > 0);
+}
+
 // The whole of a decode benchmark's program: `ready` makes the input, the
 // first decode is timed, `count` gives the samples of one decode, the
 // benchmarks of Register and any others run, and the figures are printed
-// with `history`, what earlier runs measured.
+// with `history`, what earlier runs measured. With --checks, Checked
+// instead of the benchmarks.
 template <typename Ready, typename Decode, typename Fill, typename Count>
 int Main(int argc, char** argv, char const* what, Ready ready, Decode decode, Fill fill,
          Count count, char const* history = "") {
-    benchmark::Initialize(&argc, argv);
+    bool const checksOnly = BenchChecks::Asked(argc, argv);
+    if (!checksOnly)
+        benchmark::Initialize(&argc, argv);
     ready();
     Figures figures;
     First(figures, decode);
     figures.samples = count();
+    if (checksOnly)
+        return Checked(figures.samples, fill);
     Register(figures, decode, fill);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Print(what, figures, history);
-    return 0;
+    return BenchChecks::Status();
 }
 
 } // namespace BenchSamples

@@ -16,6 +16,8 @@
 #include "tools/orvod-sim/heronfile.h"
 #include "tools/orvod-sim/heronsamples.h"
 
+#include "bench/checks.h"
+#include "corvid/ground/tests/offscreenleaks.h"
 #include "corvid/ground/tests/temporaryhome.h"
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/settings/window/configwidget.h"
@@ -154,13 +156,17 @@ bool switchUnit(HRMLocal* unit, const char* name, int rounds) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The checks alone: one round through the pages of each window, which
+    // must load and switch to every page it shows.
+    const bool checksOnly = BenchChecks::Asked(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     CorvidTests::useTemporaryHome();
     QApplication app(argc, argv);
     initCorvidResources();
     app.setStyleSheet(QString::fromLatin1(Tools::loadStyleSheet(QStringLiteral("corvid_styles"))));
-    const int rounds = qEnvironmentVariableIsSet("SETTINGS_SWITCH_ROUNDS")
+    const int rounds = checksOnly ? 1
+                       : qEnvironmentVariableIsSet("SETTINGS_SWITCH_ROUNDS")
                            ? std::max(1, qEnvironmentVariableIntValue("SETTINGS_SWITCH_ROUNDS"))
                            : 7;
 
@@ -182,5 +188,5 @@ int main(int argc, char** argv) {
                           rounds) &&
                good;
     }
-    return good ? 0 : 1;
+    return checksOnly ? BenchChecks::Outcome(good) : good ? 0 : 1;
 }

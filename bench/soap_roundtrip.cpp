@@ -1,9 +1,11 @@
 // An exercise save with 1,000 samples per curve posted through the web
 // client to the test web service over HTTPS and its reply parsed, beside a
-// raw HTTPS round trip of the same request bytes on a socket of its own.
-// The counter "x_raw" is the client's time over the raw round trip; the
-// last two take both in alternating slices, the second against a service
-// that delays its acknowledgements.
+// raw HTTPS round trip of the same request bytes on a socket of its own,
+// each keeping its one connection from one post to the next, as the
+// client keeps its connection to the service. The counter "x_raw" is the
+// client's time over the raw round trip; the last two take both in
+// alternating slices, the second against a service that delays its
+// acknowledgements.
 #include "corvid/ground/appsettings.h"
 #include "corvid/web/soap/common.h"
 #include "corvid/ground/tests/temporaryhome.h"
@@ -90,10 +92,11 @@ void measure(benchmark::State& state, const std::string& name, const std::string
 }
 
 // The raw round trip: the same request bytes written at once on a TLS
-// socket with Nagle's algorithm off, and the reply read until the service
-// closes the connection; no rendering, no parsing, no HTTP stack. Its
-// socket never waits for an acknowledgement, so the ratio holds only the
-// client's own cost.
+// socket with Nagle's algorithm off, and the reply read whole (as long as
+// its Content-Length says); no rendering, no parsing, no HTTP stack. The
+// socket is made and its session agreed on the first round trip and kept
+// for the next, as the client keeps its connection. It never waits for an
+// acknowledgement, so the ratio holds only the client's own cost.
 class RawRoundTrip {
 public:
     RawRoundTrip() : m_service(server()) {
@@ -106,34 +109,51 @@ public:
                     " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(m_service.port()) +
                     "\r\nContent-Type: text/xml; charset=utf-8\r\nSOAPAction: " +
                     action.toLatin1() +
-                    "\r\nContent-Length: " + QByteArray::number(envelope.size()) +
-                    "\r\nConnection: close\r\n\r\n" + envelope;
+                    "\r\nContent-Length: " + QByteArray::number(envelope.size()) + "\r\n\r\n" +
+                    envelope;
         m_tls = QSslConfiguration::defaultConfiguration();
         m_tls.addCaCertificates(QSslCertificate::fromData(m_service.caPem()));
     }
 
-    bool operator()() const {
-        QSslSocket socket;
-        socket.setSslConfiguration(m_tls);
-        socket.setProxy(QNetworkProxy::NoProxy);
-        socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_service.port());
-        if (!socket.waitForConnected(10000))
-            return false;
-        socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        if (!socket.waitForEncrypted(10000))
-            return false;
-        socket.write(m_request);
+    bool operator()() {
+        if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState) {
+            m_socket = std::make_unique<QSslSocket>();
+            m_socket->setSslConfiguration(m_tls);
+            m_socket->setProxy(QNetworkProxy::NoProxy);
+            m_socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_service.port());
+            if (!m_socket->waitForConnected(10000))
+                return false;
+            m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            if (!m_socket->waitForEncrypted(10000))
+                return false;
+        }
+        m_socket->write(m_request);
         QByteArray reply;
-        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
-            reply += socket.readAll();
-        reply += socket.readAll();
+        qsizetype whole = -1;
+        while (whole < 0 || reply.size() < whole) {
+            if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(10000))
+                return false;
+            reply += m_socket->readAll();
+            const qsizetype head = reply.indexOf("\r\n\r\n");
+            if (whole < 0 && head >= 0)
+                whole = head + 4 + contentLength(reply.left(head));
+        }
         return reply.startsWith("HTTP/1.1 200") && reply.contains("exercise-headers");
     }
 
 private:
+    static qsizetype contentLength(const QByteArray& head) {
+        for (const QByteArray& line : head.split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                return line.mid(15).trimmed().toLongLong();
+        }
+        return 0;
+    }
+
     SoapServer::Server& m_service;
     QByteArray m_request;
     QSslConfiguration m_tls;
+    std::unique_ptr<QSslSocket> m_socket;
 };
 
 // Render, post, strip, apply the reply header and fill the response object.
@@ -181,8 +201,8 @@ private:
 };
 
 void BM_RawHttpsRoundTrip(benchmark::State& state) {
-    const RawRoundTrip raw;
-    measure(state, "raw", "", raw);
+    RawRoundTrip raw;
+    measure(state, "raw", "", [&] { return raw(); });
 }
 
 void BM_ClientExerciseSave(benchmark::State& state) {
@@ -194,11 +214,11 @@ void BM_ClientExerciseSave(benchmark::State& state) {
 // machine; the counters hold each one's mean and the ratio.
 void clientOverRawInSlices(benchmark::State& state) {
     const int slice = 5;
-    const RawRoundTrip raw;
+    RawRoundTrip raw;
     ClientSave client;
     double rawSeconds = 0;
     double clientSeconds = 0;
-    const auto timed = [](double& total, const auto& work) {
+    const auto timed = [](double& total, auto&& work) {
         const auto begin = std::chrono::steady_clock::now();
         const bool ok = work();
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -206,14 +226,14 @@ void clientOverRawInSlices(benchmark::State& state) {
     };
     for (auto _ : state) {
         for (int i = 0; i < slice; ++i) {
-            if (!timed(rawSeconds, raw)) {
-                state.SkipWithError("the raw round trip failed");
+            if (!timed(rawSeconds, [&] { return raw(); })) {
+                BenchChecks::Fail(state, "the raw round trip failed");
                 return;
             }
         }
         for (int i = 0; i < slice; ++i) {
             if (!timed(clientSeconds, [&] { return client(); })) {
-                state.SkipWithError("the exercise save failed");
+                BenchChecks::Fail(state, "the exercise save failed");
                 return;
             }
         }
@@ -237,6 +257,37 @@ void BM_ClientOverRawInSlicesDelayedAcks(benchmark::State& state) {
     server().setQuickAcknowledgements(true);
 }
 
+// Two of each: the raw round trip is answered with the saved exercise's
+// header, and the client's save is answered and its reply read; each keeps
+// one connection for both, so that neither pays for a connection and its
+// session agreement the other does not.
+bool RoundTripsEnd() {
+    RawRoundTrip raw;
+    ClientSave client;
+    const auto connectionsFor = [](const char* what, auto&& roundTrip) {
+        const int before = server().connections();
+        for (int i = 0; i < 2; ++i) {
+            if (!roundTrip()) {
+                std::fprintf(stderr, "the %s failed\n", what);
+                return -1;
+            }
+        }
+        return server().connections() - before;
+    };
+    const int rawConnections = connectionsFor("raw round trip", [&] { return raw(); });
+    const int clientConnections = connectionsFor("exercise save", [&] { return client(); });
+    if (rawConnections < 0 || clientConnections < 0)
+        return false;
+    if (rawConnections != 1 || clientConnections != 1) {
+        std::fprintf(stderr,
+                     "two raw round trips took %d connections and two saves of the client %d, "
+                     "where each keeps one\n",
+                     rawConnections, clientConnections);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 BENCHMARK(BM_RawHttpsRoundTrip)->Unit(benchmark::kMillisecond);
@@ -245,14 +296,17 @@ BENCHMARK(BM_ClientOverRawInSlices)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientOverRawInSlicesDelayedAcks)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    const bool checksOnly = BenchChecks::Asked(argc, argv);
     CorvidTests::useTemporaryHome();
     QCoreApplication app(argc, argv);
     if (!Common::getTransformTypes()) {
         std::fprintf(stderr, "no type model\n");
         return 1;
     }
+    if (checksOnly)
+        return BenchChecks::Outcome(RoundTripsEnd());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return BenchChecks::Status();
 }

@@ -2,6 +2,7 @@
 // second through each set's text encoder and decoder (a 32-character name,
 // the size of the texts the devices store), bytes per second through
 // Ascii85 both ways and through MD5 in blocks of 4 KiB.
+#include "bench/checks.h"
 #include "liborvo/cryptography/md5.h"
 #include "liborvo/text/ascii85.h"
 #include "liborvo/text/box5.h"
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -103,4 +105,51 @@ BENCHMARK(Ascii85Decode)->Arg(16)->Arg(4096);
 BENCHMARK(Ascii85Encode)->Arg(16)->Arg(4096);
 BENCHMARK(Md5);
 
-BENCHMARK_MAIN();
+namespace {
+
+// The set writes codes of the name and reads a text back from them, so
+// that its rates count the conversion they name rather than a refusal.
+template <typename Set>
+bool SetConverts(char const* name) {
+    Set const set;
+    std::vector<unsigned char> bytes(Name.size() + 1);
+    unsigned int const count = set.encode(Name, bytes.data(), static_cast<unsigned int>(Name.size()));
+    if (count > 0 && !set.decode(bytes.data(), count).empty())
+        return true;
+    std::fprintf(stderr, "%s writes or reads back nothing of the name\n", name);
+    return false;
+}
+
+// Ascii85's text of each record gives the record's bytes back.
+bool Ascii85RoundTrips() {
+    Orvo::Text::Ascii85 const ascii85;
+    for (std::size_t size : {std::size_t(16), std::size_t(4096)}) {
+        auto const bytes = Record(size);
+        std::u16string const text = ascii85.decode(bytes.data(), bytes.size());
+        std::vector<unsigned char> back(text.size());
+        unsigned int const count = ascii85.encode(text, back.data(), back.size());
+        back.resize(count);
+        if (back != bytes) {
+            std::fprintf(stderr, "Ascii85 does not give a record of %zu bytes back\n", size);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The checks alone: every set, and Ascii85.
+bool Converts() {
+    bool held = SetConverts<Orvo::Text::Con7>("Con7");
+    held = SetConverts<Orvo::Text::Con5Plus>("Con5Plus") && held;
+    held = SetConverts<Orvo::Text::Box7>("Box7") && held;
+    held = SetConverts<Orvo::Text::Box5>("Box5") && held;
+    held = SetConverts<Orvo::Text::Tellik>("Tellik") && held;
+    held = SetConverts<Orvo::Text::Morvane>("Morvane") && held;
+    return Ascii85RoundTrips() && held;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return BenchChecks::Main(argc, argv, Converts);
+}

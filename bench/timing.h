@@ -2,6 +2,8 @@
 // case reports its time over an earlier baseline case of the same run.
 #pragma once
 
+#include "checks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,7 +28,7 @@ void measure(benchmark::State& state, const std::string& name, const std::string
         const auto begin = std::chrono::steady_clock::now();
         if constexpr (std::is_same_v<decltype(work()), bool>) {
             if (!work()) {
-                state.SkipWithError("the measured work failed");
+                BenchChecks::Fail(state, "the measured work failed");
                 return;
             }
         } else {

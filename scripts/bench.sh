@@ -6,7 +6,10 @@
 # the stand-ins' are counted alike; the figures measured before the sync's
 # connection was shared stand beside it. The exercise export runs on one
 # CPU too, its cases repeated and interleaved. The settings window's page
-# switches run offscreen, each page beside what it took before.
+# switches run offscreen, each page beside what it took before. A benchmark
+# whose own checks fail (bench/checks.h: a comparison of unlike work, a
+# measured run that did not end as it should) is named, the others still
+# run, and the script ends with a failure listing each such run.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
 BUILD="$ROOT/build/release"
@@ -15,6 +18,23 @@ DECODE_LOG="$(mktemp)"
 DEMO_OUT="$(mktemp -d)"
 trap 'rm -rf "$DECODE_LOG" "$DEMO_OUT"' EXIT
 last_cpu="$(($(nproc) - 1))"
+FAILED=()
+# measured <label> <command...>: runs one benchmark run; one that fails is
+# noted under its label.
+measured() {
+  local label="$1" status=0
+  shift
+  "$@" || status=$?
+  if ((status != 0)); then
+    echo "== $label FAILED (exit status $status)"
+    FAILED+=("$label")
+  fi
+}
+# decoding <command...>: a decoder's run, its output kept for the table of
+# every decoder at the end too.
+decoding() {
+  "$@" | tee -a "$DECODE_LOG"
+}
 for b in "$BUILD"/bin/bench_*; do
   [ -x "$b" ] || continue
   name="$(basename "$b")"
@@ -26,14 +46,15 @@ for b in "$BUILD"/bin/bench_*; do
     echo "   2.42-2.48x (medians of 5: run 354-360 ms, stand-ins 147-148 ms CPU); after: 2.21x, and 2.13x with the cheaper conversion;"
     echo "   before the bodies were written without a DOM and a single sport's samples and laps"
     echo "   converted once: 2.14-2.17x (median of 7, 1.97x with the bodies written straight)"
-    taskset -c "$last_cpu" "$b" "$@"
+    measured "$name" taskset -c "$last_cpu" "$b" "$@"
     # What a run keeps per exercise shows between a short and a long list:
     # the peak of 250 exercises is to stay within 1.2x that of 10.
     echo "== $name, 10 and 250 exercises, every thread on one CPU"
     echo "   before: peak growth 3.5 MB at 10, 36.2 MB at 250 (every exercise's samples kept;"
     echo "   the web service's copies of the posts counted too), about 1.8x"
     for count in 10 250; do
-      HERON_SYNC_EXERCISES="$count" taskset -c "$last_cpu" "$b" "$@"
+      measured "$name, $count exercises" env HERON_SYNC_EXERCISES="$count" \
+        taskset -c "$last_cpu" "$b" "$@"
     done
     # The same 100 exercises against a web service that treats its kept
     # connections as real web fronts do: each round ends done with every
@@ -48,7 +69,8 @@ for b in "$BUILD"/bin/bench_*; do
                   process-then-close-on=ExercisesSaveTask,process-then-close=10,cut-reply=3,close-by=reset \
                   timeout-on-request=3 stray-split fold-length; do
       echo "== $name, 100 exercises, the web service with the habit(s) $habits"
-      HERON_SYNC_HABITS="$habits" taskset -c "$last_cpu" "$b" "$@"
+      measured "$name, habits $habits" env HERON_SYNC_HABITS="$habits" \
+        taskset -c "$last_cpu" "$b" "$@"
     done
     continue
   fi
@@ -64,25 +86,25 @@ for b in "$BUILD"/bin/bench_*; do
     echo "   plain write in one piece; GPX 2.5-2.8x (3.4-3.8x in CPU time), HRM 1.8-2.4x"
     echo "   with the plain write as below; once the file was kept whole, against the plain"
     echo "   write: GPX 3.4-3.6x, HRM 7.7x"
-    taskset -c "$last_cpu" "$b" --benchmark_repetitions=5 \
+    measured "$name" taskset -c "$last_cpu" "$b" --benchmark_repetitions=5 \
       --benchmark_enable_random_interleaving=true "$@"
     continue
   fi
   if [[ "$name" == bench_settings_switch ]]; then
     # Not a Google Benchmark program: it takes no benchmark flags.
     echo "== $name, the median of 7 switches to each page"
-    QT_QPA_PLATFORM=offscreen "$b"
+    measured "$name" env QT_QPA_PLATFORM=offscreen "$b"
     continue
   fi
   echo "== $name"
   if [[ "$name" == *_decode || "$name" == bench_ibis_load ]]; then
-    "$b" "$@" | tee -a "$DECODE_LOG"
+    measured "$name" decoding "$b" "$@"
   else
-    "$b" "$@"
+    measured "$name" "$b" "$@"
   fi
   if [[ "$name" == bench_link ]] && command -v taskset >/dev/null 2>&1; then
     echo "== $name, every thread on one CPU"
-    taskset -c "$last_cpu" "$b" "$@"
+    measured "$name, on one CPU" taskset -c "$last_cpu" "$b" "$@"
   fi
 done
 # Every decoder's rate and its ratio to its collection floor, together, each
@@ -109,4 +131,10 @@ if bash "$ROOT/scripts/corvid-demo.sh" "$BUILD" "$DEMO_OUT/pictures" >"$DEMO_OUT
 else
   echo "   the demo failed; its output:"
   tail -n 40 "$DEMO_OUT/demo.log" | sed 's/^/   /'
+  FAILED+=("the program demo")
+fi
+if ((${#FAILED[@]})); then
+  echo "== failed:"
+  printf '   %s\n' "${FAILED[@]}"
+  exit 1
 fi

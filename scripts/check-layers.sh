@@ -88,7 +88,7 @@ trap 'rm -rf "$WORK"' EXIT
 CONFIGURATIONS=(
   "default|gcc|g++|"
   "release|gcc|g++|-DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_BENCH=ON"
-  "test|clang|clang++|-DCMAKE_BUILD_TYPE=Debug -DORVO_SANITIZE=ON"
+  "test|clang|clang++|-DCMAKE_BUILD_TYPE=Debug -DORVO_SANITIZE=ON -DORVO_BENCH=ON"
   "tsan|clang|clang++|-DCMAKE_BUILD_TYPE=Debug -DORVO_TSAN=ON"
   "fuzz|clang|clang++|-DCMAKE_BUILD_TYPE=Debug -DORVO_FUZZ=ON"
 )

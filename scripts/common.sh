@@ -178,11 +178,12 @@ CLANG=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 UNITY=(-DCMAKE_UNITY_BUILD=ON)
 
 # configure_test <dir>: the test build (clang, unity batches, Debug with
-# AddressSanitizer and UndefinedBehaviorSanitizer, the tests), as
-# scripts/test.sh and scripts/web-run.sh configure it.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the tests, and the
+# benchmarks, whose own checks run among the tests), as scripts/test.sh
+# and scripts/web-run.sh configure it.
 configure_test() {
   configure "$1" "${CLANG[@]}" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug -DORVO_SANITIZE=ON \
-    -DORVO_TESTS=ON
+    -DORVO_TESTS=ON -DORVO_BENCH=ON
 }
 
 # configure_sources <dir>: the folder that scripts/check-sources.sh reads:

@@ -6,8 +6,9 @@
 # (scripts/check-sources.sh, in build/sources, beside the tests and the
 # demos), then runs three checks, any failure failing the run:
 # - the test configuration (Debug with AddressSanitizer and
-#   UndefinedBehaviorSanitizer, clang) in build/test: every test, then the
-#   demos on its programs (the console and sync demos, and the program
+#   UndefinedBehaviorSanitizer, clang) in build/test: every test, each
+#   benchmark's own checks among them (run once, untimed: bench/checks.h),
+#   then the demos on its programs (the console and sync demos, and the program
 #   demo, scripts/corvid-demo.sh), each within a deadline;
 # - the threaded code and its tests built with ThreadSanitizer (clang) in
 #   build/tsan: any report fails the run;

@@ -10,8 +10,12 @@
 # test kit that three sources include first (which the check compiles once,
 # precompiled, for all three), and in one that two include: the check fails
 # naming the kit either way, and passes once the kit is mended. Each failing
-# check runs twice, the second time answered by the compiler cache (one of
-# the test's own), which must fail it the same way.
+# check runs twice and must fail the same way the second time; where the
+# compiler cache (one of the test's own) is on and answers, that second run
+# must also be answered by it, which the test then asserts. On a machine
+# whose cache is switched off (CCACHE_DISABLE, or `disable` in its
+# configuration) or absent, the test says that it leaves that part out and
+# checks the rest.
 #   usage: scripts/tests/check-sources-test.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/common.sh"
 CHECK="$ROOT/scripts/check-sources.sh"
@@ -48,18 +52,46 @@ fail() {
   failures=$((failures + 1))
 }
 
-# check_twice: runs the check again after a run that failed with OUTPUT;
-# with the compiler cache the second run is answered from it and must print
-# the same.
+# Whether the compiler cache answered a compile since its counts were zeroed.
+cache_hit() {
+  ccache --print-stats | awk -F'\t' '$1 == "direct_cache_hit" && $2 > 0 { hit = 1 } END { exit !hit }'
+}
+
+# Whether the compiler cache answers here: a file compiled twice through it,
+# with the builds' settings, is taken from it the second time. Not where
+# the machine has no ccache, or has it switched off (CCACHE_DISABLE, or
+# `disable` in its configuration) or unable to keep what it compiled.
+cache_answers() {
+  command -v ccache >/dev/null 2>&1 || return 1
+  mkdir -p probe
+  printf 'int probe() { return 1; }\n' >probe/probe.cpp
+  ccache -z >/dev/null
+  local i
+  for i in 1 2; do
+    env "${COMPILER_CACHE[@]}" ccache g++ -c probe/probe.cpp -o "probe/probe$i.o" >/dev/null 2>&1 ||
+      return 1
+  done
+  cache_hit
+}
+CACHED=0
+if cache_answers; then
+  CACHED=1
+else
+  echo "check-sources-test: the compiler cache is absent or switched off here; that a check run" \
+       "again is answered by it is not checked, the rest is"
+fi
+
+# check_twice: runs the check again after a run that failed with OUTPUT; the
+# second run must fail and print the same, and where the compiler cache
+# answers it must come from the cache.
 check_twice() {
   local again status=0
-  command -v ccache >/dev/null 2>&1 || return 0
-  ccache -z >/dev/null
+  ((CACHED == 0)) || ccache -z >/dev/null
   again="$(bash "$CHECK" alone 2>&1)" || status=$?
-  ((status != 0)) || fail "the check passed the second time, from the compiler cache" "$again"
-  [[ "$again" == "$output" ]] || fail "the check printed otherwise from the compiler cache" \
+  ((status != 0)) || fail "the check passed the second time" "$again"
+  [[ "$again" == "$output" ]] || fail "the check printed otherwise the second time" \
     "$(diff <(echo "$output") <(echo "$again"))"
-  ccache --print-stats | awk -F'\t' '$1 == "direct_cache_hit" && $2 > 0 { hit = 1 } END { exit !hit }' ||
+  ((CACHED == 0)) || cache_hit ||
     fail "the second check was not answered by the compiler cache" "$(ccache -s)"
 }
 

@@ -3,25 +3,13 @@
 // and an application log of their own and the program's resources
 // registered.
 #include "corvid/ground/applog.h"
+#include "corvid/ground/tests/offscreenleaks.h"
 #include "corvid/ground/tests/temporaryhome.h"
 #include "corvid/ui/resources.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
-
-// The offscreen platform of Qt 5.15 never frees its screen; the leak
-// checker of the sanitizer build is told so. Leaks of our own objects are
-// still reported from where they were made. The program started by the
-// command-line tests gets the same list (mainTestLeakSuppressions).
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:QScreen::QScreen\n"
-           "leak:QPlatformScreen::QPlatformScreen\n"
-           "leak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:libqoffscreen.so\n"
-           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
-           "leak:QObject::QObject\n";
-}
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -5,6 +5,7 @@
 #include "tools/corvid-screens/allscreens.h"
 #include "tools/corvid-screens/tests/windowfit.h"
 
+#include "corvid/ground/tests/offscreenleaks.h"
 #include "corvid/ground/tests/temporaryhome.h"
 #include "corvid/settings/widgets/custompushbutton.h"
 #include "corvid/ui/resources.h"
@@ -147,19 +148,6 @@ TEST(WindowFit, EveryStateOfEveryWindowFitsItsTexts) {
                               "wizard-transfer-failed-run-retried-details"})
         EXPECT_TRUE(states.contains(QLatin1String(state))) << state;
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
-}
-
-// The offscreen platform of Qt 5.15 never frees its screen (the screen
-// object and what it holds stay reachable only from one another at exit);
-// the leak checker of the sanitizer build is told so, as in the other
-// window tests.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:QScreen::QScreen\n"
-           "leak:QPlatformScreen::QPlatformScreen\n"
-           "leak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:libqoffscreen.so\n"
-           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
-           "leak:QObject::QObject\n";
 }
 
 int main(int argc, char** argv) {
