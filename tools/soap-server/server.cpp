@@ -3,6 +3,7 @@
 
 #include "tools/soap-server/certificates.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QDomDocument>
@@ -27,6 +28,7 @@
 #include <QXmlStreamWriter>
 
 #include <netinet/in.h>
+#include <openssl/crypto.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -1972,8 +1974,27 @@ private:
     QHash<QSslSocket*, int> m_countedRequests;
 };
 
+namespace {
+
+// The server's thread. Its sockets leave OpenSSL state of the thread (its
+// error queue above all), which OpenSSL frees as the thread exits, after
+// QThread::wait has returned: a program that ends right after stopping the
+// server would look for leaks while the thread is still freeing it. So the
+// thread deletes what was left to it and frees that state before Qt counts
+// it finished.
+class ServerThread : public QThread {
+protected:
+    void run() override {
+        exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        OPENSSL_thread_stop();
+    }
+};
+
+} // namespace
+
 struct Server::Runner {
-    QThread thread;
+    ServerThread thread;
     Worker* worker = nullptr;
 
     template <typename F>
