@@ -129,16 +129,14 @@ TEST_F(RealServices, UtfEightThatNamesNoEncodingUnderASingleByteLabelIsReadAsUtf
 // nothing and no target written from an empty list; the save goes to its
 // check, which finds it held, and the run ends as the plain one.
 TEST_F(RealServices, ANilAnswerIsNoAnswerAsOneLeftOut) {
-    const auto on = [](const char* form, const char* word) {
-        return namedHabits({form, word});
-    };
+    const auto on = [](const char* form, const char* word) { return namedHabits({form, word}); };
     syncUnderReaderForms({
         {"the exercise check's answer left out",
          on("whole-answer=left-out", "whole-answer-on=ExerciseHeadersCheckTask"),
-         "whole-answer", {}, {6, 0, 7, 8}},
+         "whole-answer", {}, {6, 1, 0, 7, 8}},
         {"the exercise check's answer marked nil",
          on("whole-answer=nil", "whole-answer-on=ExerciseHeadersCheckTask"), "whole-answer", {},
-         {6, 0, 7, 8}, "the exercise check's answer left out"},
+         {6, 1, 0, 7, 8}, "the exercise check's answer left out"},
         {"the target read's answer left out",
          on("whole-answer=left-out", "whole-answer-on=ExerciseTargetReadTask"), "whole-answer",
          {}, {1, 7}},
@@ -147,10 +145,10 @@ TEST_F(RealServices, ANilAnswerIsNoAnswerAsOneLeftOut) {
          {1, 7}, "the target read's answer left out"},
         {"an exercise save's answer left out",
          on("whole-answer=left-out", "whole-answer-on=ExercisesSaveTask"), "whole-answer",
-         {6, 0}, {}},
+         {6, 1, 0, 8}, {}},
         {"an exercise save's answer marked nil",
-         on("whole-answer=nil", "whole-answer-on=ExercisesSaveTask"), "whole-answer", {6, 0},
-         {}, "an exercise save's answer left out"},
+         on("whole-answer=nil", "whole-answer-on=ExercisesSaveTask"), "whole-answer",
+         {6, 1, 0, 8}, {}, "an exercise save's answer left out"},
     });
     expectShapedOn("whole-answer",
                    {"ExerciseHeadersCheckTask", "ExerciseTargetReadTask", "ExercisesSaveTask"});
