@@ -61,13 +61,18 @@
 // "enum-keys=spaced" writes the keys of enumerations with white space
 // around them ("lower-case": in lower case, "unknown": as a key the client
 // does not know); "charset-disagrees" sends UTF-8 under "charset=utf-8"
-// with an XML declaration that says ISO-8859-1. Forms a reader takes for
+// with an XML declaration that says ISO-8859-1; "whole-answer=nil" writes
+// the answer of a request it processed as an empty response element marked
+// 'i:nil="true"' ("left-out": leaves it out of the body). Forms a reader takes for
 // the plain reply: "sub-records" adds a newer version's sub-records to the
 // reply header, to every record and after the items of every list, and a
 // vendor's to every record; "nil-members" writes every member a reply
 // leaves out as a .NET service writes a null one, an empty element marked
 // 'i:nil="true"'; "charset-header-latin1" sends the UTF-8 body, declared
-// UTF-8, under "charset=ISO-8859-1". Each reply form holds for the
+// UTF-8, under "charset=ISO-8859-1"; "undeclared-utf8=missing" sends the
+// UTF-8 body without an XML declaration ("bare": with one that names no
+// encoding) under "charset=ISO-8859-1" ("undeclared-utf8-label=CHARSET":
+// under that charset). Each reply form holds for the
 // operation "NAME-on=WORD" names ("saves": every save) or every one.
 #include "tools/soap-server/server.h"
 

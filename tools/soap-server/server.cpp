@@ -1122,6 +1122,19 @@ private:
             served.contentType = "text/xml; charset=ISO-8859-1";
             countShaped({QStringLiteral("charset-header-latin1")}, request.word());
         }
+        if (!scripted && formsOn(habits, request.word()).undeclaredUtf8 !=
+                             ConnectionHabits::Declaration::Plain) {
+            // The body stays UTF-8; only its declaration's encoding goes.
+            const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+            if (reply.body.startsWith(utf8)) {
+                reply.body.replace(0, utf8.size(),
+                                   habits.undeclaredUtf8 == ConnectionHabits::Declaration::Bare
+                                       ? QByteArray("<?xml version=\"1.0\"?>")
+                                       : QByteArray());
+                served.contentType = "text/xml; charset=" + habits.undeclaredUtf8Label;
+                countShaped({QStringLiteral("undeclared-utf8")}, request.word());
+            }
+        }
         if (!scripted && formsOn(habits, request.word()).charsetDisagrees) {
             // The body stays UTF-8, as the header says.
             const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -1427,6 +1440,17 @@ private:
         content += "</" + name.toUtf8() + ">";
         if (serverError)
             return serverErrorReply(shape);
+        const ConnectionHabits::WholeAnswer whole = formsOn(shape, word).wholeAnswer;
+        if (whole != ConnectionHabits::WholeAnswer::Plain) {
+            // The request was processed; only its answer is not written.
+            countShaped({QStringLiteral("whole-answer")}, word);
+            const QByteArray nilAnswer = "<" + name.toUtf8() + " xmlns=\"" +
+                                         escaped(root.attribute(QStringLiteral("xmlns"))) +
+                                         "\" xmlns:i=\"" + QByteArray(schemaInstance.latin1()) +
+                                         "\" i:nil=\"true\"/>";
+            const bool leftOut = whole == ConnectionHabits::WholeAnswer::LeftOut;
+            return Reply{200, Server::envelope(leftOut ? QByteArray() : nilAnswer), false, 0};
+        }
         const bool foreign = shape.foreignAnswerOn == QLatin1String("all") ||
                              matchesHabit(shape.foreignAnswerOn, word);
         ConnectionHabits here = shape;
@@ -1514,6 +1538,10 @@ private:
             habits.nilMembers = false;
         if (off("charset-header-latin1"))
             habits.charsetHeaderLatin1 = false;
+        if (off("undeclared-utf8"))
+            habits.undeclaredUtf8 = ConnectionHabits::Declaration::Plain;
+        if (off("whole-answer"))
+            habits.wholeAnswer = ConnectionHabits::WholeAnswer::Plain;
         return habits;
     }
 
@@ -2030,7 +2058,8 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits) {
         QStringLiteral("unnumbered-count"), QStringLiteral("field-twice"),
         QStringLiteral("enum-keys"),        QStringLiteral("charset-disagrees"),
         QStringLiteral("sub-records"),      QStringLiteral("nil-members"),
-        QStringLiteral("charset-header-latin1")};
+        QStringLiteral("charset-header-latin1"),
+        QStringLiteral("undeclared-utf8"),  QStringLiteral("whole-answer")};
     if (name.endsWith(QLatin1String("-on")) && names.contains(name.chopped(3))) {
         if (form.isEmpty())
             return false;
@@ -2063,6 +2092,18 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits) {
             form,
             {{"spaced", Keys::Spaced}, {"lower-case", Keys::LowerCase}, {"unknown", Keys::Unknown}},
             habits.keys);
+    using Declaration = ConnectionHabits::Declaration;
+    using WholeAnswer = ConnectionHabits::WholeAnswer;
+    if (name == QLatin1String("undeclared-utf8"))
+        return namedForm(form, {{"missing", Declaration::Missing}, {"bare", Declaration::Bare}},
+                         habits.undeclaredUtf8);
+    if (name == QLatin1String("undeclared-utf8-label") && !form.isEmpty()) {
+        habits.undeclaredUtf8Label = form.toLatin1();
+        return true;
+    }
+    if (name == QLatin1String("whole-answer"))
+        return namedForm(form, {{"nil", WholeAnswer::Nil}, {"left-out", WholeAnswer::LeftOut}},
+                         habits.wholeAnswer);
     return false;
 }
 

@@ -299,12 +299,26 @@ struct ConnectionHabits {
     //   under "charset=ISO-8859-1" in the Content-Type, a servlet
     //   container's default.
     bool charsetHeaderLatin1 = false;
+    // - The body as it is, in UTF-8, with no XML declaration (Missing) or
+    //   one that names no encoding (Bare), under the single-byte charset
+    //   `undeclaredUtf8Label` in the Content-Type, a container's default.
+    enum class Declaration { Plain, Missing, Bare };
+    Declaration undeclaredUtf8 = Declaration::Plain;
+    QByteArray undeclaredUtf8Label = "ISO-8859-1";
+
+    // Forms of the whole answer, of a request the service processed all
+    // the same (a save holds what it sent): the response element empty and
+    // marked 'i:nil="true"' as a .NET service writes a null answer (Nil),
+    // or left out of the envelope's body (LeftOut). Neither is an answer.
+    enum class WholeAnswer { Plain, Nil, LeftOut };
+    WholeAnswer wholeAnswer = WholeAnswer::Plain;
+
     // The operation (the SOAPAction's last word; "saves": every save or
     // removal) to which the form of that name limits itself: "wrapper",
     // "multi-ref", "unnumbered-count", "field-twice", "enum-keys",
     // "charset-disagrees", "sub-records", "nil-members",
-    // "charset-header-latin1" (see repliesShaped). Without one, or "all":
-    // every operation.
+    // "charset-header-latin1", "undeclared-utf8", "whole-answer" (see
+    // repliesShaped). Without one, or "all": every operation.
     QHash<QString, QString> formOn;
 };
 
@@ -312,8 +326,10 @@ struct ConnectionHabits {
 // ("wrapper=vendor|own|answer", "multi-ref", "unnumbered-count",
 // "field-twice", "enum-keys=spaced|lower-case|unknown",
 // "charset-disagrees", "sub-records", "nil-members",
-// "charset-header-latin1", each also as "NAME-on=WORD|saves|all"); false,
-// changing nothing, for any other (addConnectionHabit takes these too).
+// "charset-header-latin1", "undeclared-utf8=missing|bare" with
+// "undeclared-utf8-label=CHARSET", "whole-answer=nil|left-out", each also
+// as "NAME-on=WORD|saves|all"); false, changing nothing, for any other
+// (addConnectionHabit takes these too).
 bool addReplyFormHabit(const QString& text, ConnectionHabits& habits);
 
 // Adds the habit a text names to `habits`: "idle-close=MS",
@@ -472,7 +488,8 @@ public:
     // "types-namespace", "unknown-field", "spaced-values",
     // "charset-in-header", and the reply forms "wrapper", "multi-ref",
     // "unnumbered-count", "field-twice", "enum-keys", "charset-disagrees",
-    // "sub-records", "nil-members", "charset-header-latin1".
+    // "sub-records", "nil-members", "charset-header-latin1",
+    // "undeclared-utf8", "whole-answer".
     // A reply counts for a habit only where the habit changed what it
     // would have been (a charset: every reply, whose header or declaration
     // it changes). "NAME:WORD" counts those of the operation WORD alone

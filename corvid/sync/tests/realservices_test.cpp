@@ -5,11 +5,13 @@
 // sub-records that reuse the names of fields the client reads (in the reply
 // header, in records, beside a list's items, a vendor's too), every member
 // it leaves out marked nil as a .NET service writes it (records and lists
-// too), and UTF-8 under a Latin-1 label in the Content-Type or in the XML
-// declaration while the replies hold text beyond ASCII. Each run ends as
-// the run against the plain service, the first time and the second, having
-// asked exactly the same of the unit, and the account holds what it holds
-// after the plain runs.
+// too), UTF-8 under a Latin-1 label in the Content-Type or in the XML
+// declaration, and UTF-8 that names no encoding under a single-byte label,
+// while the replies hold text beyond ASCII. Each run ends as the run
+// against the plain service, the first time and the second, having asked
+// exactly the same of the unit, and the account holds what it holds after
+// the plain runs. A whole answer marked nil is no answer: each run ends as
+// under the answer left out.
 #include "corvid/sync/tests/replyruns.h"
 
 #include <QString>
@@ -92,6 +94,64 @@ TEST_F(RealServices, UtfEightBytesUnderALatinOneLabelAreReadAsUtfEight) {
     });
     for (const char* habit : {"charset-header-latin1", "charset-disagrees"})
         expectShapedOn(habit, {"ExerciseTargetReadTask", "EventReadTask", "StrengthReadTask"});
+}
+
+// UTF-8 whose document names no encoding (no XML declaration, or one that
+// names none) under "charset=ISO-8859-1", "windows-1252" or "ISO-8859-15",
+// a container's default: by XML's rule such a document names UTF-8, so
+// the bytes decide between the two labels and read as UTF-8. The event
+// "Köln-Marathon Straße", the targets, phases and workouts named beyond
+// ASCII and the race planned in CJK reach the units as in the plain runs
+// (syncUnderReaderForms).
+TEST_F(RealServices, UtfEightThatNamesNoEncodingUnderASingleByteLabelIsReadAsUtfEight) {
+    std::vector<int> withCjk = realServiceUnits;
+    withCjk.push_back(9);
+    syncUnderReaderForms({
+        {"no declaration under ISO-8859-1", namedHabits({"undeclared-utf8=missing"}),
+         "undeclared-utf8", withCjk, {}},
+        {"a declaration without an encoding under windows-1252",
+         namedHabits({"undeclared-utf8=bare", "undeclared-utf8-label=windows-1252"}),
+         "undeclared-utf8", withCjk, {}},
+        {"no declaration under ISO-8859-15",
+         namedHabits({"undeclared-utf8=missing", "undeclared-utf8-label=ISO-8859-15"}),
+         "undeclared-utf8", {7, 8, 9}, {}},
+    });
+    expectShapedOn("undeclared-utf8",
+                   {"ExerciseTargetReadTask", "EventReadTask", "StrengthReadTask"});
+}
+
+// The whole answer marked nil, as a .NET service writes a null answer, to
+// a request the service processed: the exercise check's, the target
+// read's, an exercise save's. It is no answer, exactly as the answer left
+// out of the body (syncUnderReaderForms, each run ending as the run under
+// the left-out answer): the check and the read go once more and the run
+// fails honestly, nothing uploaded again as though the service held
+// nothing and no target written from an empty list; the save goes to its
+// check, which finds it held, and the run ends as the plain one.
+TEST_F(RealServices, ANilAnswerIsNoAnswerAsOneLeftOut) {
+    const auto on = [](const char* form, const char* word) { return namedHabits({form, word}); };
+    syncUnderReaderForms({
+        {"the exercise check's answer left out",
+         on("whole-answer=left-out", "whole-answer-on=ExerciseHeadersCheckTask"),
+         "whole-answer", {}, {6, 1, 0, 7, 8}},
+        {"the exercise check's answer marked nil",
+         on("whole-answer=nil", "whole-answer-on=ExerciseHeadersCheckTask"), "whole-answer", {},
+         {6, 1, 0, 7, 8}, "the exercise check's answer left out"},
+        {"the target read's answer left out",
+         on("whole-answer=left-out", "whole-answer-on=ExerciseTargetReadTask"), "whole-answer",
+         {}, {1, 7}},
+        {"the target read's answer marked nil",
+         on("whole-answer=nil", "whole-answer-on=ExerciseTargetReadTask"), "whole-answer", {},
+         {1, 7}, "the target read's answer left out"},
+        {"an exercise save's answer left out",
+         on("whole-answer=left-out", "whole-answer-on=ExercisesSaveTask"), "whole-answer",
+         {6, 1, 0, 8}, {}},
+        {"an exercise save's answer marked nil",
+         on("whole-answer=nil", "whole-answer-on=ExercisesSaveTask"), "whole-answer",
+         {6, 1, 0, 8}, {}, "an exercise save's answer left out"},
+    });
+    expectShapedOn("whole-answer",
+                   {"ExerciseHeadersCheckTask", "ExerciseTargetReadTask", "ExercisesSaveTask"});
 }
 
 } // namespace

@@ -629,7 +629,8 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
         const char* root;
         const char* shapedBy;
         bool shaped;
-        // The encoding the XML declaration names.
+        // The encoding the XML declaration names ("": a declaration that
+        // names none; null: no declaration).
         const char* encoding;
         // What the envelope's body holds.
         QByteArray content;
@@ -708,6 +709,21 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
          "charset-header-latin1", true, "UTF-8",
          response(eventResponse, "<event><id>7</id>" + eventFields + "</event>"),
          "text/xml; charset=ISO-8859-1"},
+        {"UTF-8 without a declaration under ISO-8859-1", {"undeclared-utf8=missing"}, event,
+         eventRoot, "undeclared-utf8", true, nullptr,
+         response(eventResponse, "<event><id>7</id>" + eventFields + "</event>"),
+         "text/xml; charset=ISO-8859-1"},
+        {"UTF-8 under a declaration without an encoding under windows-1252",
+         {"undeclared-utf8=bare", "undeclared-utf8-label=windows-1252"}, targets, targetsRoot,
+         "undeclared-utf8", true, "", plainTargets, "text/xml; charset=windows-1252"},
+        {"the answer marked nil", {"whole-answer=nil"}, event, eventRoot, "whole-answer", true,
+         "UTF-8", "<event-read-task-response xmlns=\"urn:corvid:test/\"" + instance +
+                      " i:nil=\"true\"/>"},
+        {"the answer left out", {"whole-answer=left-out"}, targets, targetsRoot, "whole-answer",
+         true, "UTF-8", QByteArray()},
+        {"the answer marked nil on another operation",
+         {"whole-answer=nil", "whole-answer-on=EventReadTask"}, targets, targetsRoot,
+         "whole-answer", false, "UTF-8", plainTargets},
         {"a form limited to another operation", {"wrapper=vendor", "wrapper-on=EventReadTask"},
          targets, targetsRoot, "wrapper", false, "UTF-8", plainTargets},
         {"a form limited to this operation",
@@ -733,8 +749,11 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
         server.setConnectionHabits(Habits{});
         EXPECT_EQ(reply.first, QByteArray(c.contentType));
         const QByteArray& body = reply.second;
-        EXPECT_TRUE(
-            body.startsWith(QByteArray("<?xml version=\"1.0\" encoding=\"") + c.encoding + "\"?>"))
+        const QByteArray declaration =
+            !c.encoding    ? QByteArray()
+            : !*c.encoding ? QByteArray("<?xml version=\"1.0\"?>")
+                           : QByteArray("<?xml version=\"1.0\" encoding=\"") + c.encoding + "\"?>";
+        EXPECT_TRUE(body.startsWith(declaration + "<soapenv:Envelope"))
             << body.left(60).toStdString();
         const int from = body.indexOf(bodyStart) + bodyStart.size();
         EXPECT_EQ(body.mid(from, body.lastIndexOf(bodyEnd) - from).toStdString(),

@@ -27,7 +27,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <set>
+#include <string>
 
 namespace ReplyRunTest {
 
@@ -102,6 +104,24 @@ QList<QByteArray> plannedWithHillRepeats() {
             "</exercise-target>"};
 }
 
+// A race planned in Japanese: its name, description, phases and sport
+// named in CJK beside Latin words and numbers.
+QList<QByteArray> plannedInCjk() {
+    return {"<exercise-target><id>31</id><name>\xe6\x9d\xb1\xe4\xba\xac\xe3\x83\x9e\xe3\x83\xa9"
+            "\xe3\x82\xbd\xe3\x83\xb3 2027</name><timestamp>2026-12-21T07:00:00.000Z</timestamp>"
+            "<duration>PT50M</duration><description>\xe3\x82\xa6\xe3\x82\xa9\xe3\x83\xbc\xe3\x83"
+            "\xa0\xe3\x82\xa2\xe3\x83\x83\xe3\x83\x97 10 min\n\xe5\xa4\xa7\xe4\xbc\x9a\xe3"
+            "\x83\x9a\xe3\x83\xbc\xe3\x82\xb9 40 min</description><phases><phase index=\"0\">"
+            "<short-name>\xe6\xba\x96\xe5\x82\x99 Warm</short-name><limit><heart-rate-limit>"
+            "<lower>100</lower><upper>130</upper></heart-rate-limit></limit><ending-condition>"
+            "<duration-ending-condition><duration>PT10M</duration></duration-ending-condition>"
+            "</ending-condition></phase><phase index=\"1\"><short-name>\xe6\x9c\xac\xe7\x95\xaa "
+            "Race</short-name><ending-condition><manual-ending-condition><duration>PT40M"
+            "</duration></manual-ending-condition></ending-condition></phase></phases><sport>"
+            "<name>\xe3\x83\xa9\xe3\x83\xb3\xe3\x83\x8b\xe3\x83\xb3\xe3\x82\xb0</name>"
+            "<sport-type>RUNNING</sport-type></sport></exercise-target>"};
+}
+
 // Where what an account holds names its active program.
 const QLatin1String programLine("\nprogram: ");
 
@@ -154,6 +174,13 @@ std::vector<UnitCase> unitCases() {
          [](SoapServer::Server& server, const QString& email) {
              server.setStrengthWorkouts(email, {QStringLiteral("R\u00fccken & Schultern")},
                                         {QStringLiteral("Bauch \u00fcben")});
+         },
+         false},
+        {"demo Heron with a race planned in CJK",
+         [] { return std::shared_ptr<orvodsim::Device>(orvodsim::heronDemo({})); }, 1, 7,
+         heronIdentification(2),
+         [](SoapServer::Server& server, const QString& email) {
+             server.setExerciseTargets(email, plannedInCjk());
          },
          false},
     };
@@ -365,6 +392,8 @@ void ReplyRuns::syncUnderReaderForms(const std::vector<ReaderForm>& forms) {
                 requests.insert(sent.unit.begin(), sent.unit.end());
             return requests;
         }();
+        // The runs under each form, for the forms that end as it does.
+        std::map<std::string, std::vector<Sent>> formRuns;
         for (const ReaderForm& form : forms) {
             const bool fails = names(form.fails);
             if (!fails && !names(form.asPlain))
@@ -386,6 +415,15 @@ void ReplyRuns::syncUnderReaderForms(const std::vector<ReaderForm>& forms) {
                 const Sent got = sentRun(unit, unitCase, email);
                 server.setConnectionHabits(Habits{});
                 expectNothingHeldTwice(server, email, unitCase.sendsItsPeriod);
+                formRuns[form.what].push_back(got);
+                if (form.endsAs) {
+                    const std::vector<Sent>& as = formRuns[form.endsAs];
+                    EXPECT_EQ(as.size(), 2u) << "ends as " << form.endsAs;
+                    if (as.size() > std::size_t(round)) {
+                        expectSame(got.run, as[round].run);
+                        EXPECT_EQ(got.unit, as[round].unit);
+                    }
+                }
                 if (!fails) {
                     expectSame(got.run, plain[round].run);
                     EXPECT_EQ(got.unit, plain[round].unit);

@@ -3,7 +3,8 @@
 // with many exercises and two fitness results, the demo Heron, a Pipit, the
 // demo Siskin and Dunlin, a reserved Ibis, the demo Finch, a Heron with
 // many exercises whose targets' phases end by distance and by hand, a
-// Dunlin whose workouts are named beyond ASCII), the accounts they sync
+// Dunlin whose workouts are named beyond ASCII, the demo Heron with a race
+// planned in CJK), the accounts they sync
 // with, what a run leaves (its end, its phases' results, what the account
 // holds, what it asked of the unit), and the runs under a form of the
 // replies compared with the runs against the plain service.
@@ -55,7 +56,8 @@ constexpr int heronExercises = 30;
 // The units, in this order: the Heron with many exercises, the demo Heron,
 // the Pipit, the demo Siskin, the demo Dunlin, the reserved Ibis, the demo
 // Finch, the Heron with many exercises and hill repeats, the Dunlin whose
-// workouts are named beyond ASCII.
+// workouts are named beyond ASCII, the demo Heron with a race planned in
+// CJK.
 std::vector<UnitCase> unitCases();
 
 // No exercise, test or day held twice; the days are not looked at for a
@@ -140,6 +142,10 @@ protected:
         const char* shapedBy;
         std::vector<int> asPlain;
         std::vector<int> fails;
+        // The `what` of a form before it in the same list whose runs each
+        // run under this one ends as, unit by unit: the same end, results
+        // and holdings, the same requests to the unit (null: none).
+        const char* endsAs = nullptr;
     };
     // Each unit a form names synced twice against the plain service, on an
     // account of its own (preparedAccount); then, on a new account each,
@@ -158,7 +164,8 @@ protected:
     //   back over the web's values); a run it did not shape ends as the
     //   plain one.
     // Nothing is ever held twice, and the form shaped some of the replies
-    // of each unit's runs.
+    // of each unit's runs; a form that names another it ends as ends each
+    // run as that one's did.
     void syncUnderReaderForms(const std::vector<ReaderForm>& forms);
 
     SyncRunTest::WebAccount account{QStringLiteral("dialects@example.com")};

@@ -407,7 +407,8 @@ XMLhandler::Answer SoapProvider::readAnswer(const QDomDocument& reply,
 
 bool SoapProvider::readLatestAnswer(const QDomDocument& document) {
     if (!m_types || !m_responseType)
-        return XMLhandler::itemsPlaceable(document, m_soapNamespace);
+        return !XMLhandler::markedNil(document) &&
+               XMLhandler::itemsPlaceable(document, m_soapNamespace);
     m_answer = readAnswer(document, m_responseType);
     if (!m_answer)
         return false;
@@ -621,7 +622,8 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
     // it cannot read whole (an element of another namespace where the
     // response has one of that name, a value of no lawful form of its type,
     // items that cannot be placed by their indexes) is no answer either:
-    // read as far as it goes, it would be less than the service said.
+    // read as far as it goes, it would be less than the service said. An
+    // answer marked nil says nothing: it is no answer, as one left out.
     const bool answered = error == QNetworkReply::NoError &&
                           !document.documentElement().isNull() &&
                           answers(document, reading.answerNamespace);

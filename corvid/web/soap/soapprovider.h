@@ -15,7 +15,8 @@
 // request's response class, and that read decides: an answer it cannot
 // read whole (an element of another namespace where the class has one of
 // that name, a value of no lawful form of its type, list items that cannot
-// be placed) is no answer either, and goes the same way; one it reads is
+// be placed) is no answer either, nor is one marked nil (it says nothing,
+// as one left out), and each goes the same way; one it reads is
 // what the receiver gets (takeAnswer). Which operations are repeatable
 // is one table (repeatable()). The settings it posts with
 // (proxy, reply wait, added authorities) are read again only when the
@@ -170,8 +171,8 @@ private:
     // given, is the response to the latest request.
     bool answers(const QDomDocument& document, const QString& answerNamespace) const;
     // Reads the stripped answer into the latest request's response class
-    // (m_answer); false when it cannot be read whole (without a class:
-    // when its list items cannot be placed).
+    // (m_answer); false when it is marked nil or cannot be read whole
+    // (without a class: when its list items cannot be placed).
     bool readLatestAnswer(const QDomDocument& document);
     // Reads the settings again when they changed since the last reading.
     void readSettings();

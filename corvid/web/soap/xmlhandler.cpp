@@ -355,8 +355,9 @@ QString readBetweenLabels(const QByteArray& bytes, QTextCodec* header, QTextCode
 // What the bytes say, read in the encoding that holds for them: that of a
 // byte order mark; else, where the Content-Type's charset (`charset`, empty
 // for none) and the document's declaration (or form) name different
-// encodings, the one the bytes bear out (readBetweenLabels); else the one
-// either names, or UTF-8. `text` is left null where the stream reader is to
+// encodings, the one the bytes bear out (readBetweenLabels), a document
+// that names none counting as one that names UTF-8; else the one either
+// names, or UTF-8. `text` is left null where the stream reader is to
 // read the bytes as they stand: UTF-8 whose declaration names no other
 // encoding, or a document whose encoding only it names. Returns why the
 // bytes cannot be read, or nothing.
@@ -375,6 +376,12 @@ QString readEncoding(const QByteArray& bytes, const QByteArray& charset, QString
     }
     if (!mark && codec && !named.isEmpty() && declared != codec)
         return readBetweenLabels(bytes, codec, declared, charset, named, text);
+    // Without a byte order mark, a document that names no encoding is UTF-8
+    // by XML's own rule: a charset of another encoding is a second label,
+    // and the bytes decide between the two as between any others.
+    if (!mark && codec && named.isEmpty() && !isUtf8(codec))
+        return readBetweenLabels(bytes, codec, QTextCodec::codecForMib(106), charset,
+                                 QByteArrayLiteral("UTF-8"), text);
     if (!codec || (isUtf8(codec) && (named.isEmpty() || isUtf8(declared))))
         return QString();
     if (!decodedText(bytes, codec, text)) {
@@ -579,6 +586,14 @@ XMLhandler::Answer XMLhandler::readAnswer(const QDomDocument& reply, const Trans
                                                                     : QStringLiteral("class")));
         return nullptr;
     }
+    // The reader reads an element marked nil as one left out: an answer so
+    // marked says nothing of what the service holds, and the object made
+    // for it above would be handed on as an empty answer.
+    if (Transform::nilMark(answer) == Transform::NilMark::Nil) {
+        AppLog::write(3, QStringLiteral("XMLhandler. Cannot read %0: the answer is marked nil")
+                             .arg(answer.tagName()));
+        return nullptr;
+    }
     // Read as the element it is, under whichever name the transport took
     // it for the answer: a dialect's name reads as the plain one.
     if (!XMLhandler().createObjectFromElement(answer.tagName(), target.get(), answer, types,
@@ -593,6 +608,11 @@ void XMLhandler::AnswerDeleter::operator()(QObject* answer) const {
         freeListedObjects(answer, *types, freed, 0);
     }
     delete answer;
+}
+
+bool XMLhandler::markedNil(const QDomDocument& reply) {
+    const QDomElement answer = reply.documentElement();
+    return !answer.isNull() && Transform::nilMark(answer) != Transform::NilMark::None;
 }
 
 bool XMLhandler::itemsPlaceable(const QDomDocument& document, const QString& namespaceUri) {

@@ -87,15 +87,21 @@ public:
     // The answer of a stripped reply (its document element, under whatever
     // name the transport took it for the answer) read into a new object of
     // the class `descriptor` names, in `namespaceUri`. Null (logged at level
-    // 3) where the reader fails: an element of another namespace stands
-    // where the class has an element of that name, a value is of no lawful
-    // form of its type, or list items cannot be placed; the reply is then
-    // no answer, and what the read made of it goes. The one read of a reply
-    // that a receiver gets (SoapProvider reads it;
+    // 3) where the answer is marked nil (markedNil), as where it is left
+    // out, or where the reader fails: an element of another namespace
+    // stands where the class has an element of that name, a value is of no
+    // lawful form of its type, or list items cannot be placed; the reply is
+    // then no answer, and what the read made of it goes. The one read of a
+    // reply that a receiver gets (SoapProvider reads it;
     // DataTransferProvider::takeAnswer hands it on).
     static Answer readAnswer(const QDomDocument& reply, const Transform::Types& types,
                              std::uint64_t descriptor, const Transform::NamingPolicy& policy,
                              const QString& namespaceUri);
+
+    // Whether the answer (the document element of a stripped reply) carries
+    // a nil mark, one that is no boolean too: it says nothing, and is no
+    // answer, never an empty one.
+    static bool markedNil(const QDomDocument& reply);
 
     // Whether the list items of every element of the document can be
     // placed by their "index" attributes as createObjectFromDom places
@@ -113,11 +119,13 @@ public:
     // the document names itself (its UTF-16 or UTF-32 form, its
     // declaration's encoding), else UTF-8. Where the charset and the
     // document name different encodings, the bytes decide between the two
-    // labels: where one of them is UTF-8, bytes that are valid UTF-8 are
-    // read as UTF-8 and any others in the other encoding; between two
-    // encodings neither of which is UTF-8, bytes that read as different
-    // texts in each are not read (one label is wrong, and nobody can tell
-    // which), while bytes that read as the same text (ASCII, mostly) are.
+    // labels (without a byte order mark, a document that names no encoding
+    // names UTF-8, as XML has it): where one of them is UTF-8, bytes that
+    // are valid UTF-8 are read as UTF-8 and any others in the other
+    // encoding; between two encodings neither of which is UTF-8, bytes that
+    // read as different texts in each are not read (one label is wrong, and
+    // nobody can tell which), while bytes that read as the same text
+    // (ASCII, mostly) are.
     // A charset or encoding that no codec knows, or bytes that are no text
     // in theirs, are not read either (logged at level 3): no text is ever
     // read mangled.

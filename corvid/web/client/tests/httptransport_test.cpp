@@ -342,8 +342,11 @@ TEST_F(HttpTransportTest, RepliesInEveryFramingAndInPiecesArriveWhole) {
 // UTF-8, and other bytes in the other encoding; between two other
 // encodings that read the reply as different texts one label is wrong: the
 // reply is no answer, read once more and then failed, never written
-// mangled. A charset that nobody knows is no reply that can be read either:
-// nothing is guessed.
+// mangled. A reply that names no encoding (no declaration, or one without
+// an encoding) names UTF-8 by XML's rule: under a single-byte charset the
+// bytes decide as well, so UTF-8 reads as UTF-8, Latin and CJK text alike,
+// and Latin-1 as Latin-1. A charset that nobody knows is no reply that can
+// be read either: nothing is guessed.
 TEST_F(HttpTransportTest, AReplyIsReadInItsCharsetAndBetweenTwoLabelsAsItsBytesDecide) {
     const QByteArray latin1Name = "K\xf6ln-Marathon Stra\xdf" "e";
     const QByteArray utf8Name = "K\xc3\xb6ln-Marathon Stra\xc3\x9f" "e";
@@ -390,6 +393,43 @@ TEST_F(HttpTransportTest, AReplyIsReadInItsCharsetAndBetweenTwoLabelsAsItsBytesD
          false},
         {"ISO-8859-1 bytes without a charset", "text/xml", answer(latin1Name, false), false},
     };
+    struct Case {
+        std::string what;
+        QByteArray contentType;
+        QByteArray body;
+        QString name;
+    };
+    std::vector<Case> undeclared;
+    // "東京マラソン 大会".
+    const QByteArray utf8Cjk = "\xe6\x9d\xb1\xe4\xba\xac\xe3\x83\x9e\xe3\x83\xa9\xe3\x82\xbd"
+                               "\xe3\x83\xb3 \xe5\xa4\xa7\xe4\xbc\x9a";
+    const QString cjk = QStringLiteral(u"\u6771\u4eac\u30de\u30e9\u30bd\u30f3 \u5927\u4f1a");
+    for (const char* label : {"ISO-8859-1", "windows-1252", "ISO-8859-15"}) {
+        for (const bool declaration : {false, true}) {
+            const std::string where =
+                std::string(" under ") + label +
+                (declaration ? ", a declaration without an encoding" : ", no declaration");
+            const QByteArray type = QByteArray("text/xml; charset=") + label;
+            undeclared.push_back(
+                {"UTF-8 Latin text" + where, type, answer(utf8Name, declaration), name});
+            undeclared.push_back(
+                {"UTF-8 CJK text" + where, type, answer(utf8Cjk, declaration), cjk});
+            undeclared.push_back(
+                {"Latin-1 text" + where, type, answer(latin1Name, declaration), name});
+        }
+    }
+    for (const Case& c : undeclared) {
+        SCOPED_TRACE(c.what);
+        ScriptedTlsService service;
+        service.pieces = {"HTTP/1.1 200 OK\r\nContent-Type: " + c.contentType +
+                          "\r\nContent-Length: " + QByteArray::number(c.body.size()) + "\r\n\r\n" +
+                          c.body};
+        pointAt(service);
+        const Delivered got = post();
+        EXPECT_EQ(got.error, 0) << got;
+        EXPECT_EQ(got.clientName, c.name) << got;
+        EXPECT_EQ(service.requestsSeen, 1);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedTlsService service;
@@ -767,9 +807,11 @@ struct Handed {
 
 // Posts a client check, which leaves the kept connection, then the request
 // `root` of the operation `word` on it (checked: its caller finds out what
-// the service holds after a failure), through one provider; what the
-// transport handed on for the second.
-Handed postOnKeptConnection(const QByteArray& root, const QString& word, bool checked) {
+// the service holds after a failure; its reply read as the class
+// `responseType` names, 0: none), through one provider; what the transport
+// handed on for the second.
+Handed postOnKeptConnection(const QByteArray& root, const QString& word, bool checked,
+                            Transform::Descriptor responseType = 0) {
     DataTransferProvider provider(&model(), nullptr, nullptr);
     Handed handed;
     int ends = 0;
@@ -794,7 +836,7 @@ Handed postOnKeptConnection(const QByteArray& root, const QString& word, bool ch
         body.setContent("<" + element + " xmlns=\"" + ns.toLatin1() + "\"><x>1</x></" + element +
                         ">");
         provider.executeRequest(QString::fromLatin1(element), ns + operation, body,
-                                checked && element == root);
+                                checked && element == root, element == root ? responseType : 0);
     };
     postOne("client-check-task-request", QStringLiteral("ClientCheckTask"));
     if (!waitUntil([&] { return ends == 1; }))
@@ -933,6 +975,75 @@ TEST_F(HttpTransportTest, AReplyIsTakenOnlyByTheRequestItAnswers) {
             EXPECT_EQ(handed.errors, c.expected.errors);
             EXPECT_EQ(server.requests().size() - requestsBefore, c.requests);
             EXPECT_EQ(server.connections() - connectionsBefore, c.requests - 1);
+        }
+    }
+}
+
+// An answer marked nil says nothing, exactly as one left out of the body:
+// read with its response class or without one, a read goes once more on a
+// new connection (and fails where that reply says nothing either), a
+// checked save goes to its caller's check and any other save fails as one
+// that may have been processed. No receiver gets an empty answer.
+TEST_F(HttpTransportTest, AnAnswerMarkedNilIsNoAnswerAsOneLeftOut) {
+    const auto nilAnswer = [](const QByteArray& name) {
+        return SoapServer::Server::envelope(
+            "<" + name + " xmlns=\"" + ns.toUtf8() +
+            "\" xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" i:nil=\"true\"/>");
+    };
+    const QByteArray leftOut = SoapServer::Server::envelope(QByteArray());
+    const QByteArray okCheck =
+        SoapServer::Server::envelope(serviceAnswer("client-check-task-response"));
+    const Transform::Descriptor checkType =
+        model().descriptor("Corvid::Soap::Requests::ClientCheckTaskResponse");
+    const Transform::Descriptor saveType =
+        model().descriptor("Corvid::Soap::Requests::ExerciseSaveTaskResponse");
+    ASSERT_NE(checkType, 0u);
+    ASSERT_NE(saveType, 0u);
+    const QByteArray check = "client-check-task-request";
+    const QByteArray save = "exe-save-task-request";
+    const QString checkWord = QStringLiteral("ClientCheckTask");
+    const QString saveWord = QStringLiteral("ExercisesSaveTask");
+    const struct {
+        const char* what;
+        QByteArray root;
+        QString word;
+        bool checked;
+        Transform::Descriptor type;
+        // The read sent again gets the same.
+        bool nothingAgain;
+        Handed expected;
+        int requests;
+    } cases[] = {
+        {"a read", check, checkWord, false, checkType, false,
+         Handed{{QStringLiteral("client-check-task-response")}, {}, {}}, 3},
+        {"a read without its class", check, checkWord, false, 0, false,
+         Handed{{QStringLiteral("client-check-task-response")}, {}, {}}, 3},
+        {"a read answered so twice", check, checkWord, false, checkType, true,
+         Handed{{}, {}, {uiText(14)}}, 3},
+        {"a checked save", save, saveWord, true, saveType, false,
+         Handed{{}, {QString::fromLatin1(save)}, {}}, 2},
+        {"a save", save, saveWord, false, saveType, false, Handed{{}, {}, {uiText(1)}}, 2},
+        {"a save without its class", save, saveWord, false, 0, false,
+         Handed{{}, {}, {uiText(1)}}, 2},
+    };
+    for (const bool nil : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(nil ? "the answer marked nil" : "the answer left out");
+            QByteArray own = c.root;
+            own.replace("-request", "-response");
+            const QByteArray nothing = nil ? nilAnswer(own) : leftOut;
+            server.enqueue(SoapServer::Reply{200, okCheck, false, 0});
+            server.enqueue(SoapServer::Reply{200, nothing, false, 0});
+            if (c.requests == 3)
+                server.enqueue(
+                    SoapServer::Reply{200, c.nothingAgain ? nothing : okCheck, false, 0});
+            const int requestsBefore = server.requests().size();
+            const Handed handed = postOnKeptConnection(c.root, c.word, c.checked, c.type);
+            EXPECT_EQ(handed.ready, c.expected.ready);
+            EXPECT_EQ(handed.uncertain, c.expected.uncertain);
+            EXPECT_EQ(handed.errors, c.expected.errors);
+            EXPECT_EQ(server.requests().size() - requestsBefore, c.requests);
         }
     }
 }

@@ -106,14 +106,23 @@ const QByteArray latin1Name = "K\xf6ln-Marathon Stra\xdf" "e";
 const QByteArray utf8Name = "K\xc3\xb6ln-Marathon Stra\xc3\x9f" "e";
 const QString nameText = QStringLiteral("K\u00f6ln-Marathon Stra\u00dfe");
 
+// "東京マラソン 大会" as UTF-8 bytes: read in a single-byte encoding, Latin
+// letters (or, in windows-1252, no text at all).
+const QByteArray utf8Cjk = "\xe6\x9d\xb1\xe4\xba\xac\xe3\x83\x9e\xe3\x83\xa9\xe3\x82\xbd"
+                           "\xe3\x83\xb3 \xe5\xa4\xa7\xe4\xbc\x9a";
+const QString cjkText = QStringLiteral(u"\u6771\u4eac\u30de\u30e9\u30bd\u30f3 \u5927\u4f1a");
+
 // The bytes are read in the encoding of a byte order mark, else of the
 // Content-Type's charset, else the one the document names (its form, its
 // declaration), else UTF-8. Where the charset and the declaration (or form)
 // name different encodings, the bytes decide: where one of the two is
 // UTF-8, valid UTF-8 is read as UTF-8 and anything else in the other; two
-// other encodings are read only where both give the same text. An unknown
-// charset or encoding, or bytes that are no text of theirs, are not read:
-// no text is ever read mangled.
+// other encodings are read only where both give the same text. A document
+// without a byte order mark that names no encoding (no declaration, or one
+// without an encoding) names UTF-8 by XML's rule, so under a charset of
+// another encoding the bytes decide as well. An unknown charset or
+// encoding, or bytes that are no text of theirs, are not read: no text is
+// ever read mangled.
 TEST(XMLhandlerTest, ReadsBytesInTheirEncodingAndBetweenTwoLabelsAsTheBytesDecide) {
     const QByteArray latin1 = "ISO-8859-1";
     const auto declared = [](const char* encoding, const QByteArray& name) {
@@ -194,6 +203,34 @@ TEST(XMLhandlerTest, ReadsBytesInTheirEncodingAndBetweenTwoLabelsAsTheBytesDecid
         QDomDocument document;
         EXPECT_EQ(XMLhandler().parseDocument(c.bytes, document, c.charset), !c.read.isNull());
         EXPECT_EQ(document.documentElement().text(), c.read.isNull() ? QString() : c.read);
+    }
+
+    // A document that names no encoding, under each single-byte label a
+    // container gives by default: UTF-8 reads as UTF-8, Latin-1 named in
+    // the header alone as Latin-1.
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString read;
+    } texts[] = {
+        {"UTF-8 Latin text", utf8Name, nameText},
+        {"UTF-8 CJK text", utf8Cjk, cjkText},
+        {"UTF-8 CJK and Latin text", utf8Cjk + " " + utf8Name,
+         cjkText + QLatin1Char(' ') + nameText},
+        {"Latin-1 text", latin1Name, nameText},
+    };
+    for (const char* label : {"ISO-8859-1", "windows-1252", "ISO-8859-15"}) {
+        for (const char* declaration :
+             {"", "<?xml version=\"1.0\"?>", "<?xml version='1.0' standalone='yes'?>\n"}) {
+            for (const auto& t : texts) {
+                SCOPED_TRACE(testing::Message()
+                             << t.what << " under " << label << " after \"" << declaration << "\"");
+                QDomDocument document;
+                EXPECT_TRUE(XMLhandler().parseDocument(
+                    QByteArray(declaration) + "<n>" + t.bytes + "</n>", document, label));
+                EXPECT_EQ(document.documentElement().text(), t.read);
+            }
+        }
     }
 }
 
@@ -667,7 +704,9 @@ TEST(XMLhandlerTest, ReadsAnAnswerByTheClassItIsReadInto) {
 // hides the answer's own parts (a wrapper around a list's items, around
 // the list or a record the answer lacks), a reference, a part written
 // twice, a nil member that holds content or a nil mark of no boolean is no
-// answer.
+// answer. So is the answer itself marked nil, for a read as for a save:
+// it says nothing, as an answer left out, never that the service holds
+// nothing.
 TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
     const Transform::CaseDashNamingPolicy policy;
     const QString ns = QStringLiteral("urn:svc/");
@@ -704,6 +743,8 @@ TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
         const char* root;
         QByteArray content;
         QByteArray plain; // what it reads as; null: no answer
+        // Attributes of the response element.
+        QByteArray rootMark = QByteArray();
     } cases[] = {
         {"a newer service's sub-record in the header", "EventReadTaskResponse",
          "event-read-task-response",
@@ -767,22 +808,34 @@ TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
              "<sport i:nil=\"yes\"/></exercise-target>"
              "</exercise-targets>",
          QByteArray()},
+        {"the exercise check's answer marked nil", "ExerciseCheckTaskResponse",
+         "exe-check-task-response", QByteArray(), QByteArray(), " i:nil=\"true\""},
+        {"the target read's answer marked nil by 1 under its own prefix",
+         "ExerciseTargetReadTaskResponse", "exercise-target-read-task-response", QByteArray(),
+         QByteArray(), " xmlns:x=\"http://www.w3.org/2001/XMLSchema-instance\" x:nil=\" 1 \""},
+        {"an exercise save's answer marked nil", "ExerciseSaveTaskResponse",
+         "exe-save-task-response", QByteArray(), QByteArray(), " i:nil=\"true \""},
+        {"the event read's answer marked nil, holding its header", "EventReadTaskResponse",
+         "event-read-task-response", header, QByteArray(), " i:nil=\"true\""},
+        {"the answer marked not nil", "EventReadTaskResponse", "event-read-task-response",
+         header + event + "</event>", header + event + "</event>", " i:nil=\"false\""},
     };
     // The reply as a .NET-style service writes it, the schema instance
     // declared on the envelope.
-    const auto envelope = [](const char* root, const QByteArray& content) {
+    const auto envelope = [](const char* root, const QByteArray& content,
+                             const QByteArray& rootMark) {
         return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
                "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" "
                "xmlns:v=\"urn:vendor\"><s:Body><" +
-               QByteArray(root) + " xmlns=\"urn:svc/\">" + content + "</" + root +
+               QByteArray(root) + " xmlns=\"urn:svc/\"" + rootMark + ">" + content + "</" + root +
                "></s:Body></s:Envelope>";
     };
-    const auto answer = [&](const char* responseClass, const char* root,
-                            const QByteArray& content) -> XMLhandler::Answer {
+    const auto answer = [&](const char* responseClass, const char* root, const QByteArray& content,
+                            const QByteArray& rootMark = QByteArray()) -> XMLhandler::Answer {
         QDomDocument document;
-        EXPECT_EQ(
-            SoapProvider::readReply(envelope(root, content), QNetworkReply::NoError, document),
-            QNetworkReply::NoError);
+        EXPECT_EQ(SoapProvider::readReply(envelope(root, content, rootMark), QNetworkReply::NoError,
+                                          document),
+                  QNetworkReply::NoError);
         const auto type = model().descriptor(
             (QByteArrayLiteral("Corvid::Soap::Requests::") + responseClass).constData());
         EXPECT_NE(type, 0u) << responseClass;
@@ -797,7 +850,7 @@ TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const XMLhandler::Answer read = answer(c.responseClass, c.root, c.content);
+        const XMLhandler::Answer read = answer(c.responseClass, c.root, c.content, c.rootMark);
         ASSERT_EQ(read != nullptr, !c.plain.isNull());
         if (!read)
             continue;
