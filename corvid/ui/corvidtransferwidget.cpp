@@ -223,6 +223,7 @@ bool CorvidTransferWidget::runSyncProcess() {
     if (m_resumePhase > 0 && m_commonSyncValues) {
         m_synchronizer->restoreCommonSyncValues(m_commonSyncValues);
         m_synchronizer->setCarriedValues(m_carriedValues);
+        m_synchronizer->setUnansweredSaves(m_unansweredSaves);
         m_synchronizer->setPhaseResults(m_phaseResults);
     } else {
         delete m_commonSyncValues;
@@ -326,6 +327,7 @@ void CorvidTransferWidget::SLOT_syncProcessStopped() {
     if (trainingService) {
         m_phaseResults = m_synchronizer->phaseResults();
         m_carriedValues = m_synchronizer->carriedValues();
+        m_unansweredSaves = m_synchronizer->unansweredSaves();
         // A completed run leaves nothing to resume: the next one runs every
         // phase, and no result of this one may pass for one of its own.
         m_resumePhase = completed ? 0 : m_synchronizer->currentPhase();

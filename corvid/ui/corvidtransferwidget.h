@@ -9,6 +9,7 @@
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/ground/states.h"
 
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHash>
@@ -123,6 +124,7 @@ private:
     int m_resumePhase = 0;
     QHash<int, SyncPhaseOutcome> m_phaseResults;
     QList<int> m_carriedValues;
+    QHash<int, QList<QDateTime>> m_unansweredSaves;
     QString m_hrmIdentifier;
     QString m_unitIdentifier;
     QString m_hrmAddress;

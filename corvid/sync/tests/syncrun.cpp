@@ -108,8 +108,10 @@ RunRecorder::RunRecorder(DataSynchronizer* run, const char* answer) {
             [this](int total) { totals << total; });
     connect(run, &DataSynchronizer::SIGNAL_showDialog, this,
             [this, answer](bool modal, QHash<QDialogButtonBox::StandardButton, QString> buttons,
-                           QString title, QString message, QString, QString, SyncPhase* phase) {
-                dialogs << Dialog{modal, buttons, title, message, phase};
+                           QString title, QString message, QString detailedHeader,
+                           QString detailedMessage, SyncPhase* phase) {
+                dialogs << Dialog{modal, buttons, title, message, phase, detailedHeader,
+                                  detailedMessage};
                 // Queued into the phase's thread, as the wizard's button
                 // click reaches it; the run keeps its phases until it is
                 // deleted.

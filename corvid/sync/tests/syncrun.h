@@ -81,6 +81,8 @@ struct Dialog {
     QString title;
     QString message;
     SyncPhase* phase = nullptr;
+    QString detailedHeader;
+    QString detailedMessage;
 };
 
 class RunRecorder : public QObject {
