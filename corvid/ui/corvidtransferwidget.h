@@ -27,6 +27,7 @@ class DataSynchronizerFactory;
 class HRMLocal;
 class HRMWeb;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QSpacerItem;
@@ -109,6 +110,11 @@ private:
     void retireSynchronizer();
     void showInlineNote(const SyncDialogButtons& buttons, const QString& title,
                         const QString& message, const QString& detailedHeader);
+    // The height an inline note's text has, in `box` under the row's
+    // progress and message, when the note and its buttons (if it has any)
+    // are to fit whole in the view of the page's rows; 0 for a row shown
+    // in no scroll area.
+    int noteTextRoom(const QGroupBox& box, bool buttons) const;
     void dropNoteDialog();
 
     DataSynchronizerFactory* m_factory;

@@ -189,7 +189,10 @@ protected:
     static QString noteText(CorvidTransferWidget& row) {
         if (!row.noteDialog())
             return QString();
-        auto* text = qobject_cast<TextFrame*>(row.noteDialog()->content());
+        // The text, or the view it scrolls in where it is long.
+        auto* text = row.noteDialog()->content()->findChild<TextFrame*>();
+        if (!text)
+            text = qobject_cast<TextFrame*>(row.noteDialog()->content());
         return text ? text->label()->text() : QString();
     }
     static QPushButton* noteButton(CorvidTransferWidget& row, QDialogButtonBox::StandardButton b) {
