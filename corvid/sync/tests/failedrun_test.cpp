@@ -1,7 +1,8 @@
 // Whole runs of the demo Heron that fail against the test web service: at
 // the version check (a SOAP fault, an error page, a fault without a
-// prefix), before any other phase has begun, and at the exercise saves,
-// midway. The result table shows no phase that did not run as
+// prefix), before any other phase has begun, at the exercise saves,
+// midway, and at a save whose reply never comes. The result table shows no
+// phase that did not run as
 // synchronised, the failing phase as failed and every phase before it as a
 // plain run shows it; a retry that resumes at the failed phase ends with
 // the plain run's table, and the service holds each exercise once.
@@ -236,10 +237,13 @@ TEST_F(FailedRun, AServiceThatStopsAnsweringEndsTheRunAtOneBoundAndTheRetryCount
         int silentFrom;
         // The failed run's table from the failing phase on.
         Results failedFrom;
+        // The exercises and tests the service holds after the failed run:
+        // what the silent save sent too.
+        int heldExercises, heldTests;
     } cases[] = {
         {"at the second exercise save", "ExercisesSaveTask", 2,
-         {{5, {3, uiText(143).arg(1)}}}},
-        {"at the test save", "TestsSaveTask", 1, {{6, {0, uiText(128)}}}},
+         {{5, {3, uiText(143).arg(1)}}}, demoHeronExercises, 0},
+        {"at the test save", "TestsSaveTask", 1, {{6, {0, uiText(128)}}}, demoHeronExercises, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -264,8 +268,8 @@ TEST_F(FailedRun, AServiceThatStopsAnsweringEndsTheRunAtOneBoundAndTheRetryCount
         ASSERT_FALSE(words.isEmpty());
         EXPECT_EQ(words.last(), QLatin1String(c.silentAt)) << words.join(' ').toStdString();
         EXPECT_EQ(words.count(QLatin1String(c.silentAt)), c.silentFrom);
-        EXPECT_EQ(log.added().count(QStringLiteral(" ms; it is given up.")), 1)
-            << log.added().toStdString();
+        const QString givenUp = QStringLiteral(" ms; it is given up.");
+        EXPECT_EQ(log.added().count(givenUp), 1) << log.added().toStdString();
         ASSERT_FALSE(failed.recorder->dialogs.isEmpty());
         const Dialog& note = failed.recorder->dialogs.last();
         EXPECT_EQ(note.message, timeOut);
@@ -281,11 +285,8 @@ TEST_F(FailedRun, AServiceThatStopsAnsweringEndsTheRunAtOneBoundAndTheRetryCount
         for (auto it = c.failedFrom.constBegin(); it != c.failedFrom.constEnd(); ++it)
             expected.insert(it.key(), it.value());
         EXPECT_EQ(failed.run->phaseResults(), expected);
-        // What the silent save sent, the service took.
-        EXPECT_EQ(server.exercises(email).size(),
-                  QLatin1String(c.silentAt) == QLatin1String("ExercisesSaveTask")
-                      ? c.silentFrom
-                      : demoHeronExercises);
+        EXPECT_EQ(server.exercises(email).size(), c.heldExercises);
+        EXPECT_EQ(server.tests(email).size(), c.heldTests);
 
         const int retryBefore = server.requests().size();
         const PhaseRun retry = runAll(unit, failed.run.get(), replyCap);
