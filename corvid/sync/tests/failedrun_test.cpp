@@ -2,10 +2,10 @@
 // the version check (a SOAP fault, an error page, a fault without a
 // prefix), before any other phase has begun, at the exercise saves,
 // midway, and at a save whose reply never comes. The result table shows no
-// phase that did not run as
-// synchronised, the failing phase as failed and every phase before it as a
-// plain run shows it; a retry that resumes at the failed phase ends with
-// the plain run's table, and the service holds each exercise once.
+// phase that did not run as synchronised, the failing phase as failed and
+// every phase before it as a plain run shows it; a retry that resumes at
+// the failed phase ends with the plain run's table, and the service holds
+// each exercise once.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"

@@ -155,12 +155,14 @@ QStringList WebAccount::words() const {
     return out;
 }
 
-PhaseRun runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases, const char* answer) {
+PhaseRun runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases, const char* answer,
+                   int replyCap) {
     PhaseRun out;
     out.run = std::make_unique<DataSynchronizer>(
         nullptr, phases, unit, DataSynchronizerFactory::createWebMonitors(nullptr, unit),
         Common::getTransformTypes());
     out.recorder = std::make_unique<RunRecorder>(out.run.get(), answer);
+    out.run->setReplyCap(replyCap);
     out.run->resetProgress();
     out.run->start(0);
     RunRecorder* recorder = out.recorder.get();
