@@ -250,9 +250,14 @@ TEST_F(FailedRun, AServiceThatStopsAnsweringEndsTheRunAtOneBoundAndTheRetryCount
         HRMLocal* unit = mountHeron();
         ASSERT_NE(unit, nullptr);
         const QString email = newAccount("silent");
+        // As the program's --habit names it.
         Habits habits;
-        habits.silentFrom = c.silentFrom;
-        habits.silentFromWord = QLatin1String(c.silentAt);
+        ASSERT_TRUE(SoapServer::addConnectionHabit(
+            QStringLiteral("silent-from=%0").arg(c.silentFrom), habits));
+        ASSERT_TRUE(SoapServer::addConnectionHabit(
+            QStringLiteral("silent-from-on=%0").arg(QLatin1String(c.silentAt)), habits));
+        EXPECT_EQ(habits.silentFrom, c.silentFrom);
+        EXPECT_EQ(habits.silentFromWord, QLatin1String(c.silentAt));
         server.setConnectionHabits(habits);
         const int requestsBefore = server.requests().size();
         const int heldBefore = server.heldCount();
