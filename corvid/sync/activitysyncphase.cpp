@@ -413,7 +413,10 @@ void ActivitySyncPhase::SLOT_saveActivitiesReady(QList<ActivityRecord> webActivi
 }
 
 void ActivitySyncPhase::SLOT_saveActivitiesUncertain() {
-    if (_checkedAgain) {
+    // Checked once already, or the service has stopped answering (a check
+    // now would wait as long again): the next sync's check finds what the
+    // service holds.
+    if (_checkedAgain || _provider->replyTimedOut()) {
         _provider->reportUncertainFailure();
         return;
     }

@@ -13,6 +13,7 @@
 #include "corvid/sync/syncphase.h"
 #include "corvid/web/monitor/abstract.h"
 #include "corvid/web/soap/datatransferprovider.h"
+#include "corvid/web/soap/soapprovider.h"
 #include "liborvo/monitor/abstract.h"
 #include "liborvo/system/exception.h"
 
@@ -131,6 +132,13 @@ void DataSynchronizer::setCarriedValues(const QList<int>& values) {
             _phases.at(i)->setCarriedValue(values.at(i));
 }
 
+void DataSynchronizer::setUnansweredSaves(const QHash<int, QList<QDateTime>>& saves) {
+    _unansweredSaves = saves;
+    for (int i = 0; i < _phases.size(); ++i)
+        if (_phases.at(i))
+            _phases.at(i)->setUnansweredSaves(saves.value(i));
+}
+
 void DataSynchronizer::setPhaseResults(const QHash<int, SyncPhaseOutcome>& results) {
     _phaseResults = results;
 }
@@ -211,6 +219,11 @@ void DataSynchronizer::stopHere(Corvid::SyncProcessState state) {
             _carriedValues[i] = phase->carriedValue();
         else
             _carriedValues.append(phase->carriedValue());
+        const QList<QDateTime> unanswered = phase->unansweredSaves();
+        if (unanswered.isEmpty())
+            _unansweredSaves.remove(i);
+        else
+            _unansweredSaves.insert(i, unanswered);
     }
     AppLog::write(0, QStringLiteral("DataSynchronizer::stop, iTotalPercents = %0, state = %1")
                          .arg(totalPercent())
@@ -259,6 +272,8 @@ void DataSynchronizer::run() {
     AppSettings::setTimeZoneOffset(timeZoneOffsetMinutes(QDateTime::currentDateTime()));
 
     DataTransferProvider provider(_types, _hrmWeb, _hrmLocal);
+    if (_replyCap > 0)
+        provider.soapProvider()->setReplyCap(_replyCap);
     connect(&provider, &DataTransferProvider::SIGNAL_connectionError, this,
             &DataSynchronizer::SLOT_connectionError, Qt::DirectConnection);
     for (SyncPhase* phase : _phases)

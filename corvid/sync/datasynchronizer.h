@@ -7,6 +7,7 @@
 
 #include "corvid/ground/states.h"
 
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QHash>
 #include <QList>
@@ -37,12 +38,18 @@ public:
     ~DataSynchronizer() override;
 
     // For a retry, before the start: the unit system kept from the earlier
-    // run's web handle, the carried value of each phase and the result
-    // table.
+    // run's web handle, the carried value of each phase, what each phase
+    // sent without a reply that no check settled (by phase index) and the
+    // result table.
     void restoreCommonSyncValues(const HRMWeb* saved);
     void setCarriedValues(const QList<int>& values);
+    void setUnansweredSaves(const QHash<int, QList<QDateTime>>& saves);
     void setPhaseResults(const QHash<int, SyncPhaseOutcome>& results);
     void resetProgress();
+    // The time after the reply wait before a reply is given up (see
+    // SoapProvider::setReplyCap; 0, the default: the transport's own).
+    // Tests shorten it. Set before the start.
+    void setReplyCap(int milliseconds) { _replyCap = milliseconds; }
     void start(int firstPhase);
     // Ends the run with the given state. From another thread than the run's
     // it is carried into the run's thread, so that the tables are only ever
@@ -59,6 +66,10 @@ public:
     // left them.
     QHash<int, SyncPhaseOutcome> phaseResults() const { return _phaseResults; }
     QList<int> carriedValues() const { return _carriedValues; }
+    // By phase index, what each phase sent without a reply that no check
+    // settled when the run ended (see SyncPhase::unansweredSaves); read
+    // after finished().
+    QHash<int, QList<QDateTime>> unansweredSaves() const { return _unansweredSaves; }
     HRMWeb* hrmWeb() const { return _hrmWeb; }
     int totalPercent() const;
 
@@ -99,12 +110,14 @@ private:
     QStringList _messages;
     QHash<int, SyncPhaseOutcome> _phaseResults;
     QList<int> _carriedValues;
+    QHash<int, QList<QDateTime>> _unansweredSaves;
     int _phaseCount;
     QVector<int> _percents;
     QVector<PhaseReach> _reached;
     QVector<QString> _resultsAtStart;
     int _firstPhase = 0;
     int _currentPhase = 0;
+    int _replyCap = 0;
     Corvid::SyncProcessState _processState = Corvid::PROCESS_RUNNING;
 
     // Lives in the run's thread: a stop from another thread is posted to it

@@ -288,6 +288,7 @@ bool ExerciseSyncPhase::synchronize() {
             if (start.isValid() && header.timestamp() == start) {
                 _exerciseRead = false;
                 AppLog::write(2, storedLine(header));
+                countHeldUnanswered(start);
                 break;
             }
         }
@@ -318,11 +319,31 @@ bool ExerciseSyncPhase::synchronize() {
     return true;
 }
 
+void ExerciseSyncPhase::countHeldUnanswered(const QDateTime& start) {
+    // Sent by a save without a reply of its own, in a run that ended
+    // before it knew: the service took it, so it went.
+    if (_unansweredSaves.removeAll(start) == 0)
+        return;
+    ++_carriedValue;
+    _resultMessage = uiText(143).arg(_carriedValue);
+    AppLog::write(1, QStringLiteral("Exercise %0 of a save without reply of its own is held: it "
+                                    "counts as sent.")
+                         .arg(start.toString(Qt::ISODate)));
+}
+
 void ExerciseSyncPhase::SLOT_saveExercisesUncertain() {
     const QList<Corvid::Object::Exercises::Exercise> sent = _hrmWeb->exercises();
-    if (_sentAgain || sent.isEmpty()) {
-        // Checked once already: the service keeps failing the connection or
-        // the request. What it saved, the next run finds.
+    // Until a check settles it, the service may hold it: a retry's check
+    // counts it if so.
+    for (const Corvid::Object::Exercises::Exercise& exercise : sent) {
+        const QDateTime start = exercise.exerciseHeader().timestamp();
+        if (!_unansweredSaves.contains(start))
+            _unansweredSaves.append(start);
+    }
+    if (_sentAgain || sent.isEmpty() || _provider->replyTimedOut()) {
+        // Checked once already, or the service has stopped answering (a
+        // check now would wait as long again): what it saved, the next
+        // run's check finds.
         _provider->reportUncertainFailure();
         return;
     }
@@ -380,6 +401,8 @@ void ExerciseSyncPhase::SLOT_saveExercisesReady(QList<ExerciseHeader> localExerc
         }
     }
     _sentAgain = false;
+    for (const Corvid::Object::Exercises::Exercise& sent : _hrmWeb->exercises())
+        _unansweredSaves.removeAll(sent.exerciseHeader().timestamp());
     QList<ExerciseHeader> merged = _hrmWeb->exerciseHeaders();
     merged.append(localExerciseHeaders);
     ++_carriedValue;

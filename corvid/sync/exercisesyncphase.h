@@ -42,7 +42,9 @@ public slots:
     void
     SLOT_saveExercisesReady(QList<Corvid::Object::Exercises::ExerciseHeader> localExerciseHeaders);
     // The save went out and got no reply of its own: the service is asked
-    // for the exercise by its start before it is sent again.
+    // for the exercise by its start before it is sent again, unless the
+    // reply did not come in time, which ends the run (the next run's check
+    // asks).
     void SLOT_saveExercisesUncertain();
 
 private:
@@ -55,6 +57,9 @@ private:
     QList<Corvid::Object::Exercises::ExerciseHeader>
     buildLocalExerciseHeaders(const std::vector<Orvo::Exercise::Abstract*>* exercises);
 
+    // Counts a stored exercise that a save without reply of its own sent
+    // (see SyncPhase::unansweredSaves) as sent.
+    void countHeldUnanswered(const QDateTime& start);
     // Takes the reply to the check made after an uncertain save: an
     // exercise the service holds counts as saved, under the service's id;
     // one it does not hold is sent again.

@@ -138,9 +138,10 @@ void ProgramSyncPhase::SLOT_saveProgramUncertain() {
 }
 
 void ProgramSyncPhase::checkCurrentProgram(int step) {
-    if (_checked == step) {
-        // The service keeps failing the connection or the request; the next
-        // sync finds what it did.
+    if (_checked == step || _provider->replyTimedOut()) {
+        // The service keeps failing the connection or the request, or has
+        // stopped answering (a check now would wait as long again); the
+        // next sync finds what it did.
         _provider->reportUncertainFailure();
         return;
     }

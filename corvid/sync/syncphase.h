@@ -9,8 +9,10 @@
 #include "corvid/ground/states.h"
 #include "corvid/web/monitor/abstract.h"
 
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -36,6 +38,12 @@ public:
     int syncDirection() const { return _syncDirection; }
     int carriedValue() const { return _carriedValue; }
     void setCarriedValue(int value) { _carriedValue = value; }
+    // What the phase sent without a reply of its own that no check has
+    // settled yet, by the time that names each (an exercise's start, a
+    // test's time): carried to a retry, whose check finds whether the
+    // service holds it, so that what the service took counts as sent.
+    QList<QDateTime> unansweredSaves() const { return _unansweredSaves; }
+    void setUnansweredSaves(const QList<QDateTime>& saves) { _unansweredSaves = saves; }
 
     // The first web monitor of the kind in the handle's list, or null.
     template <typename Kind>
@@ -89,6 +97,7 @@ protected:
     QString _resultMessage;
     int _syncDirection = 1;
     int _carriedValue = 0;
+    QList<QDateTime> _unansweredSaves;
 
 private:
     bool _finalReported = false;

@@ -70,7 +70,6 @@ bool TestSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
     qDeleteAll(_deviceTests);
     _deviceTests.clear();
     _uploadTests.clear();
-    _uncertainTests.clear();
     _checkedAgain = false;
 
     Orvo::Monitor::Abstract* device = hrmLocal ? hrmLocal->monitor() : nullptr;
@@ -132,13 +131,16 @@ void TestSyncPhase::SLOT_loadTestsReady() {
         return;
     }
     synchronize();
-    if (_checkedAgain) {
-        // What the save without reply left on the web went in this run.
+    if (!_unansweredSaves.isEmpty()) {
+        // What a save without reply of its own left on the web went: in
+        // this run, or in the one before, which ended before it knew. The
+        // rest goes again now.
         int held = 0;
-        for (Corvid::Object::Tests::Test* sent : _uncertainTests)
-            held += _uploadTests.contains(sent) ? 0 : 1;
+        for (Corvid::Object::Tests::Test* device : _deviceTests)
+            if (!_uploadTests.contains(device) && _unansweredSaves.contains(device->timestamp()))
+                ++held;
         _carriedValue += held;
-        _uncertainTests.clear();
+        _unansweredSaves.clear();
         if (_uploadTests.isEmpty()) {
             SLOT_saveTestsReady();
             return;
@@ -151,9 +153,14 @@ void TestSyncPhase::SLOT_loadTestsReady() {
 }
 
 void TestSyncPhase::SLOT_saveTestsUncertain() {
-    if (_checkedAgain) {
-        // The service keeps failing the connection or the request; what it
-        // saved, the next run finds.
+    // Until a check settles them, the service may hold them.
+    for (const Corvid::Object::Tests::Test* sent : _uploadTests)
+        if (!_unansweredSaves.contains(sent->timestamp()))
+            _unansweredSaves.append(sent->timestamp());
+    if (_checkedAgain || _provider->replyTimedOut()) {
+        // The service keeps failing the connection or the request, or has
+        // stopped answering (a check now would wait as long again); what it
+        // saved, the next run's check finds.
         _provider->reportUncertainFailure();
         return;
     }
@@ -161,7 +168,6 @@ void TestSyncPhase::SLOT_saveTestsUncertain() {
                                     "service is asked which it holds.")
                          .arg(_uploadTests.size()));
     _checkedAgain = true;
-    _uncertainTests = _uploadTests;
     _remote->load(_deviceTests);
 }
 
@@ -216,6 +222,7 @@ void TestSyncPhase::SLOT_saveTestsReady() {
             return;
         }
     }
+    _unansweredSaves.clear();
     _resultMessage = uiText(144).replace(QLatin1String("%0"), QString::number(_carriedValue));
     report(100, Corvid::PHASE_DONE);
 }

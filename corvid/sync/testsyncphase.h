@@ -46,7 +46,8 @@ public slots:
     void SLOT_loadTestsReady();
     void SLOT_saveTestsReady();
     // The save went out and got no reply of its own: the service is asked
-    // again which tests it holds before the rest is sent.
+    // again which tests it holds before the rest is sent, unless the reply
+    // did not come in time, which ends the run (the next run's check asks).
     void SLOT_saveTestsUncertain();
 
 protected:
@@ -57,8 +58,7 @@ protected:
     QList<Corvid::Object::Tests::Test*> _uploadTests;
     // Owned by the phase.
     QList<Corvid::Object::Tests::Test*> _deviceTests;
-    // The device's tests of a save without reply, while the check after it
-    // runs; whether that check was made (a second such save ends the run).
-    QList<Corvid::Object::Tests::Test*> _uncertainTests;
+    // Whether the check after a save without reply was made (a second
+    // such save ends the run).
     bool _checkedAgain = false;
 };

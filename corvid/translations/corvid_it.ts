@@ -240,6 +240,13 @@
     </message>
 </context>
 <context>
+    <name>DataTransferProvider</name>
+    <message>
+        <source>The server did not answer in time. Please try again later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceList</name>
     <message>
         <source>Training computer %0 is no longer in range. Nothing was paired. Activate the training computer and select it again.</source>
@@ -1031,6 +1038,13 @@
     <name>SelectSportIconWidget</name>
     <message>
         <source>Select icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SoapProvider</name>
+    <message>
+        <source>The server sent no reply within %0 seconds.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -14,7 +14,7 @@
 namespace {
 // A content wider than this is cut unless the title needs more.
 constexpr int kCorvidDialogMaxContentWidth = 680;
-constexpr int kCorvidDialogBarHeight = 50;
+constexpr int kCorvidDialogBarHeight = CorvidDialog::barHeight;
 } // namespace
 
 CorvidDialog::CorvidDialog(const QString& title, const ButtonMap& buttons, bool showLogo, QWidget* parent,

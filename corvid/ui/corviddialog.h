@@ -32,6 +32,9 @@ public:
     // 524288 Retry, 2097152 Close, 4194304 Cancel; 0 a custom button) to
     // caption.
     using ButtonMap = BottomFrame::ButtonMap;
+    // The height of the header (of a window of its own) and of the button
+    // row.
+    static constexpr int barHeight = 50;
 
     // Closes on accept.
     CorvidDialog(const QString& title, const ButtonMap& buttons, bool showLogo, QWidget* parent,

@@ -23,6 +23,7 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QToolButton>
 
@@ -49,6 +50,26 @@ QLabel* transferSummaryLabel(QWidget* parent) {
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
     return label;
 }
+
+// A note's text too long for the room the page has: it scrolls within
+// that height, so that the note's buttons stay whole under it.
+class TransferNoteText : public QScrollArea {
+public:
+    TransferNoteText(TextFrame* text, int width, int height, QWidget* parent)
+        : QScrollArea(parent), m_hint(width, height) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setWidgetResizable(true);
+        setWidget(text);
+        setFixedWidth(width);
+    }
+    // What the dialog sizes its content by.
+    QSize sizeHint() const override { return m_hint; }
+
+private:
+    QSize m_hint;
+};
 
 // A phase class without the slot gets no connection: the answers are
 // wired by name for whichever phase asked.
@@ -223,6 +244,7 @@ bool CorvidTransferWidget::runSyncProcess() {
     if (m_resumePhase > 0 && m_commonSyncValues) {
         m_synchronizer->restoreCommonSyncValues(m_commonSyncValues);
         m_synchronizer->setCarriedValues(m_carriedValues);
+        m_synchronizer->setUnansweredSaves(m_unansweredSaves);
         m_synchronizer->setPhaseResults(m_phaseResults);
     } else {
         delete m_commonSyncValues;
@@ -326,6 +348,7 @@ void CorvidTransferWidget::SLOT_syncProcessStopped() {
     if (trainingService) {
         m_phaseResults = m_synchronizer->phaseResults();
         m_carriedValues = m_synchronizer->carriedValues();
+        m_unansweredSaves = m_synchronizer->unansweredSaves();
         // A completed run leaves nothing to resume: the next one runs every
         // phase, and no result of this one may pass for one of its own.
         m_resumePhase = completed ? 0 : m_synchronizer->currentPhase();
@@ -478,6 +501,7 @@ void CorvidTransferWidget::SLOT_showDialog(
         boxGrid->addWidget(m_noteDialog);
         m_noteDialog->setFixedWidth(width() - 20);
         m_noteBox = box;
+        box->setLayout(boxGrid);
     }
     CorvidDialog* dialog = m_noteDialog;
     connect(dialog, &CorvidDialog::SIGNAL_closed, this, &CorvidTransferWidget::SLOT_hideNote);
@@ -503,16 +527,43 @@ void CorvidTransferWidget::SLOT_showDialog(
     if (!detailedMessage.isEmpty())
         text += QStringLiteral("<p>%0</p>").arg(detailedMessage);
     auto* content = new TextFrame(text, dialog);
-    if (!isModal)
-        content->setFixedWidth(width() - 8);
-    dialog->setContent(content);
     if (isModal || !box) {
+        dialog->setContent(content);
         Tools::placeNearParent(dialog, nullptr);
         dialog->show();
         return;
     }
-    box->setLayout(boxGrid);
+    const int textWidth = width() - 8;
+    content->setFixedWidth(textWidth);
+    const int room = noteTextRoom(*box, dialog->bottomRow() != nullptr);
+    const int needed = content->sizeHint().height();
+    if (room > 0 && needed > room) {
+        // The text scrolls; its lines keep their width beside the bar.
+        content->setMinimumWidth(0);
+        content->setMaximumWidth(QWIDGETSIZE_MAX);
+        dialog->setContent(new TransferNoteText(content, textWidth, room, dialog));
+    } else {
+        dialog->setContent(content);
+    }
     m_grid->addWidget(box, 2, 0, 1, -1);
+}
+
+int CorvidTransferWidget::noteTextRoom(const QGroupBox& box, bool buttons) const {
+    // The view of the page's rows: the note and its buttons fit in it
+    // whole, under what the row shows above the note.
+    const QAbstractScrollArea* area = nullptr;
+    for (const QWidget* up = this; up && !area; up = up->parentWidget()) {
+        const auto* scrolling = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+        if (scrolling && scrolling->viewport() == up)
+            area = scrolling;
+    }
+    if (!area)
+        return 0;
+    const QMargins frame = box.contentsMargins();
+    // The dialog's button row and the pixel above and below its content.
+    const int dialogBars = (buttons ? CorvidDialog::barHeight : 0) + 2;
+    const int above = m_grid->minimumSize().height() + m_grid->verticalSpacing();
+    return area->viewport()->height() - above - frame.top() - frame.bottom() - dialogBars;
 }
 
 void CorvidTransferWidget::SLOT_hideNote() {

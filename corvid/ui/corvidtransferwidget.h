@@ -9,6 +9,7 @@
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/ground/states.h"
 
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHash>
@@ -26,6 +27,7 @@ class DataSynchronizerFactory;
 class HRMLocal;
 class HRMWeb;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QSpacerItem;
@@ -108,6 +110,11 @@ private:
     void retireSynchronizer();
     void showInlineNote(const SyncDialogButtons& buttons, const QString& title,
                         const QString& message, const QString& detailedHeader);
+    // The height an inline note's text has, in `box` under the row's
+    // progress and message, when the note and its buttons (if it has any)
+    // are to fit whole in the view of the page's rows; 0 for a row shown
+    // in no scroll area.
+    int noteTextRoom(const QGroupBox& box, bool buttons) const;
     void dropNoteDialog();
 
     DataSynchronizerFactory* m_factory;
@@ -123,6 +130,7 @@ private:
     int m_resumePhase = 0;
     QHash<int, SyncPhaseOutcome> m_phaseResults;
     QList<int> m_carriedValues;
+    QHash<int, QList<QDateTime>> m_unansweredSaves;
     QString m_hrmIdentifier;
     QString m_unitIdentifier;
     QString m_hrmAddress;

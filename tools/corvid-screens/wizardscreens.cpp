@@ -24,6 +24,8 @@
 #include "corvid/ui/wizard/welcomepage.h"
 #include "corvid/ui/wizard/wiziconwidget.h"
 #include "corvid/web/monitor/hrmweb.h"
+#include "corvid/web/soap/datatransferprovider.h"
+#include "corvid/web/soap/soapprovider.h"
 #include "corvid/web/soap/transformtypes.h"
 #include "tools/corvid-screens/allscreens.h"
 
@@ -220,31 +222,47 @@ public:
         _resultMessage = result;
     }
     bool run(HRMLocal*, HRMWeb*) override {
+        if (_failure) {
+            // The failure reaches the row as the transport reports it.
+            _failure(_provider);
+            return true;
+        }
         report(_end == Corvid::PHASE_DONE ? 100 : 0, _end, _message);
         return false;
     }
     void setProvider(DataTransferProvider* provider) override { _provider = provider; }
+    // The phase ends the run through its transport, as a post that failed.
+    void failThrough(std::function<void(DataTransferProvider*)> failure) { _failure = std::move(failure); }
 
 private:
     Corvid::SyncPhaseState _end;
     QString _message;
+    std::function<void(DataTransferProvider*)> _failure;
 };
 
 // A Heron's runs: the first fails at its exercise phase as when the
-// service refuses the exercises; the next ones end.
+// service refuses the exercises, or, given a transport failure, as the
+// transport reports it; the next ones end.
 class WizardScreensRuns : public DataSynchronizerFactory {
 public:
+    WizardScreensRuns() = default;
+    explicit WizardScreensRuns(std::function<void(DataTransferProvider*)> failure) : m_failure(std::move(failure)) {}
+
     DataSynchronizer* create(QObject* parent, HRMLocal* hrm) override {
         const bool fails = made++ == 0;
         const int exercises = fails ? 0 : 2;
+        auto* exercisePhase = new WizardScreensPhase(5, 5, 3, uiText(143).arg(exercises),
+                                                     fails ? Corvid::PHASE_ERROR : Corvid::PHASE_DONE,
+                                                     fails ? uiText(7) : QString());
+        if (fails && m_failure)
+            exercisePhase->failThrough(m_failure);
         QList<SyncPhase*> phases{
             new WizardScreensPhase(0, 1, 1, QString()),
             new WizardScreensPhase(1, 1, 1, uiText(139)),
             new WizardScreensPhase(2, 2, 1, uiText(140)),
             new WizardScreensPhase(3, 3, 3, uiText(141)),
             new WizardScreensPhase(4, 4, 3, uiText(142)),
-            new WizardScreensPhase(5, 5, 3, uiText(143).arg(exercises),
-                                   fails ? Corvid::PHASE_ERROR : Corvid::PHASE_DONE, fails ? uiText(7) : QString()),
+            exercisePhase,
             new WizardScreensPhase(6, 6, 3, uiText(144).arg(0)),
             new WizardScreensPhase(7, 8, 2, uiText(146).arg(fails ? 0 : 2)),
             new WizardScreensPhase(8, 14, 1, uiText(152))};
@@ -254,19 +272,21 @@ public:
 
 private:
     int made = 0;
+    std::function<void(DataTransferProvider*)> m_failure;
 };
 
 // The training service after a run that failed at its exercise phase: the
 // note with the failure and its Retry, no phase shown as synchronised; then
 // the retry, which resumed at the exercise phase, done with its summary,
-// and the summary's details: the results of the phases the failed run ran
-// and of those the retry ran. False when a run did not end.
-bool wizardScreensTransferFailedRun(const WizardScreensSave& save) {
+// and (with `details`) the summary's details: the results of the phases the
+// failed run ran and of those the retry ran. The pictures' names begin with
+// `name`. False when a run did not end.
+bool wizardScreensTransferFailedRun(const WizardScreensSave& save, WizardScreensRuns& runs, const QString& name,
+                                    bool details) {
     wizardScreensLook(0);
     WizardScreensUnit unit(u"\x01\x7f=Z<1e", u"Heron");
     unit.hrm->setUnitIdentifier(QStringLiteral("00A1C4"));
     AppSettings::setOpenAfterSync(unit.hrm->identifier(), 0);
-    WizardScreensRuns runs;
     WizardScreensWindow screen(1, &runs);
     screen.show(Corvid::PAGE_TRANSFER, Corvid::PAGE_TRANSFER);
     screen.transfer->resetErrorProcesses(unit.hrm.data());
@@ -285,7 +305,7 @@ bool wizardScreensTransferFailedRun(const WizardScreensSave& save) {
     screen.transfer->runAllSyncProcesses();
     if (!screensWaitFor([&] { return !row->synchronizer() && retry() && stripAtRest(); }))
         return false;
-    save(&screen.window, QStringLiteral("wizard-transfer-failed-run"));
+    save(&screen.window, name);
 
     retry()->click();
     const auto summary = [row] {
@@ -297,7 +317,9 @@ bool wizardScreensTransferFailedRun(const WizardScreensSave& save) {
     screen.steps->SLOT_changeState(Corvid::PAGE_ALL_DONE);
     if (!screensWaitFor(stripAtRest))
         return false;
-    save(&screen.window, QStringLiteral("wizard-transfer-failed-run-retried"));
+    save(&screen.window, name + QStringLiteral("-retried"));
+    if (!details)
+        return true;
 
     // Every phase's line, the rows scrolled to their end.
     auto* more = row->findChild<QToolButton*>(QStringLiteral("pbMoreInfo"));
@@ -310,8 +332,22 @@ bool wizardScreensTransferFailedRun(const WizardScreensSave& save) {
             area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
             break;
         }
-    save(&screen.window, QStringLiteral("wizard-transfer-failed-run-retried-details"));
+    save(&screen.window, name + QStringLiteral("-retried-details"));
     return true;
+}
+
+// The same after a network failure and after a reply that never came, as
+// the transport reports them: the note's texts at their longest.
+bool wizardScreensTransferNetworkFailures(const WizardScreensSave& save) {
+    WizardScreensRuns unreachable([](DataTransferProvider* provider) {
+        provider->reportNetworkFailure(QStringLiteral("Connection refused"));
+    });
+    if (!wizardScreensTransferFailedRun(save, unreachable, QStringLiteral("wizard-transfer-network-failure"), false))
+        return false;
+    WizardScreensRuns silent([](DataTransferProvider* provider) {
+        provider->reportReplyTimeOut(SoapProvider::replyTimeOutText(SoapProvider::defaultReplyCap + 15000));
+    });
+    return wizardScreensTransferFailedRun(save, silent, QStringLiteral("wizard-transfer-timed-out"), false);
 }
 
 } // namespace
@@ -324,5 +360,7 @@ bool screensWizard(const WizardScreensSave& save) {
     wizardScreensTransferRows(save);
     wizardScreensTransferOne(save, u"Heron", QStringLiteral("00A1C3"), QStringLiteral("wizard-transfer"));
     wizardScreensTransferOne(save, u"Finch", QStringLiteral("FINCH-0001"), QStringLiteral("wizard-transfer-finch"));
-    return wizardScreensTransferFailedRun(save);
+    WizardScreensRuns runs;
+    return wizardScreensTransferFailedRun(save, runs, QStringLiteral("wizard-transfer-failed-run"), true) &&
+           wizardScreensTransferNetworkFailures(save);
 }

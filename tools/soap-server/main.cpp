@@ -19,7 +19,10 @@
 // a plain end, a reset, the TLS close and a record that does not decrypt).
 // "process-then-close=N" processes a connection's N-th request and closes
 // the connection "close-delay=MS" later, before the reply or after
-// "cut-reply=BYTES" raw bytes of its first TLS record; "timeout-on-request=N"
+// "cut-reply=BYTES" raw bytes of its first TLS record; "silent-from=N"
+// stops answering from the N-th request ("silent-from-on=WORD": of that
+// operation) on, each request processed and its reply held for good;
+// "timeout-on-request=N"
 // answers a connection's N-th request "408 Request Timeout" unprocessed;
 // "stray-split" follows each reply with the first bytes of a TLS record
 // holding a copy of it, whose rest goes once the next request has come;

@@ -885,6 +885,10 @@ struct Server::State {
     int closed = 0;  // connections the habits closed
     int refused = 0; // requests closeOnRequest and timeoutOnRequest turned away
     int unanswered = 0; // requests processThenClose processed without a reply
+    // For silentFrom: the requests it counted since the habits were set,
+    // and whether the service has stopped answering.
+    int silentCounted = 0;
+    bool silent = false;
     // For staleSaveReply: the saves of each operation since the habits were
     // set, the last reply a processed save of it got, and the saves answered
     // with it.
@@ -1150,6 +1154,8 @@ private:
                 m_state->lastSaveReply.insert(request.word(), reply.body);
             m_state->arrived.wakeAll();
         }
+        if (!fetch && fallsSilent(habits, request.word()))
+            reply.held = true;
         if (reply.held) {
             m_held.append({socket, served});
             countBusy();
@@ -1175,6 +1181,16 @@ private:
     ConnectionHabits habits() const {
         QMutexLocker lock(&m_state->mutex);
         return m_state->habits;
+    }
+
+    // Whether the service has stopped answering (silentFrom), counting
+    // this request of the operation `word`.
+    bool fallsSilent(const ConnectionHabits& habits, const QString& word) {
+        QMutexLocker lock(&m_state->mutex);
+        if (!m_state->silent && habits.silentFrom > 0 &&
+            (habits.silentFromWord.isEmpty() || word == habits.silentFromWord))
+            m_state->silent = ++m_state->silentCounted == habits.silentFrom;
+        return m_state->silent;
     }
 
     // The saves a caching front may answer with an earlier reply: those
@@ -2143,6 +2159,10 @@ bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
         habits.processThenCloseWord = text.section(QLatin1Char('='), 1);
         return !habits.processThenCloseWord.isEmpty();
     }
+    if (name == QLatin1String("silent-from-on")) {
+        habits.silentFromWord = text.section(QLatin1Char('='), 1);
+        return !habits.silentFromWord.isEmpty();
+    }
     if (name == QLatin1String("dialect")) {
         const QString form = text.section(QLatin1Char('='), 1);
         const struct {
@@ -2271,6 +2291,8 @@ bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
         habits.closeOnRequest = value;
     else if (name == QLatin1String("process-then-close") && value > 0)
         habits.processThenClose = value;
+    else if (name == QLatin1String("silent-from") && value > 0)
+        habits.silentFrom = value;
     else if (name == QLatin1String("close-delay"))
         habits.closeDelayMs = value;
     else if (name == QLatin1String("cut-reply"))
@@ -2656,6 +2678,8 @@ void Server::setConnectionHabits(const ConnectionHabits& habits) {
     m_state->habits = habits;
     m_state->saves.clear();
     m_state->lastSaveReply.clear();
+    m_state->silentCounted = 0;
+    m_state->silent = false;
 }
 
 int Server::connectionsClosed() const {

@@ -142,6 +142,15 @@ struct ConnectionHabits {
     // Only requests of this operation (the SOAPAction's last word) count
     // for processThenClose; empty: every request.
     QString processThenCloseWord;
+    // From the n-th request (0: never) of the operation silentFromWord
+    // (empty: of any), counted from the moment the habits are set, the
+    // service stops answering, as one that hangs: that request and every
+    // later one, of any operation, is processed, recorded and acted upon,
+    // and its reply held as a held Reply is (it goes out at release() on a
+    // connection still open; nothing else ends the connection). Counted
+    // while held (heldCount).
+    int silentFrom = 0;
+    QString silentFromWord;
     // The connection's n-th request (0: never) is answered "408 Request
     // Timeout" with "Connection: close", as when an idle timer fires as the
     // request comes: neither recorded nor acted upon, only counted
@@ -335,7 +344,8 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits);
 // Adds the habit a text names to `habits`: "idle-close=MS",
 // "close-after=N", "close-on-request=N", "process-then-close=N",
 // "close-delay=MS", "cut-reply=BYTES", "process-then-close-on=WORD",
-// "timeout-on-request=N", "stale-save=N",
+// "silent-from=N", "silent-from-on=WORD", "timeout-on-request=N",
+// "stale-save=N",
 // "close-notify", "stray-copy", "stray-split", "fold-length", "reset" (the
 // closes are resets), "close-by=fin|reset|notify|garbage",
 // "dialect=plain|prefixed|prefixed-response",

@@ -973,7 +973,6 @@ TEST_F(WebClientTest, ALateReplyIsNeverDeliveredUnderItsSuccessorsName) {
 }
 
 TEST_F(WebClientTest, AReplyThatNeverFinishesEndsAsATimeOutAfterItsBound) {
-    const QString host = QStringLiteral("127.0.0.1");
     AppSettings::setConnectionWaitTime(1000);
     const struct {
         const char* what;
@@ -993,15 +992,25 @@ TEST_F(WebClientTest, AReplyThatNeverFinishesEndsAsATimeOutAfterItsBound) {
         ASSERT_TRUE(waitUntil([&] { return outcomes.size() >= 3; }));
         QCoreApplication::processEvents();
         ASSERT_EQ(outcomes.size(), 3u);
-        // The wait's warning, then the end of the late reply as a time-out.
+        // The wait's warning, then the end of the late reply as the
+        // time-out it is: the connection was made, nothing was canceled.
         expectSame(outcomes[0],
                    error(0, 0,
                          QStringLiteral("Problems in server communication. Server did not "
                                         "respond in 1 seconds. Continue waiting for "
                                         "response...")));
         expectSame(outcomes[1], error(4, 0, QString()));
-        expectSame(outcomes[2], error(0, 5, noConnection, couldNotConnect(host),
-                                      QStringLiteral("More information: Operation canceled")));
+        expectSame(outcomes[2],
+                   error(0, 5,
+                         QStringLiteral("The server did not answer in time. Please try again "
+                                        "later."),
+                         QString(),
+                         QStringLiteral("More information: The server sent no reply within 2 "
+                                        "seconds.")));
+        EXPECT_TRUE(provider->replyTimedOut());
+        EXPECT_TRUE(log().contains(QStringLiteral("Request %0 got no reply within 1200 ms; it is given up.")
+                                       .arg(QStringLiteral("client-check-task-request"))))
+            << log().toStdString();
     }
     AppSettings::setConnectionWaitTime(-1);
 }

@@ -1,10 +1,11 @@
 // Whole runs of the demo Heron that fail against the test web service: at
 // the version check (a SOAP fault, an error page, a fault without a
-// prefix), before any other phase has begun, and at the exercise saves,
-// midway. The result table shows no phase that did not run as
-// synchronised, the failing phase as failed and every phase before it as a
-// plain run shows it; a retry that resumes at the failed phase ends with
-// the plain run's table, and the service holds each exercise once.
+// prefix), before any other phase has begun, at the exercise saves,
+// midway, and at a save whose reply never comes. The result table shows no
+// phase that did not run as synchronised, the failing phase as failed and
+// every phase before it as a plain run shows it; a retry that resumes at
+// the failed phase ends with the plain run's table, and the service holds
+// each exercise once.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
@@ -62,16 +63,20 @@ protected:
     // Every phase the factory makes, started at `first` with what the run
     // before it (if any) left, as the transfer row resumes; asked, the user
     // says yes.
-    static PhaseRun runAll(HRMLocal* unit, const DataSynchronizer* before = nullptr) {
+    // `replyCap`: the transport's bound after the reply wait (0: its own).
+    static PhaseRun runAll(HRMLocal* unit, const DataSynchronizer* before = nullptr,
+                           int replyCap = 0) {
         PhaseRun out;
         out.run = std::make_unique<DataSynchronizer>(
             nullptr, DataSynchronizerFactory().createPhases(unit), unit,
             DataSynchronizerFactory::createWebMonitors(nullptr, unit),
             Common::getTransformTypes());
         out.recorder = std::make_unique<RunRecorder>(out.run.get(), "SLOT_yes");
+        out.run->setReplyCap(replyCap);
         if (before) {
             out.run->restoreCommonSyncValues(before->hrmWeb());
             out.run->setCarriedValues(before->carriedValues());
+            out.run->setUnansweredSaves(before->unansweredSaves());
             out.run->setPhaseResults(before->phaseResults());
         }
         out.run->resetProgress();
@@ -206,6 +211,106 @@ TEST_F(FailedRun, ARunFailingMidwayShowsWhatRanAndARetryEndsAsThePlainRun) {
         starts.insert(exercise.timestamp);
     EXPECT_EQ(held.size(), demoHeronExercises);
     EXPECT_EQ(starts.size(), demoHeronExercises);
+}
+
+// A service that stops answering at a save: its reply never comes. The run
+// ends at the transport's bound for that reply, as the time-out it is: the
+// save's reply is given up once and no check follows it (the service holds
+// what it took, which the next run's check finds), so the run waits one
+// bound, not two. The table shows what went before the save. The retry,
+// resumed at the failed phase, checks, finds what the silent save sent held
+// and counts it as sent: it ends with the plain run's table, and the service
+// holds each exercise and test once.
+TEST_F(FailedRun, AServiceThatStopsAnsweringEndsTheRunAtOneBoundAndTheRetryCountsWhatItTook) {
+    const Results plain = plainResults();
+    ASSERT_EQ(plain.value(5).second, uiText(143).arg(demoHeronExercises));
+    const QString timeOut =
+        QStringLiteral("The server did not answer in time. Please try again later.");
+    // Short bounds, so that the test waits little; long enough that no
+    // answered request meets them.
+    constexpr int replyWait = 500;
+    constexpr int replyCap = 4000;
+    AppSettings::setConnectionWaitTime(replyWait);
+    const struct {
+        const char* what;
+        const char* silentAt;
+        int silentFrom;
+        // The failed run's table from the failing phase on.
+        Results failedFrom;
+        // The exercises and tests the service holds after the failed run:
+        // what the silent save sent too.
+        int heldExercises, heldTests;
+    } cases[] = {
+        {"at the second exercise save", "ExercisesSaveTask", 2,
+         {{5, {3, uiText(143).arg(1)}}}, demoHeronExercises, 0},
+        {"at the test save", "TestsSaveTask", 1, {{6, {0, uiText(128)}}}, demoHeronExercises, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HRMLocal* unit = mountHeron();
+        ASSERT_NE(unit, nullptr);
+        const QString email = newAccount("silent");
+        // As the program's --habit names it.
+        Habits habits;
+        ASSERT_TRUE(SoapServer::addConnectionHabit(
+            QStringLiteral("silent-from=%0").arg(c.silentFrom), habits));
+        ASSERT_TRUE(SoapServer::addConnectionHabit(
+            QStringLiteral("silent-from-on=%0").arg(QLatin1String(c.silentAt)), habits));
+        EXPECT_EQ(habits.silentFrom, c.silentFrom);
+        EXPECT_EQ(habits.silentFromWord, QLatin1String(c.silentAt));
+        server.setConnectionHabits(habits);
+        const int requestsBefore = server.requests().size();
+        const int heldBefore = server.heldCount();
+        const LogWatch log;
+        const PhaseRun failed = runAll(unit, nullptr, replyCap);
+        server.setConnectionHabits(Habits{});
+        ASSERT_TRUE(failed.ended);
+        EXPECT_EQ(failed.run->processState(), Corvid::PROCESS_FAILED);
+        // The habit held the save's reply and nothing after it: the save is
+        // the run's last request, and its reply the one given up.
+        EXPECT_EQ(server.heldCount() - heldBefore, 1);
+        const QStringList words = wordsSince(requestsBefore);
+        ASSERT_FALSE(words.isEmpty());
+        EXPECT_EQ(words.last(), QLatin1String(c.silentAt)) << words.join(' ').toStdString();
+        EXPECT_EQ(words.count(QLatin1String(c.silentAt)), c.silentFrom);
+        const QString givenUp = QStringLiteral(" ms; it is given up.");
+        EXPECT_EQ(log.added().count(givenUp), 1) << log.added().toStdString();
+        ASSERT_FALSE(failed.recorder->dialogs.isEmpty());
+        const Dialog& note = failed.recorder->dialogs.last();
+        EXPECT_EQ(note.message, timeOut);
+        EXPECT_EQ(note.detailedHeader, QString());
+        EXPECT_EQ(note.detailedMessage,
+                  QStringLiteral("More information: The server sent no reply within %0 seconds.")
+                      .arg((replyWait + replyCap + 999) / 1000));
+        EXPECT_TRUE(note.buttons.contains(QDialogButtonBox::Retry));
+        Results expected;
+        for (auto it = plain.constBegin(); it != plain.constEnd(); ++it)
+            if (it.key() < c.failedFrom.constBegin().key())
+                expected.insert(it.key(), it.value());
+        for (auto it = c.failedFrom.constBegin(); it != c.failedFrom.constEnd(); ++it)
+            expected.insert(it.key(), it.value());
+        EXPECT_EQ(failed.run->phaseResults(), expected);
+        EXPECT_EQ(server.exercises(email).size(), c.heldExercises);
+        EXPECT_EQ(server.tests(email).size(), c.heldTests);
+
+        const int retryBefore = server.requests().size();
+        const PhaseRun retry = runAll(unit, failed.run.get(), replyCap);
+        ASSERT_TRUE(retry.ended);
+        EXPECT_TRUE(retry.run->processState() == Corvid::PROCESS_DONE ||
+                    retry.run->processState() == Corvid::PROCESS_DONE_WITH_MESSAGES)
+            << int(retry.run->processState());
+        EXPECT_EQ(retry.run->phaseResults(), plain);
+        // Found held, not sent again.
+        EXPECT_FALSE(wordsSince(retryBefore).contains(QLatin1String(c.silentAt)))
+            << wordsSince(retryBefore).join(' ').toStdString();
+        QSet<QDateTime> starts;
+        for (const SoapServer::StoredExercise& exercise : server.exercises(email))
+            starts.insert(exercise.timestamp);
+        EXPECT_EQ(server.exercises(email).size(), demoHeronExercises);
+        EXPECT_EQ(starts.size(), demoHeronExercises);
+        EXPECT_EQ(server.tests(email).size(), 2);
+    }
+    AppSettings::setConnectionWaitTime(-1);
 }
 
 } // namespace

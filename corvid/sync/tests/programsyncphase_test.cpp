@@ -80,8 +80,9 @@ protected:
     // The phase and a phase after it, run to the end; a question is
     // answered through the phase's slot `answer` (null: never answered).
     // `beforeAnswer` runs as the question comes, before it is answered.
+    // `replyCap`: the transport's bound after the reply wait (0: its own).
     void runOn(HRMLocal* unit, const char* answer = nullptr,
-               std::function<void()> beforeAnswer = {}) {
+               std::function<void()> beforeAnswer = {}, int replyCap = 0) {
         auto* phase = new ProgramSyncPhase(0, unit->linkType());
         end = watchPhaseEnd(phase);
         if (answer)
@@ -92,7 +93,7 @@ protected:
                                  QMetaObject::invokeMethod(phase, answer, Qt::QueuedConnection);
                              });
         next = new ScriptedPhase(1, 10, {done()});
-        ran = runPhases(unit, {phase, next});
+        ran = runPhases(unit, {phase, next}, nullptr, replyCap);
         ASSERT_TRUE(ran.ended);
         result = phase->resultMessage();
     }
@@ -325,6 +326,59 @@ TEST_F(ProgramPhaseRun, ARemovalOrSaveWithoutItsReplyIsCarriedOutOnce) {
         EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
         EXPECT_EQ(next->runs, 1);
     }
+}
+
+// The removal of the web's program or the save of the unit's, processed
+// by a service that then stops answering: the run ends at that reply's
+// bound as a time-out, without asking the service for its current program
+// (which would wait as long again). The next sync asks, and goes on from
+// what the service holds: nothing is removed or saved twice.
+TEST_F(ProgramPhaseRun, ARemovalOrSaveWhoseReplyNeverComesEndsTheRunAtItsBound) {
+    const struct {
+        const char* what;
+        const char* word;
+        QStringList words;
+        // The next sync's answer to the question of a program on the web,
+        // and its requests.
+        const char* answer;
+        QStringList nextWords;
+    } cases[] = {
+        {"the removal", "ProgramRemoveTask", {"ProgramCurrentTask", "ProgramRemoveTask"}, nullptr,
+         {"ProgramCurrentTask", "CardioProgramSaveTask"}},
+        {"the save", "CardioProgramSaveTask",
+         {"ProgramCurrentTask", "ProgramRemoveTask", "CardioProgramSaveTask"}, "SLOT_no",
+         {"ProgramCurrentTask"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        // A short wait, so that the test waits little.
+        AppSettings::setConnectionWaitTime(500);
+        server().setCurrentProgram(email(), "<id>42</id><type>RunningProgram</type>");
+        SoapServer::ConnectionHabits habits;
+        habits.silentFrom = 1;
+        habits.silentFromWord = QString::fromLatin1(c.word);
+        server().setConnectionHabits(habits);
+        runOn(withWeeks, "SLOT_yes", {}, 4000);
+        server().setConnectionHabits(SoapServer::ConnectionHabits{});
+        EXPECT_EQ(server().heldCount(), 1);
+        EXPECT_EQ(account->words(), c.words);
+        ASSERT_FALSE(ran.recorder->dialogs.isEmpty());
+        EXPECT_EQ(ran.recorder->dialogs.last().message,
+                  QStringLiteral("The server did not answer in time. Please try again later."));
+        EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_FAILED);
+        EXPECT_EQ(next->runs, 0);
+
+        const QStringList before = account->words();
+        runOn(withWeeks, c.answer);
+        EXPECT_EQ(account->words().mid(before.size()), c.nextWords);
+        EXPECT_EQ(server().programsRemoved(email()), 1);
+        EXPECT_EQ(server().savedPrograms(email()).size(), 1);
+        EXPECT_FALSE(server().currentProgram(email()).isEmpty());
+        EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
+        EXPECT_EQ(next->runs, 1);
+    }
+    AppSettings::setConnectionWaitTime(-1);
 }
 
 TEST_F(ProgramPhaseRun, AFailedProgramReadEndsThePhaseBeforeTheWebIsAsked) {

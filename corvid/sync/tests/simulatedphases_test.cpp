@@ -1084,6 +1084,53 @@ TEST_F(SimulatedPhases, ThePipitsDaySavedWithoutItsReplyIsHeldOnce) {
     server.setConnectionHabits(SoapServer::ConnectionHabits{});
 }
 
+// The Pipit's save of its new day, processed by a service that then stops
+// answering: the run ends at that reply's bound as a time-out, without the
+// check that would wait as long again; the next sync's check finds the day
+// held and sends nothing again.
+TEST_F(SimulatedPhases, ThePipitsDaySavedWithoutAReplyInTimeEndsTheRunAtItsBound) {
+    auto pipit = std::make_shared<orvodsim::CurlewDevice>(orvodsim::CurlewDevice::Model::Pipit);
+    pipit->setActivities(orvodsim::curlew::packActivities(
+        {{{2011, 3, 10}, 2, 45, 300}, {{2011, 3, 11}, 1, 0, 200}}));
+    HRMLocal* unit = mount(pipit, 0, orvodsim::CurlewDevice::identification({0, 0, 1, 0}, 0), 0);
+    ASSERT_NE(unit, nullptr);
+    const QString email = QStringLiteral("pipit-silent@example.com");
+    server.addAccount(email, QStringLiteral("secret"));
+    server.addActivity(email, QDate(2011, 3, 10), true);
+    AppSettings::setSessionCredentials(email, QStringLiteral("secret"));
+    AppSettings::setConnectionWaitTime(500);
+    SoapServer::ConnectionHabits habits;
+    habits.silentFrom = 1;
+    habits.silentFromWord = QStringLiteral("ActivitySaveTask");
+    server.setConnectionHabits(habits);
+    const int heldBefore = server.heldCount();
+    const int before = words().size();
+    const PhaseRun failed =
+        SyncRunTest::runPhases(unit, {new ActivitySyncPhase(0, unit->linkType())}, nullptr, 4000);
+    server.setConnectionHabits(SoapServer::ConnectionHabits{});
+    ASSERT_TRUE(failed.ended);
+    EXPECT_EQ(failed.run->processState(), Corvid::PROCESS_FAILED);
+    EXPECT_EQ(server.heldCount() - heldBefore, 1);
+    ASSERT_GT(words().size(), before);
+    EXPECT_EQ(words().last(), QStringLiteral("ActivitySaveTask"));
+    ASSERT_FALSE(failed.recorder->dialogs.isEmpty());
+    EXPECT_EQ(failed.recorder->dialogs.last().message,
+              QStringLiteral("The server did not answer in time. Please try again later."));
+
+    const int retryBefore = words().size();
+    runPhases(unit, {new ActivitySyncPhase(0, unit->linkType())});
+    EXPECT_FALSE(words().mid(retryBefore).contains(QStringLiteral("ActivitySaveTask")))
+        << words().mid(retryBefore).join(' ').toStdString();
+    QStringList days;
+    for (const QByteArray& record : server.activities(email)) {
+        QDomDocument document;
+        document.setContent(record, false);
+        days << document.documentElement().firstChildElement(QStringLiteral("date")).text();
+    }
+    EXPECT_EQ(days, (QStringList{"2011-03-10", "2011-03-11"}));
+    AppSettings::setConnectionWaitTime(-1);
+}
+
 TEST_F(SimulatedPhases, TheIbisSendsItsPeriodByTheServicesTimeAndClearsItsHistory) {
     // The demo's unit: day results of the 12th to the 14th, the files of
     // a school day and of the night into the 13th.

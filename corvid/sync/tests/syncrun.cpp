@@ -108,8 +108,10 @@ RunRecorder::RunRecorder(DataSynchronizer* run, const char* answer) {
             [this](int total) { totals << total; });
     connect(run, &DataSynchronizer::SIGNAL_showDialog, this,
             [this, answer](bool modal, QHash<QDialogButtonBox::StandardButton, QString> buttons,
-                           QString title, QString message, QString, QString, SyncPhase* phase) {
-                dialogs << Dialog{modal, buttons, title, message, phase};
+                           QString title, QString message, QString detailedHeader,
+                           QString detailedMessage, SyncPhase* phase) {
+                dialogs << Dialog{modal, buttons, title, message, phase, detailedHeader,
+                                  detailedMessage};
                 // Queued into the phase's thread, as the wizard's button
                 // click reaches it; the run keeps its phases until it is
                 // deleted.
@@ -153,12 +155,14 @@ QStringList WebAccount::words() const {
     return out;
 }
 
-PhaseRun runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases, const char* answer) {
+PhaseRun runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases, const char* answer,
+                   int replyCap) {
     PhaseRun out;
     out.run = std::make_unique<DataSynchronizer>(
         nullptr, phases, unit, DataSynchronizerFactory::createWebMonitors(nullptr, unit),
         Common::getTransformTypes());
     out.recorder = std::make_unique<RunRecorder>(out.run.get(), answer);
+    out.run->setReplyCap(replyCap);
     out.run->resetProgress();
     out.run->start(0);
     RunRecorder* recorder = out.recorder.get();

@@ -81,6 +81,8 @@ struct Dialog {
     QString title;
     QString message;
     SyncPhase* phase = nullptr;
+    QString detailedHeader;
+    QString detailedMessage;
 };
 
 class RunRecorder : public QObject {
@@ -122,6 +124,7 @@ public:
 // started at its first phase and waited for until its thread has ended. A
 // phase that asks the user waits for the answer: `answer` gives it (see
 // RunRecorder); without one such a run ends only at the deadline.
+// `replyCap`: the transport's bound after the reply wait (0: its own).
 struct PhaseRun {
     std::unique_ptr<DataSynchronizer> run;
     std::unique_ptr<RunRecorder> recorder;
@@ -129,7 +132,7 @@ struct PhaseRun {
     bool ended = false;
 };
 PhaseRun runPhases(HRMLocal* unit, const QList<SyncPhase*>& phases,
-                   const char* answer = nullptr);
+                   const char* answer = nullptr, int replyCap = 0);
 
 // The last percent, state and message a phase reported, noted in the run's thread
 // under a lock of its own (the end of the run's thread is Qt's, which the

@@ -21,6 +21,7 @@
 #include "corvid/ui/trainingcomputerinfo.h"
 #include "corvid/web/soap/transformtypes.h"
 
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
@@ -84,11 +85,16 @@ private:
 };
 
 // Records the unit system its run's web side holds, then sets its own and
-// has it kept for a later run.
+// has it kept for a later run; records what it was given as sent without
+// a reply, and one that fails leaves a save without reply of its own.
 struct UnitProbe {
     std::atomic<int> runs{0};
     std::atomic<int> seen{-1};
+    // Written in the run's thread, read once the run has ended.
+    QList<QDateTime> unanswered;
 };
+
+const QDateTime unitPhaseUnanswered(QDate(2025, 5, 1), QTime(7, 30), Qt::UTC);
 
 class UnitPhase : public SyncPhase {
     Q_OBJECT
@@ -104,6 +110,9 @@ public:
             emit SIGNAL_saveChangedCommonSyncValues();
         }
         setCarriedValue(40 + phaseIndex());
+        _probe->unanswered = unansweredSaves();
+        if (_end != Corvid::PHASE_DONE)
+            setUnansweredSaves({unitPhaseUnanswered});
         report(_end == Corvid::PHASE_DONE ? 100 : 0, _end);
         return false;
     }
@@ -180,7 +189,10 @@ protected:
     static QString noteText(CorvidTransferWidget& row) {
         if (!row.noteDialog())
             return QString();
-        auto* text = qobject_cast<TextFrame*>(row.noteDialog()->content());
+        // The text, or the view it scrolls in where it is long.
+        auto* text = row.noteDialog()->content()->findChild<TextFrame*>();
+        if (!text)
+            text = qobject_cast<TextFrame*>(row.noteDialog()->content());
         return text ? text->label()->text() : QString();
     }
     static QPushButton* noteButton(CorvidTransferWidget& row, QDialogButtonBox::StandardButton b) {
@@ -356,6 +368,9 @@ TEST_F(TransferRow, TrainingRerunResumesWithResultsCarriedValuesAndUnits) {
     EXPECT_EQ(second[0].runs, 0);
     EXPECT_EQ(second[1].runs, 1);
     EXPECT_EQ(second[1].seen, 1);
+    // What the failed phase sent without a reply reaches its retry, whose
+    // check can count it.
+    EXPECT_EQ(second[1].unanswered, QList<QDateTime>{unitPhaseUnanswered});
     // Phase 0's value came through the rerun, which did not run it.
     EXPECT_EQ(row->carriedValues(), (QList<int>{40, 41}));
     EXPECT_EQ(states, (StateSpy{0, 4, 0, 2}));

@@ -93,11 +93,26 @@ void DataTransferProvider::reportServiceFailure(const QString& errorText) {
                                 detail(uiText(195), errorText));
 }
 
+void DataTransferProvider::reportReplyTimeOut(const QString& errorText) {
+    emit SIGNAL_connectionError(
+        Corvid::CMD_NONE, Corvid::PHASE_ERROR,
+        QCoreApplication::translate("DataTransferProvider",
+                                    "The server did not answer in time. Please try again later."),
+        QString(), detail(uiText(195), errorText));
+}
+
 void DataTransferProvider::reportUncertainFailure() {
-    if (m_lastFailedByService)
+    switch (m_lastFailure) {
+    case Failure::Service:
         reportServiceFailure(m_lastErrorText);
-    else
+        break;
+    case Failure::NoReply:
+        reportReplyTimeOut(m_lastErrorText);
+        break;
+    case Failure::Network:
         reportNetworkFailure(m_lastErrorText);
+        break;
+    }
 }
 
 bool DataTransferProvider::isFault(const QDomDocument& reply) {
@@ -183,6 +198,7 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
     }
 
     if (error == QNetworkReply::NoError && responseSize > 0) {
+        m_replyTimedOut = false;
         emit SIGNAL_responseReady(pendingRequest, response);
         return;
     }
@@ -200,7 +216,14 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
     // Any other 5xx without a fault: the service was reached and failed the
     // request. Not the network's trouble either.
     const bool failed = !busy && m_soapProvider && m_soapProvider->serviceFailed();
-    m_lastFailedByService = failed;
+    // No reply at all in the time the transport gives one (the service's
+    // "unavailable" page, the other time-out, is busy): the connection was
+    // made, so it is no trouble of the network settings either.
+    const bool timedOut = !busy && !failed && error == QNetworkReply::TimeoutError;
+    m_lastFailure = failed     ? Failure::Service
+                    : timedOut ? Failure::NoReply
+                               : Failure::Network;
+    m_replyTimedOut = timedOut;
     if (busy) {
         errorLog += QStringLiteral("\n\tthe service is busy");
         emit SIGNAL_connectionError(Corvid::CMD_NONE, Corvid::PHASE_ERROR, uiText(8), QString(),
@@ -209,10 +232,8 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
         errorLog += QStringLiteral("\n\tthe service may have processed the request");
         if (pendingRequest == m_checkedRequest)
             emit SIGNAL_responseUncertain(pendingRequest);
-        else if (failed)
-            reportServiceFailure(errorText);
         else
-            reportNetworkFailure(errorText);
+            reportUncertainFailure();
     } else if (fault) {
         const QDomNode faultString =
             XMLhandler().findElement(response, QStringLiteral("faultstring"));
@@ -247,6 +268,9 @@ void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocumen
     } else if (failed) {
         errorLog += QStringLiteral("\n\tthe service failed the request");
         reportServiceFailure(errorText);
+    } else if (timedOut) {
+        errorLog += QStringLiteral("\n\tno reply came in time");
+        reportReplyTimeOut(errorText);
     } else if (isNetworkError(error)) {
         reportNetworkFailure(errorText);
     } else if (responseSize == 0) {

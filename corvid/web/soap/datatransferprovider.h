@@ -51,11 +51,22 @@ public:
     // as the detail: what a caller that cannot find out what the service
     // holds does after SIGNAL_responseUncertain.
     void reportNetworkFailure(const QString& errorText);
+    // Ends the run as a reply that did not come in time: the connection
+    // was made and the service sent nothing within the transport's bound,
+    // which `errorText` (the detail) says.
+    void reportReplyTimeOut(const QString& errorText);
     // Ends the run as the latest failed reply's trouble, after
-    // SIGNAL_responseUncertain and a check that could not settle it: the
-    // service's own failure where it answered with an error page, the
-    // network's otherwise; the latest error text is the detail.
+    // SIGNAL_responseUncertain and a check that could not settle it (or
+    // was not made): the service's own failure where it answered with an
+    // error page, a time-out where no reply came in time, the network's
+    // otherwise; the latest error text is the detail.
     void reportUncertainFailure();
+    // True while the latest reply is one that did not come in time (the
+    // transport gave it up at its bound): a service that went silent. A
+    // check posted now would most likely wait as long again, so a caller
+    // after SIGNAL_responseUncertain ends the run instead and leaves what
+    // the service holds to the next run's check.
+    bool replyTimedOut() const { return m_replyTimedOut; }
 
     // The answer of `reply`, handed on as the response to `pendingRequest`,
     // as an object of the class `responseType` names: the one object the
@@ -108,9 +119,12 @@ private:
     QTimer* m_connectionTimer = nullptr;
     bool m_timedOut = false;
     QString m_lastErrorText;
-    // The latest reply that failed was the service's error page (a 5xx
-    // without fault).
-    bool m_lastFailedByService = false;
+    // How the latest reply that failed failed: by the network, by the
+    // service's error page (a 5xx without fault) or by not coming in time.
+    enum class Failure { Network, Service, NoReply };
+    Failure m_lastFailure = Failure::Network;
+    // The latest reply did not come in time.
+    bool m_replyTimedOut = false;
     // The name of the latest request when it was posted as checked.
     QString m_checkedRequest;
 };

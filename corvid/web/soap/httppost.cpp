@@ -243,8 +243,19 @@ void HttpPost::open() {
 }
 
 void HttpPost::abort() {
-    finish(QNetworkReply::OperationCanceledError,
+    giveUp(QNetworkReply::OperationCanceledError,
            httpPostText("QNetworkReply", "Operation canceled"));
+}
+
+void HttpPost::expire(const QString& text) {
+    giveUp(QNetworkReply::TimeoutError, text);
+}
+
+void HttpPost::giveUp(QNetworkReply::NetworkError error, const QString& text) {
+    if (m_finished)
+        return;
+    m_givenUp = true;
+    finish(error, text);
 }
 
 int HttpPost::status() const {
@@ -463,11 +474,11 @@ void HttpPost::finish(QNetworkReply::NetworkError error, const QString& text) {
     // it is not known.
     m_maybeProcessed = m_sent && error != QNetworkReply::NoError && !m_reply.done();
     // A post given up has nothing to read.
-    if (error == QNetworkReply::OperationCanceledError)
+    if (m_givenUp)
         m_reply.takeBody();
     if (m_socket) {
         detach();
-        if (m_connections && error != QNetworkReply::OperationCanceledError && m_reply.done() &&
+        if (m_connections && !m_givenUp && m_reply.done() &&
             m_reply.keepsConnection() && m_socket->state() == QAbstractSocket::ConnectedState) {
             // Whole, and the service keeps the connection: the next post's,
             // if it stays clean until then.

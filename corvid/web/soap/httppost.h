@@ -123,6 +123,11 @@ public:
     // Ends an open post as canceled ("Operation canceled"); `finished`
     // follows from the event loop.
     void abort();
+    // Ends an open post as a time-out (TimeoutError) with `text`: its reply
+    // did not come in the time its owner gives it, and nobody canceled it.
+    // What came of the reply goes, as after abort; `finished` follows from
+    // the event loop.
+    void expire(const QString& text);
 
     bool isFinished() const { return m_finished; }
     // The network code of a failure; NoError for every complete reply,
@@ -174,6 +179,9 @@ private:
     // A failure of the connection: sent once more on a new connection when
     // that may be done, else the end of the post.
     void fail(QNetworkReply::NetworkError error, const QString& text);
+    // Ends the post by its owner's will (abort, expire): nothing of the
+    // reply is read and the connection goes.
+    void giveUp(QNetworkReply::NetworkError error, const QString& text);
     void finish(QNetworkReply::NetworkError error, const QString& text);
 
     QUrl m_url;
@@ -196,6 +204,7 @@ private:
     bool m_maybeProcessed = false;
     bool m_finished = false;
     bool m_oversized = false;
+    bool m_givenUp = false;
     QNetworkReply::NetworkError m_error = QNetworkReply::NoError;
     QString m_errorString;
 };

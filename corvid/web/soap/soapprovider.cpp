@@ -22,8 +22,6 @@ namespace {
 const char* const requestNameProperty = "corvidRequestName";
 // Set on a post aborted because its successor was posted.
 const char* const supersededProperty = "corvidSuperseded";
-// Set on a post aborted because it stayed open past its bound.
-const char* const expiredProperty = "corvidExpired";
 
 // The operations that may be sent twice, as the service treats them: reads
 // and checks, saves that set a value whole (the user, the product
@@ -450,8 +448,21 @@ void SoapProvider::expireOpenReply() {
     HttpPost* const post = m_openPost;
     if (!post || post->isFinished())
         return;
-    post->setProperty(expiredProperty, true);
-    post->abort();
+    // The connection was made and nobody canceled anything: the service
+    // did not answer in time, and that is what its end says.
+    const int bound = m_connectionWaitTime + m_replyCap;
+    AppLog::write(1, QStringLiteral("Request %0 got no reply within %1 ms; it is given up.")
+                         .arg(post->property(requestNameProperty).toString())
+                         .arg(bound));
+    post->expire(replyTimeOutText(bound));
+}
+
+QString SoapProvider::replyTimeOutText(int milliseconds) {
+    // Whole seconds, rounded up: a bound under one second is no "0".
+    const int seconds = qMax(1, (milliseconds + 999) / 1000);
+    return QCoreApplication::translate("SoapProvider",
+                                       "The server sent no reply within %0 seconds.")
+        .arg(seconds);
 }
 
 QNetworkProxy SoapProvider::proxy() {
@@ -593,10 +604,7 @@ void SoapProvider::SLOT_requestFinished(HttpPost* post) {
         if (!endpoint.isEmpty())
             errorText.replace(endpoint, QStringLiteral("_"));
     }
-    // A post given up at its bound is a time-out, not a cancellation.
-    const QNetworkReply::NetworkError received = post->property(expiredProperty).toBool()
-                                                     ? QNetworkReply::TimeoutError
-                                                     : classicHttpError(*post);
+    const QNetworkReply::NetworkError received = classicHttpError(*post);
     QDomDocument document;
     ReplyReading reading;
     QNetworkReply::NetworkError error =

@@ -52,9 +52,13 @@ public:
     // Replies longer than this are aborted and handled as empty.
     static constexpr qint64 maxReplyBytes = 64LL * 1024 * 1024;
     // A reply still open this long after the reply timer's wait
-    // (AppSettings::connectionWaitTime) is aborted and ends as a time-out,
+    // (AppSettings::connectionWaitTime) is given up and ends as a time-out
+    // (TimeoutError, with replyTimeOutText of the whole bound as its text),
     // so that no connection stays open for good.
     static constexpr int defaultReplyCap = 5 * 60 * 1000;
+    // The text of a reply given up after `milliseconds`: the service sent
+    // no reply in that time.
+    static QString replyTimeOutText(int milliseconds);
 
     // Its owner (the data transfer provider) connects to its signals; the
     // transport itself knows nothing of it. The type model (not owned; null

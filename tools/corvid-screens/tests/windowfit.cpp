@@ -181,6 +181,28 @@ bool windowFitScrolls(const QWidget* parent) {
     return area && area->viewport() == parent;
 }
 
+// A button that scrolls with the contents of a view is cut when the view's
+// edge runs through it as the window shows it: a person sees half a
+// button. Wholly out of view, it waits to be scrolled to.
+void windowFitButtonInView(const QAbstractButton* button, QStringList& faults) {
+    for (const QWidget* up = button->parentWidget(); up; up = up->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+        if (!area || area->viewport() != up)
+            continue;
+        const QRect shown(button->mapTo(up, QPoint(0, 0)), button->size());
+        if (up->rect().intersects(shown) && !up->rect().contains(shown))
+            faults << QStringLiteral("%1 at (%2, %3) %4 x %5 is cut by the edge of the view of %6 of %7 x %8")
+                          .arg(windowFitName(button, windowFitDrawnText(button->text())))
+                          .arg(shown.x())
+                          .arg(shown.y())
+                          .arg(shown.width())
+                          .arg(shown.height())
+                          .arg(windowFitName(area, QString()))
+                          .arg(up->width())
+                          .arg(up->height());
+    }
+}
+
 // The faults without the state's name.
 QStringList windowFitShownFaults(QWidget* window) {
     QStringList faults;
@@ -190,8 +212,10 @@ QStringList windowFitShownFaults(QWidget* window) {
             continue;
         if (const auto* label = qobject_cast<const QLabel*>(widget))
             windowFitLabel(label, faults);
-        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
             windowFitButton(button, faults);
+            windowFitButtonInView(button, faults);
+        }
         else if (const auto* combo = qobject_cast<const QComboBox*>(widget))
             windowFitCombo(combo, faults);
         QWidget* parent = widget->parentWidget();

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,27 @@ TEST(WindowFit, TheCheckFindsEachKindOfFault) {
              area->setWidget(contents);
          },
          false},
+        {"a button cut by the edge of the view it scrolls in",
+         [&](QWidget* w) {
+             auto* area = new QScrollArea(w);
+             area->setGeometry(0, 0, 200, 100);
+             auto* contents = new QWidget;
+             contents->resize(180, 400);
+             (new QPushButton(QStringLiteral("Try again"), contents))->setGeometry(10, 80, 120, 30);
+             area->setWidget(contents);
+         },
+         true},
+        {"a button wholly in view, another wholly below it",
+         [&](QWidget* w) {
+             auto* area = new QScrollArea(w);
+             area->setGeometry(0, 0, 200, 100);
+             auto* contents = new QWidget;
+             contents->resize(180, 400);
+             (new QPushButton(QStringLiteral("Try again"), contents))->setGeometry(10, 20, 120, 30);
+             (new QPushButton(QStringLiteral("Close"), contents))->setGeometry(10, 300, 120, 30);
+             area->setWidget(contents);
+         },
+         false},
         {"a hidden child past its parent",
          [&](QWidget* w) {
              auto* child = new QWidget(w);
@@ -145,7 +167,8 @@ TEST(WindowFit, EveryStateOfEveryWindowFitsItsTexts) {
                               "wizard-device-list-arrivals", "settings-window-exit-question",
                               "settings-window-exit-saving", "wizard-transfer-failed-run",
                               "wizard-transfer-failed-run-retried",
-                              "wizard-transfer-failed-run-retried-details"})
+                              "wizard-transfer-failed-run-retried-details", "wizard-transfer-network-failure",
+                              "wizard-transfer-network-failure-retried", "wizard-transfer-timed-out"})
         EXPECT_TRUE(states.contains(QLatin1String(state))) << state;
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }

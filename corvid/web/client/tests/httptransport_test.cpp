@@ -504,8 +504,9 @@ TEST_F(HttpTransportTest, AServiceThatNeverAnswersEndsAtTheTimeBound) {
     QDomDocument body;
     provider.executeRequest(QStringLiteral("r"), ns + QStringLiteral("ClientCheckTask"), body);
     ASSERT_TRUE(waitUntil([&got] { return got.count > 0; }));
+    // Given up at its bound: a time-out that says so, not a cancellation.
     EXPECT_EQ(got.error, int(QNetworkReply::TimeoutError)) << got;
-    EXPECT_EQ(got.text, QStringLiteral("Operation canceled")) << got;
+    EXPECT_EQ(got.text, QStringLiteral("The server sent no reply within 1 seconds.")) << got;
     AppSettings::setConnectionWaitTime(-1);
 }
 
