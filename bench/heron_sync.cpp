@@ -15,7 +15,10 @@
 // requests can be compared byte for byte. HERON_SYNC_HABITS gives the web
 // service habits of real web fronts with its connections (the soap-server
 // program's --habit texts, separated by commas); a round counts only when
-// every exercise is held and was sent once.
+// every exercise is held and was sent once, and, where the service keeps its
+// connections (no habits), when the whole run went over one connection: a
+// client that opened one per post would otherwise be timed as if it did
+// not, with the count in a counter nobody reads.
 #include "bench/checks.h"
 #include "bench/simunit.h"
 #include "bench/webservice.h"
@@ -153,14 +156,19 @@ struct HeronService : BenchWebService {
                                         .split(QLatin1Char(','), Qt::SkipEmptyParts))
             habitsKnown = SoapServer::addConnectionHabit(habit, habits) && habitsKnown;
         server.setConnectionHabits(habits);
+        keepsConnections = qEnvironmentVariable("HERON_SYNC_HABITS").trimmed().isEmpty();
         AppSettings::setConnectionWaitTime(15000);
     }
     const QString requestsFile;
     bool habitsKnown = true;
+    // Without habits the service ends no connection: the run has no reason
+    // to open a second. The habits end or spoil connections, each in its
+    // own way, so that a run under them opens as many as they make it.
+    bool keepsConnections = true;
 };
 
 // What one round did; good: ended done with every exercise held by the
-// service and sent once.
+// service and sent once, over one connection where the service kept it.
 struct HeronRound : BenchSyncRound {
     double runCpu = 0;
     double standInCpu = 0;
@@ -211,9 +219,15 @@ HeronRound heronRound(HeronBenchUnit& unit, HeronService& service,
     int saves = 0;
     for (const SoapServer::Request& request : server.requests().mid(before))
         saves += request.word() == QLatin1String("ExercisesSaveTask");
-    done.good = finished && run.processState() == Corvid::PROCESS_DONE &&
-                held == heronExercises() && saves == held;
     done.requests = server.requests().size() - before;
+    const bool oneConnection = !service.keepsConnections || done.connections == 1;
+    done.good = finished && run.processState() == Corvid::PROCESS_DONE &&
+                held == heronExercises() && saves == held && oneConnection;
+    if (!oneConnection)
+        std::fprintf(stderr,
+                     "the run opened %d connections for %d requests where the web service "
+                     "kept one open\n",
+                     done.connections, done.requests);
     if (done.good && round == 1 && !service.requestsFile.isEmpty()) {
         QFile out(service.requestsFile);
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -251,7 +265,8 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
         connections += done.connections;
         state.SetIterationTime(done.seconds);
         if (!done.good) {
-            BenchChecks::Fail(state, "the run did not end well with every exercise uploaded");
+            BenchChecks::Fail(state, "the run did not end well with every exercise uploaded "
+                                     "once, over one connection where the service kept it");
             return;
         }
         requests += done.requests;
@@ -274,7 +289,8 @@ void BM_HeronFullSync100Exercises(benchmark::State& state) {
 }
 
 // One round, which must end done with every exercise held by the service
-// and sent once, with the habits HERON_SYNC_HABITS names.
+// and sent once, with the habits HERON_SYNC_HABITS names, and over one
+// connection where it names none.
 bool heronRoundEnds() {
     HeronBenchUnit& unit = heronBenchUnit();
     if (!unit.handle) {
@@ -289,7 +305,8 @@ bool heronRoundEnds() {
     DataSynchronizerFactory factory;
     if (heronRound(unit, service, factory, 1).good)
         return true;
-    std::fprintf(stderr, "the run did not end well with every exercise uploaded\n");
+    std::fprintf(stderr, "the run did not end well with every exercise uploaded once, over one "
+                         "connection where the service kept it\n");
     return false;
 }
 

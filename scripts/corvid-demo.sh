@@ -8,9 +8,11 @@
 # logged in and synchronised through the wizard; the Heron gets its first
 # pairing and a remembered login the same way, comes back with a new touched
 # time and is authenticated with its saved pass text and synchronised by
-# itself, and comes back unchanged, when nothing happens; each sync sets the
-# unit's clock to this computer's local time (the service's watch time),
-# which the demo checks in the simulator's log. Then, from the
+# itself (the notice of that sync clicked, the demo checks that the main
+# window shows its transfer page), and comes back unchanged, when nothing
+# happens; each sync sets the unit's clock to this computer's local time
+# (the service's watch time), which the demo checks in the simulator's
+# log. Then, from the
 # tray's menu (a tray panel runs on the display), the Finch's settings
 # window: each page, the rider's weight changed and saved (the simulator's
 # log shows the write the unit got) and its rides exported as HRM files; and
@@ -329,35 +331,68 @@ xdotool mousemove --window "$window" 469 413 click 1
 expect 120 "the end of the Heron's sync" count "Could not save training computer touched time" 1
 echo "-- the Heron paired, logged in (remembered) and synchronised through the wizard"
 picture corvid-heron-wizard
+# The page's right part as it shows a completed sync of the Heron: the
+# transfer page that the notice of its automatic sync brings is to show it
+# the same.
+page_area="$(xdotool getwindowgeometry --shell "$window" |
+    awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } END { print x + 181, y + 52, 417, 198 }')"
+"$grab" "$work/transfer-page.png" $page_area
 clock_local "the Heron"
 clock_mark
 xdotool mousemove --window "$window" 469 413 click 1
 
 # The Heron leaves and comes back with a new touched time.
 expect 120 "the Heron's automatic sync" grep -q "Sync complete with training computer 0a:1b:2c:3d:4e:61" "$log"
+# The program shows its notice in the screen's corner just before it logs
+# the sync's end, and takes it away when its display time (10 s) is over:
+# its picture and its click come within that time. The picture waits for
+# a still screen only while the sync's end is less than 2 s ago: on a
+# loaded machine each grab of the whole screen takes seconds, and a full
+# settle and two searches for the notice used to spend its whole display
+# time, so that the click met the bare screen and the demo went on.
+notice_since="${EPOCHREALTIME/,/.}"
 echo "-- the Heron back with a new touched time: authenticated with its saved pass text, synchronised by itself"
-picture corvid-heron-autosync
-# The notice in the screen's corner, clicked: the transfer page.
-# notice_popup: the shown window (of any name) that covers the point of
-# the screen's corner where the notice shows.
+# notice_popup: a shown window no wider than a notice (of any name: the
+# window system is asked for every shown one, in one go) covers the point
+# of the screen's corner where the notice shows.
 notice_popup() {
-    local w X Y WIDTH HEIGHT
-    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        X=-1 Y=-1 WIDTH=0 HEIGHT=0
-        eval "$(xdotool getwindowgeometry --shell "$w" | grep '^\(X\|Y\|WIDTH\|HEIGHT\)=[0-9]*$')"
-        if [ "$WIDTH" -le 400 ] && [ "$X" -le 1070 ] && [ $((X + WIDTH)) -gt 1070 ] &&
-           [ "$Y" -le 668 ] && [ $((Y + HEIGHT)) -gt 668 ]; then
-            echo "$w $X $Y"
-            return 0
-        fi
-    done
-    return 1
+    xdotool search --onlyvisible --name '' getwindowgeometry --shell %@ 2>/dev/null |
+        awk -F= '$1 == "WINDOW" { w = $2 } $1 == "X" { x = $2 } $1 == "Y" { y = $2 }
+                 $1 == "WIDTH" { width = $2 } $1 == "HEIGHT" { height = $2 }
+                 $1 == "SCREEN" && width <= 400 && x <= 1070 && x + width > 1070 &&
+                     y <= 668 && y + height > 668 { print w; found = 1; exit }
+                 END { exit !found }'
 }
 expect 30 "the notice of the automatic sync" notice_popup
-read -r popup popup_x popup_y <<<"$(notice_popup)"
-xdotool mousemove --window "$popup" $((1070 - popup_x)) $((668 - popup_y)) click 1
-echo "-- the notice clicked: the transfer page of the automatic sync"
-picture corvid-heron-transfer
+notice_age() { awk -v a="$notice_since" -v b="${EPOCHREALTIME/,/.}" 'BEGIN { printf "%.1f", b - a }'; }
+rm -f "$work/still.png"
+until still; do
+    awk -v age="$(notice_age)" 'BEGIN { exit !(age >= 2) }' && break
+    sleep 0.1
+done
+cp "$work/still.png" "$out/corvid-heron-autosync.png" 2>/dev/null || "$grab" "$out/corvid-heron-autosync.png"
+echo "   picture: $out/corvid-heron-autosync.png"
+# The notice clicked: the main window shows the transfer page of the
+# automatic sync. transfer_page: the page's right part, from its header to
+# the summary's first lines, shows what the Heron's sync through the wizard
+# showed there (the counts below differ; the unit's strip on the left
+# greys when the unit leaves): not the bare screen, the notice, nor the
+# wizard's welcome page. A click later than 7 s after the sync's end could
+# meet the notice's end, which no page follows: a machine that slow is
+# told, and the click is not shown.
+transfer_page() {
+    "$grab" "$work/page.png" $page_area && cmp -s "$work/page.png" "$work/transfer-page.png"
+}
+age="$(notice_age)"
+if awk -v age="$age" 'BEGIN { exit !(age < 7) }'; then
+    xdotool mousemove 1070 668 click 1
+    expect 30 "the transfer page, shown by the notice's click" transfer_page
+    echo "-- the notice clicked ${age} s after the sync's end: the transfer page of the automatic sync"
+    picture corvid-heron-transfer
+else
+    echo "-- the notice's picture took ${age} s of its 10 s: too late for its click on a machine this" \
+        "loaded (the notice may be gone); the click is not shown"
+fi
 sed -n '/Autosync enabled in training computer HERON-0001/,/Sync complete with training computer 0a:1b:2c:3d:4e:61/p' "$log" |
     { grep -v "Sending request\|Reading response" || true; } | sed 's/^/   /'
 clock_local "the Heron"

@@ -432,10 +432,11 @@ void CorvidMain::SLOT_createCorvidMessage(QString title, QString message, int, i
     SLOT_deletePopupMessage();
     m_popup = new CorvidNotificationPopup(this, title, message, kPopupDisplayTime);
     connect(m_popup, &CorvidNotificationPopup::SIGNAL_clicked, this, &CorvidMain::SLOT_messageClicked);
-    connect(m_popup, &CorvidNotificationPopup::SIGNAL_msgCloseTimerEnd, this, &CorvidMain::SLOT_deletePopupMessage);
+    // The reset before the delete, which cuts the notice off from here.
     if (AppSettings::serviceMode() != 1 && resetWizard)
         connect(m_popup, &CorvidNotificationPopup::SIGNAL_msgCloseTimerEnd, this,
                 &CorvidMain::SLOT_resetCorvidWizard);
+    connect(m_popup, &CorvidNotificationPopup::SIGNAL_msgCloseTimerEnd, this, &CorvidMain::SLOT_deletePopupMessage);
     m_popup->showMessage();
 }
 
@@ -447,8 +448,14 @@ void CorvidMain::SLOT_messageClicked(QString source) {
 }
 
 void CorvidMain::SLOT_deletePopupMessage() {
-    // Later, for the same reason as a dialog.
+    // Later, for the same reason as a dialog, and gone from here on as if
+    // deleted at once: a press the window system handed to the message as
+    // its time ran out still reaches it, and would open the window on the
+    // wizard that the time's end has just put back at its start, in the
+    // place of the results the notice offered; and a replaced notice's
+    // time's end would delete the one that replaced it.
     if (m_popup) {
+        disconnect(m_popup, nullptr, this, nullptr);
         if (CorvidDialog* frame = m_popup->messageFrame())
             frame->hide();
         m_popup->deleteLater();

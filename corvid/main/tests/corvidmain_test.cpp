@@ -20,7 +20,10 @@
 #include "corvid/ui/corvidtrayicon.h"
 #include "corvid/ui/dockframe.h"
 #include "corvid/ui/textframe.h"
+#include "corvid/ui/trainingcomputerinfo.h"
+#include "corvid/ui/wizard/authorizationpage.h"
 #include "corvid/ui/wizard/corvidwizard.h"
+#include "corvid/ui/wizard/transferpage.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +38,9 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 #include <memory>
@@ -306,6 +311,123 @@ TEST_F(CorvidMainTest, NotificationsOnlyWhileHiddenAndWanted) {
                                                               : Corvid::CVSelectedAction::SELECTED_NOTHING);
     }
     AppSettings::setServiceMode(0);
+
+    // A notice replaced by the next is gone: its time's end, should it
+    // come before it is deleted, leaves the next one and the wizard alone.
+    main->hide();
+    main->wizard()->SLOT_setSelectedAction(Corvid::CVSelectedAction::SELECTED_SYNCHRONIZE);
+    main->SLOT_createCorvidMessage("Synchronization", "Started", 1, 0, 0, true);
+    QPointer<CorvidNotificationPopup> replaced = main->popup();
+    main->SLOT_createCorvidMessage("Synchronization", "Done", 0, 0, 1, true);
+    QPointer<CorvidNotificationPopup> next = main->popup();
+    ASSERT_FALSE(replaced.isNull());
+    ASSERT_NE(replaced.data(), next.data());
+    emit replaced->SIGNAL_msgCloseTimerEnd();
+    EXPECT_EQ(main->popup(), next.data());
+    EXPECT_TRUE(next->messageFrame()->isVisible());
+    EXPECT_EQ(main->wizard()->selectedAction(), Corvid::CVSelectedAction::SELECTED_SYNCHRONIZE);
+    EXPECT_TRUE(mainTestServed([&] { return replaced.isNull(); }));
+    main->SLOT_deletePopupMessage();
+}
+
+// Where a click lands on the notice: on its text, on the margin around the
+// text, or on its button row beside "Hide" (all in the frame's own
+// coordinates), delivered as the window system delivers a press, to the
+// widget under it.
+QPoint mainTestNoticePoint(CorvidDialog* frame, const std::string& where) {
+    QWidget* content = frame->content();
+    if (where == "text") {
+        QWidget* label = qobject_cast<TextFrame*>(content)->label();
+        return label->mapTo(frame, label->rect().center());
+    }
+    if (where == "margin")
+        return content->mapTo(frame, QPoint(3, 3));
+    QWidget* row = frame->bottomRow();
+    return row->mapTo(frame, QPoint(10, row->height() / 2));
+}
+
+// The notice of a completed automatic sync, clicked at any moment of its
+// showing (just shown and almost transparent, half faded in, wholly opaque,
+// its display time due the very moment the click comes), anywhere on it
+// outside its buttons: the main window shows the transfer page with the
+// run's outcome. A press that reaches the notice only after its display
+// time ran out (the window system handed it over as the notice went) finds
+// a notice that is gone: it shows nothing, rather than the wizard the time's
+// end put back at its start in the place of the results.
+TEST_F(CorvidMainTest, TheCompletedSyncNoticeClickedWhileItShowsShowsTheTransferPage) {
+    struct Case {
+        const char* moment; // "shown", "half", "opaque", "due", "over"
+        const char* where;
+    };
+    const Case cases[] = {
+        {"shown", "text"}, {"half", "margin"}, {"opaque", "row"}, {"due", "text"},
+        {"shown", "row"},  {"opaque", "margin"}, {"over", "text"}, {"over", "row"},
+    };
+    startService();
+    startMain(1, true);
+    const QString identifier = QStringLiteral("HERON-0001");
+    AppSettings::saveLogin(identifier, QStringLiteral("rider"), QStringLiteral("secret"));
+    for (const Case& c : cases) {
+        const std::string moment = c.moment, where = c.where;
+        SCOPED_TRACE(moment + " " + where);
+        // The automatic sync's end as the transfer page reports it while
+        // the program sits in the tray: the wizard on the transfer page.
+        main->hide();
+        CorvidWizard* wizard = main->wizard();
+        wizard->SLOT_setSelectedAction(Corvid::CVSelectedAction::SELECTED_SYNCHRONIZE);
+        wizard->authorizationPage()->setDevice(identifier, QStringLiteral("Heron"),
+                                               QStringLiteral("0a:1b:2c:3d:4e:61"));
+        wizard->setStartId(Corvid::PAGE_TRANSFER);
+        wizard->restart();
+        ASSERT_EQ(wizard->currentId(), Corvid::PAGE_TRANSFER);
+        ASSERT_FALSE(main->isVisible());
+        wizard->SLOT_processesOnGoing(0, 0, 1, true);
+        QPointer<CorvidNotificationPopup> popup = main->popup();
+        ASSERT_FALSE(popup.isNull());
+        QPointer<CorvidDialog> frame = popup->messageFrame();
+        ASSERT_EQ(mainTestDialogText(frame), uiText(97) + QStringLiteral("<br>") + uiText(100));
+        ASSERT_TRUE(frame->isVisible());
+        ASSERT_TRUE(popup->fadeTimer()->isActive());
+
+        const int ticks = moment == "half" ? 5 : moment == "shown" ? 0 : 11;
+        for (int tick = 0; tick < ticks; ++tick)
+            ASSERT_TRUE(QMetaObject::invokeMethod(popup.data(), "SLOT_setLessOpaque", Qt::DirectConnection));
+        EXPECT_EQ(popup->fadeTimer()->isActive(), ticks < 11);
+        if (moment == "due") {
+            // The display time runs out at once: the press comes first.
+            popup->closeTimer()->start(0);
+        } else if (moment == "over") {
+            emit popup->SIGNAL_msgCloseTimerEnd();
+            ASSERT_EQ(main->popup(), nullptr);
+            ASSERT_FALSE(popup.isNull()) << "the press must still find the notice";
+        }
+        QWindow* window = frame->windowHandle();
+        ASSERT_NE(window, nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, {}, mainTestNoticePoint(frame, where));
+
+        if (moment == "over") {
+            EXPECT_FALSE(main->isVisible());
+            EXPECT_EQ(wizard->currentId(), Corvid::PAGE_WELCOME);
+        } else {
+            EXPECT_TRUE(main->isVisible());
+            EXPECT_EQ(main->wizard(), wizard);
+            EXPECT_EQ(wizard->currentId(), Corvid::PAGE_TRANSFER);
+            EXPECT_EQ(wizard->currentPage(), wizard->transferPage());
+            EXPECT_TRUE(wizard->transferPage()->isVisible());
+            EXPECT_TRUE(wizard->allSucceeded());
+            EXPECT_EQ(wizard->selectedAction(), Corvid::CVSelectedAction::SELECTED_SYNCHRONIZE);
+            EXPECT_EQ(main->popup(), nullptr);
+            EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+        }
+        // Nothing of the notice is left, and its time's end, had it been
+        // due, came to nothing.
+        EXPECT_TRUE(mainTestServed([&] { return popup.isNull(); }));
+        if (moment != "over") {
+            EXPECT_TRUE(main->isVisible());
+            EXPECT_EQ(wizard->currentId(), Corvid::PAGE_TRANSFER);
+        }
+    }
+    AppSettings::removeGroup(QStringLiteral("usersettings"));
 }
 
 TEST_F(CorvidMainTest, DeviceMessagesAndTheTrayState) {
