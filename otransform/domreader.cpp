@@ -277,7 +277,10 @@ const QVector<QString>& DomReader::partNames(const MetaClass* entry) {
     if (known == m_partNames.cend()) {
         QVector<QString> names;
         for (const MetaProperty& property : entry->properties()) {
-            if (property.type() && (property.isObject() || property.isCollection()))
+            // A part the documents read never carry is lacking in every one:
+            // its absence says nothing of what an unknown element holds.
+            if (property.type() && !property.isOutgoing() &&
+                (property.isObject() || property.isCollection()))
                 names.append(m_names.of(property.nameText()));
         }
         known = m_partNames.insert(entry, names);

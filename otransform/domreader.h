@@ -42,7 +42,9 @@ class Types;
 //   object lacks: it wraps the object's own parts. Such an element holds
 //   elements; one of that name that holds only text or nothing, or is
 //   marked nil, stands for no part (a plain value a newer service nests,
-//   a version or an id) and never counts.
+//   a version or an id) and never counts. A part that only the documents
+//   written carry (Configuration::registerOutgoingPart) is lacking in every
+//   document read, and never counts either.
 // Then the document is no answer: the read stops there, every open part is
 // closed, and failed() says so. So is a document in which a property's
 // element stands twice, an element read that is a reference ("href") to

@@ -98,7 +98,9 @@ TEST_F(DomReaderTest, ElementNamesGoThroughThePolicy) {
 // depth and in the document's own namespace, the element of an object or
 // list property that the record lacks: then it is a wrapper around what is
 // read, and the read fails. An element of such a name that holds no
-// element (a plain value, an empty one) hides nothing. So does a property's
+// element (a plain value, an empty one) hides nothing, and neither does
+// one of the name of a part that only the documents written carry (the
+// params' version), which every document read lacks. So does a property's
 // element written twice, and an element read that refers to content
 // elsewhere. Whatever the element holds is checked before any of it is
 // read.
@@ -123,6 +125,17 @@ TEST_F(DomReaderTest, WhatTheSchemaDoesNotNameIsPassedOverUnlessItHidesWhatIsRea
          "<params><server-info><version>2.4</version></server-info>"
          "<wrist-unit-name>W</wrist-unit-name></params>",
          {"beginChild params Fixture::Params*", "property wristUnitName=W", "endChild params"},
+         false},
+        {"a record of an outgoing part's name, where the record lacks that part",
+         "<params><server-info><version><major>2</major><minor>4</minor><build>7</build>"
+         "</version></server-info><wrist-unit-name>W</wrist-unit-name></params>",
+         {"beginChild params Fixture::Params*", "property wristUnitName=W", "endChild params"},
+         false},
+        {"an outgoing part a document holds, beside such a record",
+         "<params><server-info><version><major>2</major></version></server-info>"
+         "<version><major>3</major></version></params>",
+         {"beginChild params Fixture::Params*", "beginChild version Fixture::Version",
+          "property major=3", "endChild version", "endChild params"},
          false},
         {"a link and structures of values",
          "<links><link rel='next' href='#p2'/></links><name>n</name>"
@@ -165,6 +178,10 @@ TEST_F(DomReaderTest, WhatTheSchemaDoesNotNameIsPassedOverUnlessItHidesWhatIsRea
          "<name>n</name><params><wrap><authentication><email>e</email></authentication></wrap>"
          "</params>",
          {"property name=n", "beginChild params Fixture::Params*", "endChild params"}, true},
+        {"around a part the child object lacks, beside an outgoing part's record",
+         "<params><server-info><version><major>2</major></version></server-info>"
+         "<template><authentication><email>e</email></authentication></template></params>",
+         {"beginChild params Fixture::Params*", "endChild params"}, true},
         {"a field twice", "<name>first</name><name>second</name>", {}, true},
         {"a field twice, the second of no lawful form", "<ratio>1.5</ratio><ratio>x</ratio>", {},
          true},

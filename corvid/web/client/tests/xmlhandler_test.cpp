@@ -695,6 +695,10 @@ TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
         "<distance-ending-condition i:nil=\"true\"/><manual-ending-condition><duration>PT10M"
         "</duration></manual-ending-condition></ending-condition></phase>";
     const QByteArray target = "<exercise-target index=\"0\"><id>23</id><name>Hills</name>";
+    const QByteArray versionHeader =
+        QByteArray(header).replace("</corvid-params>",
+                                   "<server-info><version><major>2</major><minor>4</minor>"
+                                   "<build>7</build></version></server-info></corvid-params>");
     const QByteArray nilTarget = "<exercise-targets>" + target + "<phases>" + nilPhases +
                                  "</phases><description i:nil=\"true\"/><sport i:nil=\"true\"/>"
                                  "</exercise-target></exercise-targets>";
@@ -766,6 +770,26 @@ TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
          "<exercise-targets>" + target +
              "<sport i:nil=\"yes\"/></exercise-target>"
              "</exercise-targets>",
+         QByteArray()},
+        // The service's version as a record in the header, which never
+        // carries the client's version or credentials; a record lacked for
+        // a real reason, hidden in one of another name, stays no answer.
+        {"the service's version record in the header", "EventReadTaskResponse",
+         "event-read-task-response", versionHeader + event + "</event>",
+         header + event + "</event>"},
+        {"the same in the exercise check's header", "ExerciseCheckTaskResponse",
+         "exe-check-task-response",
+         versionHeader + "<exercise-headers>" + first + "</exercise-header>" + second +
+             "</exercise-headers>",
+         header + "<exercise-headers>" + first + "</exercise-header>" + second +
+             "</exercise-headers>"},
+        {"no event held and one inside an upcoming, beside the version record",
+         "EventReadTaskResponse", "event-read-task-response",
+         versionHeader + "<upcoming>" + event + "</event></upcoming>", QByteArray()},
+        {"a target without phases holding a template's", "ExerciseTargetReadTaskResponse",
+         "exercise-target-read-task-response",
+         "<exercise-targets>" + target + "<template><phases>" + phases +
+             "</phases></template></exercise-target></exercise-targets>",
          QByteArray()},
     };
     // The reply as a .NET-style service writes it, the schema instance
