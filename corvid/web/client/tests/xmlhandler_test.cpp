@@ -791,6 +791,39 @@ TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
          "<exercise-targets>" + target + "<template><phases>" + phases +
              "</phases></template></exercise-target></exercise-targets>",
          QByteArray()},
+        // Items under a name the client does not give them: no answer,
+        // never an empty or a shorter list.
+        {"the exercise headers named item, numbered", "ExerciseCheckTaskResponse",
+         "exe-check-task-response",
+         "<exercise-headers>" +
+             QByteArray(first + "</exercise-header>" + second).replace("exercise-header", "item") +
+             "</exercise-headers>",
+         QByteArray()},
+        {"the exercise headers named item, unnumbered, beside a summary and a count",
+         "ExerciseCheckTaskResponse", "exe-check-task-response",
+         "<exercise-headers><item><id>1</id><timestamp>2030-01-01T07:00:00.000Z</timestamp>"
+         "</item><summary><duration>PT1H</duration></summary><total>1</total>"
+         "</exercise-headers>",
+         QByteArray()},
+        {"a newer version's derived header beside the items", "ExerciseCheckTaskResponse",
+         "exe-check-task-response",
+         "<exercise-headers>" + first + "</exercise-header><interval-exercise-header><id>3</id>"
+                                        "<name>c</name><intervals>4</intervals>"
+                                        "</interval-exercise-header>" +
+             second + "</exercise-headers>",
+         QByteArray()},
+        {"the targets named item", "ExerciseTargetReadTaskResponse",
+         "exercise-target-read-task-response",
+         "<exercise-targets><item><id>23</id><name>Hills</name></item></exercise-targets>",
+         QByteArray()},
+        {"a phase without a limit named item, beside one with", "ExerciseTargetReadTaskResponse",
+         "exercise-target-read-task-response",
+         "<exercise-targets>" + target + "<phases>" +
+             QByteArray(phases).replace("<phase index=\"1\">", "<item>").replace(
+                 "</manual-ending-condition></ending-condition></phase>",
+                 "</manual-ending-condition></ending-condition></item>") +
+             "</phases></exercise-target></exercise-targets>",
+         QByteArray()},
     };
     // The reply as a .NET-style service writes it, the schema instance
     // declared on the envelope.
