@@ -61,8 +61,11 @@
 // "enum-keys=spaced" writes the keys of enumerations with white space
 // around them ("lower-case": in lower case, "unknown": as a key the client
 // does not know); "charset-disagrees" sends UTF-8 under "charset=utf-8"
-// with an XML declaration that says ISO-8859-1. Forms a reader takes for
-// the plain reply: "sub-records" adds a newer version's sub-records to the
+// with an XML declaration that says ISO-8859-1; "item-name=item" writes
+// the items of every list under the name "item" ("item-unnumbered":
+// without their index too). Forms a reader takes for the plain reply:
+// "server-version" adds the service's version as a record in every reply
+// header; "sub-records" adds a newer version's sub-records to the
 // reply header, to every record and after the items of every list, and a
 // vendor's to every record; "nil-members" writes every member a reply
 // leaves out as a .NET service writes a null one, an empty element marked

@@ -737,6 +737,10 @@ struct ReplyForms {
             addNilMembers(element);
         if (habits.subRecords)
             addSubRecords(element, list, record, header);
+        if (list && habits.itemName != ConnectionHabits::ItemName::Plain)
+            renameItems(element);
+        if (header && habits.serverVersion)
+            addServerVersion(element);
         if (list && (habits.wrapper == Wrapper::Vendor || habits.wrapper == Wrapper::Own)) {
             ReplyElement wrapper;
             if (habits.wrapper == Wrapper::Vendor) {
@@ -790,6 +794,40 @@ struct ReplyForms {
             element.children.insert(at++, nil);
             shapedBy << QStringLiteral("nil-members");
         }
+    }
+
+    // The list's items under the name "item", their index left out where
+    // the habit says so (see ConnectionHabits::itemName).
+    void renameItems(ReplyElement& list) {
+        const bool unnumbered = habits.itemName == ConnectionHabits::ItemName::ItemUnnumbered;
+        for (ReplyElement& item : list.children) {
+            if (!isListItem(item))
+                continue;
+            item.name = prefixOf(item.name) + QLatin1String("item");
+            if (unnumbered) {
+                QXmlStreamAttributes kept;
+                for (const QXmlStreamAttribute& attribute : item.attributes)
+                    if (localName(attribute.qualifiedName().toString()) != QLatin1String("index"))
+                        kept.append(attribute);
+                item.attributes = kept;
+            }
+            shapedBy << QStringLiteral("item-name");
+        }
+    }
+
+    // The service's version as a record at the end of the reply header
+    // (see ConnectionHabits::serverVersion).
+    void addServerVersion(ReplyElement& header) {
+        const QString prefix = header.children.isEmpty() ? prefixOf(header.name)
+                                                         : prefixOf(header.children.first().name);
+        const auto field = [&prefix](const char* name, const char* text) {
+            return textElement(prefix + QLatin1String(name), QLatin1String(text));
+        };
+        header.children.append(recordElement(
+            prefix + QLatin1String("server-info"),
+            {recordElement(prefix + QLatin1String("version"),
+                           {field("major", "2"), field("minor", "4"), field("build", "7")})}));
+        shapedBy << QStringLiteral("server-version");
     }
 
     // A newer version's sub-records in the element (see
@@ -1443,7 +1481,8 @@ private:
         const ConnectionHabits forms = formsOn(shape, word);
         if (forms.wrapper != ConnectionHabits::Wrapper::None || forms.multiRefs ||
             forms.unnumberedCount || forms.fieldTwice ||
-            forms.keys != ConnectionHabits::Keys::Plain || forms.subRecords || forms.nilMembers)
+            forms.keys != ConnectionHabits::Keys::Plain || forms.subRecords || forms.nilMembers ||
+            forms.itemName != ConnectionHabits::ItemName::Plain || forms.serverVersion)
             content = withReplyForms(content, forms, word, shapedBy);
         if (clockSent) {
             shapedBy.insert(QStringLiteral("watch-time"));
@@ -1514,6 +1553,10 @@ private:
             habits.nilMembers = false;
         if (off("charset-header-latin1"))
             habits.charsetHeaderLatin1 = false;
+        if (off("item-name"))
+            habits.itemName = ConnectionHabits::ItemName::Plain;
+        if (off("server-version"))
+            habits.serverVersion = false;
         return habits;
     }
 
@@ -2030,7 +2073,8 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits) {
         QStringLiteral("unnumbered-count"), QStringLiteral("field-twice"),
         QStringLiteral("enum-keys"),        QStringLiteral("charset-disagrees"),
         QStringLiteral("sub-records"),      QStringLiteral("nil-members"),
-        QStringLiteral("charset-header-latin1")};
+        QStringLiteral("charset-header-latin1"),
+        QStringLiteral("item-name"),        QStringLiteral("server-version")};
     if (name.endsWith(QLatin1String("-on")) && names.contains(name.chopped(3))) {
         if (form.isEmpty())
             return false;
@@ -2046,7 +2090,8 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits) {
                         {"charset-disagrees", &habits.charsetDisagrees},
                         {"sub-records", &habits.subRecords},
                         {"nil-members", &habits.nilMembers},
-                        {"charset-header-latin1", &habits.charsetHeaderLatin1}},
+                        {"charset-header-latin1", &habits.charsetHeaderLatin1},
+                        {"server-version", &habits.serverVersion}},
                        flag))
             return false;
         *flag = true;
@@ -2063,6 +2108,11 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits) {
             form,
             {{"spaced", Keys::Spaced}, {"lower-case", Keys::LowerCase}, {"unknown", Keys::Unknown}},
             habits.keys);
+    using ItemName = ConnectionHabits::ItemName;
+    if (name == QLatin1String("item-name"))
+        return namedForm(form,
+                         {{"item", ItemName::Item}, {"item-unnumbered", ItemName::ItemUnnumbered}},
+                         habits.itemName);
     return false;
 }
 
