@@ -8,6 +8,7 @@
 
 #include <QMetaEnum>
 #include <QObject>
+#include <QPair>
 #include <QSet>
 #include <QStringList>
 #include <QVector>
@@ -51,6 +52,9 @@ public:
     OrderedTable<ValueConverter*> values;
     OrderedTable<Collection*> collections;
     OrderedTable<int> pointers; // pointer type id -> class type id
+    // Class type id and property name of each outgoing part, in the order
+    // registered.
+    QVector<QPair<int, QByteArray>> outgoing;
     // Built-in converters made by registerValueTypes; models share them.
     ConverterPool owned;
 };
@@ -217,6 +221,38 @@ void checkProperties(const Config::Registry& r) {
     });
 }
 
+// Each outgoing part names an object or list property of a registered class.
+void checkOutgoingParts(const Config::Registry& r) {
+    for (const auto& part : r.outgoing) {
+        const QString property = QString::fromLatin1(part.second);
+        if (!r.classes.contains(part.first)) {
+            throw ConfigurationException(
+                QStringLiteral("Outgoing part '%1' of type '%2', which is no registered class!")
+                    .arg(property)
+                    .arg(typeName(part.first)));
+        }
+        Sample sample(r.classes.value(part.first));
+        const QMetaObject* meta = sample.meta();
+        const int index = meta ? meta->indexOfProperty(part.second.constData()) : -1;
+        const int type = index < 0 ? int(QMetaType::UnknownType) : meta->property(index).userType();
+        if (!r.classes.contains(type) && !r.pointers.contains(type) &&
+            !r.collections.contains(type)) {
+            throw ConfigurationException(
+                QStringLiteral("Outgoing part '%1' is no object or list property of class '%2'!")
+                    .arg(property)
+                    .arg(typeName(part.first)));
+        }
+    }
+}
+
+bool isOutgoingPart(const Config::Registry& r, int classId, const char* property) {
+    for (const auto& part : r.outgoing) {
+        if (part.first == classId && part.second == property)
+            return true;
+    }
+    return false;
+}
+
 Types* buildModel(const Config::Registry& r) {
     Config::TypeFactory factory;
     QHash<int, Descriptor> values, classes, pointers, collections;
@@ -297,7 +333,8 @@ Types* buildModel(const Config::Registry& r) {
                             break;
                     }
                 }
-                properties.append(MetaProperty(p, d, itemNameOf(p, d, sample.object())));
+                properties.append(MetaProperty(p, d, itemNameOf(p, d, sample.object()),
+                                               isOutgoingPart(r, id, p.name())));
             }
         }
         const Descriptor d = classes.value(id);
@@ -371,6 +408,10 @@ void Configuration::registerList(int typeId, Collection* collection) {
     m_registry->collections.insert(typeId, collection);
 }
 
+void Configuration::registerOutgoingPart(int typeId, const char* propertyName) {
+    m_registry->outgoing.append(qMakePair(typeId, QByteArray(propertyName)));
+}
+
 void Configuration::registerValueTypes() {
     Config::Registry& r = *m_registry;
     registerBuiltIn<bool, QMetaType::Bool>(r);
@@ -398,6 +439,7 @@ Types* Configuration::build() {
     registerPointerTypes(r);
     checkCollections(r);
     checkProperties(r);
+    checkOutgoingParts(r);
     return buildModel(r);
 }
 

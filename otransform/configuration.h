@@ -40,6 +40,14 @@ public:
     void registerClass(int typeId, ObjectFactory* factory);
     void registerValue(int typeId, ValueConverter* converter);
     void registerList(int typeId, Collection* collection);
+    // Marks the object or list property `propertyName` of the registered
+    // class `typeId` as a part that only the documents written carry (a
+    // request's own part of a record both directions share): the documents
+    // read leave it out by design, so where one lacks it nothing can be
+    // taken for a wrapper around it. Read as any other part where a
+    // document holds it. build() throws when the class is not registered
+    // or has no such property.
+    void registerOutgoingPart(int typeId, const char* propertyName);
     void registerValueTypes();
 
     // Checks the declarations and returns a new model owned by the caller;

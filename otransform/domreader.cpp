@@ -68,6 +68,77 @@ bool markedNil(const QDomElement& element) {
     return nilMark(element) == NilMark::Nil;
 }
 
+// The names of `fields` that `element` holds as its own children, each
+// once: elements of its namespace, not marked nil.
+void collectHeldFields(const QDomElement& element, const QSet<QString>& fields,
+                       QVarLengthArray<QString, 16>& held) {
+    held.clear();
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        QString name;
+        if (isForeignElement(child, element, &name) || !fields.contains(name) || markedNil(child))
+            continue;
+        if (std::find(held.cbegin(), held.cend(), name) == held.cend())
+            held.append(name);
+    }
+}
+
+// The first of `candidates` (unknown elements of the document's own
+// namespace among the items of a list, not marked nil) that reads as an
+// item of the list under another name, as another stack names every item
+// or a newer version names its derived class; null when none does. Such an
+// element carries an index, as the service numbers a list's items and
+// nothing else beside them; or it holds fields of the item class (`fields`)
+// and, where the list holds items under their own name (`items`), more
+// than half of the fields that each of those holds. A summary, count or
+// link beside the items holds little or nothing of what every item holds
+// (an exercise header's id and start time), though it may restate a total
+// of theirs (a duration); an item holds most of it, an optional field
+// left out (a phase without a limit). Where no item stands under its own
+// name nothing tells such a total from a renamed item, and the list is no
+// answer rather than an empty one.
+template <typename Elements>
+QDomElement firstRenamedItem(const Elements& candidates, const QVector<QDomElement>& items,
+                             const QSet<QString>& fields, const QString& namespaceUri) {
+    QVarLengthArray<QString, 16> held;
+    QVarLengthArray<QString, 16> common;
+    bool commonKnown = false;
+    const auto holds = [](const QVarLengthArray<QString, 16>& names, const QString& name) {
+        return std::find(names.cbegin(), names.cend(), name) != names.cend();
+    };
+    for (const QDomElement& candidate : candidates) {
+        if (itemIndex(candidate, namespaceUri).kind != ItemIndex::None)
+            return candidate;
+        collectHeldFields(candidate, fields, held);
+        if (held.isEmpty())
+            continue;
+        if (items.isEmpty())
+            return candidate;
+        if (!commonKnown) {
+            // What every item holds, found once and only where an unknown
+            // element holds a field at all.
+            commonKnown = true;
+            collectHeldFields(items.first(), fields, common);
+            QVarLengthArray<QString, 16> other;
+            QVarLengthArray<QString, 16> kept;
+            for (int i = 1; i < items.size() && !common.isEmpty(); ++i) {
+                collectHeldFields(items.at(i), fields, other);
+                kept.clear();
+                for (const QString& name : common) {
+                    if (holds(other, name))
+                        kept.append(name);
+                }
+                common = kept;
+            }
+        }
+        const auto shared = std::count_if(common.cbegin(), common.cend(),
+                                          [&](const QString& name) { return holds(held, name); });
+        if (2 * shared > common.size())
+            return candidate;
+    }
+    return QDomElement();
+}
+
 } // namespace
 
 DomReader::DomReader(const Types& types) : DomReader(types, NoNamingPolicy::instance()) {}
@@ -277,7 +348,10 @@ const QVector<QString>& DomReader::partNames(const MetaClass* entry) {
     if (known == m_partNames.cend()) {
         QVector<QString> names;
         for (const MetaProperty& property : entry->properties()) {
-            if (property.type() && (property.isObject() || property.isCollection()))
+            // A part the documents read never carry is lacking in every one:
+            // its absence says nothing of what an unknown element holds.
+            if (property.type() && !property.isOutgoing() &&
+                (property.isObject() || property.isCollection()))
                 names.append(m_names.of(property.nameText()));
         }
         known = m_partNames.insert(entry, names);
@@ -299,6 +373,17 @@ const QSet<QString>& DomReader::itemNames(const MetaProperty& property,
                 names.insert(m_policy.classToName(QString::fromLatin1(derived->typeName())));
         }
         known = m_itemNames.insert(&property, names);
+    }
+    return known.value();
+}
+
+const QSet<QString>& DomReader::fieldNames(const MetaClass* itemEntry) {
+    auto known = m_fieldNames.constFind(itemEntry);
+    if (known == m_fieldNames.cend()) {
+        QSet<QString> names = propertyNames(itemEntry);
+        for (const MetaClass* derived : m_types.derivedClasses(itemEntry->type()))
+            names.unite(propertyNames(derived));
+        known = m_fieldNames.insert(itemEntry, names);
     }
     return known.value();
 }
@@ -369,6 +454,9 @@ void DomReader::visitItems(const QDomElement& element, const MetaProperty& prope
     const QSet<QString>& names = itemNames(property, entry);
     QVector<QDomElement> items;
     QVarLengthArray<QDomElement, 4> unknown;
+    // The unknown children of the document's own namespace that stand for
+    // something (not marked nil).
+    QVarLengthArray<QDomElement, 4> ownUnknown;
     QDomElement indexedForeign;
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
@@ -391,8 +479,12 @@ void DomReader::visitItems(const QDomElement& element, const MetaProperty& prope
             items.append(child);
             continue;
         }
-        if (foreign && indexedForeign.isNull() && carriesAnyIndex(child))
-            indexedForeign = child;
+        if (foreign) {
+            if (indexedForeign.isNull() && carriesAnyIndex(child))
+                indexedForeign = child;
+        } else if (!markedNil(child)) {
+            ownUnknown.append(child);
+        }
         unknown.append(child);
     }
     const auto hidesItems = [&names](const QString& name, const QDomElement& at) {
@@ -401,6 +493,15 @@ void DomReader::visitItems(const QDomElement& element, const MetaProperty& prope
     for (const QDomElement& child : unknown) {
         if (!passOver(child, element, firstHiddenBelow(child, element, m_namespace, hidesItems)))
             return;
+    }
+    if (!ownUnknown.isEmpty()) {
+        const QDomElement renamed =
+            firstRenamedItem(ownUnknown, items, fieldNames(entry), m_namespace);
+        if (!renamed.isNull()) {
+            fail(renamed, QStringLiteral("%1 in %2 reads as one of its items under another name")
+                              .arg(renamed.tagName(), element.tagName()));
+            return;
+        }
     }
     // Numbered like items where the list has none of its own: the items in
     // another namespace.

@@ -42,7 +42,16 @@ class Types;
 //   object lacks: it wraps the object's own parts. Such an element holds
 //   elements; one of that name that holds only text or nothing, or is
 //   marked nil, stands for no part (a plain value a newer service nests,
-//   a version or an id) and never counts.
+//   a version or an id) and never counts. A part that only the documents
+//   written carry (Configuration::registerOutgoingPart) is lacking in every
+//   document read, and never counts either.
+// So is, among a list's items, an element of the document's own namespace,
+// not marked nil, that reads as an item of the list under another name
+// (another stack's item name, a newer version's derived class): it carries
+// an index, or it holds fields of the item class and, where items stand
+// under their own name, more than half of the fields that each of them
+// holds. A summary, a count or a link beside the items holds little or
+// nothing of their identity.
 // Then the document is no answer: the read stops there, every open part is
 // closed, and failed() says so. So is a document in which a property's
 // element stands twice, an element read that is a reference ("href") to
@@ -106,6 +115,9 @@ private:
     const QVector<QString>& partNames(const MetaClass* entry);
     // The names a list's items are written under.
     const QSet<QString>& itemNames(const MetaProperty& property, const MetaClass* itemEntry);
+    // The element names of the fields of a list's items: the properties of
+    // the item class and of the classes derived from it.
+    const QSet<QString>& fieldNames(const MetaClass* itemEntry);
     // Fails the read, with `element` current, when `element`, which is not
     // read, holds `hidden` (null: nothing read at `place` is hidden).
     bool passOver(const QDomElement& element, const QDomElement& place, const QDomElement& hidden);
@@ -130,6 +142,7 @@ private:
     QHash<const MetaClass*, QSet<QString>> m_propertyNames;
     QHash<const MetaClass*, QVector<QString>> m_partNames;
     QHash<const MetaProperty*, QSet<QString>> m_itemNames;
+    QHash<const MetaClass*, QSet<QString>> m_fieldNames;
 };
 
 } // namespace Transform

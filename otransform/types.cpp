@@ -10,10 +10,10 @@
 
 namespace Transform {
 
-MetaProperty::MetaProperty(const QMetaProperty& property, Descriptor type,
-                           const QString& itemName)
+MetaProperty::MetaProperty(const QMetaProperty& property, Descriptor type, const QString& itemName,
+                           bool outgoing)
     : m_property(property), m_type(type), m_name(QString::fromLatin1(property.name())),
-      m_itemName(itemName) {
+      m_itemName(itemName), m_outgoing(outgoing) {
     if (property.isReadable() && !property.isEnumType()) {
         const int id = property.userType();
         if (id != QMetaType::UnknownType)

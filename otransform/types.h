@@ -22,7 +22,7 @@ public:
     // `itemName`: for a collection property, the element name that a fresh
     // object's collection gives its items (null when it names none).
     MetaProperty(const QMetaProperty& property, Descriptor type,
-                 const QString& itemName = QString());
+                 const QString& itemName = QString(), bool outgoing = false);
 
     Descriptor type() const { return m_type; }
     int qtype() const { return MetaType::qtype(m_type); }
@@ -38,12 +38,16 @@ public:
     // The element name of the items of a collection property as the class
     // writes them; null: each item is named after its own class.
     const QString& itemName() const { return m_itemName; }
+    // A part that only the documents written carry
+    // (Configuration::registerOutgoingPart).
+    bool isOutgoing() const { return m_outgoing; }
 
 private:
     QMetaProperty m_property;
     Descriptor m_type;
     QString m_name;
     QString m_itemName;
+    bool m_outgoing = false;
     // The Qt type of the value a read gives, found once: Qt's own read looks
     // a class's type up by name in the global registry at every call. 0
     // where Qt's read is kept (enumerations, types not known when the model

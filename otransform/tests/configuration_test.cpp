@@ -215,6 +215,53 @@ TEST(ConfigurationBuild, SampleObjectsGoBackToTheirFactory) {
     EXPECT_EQ(balance, 0);
 }
 
+// An outgoing part is an object or list property of a registered class;
+// its class entry and the entry of the pointer type carry the mark, no
+// other property does.
+TEST(ConfigurationBuild, AnOutgoingPartIsAnObjectOrListPropertyOfARegisteredClass) {
+    const auto withParams = [](Support::Schema& schema) {
+        schema.addClass<Fixture::Version>("Fixture::Version");
+        schema.addClass<Fixture::Authentication>("Fixture::Authentication");
+        return schema.addClass<Fixture::Params>("Fixture::Params");
+    };
+    Support::Schema schema;
+    schema.configuration.registerOutgoingPart(withParams(schema), "version");
+    ASSERT_EQ(buildError(schema), "(built)");
+    for (const char* entry : {"Fixture::Params", "Fixture::Params*"}) {
+        SCOPED_TRACE(entry);
+        const Transform::MetaClass* params =
+            schema.types->metaClass(schema.types->descriptor(entry));
+        ASSERT_NE(params, nullptr);
+        QStringList outgoing;
+        for (const Transform::MetaProperty& property : params->properties()) {
+            if (property.isOutgoing())
+                outgoing << property.nameText();
+        }
+        EXPECT_EQ(outgoing, QStringList({"version"}));
+    }
+    const struct {
+        const char* property;
+        bool ofParams;
+        const char* error;
+    } refused[] = {
+        {"wristUnitName", true,
+         "Outgoing part 'wristUnitName' is no object or list property of class "
+         "'Fixture::Params'!"},
+        {"nothing", true,
+         "Outgoing part 'nothing' is no object or list property of class 'Fixture::Params'!"},
+        {"version", false,
+         "Outgoing part 'version' of type 'QString', which is no registered class!"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.property);
+        Support::Schema bad;
+        const int params = withParams(bad);
+        bad.configuration.registerOutgoingPart(c.ofParams ? params : int(QMetaType::QString),
+                                               c.property);
+        EXPECT_EQ(buildError(bad), c.error);
+    }
+}
+
 TEST(ConfigurationRegistry, RegisteringAnIdTwiceKeepsTheSecond) {
     Support::Schema schema(false);
     auto* first = schema.keep(new Transform::QVariantConverter<int, QMetaType::Int>());

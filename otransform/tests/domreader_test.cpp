@@ -98,7 +98,9 @@ TEST_F(DomReaderTest, ElementNamesGoThroughThePolicy) {
 // depth and in the document's own namespace, the element of an object or
 // list property that the record lacks: then it is a wrapper around what is
 // read, and the read fails. An element of such a name that holds no
-// element (a plain value, an empty one) hides nothing. So does a property's
+// element (a plain value, an empty one) hides nothing, and neither does
+// one of the name of a part that only the documents written carry (the
+// params' version), which every document read lacks. So does a property's
 // element written twice, and an element read that refers to content
 // elsewhere. Whatever the element holds is checked before any of it is
 // read.
@@ -123,6 +125,17 @@ TEST_F(DomReaderTest, WhatTheSchemaDoesNotNameIsPassedOverUnlessItHidesWhatIsRea
          "<params><server-info><version>2.4</version></server-info>"
          "<wrist-unit-name>W</wrist-unit-name></params>",
          {"beginChild params Fixture::Params*", "property wristUnitName=W", "endChild params"},
+         false},
+        {"a record of an outgoing part's name, where the record lacks that part",
+         "<params><server-info><version><major>2</major><minor>4</minor><build>7</build>"
+         "</version></server-info><wrist-unit-name>W</wrist-unit-name></params>",
+         {"beginChild params Fixture::Params*", "property wristUnitName=W", "endChild params"},
+         false},
+        {"an outgoing part a document holds, beside such a record",
+         "<params><server-info><version><major>2</major></version></server-info>"
+         "<version><major>3</major></version></params>",
+         {"beginChild params Fixture::Params*", "beginChild version Fixture::Version",
+          "property major=3", "endChild version", "endChild params"},
          false},
         {"a link and structures of values",
          "<links><link rel='next' href='#p2'/></links><name>n</name>"
@@ -165,6 +178,10 @@ TEST_F(DomReaderTest, WhatTheSchemaDoesNotNameIsPassedOverUnlessItHidesWhatIsRea
          "<name>n</name><params><wrap><authentication><email>e</email></authentication></wrap>"
          "</params>",
          {"property name=n", "beginChild params Fixture::Params*", "endChild params"}, true},
+        {"around a part the child object lacks, beside an outgoing part's record",
+         "<params><server-info><version><major>2</major></version></server-info>"
+         "<template><authentication><email>e</email></authentication></template></params>",
+         {"beginChild params Fixture::Params*", "endChild params"}, true},
         {"a field twice", "<name>first</name><name>second</name>", {}, true},
         {"a field twice, the second of no lawful form", "<ratio>1.5</ratio><ratio>x</ratio>", {},
          true},
@@ -347,13 +364,17 @@ TEST_F(DomReaderTest, ValuesOfNoLawfulFormFailTheRead) {
 
 // A list's items are exactly the elements named as the writer names them:
 // the collection's item name, or, where it has none, the item class's name
-// or that of a class derived from it. Nothing else is an item: an element
-// of another name (a count, a link, paging, a summary of an item's fields,
-// a vendor's element) is passed over with all it holds, and so is an item
-// marked nil. An element that holds items of the document's own namespace
-// is a wrapper around them and fails the read; so does an item that is a
-// reference, or a nil item that holds content. A foreign child is never an
-// item, and fails the read where it stands as one.
+// or that of a class derived from it. Nothing else is read as an item: an
+// element of another name (a count, a link, paging, a summary restating a
+// total of the items, a vendor's element) is passed over with all it
+// holds, and so is an item marked nil. An element that holds items of the
+// document's own namespace is a wrapper around them and fails the read; so
+// does an item that is a reference, or a nil item that holds content, and
+// an element of the document's own namespace that reads as an item under
+// another name: it carries an index, or holds the item class's fields,
+// more than half of those that each item under its own name holds (where
+// none stands, any). A foreign child is never an item, and fails the read
+// where it stands as one.
 TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
     const struct {
         const char* what;
@@ -369,7 +390,7 @@ TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
          "text<!-- note --><lap index='0'/><whatever/><auto-lap index='1'/><lap/>", false,
          {"lap", "auto-lap", "lap"}, false},
         {"indexed elements of another name that hold nothing",
-         "<entry index='0'/><entry/><note/>", false, {}, false},
+         "<entry index='0'/><entry/><note/>", false, {}, true},
         {"a count among unnumbered items", "<lap/><total-count/><lap/>", false, {"lap", "lap"},
          false},
         {"elements of other names that hold nothing", "<run/><ride/>", false, {}, false},
@@ -389,7 +410,44 @@ TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
          {}, true},
         {"a nil mark of no lawful form", "<lap/><lap xsi:nil='yes'/>", false, {}, true},
         {"elements of another name holding an item's fields",
-         "<item><number>1</number></item><item><number>2</number></item>", false, {}, false},
+         "<item><number>1</number></item><item><number>2</number></item>", false, {}, true},
+        {"items of another name, numbered",
+         "<item index='0'><number>1</number></item><item index='1'><number>2</number></item>",
+         false, {}, true},
+        {"items of another name beside a summary and a count",
+         "<item><number>1</number><distance>5</distance></item>"
+         "<summary><distance>5</distance></summary><total>1</total>",
+         false, {}, true},
+        {"an item of another name holding what each own item holds, and more",
+         "<lap><number>1</number><distance>5</distance></lap>"
+         "<sprint-lap><number>2</number><distance>3</distance><reason>x</reason></sprint-lap>"
+         "<lap><number>3</number><distance>4</distance></lap>",
+         false, {}, true},
+        {"the same with namespace processing",
+         "<lap><number>1</number></lap><sprint-lap><number>2</number></sprint-lap>", true, {},
+         true},
+        {"an item of another name holding most of what each own item holds",
+         "<auto-lap><number>1</number><distance>5</distance><reason>r</reason></auto-lap>"
+         "<sprint-lap><number>2</number><reason>s</reason></sprint-lap>"
+         "<auto-lap><number>3</number><distance>4</distance><reason>t</reason></auto-lap>",
+         false, {}, true},
+        {"a summary restating a total of the items and a name beside them",
+         "<auto-lap><number>1</number><reason>r</reason></auto-lap>"
+         "<summary><distance>5</distance><reason>all</reason></summary>",
+         false, {"auto-lap"}, false},
+        {"a summary restating a total of the items beside them",
+         "<lap><number>1</number><distance>5</distance></lap>"
+         "<lap><number>2</number><distance>3</distance></lap>"
+         "<summary><distance>8</distance></summary><total>2</total>",
+         false, {"lap", "lap"}, false},
+        {"a summary of a total where no item stands", "<summary><distance>0</distance></summary>",
+         false, {}, true},
+        {"a count and a link where no item stands",
+         "<total>0</total><link rel='next' href='#p2'/>", false, {}, false},
+        {"an element of another name marked nil", "<item index='0' nil-mark='true'/><lap/>",
+         false, {"lap"}, false},
+        {"an element of another name holding an item's fields marked nil",
+         "<item><number nil-mark='true'/></item>", false, {}, false},
         {"a summary of an item's fields beside the items",
          "<lap index='0'/><summary><number>3</number><distance>9</distance></summary>", false,
          {"lap"}, false},
@@ -564,7 +622,8 @@ TEST_F(DomReaderTest, AnElementMarkedNilReadsAsLeftOut) {
 
 // A list that names its items like itself: its items are the elements of
 // that name, not the item class's, and a count after unnumbered items is
-// no item.
+// no item. An element of another name that holds an item's fields reads as
+// an item under that name, and the list is no answer.
 TEST_F(DomReaderTest, ItemsNamedLikeTheirListAreItsOnlyItems) {
     type = "Fixture::Plan";
     recorder.target = "plan";
@@ -577,13 +636,13 @@ TEST_F(DomReaderTest, ItemsNamedLikeTheirListAreItsOnlyItems) {
                            "property offset=1", "beginItem sessions 1 Fixture::Sample",
                            "property offset=2"}));
     EXPECT_FALSE(failed) << failure.toStdString();
-    // Named after the item class, which is not how the list names them:
-    // no items, passed over as any element of another name. Inside one of
-    // them, the list's own items are hidden, and the read fails.
+    // Named after the item class, which is not how the list names them: an
+    // item under another name, never an empty list. Inside one of them, the
+    // list's own items are hidden, and the read fails too.
     for (const char* other : {"sample", "session"}) {
         SCOPED_TRACE(other);
         read(QString("<plan><sessions><%1><offset>1</offset></%1></sessions></plan>").arg(other));
-        EXPECT_FALSE(failed) << failure.toStdString();
+        EXPECT_TRUE(failed);
         EXPECT_TRUE(itemsRead().isEmpty());
         read(QString("<plan><sessions><%1>%2</%1></sessions></plan>").arg(other, sessions));
         EXPECT_TRUE(failed);

@@ -104,7 +104,10 @@ Plan::Plan(const Plan& other)
 void registerAll(Support::Schema& schema) {
     schema.addClass<Version>("Fixture::Version");
     schema.addClass<Authentication>("Fixture::Authentication");
-    schema.addClass<Params>("Fixture::Params");
+    // Like a header that requests and replies share, whose version only
+    // the requests written carry.
+    const int params = schema.addClass<Params>("Fixture::Params");
+    schema.configuration.registerOutgoingPart(params, "version");
     schema.addClass<Sample>("Fixture::Sample");
     schema.addList<Sample>("List<Fixture::Sample>", "Fixture::Sample");
     schema.addClass<Lap>("Fixture::Lap");

@@ -66,8 +66,11 @@
 // does not know); "charset-disagrees" sends UTF-8 under "charset=utf-8"
 // with an XML declaration that says ISO-8859-1; "whole-answer=nil" writes
 // the answer of a request it processed as an empty response element marked
-// 'i:nil="true"' ("left-out": leaves it out of the body). Forms a reader takes for
-// the plain reply: "sub-records" adds a newer version's sub-records to the
+// 'i:nil="true"' ("left-out": leaves it out of the body); "item-name=item"
+// writes the items of every list under the name "item" ("item-unnumbered":
+// without their index too). Forms a reader takes for the plain reply:
+// "server-version" adds the service's version as a record in every reply
+// header; "sub-records" adds a newer version's sub-records to the
 // reply header, to every record and after the items of every list, and a
 // vendor's to every record; "nil-members" writes every member a reply
 // leaves out as a .NET service writes a null one, an empty element marked

@@ -737,6 +737,10 @@ struct ReplyForms {
             addNilMembers(element);
         if (habits.subRecords)
             addSubRecords(element, list, record, header);
+        if (list && habits.itemName != ConnectionHabits::ItemName::Plain)
+            renameItems(element);
+        if (header && habits.serverVersion)
+            addServerVersion(element);
         if (list && (habits.wrapper == Wrapper::Vendor || habits.wrapper == Wrapper::Own)) {
             ReplyElement wrapper;
             if (habits.wrapper == Wrapper::Vendor) {
@@ -790,6 +794,40 @@ struct ReplyForms {
             element.children.insert(at++, nil);
             shapedBy << QStringLiteral("nil-members");
         }
+    }
+
+    // The list's items under the name "item", their index left out where
+    // the habit says so (see ConnectionHabits::itemName).
+    void renameItems(ReplyElement& list) {
+        const bool unnumbered = habits.itemName == ConnectionHabits::ItemName::ItemUnnumbered;
+        for (ReplyElement& item : list.children) {
+            if (!isListItem(item))
+                continue;
+            item.name = prefixOf(item.name) + QLatin1String("item");
+            if (unnumbered) {
+                QXmlStreamAttributes kept;
+                for (const QXmlStreamAttribute& attribute : item.attributes)
+                    if (localName(attribute.qualifiedName().toString()) != QLatin1String("index"))
+                        kept.append(attribute);
+                item.attributes = kept;
+            }
+            shapedBy << QStringLiteral("item-name");
+        }
+    }
+
+    // The service's version as a record at the end of the reply header
+    // (see ConnectionHabits::serverVersion).
+    void addServerVersion(ReplyElement& header) {
+        const QString prefix = header.children.isEmpty() ? prefixOf(header.name)
+                                                         : prefixOf(header.children.first().name);
+        const auto field = [&prefix](const char* name, const char* text) {
+            return textElement(prefix + QLatin1String(name), QLatin1String(text));
+        };
+        header.children.append(recordElement(
+            prefix + QLatin1String("server-info"),
+            {recordElement(prefix + QLatin1String("version"),
+                           {field("major", "2"), field("minor", "4"), field("build", "7")})}));
+        shapedBy << QStringLiteral("server-version");
     }
 
     // A newer version's sub-records in the element (see
@@ -1483,7 +1521,8 @@ private:
         const ConnectionHabits forms = formsOn(shape, word);
         if (forms.wrapper != ConnectionHabits::Wrapper::None || forms.multiRefs ||
             forms.unnumberedCount || forms.fieldTwice ||
-            forms.keys != ConnectionHabits::Keys::Plain || forms.subRecords || forms.nilMembers)
+            forms.keys != ConnectionHabits::Keys::Plain || forms.subRecords || forms.nilMembers ||
+            forms.itemName != ConnectionHabits::ItemName::Plain || forms.serverVersion)
             content = withReplyForms(content, forms, word, shapedBy);
         if (clockSent) {
             shapedBy.insert(QStringLiteral("watch-time"));
@@ -1558,6 +1597,10 @@ private:
             habits.undeclaredUtf8 = ConnectionHabits::Declaration::Plain;
         if (off("whole-answer"))
             habits.wholeAnswer = ConnectionHabits::WholeAnswer::Plain;
+        if (off("item-name"))
+            habits.itemName = ConnectionHabits::ItemName::Plain;
+        if (off("server-version"))
+            habits.serverVersion = false;
         return habits;
     }
 
@@ -2075,7 +2118,8 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits) {
         QStringLiteral("enum-keys"),        QStringLiteral("charset-disagrees"),
         QStringLiteral("sub-records"),      QStringLiteral("nil-members"),
         QStringLiteral("charset-header-latin1"),
-        QStringLiteral("undeclared-utf8"),  QStringLiteral("whole-answer")};
+        QStringLiteral("undeclared-utf8"),  QStringLiteral("whole-answer"),
+        QStringLiteral("item-name"),        QStringLiteral("server-version")};
     if (name.endsWith(QLatin1String("-on")) && names.contains(name.chopped(3))) {
         if (form.isEmpty())
             return false;
@@ -2091,7 +2135,8 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits) {
                         {"charset-disagrees", &habits.charsetDisagrees},
                         {"sub-records", &habits.subRecords},
                         {"nil-members", &habits.nilMembers},
-                        {"charset-header-latin1", &habits.charsetHeaderLatin1}},
+                        {"charset-header-latin1", &habits.charsetHeaderLatin1},
+                        {"server-version", &habits.serverVersion}},
                        flag))
             return false;
         *flag = true;
@@ -2120,6 +2165,11 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits) {
     if (name == QLatin1String("whole-answer"))
         return namedForm(form, {{"nil", WholeAnswer::Nil}, {"left-out", WholeAnswer::LeftOut}},
                          habits.wholeAnswer);
+    using ItemName = ConnectionHabits::ItemName;
+    if (name == QLatin1String("item-name"))
+        return namedForm(form,
+                         {{"item", ItemName::Item}, {"item-unnumbered", ItemName::ItemUnnumbered}},
+                         habits.itemName);
     return false;
 }
 

@@ -322,11 +322,27 @@ struct ConnectionHabits {
     enum class WholeAnswer { Plain, Nil, LeftOut };
     WholeAnswer wholeAnswer = WholeAnswer::Plain;
 
+    // Forms of a list's items and of the reply header that other stacks and
+    // newer services write:
+    // - The items of every list under the element name "item", as another
+    //   stack names array items (or a newer version its derived class),
+    //   with their index (Item) or without it (ItemUnnumbered): no reply so
+    //   written says what the list holds.
+    enum class ItemName { Plain, Item, ItemUnnumbered };
+    ItemName itemName = ItemName::Plain;
+    // - The service's version as a record in the reply header, after what
+    //   the header holds: a "server-info" holding a "version" with its
+    //   "major", "minor" and "build", the service's own version type, which
+    //   the client sends in every request header: a reader takes the reply
+    //   for the plain one.
+    bool serverVersion = false;
+
     // The operation (the SOAPAction's last word; "saves": every save or
     // removal) to which the form of that name limits itself: "wrapper",
     // "multi-ref", "unnumbered-count", "field-twice", "enum-keys",
     // "charset-disagrees", "sub-records", "nil-members",
-    // "charset-header-latin1", "undeclared-utf8", "whole-answer" (see
+    // "charset-header-latin1", "undeclared-utf8", "whole-answer",
+    // "item-name", "server-version" (see
     // repliesShaped). Without one, or "all": every operation.
     QHash<QString, QString> formOn;
 };
@@ -336,8 +352,9 @@ struct ConnectionHabits {
 // "field-twice", "enum-keys=spaced|lower-case|unknown",
 // "charset-disagrees", "sub-records", "nil-members",
 // "charset-header-latin1", "undeclared-utf8=missing|bare" with
-// "undeclared-utf8-label=CHARSET", "whole-answer=nil|left-out", each also
-// as "NAME-on=WORD|saves|all"); false, changing nothing, for any other
+// "undeclared-utf8-label=CHARSET", "whole-answer=nil|left-out",
+// "item-name=item|item-unnumbered", "server-version", each also as
+// "NAME-on=WORD|saves|all"); false, changing nothing, for any other
 // (addConnectionHabit takes these too).
 bool addReplyFormHabit(const QString& text, ConnectionHabits& habits);
 
@@ -499,7 +516,7 @@ public:
     // "charset-in-header", and the reply forms "wrapper", "multi-ref",
     // "unnumbered-count", "field-twice", "enum-keys", "charset-disagrees",
     // "sub-records", "nil-members", "charset-header-latin1",
-    // "undeclared-utf8", "whole-answer".
+    // "undeclared-utf8", "whole-answer", "item-name", "server-version".
     // A reply counts for a habit only where the habit changed what it
     // would have been (a charset: every reply, whose header or declaration
     // it changes). "NAME:WORD" counts those of the operation WORD alone

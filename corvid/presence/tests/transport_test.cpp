@@ -711,11 +711,13 @@ TEST_F(WebClientTest, AnswersWrittenWithPrefixesOrVendorPartsReadAsThePlainAnswe
 // reference to a multiRef beside the answer) or a field written twice is
 // no answer, never an empty or short list, which would have every exercise
 // saved again: the check goes once more and then fails the run, a save
-// goes to its caller's check. A field or a sub-record the client does not
-// know in a record, elements after or between the items that hide no item
-// (a count, a link, paging, a summary of the items' fields, elements of
-// another name), an item marked nil and a vendor's list beside the
-// service's are passed over.
+// goes to its caller's check. So is a list with items under a name the
+// client does not give them (another stack's "item", numbered or not, a
+// newer version's derived class beside the items). A field or a
+// sub-record the client does not know in a record, elements after or
+// between the items that hide no item and read as none (a count, a link,
+// paging, a summary restating a total of theirs), an item marked nil and a
+// vendor's list beside the service's are passed over.
 TEST_F(WebClientTest, AnExerciseListTheReaderCannotReadWholeIsNoAnswer) {
     const QByteArray types = ns.toUtf8() + "types";
     const QByteArray first = "<exercise-header><id>1</id><name>a</name></exercise-header>";
@@ -775,7 +777,18 @@ TEST_F(WebClientTest, AnExerciseListTheReaderCannotReadWholeIsNoAnswer) {
         {"elements of another name holding the items' fields",
          "<exercise-headers>" + QByteArray(both).replace("exercise-header>", "item>") +
              "</exercise-headers>",
-         0},
+         -1},
+        {"elements of another name, numbered, beside a summary and a count",
+         "<exercise-headers><item index=\"0\"><id>1</id></item><item index=\"1\"><id>2</id>"
+         "</item><summary><duration>PT1H</duration></summary><total>2</total>"
+         "</exercise-headers>",
+         -1},
+        {"a newer version's derived header beside the items",
+         "<exercise-headers>" + first +
+             "<interval-header><id>3</id><name>c</name><intervals>4</intervals>"
+             "</interval-header>" +
+             second + "</exercise-headers>",
+         -1},
         {"a sub-record in a record and a summary beside the items",
          "<exercise-headers>" +
              QByteArray(first).replace("<name>", "<category><id>7</id><name>Running</name>"

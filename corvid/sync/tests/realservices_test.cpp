@@ -7,11 +7,12 @@
 // it leaves out marked nil as a .NET service writes it (records and lists
 // too), UTF-8 under a Latin-1 label in the Content-Type or in the XML
 // declaration, and UTF-8 that names no encoding under a single-byte label,
-// while the replies hold text beyond ASCII. Each run ends as the run
-// against the plain service, the first time and the second, having asked
-// exactly the same of the unit, and the account holds what it holds after
-// the plain runs. A whole answer marked nil is no answer: each run ends as
-// under the answer left out.
+// while the replies hold text beyond ASCII, and the service's version as a
+// record in the reply header. Each run ends as the run against the plain
+// service, the first time and the second, having asked exactly the same of
+// the unit, and the account holds what it holds after the plain runs. A
+// whole answer marked nil is no answer: each run ends as under the answer
+// left out.
 #include "corvid/sync/tests/replyruns.h"
 
 #include <QString>
@@ -77,6 +78,22 @@ TEST_F(RealServices, NilMembersAreNoValue) {
     expectShapedOn("nil-members", {"ClientCheckTask", "ProductReadTask", "ExerciseTargetReadTask",
                                    "EventReadTask", "StrengthReadTask", "ActivitySaveTask",
                                    "ReservationReadTask"});
+}
+
+// The service's own version as a record in every reply header, a
+// "server-info" holding a "version" with its "major", "minor" and "build":
+// a reply's header never carries the client's version, so the record hides
+// nothing and is passed over; every run ends as the plain one
+// (syncUnderReaderForms), none failed at the version phase.
+TEST_F(RealServices, TheServicesVersionRecordInTheReplyHeaderIsPassedOver) {
+    syncUnderReaderForms({
+        {"the service's version record in every reply header", namedHabits({"server-version"}),
+         "server-version", realServiceUnits, {}},
+    });
+    expectShapedOn("server-version",
+                   {"ClientCheckTask", "ProductReadTask", "ExerciseHeadersCheckTask",
+                    "ExercisesSaveTask", "ExerciseTargetReadTask", "EventReadTask",
+                    "StrengthReadTask", "ReservationReadTask"});
 }
 
 // UTF-8 bytes under "charset=ISO-8859-1" in the Content-Type while the

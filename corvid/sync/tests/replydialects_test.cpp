@@ -16,9 +16,9 @@
 // service's failure, not the network's, and a save it answered is held
 // once. Keys of enumerations with white space around them, and a count
 // after list items that carry no index, read as the plain reply; list
-// items inside a wrapper or behind a SOAP-encoded reference, a field
-// written twice, and keys in another case or unknown to the client are no
-// answer: those runs fail with nothing held twice, nothing lost, nothing
+// items inside a wrapper, behind a SOAP-encoded reference or under another
+// name, a field written twice, and keys in another case or unknown to the
+// client are no answer: those runs fail with nothing held twice, nothing lost, nothing
 // asked of the unit that the plain runs do not ask and nothing saved back
 // over the web's values.
 #include "corvid/sync/tests/synckit.h"
@@ -724,6 +724,23 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
         {"the answer marked nil on another operation",
          {"whole-answer=nil", "whole-answer-on=EventReadTask"}, targets, targetsRoot,
          "whole-answer", false, "UTF-8", plainTargets},
+        {"the items of every list named item", {"item-name=item"}, targets, targetsRoot,
+         "item-name", true, "UTF-8",
+         response(targetsResponse,
+                  "<exercise-targets><item index=\"0\"><id>23</id><phases>" +
+                      QByteArray(phases).replace("phase", "item") + "</phases>" + sport +
+                      "</item></exercise-targets>")},
+        {"the items of one operation named item, unnumbered",
+         {"item-name=item-unnumbered", "item-name-on=StrengthReadTask"}, "StrengthReadTask",
+         "strength-read-task-request", "item-name", true, "UTF-8",
+         response("strength-read-task-response",
+                  "<favourites></favourites><calendar><item><name>Legs</name></item></calendar>")},
+        {"the service's version record in the header", {"server-version"}, event, eventRoot,
+         "server-version", true, "UTF-8",
+         responseWith(eventResponse, QByteArray(),
+                      "<server-info><version><major>2</major><minor>4</minor><build>7</build>"
+                      "</version></server-info>",
+                      "<event><id>7</id>" + eventFields + "</event>")},
         {"a form limited to another operation", {"wrapper=vendor", "wrapper-on=EventReadTask"},
          targets, targetsRoot, "wrapper", false, "UTF-8", plainTargets},
         {"a form limited to this operation",
@@ -790,6 +807,38 @@ TEST_F(ReplyDialects, ListItemsInAWrapperOrBehindAReferenceAreNoAnswer) {
         {"the saved days SOAP-encoded",
          namedHabits({"multi-ref", "multi-ref-on=ActivitySaveTask"}), "multi-ref", {2}, {5}},
     });
+}
+
+// The items of a list under a name the client does not give them, "item"
+// as another stack names array items, with their index or without it, on
+// every operation or on one, beside a newer version's summary and count
+// too: no reply so written says what the list holds, never an empty list
+// (syncUnderReaderForms). The exercise check's headers so written leave no
+// exercise saved again, the planned targets and the strength workouts none
+// written to the unit.
+TEST_F(ReplyDialects, ListItemsUnderAnotherNameAreNoAnswer) {
+    syncUnderReaderForms({
+        {"the items of every list named item", namedHabits({"item-name=item"}), "item-name", {},
+         {1, 4, 6}},
+        {"the items of every list named item, unnumbered",
+         namedHabits({"item-name=item-unnumbered"}), "item-name", {}, {0, 7, 8}},
+        {"the exercise check's headers named item, unnumbered",
+         namedHabits({"item-name=item-unnumbered", "item-name-on=ExerciseHeadersCheckTask"}),
+         "item-name", {}, {0, 1}},
+        {"the planned targets named item",
+         namedHabits({"item-name=item", "item-name-on=ExerciseTargetReadTask"}), "item-name", {},
+         {7}},
+        {"the strength workouts named item, unnumbered",
+         namedHabits({"item-name=item-unnumbered", "item-name-on=StrengthReadTask"}),
+         "item-name", {}, {8}},
+        {"every list's items named item beside a newer version's summary and count",
+         namedHabits({"item-name=item-unnumbered", "sub-records", "unknown-field"}), "item-name",
+         {}, {6}},
+    });
+    for (const char* word : {"ExerciseHeadersCheckTask", "ExerciseTargetReadTask",
+                             "StrengthReadTask"})
+        EXPECT_GT(server.repliesShaped(QLatin1String("item-name:") + QLatin1String(word)), 0)
+            << word;
 }
 
 // A newer service's count after the items of a list that carry no index:

@@ -68,6 +68,9 @@ public:
         m_configuration.registerValue(id, converter);
         ++counts.values;
     }
+    void registerOutgoingPart(int id, const char* property) {
+        m_configuration.registerOutgoingPart(id, property);
+    }
     // A Qt meta-type without anything for the mapping library.
     template <typename T>
     void metaType(const char* name) {
@@ -141,7 +144,12 @@ void registerHeaderAndValues(Registrar& r) {
     using namespace Corvid::Object;
     namespace Values = Corvid::Converters::ValueConverters;
     registerClass<Version>(r, "Corvid::Object::Version");
-    registerClass<CorvidParams>(r, "Corvid::Object::CorvidParams");
+    const int params = registerClass<CorvidParams>(r, "Corvid::Object::CorvidParams");
+    // Only requests carry the program's version and the account's
+    // credentials: a reply's header always lacks them, so a newer service's
+    // record of its own version there is no wrapper around the client's.
+    r.registerOutgoingPart(params, "version");
+    r.registerOutgoingPart(params, "authentication");
     registerClass<ClientData>(r, "Corvid::Object::ClientData");
     r.metaType<ClientData>("Corvid::Object::ClientData");
     registerClass<Authentication>(r, "Corvid::Object::Authentication");

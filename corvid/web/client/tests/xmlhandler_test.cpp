@@ -734,6 +734,10 @@ TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
         "<distance-ending-condition i:nil=\"true\"/><manual-ending-condition><duration>PT10M"
         "</duration></manual-ending-condition></ending-condition></phase>";
     const QByteArray target = "<exercise-target index=\"0\"><id>23</id><name>Hills</name>";
+    const QByteArray versionHeader =
+        QByteArray(header).replace("</corvid-params>",
+                                   "<server-info><version><major>2</major><minor>4</minor>"
+                                   "<build>7</build></version></server-info></corvid-params>");
     const QByteArray nilTarget = "<exercise-targets>" + target + "<phases>" + nilPhases +
                                  "</phases><description i:nil=\"true\"/><sport i:nil=\"true\"/>"
                                  "</exercise-target></exercise-targets>";
@@ -819,6 +823,59 @@ TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
          "event-read-task-response", header, QByteArray(), " i:nil=\"true\""},
         {"the answer marked not nil", "EventReadTaskResponse", "event-read-task-response",
          header + event + "</event>", header + event + "</event>", " i:nil=\"false\""},
+        // The service's version as a record in the header, which never
+        // carries the client's version or credentials; a record lacked for
+        // a real reason, hidden in one of another name, stays no answer.
+        {"the service's version record in the header", "EventReadTaskResponse",
+         "event-read-task-response", versionHeader + event + "</event>",
+         header + event + "</event>"},
+        {"the same in the exercise check's header", "ExerciseCheckTaskResponse",
+         "exe-check-task-response",
+         versionHeader + "<exercise-headers>" + first + "</exercise-header>" + second +
+             "</exercise-headers>",
+         header + "<exercise-headers>" + first + "</exercise-header>" + second +
+             "</exercise-headers>"},
+        {"no event held and one inside an upcoming, beside the version record",
+         "EventReadTaskResponse", "event-read-task-response",
+         versionHeader + "<upcoming>" + event + "</event></upcoming>", QByteArray()},
+        {"a target without phases holding a template's", "ExerciseTargetReadTaskResponse",
+         "exercise-target-read-task-response",
+         "<exercise-targets>" + target + "<template><phases>" + phases +
+             "</phases></template></exercise-target></exercise-targets>",
+         QByteArray()},
+        // Items under a name the client does not give them: no answer,
+        // never an empty or a shorter list.
+        {"the exercise headers named item, numbered", "ExerciseCheckTaskResponse",
+         "exe-check-task-response",
+         "<exercise-headers>" +
+             QByteArray(first + "</exercise-header>" + second).replace("exercise-header", "item") +
+             "</exercise-headers>",
+         QByteArray()},
+        {"the exercise headers named item, unnumbered, beside a summary and a count",
+         "ExerciseCheckTaskResponse", "exe-check-task-response",
+         "<exercise-headers><item><id>1</id><timestamp>2030-01-01T07:00:00.000Z</timestamp>"
+         "</item><summary><duration>PT1H</duration></summary><total>1</total>"
+         "</exercise-headers>",
+         QByteArray()},
+        {"a newer version's derived header beside the items", "ExerciseCheckTaskResponse",
+         "exe-check-task-response",
+         "<exercise-headers>" + first + "</exercise-header><interval-exercise-header><id>3</id>"
+                                        "<name>c</name><intervals>4</intervals>"
+                                        "</interval-exercise-header>" +
+             second + "</exercise-headers>",
+         QByteArray()},
+        {"the targets named item", "ExerciseTargetReadTaskResponse",
+         "exercise-target-read-task-response",
+         "<exercise-targets><item><id>23</id><name>Hills</name></item></exercise-targets>",
+         QByteArray()},
+        {"a phase without a limit named item, beside one with", "ExerciseTargetReadTaskResponse",
+         "exercise-target-read-task-response",
+         "<exercise-targets>" + target + "<phases>" +
+             QByteArray(phases).replace("<phase index=\"1\">", "<item>").replace(
+                 "</manual-ending-condition></ending-condition></phase>",
+                 "</manual-ending-condition></ending-condition></item>") +
+             "</phases></exercise-target></exercise-targets>",
+         QByteArray()},
     };
     // The reply as a .NET-style service writes it, the schema instance
     // declared on the envelope.
