@@ -97,9 +97,13 @@ void collectHeldFields(const QDomElement& element, const QSet<QString>& fields,
 // left out (a phase without a limit). Where no item stands under its own
 // name nothing tells such a total from a renamed item, and the list is no
 // answer rather than an empty one.
+// Elements that stand inside an unknown element (`byIndex` false) are
+// judged by their fields alone: an index there numbers a list of the
+// unknown element's own.
 template <typename Elements>
 QDomElement firstRenamedItem(const Elements& candidates, const QVector<QDomElement>& items,
-                             const QSet<QString>& fields, const QString& namespaceUri) {
+                             const QSet<QString>& fields, const QString& namespaceUri,
+                             bool byIndex) {
     QVarLengthArray<QString, 16> held;
     QVarLengthArray<QString, 16> common;
     bool commonKnown = false;
@@ -107,7 +111,7 @@ QDomElement firstRenamedItem(const Elements& candidates, const QVector<QDomEleme
         return std::find(names.cbegin(), names.cend(), name) != names.cend();
     };
     for (const QDomElement& candidate : candidates) {
-        if (itemIndex(candidate, namespaceUri).kind != ItemIndex::None)
+        if (byIndex && itemIndex(candidate, namespaceUri).kind != ItemIndex::None)
             return candidate;
         collectHeldFields(candidate, fields, held);
         if (held.isEmpty())
@@ -137,6 +141,21 @@ QDomElement firstRenamedItem(const Elements& candidates, const QVector<QDomEleme
             return candidate;
     }
     return QDomElement();
+}
+
+// The elements below `root`, at any depth in document order, of the
+// document's own namespace and not marked nil.
+void collectOwnBelow(const QDomElement& root, const QDomElement& place,
+                     const QString& namespaceUri, QVector<QDomElement>& below) {
+    QDomElement next = root.firstChildElement();
+    while (!next.isNull()) {
+        const QDomElement at = next;
+        if (!markedNil(at) && !isForeignBelow(at, place, namespaceUri))
+            below.append(at);
+        next = at.firstChildElement();
+        for (QDomElement up = at; next.isNull() && up != root; up = up.parentNode().toElement())
+            next = up.nextSiblingElement();
+    }
 }
 
 } // namespace
@@ -495,8 +514,16 @@ void DomReader::visitItems(const QDomElement& element, const MetaProperty& prope
             return;
     }
     if (!ownUnknown.isEmpty()) {
-        const QDomElement renamed =
-            firstRenamedItem(ownUnknown, items, fieldNames(entry), m_namespace);
+        QDomElement renamed =
+            firstRenamedItem(ownUnknown, items, fieldNames(entry), m_namespace, true);
+        // Renamed items inside an element of another name (a page of
+        // another stack) are as hidden as the list's own items are there.
+        if (renamed.isNull()) {
+            QVector<QDomElement> below;
+            for (const QDomElement& child : ownUnknown)
+                collectOwnBelow(child, element, m_namespace, below);
+            renamed = firstRenamedItem(below, items, fieldNames(entry), m_namespace, false);
+        }
         if (!renamed.isNull()) {
             fail(renamed, QStringLiteral("%1 in %2 reads as one of its items under another name")
                               .arg(renamed.tagName(), element.tagName()));

@@ -373,8 +373,9 @@ TEST_F(DomReaderTest, ValuesOfNoLawfulFormFailTheRead) {
 // an element of the document's own namespace that reads as an item under
 // another name: it carries an index, or holds the item class's fields,
 // more than half of those that each item under its own name holds (where
-// none stands, any). A foreign child is never an item, and fails the read
-// where it stands as one.
+// none stands, any), also inside an element of another name, where an
+// index numbers a list of that element's own. A foreign child is never an
+// item, and fails the read where it stands as one.
 TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
     const struct {
         const char* what;
@@ -451,6 +452,15 @@ TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
         {"a summary of an item's fields beside the items",
          "<lap index='0'/><summary><number>3</number><distance>9</distance></summary>", false,
          {"lap"}, false},
+        {"items of another name inside a page of another name",
+         "<page><item><number>1</number><distance>5</distance></item></page>", false, {}, true},
+        {"the same beside the items",
+         "<lap><number>1</number></lap><page><item><number>2</number></item></page>", false, {},
+         true},
+        {"a summary holding a numbered list of its own beside the items",
+         "<lap index='0'><number>1</number><distance>5</distance></lap>"
+         "<summary><splits><split index='0'><distance>5</distance></split></splits></summary>",
+         false, {"lap"}, false},
         {"a vendor's element of an item's fields beside the items",
          "<v:page xmlns:v='urn:v'><number>1</number></v:page><lap/>", false, {"lap"}, false},
         {"a vendor's element of an item's fields where no item stands",

@@ -857,6 +857,12 @@ TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
          "</item><summary><duration>PT1H</duration></summary><total>1</total>"
          "</exercise-headers>",
          QByteArray()},
+        {"the exercise headers named item inside a page", "ExerciseCheckTaskResponse",
+         "exe-check-task-response",
+         "<exercise-headers><page>" +
+             QByteArray(first + "</exercise-header>" + second).replace("exercise-header", "item") +
+             "</page></exercise-headers>",
+         QByteArray()},
         {"a newer version's derived header beside the items", "ExerciseCheckTaskResponse",
          "exe-check-task-response",
          "<exercise-headers>" + first + "</exercise-header><interval-exercise-header><id>3</id>"
