@@ -20,7 +20,8 @@
 # (build_checked in scripts/common.sh). A stage that
 # runs programs also fails when anything it started is still running after it
 # (scripts/strays.sh). The time of every stage and the total are printed at
-# the end, also when a stage fails, with the bound of a full run.
+# the end, also when a stage fails, with the bound of a full run, and then
+# how many of the run's compiles the compiler cache answered.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # A full run, the demos included, stays under this on 2 cores (JOBS=2), as
 # the project's conventions say; the report prints it beside the total.
@@ -60,7 +61,22 @@ stop_sources_check() {
   [[ -n "$SOURCES_PID" ]] && kill -- -"$SOURCES_PID" 2>/dev/null
   return 0
 }
-trap 'status=$?; stop_sources_check; (exit "$status"); stage_report' EXIT
+# What the compiler cache answered in this run: every compile made through
+# it (the builds' and the source check's) adds its result to this log
+# (ccache's stats log, which other runs and builds on the machine do not
+# write to), and the end of the run prints its hits and misses.
+mkdir -p "$ROOT/build"
+export CCACHE_STATSLOG="$ROOT/build/ccache-stats.log"
+: >"$CCACHE_STATSLOG"
+cache_report() {
+  local status=$?
+  if [[ -s "${CCACHE_STATSLOG:-}" ]] && command -v ccache >/dev/null 2>&1; then
+    echo "The compiler cache, for this run's compiles (log: $CCACHE_STATSLOG):"
+    ccache --show-log-stats | sed 's/^/  /'
+  fi
+  return "$status"
+}
+trap 'status=$?; stop_sources_check; (exit "$status"); stage_report; cache_report' EXIT
 
 stage "install" ensure_packages
 stage "layers" bash "$ROOT/scripts/check-layers.sh"
