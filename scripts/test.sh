@@ -78,9 +78,20 @@ cache_report() {
 }
 trap 'status=$?; stop_sources_check; (exit "$status"); stage_report; cache_report' EXIT
 
+# keyed <dir> <configure command...>: configures the folder, then checks
+# that none of its compile commands names the checkout or the folder where
+# the compiler cache hashes it (scripts/check-cache-paths.sh), so that a
+# clone in another folder is served by the cache.
+keyed() {
+  local dir="$1"
+  shift
+  "$@"
+  bash "$ROOT/scripts/check-cache-paths.sh" "$dir"
+}
+
 stage "install" ensure_packages
 stage "layers" bash "$ROOT/scripts/check-layers.sh"
-stage "sources: configure" configure_sources "$SOURCES"
+stage "sources: configure" keyed "$SOURCES" configure_sources "$SOURCES"
 export QT_QPA_PLATFORM=offscreen
 # What runs from here (the tests and the demos above all) runs where a clock
 # time and its instant differ and the offset changes over the year, as on
@@ -92,7 +103,7 @@ export TZ=Europe/Berlin
 # of GCC's extra time goes into UndefinedBehaviorSanitizer's checks) and
 # checks the same; the release build (the demo, the benchmarks) is GCC's.
 BUILD="$ROOT/build/test"
-stage "test: configure" configure_test "$BUILD"
+stage "test: configure" keyed "$BUILD" configure_test "$BUILD"
 stage "test: build" build_checked "$BUILD" -j "$JOBS"
 stage "sources: start" start_sources_check
 
@@ -186,8 +197,8 @@ TSAN_TESTS=(liborvo_system_tests liborvo_net_tests
             liborvo_capi_tests)
 # The C clients run as CTest runs them: against two simulators.
 TSAN_CLIENTS=(capi_client:robin.sim capi_recorded:units.sim)
-stage "tsan: configure" configure "$TSAN" "${CLANG[@]}" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug \
-  -DORVO_TSAN=ON -DORVO_TESTS=ON
+stage "tsan: configure" keyed "$TSAN" configure "$TSAN" "${CLANG[@]}" "${UNITY[@]}" \
+  -DCMAKE_BUILD_TYPE=Debug -DORVO_TSAN=ON -DORVO_TESTS=ON
 stage "tsan: build" build_checked "$TSAN" -j "$JOBS" --target "${TSAN_TESTS[@]}" \
   "${TSAN_CLIENTS[@]%%:*}" orvod-sim
 
@@ -230,6 +241,6 @@ run_tsan() {
 stage "tsan: run" run_marked run_tsan
 
 FUZZ="$ROOT/build/fuzz"
-stage "fuzz: configure" configure_fuzz "$FUZZ" -O0
+stage "fuzz: configure" keyed "$FUZZ" configure_fuzz "$FUZZ" -O0
 stage "fuzz: build" build_checked "$FUZZ" -j "$JOBS" --target fuzzers
 stage "fuzz: run" run_marked run_fuzz "$FUZZ" "${FUZZ_SECONDS:-5}"
