@@ -61,10 +61,11 @@ stop_sources_check() {
   [[ -n "$SOURCES_PID" ]] && kill -- -"$SOURCES_PID" 2>/dev/null
   return 0
 }
-# What the compiler cache answered in this run: every compile made through
-# it (the builds' and the source check's) adds its result to this log
-# (ccache's stats log, which other runs and builds on the machine do not
-# write to), and the end of the run prints its hits and misses.
+# What the compiler cache answered in this run: every compile of the
+# checkout's builds made through it (the builds' and the source check's)
+# adds its result to this log (ccache's stats log, which other runs and
+# builds on the machine do not write to), and the end of the run prints its
+# hits and misses.
 mkdir -p "$ROOT/build"
 export CCACHE_STATSLOG="$ROOT/build/ccache-stats.log"
 : >"$CCACHE_STATSLOG"
@@ -118,6 +119,10 @@ sanitized() {
 }
 run_tests() (
   sanitized
+  # The tests that build small projects of their own in temporary folders
+  # (the source check's, the warning check's) compile there anew in every
+  # run: what they compile is no compile of this checkout's builds.
+  unset CCACHE_STATSLOG
   cd "$BUILD"
   ctest --output-on-failure -j "$JOBS" --timeout 1800
 )
