@@ -106,9 +106,9 @@ endif()
 # by their whole paths in the build folder and will not load where they are
 # missing, so its bytes differ from folder to folder, and the compiler cache,
 # which keys every unit that reads one on those bytes, would serve no unit of
-# a clone in another folder. Those sanitized unity batches spend most of
-# their time generating code, and parse the headers in about the time they
-# took to read them precompiled (README.md, Builds, Build time).
+# a clone in another folder. Its units then cost about a third more when
+# they compile, which a clone served by the cache no longer pays (README.md,
+# Builds, Build time).
 # The headers by Qt module: a target takes a precompiled header of the
 # modules it links only. GCC falls back to parsing the header's text where it
 # cannot take the precompiled form (AUTOMOC's unit of a target, for one), and
