@@ -66,6 +66,27 @@ endfunction()
 
 find_package(Threads REQUIRED)
 
+# No path of the checkout or of the build folder is compiled into a test,
+# so that its units compile the same in every clone and build folder and the
+# compiler cache serves a clone in another folder (README.md, Builds,
+# Compiler cache). The tests find the programs they start beside themselves
+# and the checkout's files through this file beside them
+# (liborvo/system/tests/locations.h).
+if(ORVO_TESTS)
+  file(WRITE ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/orvo-source-folder "${PROJECT_SOURCE_DIR}\n")
+  # Qt's test module would give every program that links it the build
+  # folder (QT_TESTCASE_BUILDDIR, for QFINDTESTDATA, which no test uses).
+  # Looked for here, before any folder below, which all see this target.
+  find_package(Qt5 5.15 QUIET COMPONENTS Test)
+  if(TARGET Qt5::Test)
+    get_target_property(_definitions Qt5::Test INTERFACE_COMPILE_DEFINITIONS)
+    if(_definitions)
+      list(FILTER _definitions EXCLUDE REGEX "^QT_TESTCASE_BUILDDIR=")
+      set_target_properties(Qt5::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${_definitions}")
+    endif()
+  endif()
+endif()
+
 # Every test program parses GoogleTest and GoogleMock first, and every file
 # of the program and of its test programs parses the Qt headers, which took a
 # good part of each unity batch. In unity builds of the tests precompiled
@@ -80,11 +101,14 @@ find_package(Threads REQUIRED)
 # GCC takes a precompiled header only where it was made with the same
 # -fPIC/-fPIE, and Qt has its users compile with -fPIC, hence the groups. A
 # target that cannot use one gets an "invalid-pch" warning and parses the
-# headers as before. Clang (the test and ThreadSanitizer builds of
-# scripts/test.sh) shares them the same way: it reads the headers of a test
-# unit in about a quarter of the time it takes to parse them. Its precompiled
-# headers are made without a time stamp, which the compiler cache needs to
-# take them (it would otherwise compile every unit that uses one anew).
+# headers as before. GCC only: a precompiled header of clang (the test and
+# ThreadSanitizer builds of scripts/test.sh) names the files it was made from
+# by their whole paths in the build folder and will not load where they are
+# missing, so its bytes differ from folder to folder, and the compiler cache,
+# which keys every unit that reads one on those bytes, would serve no unit of
+# a clone in another folder. Its units then cost about a third more when
+# they compile, which a clone served by the cache no longer pays (README.md,
+# Builds, Build time).
 # The headers by Qt module: a target takes a precompiled header of the
 # modules it links only. GCC falls back to parsing the header's text where it
 # cannot take the precompiled form (AUTOMOC's unit of a target, for one), and
@@ -154,12 +178,6 @@ function(_orvo_build_targets out dir)
   set(${out} ${_targets} PARENT_SCOPE)
 endfunction()
 
-function(_orvo_pch_without_time_stamp target)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
-  endif()
-endfunction()
-
 # A target of its own that makes a precompiled header for the others.
 function(_orvo_pch_owner name)
   cmake_parse_arguments(ARG "" "" "LIBRARIES;HEADERS" ${ARGN})
@@ -178,7 +196,6 @@ function(_orvo_pch_owner name)
     target_compile_options(${name} PRIVATE
                            $<TARGET_PROPERTY:${_library},INTERFACE_COMPILE_OPTIONS>)
   endforeach()
-  _orvo_pch_without_time_stamp(${name})
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
 
@@ -223,7 +240,6 @@ function(_orvo_share_test_pch)
     elseif(_owner_plain)
       target_precompile_headers(${_target} REUSE_FROM ${_owner_plain})
     elseif(NOT _modules)
-      _orvo_pch_without_time_stamp(${_target})
       target_precompile_headers(${_target} PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
       set(_owner_plain ${_target})
     endif()
@@ -254,6 +270,6 @@ endfunction()
 # -DORVO_PCH_FILE_BY_FILE=ON.
 option(ORVO_PCH_FILE_BY_FILE "Share the precompiled headers in a build file by file too" OFF)
 if(ORVO_TESTS AND (CMAKE_UNITY_BUILD OR ORVO_PCH_FILE_BY_FILE)
-   AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+   AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   cmake_language(DEFER CALL _orvo_share_test_pch)
 endif()

@@ -167,12 +167,21 @@ while IFS=$'\t' read -r file directory command; do
 done <"$WORK/commands"
 mkdir -p "$BUILD/first-include"
 rm -rf "${BUILD:?}/first-include/"*
+# Each group's folder is named by the line of its first source, which is
+# the same in every clone (the order in which awk walks its groups is not),
+# so that the same header's first.h, and with it the keys of its sources'
+# compiles in the compiler cache, is the same there too.
 awk -F'\t' -v out="$BUILD/first-include" '
-  { key = $2 "\t" $3; members[key] = members[key] "\t" $1; size[key]++; example[key] = $1 }
+  {
+    key = $2 "\t" $3
+    if (!(key in first))
+      first[key] = $1
+    members[key] = members[key] "\t" $1; size[key]++; example[key] = $1
+  }
   END {
     for (key in size)
       if (size[key] >= 3) {
-        n++
+        n = first[key]
         split(key, part, "\t")
         print n "\t" part[1] "\t" example[key] > (out "/groups")
         m = split(members[key], file, "\t")

@@ -43,14 +43,25 @@ ensure_packages() {
 
 # The compiler cache's settings, where the machine has one: those of the
 # builds (configure) and of the source check (scripts/check-sources.sh).
-# One test command leaves about 5 GB in it (three clang builds with their
-# precompiled headers, the source check's, the release build): ccache's
-# default of 5 GB would throw out what the next run, in this folder or in a
-# clone, is to be served from.
+# One test command leaves about 1 GB in it (the three clang builds and the
+# source check's, with its precompiled headers), and the release build,
+# other checkouts and their edits add theirs: ccache's default of 5 GB would
+# soon throw out what the next run, in this folder or in a clone, is to be
+# served from.
 COMPILER_CACHE=()
 if command -v ccache >/dev/null 2>&1; then
   COMPILER_CACHE=("CCACHE_BASEDIR=$ROOT" CCACHE_SLOPPINESS=pch_defines,time_macros
                   CCACHE_MAXSIZE=16G)
+fi
+
+# Qt's resource compiler writes each file's time of change into the source
+# it generates (qrc_*.cpp): a fresh checkout's files all bear the time it was
+# made, so those sources, and their compiles' keys in the compiler cache,
+# would differ from clone to clone. The scripts' builds give every resource
+# the time of the checkout's last commit instead, which no code reads.
+if [[ -z "${QT_RCC_SOURCE_DATE_OVERRIDE:-}" ]] &&
+   commit_time="$(git -C "$ROOT" log -1 --format=%ct 2>/dev/null)" && [[ -n "$commit_time" ]]; then
+  export QT_RCC_SOURCE_DATE_OVERRIDE="$commit_time"
 fi
 
 # configure <dir> <cmake args...>

@@ -20,7 +20,8 @@
 # (build_checked in scripts/common.sh). A stage that
 # runs programs also fails when anything it started is still running after it
 # (scripts/strays.sh). The time of every stage and the total are printed at
-# the end, also when a stage fails, with the bound of a full run.
+# the end, also when a stage fails, with the bound of a full run, and then
+# how many of the run's compiles the compiler cache answered.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # A full run, the demos included, stays under this on 2 cores (JOBS=2), as
 # the project's conventions say; the report prints it beside the total.
@@ -60,11 +61,38 @@ stop_sources_check() {
   [[ -n "$SOURCES_PID" ]] && kill -- -"$SOURCES_PID" 2>/dev/null
   return 0
 }
-trap 'status=$?; stop_sources_check; (exit "$status"); stage_report' EXIT
+# What the compiler cache answered in this run: every compile of the
+# checkout's builds made through it (the builds' and the source check's)
+# adds its result to this log (ccache's stats log, which other runs and
+# builds on the machine do not write to), and the end of the run prints its
+# hits and misses.
+mkdir -p "$ROOT/build"
+export CCACHE_STATSLOG="$ROOT/build/ccache-stats.log"
+: >"$CCACHE_STATSLOG"
+cache_report() {
+  local status=$?
+  if [[ -s "${CCACHE_STATSLOG:-}" ]] && command -v ccache >/dev/null 2>&1; then
+    echo "The compiler cache, for this run's compiles (log: $CCACHE_STATSLOG):"
+    ccache --show-log-stats | sed 's/^/  /'
+  fi
+  return "$status"
+}
+trap 'status=$?; stop_sources_check; (exit "$status"); stage_report; cache_report' EXIT
+
+# keyed <dir> <configure command...>: configures the folder, then checks
+# that none of its compile commands names the checkout or the folder where
+# the compiler cache hashes it (scripts/check-cache-paths.sh), so that a
+# clone in another folder is served by the cache.
+keyed() {
+  local dir="$1"
+  shift
+  "$@"
+  bash "$ROOT/scripts/check-cache-paths.sh" "$dir"
+}
 
 stage "install" ensure_packages
 stage "layers" bash "$ROOT/scripts/check-layers.sh"
-stage "sources: configure" configure_sources "$SOURCES"
+stage "sources: configure" keyed "$SOURCES" configure_sources "$SOURCES"
 export QT_QPA_PLATFORM=offscreen
 # What runs from here (the tests and the demos above all) runs where a clock
 # time and its instant differ and the offset changes over the year, as on
@@ -76,7 +104,7 @@ export TZ=Europe/Berlin
 # of GCC's extra time goes into UndefinedBehaviorSanitizer's checks) and
 # checks the same; the release build (the demo, the benchmarks) is GCC's.
 BUILD="$ROOT/build/test"
-stage "test: configure" configure_test "$BUILD"
+stage "test: configure" keyed "$BUILD" configure_test "$BUILD"
 stage "test: build" build_checked "$BUILD" -j "$JOBS"
 stage "sources: start" start_sources_check
 
@@ -91,6 +119,10 @@ sanitized() {
 }
 run_tests() (
   sanitized
+  # The tests that build small projects of their own in temporary folders
+  # (the source check's, the warning check's) compile there anew in every
+  # run: what they compile is no compile of this checkout's builds.
+  unset CCACHE_STATSLOG
   cd "$BUILD"
   ctest --output-on-failure -j "$JOBS" --timeout 1800
 )
@@ -170,8 +202,8 @@ TSAN_TESTS=(liborvo_system_tests liborvo_net_tests
             liborvo_capi_tests)
 # The C clients run as CTest runs them: against two simulators.
 TSAN_CLIENTS=(capi_client:robin.sim capi_recorded:units.sim)
-stage "tsan: configure" configure "$TSAN" "${CLANG[@]}" "${UNITY[@]}" -DCMAKE_BUILD_TYPE=Debug \
-  -DORVO_TSAN=ON -DORVO_TESTS=ON
+stage "tsan: configure" keyed "$TSAN" configure "$TSAN" "${CLANG[@]}" "${UNITY[@]}" \
+  -DCMAKE_BUILD_TYPE=Debug -DORVO_TSAN=ON -DORVO_TESTS=ON
 stage "tsan: build" build_checked "$TSAN" -j "$JOBS" --target "${TSAN_TESTS[@]}" \
   "${TSAN_CLIENTS[@]%%:*}" orvod-sim
 
@@ -214,6 +246,6 @@ run_tsan() {
 stage "tsan: run" run_marked run_tsan
 
 FUZZ="$ROOT/build/fuzz"
-stage "fuzz: configure" configure_fuzz "$FUZZ" -O0
+stage "fuzz: configure" keyed "$FUZZ" configure_fuzz "$FUZZ" -O0
 stage "fuzz: build" build_checked "$FUZZ" -j "$JOBS" --target fuzzers
 stage "fuzz: run" run_marked run_fuzz "$FUZZ" "${FUZZ_SECONDS:-5}"

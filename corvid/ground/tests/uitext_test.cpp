@@ -3,6 +3,7 @@
 // the fixed texts under a translator, and the translation files.
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/ground/uitext.h"
+#include "liborvo/system/tests/locations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -241,7 +242,7 @@ TEST(TranslationFiles, EverySourceFileHoldsEveryTextOfTheCatalogue) {
     }
     ASSERT_EQ(translator.asked.size(), 201);
 
-    const QDir sources(QStringLiteral(CORVID_TRANSLATION_SOURCES));
+    const QDir sources(QString::fromStdString(OrvoTest::SourcePath("corvid/translations")));
     EXPECT_EQ(sources.entryList({QStringLiteral("*.ts")}).size(), 16);
     for (const char* language : kLanguages) {
         SCOPED_TRACE(language);

@@ -10,6 +10,7 @@
 #include "corvid/main/startup.h"
 #include "corvid/ui/corviddialog.h"
 #include "corvid/ui/textframe.h"
+#include "liborvo/system/tests/locations.h"
 
 #include <gtest/gtest.h>
 
@@ -323,13 +324,13 @@ public:
 
     // Runs to its end (bounded); false when it did not end by itself.
     bool run(const QStringList& arguments) {
-        m_process.start(QStringLiteral(CORVID_PROGRAM), arguments);
+        m_process.start(QString::fromStdString(OrvoTest::ProgramBeside("Corvid")), arguments);
         return m_process.waitForFinished(120000) && m_process.exitStatus() == QProcess::NormalExit;
     }
     // Starts it and waits (bounded) until its log holds `text`; false when
     // it ended first or did not write it.
     bool startUntilLogged(const QStringList& arguments, const QString& text) {
-        m_process.start(QStringLiteral(CORVID_PROGRAM), arguments);
+        m_process.start(QString::fromStdString(OrvoTest::ProgramBeside("Corvid")), arguments);
         QElapsedTimer waited;
         waited.start();
         while (!log().contains(text)) {

@@ -17,6 +17,7 @@
 #include "liborvo/exercise/monitor.h"
 #include "liborvo/monitor/abstract.h"
 #include "liborvo/monitor/tests/connected.h"
+#include "liborvo/system/tests/locations.h"
 #include "liborvo/system/tests/scratch.h"
 #include "otransform/namingpolicy.h"
 #include "tools/orvod-sim/finch.h"
@@ -230,7 +231,8 @@ QString goldenCanonical(const QString& xml) {
 }
 
 void expectGolden(const QString& rendered, const char* name) {
-    const QString path = QStringLiteral(CORVID_SYNC_GOLDEN "/") + QString::fromLatin1(name);
+    const QString path = QString::fromStdString(
+        OrvoTest::SourcePath(std::string("corvid/sync/tests/golden/") + name));
     QFile file(path);
     if (!qEnvironmentVariableIsEmpty("CORVID_REGENERATE_GOLDEN")) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();

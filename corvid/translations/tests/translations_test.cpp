@@ -3,6 +3,8 @@
 // finds it there. The sources are refreshed into a temporary copy by the
 // same command that refreshes them in the tree, and what the copy holds
 // more than the committed file is missing from it.
+#include "liborvo/system/tests/locations.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -73,7 +75,7 @@ QStringList translationMissing(const QSet<QString>& committed, const QSet<QStrin
 }
 
 QString translationFolder() {
-    return QStringLiteral(ORVO_SOURCE_ROOT "/corvid/translations");
+    return QString::fromStdString(OrvoTest::SourcePath("corvid/translations"));
 }
 
 } // namespace
@@ -84,7 +86,8 @@ TEST(TranslationSources, EveryTextOfTheCodeIsInEachSource) {
     ASSERT_EQ(names.size(), 16) << names.join(QLatin1Char(' ')).toStdString();
     QTemporaryDir copies;
     ASSERT_TRUE(copies.isValid());
-    QStringList arguments{QStringLiteral(ORVO_SOURCE_ROOT "/scripts/update-translations.sh")};
+    QStringList arguments{
+        QString::fromStdString(OrvoTest::SourcePath("scripts/update-translations.sh"))};
     for (const QString& name : names) {
         ASSERT_TRUE(QFile::copy(translationFolder() + QLatin1Char('/') + name, copies.filePath(name)));
         arguments << copies.filePath(name);

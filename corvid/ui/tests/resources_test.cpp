@@ -4,6 +4,7 @@
 #include "corvid/ui/corvidnotificationpopup.h"
 #include "corvid/ui/tests/printqt.h"
 #include "corvid/ui/tools.h"
+#include "liborvo/system/tests/locations.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ struct ListedPicture {
 // ("frames:<n>") stands for <name>/<name>0.png ... <name>/<name><n-1>.png.
 QList<ListedPicture> resourcesListedPictures() {
     QList<ListedPicture> pictures;
-    QFile listing(QStringLiteral(CORVID_RESOURCE_SOURCES "/images.txt"));
+    QFile listing(QString::fromStdString(OrvoTest::SourcePath("corvid/resources/images.txt")));
     EXPECT_TRUE(listing.open(QIODevice::ReadOnly | QIODevice::Text));
     QTextStream in(&listing);
     while (!in.atEnd()) {

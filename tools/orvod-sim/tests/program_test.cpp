@@ -1,5 +1,6 @@
 // The orvod-sim program: its announced port, its script run and its stop on
 // SIGTERM.
+#include "liborvo/system/tests/locations.h"
 #include "tools/orvod-sim/registry.h"
 #include "tools/orvod-sim/tests/raw_client.h"
 
@@ -22,7 +23,7 @@ namespace {
 class Program {
 public:
     explicit Program(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), ORVOD_SIM_PROGRAM);
+        arguments.insert(arguments.begin(), OrvoTest::ProgramBeside("orvod-sim"));
         std::vector<char*> argv;
         for (std::string& a : arguments)
             argv.push_back(a.data());

@@ -4,6 +4,7 @@
 // order, a failing main(), a second run, and the log under the program's
 // name.
 #include "child.h"
+#include "liborvo/system/tests/locations.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,13 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
+// The sample console program, built beside the test program.
+std::string const ConsoleSample = OrvoTest::ProgramBeside("orvo_console_sample");
+
 Child::Options console(DeviceFolder const& devices, std::vector<std::string> options = {}) {
     Child::Options o;
-    o.program = CONSOLE_SAMPLE;
-    o.arguments = {CONSOLE_SAMPLE};
+    o.program = ConsoleSample;
+    o.arguments = {ConsoleSample};
     o.arguments.insert(o.arguments.end(), options.begin(), options.end());
     o.environment["ORVO_DEVICE_FOLDER"] = devices.path().c_str();
     return o;
@@ -43,7 +47,7 @@ TEST(Application, FollowsTheDevicesAndHaltsOnceOnInterrupt) {
     Child program(console(devices, {"--name", "x"}));
     EXPECT_EQ(program.lines(3),
               (Lines{"present " + devices / "hidraw0", "present " + devices / "hidraw1",
-                     mainLine({CONSOLE_SAMPLE, "--name", "x"})}))
+                     mainLine({ConsoleSample, "--name", "x"})}))
         << "the devices present at start, in order, then main() with every argument";
 
     devices.add("mouse0");
@@ -67,7 +71,7 @@ TEST(Application, EachConsoleSignalHalts) {
     for (int number : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) {
         DeviceFolder devices;
         Child program(console(devices));
-        EXPECT_EQ(program.line(), mainLine({CONSOLE_SAMPLE})) << number;
+        EXPECT_EQ(program.line(), mainLine({ConsoleSample})) << number;
         program.signal(number);
         EXPECT_EQ(program.rest(), (Lines{"halt", "result 0"})) << number;
         int status = program.wait();
@@ -78,7 +82,7 @@ TEST(Application, EachConsoleSignalHalts) {
 TEST(Application, ASecondInterruptTakesItsDefaultAction) {
     DeviceFolder devices;
     Child program(console(devices, {"--linger"}));
-    EXPECT_EQ(program.line(), mainLine({CONSOLE_SAMPLE, "--linger"}));
+    EXPECT_EQ(program.line(), mainLine({ConsoleSample, "--linger"}));
     program.signal(SIGINT);
     EXPECT_EQ(program.lines(2), (Lines{"halt", "lingering"}));
     program.signal(SIGINT);
@@ -100,7 +104,7 @@ TEST(Application, PowerEventsInTheirOrder) {
     close(power[0]);
     EXPECT_EQ(program.lines(3),
               (Lines{"present " + devices / "hidraw0", "present " + devices / "hidraw3",
-                     mainLine({CONSOLE_SAMPLE, "--power", "3"})}));
+                     mainLine({ConsoleSample, "--power", "3"})}));
     auto send = [&](std::uint32_t event) {
         ASSERT_EQ(write(power[1], &event, sizeof event), static_cast<ssize_t>(sizeof event));
     };
@@ -146,7 +150,7 @@ TEST(Application, RunsOnceAndRefusesASecondFrameworkObject) {
     DeviceFolder devices;
     Child program(console(devices, {"--inside", "--again"}));
     EXPECT_EQ(program.lines(2),
-              (Lines{"exists this", mainLine({CONSOLE_SAMPLE, "--inside", "--again"})}))
+              (Lines{"exists this", mainLine({ConsoleSample, "--inside", "--again"})}))
         << "the second object names the first, which runs on";
     program.signal(SIGTERM);
     EXPECT_EQ(program.rest(), (Lines{"halt", "result 0", "again done", "another done"}));

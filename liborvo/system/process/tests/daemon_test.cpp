@@ -4,6 +4,7 @@
 // there, SIGTERM stops the service, and the value of main() becomes the
 // exit status.
 #include "child.h"
+#include "liborvo/system/tests/locations.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,9 @@
 using Lines = std::vector<std::string>;
 
 namespace {
+
+// The sample service, built beside the test program.
+std::string const DaemonSample = OrvoTest::ProgramBeside("orvo_daemon_sample");
 
 // The service manager's end of the notify socket, at a path or under an
 // abstract name ("@...").
@@ -76,8 +80,8 @@ std::string const Stopping = "STOPPING=1\nSTATUS=Stopping\nEXTEND_TIMEOUT_USEC=1
 Child::Options service(Manager const& manager, DeviceFolder const& devices,
                        std::vector<std::string> options = {}) {
     Child::Options o;
-    o.program = DAEMON_SAMPLE;
-    o.arguments = {DAEMON_SAMPLE};
+    o.program = DaemonSample;
+    o.arguments = {DaemonSample};
     o.arguments.insert(o.arguments.end(), options.begin(), options.end());
     o.environment["ORVO_DEVICE_FOLDER"] = devices.path().c_str();
     o.environment["NOTIFY_SOCKET"] = manager.name().c_str();
@@ -101,7 +105,7 @@ TEST_P(Service, ReportsItsStatesAndStopsOnTerm) {
     EXPECT_EQ(manager.next(), Starting);
     EXPECT_EQ(manager.next(), Running);
     EXPECT_EQ(program.lines(2), (Lines{"present " + devices / "hidraw0",
-                                       std::string("main ") + DAEMON_SAMPLE + " --exit 3"}));
+                                       std::string("main ") + DaemonSample + " --exit 3"}));
     devices.add("hidraw4");
     EXPECT_EQ(program.line(), "arrived " + devices / "hidraw4");
 
@@ -125,7 +129,7 @@ TEST(Daemon, AServiceThatEndsWell) {
     Child program(service(manager, devices, {"--exit", "0", "--linger"}));
     EXPECT_EQ(manager.next(), Starting);
     EXPECT_EQ(manager.next(), Running);
-    EXPECT_EQ(program.line(), std::string("main ") + DAEMON_SAMPLE + " --exit 0 --linger");
+    EXPECT_EQ(program.line(), std::string("main ") + DaemonSample + " --exit 0 --linger");
     program.signal(SIGTERM);
     EXPECT_EQ(manager.next(), Stopping);
     EXPECT_EQ(program.lines(2), (Lines{"halt", "lingering"}));
