@@ -123,6 +123,16 @@ protected:
                          new EquipmentSyncPhase(1, unit->linkType()),
                          new SportSyncPhase(2, unit->linkType())});
     }
+    // The dates of the activity days the service holds for the account.
+    QStringList heldDays(const QString& email) const {
+        QStringList days;
+        for (const QByteArray& record : server.activities(email)) {
+            QDomDocument document;
+            document.setContent(record, false);
+            days << document.documentElement().firstChildElement(QStringLiteral("date")).text();
+        }
+        return days;
+    }
     // The body of the first request of the operation, or empty.
     QString body(const char* word) const {
         for (const SoapServer::Request& request : server.requests())
@@ -1073,13 +1083,7 @@ TEST_F(SimulatedPhases, ThePipitsDaySavedWithoutItsReplyIsHeldOnce) {
         const int unansweredBefore = server.requestsUnanswered();
         runPhases(unit, {new ActivitySyncPhase(0, unit->linkType())});
         EXPECT_EQ(server.requestsUnanswered(), unansweredBefore + 1);
-        QStringList days;
-        for (const QByteArray& record : server.activities(email)) {
-            QDomDocument document;
-            document.setContent(record, false);
-            days << document.documentElement().firstChildElement(QStringLiteral("date")).text();
-        }
-        EXPECT_EQ(days, (QStringList{"2011-03-10", "2011-03-11"}));
+        EXPECT_EQ(heldDays(email), (QStringList{"2011-03-10", "2011-03-11"}));
     }
     server.setConnectionHabits(SoapServer::ConnectionHabits{});
 }
@@ -1121,13 +1125,7 @@ TEST_F(SimulatedPhases, ThePipitsDaySavedWithoutAReplyInTimeEndsTheRunAtItsBound
     runPhases(unit, {new ActivitySyncPhase(0, unit->linkType())});
     EXPECT_FALSE(words().mid(retryBefore).contains(QStringLiteral("ActivitySaveTask")))
         << words().mid(retryBefore).join(' ').toStdString();
-    QStringList days;
-    for (const QByteArray& record : server.activities(email)) {
-        QDomDocument document;
-        document.setContent(record, false);
-        days << document.documentElement().firstChildElement(QStringLiteral("date")).text();
-    }
-    EXPECT_EQ(days, (QStringList{"2011-03-10", "2011-03-11"}));
+    EXPECT_EQ(heldDays(email), (QStringList{"2011-03-10", "2011-03-11"}));
     AppSettings::setConnectionWaitTime(-1);
 }
 
