@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QToolButton>
 #include <QWidget>
 
@@ -210,6 +211,24 @@ void wizardScreensTransferOne(const WizardScreensSave& save, const std::u16strin
     save(&screen.window, name + QStringLiteral("-done"));
 }
 
+// Keeps a phase of a run going until the picture of the page while it runs
+// is taken: the phase says it has begun, then waits (in its run's thread)
+// until it may end.
+struct WizardScreensHold {
+    QSemaphore begun;
+    QSemaphore mayEnd;
+};
+
+// Lets a held phase end whichever way the picture's step ends, so that no
+// run is left waiting when the program goes.
+struct WizardScreensRelease {
+    std::shared_ptr<WizardScreensHold> hold;
+    ~WizardScreensRelease() {
+        if (hold)
+            hold->mayEnd.release();
+    }
+};
+
 // One of the program's phases as a run meets it, without a unit or a
 // service: it holds its result in the program's words from before it runs,
 // as the program's phases do, and ends as it is told.
@@ -222,6 +241,10 @@ public:
         _resultMessage = result;
     }
     bool run(HRMLocal*, HRMWeb*) override {
+        if (_hold) {
+            _hold->begun.release();
+            _hold->mayEnd.acquire();
+        }
         if (_failure) {
             // The failure reaches the row as the transport reports it.
             _failure(_provider);
@@ -233,11 +256,13 @@ public:
     void setProvider(DataTransferProvider* provider) override { _provider = provider; }
     // The phase ends the run through its transport, as a post that failed.
     void failThrough(std::function<void(DataTransferProvider*)> failure) { _failure = std::move(failure); }
+    void holdBy(std::shared_ptr<WizardScreensHold> hold) { _hold = std::move(hold); }
 
 private:
     Corvid::SyncPhaseState _end;
     QString _message;
     std::function<void(DataTransferProvider*)> _failure;
+    std::shared_ptr<WizardScreensHold> _hold;
 };
 
 // A Heron's runs: the first fails at its exercise phase as when the
@@ -248,6 +273,12 @@ public:
     WizardScreensRuns() = default;
     explicit WizardScreensRuns(std::function<void(DataTransferProvider*)> failure) : m_failure(std::move(failure)) {}
 
+    // The exercise phase of the runs after the first waits on the hold.
+    std::shared_ptr<WizardScreensHold> holdRetries() {
+        m_hold = std::make_shared<WizardScreensHold>();
+        return m_hold;
+    }
+
     DataSynchronizer* create(QObject* parent, HRMLocal* hrm) override {
         const bool fails = made++ == 0;
         const int exercises = fails ? 0 : 2;
@@ -256,6 +287,8 @@ public:
                                                      fails ? uiText(7) : QString());
         if (fails && m_failure)
             exercisePhase->failThrough(m_failure);
+        if (!fails && m_hold)
+            exercisePhase->holdBy(m_hold);
         QList<SyncPhase*> phases{
             new WizardScreensPhase(0, 1, 1, QString()),
             new WizardScreensPhase(1, 1, 1, uiText(139)),
@@ -273,6 +306,7 @@ public:
 private:
     int made = 0;
     std::function<void(DataTransferProvider*)> m_failure;
+    std::shared_ptr<WizardScreensHold> m_hold;
 };
 
 // The training service after a run that failed at its exercise phase: the
@@ -280,14 +314,17 @@ private:
 // the retry, which resumed at the exercise phase, done with its summary,
 // and (with `details`) the summary's details: the results of the phases the
 // failed run ran and of those the retry ran. The pictures' names begin with
-// `name`. False when a run did not end.
+// `name`. With `retrying`, also the page while the retry runs. False when
+// a run did not end.
 bool wizardScreensTransferFailedRun(const WizardScreensSave& save, WizardScreensRuns& runs, const QString& name,
-                                    bool details) {
+                                    bool details, bool retrying = false) {
     wizardScreensLook(0);
     WizardScreensUnit unit(u"\x01\x7f=Z<1e", u"Heron");
     unit.hrm->setUnitIdentifier(QStringLiteral("00A1C4"));
     AppSettings::setOpenAfterSync(unit.hrm->identifier(), 0);
     WizardScreensWindow screen(1, &runs);
+    // Gone before the window: a held run ends before its row goes.
+    WizardScreensRelease held{retrying ? runs.holdRetries() : nullptr};
     screen.show(Corvid::PAGE_TRANSFER, Corvid::PAGE_TRANSFER);
     screen.transfer->resetErrorProcesses(unit.hrm.data());
     CorvidTransferWidget* row = screen.transfer->running()->findByHrm(unit.hrm.data());
@@ -308,6 +345,16 @@ bool wizardScreensTransferFailedRun(const WizardScreensSave& save, WizardScreens
     save(&screen.window, name);
 
     retry()->click();
+    if (retrying) {
+        // The retry at its exercise phase, its row running again.
+        if (!screensWaitFor([&] {
+                return held.hold->begun.available() > 0 && row->synchronizer() && stripAtRest();
+            }))
+            return false;
+        save(&screen.window, name + QStringLiteral("-retrying"));
+        held.hold->mayEnd.release();
+        held.hold.reset();
+    }
     const auto summary = [row] {
         auto* box = qobject_cast<QGroupBox*>(row->noteBox());
         return box && box->title() == uiText(155);
@@ -347,7 +394,7 @@ bool wizardScreensTransferNetworkFailures(const WizardScreensSave& save) {
     WizardScreensRuns silent([](DataTransferProvider* provider) {
         provider->reportReplyTimeOut(SoapProvider::replyTimeOutText(SoapProvider::defaultReplyCap + 15000));
     });
-    return wizardScreensTransferFailedRun(save, silent, QStringLiteral("wizard-transfer-timed-out"), false);
+    return wizardScreensTransferFailedRun(save, silent, QStringLiteral("wizard-transfer-timed-out"), false, true);
 }
 
 } // namespace

@@ -243,11 +243,19 @@ void TransferPage::SLOT_manageSyncProcesses(CorvidTransferWidget* sync, Corvid::
     switch (state) {
     case Corvid::PROCESS_CANCELLED:
         setHeader(uiText(196));
-        Q_FALLTHROUGH();
+        if (m_errors->contains(sync)) {
+            m_errors->remove(sync);
+            m_running->add(sync);
+        }
+        break;
     case Corvid::PROCESS_RUNNING:
         if (m_errors->contains(sync)) {
             m_errors->remove(sync);
             m_running->add(sync);
+            // A failed row runs again ("Synchronize again", or the unit back):
+            // the page no longer says that synchronizing failed.
+            setHeader(uiText(127));
+            textLabel()->clear();
         }
         break;
     case Corvid::PROCESS_DONE:

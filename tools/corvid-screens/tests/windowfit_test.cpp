@@ -10,6 +10,8 @@
 #include "corvid/settings/widgets/custompushbutton.h"
 #include "corvid/ui/resources.h"
 #include "corvid/ui/tools.h"
+#include "corvid/ui/trainingcomputerinfo.h"
+#include "corvid/ui/wizard/transferpage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -145,9 +147,16 @@ TEST(WindowFit, TheCheckFindsEachKindOfFault) {
 TEST(WindowFit, EveryStateOfEveryWindowFitsItsTexts) {
     QStringList faults;
     QStringList states;
+    // The transfer page while "Synchronize again" runs after a reply that
+    // never came: what its header says.
+    QString retryingHeader;
     const int failures = screensAll([&](QWidget* widget, const QString& state) {
         states << state;
         faults << windowFitFaultsOverTabs(widget, state);
+        if (state == QLatin1String("wizard-transfer-timed-out-retrying")) {
+            if (auto* page = widget->findChild<TransferPage*>())
+                retryingHeader = page->headerLabel()->text();
+        }
     });
     EXPECT_EQ(failures, 0);
     for (const char* model : {"finch", "heron", "egret", "plover", "avocet", "linnet", "siskin", "pipit", "wren",
@@ -168,8 +177,10 @@ TEST(WindowFit, EveryStateOfEveryWindowFitsItsTexts) {
                               "settings-window-exit-saving", "wizard-transfer-failed-run",
                               "wizard-transfer-failed-run-retried",
                               "wizard-transfer-failed-run-retried-details", "wizard-transfer-network-failure",
-                              "wizard-transfer-network-failure-retried", "wizard-transfer-timed-out"})
+                              "wizard-transfer-network-failure-retried", "wizard-transfer-timed-out",
+                              "wizard-transfer-timed-out-retrying"})
         EXPECT_TRUE(states.contains(QLatin1String(state))) << state;
+    EXPECT_EQ(retryingHeader.toStdString(), "Synchronizing...");
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 

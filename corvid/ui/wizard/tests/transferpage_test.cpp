@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -231,20 +233,26 @@ TEST(TransferPageTest, RowsMoveBetweenPoolsAsTheyReport) {
         TransferFixture f;
         CorvidTransferWidget* row = f.add(u"A");
         ASSERT_NE(row, nullptr);
-        if (std::string(c.from) != "running") {
-            f.page->running()->remove(row);
-            (std::string(c.from) == "errors" ? f.page->errors() : f.page->completed())->add(row);
-        }
+        // The row reached its pool as a run reports, the header saying so.
         f.page->setHeader(uiText(127));
+        if (std::string(c.from) != "running")
+            f.page->SLOT_manageSyncProcesses(
+                row, std::string(c.from) == "errors" ? Corvid::PROCESS_FAILED : Corvid::PROCESS_DONE);
+        ASSERT_STREQ(transferPoolOf(*f.page, row), c.from) << label;
+        const QString before = f.page->headerLabel()->text();
         f.page->SLOT_manageSyncProcesses(row, c.state);
         EXPECT_STREQ(transferPoolOf(*f.page, row), c.to) << label;
         EXPECT_EQ(f.page->running()->count() + f.page->errors()->count() + f.page->completed()->count(), 1)
             << label;
-        // Still running: the header waits; the update cancel says so.
+        // Running, or running again after a failure: the header says it
+        // synchronizes; the update cancel says so. A row that stays where
+        // it was leaves the header.
         if (std::string(c.to) == "running") {
             EXPECT_EQ(f.page->headerLabel()->text(),
                       c.state == Corvid::PROCESS_CANCELLED ? uiText(196) : uiText(127))
                 << label;
+        } else if (std::string(c.to) == c.from) {
+            EXPECT_EQ(f.page->headerLabel()->text(), before) << label;
         }
     }
 }
@@ -291,6 +299,67 @@ TEST(TransferPageTest, HeaderOnceNoRowRuns) {
         EXPECT_EQ(f.page->headerLabel()->text(), c.header) << label;
         EXPECT_EQ(f.page->textLabel()->text(), c.text) << label;
         EXPECT_EQ(f.wizard.calls.contains(QStringLiteral("focus 1")), c.success) << label;
+    }
+}
+
+// A failed row that runs again ("Synchronize again", or its unit back)
+// turns the page from "failed" to running at once, while other rows are
+// done or still failed too; the header sums up again once none runs.
+TEST(TransferPageTest, ARowRunningAgainAfterAFailureShowsThatItRuns) {
+    const QString running = QStringLiteral("Synchronizing...");
+    const QString failed = QStringLiteral("Synchronization failed");
+    const QString completed = QStringLiteral("Synchronization completed");
+    EXPECT_EQ(uiText(127), running);
+    struct Step {
+        int row;
+        Corvid::SyncProcessState state;
+        QString header;
+    };
+    const struct {
+        const char* what;
+        int rows;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"one row failing, retried twice",
+         1,
+         {{0, Corvid::PROCESS_FAILED, failed},
+          {0, Corvid::PROCESS_RUNNING, running},
+          {0, Corvid::PROCESS_FAILED, failed},
+          {0, Corvid::PROCESS_RUNNING, running},
+          {0, Corvid::PROCESS_DONE, completed}}},
+        {"one row done, the other retried",
+         2,
+         {{1, Corvid::PROCESS_DONE, running},
+          {0, Corvid::PROCESS_FAILED, completed},
+          {0, Corvid::PROCESS_RUNNING, running},
+          {0, Corvid::PROCESS_DONE, completed}}},
+        {"both failed, one retried",
+         2,
+         {{0, Corvid::PROCESS_FAILED, running},
+          {1, Corvid::PROCESS_FAILED, failed},
+          {1, Corvid::PROCESS_RUNNING, running},
+          {1, Corvid::PROCESS_FAILED, failed}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TransferFixture f;
+        QList<CorvidTransferWidget*> rows;
+        {
+            // Rows gather in the activity service.
+            ServiceMode gather(1);
+            for (int i = 0; i < c.rows; ++i)
+                rows << f.add(std::u16string(u"R") + char16_t(u'0' + i));
+        }
+        ServiceMode training(0);
+        ASSERT_EQ(f.page->headerLabel()->text(), running);
+        for (const Step& step : c.steps) {
+            f.page->SLOT_manageSyncProcesses(rows.at(step.row), step.state);
+            EXPECT_EQ(f.page->headerLabel()->text(), step.header)
+                << "row " << step.row << " state " << step.state;
+            // The failure's words go with the failure.
+            if (step.header == running)
+                EXPECT_TRUE(f.page->textLabel()->text().isEmpty());
+        }
     }
 }
 
