@@ -55,6 +55,9 @@ public:
     // Class type id and property name of each outgoing part, in the order
     // registered.
     QVector<QPair<int, QByteArray>> outgoing;
+    // Class type id and property name of each item key, in the order
+    // registered.
+    QVector<QPair<int, QByteArray>> itemKeys;
     // Built-in converters made by registerValueTypes; models share them.
     ConverterPool owned;
 };
@@ -245,6 +248,55 @@ void checkOutgoingParts(const Config::Registry& r) {
     }
 }
 
+// Each item key names a value property of a registered class.
+void checkItemKeys(const Config::Registry& r) {
+    for (const auto& key : r.itemKeys) {
+        const QString property = QString::fromLatin1(key.second);
+        if (!r.classes.contains(key.first)) {
+            throw ConfigurationException(
+                QStringLiteral("Item key '%1' of type '%2', which is no registered class!")
+                    .arg(property)
+                    .arg(typeName(key.first)));
+        }
+        Sample sample(r.classes.value(key.first));
+        const QMetaObject* meta = sample.meta();
+        const int index = meta ? meta->indexOfProperty(key.second.constData()) : -1;
+        const bool value = index >= 0 && (meta->property(index).isEnumType() ||
+                                          r.values.contains(meta->property(index).userType()));
+        if (!value) {
+            throw ConfigurationException(
+                QStringLiteral("Item key '%1' is no value property of class '%2'!")
+                    .arg(property)
+                    .arg(typeName(key.first)));
+        }
+    }
+}
+
+// The item key of each registered class that has one, its own or that of
+// the nearest registered class it derives from, by the class's id.
+QHash<int, QByteArray> itemKeysOf(const Config::Registry& r) {
+    QHash<int, QByteArray> keys;
+    if (r.itemKeys.isEmpty())
+        return keys;
+    // The last key named for a class is its key.
+    QHash<const QMetaObject*, QByteArray> keyed;
+    for (const auto& key : r.itemKeys) {
+        Sample sample(r.classes.value(key.first));
+        if (const QMetaObject* meta = sample.meta())
+            keyed.insert(meta, key.second);
+    }
+    forEachClass(r, [&](int id, ObjectFactory*, const QMetaObject* meta) {
+        for (const QMetaObject* at = meta; at; at = at->superClass()) {
+            const auto found = keyed.constFind(at);
+            if (found != keyed.cend()) {
+                keys.insert(id, found.value());
+                break;
+            }
+        }
+    });
+    return keys;
+}
+
 bool isOutgoingPart(const Config::Registry& r, int classId, const char* property) {
     for (const auto& part : r.outgoing) {
         if (part.first == classId && part.second == property)
@@ -312,6 +364,7 @@ Types* buildModel(const Config::Registry& r) {
 
     QHash<Descriptor, MetaClass*> classEntries;
     QList<const QMetaObject*> metaObjects;
+    const QHash<int, QByteArray> itemKeys = itemKeysOf(r);
     for (int id : r.classes.keys()) {
         ObjectFactory* objectFactory = r.classes.value(id);
         Sample sample(objectFactory);
@@ -338,7 +391,7 @@ Types* buildModel(const Config::Registry& r) {
             }
         }
         const Descriptor d = classes.value(id);
-        classEntries.insert(d, new MetaClass(d, objectFactory, properties));
+        classEntries.insert(d, new MetaClass(d, objectFactory, properties, itemKeys.value(id)));
     }
 
     QHash<Descriptor, MetaCollection*> collectionEntries;
@@ -372,7 +425,9 @@ Types* buildModel(const Config::Registry& r) {
     for (int id : r.pointers.keys()) {
         const MetaClass* target = classEntries.value(classes.value(r.pointers.value(id)));
         const Descriptor d = pointers.value(id);
-        classEntries.insert(d, new MetaClass(d, target->factory(), target->properties()));
+        const MetaProperty* key = target->itemKey();
+        classEntries.insert(d, new MetaClass(d, target->factory(), target->properties(),
+                                             key ? QByteArray(key->name()) : QByteArray()));
     }
 
     return new Config::Runtime(classEntries, converters, collectionEntries, metaObjects, owned);
@@ -412,6 +467,10 @@ void Configuration::registerOutgoingPart(int typeId, const char* propertyName) {
     m_registry->outgoing.append(qMakePair(typeId, QByteArray(propertyName)));
 }
 
+void Configuration::registerItemKey(int typeId, const char* propertyName) {
+    m_registry->itemKeys.append(qMakePair(typeId, QByteArray(propertyName)));
+}
+
 void Configuration::registerValueTypes() {
     Config::Registry& r = *m_registry;
     registerBuiltIn<bool, QMetaType::Bool>(r);
@@ -440,6 +499,7 @@ Types* Configuration::build() {
     checkCollections(r);
     checkProperties(r);
     checkOutgoingParts(r);
+    checkItemKeys(r);
     return buildModel(r);
 }
 

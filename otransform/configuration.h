@@ -48,6 +48,13 @@ public:
     // document holds it. build() throws when the class is not registered
     // or has no such property.
     void registerOutgoingPart(int typeId, const char* propertyName);
+    // Names the value property `propertyName` of the registered class
+    // `typeId` as what tells its objects apart as items of a list: the
+    // value by which the program matches or places them (a start time, an
+    // id). Classes derived from it share it, unless they name their own.
+    // build() throws when the class is not registered or has no such value
+    // property; a second key named for one class replaces the first.
+    void registerItemKey(int typeId, const char* propertyName);
     void registerValueTypes();
 
     // Checks the declarations and returns a new model owned by the caller;

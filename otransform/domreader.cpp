@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <memory>
 
 namespace Transform {
 
@@ -68,94 +69,122 @@ bool markedNil(const QDomElement& element) {
     return nilMark(element) == NilMark::Nil;
 }
 
-// The names of `fields` that `element` holds as its own children, each
-// once: elements of its namespace, not marked nil.
-void collectHeldFields(const QDomElement& element, const QSet<QString>& fields,
-                       QVarLengthArray<QString, 16>& held) {
-    held.clear();
+// The child of `element` named `name` (a list's key) that carries a value:
+// of the document's own namespace, not marked nil, holding text other than
+// white space. Null where none does: a key left out or left empty tells
+// nothing apart, as the program holds no item without it.
+QDomElement keyChild(const QDomElement& element, const QString& name, const QDomElement& place,
+                     const QString& namespaceUri) {
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
-        QString name;
-        if (isForeignElement(child, element, &name) || !fields.contains(name) || markedNil(child))
+        if (elementLocalName(child) != name || markedNil(child) ||
+            isForeignBelow(child, place, namespaceUri))
             continue;
-        if (std::find(held.cbegin(), held.cend(), name) == held.cend())
-            held.append(name);
-    }
-}
-
-// The first of `candidates` (unknown elements of the document's own
-// namespace among the items of a list, not marked nil) that reads as an
-// item of the list under another name, as another stack names every item
-// or a newer version names its derived class; null when none does. Such an
-// element carries an index, as the service numbers a list's items and
-// nothing else beside them; or it holds fields of the item class (`fields`)
-// and, where the list holds items under their own name (`items`), more
-// than half of the fields that each of those holds. A summary, count or
-// link beside the items holds little or nothing of what every item holds
-// (an exercise header's id and start time), though it may restate a total
-// of theirs (a duration); an item holds most of it, an optional field
-// left out (a phase without a limit). Where no item stands under its own
-// name nothing tells such a total from a renamed item, and the list is no
-// answer rather than an empty one.
-// Elements that stand inside an unknown element (`byIndex` false) are
-// judged by their fields alone: an index there numbers a list of the
-// unknown element's own.
-template <typename Elements>
-QDomElement firstRenamedItem(const Elements& candidates, const QVector<QDomElement>& items,
-                             const QSet<QString>& fields, const QString& namespaceUri,
-                             bool byIndex) {
-    QVarLengthArray<QString, 16> held;
-    QVarLengthArray<QString, 16> common;
-    bool commonKnown = false;
-    const auto holds = [](const QVarLengthArray<QString, 16>& names, const QString& name) {
-        return std::find(names.cbegin(), names.cend(), name) != names.cend();
-    };
-    for (const QDomElement& candidate : candidates) {
-        if (byIndex && itemIndex(candidate, namespaceUri).kind != ItemIndex::None)
-            return candidate;
-        collectHeldFields(candidate, fields, held);
-        if (held.isEmpty())
-            continue;
-        if (items.isEmpty())
-            return candidate;
-        if (!commonKnown) {
-            // What every item holds, found once and only where an unknown
-            // element holds a field at all.
-            commonKnown = true;
-            collectHeldFields(items.first(), fields, common);
-            QVarLengthArray<QString, 16> other;
-            QVarLengthArray<QString, 16> kept;
-            for (int i = 1; i < items.size() && !common.isEmpty(); ++i) {
-                collectHeldFields(items.at(i), fields, other);
-                kept.clear();
-                for (const QString& name : common) {
-                    if (holds(other, name))
-                        kept.append(name);
-                }
-                common = kept;
-            }
-        }
-        const auto shared = std::count_if(common.cbegin(), common.cend(),
-                                          [&](const QString& name) { return holds(held, name); });
-        if (2 * shared > common.size())
-            return candidate;
+        if (!isBlankText(child.text()))
+            return child;
     }
     return QDomElement();
 }
 
-// The elements below `root`, at any depth in document order, of the
-// document's own namespace and not marked nil.
-void collectOwnBelow(const QDomElement& root, const QDomElement& place,
-                     const QString& namespaceUri, QVector<QDomElement>& below) {
-    QDomElement next = root.firstChildElement();
-    while (!next.isNull()) {
-        const QDomElement at = next;
-        if (!markedNil(at) && !isForeignBelow(at, place, namespaceUri))
-            below.append(at);
-        next = at.firstChildElement();
-        for (QDomElement up = at; next.isNull() && up != root; up = up.parentNode().toElement())
-            next = up.nextSiblingElement();
+// The key values of a list's items, found once for a list and only where an
+// unknown element beside its items carries the key: what the program would
+// find of each item it reads.
+class ItemKeys {
+public:
+    ItemKeys(const MetaProperty& key, const ValueConverter* converter, const QString& name)
+        : m_converter(converter), m_name(name), m_type(key.qtype()) {}
+
+    const QString& name() const { return m_name; }
+
+    // Whether the key `child` carries is a value no item of `items` carries;
+    // a text of no lawful form of the key's type is such a value.
+    bool newTo(const QDomElement& child, const QVector<QDomElement>& items,
+               const QDomElement& place, const QString& namespaceUri) {
+        bool lawful = true;
+        const QString value = valueOf(child, &lawful);
+        if (!lawful)
+            return true;
+        if (!m_known) {
+            m_known = true;
+            for (const QDomElement& item : items) {
+                const QDomElement held = keyChild(item, m_name, place, namespaceUri);
+                bool readable = true;
+                const QString heldValue = held.isNull() ? QString() : valueOf(held, &readable);
+                // An item whose key does not read fails the list on its own.
+                if (readable && !heldValue.isNull())
+                    m_values.insert(heldValue);
+            }
+        }
+        return !m_values.contains(value);
     }
+
+private:
+    // The value the element's text reads as, as a text that two lexical
+    // forms of one value share: a date-time's instant, another value as
+    // its converter writes it.
+    QString valueOf(const QDomElement& child, bool* lawful) const {
+        const QString text = child.text();
+        if (!m_converter)
+            return collapsedText(text).toString();
+        const QVariant value = m_converter->read(text, lawful);
+        if (!*lawful)
+            return QString();
+        if (m_type == QMetaType::QDateTime) {
+            const QDateTime instant = value.toDateTime();
+            return instant.isValid() ? QString::number(instant.toMSecsSinceEpoch()) : QString();
+        }
+        return m_converter->toString(value);
+    }
+
+    const ValueConverter* m_converter;
+    QString m_name;
+    int m_type;
+    bool m_known = false;
+    QSet<QString> m_values;
+};
+
+// The first of the own unknown children of a list (`candidates`: elements
+// of the document's own namespace beside its items, not marked nil) that
+// stands for an item the program would otherwise miss, or the first
+// element inside one of them, at any depth, that does; null when none
+// does. Such an element carries the list's key (`keys`, null where its
+// items have none) as its own child with a value that no item the list
+// holds under its own name carries: another stack's name for every item,
+// a newer version's derived class, a page of items of another name. Or,
+// standing directly among the items, it carries an item index and holds
+// something, as only an item does; an index inside an unknown element
+// numbers a list of that element's own, and paging that holds nothing but
+// its index marks no item. Everything else beside the items (a summary, a
+// count, a total, a link, a "newest" that restates an item) tells no item
+// apart, whatever field names it shares with them.
+template <typename Candidates>
+QDomElement firstRenamedItem(const Candidates& candidates, const QVector<QDomElement>& items,
+                             ItemKeys* keys, const QDomElement& place,
+                             const QString& namespaceUri) {
+    for (const QDomElement& candidate : candidates) {
+        if (itemIndex(candidate, namespaceUri).kind != ItemIndex::None && holdsContent(candidate))
+            return candidate;
+        if (!keys)
+            continue;
+        // The candidate and every element below it that holds elements:
+        // the key is looked up by name before what carries it is asked for
+        // its namespace and nil mark.
+        const QDomElement root = candidate;
+        for (QDomElement at = root; !at.isNull();) {
+            QDomElement next = at.firstChildElement();
+            if (!next.isNull()) {
+                const QDomElement key = keyChild(at, keys->name(), place, namespaceUri);
+                if (!key.isNull() &&
+                    (at == root || (!markedNil(at) && !isForeignBelow(at, place, namespaceUri))) &&
+                    keys->newTo(key, items, place, namespaceUri))
+                    return at;
+            }
+            for (QDomElement up = at; next.isNull() && up != root; up = up.parentNode().toElement())
+                next = up.nextSiblingElement();
+            at = next;
+        }
+    }
+    return QDomElement();
 }
 
 } // namespace
@@ -396,17 +425,6 @@ const QSet<QString>& DomReader::itemNames(const MetaProperty& property,
     return known.value();
 }
 
-const QSet<QString>& DomReader::fieldNames(const MetaClass* itemEntry) {
-    auto known = m_fieldNames.constFind(itemEntry);
-    if (known == m_fieldNames.cend()) {
-        QSet<QString> names = propertyNames(itemEntry);
-        for (const MetaClass* derived : m_types.derivedClasses(itemEntry->type()))
-            names.unite(propertyNames(derived));
-        known = m_fieldNames.insert(itemEntry, names);
-    }
-    return known.value();
-}
-
 bool DomReader::passOver(const QDomElement& element, const QDomElement& place,
                          const QDomElement& hidden) {
     if (hidden.isNull())
@@ -514,16 +532,13 @@ void DomReader::visitItems(const QDomElement& element, const MetaProperty& prope
             return;
     }
     if (!ownUnknown.isEmpty()) {
-        QDomElement renamed =
-            firstRenamedItem(ownUnknown, items, fieldNames(entry), m_namespace, true);
-        // Renamed items inside an element of another name (a page of
-        // another stack) are as hidden as the list's own items are there.
-        if (renamed.isNull()) {
-            QVector<QDomElement> below;
-            for (const QDomElement& child : ownUnknown)
-                collectOwnBelow(child, element, m_namespace, below);
-            renamed = firstRenamedItem(below, items, fieldNames(entry), m_namespace, false);
-        }
+        const MetaProperty* key = entry->itemKey();
+        std::unique_ptr<ItemKeys> keys;
+        if (key)
+            keys.reset(
+                new ItemKeys(*key, m_types.converter(key->type()), m_names.of(key->nameText())));
+        const QDomElement renamed =
+            firstRenamedItem(ownUnknown, items, keys.get(), element, m_namespace);
         if (!renamed.isNull()) {
             fail(renamed, QStringLiteral("%1 in %2 reads as one of its items under another name")
                               .arg(renamed.tagName(), element.tagName()));

@@ -45,13 +45,21 @@ class Types;
 //   a version or an id) and never counts. A part that only the documents
 //   written carry (Configuration::registerOutgoingPart) is lacking in every
 //   document read, and never counts either.
-// So is, among a list's items, an element of the document's own namespace,
-// not marked nil, that reads as an item of the list under another name
-// (another stack's item name, a newer version's derived class): it carries
-// an index, or it holds fields of the item class and, where items stand
-// under their own name, more than half of the fields that each of them
-// holds. A summary, a count or a link beside the items holds little or
-// nothing of their identity.
+// So is an element of the document's own namespace, not marked nil, beside
+// a list's items or inside an unknown element there at any depth, that
+// stands for an item the program would otherwise miss (another stack's
+// item name, a newer version's derived class): it carries the list's key
+// (MetaClass::itemKey, what the program matches or places the items by)
+// as its own child, with a value that no item under its own name carries
+// as the key's converter reads them (two lexical forms of one instant are
+// one value; a text of no lawful form is a value none carries); or,
+// standing directly among the items, it carries an index and holds
+// something. An index inside an unknown element numbers a list of that
+// element's own. Everything else beside the items is passed over, in an
+// empty list too: a summary, a count, a total, paging or a link tells no
+// item apart whatever field names it shares with them, and one that
+// restates an item (its key's value) is that item again. Where the items
+// have no key, the index alone decides.
 // Then the document is no answer: the read stops there, every open part is
 // closed, and failed() says so. So is a document in which a property's
 // element stands twice, an element read that is a reference ("href") to
@@ -115,9 +123,6 @@ private:
     const QVector<QString>& partNames(const MetaClass* entry);
     // The names a list's items are written under.
     const QSet<QString>& itemNames(const MetaProperty& property, const MetaClass* itemEntry);
-    // The element names of the fields of a list's items: the properties of
-    // the item class and of the classes derived from it.
-    const QSet<QString>& fieldNames(const MetaClass* itemEntry);
     // Fails the read, with `element` current, when `element`, which is not
     // read, holds `hidden` (null: nothing read at `place` is hidden).
     bool passOver(const QDomElement& element, const QDomElement& place, const QDomElement& hidden);
@@ -142,7 +147,6 @@ private:
     QHash<const MetaClass*, QSet<QString>> m_propertyNames;
     QHash<const MetaClass*, QVector<QString>> m_partNames;
     QHash<const MetaProperty*, QSet<QString>> m_itemNames;
-    QHash<const MetaClass*, QSet<QString>> m_fieldNames;
 };
 
 } // namespace Transform

@@ -56,8 +56,18 @@ bool MetaProperty::write(QObject* object, const QVariant& value) const {
     return written;
 }
 
-MetaClass::MetaClass(Descriptor type, ObjectFactory* factory, const QList<MetaProperty>& properties)
-    : m_type(type), m_factory(factory), m_properties(properties) {}
+MetaClass::MetaClass(Descriptor type, ObjectFactory* factory, const QList<MetaProperty>& properties,
+                     const QByteArray& itemKey)
+    : m_type(type), m_factory(factory), m_properties(properties) {
+    if (itemKey.isNull())
+        return;
+    for (int i = 0; i < m_properties.size(); ++i) {
+        if (itemKey == m_properties.at(i).name()) {
+            m_itemKey = i;
+            break;
+        }
+    }
+}
 
 const char* MetaClass::typeName() const {
     return QMetaType::typeName(MetaType::qtype(m_type));

@@ -4,6 +4,7 @@
 
 #include "otransform/metatype.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMetaProperty>
@@ -57,7 +58,10 @@ private:
 
 class MetaClass {
 public:
-    MetaClass(Descriptor type, ObjectFactory* factory, const QList<MetaProperty>& properties);
+    // `itemKey`: the name of the property that tells the class's objects
+    // apart as items of a list (null: none does).
+    MetaClass(Descriptor type, ObjectFactory* factory, const QList<MetaProperty>& properties,
+              const QByteArray& itemKey = QByteArray());
 
     Descriptor type() const { return m_type; }
     const char* typeName() const;
@@ -71,11 +75,18 @@ public:
     const MetaProperty* property(const QString& name) const;
     const QList<MetaProperty>& properties() const { return m_properties; }
     ObjectFactory* factory() const { return m_factory; }
+    // The value property by which the program matches or places the
+    // class's objects as items of a list (Configuration::registerItemKey,
+    // its own or a base class's); null where none does.
+    const MetaProperty* itemKey() const {
+        return m_itemKey < 0 ? nullptr : &m_properties.at(m_itemKey);
+    }
 
 private:
     Descriptor m_type;
     ObjectFactory* m_factory;
     QList<MetaProperty> m_properties;
+    int m_itemKey = -1;
 };
 
 class MetaCollection {

@@ -1,11 +1,15 @@
-// Registration and the checks of build(): the five error messages in the
+// Registration and the checks of build(): the error messages in the
 // order the checks run, replacement of registrations, shared registries.
 #include "otransform/tests/fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QPoint>
 #include <QUrl>
+
+#include <utility>
+#include <vector>
 
 namespace Bad {
 
@@ -258,6 +262,78 @@ TEST(ConfigurationBuild, AnOutgoingPartIsAnObjectOrListPropertyOfARegisteredClas
         const int params = withParams(bad);
         bad.configuration.registerOutgoingPart(c.ofParams ? params : int(QMetaType::QString),
                                                c.property);
+        EXPECT_EQ(buildError(bad), c.error);
+    }
+}
+
+// An item key is a value property of a registered class; the class's
+// entry and its pointer type's carry it, and so do the entries of classes
+// derived from it, unless they name their own; a second key named for a
+// class replaces the first. A property of another kind, or a class that is
+// not registered, fails the build.
+TEST(ConfigurationBuild, AnItemKeyIsAValuePropertyOfARegisteredClass) {
+    const auto keyOf = [](const Transform::Types& types, const char* entry) {
+        const Transform::MetaClass* meta = types.metaClass(types.descriptor(entry));
+        EXPECT_NE(meta, nullptr) << entry;
+        const Transform::MetaProperty* key = meta ? meta->itemKey() : nullptr;
+        return key ? QString::fromLatin1(key->name()) : QStringLiteral("(none)");
+    };
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> keys; // class, property
+        QStringList expected; // of Lap, Lap*, AutoLap, AutoLap*, Sample
+    } cases[] = {
+        {"the base class's",
+         {{"Fixture::Lap", "number"}},
+         {"number", "number", "number", "number", "(none)"}},
+        {"a derived class's own",
+         {{"Fixture::Lap", "number"}, {"Fixture::AutoLap", "reason"}},
+         {"number", "number", "reason", "reason", "(none)"}},
+        {"a derived class's alone",
+         {{"Fixture::AutoLap", "number"}},
+         {"(none)", "(none)", "number", "number", "(none)"}},
+        {"named twice",
+         {{"Fixture::Lap", "number"}, {"Fixture::Lap", "distance"}},
+         {"distance", "distance", "distance", "distance", "(none)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Support::Schema schema;
+        const QHash<QByteArray, int> ids = {
+            {"Fixture::Lap", schema.addClass<Fixture::Lap>("Fixture::Lap")},
+            {"Fixture::AutoLap", schema.addClass<Fixture::AutoLap>("Fixture::AutoLap")}};
+        schema.addClass<Fixture::Sample>("Fixture::Sample");
+        for (const auto& key : c.keys)
+            schema.configuration.registerItemKey(ids.value(key.first), key.second);
+        ASSERT_EQ(buildError(schema), "(built)");
+        QStringList got;
+        for (const char* entry : {"Fixture::Lap", "Fixture::Lap*", "Fixture::AutoLap",
+                                  "Fixture::AutoLap*", "Fixture::Sample"})
+            got << keyOf(*schema.types, entry);
+        EXPECT_EQ(got, c.expected);
+    }
+    const struct {
+        const char* property;
+        const char* ofClass; // null: a type that is no registered class
+        const char* error;
+    } refused[] = {
+        {"version", "Fixture::Params",
+         "Item key 'version' is no value property of class 'Fixture::Params'!"},
+        {"authentication", "Fixture::Params",
+         "Item key 'authentication' is no value property of class 'Fixture::Params'!"},
+        {"laps", "Fixture::Message",
+         "Item key 'laps' is no value property of class 'Fixture::Message'!"},
+        {"nothing", "Fixture::Lap",
+         "Item key 'nothing' is no value property of class "
+         "'Fixture::Lap'!"},
+        {"number", nullptr, "Item key 'number' of type 'QString', which is no registered class!"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.property);
+        Support::Schema bad;
+        Fixture::registerAll(bad);
+        bad.configuration.registerItemKey(
+            c.ofClass ? QMetaType::type(c.ofClass) : int(QMetaType::QString), c.property);
         EXPECT_EQ(buildError(bad), c.error);
     }
 }

@@ -13,6 +13,8 @@
 #include <QBuffer>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 using Transform::DomReader;
@@ -365,17 +367,20 @@ TEST_F(DomReaderTest, ValuesOfNoLawfulFormFailTheRead) {
 // A list's items are exactly the elements named as the writer names them:
 // the collection's item name, or, where it has none, the item class's name
 // or that of a class derived from it. Nothing else is read as an item: an
-// element of another name (a count, a link, paging, a summary restating a
-// total of the items, a vendor's element) is passed over with all it
-// holds, and so is an item marked nil. An element that holds items of the
-// document's own namespace is a wrapper around them and fails the read; so
-// does an item that is a reference, or a nil item that holds content, and
-// an element of the document's own namespace that reads as an item under
-// another name: it carries an index, or holds the item class's fields,
-// more than half of those that each item under its own name holds (where
-// none stands, any), also inside an element of another name, where an
-// index numbers a list of that element's own. A foreign child is never an
-// item, and fails the read where it stands as one.
+// element of another name (a count, a link, paging, a summary of the items'
+// fields, a vendor's element) is passed over with all it holds, in an
+// empty list too, and so is an item marked nil. An element that holds
+// items of the document's own namespace is a wrapper around them and fails
+// the read; so does an item that is a reference, or a nil item that holds
+// content, and an element of the document's own namespace that stands for
+// a lap the list would otherwise miss: it carries a lap's number (the key
+// laps are told apart by) that no lap under its own name carries, read as
+// a number (another form of a lap's number is that lap, a text of no
+// lawful form is none), there or inside an element of another name; or,
+// standing among the laps, it carries an index and holds something. An
+// index inside an element of another name numbers a list of that
+// element's own. A foreign child is never an item, and fails the read
+// where it stands as one.
 TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
     const struct {
         const char* what;
@@ -391,7 +396,13 @@ TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
          "text<!-- note --><lap index='0'/><whatever/><auto-lap index='1'/><lap/>", false,
          {"lap", "auto-lap", "lap"}, false},
         {"indexed elements of another name that hold nothing",
-         "<entry index='0'/><entry/><note/>", false, {}, true},
+         "<entry index='0'/><entry/><note/>", false, {}, false},
+        {"an indexed element of another name holding text", "<lap/><entry index='1'>x</entry>",
+         false, {}, true},
+        {"paging holding nothing but an index beside numbered laps",
+         "<lap index='0'><number>1</number></lap><lap index='1'><number>2</number></lap>"
+         "<page index='1' of='1'/>",
+         false, {"lap", "lap"}, false},
         {"a count among unnumbered items", "<lap/><total-count/><lap/>", false, {"lap", "lap"},
          false},
         {"elements of other names that hold nothing", "<run/><ride/>", false, {}, false},
@@ -442,16 +453,42 @@ TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
          "<summary><distance>8</distance></summary><total>2</total>",
          false, {"lap", "lap"}, false},
         {"a summary of a total where no item stands", "<summary><distance>0</distance></summary>",
-         false, {}, true},
+         false, {}, false},
+        {"a count where no item stands", "<count>0</count>", false, {}, false},
+        {"a summary by kind where no item stands",
+         "<summary><by-kind><kind index='0'><reason>r</reason><distance>0</distance></kind>"
+         "</by-kind></summary>",
+         false, {}, false},
+        {"a lap of another name alone, holding its number",
+         "<sprint-lap><number>1</number><distance>3</distance></sprint-lap>", false, {}, true},
+        {"a newest restating the last lap's number in another form",
+         "<lap><number>1</number></lap><lap><number>2</number><distance>3</distance></lap>"
+         "<newest><number> +02 </number><distance>3</distance></newest>",
+         false, {"lap", "lap"}, false},
+        {"a newest naming a lap the list does not hold",
+         "<lap><number>1</number></lap><newest><number>2</number></newest>", false, {}, true},
+        {"a number of no lawful form beside the laps",
+         "<lap><number>1</number></lap><extra><number>one</number></extra>", false, {}, true},
+        {"numbers left empty or marked nil beside the laps",
+         "<extra><number> </number></extra><more><number nil-mark='true'/></more><lap/>", false,
+         {"lap"}, false},
+        {"a lap's number in a vendor's element inside an element of another name",
+         "<summary><v:x xmlns:v='urn:v'><number>9</number></v:x></summary><lap/>", false,
+         {"lap"}, false},
         {"a count and a link where no item stands",
          "<total>0</total><link rel='next' href='#p2'/>", false, {}, false},
         {"an element of another name marked nil", "<item index='0' nil-mark='true'/><lap/>",
          false, {"lap"}, false},
         {"an element of another name holding an item's fields marked nil",
          "<item><number nil-mark='true'/></item>", false, {}, false},
-        {"a summary of an item's fields beside the items",
-         "<lap index='0'/><summary><number>3</number><distance>9</distance></summary>", false,
-         {"lap"}, false},
+        {"a summary restating the lap's number beside it",
+         "<lap index='0'><number>3</number></lap>"
+         "<summary><number>3</number><distance>9</distance></summary>",
+         false, {"lap"}, false},
+        {"an element of another name carrying a number no lap carries",
+         "<lap index='0'><number>1</number></lap>"
+         "<summary><number>3</number><distance>9</distance></summary>",
+         false, {}, true},
         {"items of another name inside a page of another name",
          "<page><item><number>1</number><distance>5</distance></item></page>", false, {}, true},
         {"the same beside the items",
@@ -526,6 +563,38 @@ TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
                    "<lap index='2'/></laps></message>")
                   .filter("beginItem"),
               QStringList({"beginItem lap 0 Fixture::Lap*", "beginItem lap 1 Fixture::Lap*"}));
+}
+
+// Samples have no key: nothing but an index tells one from the others. An
+// element of another name standing among them that carries an index and
+// holds something is a sample under another name, and the list is no
+// answer; whatever else stands beside them is passed over, however many of
+// a sample's fields it holds, and so is an index inside an element of
+// another name, or paging that holds nothing but one.
+TEST_F(DomReaderTest, WhereItemsHaveNoKeyAnIndexWithContentAloneMarksAnItem) {
+    const struct {
+        const char* what;
+        QString samples;
+        int read; // -1: the read fails
+    } cases[] = {
+        {"a summary of the samples' fields",
+         "<sample><offset>1</offset></sample><summary><offset>1</offset><heart-rate>90"
+         "</heart-rate><cadence>80</cadence></summary>",
+         1},
+        {"every field of a sample under another name, unnumbered",
+         "<entry><offset>1</offset><heart-rate>90</heart-rate></entry>", 0},
+        {"a numbered element of another name holding a field",
+         "<sample index='0'/><entry index='1'><offset>1</offset></entry>", -1},
+        {"paging holding nothing but an index", "<sample index='0'/><page index='1' of='1'/>", 1},
+        {"numbered elements inside an element of another name",
+         "<page><entry index='0'><offset>1</offset></entry></page><sample/>", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        read("<message><samples>" + c.samples + "</samples></message>");
+        EXPECT_EQ(failed, c.read < 0) << failure.toStdString();
+        EXPECT_EQ(itemsRead().size(), std::max(c.read, 0));
+    }
 }
 
 // An element marked nil stands for no value: it reads exactly as the
@@ -632,8 +701,8 @@ TEST_F(DomReaderTest, AnElementMarkedNilReadsAsLeftOut) {
 
 // A list that names its items like itself: its items are the elements of
 // that name, not the item class's, and a count after unnumbered items is
-// no item. An element of another name that holds an item's fields reads as
-// an item under that name, and the list is no answer.
+// no item. An element of another name numbered as an item reads as an item
+// under that name, and the list is no answer.
 TEST_F(DomReaderTest, ItemsNamedLikeTheirListAreItsOnlyItems) {
     type = "Fixture::Plan";
     recorder.target = "plan";
@@ -646,13 +715,19 @@ TEST_F(DomReaderTest, ItemsNamedLikeTheirListAreItsOnlyItems) {
                            "property offset=1", "beginItem sessions 1 Fixture::Sample",
                            "property offset=2"}));
     EXPECT_FALSE(failed) << failure.toStdString();
-    // Named after the item class, which is not how the list names them: an
-    // item under another name, never an empty list. Inside one of them, the
+    // Named after the item class, which is not how the list names them, and
+    // numbered as an item: an item under another name, never an empty list.
+    // Without an index nothing tells it from an element that is no item
+    // (samples have no key), and it is passed over. Inside one of them, the
     // list's own items are hidden, and the read fails too.
     for (const char* other : {"sample", "session"}) {
         SCOPED_TRACE(other);
-        read(QString("<plan><sessions><%1><offset>1</offset></%1></sessions></plan>").arg(other));
+        read(QString("<plan><sessions><%1 index='0'><offset>1</offset></%1></sessions></plan>")
+                 .arg(other));
         EXPECT_TRUE(failed);
+        EXPECT_TRUE(itemsRead().isEmpty());
+        read(QString("<plan><sessions><%1><offset>1</offset></%1></sessions></plan>").arg(other));
+        EXPECT_FALSE(failed) << failure.toStdString();
         EXPECT_TRUE(itemsRead().isEmpty());
         read(QString("<plan><sessions><%1>%2</%1></sessions></plan>").arg(other, sessions));
         EXPECT_TRUE(failed);

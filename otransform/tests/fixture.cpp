@@ -110,7 +110,10 @@ void registerAll(Support::Schema& schema) {
     schema.configuration.registerOutgoingPart(params, "version");
     schema.addClass<Sample>("Fixture::Sample");
     schema.addList<Sample>("List<Fixture::Sample>", "Fixture::Sample");
-    schema.addClass<Lap>("Fixture::Lap");
+    // Laps are told apart by their number, an auto lap's too; samples have
+    // nothing of the kind, only their places.
+    const int lap = schema.addClass<Lap>("Fixture::Lap");
+    schema.configuration.registerItemKey(lap, "number");
     schema.addClass<AutoLap>("Fixture::AutoLap");
     // The pointer item type must be known before the list prototype reads
     // its id; build() would register it too, but only later.

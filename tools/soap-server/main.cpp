@@ -68,7 +68,10 @@
 // the answer of a request it processed as an empty response element marked
 // 'i:nil="true"' ("left-out": leaves it out of the body); "item-name=item"
 // writes the items of every list under the name "item" ("item-unnumbered":
-// without their index too). Forms a reader takes for the plain reply:
+// without their index too); "derived-header" writes the exercise headers of
+// check replies without their index, the last one as a derived class's,
+// "manual-exercise-header" holding only its id and start. Forms a reader
+// takes for the plain reply:
 // "server-version" adds the service's version as a record in every reply
 // header; "sub-records" adds a newer version's sub-records to the
 // reply header, to every record and after the items of every list, and a
@@ -78,8 +81,11 @@
 // UTF-8, under "charset=ISO-8859-1"; "undeclared-utf8=missing" sends the
 // UTF-8 body without an XML declaration ("bare": with one that names no
 // encoding) under "charset=ISO-8859-1" ("undeclared-utf8-label=CHARSET":
-// under that charset). Each reply form holds for the
-// operation "NAME-on=WORD" names ("saves": every save) or every one.
+// under that charset); "list-summary" adds a summary after the items of
+// every list, empty lists too; "list-paging" adds paging that holds nothing
+// but its index after the numbered items of every list; "newest" adds a
+// "newest" restating the last item of every list. Each reply form holds for
+// the operation "NAME-on=WORD" names ("saves": every save) or every one.
 #include "tools/soap-server/server.h"
 
 #include <QCoreApplication>

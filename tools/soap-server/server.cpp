@@ -538,6 +538,30 @@ bool isRecord(const ReplyElement& element) {
     return isListItem(element) || (!element.children.isEmpty() && !isList(element));
 }
 
+// A list the service writes empty: an element of the name of one of its
+// lists (the answer's or a record's) that holds nothing, not marked nil.
+bool isEmptyList(const ReplyElement& element) {
+    static const QSet<QString> lists = {QStringLiteral("exercise-headers"),
+                                        QStringLiteral("tests"),
+                                        QStringLiteral("activity-records"),
+                                        QStringLiteral("activity-zones"),
+                                        QStringLiteral("favourites"),
+                                        QStringLiteral("calendar"),
+                                        QStringLiteral("strength-exercises"),
+                                        QStringLiteral("equipments"),
+                                        QStringLiteral("equipment-sensors"),
+                                        QStringLiteral("exercise-targets"),
+                                        QStringLiteral("phases"),
+                                        QStringLiteral("weeks")};
+    if (!element.children.isEmpty() || !element.text.trimmed().isEmpty() ||
+        !lists.contains(localName(element.name)))
+        return false;
+    for (const QXmlStreamAttribute& attribute : element.attributes)
+        if (localName(attribute.qualifiedName().toString()) == QLatin1String("nil"))
+            return false;
+    return true;
+}
+
 // The place among the element's children of the first of that local name;
 // -1 where none is.
 int childAt(const ReplyElement& element, const QString& name) {
@@ -741,6 +765,8 @@ struct ReplyForms {
             renameItems(element);
         if (header && habits.serverVersion)
             addServerVersion(element);
+        if (habits.listSummary || habits.listPaging || habits.newest || habits.derivedHeader)
+            addBesideItems(element, list);
         if (list && (habits.wrapper == Wrapper::Vendor || habits.wrapper == Wrapper::Own)) {
             ReplyElement wrapper;
             if (habits.wrapper == Wrapper::Vendor) {
@@ -812,6 +838,75 @@ struct ReplyForms {
                 item.attributes = kept;
             }
             shapedBy << QStringLiteral("item-name");
+        }
+    }
+
+    // What newer services write beside a list's items (see
+    // ConnectionHabits::listSummary and the forms after it); `numbered`:
+    // the element held numbered items before it was shaped.
+    void addBesideItems(ReplyElement& element, bool numbered) {
+        const bool empty = !numbered && isEmptyList(element);
+        if (!numbered && !empty)
+            return;
+        const QString prefix = element.children.isEmpty() ? prefixOf(element.name)
+                                                          : prefixOf(element.children.first().name);
+        int last = -1;
+        for (int i = 0; i < element.children.size(); ++i)
+            if (isListItem(element.children.at(i)))
+                last = i;
+        if (habits.listSummary) {
+            element.children.append(recordElement(
+                prefix + QLatin1String("summary"),
+                {textElement(prefix + QLatin1String("duration"),
+                             empty ? QStringLiteral("PT0S") : QStringLiteral("PT1H"))}));
+            shapedBy << QStringLiteral("list-summary");
+        }
+        if (habits.listPaging && numbered) {
+            ReplyElement page;
+            page.name = prefix + QLatin1String("page");
+            page.attributes.append(QStringLiteral("index"), QStringLiteral("1"));
+            page.attributes.append(QStringLiteral("of"), QStringLiteral("1"));
+            page.emptyTag = true;
+            element.children.append(page);
+            shapedBy << QStringLiteral("list-paging");
+        }
+        if (habits.newest && last >= 0) {
+            static const QStringList restated = {QStringLiteral("id"), QStringLiteral("timestamp"),
+                                                 QStringLiteral("date"), QStringLiteral("name"),
+                                                 QStringLiteral("short-name")};
+            ReplyElement newest = recordElement(prefix + QLatin1String("newest"), {});
+            for (const QString& name : restated) {
+                const int at = childAt(element.children.at(last), name);
+                if (at >= 0 && element.children.at(last).children.at(at).children.isEmpty())
+                    newest.children.append(element.children.at(last).children.at(at));
+            }
+            if (!newest.children.isEmpty()) {
+                element.children.append(newest);
+                shapedBy << QStringLiteral("newest");
+            }
+        }
+        if (habits.derivedHeader && last >= 0 &&
+            word == QLatin1String("ExerciseHeadersCheckTask") &&
+            localName(element.name) == QLatin1String("exercise-headers")) {
+            for (ReplyElement& item : element.children) {
+                if (!isListItem(item))
+                    continue;
+                QXmlStreamAttributes kept;
+                for (const QXmlStreamAttribute& attribute : item.attributes)
+                    if (localName(attribute.qualifiedName().toString()) != QLatin1String("index"))
+                        kept.append(attribute);
+                item.attributes = kept;
+            }
+            ReplyElement& manual = element.children[last];
+            QVector<ReplyElement> kept;
+            for (const ReplyElement& field : manual.children) {
+                const QString name = localName(field.name);
+                if (name == QLatin1String("id") || name == QLatin1String("timestamp"))
+                    kept.append(field);
+            }
+            manual.name = prefixOf(manual.name) + QLatin1String("manual-exercise-header");
+            manual.children = kept;
+            shapedBy << QStringLiteral("derived-header");
         }
     }
 
@@ -1522,7 +1617,8 @@ private:
         if (forms.wrapper != ConnectionHabits::Wrapper::None || forms.multiRefs ||
             forms.unnumberedCount || forms.fieldTwice ||
             forms.keys != ConnectionHabits::Keys::Plain || forms.subRecords || forms.nilMembers ||
-            forms.itemName != ConnectionHabits::ItemName::Plain || forms.serverVersion)
+            forms.itemName != ConnectionHabits::ItemName::Plain || forms.serverVersion ||
+            forms.listSummary || forms.listPaging || forms.newest || forms.derivedHeader)
             content = withReplyForms(content, forms, word, shapedBy);
         if (clockSent) {
             shapedBy.insert(QStringLiteral("watch-time"));
@@ -1601,6 +1697,14 @@ private:
             habits.itemName = ConnectionHabits::ItemName::Plain;
         if (off("server-version"))
             habits.serverVersion = false;
+        if (off("list-summary"))
+            habits.listSummary = false;
+        if (off("list-paging"))
+            habits.listPaging = false;
+        if (off("newest"))
+            habits.newest = false;
+        if (off("derived-header"))
+            habits.derivedHeader = false;
         return habits;
     }
 
@@ -2119,7 +2223,9 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits) {
         QStringLiteral("sub-records"),      QStringLiteral("nil-members"),
         QStringLiteral("charset-header-latin1"),
         QStringLiteral("undeclared-utf8"),  QStringLiteral("whole-answer"),
-        QStringLiteral("item-name"),        QStringLiteral("server-version")};
+        QStringLiteral("item-name"),        QStringLiteral("server-version"),
+        QStringLiteral("list-summary"),     QStringLiteral("list-paging"),
+        QStringLiteral("newest"),           QStringLiteral("derived-header")};
     if (name.endsWith(QLatin1String("-on")) && names.contains(name.chopped(3))) {
         if (form.isEmpty())
             return false;
@@ -2136,7 +2242,11 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits) {
                         {"sub-records", &habits.subRecords},
                         {"nil-members", &habits.nilMembers},
                         {"charset-header-latin1", &habits.charsetHeaderLatin1},
-                        {"server-version", &habits.serverVersion}},
+                        {"server-version", &habits.serverVersion},
+                        {"list-summary", &habits.listSummary},
+                        {"list-paging", &habits.listPaging},
+                        {"newest", &habits.newest},
+                        {"derived-header", &habits.derivedHeader}},
                        flag))
             return false;
         *flag = true;

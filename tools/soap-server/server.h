@@ -337,13 +337,37 @@ struct ConnectionHabits {
     //   for the plain one.
     bool serverVersion = false;
 
+    // Forms of what stands beside a list's items, as newer services write
+    // it:
+    // - A "summary" holding a "duration" after the items of every list,
+    //   empty lists included ("PT0S" there; the sub-records form writes
+    //   one only beside items): a reader takes the reply for the plain one.
+    bool listSummary = false;
+    // - Paging that holds nothing but its index, '<page index="1" of="1"/>',
+    //   after the numbered items of every list: a reader takes the reply
+    //   for the plain one.
+    bool listPaging = false;
+    // - A "newest" after the items of every list that holds items,
+    //   restating the last item's "id", "timestamp", "date", "name" and
+    //   "short-name", each it holds: a reader takes the reply for the
+    //   plain one.
+    bool newest = false;
+    // - The exercise headers of check replies without their index, the
+    //   last of them as a newer version writes its derived class, a manual
+    //   entry, under the name "manual-exercise-header" holding only its
+    //   "id" and "timestamp": beside the others where the account holds
+    //   several of those asked, alone where it holds one. No reply so
+    //   written says what the account holds.
+    bool derivedHeader = false;
+
     // The operation (the SOAPAction's last word; "saves": every save or
     // removal) to which the form of that name limits itself: "wrapper",
     // "multi-ref", "unnumbered-count", "field-twice", "enum-keys",
     // "charset-disagrees", "sub-records", "nil-members",
     // "charset-header-latin1", "undeclared-utf8", "whole-answer",
-    // "item-name", "server-version" (see
-    // repliesShaped). Without one, or "all": every operation.
+    // "item-name", "server-version", "list-summary", "list-paging",
+    // "newest", "derived-header" (see repliesShaped). Without one, or
+    // "all": every operation.
     QHash<QString, QString> formOn;
 };
 
@@ -353,7 +377,8 @@ struct ConnectionHabits {
 // "charset-disagrees", "sub-records", "nil-members",
 // "charset-header-latin1", "undeclared-utf8=missing|bare" with
 // "undeclared-utf8-label=CHARSET", "whole-answer=nil|left-out",
-// "item-name=item|item-unnumbered", "server-version", each also as
+// "item-name=item|item-unnumbered", "server-version", "list-summary",
+// "list-paging", "newest", "derived-header", each also as
 // "NAME-on=WORD|saves|all"); false, changing nothing, for any other
 // (addConnectionHabit takes these too).
 bool addReplyFormHabit(const QString& text, ConnectionHabits& habits);
@@ -516,7 +541,8 @@ public:
     // "charset-in-header", and the reply forms "wrapper", "multi-ref",
     // "unnumbered-count", "field-twice", "enum-keys", "charset-disagrees",
     // "sub-records", "nil-members", "charset-header-latin1",
-    // "undeclared-utf8", "whole-answer", "item-name", "server-version".
+    // "undeclared-utf8", "whole-answer", "item-name", "server-version",
+    // "list-summary", "list-paging", "newest", "derived-header".
     // A reply counts for a habit only where the habit changed what it
     // would have been (a charset: every reply, whose header or declaration
     // it changes). "NAME:WORD" counts those of the operation WORD alone

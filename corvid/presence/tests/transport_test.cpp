@@ -712,16 +712,19 @@ TEST_F(WebClientTest, AnswersWrittenWithPrefixesOrVendorPartsReadAsThePlainAnswe
 // no answer, never an empty or short list, which would have every exercise
 // saved again: the check goes once more and then fails the run, a save
 // goes to its caller's check. So is a list with items under a name the
-// client does not give them (another stack's "item", numbered or not, a
-// newer version's derived class beside the items). A field or a
-// sub-record the client does not know in a record, elements after or
-// between the items that hide no item and read as none (a count, a link,
-// paging, a summary restating a total of theirs), an item marked nil and a
-// vendor's list beside the service's are passed over.
+// client does not give them (another stack's "item", numbered or holding a
+// start no header holds, a newer version's derived class beside the
+// items). A field or a sub-record the client does not know in a record,
+// elements after or between the items that hide no item and read as none
+// (a count, a link, paging that holds an index and nothing else, a summary
+// of theirs, in an empty list too), an item marked nil and a vendor's list
+// beside the service's are passed over.
 TEST_F(WebClientTest, AnExerciseListTheReaderCannotReadWholeIsNoAnswer) {
     const QByteArray types = ns.toUtf8() + "types";
-    const QByteArray first = "<exercise-header><id>1</id><name>a</name></exercise-header>";
-    const QByteArray second = "<exercise-header><id>2</id><name>b</name></exercise-header>";
+    const QByteArray first = "<exercise-header><id>1</id><timestamp>2030-01-01T07:00:00.000Z"
+                             "</timestamp><name>a</name></exercise-header>";
+    const QByteArray second = "<exercise-header><id>2</id><timestamp>2030-01-02T07:00:00.000Z"
+                              "</timestamp><name>b</name></exercise-header>";
     const auto prefixed = [](QByteArray header) {
         return header.replace("</", "</t:").replace("<", "<t:").replace("<t:/t:", "</t:");
     };
@@ -762,6 +765,14 @@ TEST_F(WebClientTest, AnExerciseListTheReaderCannotReadWholeIsNoAnswer) {
          "<exercise-headers>" + first + "<link rel=\"next\" href=\"#p2\"/>" + second +
              "<paging><offset>0</offset><limit>50</limit></paging></exercise-headers>",
          2},
+        {"paging that holds an index and nothing else beside numbered items",
+         "<exercise-headers>" +
+             QByteArray(first).replace("<exercise-header>", "<exercise-header index=\"0\">") +
+             QByteArray(second).replace("<exercise-header>", "<exercise-header index=\"1\">") +
+             "<page index=\"1\" of=\"1\"/></exercise-headers>",
+         2},
+        {"an empty list beside a newer version's summary",
+         "<exercise-headers><summary><duration>PT0S</duration></summary></exercise-headers>", 0},
         {"an item marked nil",
          "<exercise-headers xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">" + first +
              "<exercise-header i:nil=\"true\"/>" + second + "</exercise-headers>",
@@ -785,8 +796,8 @@ TEST_F(WebClientTest, AnExerciseListTheReaderCannotReadWholeIsNoAnswer) {
          -1},
         {"a newer version's derived header beside the items",
          "<exercise-headers>" + first +
-             "<interval-header><id>3</id><name>c</name><intervals>4</intervals>"
-             "</interval-header>" +
+             "<interval-header><id>3</id><timestamp>2030-01-03T07:00:00.000Z</timestamp>"
+             "<name>c</name><intervals>4</intervals></interval-header>" +
              second + "</exercise-headers>",
          -1},
         {"a sub-record in a record and a summary beside the items",

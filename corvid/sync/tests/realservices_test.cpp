@@ -12,7 +12,10 @@
 // service, the first time and the second, having asked exactly the same of
 // the unit, and the account holds what it holds after the plain runs. A
 // whole answer marked nil is no answer: each run ends as under the answer
-// left out.
+// left out. Beside a list's items, in an empty list too, what tells no item
+// apart (a summary, paging, a "newest" restating an item) is passed over;
+// a derived header under its own name, carrying a start no header carries,
+// is no answer, and nothing is uploaded again.
 #include "corvid/sync/tests/replyruns.h"
 
 #include <QString>
@@ -169,6 +172,51 @@ TEST_F(RealServices, ANilAnswerIsNoAnswerAsOneLeftOut) {
     });
     expectShapedOn("whole-answer",
                    {"ExerciseHeadersCheckTask", "ExerciseTargetReadTask", "ExercisesSaveTask"});
+}
+
+// What newer services write beside a list's items that tells none of them
+// apart: a "summary" holding a "duration" after the items of every list,
+// empty lists too (the exercise check of every unit on its new account,
+// the target read of an account that plans none), paging that holds
+// nothing but its index ('<page index="1" of="1"/>') after the numbered
+// items, and a "newest" restating the last item's id and start (its date,
+// its name). Each is passed over: the demo units, the Heron with many
+// exercises and the demo Heron of an account that plans no target end
+// each run as the plain one (syncUnderReaderForms), every exercise
+// uploaded once and every target as before.
+TEST_F(RealServices, WhatStandsBesideAListsItemsAndTellsNoneApartIsPassedOver) {
+    const std::vector<int> units{6, 1, 3, 4, 5, 0, planningNone};
+    syncUnderReaderForms({
+        {"a summary after every list's items, empty lists too", namedHabits({"list-summary"}),
+         "list-summary", units, {}},
+        {"paging holding nothing but an index after every list's numbered items",
+         namedHabits({"list-paging"}), "list-paging", units, {}},
+        {"a newest restating every list's last item", namedHabits({"newest"}), "newest", units,
+         {}},
+    });
+    expectShapedOn("list-summary", {"ExerciseHeadersCheckTask", "ExercisesSaveTask",
+                                    "ExerciseTargetReadTask", "TestsCheckTask",
+                                    "ActivitySaveTask", "StrengthReadTask"});
+    for (const char* habit : {"list-paging", "newest"})
+        expectShapedOn(habit, {"ExerciseHeadersCheckTask", "ExercisesSaveTask",
+                               "ExerciseTargetReadTask", "TestsCheckTask", "ActivitySaveTask",
+                               "StrengthReadTask"});
+}
+
+// A newer version's derived header under its own name: the exercise
+// check's headers without their index, the last as a manual entry,
+// "manual-exercise-header" holding only its id and start, beside the
+// others (the Herons, the Dunlin) or alone (the Finch, which holds one
+// exercise). Its start is one no header the client knows carries: the
+// check is no answer, never a list without that exercise, so the run
+// fails and nothing is uploaded again; the account holds each exercise
+// once (syncUnderReaderForms, expectNothingHeldTwice).
+TEST_F(RealServices, ADerivedHeaderUnderItsOwnNameIsNoAnswer) {
+    syncUnderReaderForms({
+        {"the exercise check's last header as a derived class's", namedHabits({"derived-header"}),
+         "derived-header", {}, {6, 1, 4, 0}},
+    });
+    expectShapedOn("derived-header", {"ExerciseHeadersCheckTask"});
 }
 
 } // namespace

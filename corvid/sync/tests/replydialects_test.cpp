@@ -621,6 +621,14 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
         "</phases>" + sport + "</exercise-target></multiRef>" + multiRef("id1") + phases +
         "</multiRef>";
     const QByteArray vendorPage = "<v:page xmlns:v=\"urn:vendor:paging\">";
+    // The exercise check answers the headers the account holds of those it
+    // asks about; this one's are stored.
+    const QByteArray storedHeaders =
+        "<exercise-headers><exercise-header index=\"0\"><id>1</id><timestamp>"
+        "2030-01-01T07:00:00.000Z</timestamp><name>a</name></exercise-header><exercise-header "
+        "index=\"1\"><id>2</id><timestamp>2030-01-02T07:00:00.000Z</timestamp><duration>PT1H"
+        "</duration><name>b</name></exercise-header></exercise-headers>";
+    server.setStoredReply(email, QStringLiteral("ExerciseHeadersCheckTask"), storedHeaders);
     const struct {
         const char* what;
         // Up to two habits, by name.
@@ -741,6 +749,37 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
                       "<server-info><version><major>2</major><minor>4</minor><build>7</build>"
                       "</version></server-info>",
                       "<event><id>7</id>" + eventFields + "</event>")},
+        {"a summary after every list's items, empty ones too", {"list-summary"},
+         "StrengthReadTask", "strength-read-task-request", "list-summary", true, "UTF-8",
+         response("strength-read-task-response",
+                  "<favourites><summary><duration>PT0S</duration></summary></favourites>"
+                  "<calendar><calendars index=\"0\"><name>Legs</name></calendars><summary>"
+                  "<duration>PT1H</duration></summary></calendar>")},
+        {"paging after every list's numbered items", {"list-paging"}, targets, targetsRoot,
+         "list-paging", true, "UTF-8",
+         response(targetsResponse, "<exercise-targets><exercise-target index=\"0\"><id>23</id>"
+                                   "<phases>" +
+                                       phases + "<page index=\"1\" of=\"1\"/></phases>" + sport +
+                                       "</exercise-target><page index=\"1\" of=\"1\"/>"
+                                       "</exercise-targets>")},
+        {"a newest restating every list's last item", {"newest"}, targets, targetsRoot, "newest",
+         true, "UTF-8",
+         response(targetsResponse, "<exercise-targets><exercise-target index=\"0\"><id>23</id>"
+                                   "<phases>" +
+                                       phases +
+                                       "<newest><short-name>Hard</short-name></newest></phases>" +
+                                       sport +
+                                       "</exercise-target><newest><id>23</id></newest>"
+                                       "</exercise-targets>")},
+        {"the exercise check's last header as a derived class's", {"derived-header"},
+         "ExerciseHeadersCheckTask", "exe-check-task-request", "derived-header", true, "UTF-8",
+         response("exe-check-task-response",
+                  "<exercise-headers><exercise-header><id>1</id><timestamp>"
+                  "2030-01-01T07:00:00.000Z</timestamp><name>a</name></exercise-header>"
+                  "<manual-exercise-header><id>2</id><timestamp>2030-01-02T07:00:00.000Z"
+                  "</timestamp></manual-exercise-header></exercise-headers>")},
+        {"a derived header on another operation's list", {"derived-header"}, targets,
+         targetsRoot, "derived-header", false, "UTF-8", plainTargets},
         {"a form limited to another operation", {"wrapper=vendor", "wrapper-on=EventReadTask"},
          targets, targetsRoot, "wrapper", false, "UTF-8", plainTargets},
         {"a form limited to this operation",

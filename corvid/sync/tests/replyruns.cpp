@@ -183,6 +183,14 @@ std::vector<UnitCase> unitCases() {
              server.setExerciseTargets(email, plannedInCjk());
          },
          false},
+        // The target read answers an empty list.
+        {"demo Heron of an account that plans no target",
+         [] { return std::shared_ptr<orvodsim::Device>(orvodsim::heronDemo({})); }, 1, 7,
+         heronIdentification(2),
+         [](SoapServer::Server& server, const QString& email) {
+             server.setExerciseTargets(email, {});
+         },
+         false},
     };
 }
 

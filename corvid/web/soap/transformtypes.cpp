@@ -71,6 +71,9 @@ public:
     void registerOutgoingPart(int id, const char* property) {
         m_configuration.registerOutgoingPart(id, property);
     }
+    void registerItemKey(int id, const char* property) {
+        m_configuration.registerItemKey(id, property);
+    }
     // A Qt meta-type without anything for the mapping library.
     template <typename T>
     void metaType(const char* name) {
@@ -335,6 +338,36 @@ void registerExerciseParts(Registrar& r) {
     registerClass<Calendar::Event>(r, "Corvid::Object::Calendar::Event");
 }
 
+// What the program matches or places the items of each list it reads by, so
+// that an element beside a list's items that carries such a value and no
+// item does is taken for an item it would otherwise miss. The items of the
+// other lists read (a target's phases, the bikes and their sensors, a
+// workout's exercises, the zones, weeks and sports) are only placed by
+// their position, or not looked at: they have none.
+void registerItemKeys(Registrar& r) {
+    static const struct {
+        const char* className;
+        const char* property;
+    } keys[] = {
+        // The exercise check holds a unit's exercise where a header carries
+        // its start; a save's reply names each exercise sent by it.
+        {"Corvid::Object::Exercises::ExerciseHeader", "timestamp"},
+        // A test result, an Aptrix's or a Calmur's, is the unit's where
+        // their times are equal, in the check and in a save's reply.
+        {"Corvid::Object::Tests::Test", "timestamp"},
+        // A day of activity is held where a day of its date is, in the
+        // check and in a save's reply.
+        {"Corvid::Object::Activity::ActivityRecord", "date"},
+        // The target phase tells the service the targets it wrote by their
+        // ids.
+        {"Corvid::Object::Exercises::ExerciseTarget", "id"},
+        // A workout of a name offered before goes to no slot of the unit.
+        {"Corvid::Object::Strength::Workout", "name"},
+    };
+    for (const auto& key : keys)
+        r.registerItemKey(QMetaType::type(key.className), key.property);
+}
+
 void registerSignalTypes(Registrar& r) {
     r.metaType<QDomDocument>("QDomDocument");
     r.metaType<Corvid::CVCommand>("Corvid::CVCommand");
@@ -363,6 +396,7 @@ const Transform::Types* getTransformTypes() {
         registerObjects(registrar);
         registerSampleValues(registrar);
         registerExerciseParts(registrar);
+        registerItemKeys(registrar);
         registerSignalTypes(registrar);
         if (beforeBuild)
             beforeBuild(*configuration, registrar.counts);

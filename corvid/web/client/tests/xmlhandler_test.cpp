@@ -706,16 +706,29 @@ TEST(XMLhandlerTest, ReadsAnAnswerByTheClassItIsReadInto) {
 // twice, a nil member that holds content or a nil mark of no boolean is no
 // answer. So is the answer itself marked nil, for a read as for a save:
 // it says nothing, as an answer left out, never that the service holds
-// nothing.
+// nothing. Beside a list's items, in an empty list too, an element that
+// carries what tells the items apart (a start, a time, a date, an id) with
+// a value no item carries, or that stands numbered among them holding
+// something, is an item under another name: no answer, never an empty or
+// a shorter list. Whatever else stands there reads as nothing.
 TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
     const Transform::CaseDashNamingPolicy policy;
     const QString ns = QStringLiteral("urn:svc/");
     const QByteArray header = "<corvid-params><watch-time>2030-01-02T03:04:05.000Z</watch-time>"
                               "<server-data>s</server-data></corvid-params>";
     const QByteArray event = "<event><id>7</id><date>2030-05-01</date><name>K\xc3\xb6ln</name>";
-    const QByteArray first = "<exercise-header index=\"0\"><id>1</id><name>a</name>";
-    const QByteArray second = "<exercise-header index=\"1\"><id>2</id><name>b</name>"
+    const QByteArray first = "<exercise-header index=\"0\"><id>1</id>"
+                             "<timestamp>2030-01-01T07:00:00.000Z</timestamp><name>a</name>";
+    const QByteArray second = "<exercise-header index=\"1\"><id>2</id>"
+                              "<timestamp>2030-01-02T07:00:00.000Z</timestamp><name>b</name>"
                               "</exercise-header>";
+    const QByteArray headers =
+        "<exercise-headers>" + first + "</exercise-header>" + second + "</exercise-headers>";
+    // A header of a class the client does not know, as a newer version
+    // writes a manual entry: its id and start, nothing more.
+    const QByteArray manual = "<manual-exercise-header><id>3</id>"
+                              "<timestamp>2030-01-03T07:00:00.000Z</timestamp>"
+                              "</manual-exercise-header>";
     const QByteArray phases =
         "<phase index=\"0\"><short-name>Climb</short-name><limit><heart-rate-limit><lower>120"
         "</lower><upper>150</upper></heart-rate-limit></limit><ending-condition>"
@@ -865,22 +878,105 @@ TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
          QByteArray()},
         {"a newer version's derived header beside the items", "ExerciseCheckTaskResponse",
          "exe-check-task-response",
-         "<exercise-headers>" + first + "</exercise-header><interval-exercise-header><id>3</id>"
-                                        "<name>c</name><intervals>4</intervals>"
-                                        "</interval-exercise-header>" +
+         "<exercise-headers>" + first +
+             "</exercise-header><interval-exercise-header><id>3</id>"
+             "<timestamp>2030-01-03T07:00:00.000Z</timestamp><name>c</name>"
+             "<intervals>4</intervals></interval-exercise-header>" +
              second + "</exercise-headers>",
          QByteArray()},
         {"the targets named item", "ExerciseTargetReadTaskResponse",
          "exercise-target-read-task-response",
          "<exercise-targets><item><id>23</id><name>Hills</name></item></exercise-targets>",
          QByteArray()},
-        {"a phase without a limit named item, beside one with", "ExerciseTargetReadTaskResponse",
-         "exercise-target-read-task-response",
+        {"a phase without a limit named item, numbered, beside one with",
+         "ExerciseTargetReadTaskResponse", "exercise-target-read-task-response",
          "<exercise-targets>" + target + "<phases>" +
-             QByteArray(phases).replace("<phase index=\"1\">", "<item>").replace(
-                 "</manual-ending-condition></ending-condition></phase>",
-                 "</manual-ending-condition></ending-condition></item>") +
+             QByteArray(phases)
+                 .replace("<phase index=\"1\">", "<item index=\"1\">")
+                 .replace("</manual-ending-condition></ending-condition></phase>",
+                          "</manual-ending-condition></ending-condition></item>") +
              "</phases></exercise-target></exercise-targets>",
+         QByteArray()},
+        // What tells a list's items apart (an exercise header's start, a
+        // test result's time, a day's date, a target's id) decides: beside
+        // the items, in an empty list too, an element that carries one no
+        // item carries is an item under another name; whatever else stands
+        // there (a summary, a count, paging that holds nothing but an
+        // index, a "newest" that restates an item) says nothing of them.
+        {"an empty exercise list beside a newer version's summary", "ExerciseCheckTaskResponse",
+         "exe-check-task-response",
+         "<exercise-headers><summary><duration>PT0S</duration></summary></exercise-headers>",
+         "<exercise-headers></exercise-headers>"},
+        {"an empty exercise list beside a count", "ExerciseCheckTaskResponse",
+         "exe-check-task-response", "<exercise-headers><count>0</count></exercise-headers>",
+         "<exercise-headers></exercise-headers>"},
+        {"an empty target list beside a newer version's summary", "ExerciseTargetReadTaskResponse",
+         "exercise-target-read-task-response",
+         "<exercise-targets><summary><duration>PT0S</duration></summary></exercise-targets>",
+         "<exercise-targets></exercise-targets>"},
+        {"numbered items beside paging that holds nothing but an index",
+         "ExerciseCheckTaskResponse", "exe-check-task-response",
+         QByteArray(headers).replace("</exercise-headers>",
+                                     "<page index=\"1\" of=\"1\"/></exercise-headers>"),
+         headers},
+        {"items beside a summary by sport", "ExerciseCheckTaskResponse", "exe-check-task-response",
+         QByteArray(headers).replace(
+             "</exercise-headers>",
+             "<summary><by-sport><sport index=\"0\"><name>Running</name><duration>PT2H"
+             "</duration></sport></by-sport></summary></exercise-headers>"),
+         headers},
+        {"items beside a newest restating the last one's id and start in another form",
+         "ExerciseCheckTaskResponse", "exe-check-task-response",
+         QByteArray(headers).replace("</exercise-headers>",
+                                     "<newest><id>2</id><timestamp>2030-01-02T08:00:00+01:00"
+                                     "</timestamp></newest></exercise-headers>"),
+         headers},
+        {"phases beside a summary of their fields", "ExerciseTargetReadTaskResponse",
+         "exercise-target-read-task-response",
+         "<exercise-targets>" + target + "<phases>" + phases +
+             "<summary><short-name>All</short-name><repetitions>2</repetitions></summary>"
+             "</phases></exercise-target></exercise-targets>",
+         "<exercise-targets>" + target + "<phases>" + phases +
+             "</phases></exercise-target></exercise-targets>"},
+        {"a derived header of its own name holding a start no item holds, beside the items",
+         "ExerciseCheckTaskResponse", "exe-check-task-response",
+         QByteArray(headers).replace("</exercise-header><exercise-header index=\"1\">",
+                                     "</exercise-header>" + manual +
+                                         "<exercise-header index=\"1\">"),
+         QByteArray()},
+        {"the same alone in an otherwise empty list", "ExerciseCheckTaskResponse",
+         "exe-check-task-response", "<exercise-headers>" + manual + "</exercise-headers>",
+         QByteArray()},
+        {"the same, its start of no lawful form", "ExerciseCheckTaskResponse",
+         "exe-check-task-response",
+         QByteArray(headers).replace(
+             "</exercise-headers>",
+             QByteArray(manual).replace("2030-01-03T07:00:00.000Z", "yesterday") +
+                 "</exercise-headers>"),
+         QByteArray()},
+        {"a newest naming a start no item holds", "ExerciseCheckTaskResponse",
+         "exe-check-task-response",
+         QByteArray(headers).replace("</exercise-headers>",
+                                     "<newest><id>3</id><timestamp>2030-01-03T07:00:00.000Z"
+                                     "</timestamp></newest></exercise-headers>"),
+         QByteArray()},
+        {"a test result of a class the client does not know, at a time no result holds",
+         "TestCheckTaskResponse", "test-check-task-response",
+         "<tests><aptrix index=\"0\"><id>5</id><timestamp>2030-01-01T07:00:00.000Z</timestamp>"
+         "<vo2max>50</vo2max></aptrix><orthostatic><id>6</id><timestamp>"
+         "2030-01-02T07:00:00.000Z</timestamp><value>3</value></orthostatic></tests>",
+         QByteArray()},
+        {"a day of activity beside a summary of the days", "ActivityCheckTaskResponse",
+         "activity-check-task-response",
+         "<activity-records><activity-record index=\"0\"><id>4</id><date>2030-01-01</date>"
+         "</activity-record><summary><days>1</days><duration>PT1H</duration></summary>"
+         "</activity-records>",
+         "<activity-records><activity-record index=\"0\"><id>4</id><date>2030-01-01</date>"
+         "</activity-record></activity-records>"},
+        {"a day of another name, at a date no day holds", "ActivityCheckTaskResponse",
+         "activity-check-task-response",
+         "<activity-records><activity-record index=\"0\"><id>4</id><date>2030-01-01</date>"
+         "</activity-record><rest-day><date>2030-01-02</date></rest-day></activity-records>",
          QByteArray()},
     };
     // The reply as a .NET-style service writes it, the schema instance
