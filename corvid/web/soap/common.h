@@ -1,8 +1,9 @@
 // What the web client shares across the program: the process-wide server
 // data that travels from one reply to the next request, the builders of the
 // request header and the client data, the reply header's effect on the
-// training computer (clock and server data), and the step that runs one
-// device call of a common operation (the sync engine's common operations,
+// training computer (clock and server data), the rule by which a reply's
+// time that no unit can hold is no time, and the step that runs one device
+// call of a common operation (the sync engine's common operations,
 // sync/commonoperations.h, run theirs through it).
 #pragma once
 
