@@ -119,8 +119,12 @@ void EquipmentSyncPhase::SLOT_loadEquipmentsReady() {
             // Whole UTC date-times: months counted as 30 days would let the
             // older side win at a month's end. The device wins ties.
             const QDateTime localTime = localEntry ? localEntry->updated().toUTC() : QDateTime();
-            const bool remoteNewer =
-                remoteEntry && (!localEntry || localTime < remoteEntry->updated().toUTC());
+            // A change time no unit can hold (a service's "never") is none.
+            const QDateTime remoteTime =
+                remoteEntry ? Common::unitTime(remoteEntry->updated(),
+                                               QStringLiteral("change time of the equipment"))
+                            : QDateTime();
+            const bool remoteNewer = remoteEntry && (!localEntry || localTime < remoteTime.toUTC());
             if (remoteNewer) {
                 _syncDirection = 2;
                 AppLog::write(2, QStringLiteral("Saving equipment nbr %0 %1 to wrist unit. "

@@ -31,6 +31,10 @@ bool eventRefusedFor(const Orvo::Exception::Abstract& refusal) {
     return dynamic_cast<const Kind*>(refusal.cause()) != nullptr;
 }
 
+QString eventDateWhat() {
+    return QStringLiteral("event date");
+}
+
 // Whether the refusal's cause is a value out of range of the kind.
 template <typename Cause>
 bool eventRefusedForRange(const Orvo::Exception::Abstract& refusal) {
@@ -86,8 +90,12 @@ Orvo::Calendar::Event convertCorvidEventToOrvo(const Corvid::Object::Calendar::E
             }
         }
     }
-    if (eventLimitOpen(event.date().limit())) {
-        const QDate date = web.date();
+    // A date the unit cannot hold (a service's "never") is none: the event
+    // keeps its own.
+    const QDate date = eventLimitOpen(event.date().limit())
+                           ? Common::unitDate(web.date(), eventDateWhat(), event.date().limit())
+                           : QDate();
+    if (date.isValid()) {
         // Lives past the handler: the refusal refers to it.
         const Orvo::Date wanted(date.year(), static_cast<unsigned char>(date.month()),
                                 static_cast<unsigned short>(date.day()));
@@ -144,9 +152,11 @@ void EventSyncPhase::SLOT_readEventReady() {
             const Orvo::Calendar::Event device(_calendar->event(0));
             const Corvid::Object::Calendar::Event* web = _eventMonitor->event();
             if (web) {
-                // A past event, or one without name or date, changes nothing.
-                if (!web->name().isNull() && web->date().isValid() &&
-                    web->date() >= QDate::currentDate()) {
+                // A past event, or one without name or date, changes nothing;
+                // a date the unit cannot hold is none.
+                const QDate date =
+                    Common::unitDate(web->date(), eventDateWhat(), device.date().limit());
+                if (!web->name().isNull() && date.isValid() && date >= QDate::currentDate()) {
                     _syncDirection = 2;
                     Orvo::Calendar::Event written = convertCorvidEventToOrvo(*web, device);
                     written.active(true);

@@ -318,12 +318,15 @@ Orvo::Activity::Program convertCorvidActivityProgramToOrvoActivityProgram(
         AppLog::write(0, productTcLine("goal", result.goal(), goal));
         result.goal(goal);
     }
-    if (web.start().isValid()) {
+    // A start the unit cannot hold (a service's "never") is none.
+    const QDateTime start =
+        Common::unitTime(web.start(), QStringLiteral("program start"), result.start().limit());
+    if (start.isValid()) {
         AppLog::write(0,
                       QStringLiteral("start tc=%0, remote=%1")
                           .arg(Common::clockTimeText(Common::toQDateTime(result.start().value())),
-                               Common::clockTimeText(web.start())));
-        result.start(Common::toOrvoDateTime(web.start()));
+                               Common::clockTimeText(start)));
+        result.start(Common::toOrvoDateTime(start));
     }
     result.active(true);
     return result;

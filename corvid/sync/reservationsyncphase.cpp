@@ -84,7 +84,14 @@ void ReservationSyncPhase::SLOT_loadReservationsReady() {
                 report(100, Corvid::PHASE_DONE);
                 return;
             }
-            if (_remote->target()->start().isNull()) {
+            // A start the unit cannot hold (a service's "never") is none:
+            // the reservation names no period, as one without a start.
+            // Checked once here, it reaches the program, the comparison
+            // with the unit's and the history removal only as a time the
+            // unit holds.
+            if (Common::unitTime(_remote->target()->start(),
+                                 QStringLiteral("reserved period start"), program.start().limit())
+                    .isNull()) {
                 report(0, Corvid::PHASE_FAILED, uiText(136).arg(uiText(75)));
                 return;
             }

@@ -3,6 +3,7 @@
 
 #include "corvid/ground/applog.h"
 #include "corvid/sync/usersettings.h"
+#include "corvid/web/soap/common.h"
 
 #include "liborvo/heartrate/heartrate.h"
 #include "liborvo/phase/program.h"
@@ -263,9 +264,16 @@ Orvo::Exercise::Setup convertCorvidExerciseTargetToOrvoSetup(
     }
     if (setup.name().usable())
         setup.name(targetFitName(QStringLiteral("Target name"), web.name(), setup.name()));
-    // A target without a time has no date to give.
-    if (targetLimitOpen(setup.date().limit()) && web.timestamp().isValid())
-        setup.date(targetDate(web.timestamp().date()));
+    // A target without a time has no date to give, nor one with a time
+    // the unit cannot hold (a service's "never"): it is the same target
+    // without a time.
+    if (targetLimitOpen(setup.date().limit())) {
+        const QDateTime planned = Common::unitTime(
+            web.timestamp(), QStringLiteral("planned time of target '%0'").arg(web.name()),
+            setup.date().limit());
+        if (planned.isValid())
+            setup.date(targetDate(planned.date()));
+    }
 
     Orvo::Distance::Sample d;
     if (!web.distance().isNull())

@@ -176,11 +176,15 @@ Settings userSettingsFromWeb(const Settings& device, const UserType& web, const 
             result.weight(converter->toOrvoWeight(w));
         });
     }
-    if (device.birthday().value().usable() && web.birthday().isValid()) {
+    // A birthday the unit cannot hold (a service's "never") is none.
+    const QDate birthday = device.birthday().value().usable()
+                               ? unitDate(web.birthday(), QStringLiteral("birthday of the user"),
+                                          device.birthday().value().limit())
+                               : QDate();
+    if (birthday.isValid()) {
         userValueGuarded("ERROR: Birthday exception. Value not changed. Message: %0", [&] {
-            const QDate b = web.birthday();
-            const Orvo::Date date(b.year(), static_cast<unsigned char>(b.month()),
-                                  static_cast<unsigned short>(b.day()));
+            const Orvo::Date date(birthday.year(), static_cast<unsigned char>(birthday.month()),
+                                  static_cast<unsigned short>(birthday.day()));
             result.birthday(date);
         });
     }
@@ -368,9 +372,13 @@ bool writeUserSettings(HRMLocal* hrmLocal, Orvo::User::Monitor* device, const Se
 
     bool deviceNewer = false;
     if (!force) {
+        // A change time no unit can hold (a service's "never") is none.
+        const QDateTime changed = local.touched().valid()
+                                      ? unitTime(time, QStringLiteral("last change of the user"))
+                                      : QDateTime();
         if (!local.touched().valid()) {
             deviceNewer = true;
-        } else if (!time.isValid()) {
+        } else if (!changed.isValid()) {
             // A web user that never changed has nothing newer to give.
             AppLog::write(0, QStringLiteral(" remote change time missing"));
             deviceNewer = true;
@@ -380,7 +388,7 @@ bool writeUserSettings(HRMLocal* hrmLocal, Orvo::User::Monitor* device, const Se
             // Counting months as 30 days would let the older side win at a
             // month's end.
             const QDateTime localTime = instantOfClockTime(toQDateTime(local.touched().value()));
-            QDateTime remoteTime = toQDateTime(toOrvoDateTime(time));
+            QDateTime remoteTime = toQDateTime(toOrvoDateTime(changed));
             remoteTime.setTimeSpec(Qt::UTC);
             AppLog::write(0, QStringLiteral(" localdur %0").arg(localTime.toString(Qt::ISODate)));
             AppLog::write(0, QStringLiteral(" remotedur %1").arg(remoteTime.toString(Qt::ISODate)));

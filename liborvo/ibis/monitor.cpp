@@ -265,9 +265,11 @@ Limited<DateTime> const& Monitor::datetime() {
 
 void Monitor::datetime(DateTime const& datetime) {
     // The unit keeps two-digit years: refuse what its clock cannot show
-    // before anything is sent.
+    // before anything is sent. Its year travels less 2000 in one byte, so a
+    // year before 2000, which the clock's limit lets through, would reach
+    // it wrapped (1970 as 2226) and fail every later read of the clock.
     Limit<DateTime> const& clock = Constants::Ibis::Clock();
-    if (datetime < clock.minimum() || !(datetime < clock.maximum())) {
+    if (datetime.year() < 2000 || datetime < clock.minimum() || !(datetime < clock.maximum())) {
         given_.time = datetime;
         throw Exception::Argument<DateTime&>(given_.time, 0);
     }

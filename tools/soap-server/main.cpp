@@ -41,6 +41,10 @@
 // "watch-time=z" sends the service's clock as the watch time of every
 // reply, this computer's local clock with the program's "Z"
 // ("watch-time=offset": with the local zone's offset);
+// "zero-times=dotnet" writes year 1 without a zone, as a .NET DateTime
+// never set, as the watch time of replies whose account sets none, the
+// change time of a user without one and the time of each target planned
+// without one ("zero-times=go": with "Z", as Go's zero time);
 // "foreign-answer-on=WORD" answers that operation ("all": every one) with
 // its response element in another namespace; "vendor-elements" adds a
 // vendor's elements and attributes to every reply; "server-error-on=WORD"

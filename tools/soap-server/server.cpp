@@ -681,6 +681,81 @@ bool isEnumerationField(const QString& name) {
     return fields.contains(name);
 }
 
+// The time never set that the zero-times habit writes.
+QString zeroTime(ConnectionHabits::ZeroTimes form) {
+    return form == ConnectionHabits::ZeroTimes::Go ? QStringLiteral("0001-01-01T00:00:00Z")
+                                                   : QStringLiteral("0001-01-01T00:00:00");
+}
+
+// The member `member` with the text `text` added to `element`, whose
+// members the schema orders as `members`, where the element holds none of
+// that name: after the members before it that the element holds. True
+// when it was added.
+bool addMissingMember(ReplyElement& element, const QStringList& members, const QString& member,
+                      const QString& text) {
+    if (childAt(element, member) >= 0)
+        return false;
+    int at = 0;
+    for (const QString& before : members) {
+        if (before == member)
+            break;
+        const int held = childAt(element, before);
+        if (held >= 0)
+            at = std::max(at, held + 1);
+    }
+    const QString prefix =
+        element.children.isEmpty() ? QString() : prefixOf(element.children.first().name);
+    element.children.insert(at, textElement(prefix + member, text));
+    return true;
+}
+
+// The response element `content`, which answers the operation `word`,
+// with the year-1 times of the zero-times habit (see
+// ConnectionHabits::zeroTimes) where it holds none: the watch time of its
+// header, the change time of a user it holds and the planned time of each
+// target. "zero-times" is added to `shapedBy` where that changed anything.
+QByteArray withZeroTimes(const QByteArray& content, ConnectionHabits::ZeroTimes form,
+                         const QString& word, QSet<QString>& shapedBy) {
+    QXmlStreamReader reader(content);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+    }
+    if (reader.atEnd())
+        return content;
+    ReplyElement response = readReplyElement(reader);
+    const QString time = zeroTime(form);
+    const QString lastChange = QStringLiteral("last-change");
+    bool added = false;
+    // The user read's and save's answer is the user's members themselves.
+    const bool userAnswer =
+        word == QLatin1String("UserReadTask") || word == QLatin1String("UserSaveTask");
+    if (userAnswer && std::any_of(response.children.begin(), response.children.end(),
+                                  [&word](const ReplyElement& child) {
+                                      return answerMembers(word).contains(localName(child.name));
+                                  }))
+        added |= addMissingMember(response, answerMembers(word), lastChange, time);
+    std::function<void(ReplyElement&, int)> walk = [&](ReplyElement& element, int depth) {
+        const QString name = localName(element.name);
+        const QStringList members = recordMembers().value(name);
+        if (depth == 1 && name == QLatin1String("corvid-params"))
+            added |= addMissingMember(element, members, QStringLiteral("watch-time"), time);
+        else if (name == QLatin1String("user-type") && !element.children.isEmpty())
+            added |= addMissingMember(element, members, lastChange, time);
+        else if (name == QLatin1String("exercise-target"))
+            added |= addMissingMember(element, members, QStringLiteral("timestamp"), time);
+        for (ReplyElement& child : element.children)
+            walk(child, depth + 1);
+    };
+    walk(response, 0);
+    if (!added)
+        return content;
+    shapedBy << QStringLiteral("zero-times");
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    writeReplyElement(writer, response);
+    return out;
+}
+
 // What the forms of `habits` do to an element of a reply and all it holds:
 // the multiRefs that the lists' items go to are appended to `refs`, and
 // `shapedBy` gathers the forms that changed anything.
@@ -1607,6 +1682,8 @@ private:
             !matchesHabit(here.typesNamespaceOn, word))
             here.typesNamespace = ConnectionHabits::TypesNamespace::None;
         QSet<QString> shapedBy;
+        if (shape.zeroTimes != ConnectionHabits::ZeroTimes::None)
+            content = withZeroTimes(content, shape.zeroTimes, word, shapedBy);
         if (here.dialect != ConnectionHabits::Dialect::Plain || foreign || here.vendorElements ||
             here.listIndex != ConnectionHabits::ListIndex::Plain ||
             here.dateTimes != ConnectionHabits::DateTimeForm::Plain ||
@@ -2396,6 +2473,15 @@ bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
             habits.watchTime = ConnectionHabits::WatchTimeForm::Zulu;
         else if (form == QLatin1String("offset"))
             habits.watchTime = ConnectionHabits::WatchTimeForm::Offset;
+        else
+            return false;
+        return true;
+    }
+    if (name == QLatin1String("zero-times")) {
+        if (form == QLatin1String("dotnet"))
+            habits.zeroTimes = ConnectionHabits::ZeroTimes::DotNet;
+        else if (form == QLatin1String("go"))
+            habits.zeroTimes = ConnectionHabits::ZeroTimes::Go;
         else
             return false;
         return true;

@@ -205,6 +205,16 @@ struct ConnectionHabits {
     // kept (watchTimesSent).
     enum class WatchTimeForm { None, Zulu, Offset };
     WatchTimeForm watchTime = WatchTimeForm::None;
+    // Replies write a time never set where the plain reply leaves it out,
+    // as year 1: without a zone, as a .NET contract's DateTime writes it
+    // ("0001-01-01T00:00:00": DotNet), or with "Z", as Go's time.Time does
+    // ("0001-01-01T00:00:00Z": Go). So written are the watch time of every
+    // reply header whose account sets none, the "last-change" of a user the
+    // account holds without one (the user read's and save's answer, a
+    // reservation's "user-type") and the "timestamp" of each planned target
+    // that has none.
+    enum class ZeroTimes { None, DotNet, Go };
+    ZeroTimes zeroTimes = ZeroTimes::None;
     // Requests of this operation ("all": every one) are answered, processed,
     // with their response element in another namespace: the service's
     // followed by "v2/", as another version of the service behind the same
@@ -393,7 +403,7 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits);
 // "dialect=plain|prefixed|prefixed-response",
 // "unprefixed-fault-on=WORD|saves", "index=plain|qualified|none|from-1",
 // "date-time=plain|z|zero-offset|micro|seven|shifted|spaced",
-// "watch-time=z|offset",
+// "watch-time=z|offset", "zero-times=dotnet|go",
 // "foreign-answer-on=WORD|all", "vendor-elements",
 // "server-error-on=WORD|saves", "server-error-body=html|soap12",
 // "server-error-after-processing",
@@ -536,8 +546,8 @@ public:
     int requestsAnsweredStale() const;
     // The replies that the habit of that name shaped, since the server
     // started: "dialect", "unprefixed-fault", "index", "date-time",
-    // "watch-time", "foreign-answer", "vendor-elements", "server-error",
-    // "types-namespace", "unknown-field", "spaced-values",
+    // "watch-time", "zero-times", "foreign-answer", "vendor-elements",
+    // "server-error", "types-namespace", "unknown-field", "spaced-values",
     // "charset-in-header", and the reply forms "wrapper", "multi-ref",
     // "unnumbered-count", "field-twice", "enum-keys", "charset-disagrees",
     // "sub-records", "nil-members", "charset-header-latin1",

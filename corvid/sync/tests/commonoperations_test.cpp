@@ -2,7 +2,10 @@
 // reply header's clock, hour system and server data; the activity history
 // removal between two wearers; the program removal with the user and
 // product defaults. Each runs once per run and reports a failed library
-// call through the caller's state and message.
+// call through the caller's state and message. And the rule by which a
+// reply's time that a unit cannot hold (year 1 as .NET and Go write a time
+// never set, the epoch, years beyond the library's) is no time, on the
+// reply header's watch time of every model with a clock.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/web/soap/common.h"
@@ -13,11 +16,29 @@
 #include "corvid/ground/states.h"
 #include "corvid/sync/tests/syncrun.h"
 
+#include "tools/orvod-sim/curlew.h"
+#include "tools/orvod-sim/curlewdemo.h"
+#include "tools/orvod-sim/dunlin.h"
+#include "tools/orvod-sim/dunlindemo.h"
+#include "tools/orvod-sim/egret.h"
+#include "tools/orvod-sim/finch.h"
+#include "tools/orvod-sim/finchdemo.h"
+#include "tools/orvod-sim/heron.h"
+#include "tools/orvod-sim/ibis.h"
+#include "tools/orvod-sim/ibisdemo.h"
+#include "tools/orvod-sim/plover.h"
+#include "tools/orvod-sim/ploverdemo.h"
+#include "tools/orvod-sim/robin.h"
+#include "tools/orvod-sim/wren.h"
+
 #include "liborvo/connection/exception.h"
+
+#include "otransform/valueconverter.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -140,6 +161,233 @@ TEST(CommonReplyHeader, AFailedClockWriteStopsWithTheUsersText) {
         EXPECT_TRUE(log.added().contains(QLatin1String(c.log))) << log.added().toStdString();
         // The steps after the failed one are not done.
         EXPECT_EQ(Common::serverData(), QStringLiteral("kept"));
+    }
+}
+
+// A date-time as the reply's own reader reads it.
+QDateTime commonReplyTime(const char* text) {
+    return Transform::dateTimeFromText(QString::fromLatin1(text));
+}
+
+// The note of a time set aside, as the log gets it.
+QString commonLeftOut(const char* what, const char* shown) {
+    return QStringLiteral("NOTE! The service's %0 is '%1', no time the training computer can "
+                          "hold. It is left out.")
+        .arg(QLatin1String(what), QLatin1String(shown));
+}
+
+TEST(CommonReplyTimes, ATimeNoUnitCanHoldIsNoTime) {
+    // The days a unit keeps, 2000 up to 2100, as its settings carry them.
+    const O::Limit<O::DateTime> unitTimes(O::DateTime(2000, 1, 1, 0, 0, 0),
+                                          O::DateTime(2100, 1, 1, 0, 0, 0));
+    const O::Limit<O::Date> unitDays(O::Date(2000, 1, 1), O::Date(2100, 1, 1));
+    const struct {
+        const char* text;
+        bool library;      // the device library's date and time hold it
+        bool unit;         // and so do the unit's days
+        const char* shown; // the value as the note names it
+    } cases[] = {
+        // A time never set, as a .NET contract's DateTime and Go's
+        // time.Time write it, and as an instant that lies before year 1.
+        {"0001-01-01T00:00:00", false, false, "0001-01-01T00:00:00.000Z"},
+        {"0001-01-01T00:00:00Z", false, false, "0001-01-01T00:00:00.000Z"},
+        {"0001-01-01T00:30:00+01:00", false, false, nullptr},
+        {"1600-12-31T23:59:59Z", false, false, "1600-12-31T23:59:59.000Z"},
+        // The instant of 1601-01-01T00:30:00Z, which the library holds.
+        {"1600-12-31T23:30:00-01:00", true, false, "1601-01-01T00:30:00.000+00:00"},
+        // The epoch, as clock time and as an instant.
+        {"1970-01-01T00:00:00Z", true, false, "1970-01-01T00:00:00.000Z"},
+        {"1970-01-01T01:00:00+01:00", true, false, "1970-01-01T00:00:00.000+00:00"},
+        {"30826-12-31T23:59:59Z", true, false, "30826-12-31T23:59:59.000Z"},
+        {"30827-01-01T00:00:00Z", false, false, "30827-01-01T00:00:00.000Z"},
+        {"2026-05-04T10:11:12", true, true, nullptr},
+        {"2026-05-04T10:11:12.500+02:00", true, true, nullptr},
+        {"2099-12-31T23:59:59Z", true, true, nullptr},
+        {"2100-01-01T00:00:00Z", true, false, "2100-01-01T00:00:00.000Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QDateTime read = commonReplyTime(c.text);
+        ASSERT_TRUE(read.isValid());
+        // By the library alone, and where bounds that are no range tell
+        // nothing of the unit.
+        for (const bool bounded : {false, true}) {
+            const SyncRunTest::LogWatch log;
+            const QDateTime kept =
+                bounded ? Common::unitTime(read, "watch time", O::Limit<O::DateTime>())
+                        : Common::unitTime(read, "watch time");
+            EXPECT_EQ(kept.isValid(), c.library);
+            if (c.library) {
+                EXPECT_EQ(kept, read);
+            }
+            EXPECT_EQ(log.added().count(QStringLiteral("no time the training computer can hold")),
+                      c.library ? 0 : 1);
+            if (!c.library && c.shown) {
+                EXPECT_TRUE(log.added().contains(commonLeftOut("watch time", c.shown)))
+                    << log.added().toStdString();
+            }
+        }
+        // Within the unit's own times or days: a time by its date, a date
+        // of the reply as it reads.
+        const SyncRunTest::LogWatch log;
+        EXPECT_EQ(Common::unitTime(read, "program start", unitTimes).isValid(), c.unit);
+        EXPECT_EQ(Common::unitTime(read, "planned time", unitDays).isValid(), c.unit);
+        const QDate day = read.date();
+        EXPECT_EQ(Common::unitDate(day, "event date", unitDays).isValid(), c.unit);
+        EXPECT_EQ(log.added().count(QStringLiteral("no time the training computer can hold")),
+                  c.unit ? 0 : 3);
+        if (!c.unit && c.shown) {
+            EXPECT_TRUE(log.added().contains(commonLeftOut("program start", c.shown)))
+                << log.added().toStdString();
+        }
+    }
+    // A value left out stays so, unnoted.
+    const SyncRunTest::LogWatch log;
+    EXPECT_TRUE(Common::unitTime(QDateTime(), "watch time").isNull());
+    EXPECT_FALSE(Common::unitTime(QDateTime(), "program start", unitTimes).isValid());
+    EXPECT_FALSE(Common::unitDate(QDate(), "event date", unitDays).isValid());
+    EXPECT_TRUE(log.added().isEmpty()) << log.added().toStdString();
+}
+
+TEST(CommonReplyHeader, AWatchTimeNoClockCanShowSetsNone) {
+    for (const char* text :
+         {"0001-01-01T00:00:00", "0001-01-01T00:00:00Z", "0001-01-01T00:30:00+01:00",
+          "1600-12-31T23:59:59Z", "30827-01-01T00:00:00Z"}) {
+        SCOPED_TRACE(text);
+        ClockUnit unit(u"Ibis");
+        Common::setServerData(QStringLiteral("before"));
+        Corvid::Object::CorvidParams params;
+        params.setWatchTime(commonReplyTime(text));
+        ASSERT_TRUE(params.watchTime().isValid());
+        params.setTimeFormat(commonFormat(12));
+        params.setServerData(QStringLiteral("sd-1"));
+        const SyncRunTest::LogWatch log;
+        int state = Corvid::PHASE_DONE;
+        QString message;
+        // As a header without a watch time: the rest of it still counts.
+        EXPECT_TRUE(Common::applyCorvidParams(&unit, params, &state, &message, 1));
+        EXPECT_EQ(state, Corvid::PHASE_DONE);
+        EXPECT_TRUE(message.isEmpty());
+        EXPECT_TRUE(unit.written_.empty());
+        EXPECT_EQ(unit.systems_, std::vector<O::Clock::System>{O::Clock::H12});
+        EXPECT_EQ(Common::serverData(), QStringLiteral("sd-1"));
+        EXPECT_EQ(log.added().count(QStringLiteral("NOTE! The service's watch time is '")), 1)
+            << log.added().toStdString();
+        EXPECT_FALSE(log.added().contains(QStringLiteral("Writing watch time")));
+    }
+}
+
+// What a unit of the simulator was asked so far.
+std::size_t commonAsked(const orvodsim::Device& device) {
+    if (const auto* unit = dynamic_cast<const orvodsim::HeronDevice*>(&device))
+        return unit->log().size();
+    if (const auto* unit = dynamic_cast<const orvodsim::FinchDevice*>(&device))
+        return unit->log().size();
+    if (const auto* unit = dynamic_cast<const orvodsim::EgretDevice*>(&device))
+        return unit->log().size();
+    if (const auto* unit = dynamic_cast<const orvodsim::PloverDevice*>(&device))
+        return unit->log().size();
+    if (const auto* unit = dynamic_cast<const orvodsim::CurlewDevice*>(&device))
+        return unit->log().size();
+    if (const auto* unit = dynamic_cast<const orvodsim::DunlinDevice*>(&device))
+        return unit->log().size();
+    if (const auto* unit = dynamic_cast<const orvodsim::IbisDevice*>(&device))
+        return unit->log().size();
+    if (const auto* unit = dynamic_cast<const orvodsim::RobinDevice*>(&device))
+        return unit->log().size();
+    if (const auto* unit = dynamic_cast<const orvodsim::WrenDevice*>(&device))
+        return unit->log().size();
+    ADD_FAILURE() << "a unit of no known model";
+    return 0;
+}
+
+// Each model with a clock learns the clock's years only when it is read,
+// and refuses a time outside them before it sends anything: the epoch is
+// set aside as no time, the header counts as one without a watch time, and
+// the unit is asked nothing; a time within its years is written.
+TEST(CommonReplyHeader, TheEpochIsNoTimeOnTheClockOfEveryModel) {
+    const orvodsim::Bytes curlewRelease{0x00, 0x00, 0x83, 0x06, 0x02, 0x00, 0x02};
+    const std::uint8_t heronRelease[4] = {0x05, 0x04, 0x03, 0x02};
+    const struct {
+        const char* what;
+        const char* model; // as the unit names itself
+        std::function<std::shared_ptr<orvodsim::Device>()> make;
+        std::uint32_t linkType;
+        std::uint32_t monitorType;
+        orvodsim::Bytes identification;
+    } models[] = {
+        {"Finch", "Finch", [] { return std::shared_ptr<orvodsim::Device>(orvodsim::DemoFinch()); },
+         1, 6, orvodsim::FinchDevice::identification(orvodsim::DemoFinchRelease, 3)},
+        {"Heron", "Heron", [] { return std::make_shared<orvodsim::HeronDevice>(); }, 1, 7,
+         orvodsim::HeronDevice().attachment(heronRelease)},
+        {"Egret", "Egret", [] { return std::make_shared<orvodsim::EgretDevice>(); }, 1, 9,
+         orvodsim::FinchDevice::identification({0x04, 0x12, 0x07, 0x00}, 0)},
+        {"Plover",
+         "Plover",
+         [] {
+             orvodsim::Mount mount;
+             mount.identification = {0x00, 0x00, 0x03, 0x12, 0x07, 0x00, 0x02};
+             return std::shared_ptr<orvodsim::Device>(orvodsim::ploverDemo(mount));
+         },
+         2,
+         10,
+         {0x00, 0x00, 0x03, 0x12, 0x07, 0x00, 0x02}},
+        {"Avocet",
+         "Plover",
+         [] {
+             orvodsim::Mount mount;
+             mount.identification = {0x00, 0x00, 0x04, 0x12, 0x07, 0x00, 0x02};
+             return std::shared_ptr<orvodsim::Device>(orvodsim::ploverDemo(mount));
+         },
+         2,
+         10,
+         {0x00, 0x00, 0x04, 0x12, 0x07, 0x00, 0x02}},
+        {"Siskin", "Siskin",
+         [] { return std::shared_ptr<orvodsim::Device>(orvodsim::siskinDemo(orvodsim::Mount())); },
+         0, 2, curlewRelease},
+        {"Dunlin", "Dunlin",
+         [] { return std::shared_ptr<orvodsim::Device>(orvodsim::dunlinDemo(orvodsim::Mount())); },
+         0, 3, curlewRelease},
+        {"Wren", "Wren", [] { return std::make_shared<orvodsim::WrenDevice>(); }, 0, 5,
+         orvodsim::WrenDevice::identification(26182, 0, 4)},
+        {"Ibis", "Ibis",
+         [] { return std::shared_ptr<orvodsim::Device>(orvodsim::ibisDemo(orvodsim::Mount())); }, 0,
+         8, orvodsim::IbisDevice::identification({0x03, 0x02, 0x01, 0x00}, 3)},
+        {"Robin", "Robin", [] { return std::make_shared<orvodsim::RobinDevice>(); }, 0, 4,
+         orvodsim::CurlewDevice::identification({0x05, 0x04, 0x03, 0x02}, 0)},
+    };
+    std::uint64_t session = 0;
+    for (const auto& m : models) {
+        SCOPED_TRACE(m.what);
+        SyncKit::Service units;
+        const std::shared_ptr<orvodsim::Device> device = m.make();
+        ++session;
+        HRMLocal* handle =
+            units.mountShared(device, m.linkType, m.monitorType, session,
+                              {0x0d, static_cast<std::uint8_t>(session)}, m.identification);
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(handle->model(), QLatin1String(m.model));
+        ASSERT_NE(dynamic_cast<O::Clock::Watch*>(handle->monitor()), nullptr);
+        for (const char* text : {"1970-01-01T00:00:00Z", "2026-05-04T10:11:12Z"}) {
+            SCOPED_TRACE(text);
+            const bool epoch = QByteArray(text).startsWith("1970");
+            Corvid::Object::CorvidParams params;
+            params.setWatchTime(commonReplyTime(text));
+            params.setServerData(QStringLiteral("sd-2"));
+            const std::size_t askedBefore = commonAsked(*device);
+            const SyncRunTest::LogWatch log;
+            int state = Corvid::PHASE_DONE;
+            QString message;
+            EXPECT_TRUE(Common::applyCorvidParams(handle->monitor(), params, &state, &message,
+                                                  int(m.linkType)));
+            EXPECT_EQ(state, Corvid::PHASE_DONE);
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            EXPECT_EQ(Common::serverData(), QStringLiteral("sd-2"));
+            EXPECT_EQ(commonAsked(*device) == askedBefore, epoch);
+            EXPECT_EQ(log.added().contains(commonLeftOut("watch time", "1970-01-01T00:00:00.000Z")),
+                      epoch)
+                << log.added().toStdString();
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 // The equipment phase: a device bike as web equipment (names, millimetres,
 // grams, times and sensors), and runs against the test web service on kit
 // units: the device's list is saved when any of the first three slots is as
-// new as the web's or newer, never otherwise, and the Heron's models read
-// nothing from the web.
+// new as the web's or newer (a web time no unit can hold is none), never
+// otherwise, and the Heron's models read nothing from the web.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
@@ -290,6 +290,14 @@ TEST_F(EquipmentPhaseRun, SavedWhenAnyOfTheFirstThreeIsAsNewOrNewer) {
          false,
          2},
         {"nothing on either side", {}, {}, false, 3},
+        // A web change time no unit holds (year 1, as .NET writes a time
+        // never set, or past the library's years) is none.
+        {"a web change time of year 1", {equipmentMay1}, {"0001-01-01T00:00:00"}, true, 3},
+        {"a web change time past the library's years",
+         {equipmentMay1},
+         {"30827-01-01T00:00:00Z"},
+         true,
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

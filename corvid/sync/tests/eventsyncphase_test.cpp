@@ -1,9 +1,10 @@
 // The event phase against the test web service, on kit units with a
 // calendar (an Egret and a Robin by name): an upcoming web event is written
 // and switched on, with its name fitted to the unit; a past or incomplete
-// one changes nothing; without a web event the unit's active event is
-// switched off, or sent to the web by the Robin; a unit without event slots
-// is left alone. And the two conversions.
+// one changes nothing, as does one dated where no unit can hold it; without
+// a web event the unit's active event is switched off, or sent to the web by
+// the Robin; a unit without event slots is left alone. And the two
+// conversions.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/web/soap/common.h"
@@ -130,6 +131,16 @@ TEST_F(EventPhaseRun, TheWebEventOrTheUnitsActiveOneDecides) {
          true, "Half mara", today.addDays(30), 2, {"EventReadTask"}, true},
         {"a name too short", false, webEvent(today.addDays(30), "5K"), false, 1, true, "5K ",
          today.addDays(30), 2, {"EventReadTask"}, false},
+        // A date no unit holds (year 1, as .NET writes a date never set),
+        // past the unit's dates or the library's: as an event without a
+        // date, nothing changes.
+        {"an event of year 1", false, "<date>0001-01-01</date><name>Marathon</name>", true, 0,
+         true, "Old race", old, 1, {"EventReadTask"}, false},
+        {"an event past the unit's dates", false, "<date>2150-06-01</date><name>Marathon</name>",
+         true, 0, true, "Old race", old, 1, {"EventReadTask"}, false},
+        {"an event past the library's dates", false,
+         "<date>30827-06-01</date><name>Marathon</name>", true, 0, true, "Old race", old, 1,
+         {"EventReadTask"}, false},
         {"no web event, an active one on the unit", false, QByteArray(), true, 1, false,
          "Old race", old, 1, {"EventReadTask"}, false},
         {"no web event, an inactive one on the unit", false, QByteArray(), false, 0, false,
@@ -189,7 +200,8 @@ TEST(EventConversions, WhatTheUnitRefusesKeepsItsOwnOrIsLeftOut) {
     EXPECT_EQ(converted.name().value(), u"Race");
     EXPECT_EQ(converted.date().value().year(), 2020);
     EXPECT_TRUE(converted.active());
-    EXPECT_TRUE(log.added().contains("Error in synchronizing event date. Value is out of range."))
+    EXPECT_TRUE(log.added().contains("NOTE! The service's event date is '2150-01-01', no time "
+                                     "the training computer can hold. It is left out."))
         << log.added().toStdString();
 
     // Characters the unit lacks are left out, as of the user's name, and

@@ -3,7 +3,8 @@
 // slots: every program goes first, targets take consecutive slots linked to
 // the sport of the same exact name, the ids of what was written go back,
 // and the sports the unit lacks are named to the user. A failed link keeps
-// what was written and reports nothing to the web.
+// what was written and reports nothing to the web. A planned time no unit
+// holds reaches the unit as none.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/presence/hrmlocal.h"
@@ -258,6 +259,39 @@ TEST_F(ExerciseTargetPhaseRun, ANegativeDurationNeverReachesTheUnitAsItsMagnitud
         SCOPED_TRACE(negative);
         EXPECT_EQ(heldFor(negative), zero);
     }
+}
+
+// A planned time no unit holds, as services write a time never set (year 1
+// as .NET and Go write it) or the epoch, outside the unit's days: the
+// phase ends as for the target planned without a time, which the unit holds
+// as it would hold that one, and whose id goes back.
+TEST_F(ExerciseTargetPhaseRun, APlannedTimeNoUnitHoldsReachesTheUnitAsNone) {
+    // The program the unit holds and what the phase ended with.
+    const auto heldFor = [this](const char* time) {
+        SetUp();
+        QByteArray target = plannedTarget(11, "Tempo", "Run");
+        if (time)
+            target.replace("</name>", QByteArray("</name><timestamp>") + time + "</timestamp>");
+        account->server.setExerciseTargets(account->email, {target});
+        runOnce();
+        EXPECT_EQ(outcome(), SyncPhaseOutcome(int(Corvid::PHASE_DONE), QString()));
+        EXPECT_EQ(account->server.transferredTargets(account->email), QStringList{"11"});
+        EXPECT_EQ(programNames(), QStringList{"Tempo"});
+        return unit->programs_.held() ? unit->programs_.at(0) : kitBlankProgram();
+    };
+    const O::Exercise::Setup without = heldFor(nullptr);
+    for (const char* time : {"0001-01-01T00:00:00", "0001-01-01T00:00:00Z", "1970-01-01T00:00:00Z",
+                             "1970-01-01T01:00:00+01:00"}) {
+        SCOPED_TRACE(time);
+        const O::Exercise::Setup held = heldFor(time);
+        EXPECT_TRUE(held.date().value() == without.date().value());
+        EXPECT_EQ(static_cast<long long>(held.duration().value()),
+                  static_cast<long long>(without.duration().value()));
+        EXPECT_EQ(held.type(), without.type());
+        EXPECT_EQ(unit->links_, (std::map<unsigned int, unsigned int>{{0, 0}}));
+    }
+    // A time of the unit's days still gives it the day.
+    EXPECT_TRUE(heldFor("2026-12-20T07:00:00Z").date().value() == O::Date(2026, 12, 20));
 }
 
 // A failure while the targets are written keeps what was written, reports

@@ -1,12 +1,16 @@
 // The product settings both ways, the reminder towards the web, the
 // activity program towards the device and the product defaults: each value
-// crosses only where the other side can take it.
+// crosses only where the other side can take it, a time where the unit can
+// hold it.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/web/soap/common.h"
 #include "corvid/ground/tests/localzone.h"
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/sync/programconversions.h"
+#include "corvid/sync/tests/syncrun.h"
+
+#include "otransform/valueconverter.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +342,33 @@ TEST(ActivityProgramToDevice, GoalStartAndSwitch) {
         EXPECT_TRUE(after.active());
         EXPECT_EQ(Common::toQDateTime(after.start().value()),
                   QDateTime(QDate(2012, 3, 4), QTime(5, 6, 7), Qt::UTC));
+    }
+}
+
+// A start no unit holds (year 1, as .NET and Go write a time never set)
+// or outside the unit's bounds (the epoch) is none: the unit keeps its own
+// start, the goal and the switch still cross, and the log names the start.
+TEST(ActivityProgramToDevice, AStartNoUnitHoldsIsNone) {
+    using Info = Corvid::Object::Program::TrainingProgramInfo;
+    const O::Limited<O::DateTime> start(
+        O::DateTime(2010, 1, 1, 0, 0, 0),
+        O::Limit<O::DateTime>(O::DateTime(2000, 1, 1, 0, 0, 0), O::DateTime(2030, 1, 1, 0, 0, 0)));
+    const O::Activity::Program device(false, start, O::Activity::Goal60);
+    for (const char* text : {"0001-01-01T00:00:00", "0001-01-01T00:00:00Z", "1970-01-01T00:00:00Z",
+                             "2030-01-01T00:00:00Z"}) {
+        SCOPED_TRACE(text);
+        Info web;
+        web.setGoal(productConvSet(Info::T120));
+        web.setStart(Transform::dateTimeFromText(QString::fromLatin1(text)));
+        ASSERT_TRUE(web.start().isValid());
+        const SyncRunTest::LogWatch log;
+        const O::Activity::Program after =
+            convertCorvidActivityProgramToOrvoActivityProgram("Ibis", device, web);
+        EXPECT_EQ(after.start().value(), O::DateTime(2010, 1, 1, 0, 0, 0));
+        EXPECT_EQ(after.goal(), O::Activity::Goal120);
+        EXPECT_TRUE(after.active());
+        EXPECT_TRUE(log.added().contains(QStringLiteral("NOTE! The service's program start is '")))
+            << log.added().toStdString();
     }
 }
 

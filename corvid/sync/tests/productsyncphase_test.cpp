@@ -1,8 +1,9 @@
 // The product phase in a run against the test web service, on a kit unit
 // with product settings and one reminder slot: web settings newer than the
 // device are written to it with the reminder pulled inside the slot's
-// limits; a device as new or newer sends its values; a failed settings
-// write still writes the reminder; no web monitor ends the phase at once.
+// limits; a device as new or newer sends its values, as does one whose web
+// change time no unit can hold; a failed settings write still writes the
+// reminder; no web monitor ends the phase at once.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
@@ -249,6 +250,13 @@ TEST_F(ProductPhaseRun, ADeviceAsNewOrNewerSendsItsValues) {
         // turn around (31 March 23:00 counts above 1 April 01:00).
         {"device newer across a month end", QDateTime(QDate(2010, 4, 1), QTime(1, 0), Qt::UTC),
          productPhaseWeb("2010-03-31T23:00:00.000Z", "")},
+        // A web change time no unit holds (year 1, as .NET writes a time
+        // never set, or past the library's years) is none.
+        {"a web change time of year 1", QDateTime(QDate(2010, 5, 1), QTime(12, 0), Qt::UTC),
+         productPhaseWeb("0001-01-01T00:00:00", "")},
+        {"a web change time past the library's years",
+         QDateTime(QDate(2010, 5, 1), QTime(12, 0), Qt::UTC),
+         productPhaseWeb("30827-01-01T00:00:00Z", "")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -15,7 +15,8 @@
 // left out. Beside a list's items, in an empty list too, what tells no item
 // apart (a summary, paging, a "newest" restating an item) is passed over;
 // a derived header under its own name, carrying a start no header carries,
-// is no answer, and nothing is uploaded again.
+// is no answer, and nothing is uploaded again. A time never set, written as
+// year 1 as .NET and Go write it, is no time.
 #include "corvid/sync/tests/replyruns.h"
 
 #include <QString>
@@ -138,6 +139,31 @@ TEST_F(RealServices, UtfEightThatNamesNoEncodingUnderASingleByteLabelIsReadAsUtf
     });
     expectShapedOn("undeclared-utf8",
                    {"ExerciseTargetReadTask", "EventReadTask", "StrengthReadTask"});
+}
+
+// A time never set, where the plain reply leaves it out, written as a .NET
+// contract's DateTime and Go's time.Time write it: year 1 without a zone
+// and with "Z", as the watch time of every reply header (these accounts
+// set none), as the change time of the user a new account holds (never
+// changed) and as the time of each target planned without one (the hill
+// repeats' "Rowing", all three of a new account). No unit holds such a
+// time: no clock is set, the user counts as never changed and each target
+// reaches the unit without a day, so every run ends as the plain one
+// (syncUnderReaderForms), having asked the same of the unit.
+TEST_F(RealServices, YearOneTimesAreNoTime) {
+    accountAdds = [](SoapServer::Server& service, const QString& email) {
+        service.setUser(email, "<units>IMPERIAL</units><gender>FEMALE</gender>"
+                               "<activity-level>HIGH</activity-level><hr-max>180</hr-max>"
+                               "<birthday>1985-03-04</birthday>");
+    };
+    // The demo Finch, Heron, Siskin and Dunlin, the Heron with many
+    // exercises, and with hill repeats (indices into unitCases).
+    const std::vector<int> units{6, 1, 3, 4, 0, 7};
+    syncUnderReaderForms({
+        {"year 1 as .NET writes it", namedHabits({"zero-times=dotnet"}), "zero-times", units, {}},
+        {"year 1 as Go writes it", namedHabits({"zero-times=go"}), "zero-times", units, {}},
+    });
+    expectShapedOn("zero-times", {"ClientCheckTask", "UserReadTask", "ExerciseTargetReadTask"});
 }
 
 // The whole answer marked nil, as a .NET service writes a null answer, to

@@ -713,6 +713,20 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
                           nils({"id"}) + "<name>Legs</name>" +
                           nils({"time", "strength-exercises"}) +
                           "</calendars></calendar>")},
+        // A time never set as year 1 where the reply holds none: the watch
+        // time, a target's time after its id, a user's change time last.
+        {"year 1 as .NET writes it in a target planned without a time", {"zero-times=dotnet"},
+         targets, targetsRoot, "zero-times", true, "UTF-8",
+         responseWith(targetsResponse, QByteArray(),
+                      "<watch-time>0001-01-01T00:00:00</watch-time>",
+                      "<exercise-targets><exercise-target index=\"0\"><id>23</id>"
+                      "<timestamp>0001-01-01T00:00:00</timestamp><phases>" +
+                          phases + "</phases>" + sport + "</exercise-target></exercise-targets>")},
+        {"year 1 as Go writes it in a user never changed", {"zero-times=go"}, user, userRoot,
+         "zero-times", true, "UTF-8",
+         responseWith(userResponse, QByteArray(), "<watch-time>0001-01-01T00:00:00Z</watch-time>",
+                      "<units>IMPERIAL</units><gender>FEMALE</gender><hr-max>180</hr-max>"
+                      "<last-change>0001-01-01T00:00:00Z</last-change>")},
         {"ISO-8859-1 in the Content-Type over UTF-8", {"charset-header-latin1"}, event, eventRoot,
          "charset-header-latin1", true, "UTF-8",
          response(eventResponse, "<event><id>7</id>" + eventFields + "</event>"),

@@ -330,6 +330,8 @@ QString ReplyRuns::preparedAccount(const UnitCase& unitCase) {
     holdEvent(email, QStringLiteral("K\u00f6ln-Marathon Stra\u00dfe"));
     if (unitCase.prepare)
         unitCase.prepare(server, email);
+    if (accountAdds)
+        accountAdds(server, email);
     return email;
 }
 

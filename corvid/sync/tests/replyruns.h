@@ -170,6 +170,10 @@ protected:
     // run as that one's did.
     void syncUnderReaderForms(const std::vector<ReaderForm>& forms);
 
+    // What every account that preparedAccount makes holds besides, the
+    // plain runs' too (null: nothing more).
+    std::function<void(SoapServer::Server&, const QString&)> accountAdds;
+
     SyncRunTest::WebAccount account{QStringLiteral("dialects@example.com")};
     SoapServer::Server& server = account.server;
 

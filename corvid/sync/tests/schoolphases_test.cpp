@@ -639,6 +639,17 @@ TEST_F(SchoolPhaseRun, WithoutAWholeReservationOrItsStartNothingIsWritten) {
          schoolDone},
         {"no start", schoolReservation("<user-name>P</user-name>", QByteArray()),
          SchoolReport{0, Corvid::PHASE_FAILED, uiText(136).arg(uiText(75))}},
+        // A start no unit holds (year 1, as .NET and Go write a time never
+        // set) or outside the unit's program (the epoch): as no start.
+        {"a start of year 1 as .NET writes it",
+         schoolReservation("<user-name>P</user-name>", "0001-01-01T00:00:00"),
+         SchoolReport{0, Corvid::PHASE_FAILED, uiText(136).arg(uiText(75))}},
+        {"a start of year 1 as Go writes it",
+         schoolReservation("<user-name>P</user-name>", "0001-01-01T00:00:00Z"),
+         SchoolReport{0, Corvid::PHASE_FAILED, uiText(136).arg(uiText(75))}},
+        {"the epoch as its start",
+         schoolReservation("<user-name>P</user-name>", "1970-01-01T00:00:00Z"),
+         SchoolReport{0, Corvid::PHASE_FAILED, uiText(136).arg(uiText(75))}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

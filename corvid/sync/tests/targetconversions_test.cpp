@@ -1,7 +1,7 @@
 // The exercise target conversions towards the training computer: names,
 // distances and durations brought inside the unit's limits, the estimate of
 // a missing duration, the description box, the program's kind, and each
-// phase's guidance, end and loop.
+// phase's guidance, end and loop. A planned time no unit holds is none.
 #include "corvid/sync/targetconversions.h"
 
 #include "corvid/ground/tests/printqstring.h"
@@ -11,6 +11,8 @@
 #include "liborvo/phase/program.h"
 #include "liborvo/system/exception.h"
 #include "liborvo/text/paragraph.h"
+
+#include "otransform/valueconverter.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,46 @@ TEST(TargetConversions, TheHashIsTheIdentifierLeastSignificantByteFirstAndTheDat
     const O::Exercise::Setup plain =
         convertCorvidExerciseTargetToOrvoSetup(setupTemplate(), W::Exercises::ExerciseTarget(), noUnit);
     EXPECT_EQ(plain.identifier().value(), std::vector<unsigned char>(3, 0));
+}
+
+// A planned time no unit holds, as services write a time never set (year 1
+// as .NET and Go write it), the epoch, or a day past the unit's: the target
+// reaches the unit as the same target without a time, and the log names
+// the time left out.
+TEST(TargetConversions, APlannedTimeNoUnitHoldsIsNone) {
+    const auto tempo = [](const char* time) {
+        auto web = std::make_unique<W::Exercises::ExerciseTarget>();
+        web->setName(QStringLiteral("Tempo"));
+        web->setDuration(W::Duration(40 * 60000));
+        if (time)
+            web->setTimestamp(Transform::dateTimeFromText(QString::fromLatin1(time)));
+        return web;
+    };
+    const O::Exercise::Setup without =
+        convertCorvidExerciseTargetToOrvoSetup(setupTemplate(), *tempo(nullptr), noUnit);
+    for (const char* time :
+         {"0001-01-01T00:00:00", "0001-01-01T00:00:00Z", "1970-01-01T00:00:00Z",
+          "1970-01-01T01:00:00+01:00", "2100-01-01T00:00:00Z", "30827-01-01T00:00:00Z"}) {
+        SCOPED_TRACE(time);
+        const std::unique_ptr<W::Exercises::ExerciseTarget> web = tempo(time);
+        ASSERT_TRUE(web->timestamp().isValid());
+        const LogWatch log;
+        const O::Exercise::Setup setup =
+            convertCorvidExerciseTargetToOrvoSetup(setupTemplate(), *web, noUnit);
+        EXPECT_TRUE(setup.date().value() == without.date().value());
+        EXPECT_EQ(setup.name().value(), without.name().value());
+        EXPECT_EQ(setup.type(), without.type());
+        EXPECT_EQ(static_cast<long long>(setup.duration().value()),
+                  static_cast<long long>(without.duration().value()));
+        EXPECT_EQ(log.added().count(QStringLiteral("NOTE! The service's planned time of target "
+                                                   "'Tempo' is '")),
+                  1)
+            << log.added().toStdString();
+    }
+    // The last day the unit holds still reaches it.
+    const O::Exercise::Setup timed = convertCorvidExerciseTargetToOrvoSetup(
+        setupTemplate(), *tempo("2099-12-31T23:59:59Z"), noUnit);
+    EXPECT_TRUE(timed.date().value() == O::Date(2099, 12, 31));
 }
 
 TEST(TargetConversions, TheDescriptionFillsTheBoxLineByLine) {

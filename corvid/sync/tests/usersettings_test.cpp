@@ -169,6 +169,21 @@ TEST(UserSettingsFromWeb, ValuesArePulledInsideTheDeviceLimitsWithNotes) {
              EXPECT_EQ(Common::toQDate(s.birthday().value().value()), QDate(1990, 2, 3));
          },
          nullptr},
+        // A birthday no unit holds (year 1, as .NET writes a date never
+        // set) or outside the unit's days is none: the unit keeps its own.
+        {"a birthday of year 1", [](UserType& w) { w.setBirthday(QDate(1, 1, 1)); }, "Heron",
+         [](const Settings& s) {
+             EXPECT_EQ(Common::toQDate(s.birthday().value().value()), QDate(1980, 6, 15));
+         },
+         "NOTE! The service's birthday of the user is '0001-01-01', no time the training "
+         "computer can hold. It is left out."},
+        {"a birthday after the unit's days", [](UserType& w) { w.setBirthday(QDate(2150, 1, 1)); },
+         "Heron",
+         [](const Settings& s) {
+             EXPECT_EQ(Common::toQDate(s.birthday().value().value()), QDate(1980, 6, 15));
+         },
+         "NOTE! The service's birthday of the user is '2150-01-01', no time the training "
+         "computer can hold. It is left out."},
         {"identifier text as hexadecimal digits", [](UserType& w) { w.setUserId("1a"); }, "Heron",
          [](const Settings& s) {
              Bytes expected(14, 0);

@@ -1,6 +1,8 @@
 // The user phase in a run against the test web service: a web user newer
 // than the device is written to it (pulled inside its limits) and the
-// device's values go back to the web; a newer device only sends; a failed
+// device's values go back to the web; a newer device only sends, as does
+// one whose web user never changed (no change time, or one no unit can
+// hold, as services write a time never set); a failed
 // write ends the phase before anything is sent; the web user's unit
 // system reaches the web handle whatever follows; a unit without user
 // settings is passed by. Then the same against the simulator's Finch and
@@ -75,11 +77,14 @@ QString userPhaseWebField(const SoapServer::Server& server, const char* name) {
     return document.documentElement().firstChildElement(name).text();
 }
 
-// A web user changed at the given UTC time, 2.6 m tall, imperial.
+// A web user changed at the given UTC time (null: never), 2.6 m tall,
+// imperial.
 QByteArray userPhaseWebUser(const char* lastChange) {
-    return QByteArray("<units>IMPERIAL</units><gender>FEMALE</gender><hr-max>180</hr-max>"
-                      "<height>260</height><birthday>1985-03-04</birthday><last-change>") +
-           lastChange + "</last-change>";
+    QByteArray user("<units>IMPERIAL</units><gender>FEMALE</gender><hr-max>180</hr-max>"
+                    "<height>260</height><birthday>1985-03-04</birthday>");
+    if (lastChange)
+        user += QByteArray("<last-change>") + lastChange + "</last-change>";
+    return user;
 }
 
 class UserPhaseRun : public ::testing::Test {
@@ -173,6 +178,12 @@ TEST_F(UserPhaseRun, ANewerDeviceOnlySendsItsValues) {
     } cases[] = {
         {"device changed after the web", true, "2010-04-01T00:00:00.000Z"},
         {"device keeps no change time", false, "2011-01-01T00:00:00.000Z"},
+        // A web user never changed, and its change time as services write
+        // a time never set or one no unit holds: no time, the same end.
+        {"a web user never changed", true, nullptr},
+        {"a change time of year 1 as .NET writes it", true, "0001-01-01T00:00:00"},
+        {"a change time of year 1 as Go writes it", true, "0001-01-01T00:00:00Z"},
+        {"a change time beyond the library's years", true, "30827-01-01T00:00:00Z"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,7 +1,8 @@
 // The version check: the comparison of this program's version with the
 // service's required and newest ones and when an offer is renewed, and the
 // version phase in a run against the test web service with its dialogs,
-// their answers and the wizard command.
+// their answers and the wizard command. And the version reply's watch time
+// that no clock can show, which sets none.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
@@ -14,6 +15,7 @@
 #include "corvid/sync/tests/syncrun.h"
 #include "corvid/sync/versionsyncphase.h"
 #include "corvid/web/soap/transformtypes.h"
+#include "tools/orvod-sim/heron.h"
 #include "tools/soap-server/server.h"
 
 #include <QDateTime>
@@ -22,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -264,6 +268,57 @@ TEST_F(VersionRun, WithoutAVersionMonitorTheRunGoesOnWithAMinorError) {
     ASSERT_EQ(recorder->dialogs.size(), 1);
     EXPECT_EQ(recorder->dialogs.first().message, uiText(17));
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// The reply that finds this program up to date: the version phase goes on.
+QByteArray upToDateReply() {
+    return versionXml("required", {1, 0, -1, 0}) + versionXml("newest", {2, 0, 3, 500}) +
+           "<client-name>corvid</client-name>";
+}
+
+// A watch time no clock can show (year 1, as .NET and Go write a time never
+// set; the epoch, before the Heron's years; a year past the library's) sets
+// no clock: the version phase ends as with a header without one, the
+// Heron's clock stands where it stood, and the unit was asked what a run
+// without a watch time asks. A time of its years sets it.
+TEST(VersionWatchTime, AWatchTimeNoClockCanShowSetsNone) {
+    ownVersion();
+    auto heron = std::make_shared<orvodsim::HeronDevice>();
+    const orvodsim::Civil stale{2010, 3, 1, 12, 0, 0};
+    heron->setClock(stale, true);
+    SyncKit::Service units;
+    const std::uint8_t release[4] = {0x05, 0x04, 0x03, 0x02};
+    HRMLocal* unit = units.mountShared(heron, 1, 7, 1, {0x0e, 0x01}, heron->attachment(release));
+    ASSERT_NE(unit, nullptr);
+    WebAccount account(QStringLiteral("clock@example.com"));
+    account.server.setStoredReply(account.email, "ClientCheckTask", upToDateReply());
+    // What a run of the version phase under the watch time asked of the unit.
+    const auto askedUnder = [&](const char* watchTime) {
+        account.server.setWatchTime(account.email, QString::fromLatin1(watchTime));
+        const std::size_t before = heron->log().size();
+        const PhaseRun ran = runPhases(unit, {new VersionSyncPhase(0, unit->linkType())});
+        EXPECT_TRUE(ran.ended);
+        EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
+        std::vector<std::string> asked;
+        const std::vector<orvodsim::Logged> log = heron->log();
+        for (std::size_t i = before; i < log.size(); ++i)
+            asked.push_back(std::to_string(log[i].code) + ' ' + orvodsim::hex(log[i].payload));
+        return asked;
+    };
+    const std::vector<std::string> plain = askedUnder("");
+    for (const char* watchTime :
+         {"0001-01-01T00:00:00", "0001-01-01T00:00:00Z", "1970-01-01T00:00:00Z",
+          "1970-01-01T01:00:00+01:00", "30827-01-01T00:00:00Z"}) {
+        SCOPED_TRACE(watchTime);
+        const LogWatch log;
+        EXPECT_EQ(askedUnder(watchTime), plain);
+        EXPECT_TRUE(heron->clock() == stale);
+        EXPECT_TRUE(log.added().contains(QStringLiteral("NOTE! The service's watch time is '")))
+            << log.added().toStdString();
+    }
+    askedUnder("2026-05-04T10:11:12.000Z");
+    const orvodsim::Civil set{2026, 5, 4, 10, 11, 12};
+    EXPECT_TRUE(heron->clock() == set);
 }
 
 } // namespace

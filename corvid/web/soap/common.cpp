@@ -18,6 +18,9 @@
 #include "liborvo/connection/exception.h"
 #include "liborvo/consumption/consumption.h"
 #include "liborvo/system/calendar.h"
+#include "liborvo/system/exception.h"
+
+#include "otransform/valueconverter.h"
 
 namespace Common {
 
@@ -95,6 +98,74 @@ Orvo::DateTime toOrvoDateTime(const QDateTime& dateTime) {
                           Orvo::Time(static_cast<unsigned char>(field(t.hour(), 255)),
                                      static_cast<unsigned char>(field(t.minute(), 255)),
                                      static_cast<unsigned char>(field(t.second(), 255))));
+}
+
+namespace {
+
+// Whether the device library's date and time hold the value: its own
+// constructors decide, so that no second copy of their years can differ.
+bool commonLibraryHolds(const QDateTime& value) {
+    try {
+        toOrvoDateTime(value);
+        return true;
+    } catch (const Orvo::Exception::Abstract&) {
+        return false;
+    }
+}
+
+template <typename T>
+bool commonInRange(const T& value, const Orvo::Limit<T>& range) {
+    // Bounds that are no range tell nothing of the unit.
+    if (!(range.minimum() < range.maximum()))
+        return true;
+    return !(value < range.minimum()) && value < range.maximum();
+}
+
+void commonTimeLeftOut(const QString& what, const QString& text) {
+    AppLog::write(1, QStringLiteral("NOTE! The service's %0 is '%1', no time the training "
+                                    "computer can hold. It is left out.")
+                         .arg(what, text));
+}
+
+} // namespace
+
+void setTimeAside(const QString& what, const QDateTime& value) {
+    commonTimeLeftOut(what, Transform::dateTimeText(value));
+}
+
+QDateTime unitTime(const QDateTime& value, const QString& what) {
+    if (!value.isValid() || commonLibraryHolds(value))
+        return value;
+    setTimeAside(what, value);
+    return QDateTime();
+}
+
+QDateTime unitTime(const QDateTime& value, const QString& what,
+                   const Orvo::Limit<Orvo::DateTime>& range) {
+    const QDateTime held = unitTime(value, what);
+    if (!held.isValid() || commonInRange(toOrvoDateTime(held), range))
+        return held;
+    setTimeAside(what, value);
+    return QDateTime();
+}
+
+QDateTime unitTime(const QDateTime& value, const QString& what,
+                   const Orvo::Limit<Orvo::Date>& range) {
+    const QDateTime held = unitTime(value, what);
+    if (!held.isValid() || commonInRange(toOrvoDateTime(held).date(), range))
+        return held;
+    setTimeAside(what, value);
+    return QDateTime();
+}
+
+QDate unitDate(const QDate& value, const QString& what, const Orvo::Limit<Orvo::Date>& range) {
+    if (!value.isValid())
+        return value;
+    const QDateTime day(value, QTime(0, 0), Qt::UTC);
+    if (commonLibraryHolds(day) && commonInRange(toOrvoDateTime(day).date(), range))
+        return value;
+    commonTimeLeftOut(what, value.toString(QStringLiteral("yyyy-MM-dd")));
+    return QDate();
 }
 
 int toKilocalories(const Orvo::Consumption::Sample& energy) {
@@ -256,13 +327,26 @@ bool applyCorvidParams(Orvo::Monitor::Abstract* monitor, Corvid::Object::CorvidP
         // program writes a unit's times; a time with an offset is the
         // service's instant, which this computer's clock shows.
         const QDateTime watchTime = localClockTime(params.watchTime());
-        if (!watchTime.isNull()) {
+        // A watch time no clock can show (a service's "never") sets none:
+        // the header reads as one without a watch time.
+        const QString watchWhat = QStringLiteral("watch time");
+        if (!watchTime.isNull() && !commonLibraryHolds(watchTime)) {
+            setTimeAside(watchWhat, params.watchTime());
+        } else if (!watchTime.isNull()) {
             AppLog::write(2, QStringLiteral("Writing watch time: %0")
                                  .arg(clockTimeText(watchTime)));
+            const auto write = [&] {
+                try {
+                    watch->datetime(toOrvoDateTime(watchTime));
+                } catch (const Orvo::Exception::Argument<Orvo::DateTime&>&) {
+                    // The unit refused it for its clock's years, before
+                    // anything was sent.
+                    setTimeAside(watchWhat, params.watchTime());
+                }
+            };
             if (!commonDeviceStep("Connection error in writing datetime. Message: %0",
-                                  "Error in writing datetime. Message: %0",
-                                  [&] { watch->datetime(toOrvoDateTime(watchTime)); }, state,
-                                  message, linkType))
+                                  "Error in writing datetime. Message: %0", write, state, message,
+                                  linkType))
                 return false;
         }
         if (!params.timeFormat().isNull()) {

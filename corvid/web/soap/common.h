@@ -1,12 +1,15 @@
 // What the web client shares across the program: the process-wide server
 // data that travels from one reply to the next request, the builders of the
 // request header and the client data, the reply header's effect on the
-// training computer (clock and server data), and the step that runs one
-// device call of a common operation (the sync engine's common operations,
+// training computer (clock and server data), the rule by which a reply's
+// time that no unit can hold is no time, and the step that runs one device
+// call of a common operation (the sync engine's common operations,
 // sync/commonoperations.h, run theirs through it).
 #pragma once
 
 #include "corvid/web/objects/header.h"
+
+#include "liborvo/system/limit.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -42,6 +45,28 @@ QDate toQDate(const Orvo::Date& date);
 QTime toQTime(const Orvo::Time& time);
 QDateTime toQDateTime(const Orvo::DateTime& dateTime);
 Orvo::DateTime toOrvoDateTime(const QDateTime& dateTime);
+
+// A date-time or date of a reply that is to reach a unit or be compared
+// with a unit's. Services write a time never set as the least value of
+// their type (a .NET DateTime's "0001-01-01T00:00:00", Go's
+// "0001-01-01T00:00:00Z") or as the epoch, and no unit holds such a time:
+// a value that the device library's date and time cannot hold, or one
+// outside the unit's own range where the caller knows it (`range`; bounds
+// that are no range say nothing), is no time. unitTime and unitDate set it
+// aside with one line in the log naming `what` and the value, and give the
+// null value, which the caller takes as the value left out; a null or
+// invalid value comes back as it is, unlogged. A date-time checked against
+// a range of dates is checked by its date, the day the unit keeps.
+QDateTime unitTime(const QDateTime& value, const QString& what);
+QDateTime unitTime(const QDateTime& value, const QString& what,
+                   const Orvo::Limit<Orvo::DateTime>& range);
+QDateTime unitTime(const QDateTime& value, const QString& what,
+                   const Orvo::Limit<Orvo::Date>& range);
+QDate unitDate(const QDate& value, const QString& what, const Orvo::Limit<Orvo::Date>& range);
+// The log line of a time set aside, also for one that the unit refused for
+// its own range before anything was sent (a clock's range is learnt only
+// by reading the unit).
+void setTimeAside(const QString& what, const QDateTime& value);
 
 // The instant (a UTC value) at which this computer's local clock showed the
 // fields of `clockTime` (its spec is ignored), for where a unit's clock time

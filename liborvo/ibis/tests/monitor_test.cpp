@@ -218,6 +218,14 @@ TEST_F(Ibises, ClockWrittenOnlyWhenTheMinuteDiffers) {
 
     EXPECT_THROW(watch.datetime(O::DateTime(2100, 1, 1, 0, 0, 0)),
                  O::Exception::Argument<O::DateTime&>);
+    // A year before 2000 does not fit the unit's year byte: refused before
+    // anything is sent, the unit's clock as it was.
+    unit->clearLog();
+    for (O::DateTime const& early :
+         {O::DateTime(1970, 1, 1, 0, 0, 0), O::DateTime(1999, 12, 31, 23, 59, 59)})
+        EXPECT_THROW(watch.datetime(early), O::Exception::Argument<O::DateTime&>);
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(unit->clock(), ib::packClock(orvodsim::Civil{2011, 1, 2, 3, 4, 5}, true));
 }
 
 TEST_F(Ibises, ClockSystemWrittenWithTheTimeTheReadTook) {
