@@ -374,6 +374,14 @@ void Monitor::alarm(unsigned int index, ::Orvo::Clock::Alarm const&) {
 }
 
 void Monitor::program(::Orvo::Activity::Program const& program) {
+    // The start's year travels less 2000 in one byte, as the clock's does:
+    // a program's start before 2000, which the start's limit lets through
+    // (its least value stands for no program), would reach the unit
+    // wrapped. Refused before anything is sent.
+    if (program.active() && program.start().value().year() < 2000) {
+        given_.start = program.start().value();
+        throw Exception::Argument<DateTime&>(given_.start, 0);
+    }
     ::Orvo::Activity::Program const old = program_;
     program_ = program;
     bool const active = program_.active();

@@ -337,6 +337,20 @@ TEST_F(Ibises, ActivityProgram) {
     EXPECT_EQ(unit->program(), ib::packProgram(orvodsim::Civil{2012, 9, 4, 9, 0, 0}));
     EXPECT_EQ(IbisLow(ibis), 0.0f);
 
+    // A start before 2000 does not fit the unit's year byte: refused before
+    // anything is sent, the unit's program and the held one as they were.
+    unit->clearLog();
+    for (O::DateTime const& early :
+         {O::DateTime(1970, 1, 1, 0, 0, 0), O::DateTime(1999, 12, 31, 23, 59, 0)}) {
+        O::Activity::Program wrapped = later;
+        wrapped.start(early);
+        EXPECT_THROW(trainer.program(wrapped), O::Exception::Argument<O::DateTime&>);
+    }
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(unit->program(), ib::packProgram(orvodsim::Civil{2012, 9, 4, 9, 0, 0}));
+    trainer.program(later);
+    EXPECT_TRUE(Codes().empty());
+
     // Stopping writes the zero record and goal 1.
     unit->clearLog();
     trainer.stop();
