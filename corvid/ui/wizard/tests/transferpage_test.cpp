@@ -357,8 +357,9 @@ TEST(TransferPageTest, ARowRunningAgainAfterAFailureShowsThatItRuns) {
             EXPECT_EQ(f.page->headerLabel()->text(), step.header)
                 << "row " << step.row << " state " << step.state;
             // The failure's words go with the failure.
-            if (step.header == running)
+            if (step.header == running) {
                 EXPECT_TRUE(f.page->textLabel()->text().isEmpty());
+            }
         }
     }
 }
