@@ -224,25 +224,35 @@ void checkProperties(const Config::Registry& r) {
     });
 }
 
+// The property `name` of the registered class `classId` that a
+// declaration (`what`: "Outgoing part", "Item key") names; an invalid one
+// where the class has no property of that name. Throws where the class is
+// not registered.
+QMetaProperty declaredProperty(const Config::Registry& r, int classId, const QByteArray& name,
+                               const char* what) {
+    if (!r.classes.contains(classId)) {
+        throw ConfigurationException(QStringLiteral("%1 '%2' of type '%3', which is no registered "
+                                                    "class!")
+                                         .arg(QLatin1String(what), QString::fromLatin1(name))
+                                         .arg(typeName(classId)));
+    }
+    Sample sample(r.classes.value(classId));
+    const QMetaObject* meta = sample.meta();
+    const int index = meta ? meta->indexOfProperty(name.constData()) : -1;
+    return index < 0 ? QMetaProperty() : meta->property(index);
+}
+
 // Each outgoing part names an object or list property of a registered class.
 void checkOutgoingParts(const Config::Registry& r) {
     for (const auto& part : r.outgoing) {
-        const QString property = QString::fromLatin1(part.second);
-        if (!r.classes.contains(part.first)) {
-            throw ConfigurationException(
-                QStringLiteral("Outgoing part '%1' of type '%2', which is no registered class!")
-                    .arg(property)
-                    .arg(typeName(part.first)));
-        }
-        Sample sample(r.classes.value(part.first));
-        const QMetaObject* meta = sample.meta();
-        const int index = meta ? meta->indexOfProperty(part.second.constData()) : -1;
-        const int type = index < 0 ? int(QMetaType::UnknownType) : meta->property(index).userType();
+        const QMetaProperty property =
+            declaredProperty(r, part.first, part.second, "Outgoing part");
+        const int type = property.isValid() ? property.userType() : int(QMetaType::UnknownType);
         if (!r.classes.contains(type) && !r.pointers.contains(type) &&
             !r.collections.contains(type)) {
             throw ConfigurationException(
                 QStringLiteral("Outgoing part '%1' is no object or list property of class '%2'!")
-                    .arg(property)
+                    .arg(QString::fromLatin1(part.second))
                     .arg(typeName(part.first)));
         }
     }
@@ -251,22 +261,12 @@ void checkOutgoingParts(const Config::Registry& r) {
 // Each item key names a value property of a registered class.
 void checkItemKeys(const Config::Registry& r) {
     for (const auto& key : r.itemKeys) {
-        const QString property = QString::fromLatin1(key.second);
-        if (!r.classes.contains(key.first)) {
-            throw ConfigurationException(
-                QStringLiteral("Item key '%1' of type '%2', which is no registered class!")
-                    .arg(property)
-                    .arg(typeName(key.first)));
-        }
-        Sample sample(r.classes.value(key.first));
-        const QMetaObject* meta = sample.meta();
-        const int index = meta ? meta->indexOfProperty(key.second.constData()) : -1;
-        const bool value = index >= 0 && (meta->property(index).isEnumType() ||
-                                          r.values.contains(meta->property(index).userType()));
-        if (!value) {
+        const QMetaProperty property = declaredProperty(r, key.first, key.second, "Item key");
+        if (!property.isValid() ||
+            !(property.isEnumType() || r.values.contains(property.userType()))) {
             throw ConfigurationException(
                 QStringLiteral("Item key '%1' is no value property of class '%2'!")
-                    .arg(property)
+                    .arg(QString::fromLatin1(key.second))
                     .arg(typeName(key.first)));
         }
     }

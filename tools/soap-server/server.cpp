@@ -484,6 +484,19 @@ ReplyElement readReplyElement(QXmlStreamReader& reader) {
     return element;
 }
 
+// The first element of `content` (a response element), read whole into
+// `element`; false where `content` holds none.
+bool readResponseElement(const QByteArray& content, ReplyElement& element) {
+    QXmlStreamReader reader(content);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+    }
+    if (reader.atEnd())
+        return false;
+    element = readReplyElement(reader);
+    return true;
+}
+
 void writeReplyElement(QXmlStreamWriter& writer, const ReplyElement& element) {
     writer.writeStartElement(element.name);
     for (const QXmlStreamAttribute& attribute : element.attributes)
@@ -716,13 +729,9 @@ bool addMissingMember(ReplyElement& element, const QStringList& members, const Q
 // target. "zero-times" is added to `shapedBy` where that changed anything.
 QByteArray withZeroTimes(const QByteArray& content, ConnectionHabits::ZeroTimes form,
                          const QString& word, QSet<QString>& shapedBy) {
-    QXmlStreamReader reader(content);
-    reader.setNamespaceProcessing(false);
-    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
-    }
-    if (reader.atEnd())
+    ReplyElement response;
+    if (!readResponseElement(content, response))
         return content;
-    ReplyElement response = readReplyElement(reader);
     const QString time = zeroTime(form);
     const QString lastChange = QStringLiteral("last-change");
     bool added = false;
@@ -1039,13 +1048,9 @@ struct ReplyForms {
 // anything are added to `shapedBy`.
 QByteArray withReplyForms(const QByteArray& content, const ConnectionHabits& habits,
                           const QString& word, QSet<QString>& shapedBy) {
-    QXmlStreamReader reader(content);
-    reader.setNamespaceProcessing(false);
-    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
-    }
-    if (reader.atEnd())
+    ReplyElement response;
+    if (!readResponseElement(content, response))
         return content;
-    ReplyElement response = readReplyElement(reader);
     ReplyForms forms{habits, word, {}, {}, 0, {}, 0};
     if (habits.nilMembers)
         response.attributes.append(QStringLiteral("xmlns:i"), schemaInstance);

@@ -140,22 +140,38 @@ QDateTime unitTime(const QDateTime& value, const QString& what) {
     return QDateTime();
 }
 
-QDateTime unitTime(const QDateTime& value, const QString& what,
-                   const Orvo::Limit<Orvo::DateTime>& range) {
+namespace {
+
+// What of a unit's date-time a range bounds: the date-time itself, or the
+// day the unit keeps.
+Orvo::DateTime commonBounded(const Orvo::DateTime& held, const Orvo::Limit<Orvo::DateTime>&) {
+    return held;
+}
+
+Orvo::Date commonBounded(const Orvo::DateTime& held, const Orvo::Limit<Orvo::Date>&) {
+    return held.date();
+}
+
+template <typename T>
+QDateTime commonUnitTimeIn(const QDateTime& value, const QString& what,
+                           const Orvo::Limit<T>& range) {
     const QDateTime held = unitTime(value, what);
-    if (!held.isValid() || commonInRange(toOrvoDateTime(held), range))
+    if (!held.isValid() || commonInRange(commonBounded(toOrvoDateTime(held), range), range))
         return held;
     setTimeAside(what, value);
     return QDateTime();
 }
 
+} // namespace
+
+QDateTime unitTime(const QDateTime& value, const QString& what,
+                   const Orvo::Limit<Orvo::DateTime>& range) {
+    return commonUnitTimeIn(value, what, range);
+}
+
 QDateTime unitTime(const QDateTime& value, const QString& what,
                    const Orvo::Limit<Orvo::Date>& range) {
-    const QDateTime held = unitTime(value, what);
-    if (!held.isValid() || commonInRange(toOrvoDateTime(held).date(), range))
-        return held;
-    setTimeAside(what, value);
-    return QDateTime();
+    return commonUnitTimeIn(value, what, range);
 }
 
 QDate unitDate(const QDate& value, const QString& what, const Orvo::Limit<Orvo::Date>& range) {
