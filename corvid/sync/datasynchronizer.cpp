@@ -269,6 +269,8 @@ void DataSynchronizer::run() {
     AppLog::write(0, QStringLiteral("DataSynchronizer::run() "));
     _messages.clear();
     _reached.fill(NotStarted);
+    // A value the service sends in every reply is noted once a run.
+    Common::beginRunNotes();
     AppSettings::setTimeZoneOffset(timeZoneOffsetMinutes(QDateTime::currentDateTime()));
 
     DataTransferProvider provider(_types, _hrmWeb, _hrmLocal);

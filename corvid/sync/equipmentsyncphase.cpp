@@ -122,7 +122,9 @@ void EquipmentSyncPhase::SLOT_loadEquipmentsReady() {
             // A change time no unit can hold (a service's "never") is none.
             const QDateTime remoteTime =
                 remoteEntry ? Common::unitTime(remoteEntry->updated(),
-                                               QStringLiteral("change time of the equipment"))
+                                               {QStringLiteral("change time of the equipment"),
+                                                QStringLiteral("the training computer's "
+                                                               "equipment wins")})
                             : QDateTime();
             const bool remoteNewer = remoteEntry && (!localEntry || localTime < remoteTime.toUTC());
             if (remoteNewer) {

@@ -31,8 +31,9 @@ bool eventRefusedFor(const Orvo::Exception::Abstract& refusal) {
     return dynamic_cast<const Kind*>(refusal.cause()) != nullptr;
 }
 
-QString eventDateWhat() {
-    return QStringLiteral("event date");
+Common::SetAside eventDateWhat() {
+    return {QStringLiteral("event date"),
+            QStringLiteral("the training computer's event is not changed")};
 }
 
 // Whether the refusal's cause is a value out of range of the kind.

@@ -128,7 +128,8 @@ void ProductSyncPhase::SLOT_productSettingsRead() {
             const QDateTime localUtc = device ? productPhaseAsUtc(local) : QDateTime();
             // A change time no unit can hold (a service's "never") is none.
             const QDateTime remoteUtc = productPhaseAsUtc(Common::unitTime(
-                web.updated(), QStringLiteral("change time of the product settings")));
+                web.updated(), {QStringLiteral("change time of the product settings"),
+                                QStringLiteral("the training computer's settings win")}));
             AppLog::write(0, QStringLiteral("Compare product settings timestamps. Local = %0, "
                                             "Remote = %1")
                                  .arg(productPhaseDuration(localUtc).toString(),

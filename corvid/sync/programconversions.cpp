@@ -320,7 +320,10 @@ Orvo::Activity::Program convertCorvidActivityProgramToOrvoActivityProgram(
     }
     // A start the unit cannot hold (a service's "never") is none.
     const QDateTime start =
-        Common::unitTime(web.start(), QStringLiteral("program start"), result.start().limit());
+        Common::unitTime(web.start(),
+                         {QStringLiteral("program start"),
+                          QStringLiteral("the training computer keeps its own start")},
+                         result.start().limit());
     if (start.isValid()) {
         AppLog::write(0,
                       QStringLiteral("start tc=%0, remote=%1")

@@ -90,7 +90,9 @@ void ReservationSyncPhase::SLOT_loadReservationsReady() {
             // with the unit's and the history removal only as a time the
             // unit holds.
             if (Common::unitTime(_remote->target()->start(),
-                                 QStringLiteral("reserved period start"), program.start().limit())
+                                 {QStringLiteral("reserved period start"),
+                                  QStringLiteral("the reservation names no period")},
+                                 program.start().limit())
                     .isNull()) {
                 report(0, Corvid::PHASE_FAILED, uiText(136).arg(uiText(75)));
                 return;

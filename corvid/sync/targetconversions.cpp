@@ -269,7 +269,9 @@ Orvo::Exercise::Setup convertCorvidExerciseTargetToOrvoSetup(
     // without a time.
     if (targetLimitOpen(setup.date().limit())) {
         const QDateTime planned = Common::unitTime(
-            web.timestamp(), QStringLiteral("planned time of target '%0'").arg(web.name()),
+            web.timestamp(),
+            {QStringLiteral("planned time of target '%0'").arg(web.name()),
+             QStringLiteral("the target reaches the training computer without a day")},
             setup.date().limit());
         if (planned.isValid())
             setup.date(targetDate(planned.date()));

@@ -178,7 +178,9 @@ Settings userSettingsFromWeb(const Settings& device, const UserType& web, const 
     }
     // A birthday the unit cannot hold (a service's "never") is none.
     const QDate birthday = device.birthday().value().usable()
-                               ? unitDate(web.birthday(), QStringLiteral("birthday of the user"),
+                               ? unitDate(web.birthday(),
+                                          {QStringLiteral("birthday of the user"),
+                                           QStringLiteral("the training computer keeps its own")},
                                           device.birthday().value().limit())
                                : QDate();
     if (birthday.isValid()) {
@@ -374,7 +376,9 @@ bool writeUserSettings(HRMLocal* hrmLocal, Orvo::User::Monitor* device, const Se
     if (!force) {
         // A change time no unit can hold (a service's "never") is none.
         const QDateTime changed = local.touched().valid()
-                                      ? unitTime(time, QStringLiteral("last change of the user"))
+                                      ? unitTime(time, {QStringLiteral("last change of the user"),
+                                                        QStringLiteral("the training computer's "
+                                                                       "user settings win")})
                                       : QDateTime();
         if (!local.touched().valid()) {
             deviceNewer = true;

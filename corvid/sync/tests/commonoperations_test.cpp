@@ -169,11 +169,17 @@ QDateTime commonReplyTime(const char* text) {
     return Transform::dateTimeFromText(QString::fromLatin1(text));
 }
 
+// What the tests set aside, as a site names it, and what is left undone.
+Common::SetAside commonAside(const char* what) {
+    return {QLatin1String(what), QStringLiteral("nothing is done")};
+}
+
 // The note of a time set aside, as the log gets it.
-QString commonLeftOut(const char* what, const char* shown) {
+QString commonLeftOut(const char* what, const char* shown,
+                      const char* notDone = "nothing is done") {
     return QStringLiteral("NOTE! The service's %0 is '%1', no time the training computer can "
-                          "hold. It is left out.")
-        .arg(QLatin1String(what), QLatin1String(shown));
+                          "hold: %2.")
+        .arg(QLatin1String(what), QLatin1String(shown), QLatin1String(notDone));
 }
 
 TEST(CommonReplyTimes, ATimeNoUnitCanHoldIsNoTime) {
@@ -213,9 +219,10 @@ TEST(CommonReplyTimes, ATimeNoUnitCanHoldIsNoTime) {
         // nothing of the unit.
         for (const bool bounded : {false, true}) {
             const SyncRunTest::LogWatch log;
-            const QDateTime kept =
-                bounded ? Common::unitTime(read, "watch time", O::Limit<O::DateTime>())
-                        : Common::unitTime(read, "watch time");
+            const Common::SetAside watch = commonAside("watch time");
+            const QDateTime kept = bounded
+                                       ? Common::unitTime(read, watch, O::Limit<O::DateTime>())
+                                       : Common::unitTime(read, watch);
             EXPECT_EQ(kept.isValid(), c.library);
             if (c.library) {
                 EXPECT_EQ(kept, read);
@@ -230,10 +237,12 @@ TEST(CommonReplyTimes, ATimeNoUnitCanHoldIsNoTime) {
         // Within the unit's own times or days: a time by its date, a date
         // of the reply as it reads.
         const SyncRunTest::LogWatch log;
-        EXPECT_EQ(Common::unitTime(read, "program start", unitTimes).isValid(), c.unit);
-        EXPECT_EQ(Common::unitTime(read, "planned time", unitDays).isValid(), c.unit);
+        EXPECT_EQ(Common::unitTime(read, commonAside("program start"), unitTimes).isValid(),
+                  c.unit);
+        EXPECT_EQ(Common::unitTime(read, commonAside("planned time"), unitDays).isValid(),
+                  c.unit);
         const QDate day = read.date();
-        EXPECT_EQ(Common::unitDate(day, "event date", unitDays).isValid(), c.unit);
+        EXPECT_EQ(Common::unitDate(day, commonAside("event date"), unitDays).isValid(), c.unit);
         EXPECT_EQ(log.added().count(QStringLiteral("no time the training computer can hold")),
                   c.unit ? 0 : 3);
         if (!c.unit && c.shown) {
@@ -243,9 +252,9 @@ TEST(CommonReplyTimes, ATimeNoUnitCanHoldIsNoTime) {
     }
     // A value left out stays so, unnoted.
     const SyncRunTest::LogWatch log;
-    EXPECT_TRUE(Common::unitTime(QDateTime(), "watch time").isNull());
-    EXPECT_FALSE(Common::unitTime(QDateTime(), "program start", unitTimes).isValid());
-    EXPECT_FALSE(Common::unitDate(QDate(), "event date", unitDays).isValid());
+    EXPECT_TRUE(Common::unitTime(QDateTime(), commonAside("watch time")).isNull());
+    EXPECT_FALSE(Common::unitTime(QDateTime(), commonAside("program start"), unitTimes).isValid());
+    EXPECT_FALSE(Common::unitDate(QDate(), commonAside("event date"), unitDays).isValid());
     EXPECT_TRUE(log.added().isEmpty()) << log.added().toStdString();
 }
 
@@ -384,7 +393,9 @@ TEST(CommonReplyHeader, TheEpochIsNoTimeOnTheClockOfEveryModel) {
             EXPECT_TRUE(message.isEmpty()) << message.toStdString();
             EXPECT_EQ(Common::serverData(), QStringLiteral("sd-2"));
             EXPECT_EQ(commonAsked(*device) == askedBefore, epoch);
-            EXPECT_EQ(log.added().contains(commonLeftOut("watch time", "1970-01-01T00:00:00.000Z")),
+            EXPECT_EQ(log.added().contains(commonLeftOut("watch time", "1970-01-01T00:00:00.000Z",
+                                                           "the training computer's clock is "
+                                                           "not set")),
                       epoch)
                 << log.added().toStdString();
         }

@@ -201,7 +201,8 @@ TEST(EventConversions, WhatTheUnitRefusesKeepsItsOwnOrIsLeftOut) {
     EXPECT_EQ(converted.date().value().year(), 2020);
     EXPECT_TRUE(converted.active());
     EXPECT_TRUE(log.added().contains("NOTE! The service's event date is '2150-01-01', no time "
-                                     "the training computer can hold. It is left out."))
+                                     "the training computer can hold: the training computer's "
+                                     "event is not changed."))
         << log.added().toStdString();
 
     // Characters the unit lacks are left out, as of the user's name, and

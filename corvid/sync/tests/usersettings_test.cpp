@@ -176,14 +176,14 @@ TEST(UserSettingsFromWeb, ValuesArePulledInsideTheDeviceLimitsWithNotes) {
              EXPECT_EQ(Common::toQDate(s.birthday().value().value()), QDate(1980, 6, 15));
          },
          "NOTE! The service's birthday of the user is '0001-01-01', no time the training "
-         "computer can hold. It is left out."},
+         "computer can hold: the training computer keeps its own."},
         {"a birthday after the unit's days", [](UserType& w) { w.setBirthday(QDate(2150, 1, 1)); },
          "Heron",
          [](const Settings& s) {
              EXPECT_EQ(Common::toQDate(s.birthday().value().value()), QDate(1980, 6, 15));
          },
          "NOTE! The service's birthday of the user is '2150-01-01', no time the training "
-         "computer can hold. It is left out."},
+         "computer can hold: the training computer keeps its own."},
         {"identifier text as hexadecimal digits", [](UserType& w) { w.setUserId("1a"); }, "Heron",
          [](const Settings& s) {
              Bytes expected(14, 0);

@@ -5,14 +5,15 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QStringList>
 
 #include <utility>
 
 #include "corvid/ground/applog.h"
 #include "corvid/ground/appsettings.h"
-#include "corvid/ground/uitext.h"
 #include "corvid/ground/states.h"
+#include "corvid/ground/uitext.h"
 
 #include "liborvo/clock/watch.h"
 #include "liborvo/connection/exception.h"
@@ -121,22 +122,46 @@ bool commonInRange(const T& value, const Orvo::Limit<T>& range) {
     return !(value < range.minimum()) && value < range.maximum();
 }
 
-void commonTimeLeftOut(const QString& what, const QString& text) {
-    AppLog::write(1, QStringLiteral("NOTE! The service's %0 is '%1', no time the training "
-                                    "computer can hold. It is left out.")
-                         .arg(what, text));
+const QString& commonNoTimeWhy() {
+    static const QString why = QStringLiteral("no time the training computer can hold");
+    return why;
 }
+
+// The notes a run has written, in its own thread.
+struct RunNotes {
+    bool inRun = false;
+    QSet<QString> written;
+};
+
+thread_local RunNotes threadRunNotes;
 
 } // namespace
 
-void setTimeAside(const QString& what, const QDateTime& value) {
-    commonTimeLeftOut(what, Transform::dateTimeText(value));
+void beginRunNotes() {
+    threadRunNotes.inRun = true;
+    threadRunNotes.written.clear();
 }
 
-QDateTime unitTime(const QDateTime& value, const QString& what) {
+void noteSetAside(const SetAside& aside, const QString& sent, const QString& why) {
+    RunNotes& notes = threadRunNotes;
+    if (notes.inRun) {
+        const QString key = aside.what + QChar(0) + sent;
+        if (notes.written.contains(key))
+            return;
+        notes.written.insert(key);
+    }
+    AppLog::write(1, QStringLiteral("NOTE! The service's %0 is '%1', %2: %3.")
+                         .arg(aside.what, sent, why, aside.notDone));
+}
+
+void setTimeAside(const SetAside& aside, const QDateTime& value) {
+    noteSetAside(aside, Transform::dateTimeText(value), commonNoTimeWhy());
+}
+
+QDateTime unitTime(const QDateTime& value, const SetAside& aside) {
     if (!value.isValid() || commonLibraryHolds(value))
         return value;
-    setTimeAside(what, value);
+    setTimeAside(aside, value);
     return QDateTime();
 }
 
@@ -153,34 +178,34 @@ Orvo::Date commonBounded(const Orvo::DateTime& held, const Orvo::Limit<Orvo::Dat
 }
 
 template <typename T>
-QDateTime commonUnitTimeIn(const QDateTime& value, const QString& what,
+QDateTime commonUnitTimeIn(const QDateTime& value, const SetAside& aside,
                            const Orvo::Limit<T>& range) {
-    const QDateTime held = unitTime(value, what);
+    const QDateTime held = unitTime(value, aside);
     if (!held.isValid() || commonInRange(commonBounded(toOrvoDateTime(held), range), range))
         return held;
-    setTimeAside(what, value);
+    setTimeAside(aside, value);
     return QDateTime();
 }
 
 } // namespace
 
-QDateTime unitTime(const QDateTime& value, const QString& what,
+QDateTime unitTime(const QDateTime& value, const SetAside& aside,
                    const Orvo::Limit<Orvo::DateTime>& range) {
-    return commonUnitTimeIn(value, what, range);
+    return commonUnitTimeIn(value, aside, range);
 }
 
-QDateTime unitTime(const QDateTime& value, const QString& what,
+QDateTime unitTime(const QDateTime& value, const SetAside& aside,
                    const Orvo::Limit<Orvo::Date>& range) {
-    return commonUnitTimeIn(value, what, range);
+    return commonUnitTimeIn(value, aside, range);
 }
 
-QDate unitDate(const QDate& value, const QString& what, const Orvo::Limit<Orvo::Date>& range) {
+QDate unitDate(const QDate& value, const SetAside& aside, const Orvo::Limit<Orvo::Date>& range) {
     if (!value.isValid())
         return value;
     const QDateTime day(value, QTime(0, 0), Qt::UTC);
     if (commonLibraryHolds(day) && commonInRange(toOrvoDateTime(day).date(), range))
         return value;
-    commonTimeLeftOut(what, value.toString(QStringLiteral("yyyy-MM-dd")));
+    noteSetAside(aside, value.toString(QStringLiteral("yyyy-MM-dd")), commonNoTimeWhy());
     return QDate();
 }
 
@@ -260,8 +285,7 @@ HeaderSettings& headerSettings() {
 
 } // namespace
 
-Corvid::Object::CorvidParams* createCorvidParams(const QString& esn,
-                                                 const QString& wristUnitName) {
+Corvid::Object::CorvidParams* createCorvidParams(const QString& esn, const QString& wristUnitName) {
     auto* params = new Corvid::Object::CorvidParams;
     HeaderSettings& read = headerSettings();
     QMutexLocker lock(&read.mutex);
@@ -345,12 +369,13 @@ bool applyCorvidParams(Orvo::Monitor::Abstract* monitor, Corvid::Object::CorvidP
         const QDateTime watchTime = localClockTime(params.watchTime());
         // A watch time no clock can show (a service's "never") sets none:
         // the header reads as one without a watch time.
-        const QString watchWhat = QStringLiteral("watch time");
+        const SetAside watchWhat{QStringLiteral("watch time"),
+                                 QStringLiteral("the training computer's clock is not set")};
         if (!watchTime.isNull() && !commonLibraryHolds(watchTime)) {
             setTimeAside(watchWhat, params.watchTime());
         } else if (!watchTime.isNull()) {
-            AppLog::write(2, QStringLiteral("Writing watch time: %0")
-                                 .arg(clockTimeText(watchTime)));
+            AppLog::write(2,
+                          QStringLiteral("Writing watch time: %0").arg(clockTimeText(watchTime)));
             const auto write = [&] {
                 try {
                     watch->datetime(toOrvoDateTime(watchTime));

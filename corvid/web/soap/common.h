@@ -46,6 +46,22 @@ QTime toQTime(const Orvo::Time& time);
 QDateTime toQDateTime(const Orvo::DateTime& dateTime);
 Orvo::DateTime toOrvoDateTime(const QDateTime& dateTime);
 
+// A value of a reply that the run sets aside, as the log names it: what it
+// is ("watch time") and what is left undone for it ("the training
+// computer's clock is not set").
+struct SetAside {
+    QString what;
+    QString notDone;
+};
+
+// The notes of a sync run: from beginRunNotes in the run's thread until the
+// next, noteSetAside writes each value set aside once, however many replies
+// carry it; a thread that began no run writes every note. The line is
+// "NOTE! The service's <what> is '<sent>', <why>: <notDone>.", `sent` the
+// text the service sent.
+void beginRunNotes();
+void noteSetAside(const SetAside& aside, const QString& sent, const QString& why);
+
 // A date-time or date of a reply that is to reach a unit or be compared
 // with a unit's. Services write a time never set as the least value of
 // their type (a .NET DateTime's "0001-01-01T00:00:00", Go's
@@ -53,20 +69,20 @@ Orvo::DateTime toOrvoDateTime(const QDateTime& dateTime);
 // a value that the device library's date and time cannot hold, or one
 // outside the unit's own range where the caller knows it (`range`; bounds
 // that are no range say nothing), is no time. unitTime and unitDate set it
-// aside with one line in the log naming `what` and the value, and give the
-// null value, which the caller takes as the value left out; a null or
-// invalid value comes back as it is, unlogged. A date-time checked against
-// a range of dates is checked by its date, the day the unit keeps.
-QDateTime unitTime(const QDateTime& value, const QString& what);
-QDateTime unitTime(const QDateTime& value, const QString& what,
+// aside with a note (noteSetAside) and give the null value, which the
+// caller takes as the value left out; a null or invalid value comes back
+// as it is, unnoted. A date-time checked against a range of dates is
+// checked by its date, the day the unit keeps.
+QDateTime unitTime(const QDateTime& value, const SetAside& aside);
+QDateTime unitTime(const QDateTime& value, const SetAside& aside,
                    const Orvo::Limit<Orvo::DateTime>& range);
-QDateTime unitTime(const QDateTime& value, const QString& what,
+QDateTime unitTime(const QDateTime& value, const SetAside& aside,
                    const Orvo::Limit<Orvo::Date>& range);
-QDate unitDate(const QDate& value, const QString& what, const Orvo::Limit<Orvo::Date>& range);
-// The log line of a time set aside, also for one that the unit refused for
-// its own range before anything was sent (a clock's range is learnt only
-// by reading the unit).
-void setTimeAside(const QString& what, const QDateTime& value);
+QDate unitDate(const QDate& value, const SetAside& aside, const Orvo::Limit<Orvo::Date>& range);
+// The note of a time set aside, also for one that the unit refused for its
+// own range before anything was sent (a clock's range is learnt only by
+// reading the unit).
+void setTimeAside(const SetAside& aside, const QDateTime& value);
 
 // The instant (a UTC value) at which this computer's local clock showed the
 // fields of `clockTime` (its spec is ignored), for where a unit's clock time
