@@ -53,6 +53,11 @@ QDomElement firstHiddenBelow(const QDomElement& root, const QDomElement& place,
     return QDomElement();
 }
 
+// The name SOAP's encoded arrays give each of their members, which the
+// stacks that write one give every member of every list: among a list's
+// elements it stands for an item, whatever the item holds.
+const QLatin1String kArrayMemberName("item");
+
 // Whether the element holds an element or text other than white space.
 bool holdsContent(const QDomElement& element) {
     for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
@@ -516,9 +521,26 @@ void DomReader::visitItems(const QDomElement& element, const MetaProperty& prope
             items.append(child);
             continue;
         }
+        const bool member = name == kArrayMemberName;
         if (foreign) {
-            if (indexedForeign.isNull() && carriesAnyIndex(child))
+            // A vendor's member stands as a vendor's numbered element does:
+            // beside the list's own items it is the vendor's, and where none
+            // stands it is the items in another namespace.
+            if (indexedForeign.isNull() &&
+                (carriesAnyIndex(child) || (member && !markedNil(child))))
                 indexedForeign = child;
+        } else if (member) {
+            // With its index or without it, and whatever tells the items
+            // apart or not: only a member marked nil is no item, as an item
+            // of the list's own name so marked is none.
+            if (readsAsLeftOut(child)) {
+                if (failed())
+                    return;
+                continue;
+            }
+            fail(child, QStringLiteral("%1 in %2 reads as one of its items under another name")
+                            .arg(child.tagName(), element.tagName()));
+            return;
         } else if (!markedNil(child)) {
             ownUnknown.append(child);
         }

@@ -59,7 +59,16 @@ class Types;
 // empty list too: a summary, a count, a total, paging or a link tells no
 // item apart whatever field names it shares with them, and one that
 // restates an item (its key's value) is that item again. Where the items
-// have no key, the index alone decides.
+// have no key, the index alone decides. Except for "item", the name SOAP's
+// encoded arrays give every member (unless the list names its items so):
+// one standing directly among a list's elements is an item under another
+// name, numbered or not, whatever it holds and whether the items have a
+// key or not. One marked nil is no item, as an item of the list's own name
+// so marked is none; one of another namespace stands as a vendor's
+// numbered element does: the vendor's beside the list's own items, the
+// items in another namespace where none stands. Inside an unknown element
+// the name, as an index there, marks a member of that element's own list:
+// only a key no item carries makes it one of the list's.
 // Then the document is no answer: the read stops there, every open part is
 // closed, and failed() says so. So is a document in which a property's
 // element stands twice, an element read that is a reference ("href") to

@@ -480,7 +480,7 @@ TEST_F(DomReaderTest, AListsItemsAreTheElementsNamedAsItsItems) {
         {"an element of another name marked nil", "<item index='0' nil-mark='true'/><lap/>",
          false, {"lap"}, false},
         {"an element of another name holding an item's fields marked nil",
-         "<item><number nil-mark='true'/></item>", false, {}, false},
+         "<entry><number nil-mark='true'/></entry>", false, {}, false},
         {"a summary restating the lap's number beside it",
          "<lap index='0'><number>3</number></lap>"
          "<summary><number>3</number><distance>9</distance></summary>",
@@ -594,6 +594,96 @@ TEST_F(DomReaderTest, WhereItemsHaveNoKeyAnIndexWithContentAloneMarksAnItem) {
         read("<message><samples>" + c.samples + "</samples></message>");
         EXPECT_EQ(failed, c.read < 0) << failure.toStdString();
         EXPECT_EQ(itemsRead().size(), std::max(c.read, 0));
+    }
+}
+
+// "item" is the name SOAP's encoded arrays give each member, and the stacks
+// that write one give it to every member of every list: standing among a
+// list's elements it is an item under another name, numbered or not,
+// whatever it holds, whether the list's items have a key (laps: their
+// number) or none (samples, sessions), whether it carries the key or not,
+// beside the items or alone. The list is no answer, never an empty or a
+// shorter one. One marked nil is no item, as an item so marked is none; a
+// vendor's is the vendor's beside the list's own items and the items in
+// another namespace where none stands; one inside an element of another
+// name is a member of that element's own list, unless it carries a key no
+// item carries. A list that names its items "item" reads them.
+TEST_F(DomReaderTest, AnElementNamedItemIsAnItemOfEveryList) {
+    const struct {
+        const char* what;
+        const char* list; // laps and samples of a message, sessions and members of a plan
+        QString content;
+        int read; // items read; -1: the read fails
+        bool namespaces = false;
+    } cases[] = {
+        {"unnumbered, carrying a number no lap carries", "laps",
+         "<lap><number>1</number></lap><item><number>2</number></item>", -1},
+        {"unnumbered, restating a lap's number", "laps",
+         "<lap><number>1</number></lap><item><number>1</number></item>", -1},
+        {"unnumbered, carrying no number", "laps",
+         "<lap><number>1</number></lap><item><distance>5</distance></item>", -1},
+        {"numbered, carrying no number", "laps",
+         "<lap index='0'><number>1</number></lap><item index='1'><distance>5</distance></item>",
+         -1},
+        {"numbered and empty beside numbered laps", "laps", "<lap index='0'/><item index='1'/>",
+         -1},
+        {"unnumbered and empty, alone", "laps", "<item/>", -1},
+        {"beside a summary and a count, alone", "laps",
+         "<item><distance>5</distance></item><summary><distance>5</distance></summary>"
+         "<count>1</count>",
+         -1},
+        {"with namespace processing", "laps", "<lap/><item><distance>5</distance></item>", -1,
+         true},
+        {"unnumbered, holding a sample's fields", "samples",
+         "<item><offset>1</offset><heart-rate>90</heart-rate></item>", -1},
+        {"unnumbered, beside the samples", "samples",
+         "<sample><offset>1</offset></sample><item><offset>2</offset></item>", -1},
+        {"numbered, beside the samples", "samples",
+         "<sample index='0'/><item index='1'><offset>2</offset></item>", -1},
+        {"empty, in an otherwise empty list", "samples", "<item/>", -1},
+        {"unnumbered, among items named like their list", "sessions",
+         "<sessions><offset>1</offset></sessions><item><offset>2</offset></item>", -1},
+        {"marked nil beside the laps", "laps", "<lap/><item nil-mark='true'/>", 1},
+        {"numbered and marked nil beside the samples", "samples",
+         "<sample/><item index='1' nil-mark='1'/>", 1},
+        {"marked nil, holding content", "samples",
+         "<sample/><item nil-mark='true'><offset>2</offset></item>", -1},
+        {"with a nil mark of no lawful form", "samples", "<item nil-mark='yes'/>", -1},
+        {"a vendor's beside the samples", "samples",
+         "<sample/><v:item xmlns:v='urn:v'><v:offset>9</v:offset></v:item>", 1},
+        {"a vendor's where no sample stands", "samples",
+         "<v:item xmlns:v='urn:v'><v:offset>9</v:offset></v:item>", -1},
+        {"the same with namespace processing", "samples",
+         "<item xmlns='urn:v'><offset>9</offset></item>", -1, true},
+        {"a vendor's marked nil where no sample stands", "samples",
+         "<v:item xmlns:v='urn:v' nil-mark='true'/>", 0},
+        {"inside a page of another name, beside the samples", "samples",
+         "<sample/><page><item><offset>2</offset></item></page>", 1},
+        {"inside a summary, carrying a number no lap carries", "laps",
+         "<lap><number>1</number></lap><summary><item><number>2</number></item></summary>", -1},
+        {"the items of a list that names them so", "members",
+         "<item><offset>1</offset></item><item index='1'><offset>2</offset></item>"
+         "<total-count>2</total-count>",
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString list = QString::fromLatin1(c.list);
+        const bool plan = list == "sessions" || list == "members";
+        type = plan ? "Fixture::Plan" : "Fixture::Message";
+        recorder.target = plan ? "plan" : "message";
+        const QString root = recorder.target;
+        const QStringList calls = read("<" + root + "><" + list + ">" + c.content + "</" + list +
+                                           "><name>n</name></" + root + ">",
+                                       c.namespaces);
+        EXPECT_EQ(failed, c.read < 0) << failure.toStdString();
+        EXPECT_EQ(itemsRead().size(), std::max(c.read, 0));
+        EXPECT_TRUE(calls.contains("property name=n"));
+        EXPECT_EQ(calls.mid(calls.size() - 2),
+                  QStringList({"endCollection " + list, "end " + root}));
+        if (c.read < 0) {
+            EXPECT_TRUE(failure.contains(list)) << failure.toStdString();
+        }
     }
 }
 

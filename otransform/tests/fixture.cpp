@@ -95,11 +95,14 @@ void Node::setChild(Node* v) {
     m_child = v;
 }
 
-Plan::Plan() : m_sessionsView("Fixture::Sample", &sessionList, "sessions") {}
+Plan::Plan()
+    : m_sessionsView("Fixture::Sample", &sessionList, "sessions"),
+      m_membersView("Fixture::Sample", &memberList, "item") {}
 
 Plan::Plan(const Plan& other)
-    : QObject(), sessionList(other.sessionList), m_name(other.m_name),
-      m_sessionsView("Fixture::Sample", &sessionList, "sessions") {}
+    : QObject(), sessionList(other.sessionList), memberList(other.memberList),
+      m_name(other.m_name), m_sessionsView("Fixture::Sample", &sessionList, "sessions"),
+      m_membersView("Fixture::Sample", &memberList, "item") {}
 
 void registerAll(Support::Schema& schema) {
     schema.addClass<Version>("Fixture::Version");

@@ -246,23 +246,28 @@ private:
     Node* m_child = nullptr;
 };
 
-// A list that names its items like itself, as some of a service's lists do.
+// A list that names its items like itself, as some of a service's lists do,
+// and one that names them "item", as a SOAP-encoded array names its members.
 class Plan : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString name READ name WRITE setName)
     Q_PROPERTY(List<Fixture::Sample> sessions READ sessions)
+    Q_PROPERTY(List<Fixture::Sample> members READ members)
 public:
     Plan();
     Plan(const Plan& other);
     QString name() const { return m_name; }
     void setName(const QString& v) { m_name = v; }
     List<Sample> sessions() const { return m_sessionsView; }
+    List<Sample> members() const { return m_membersView; }
 
     QList<Sample> sessionList;
+    QList<Sample> memberList;
 
 private:
     QString m_name;
     List<Sample> m_sessionsView;
+    List<Sample> m_membersView;
 };
 
 // Registers every class and list above.

@@ -72,7 +72,8 @@
 // the answer of a request it processed as an empty response element marked
 // 'i:nil="true"' ("left-out": leaves it out of the body); "item-name=item"
 // writes the items of every list under the name "item" ("item-unnumbered":
-// without their index too); "derived-header" writes the exercise headers of
+// without their index too; "item-name-list=NAME": only those of the lists
+// of that element name); "derived-header" writes the exercise headers of
 // check replies without their index, the last one as a derived class's,
 // "manual-exercise-header" holding only its id and start. Forms a reader
 // takes for the plain reply:

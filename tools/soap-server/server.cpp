@@ -845,7 +845,8 @@ struct ReplyForms {
             addNilMembers(element);
         if (habits.subRecords)
             addSubRecords(element, list, record, header);
-        if (list && habits.itemName != ConnectionHabits::ItemName::Plain)
+        if (list && habits.itemName != ConnectionHabits::ItemName::Plain &&
+            (habits.itemNameList.isEmpty() || localName(element.name) == habits.itemNameList))
             renameItems(element);
         if (header && habits.serverVersion)
             addServerVersion(element);
@@ -2358,6 +2359,10 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits) {
         return namedForm(form, {{"nil", WholeAnswer::Nil}, {"left-out", WholeAnswer::LeftOut}},
                          habits.wholeAnswer);
     using ItemName = ConnectionHabits::ItemName;
+    if (name == QLatin1String("item-name-list") && !form.isEmpty()) {
+        habits.itemNameList = form;
+        return true;
+    }
     if (name == QLatin1String("item-name"))
         return namedForm(form,
                          {{"item", ItemName::Item}, {"item-unnumbered", ItemName::ItemUnnumbered}},

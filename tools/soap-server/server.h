@@ -337,9 +337,12 @@ struct ConnectionHabits {
     // - The items of every list under the element name "item", as another
     //   stack names array items (or a newer version its derived class),
     //   with their index (Item) or without it (ItemUnnumbered): no reply so
-    //   written says what the list holds.
+    //   written says what the list holds. Where `itemNameList` names a
+    //   list ("phases", "equipments"), only the items of the lists of that
+    //   element name.
     enum class ItemName { Plain, Item, ItemUnnumbered };
     ItemName itemName = ItemName::Plain;
+    QString itemNameList;
     // - The service's version as a record in the reply header, after what
     //   the header holds: a "server-info" holding a "version" with its
     //   "major", "minor" and "build", the service's own version type, which
@@ -387,7 +390,8 @@ struct ConnectionHabits {
 // "charset-disagrees", "sub-records", "nil-members",
 // "charset-header-latin1", "undeclared-utf8=missing|bare" with
 // "undeclared-utf8-label=CHARSET", "whole-answer=nil|left-out",
-// "item-name=item|item-unnumbered", "server-version", "list-summary",
+// "item-name=item|item-unnumbered" with "item-name-list=NAME",
+// "server-version", "list-summary",
 // "list-paging", "newest", "derived-header", each also as
 // "NAME-on=WORD|saves|all"); false, changing nothing, for any other
 // (addConnectionHabit takes these too).

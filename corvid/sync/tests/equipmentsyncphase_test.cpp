@@ -2,7 +2,8 @@
 // grams, times and sensors), and runs against the test web service on kit
 // units: the device's list is saved when any of the first three slots is as
 // new as the web's or newer (a web time no unit can hold is none), never
-// otherwise, and the Heron's models read nothing from the web.
+// otherwise (nor after a read whose bikes come under the name "item", which
+// is no answer), and the Heron's models read nothing from the web.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
@@ -174,7 +175,8 @@ protected:
     }
 
     // Without a reply given the service answers from what it holds.
-    void runOn(HRMLocal* unit, const QByteArray& web, bool stored = true) {
+    void runOn(HRMLocal* unit, const QByteArray& web, bool stored = true,
+               Corvid::SyncProcessState end = Corvid::PROCESS_DONE) {
         firstRequest = server.requests().size();
         if (stored)
             server.setStoredReply(equipmentAccount, "EquipmentsReadTask", web);
@@ -187,7 +189,7 @@ protected:
         run->resetProgress();
         run->start(0);
         ASSERT_TRUE(waitUntil([this] { return recorder->finished; }));
-        EXPECT_EQ(run->processState(), Corvid::PROCESS_DONE);
+        EXPECT_EQ(run->processState(), end);
     }
     QStringList words() const {
         QStringList out;
@@ -310,6 +312,39 @@ TEST_F(EquipmentPhaseRun, SavedWhenAnyOfTheFirstThreeIsAsNewOrNewer) {
         }
         EXPECT_EQ(phase->syncDirection(), c.direction);
     }
+}
+
+// Bikes written as the members of a SOAP-encoded array, each named "item",
+// with its index or without it, say nothing of the bikes the service holds:
+// the read is no answer and the run fails, and the unit's older bikes are
+// never saved over the service's newer ones, which the plain reply keeps.
+TEST_F(EquipmentPhaseRun, BikesNamedItemAreNoAnswerAndNothingIsSavedOverTheServices) {
+    const QByteArray web = "<equipment index=\"0\"><short-name>W0</short-name><updated>"
+                           "2012-01-01T00:00:00.000Z</updated></equipment><equipment index=\"1\">"
+                           "<short-name>W1</short-name><updated>2012-01-01T00:00:00.000Z"
+                           "</updated></equipment>";
+    const QString email = QString::fromLatin1(equipmentAccount);
+    const QString shapedBy = QStringLiteral("item-name:EquipmentsReadTask");
+    for (const char* form : {"item-name=item", "item-name=item-unnumbered"}) {
+        SCOPED_TRACE(form);
+        server.setEquipments(email, web);
+        holdBikes(gull, {equipmentMay1, equipmentMay1});
+        SoapServer::ConnectionHabits habits;
+        for (const char* name : {form, "item-name-on=EquipmentsReadTask"})
+            ASSERT_TRUE(SoapServer::addConnectionHabit(QLatin1String(name), habits)) << name;
+        server.setConnectionHabits(habits);
+        const int shapedBefore = server.repliesShaped(shapedBy);
+        runOn(gull, QByteArray(), false, Corvid::PROCESS_FAILED);
+        server.setConnectionHabits(SoapServer::ConnectionHabits{});
+        EXPECT_GT(server.repliesShaped(shapedBy), shapedBefore);
+        EXPECT_FALSE(words().contains(QStringLiteral("EquipmentsSaveTask")))
+            << words().join(' ').toStdString();
+        EXPECT_EQ(server.equipments(email), web);
+    }
+    runOn(gull, QByteArray(), false);
+    EXPECT_EQ(words(), QStringList{"EquipmentsReadTask"});
+    EXPECT_EQ(server.equipments(email), web);
+    EXPECT_EQ(phase->syncDirection(), 2);
 }
 
 } // namespace

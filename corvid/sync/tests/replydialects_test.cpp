@@ -757,6 +757,16 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
          "strength-read-task-request", "item-name", true, "UTF-8",
          response("strength-read-task-response",
                   "<favourites></favourites><calendar><item><name>Legs</name></item></calendar>")},
+        {"a target's phases named item, unnumbered",
+         {"item-name=item-unnumbered", "item-name-list=phases"}, targets, targetsRoot,
+         "item-name", true, "UTF-8",
+         response(targetsResponse,
+                  "<exercise-targets><exercise-target index=\"0\"><id>23</id><phases>"
+                  "<item><short-name>Easy</short-name></item><item><short-name>Hard</short-name>"
+                  "</item></phases>" +
+                      sport + "</exercise-target></exercise-targets>")},
+        {"items named item in lists of another name", {"item-name=item", "item-name-list=bikes"},
+         targets, targetsRoot, "item-name", false, "UTF-8", plainTargets},
         {"the service's version record in the header", {"server-version"}, event, eventRoot,
          "server-version", true, "UTF-8",
          responseWith(eventResponse, QByteArray(),
@@ -864,11 +874,13 @@ TEST_F(ReplyDialects, ListItemsInAWrapperOrBehindAReferenceAreNoAnswer) {
 
 // The items of a list under a name the client does not give them, "item"
 // as another stack names array items, with their index or without it, on
-// every operation or on one, beside a newer version's summary and count
-// too: no reply so written says what the list holds, never an empty list
-// (syncUnderReaderForms). The exercise check's headers so written leave no
+// every operation or on one, in one kind of list, beside a newer version's
+// summary and count too: no reply so written says what the list holds,
+// never an empty list (syncUnderReaderForms), whether its items carry what
+// tells them apart or not. The exercise check's headers so written leave no
 // exercise saved again, the planned targets and the strength workouts none
-// written to the unit.
+// written to the unit, and a target's phases never reach it as a target
+// without them.
 TEST_F(ReplyDialects, ListItemsUnderAnotherNameAreNoAnswer) {
     syncUnderReaderForms({
         {"the items of every list named item", namedHabits({"item-name=item"}), "item-name", {},
@@ -881,6 +893,9 @@ TEST_F(ReplyDialects, ListItemsUnderAnotherNameAreNoAnswer) {
         {"the planned targets named item",
          namedHabits({"item-name=item", "item-name-on=ExerciseTargetReadTask"}), "item-name", {},
          {7}},
+        {"a target's phases named item, unnumbered",
+         namedHabits({"item-name=item-unnumbered", "item-name-list=phases"}), "item-name", {},
+         {1, 7}},
         {"the strength workouts named item, unnumbered",
          namedHabits({"item-name=item-unnumbered", "item-name-on=StrengthReadTask"}),
          "item-name", {}, {8}},

@@ -710,7 +710,10 @@ TEST(XMLhandlerTest, ReadsAnAnswerByTheClassItIsReadInto) {
 // carries what tells the items apart (a start, a time, a date, an id) with
 // a value no item carries, or that stands numbered among them holding
 // something, is an item under another name: no answer, never an empty or
-// a shorter list. Whatever else stands there reads as nothing.
+// a shorter list; so is an element named "item", as SOAP-encoded arrays
+// name every member, numbered or not, whatever it carries, in a list whose
+// items have a key (the exercise headers' start) or none (the bikes, a
+// target's phases). Whatever else stands there reads as nothing.
 TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
     const Transform::CaseDashNamingPolicy policy;
     const QString ns = QStringLiteral("urn:svc/");
@@ -751,6 +754,14 @@ TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
         QByteArray(header).replace("</corvid-params>",
                                    "<server-info><version><major>2</major><minor>4</minor>"
                                    "<build>7</build></version></server-info></corvid-params>");
+    // Bikes have no key: only their places tell them apart.
+    const QByteArray road = "<short-name>Road</short-name><wheel-size>2105</wheel-size>"
+                            "<updated>2030-01-05T07:00:00.000Z</updated>";
+    const QByteArray gravel = "<short-name>Gravel</short-name><wheel-size>2150</wheel-size>"
+                              "<updated>2030-01-06T07:00:00.000Z</updated>";
+    const QByteArray bikes = "<equipments><equipment index=\"0\">" + road +
+                             "</equipment><equipment index=\"1\">" + gravel +
+                             "</equipment></equipments>";
     const QByteArray nilTarget = "<exercise-targets>" + target + "<phases>" + nilPhases +
                                  "</phases><description i:nil=\"true\"/><sport i:nil=\"true\"/>"
                                  "</exercise-target></exercise-targets>";
@@ -888,6 +899,14 @@ TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
          "exercise-target-read-task-response",
          "<exercise-targets><item><id>23</id><name>Hills</name></item></exercise-targets>",
          QByteArray()},
+        {"a phase without a limit named item, beside one with", "ExerciseTargetReadTaskResponse",
+         "exercise-target-read-task-response",
+         "<exercise-targets>" + target + "<phases>" +
+             QByteArray(phases).replace("<phase index=\"1\">", "<item>").replace(
+                 "</manual-ending-condition></ending-condition></phase>",
+                 "</manual-ending-condition></ending-condition></item>") +
+             "</phases></exercise-target></exercise-targets>",
+         QByteArray()},
         {"a phase without a limit named item, numbered, beside one with",
          "ExerciseTargetReadTaskResponse", "exercise-target-read-task-response",
          "<exercise-targets>" + target + "<phases>" +
@@ -897,6 +916,60 @@ TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
                           "</manual-ending-condition></ending-condition></item>") +
              "</phases></exercise-target></exercise-targets>",
          QByteArray()},
+        {"a target's phases named item, unnumbered", "ExerciseTargetReadTaskResponse",
+         "exercise-target-read-task-response",
+         "<exercise-targets>" + target + "<phases>" +
+             QByteArray(phases)
+                 .replace("<phase index=\"0\">", "<item>")
+                 .replace("<phase index=\"1\">", "<item>")
+                 .replace("</phase>", "</item>") +
+             "</phases></exercise-target></exercise-targets>",
+         QByteArray()},
+        {"the bikes named item, numbered", "EquipmentReadTaskResponse",
+         "equipment-read-task-response",
+         "<equipments><item index=\"0\">" + road + "</item><item index=\"1\">" + gravel +
+             "</item></equipments>",
+         QByteArray()},
+        {"the bikes named item, unnumbered", "EquipmentReadTaskResponse",
+         "equipment-read-task-response",
+         "<equipments><item>" + road + "</item><item>" + gravel + "</item></equipments>",
+         QByteArray()},
+        {"a bike named item, unnumbered, beside one of its own name", "EquipmentReadTaskResponse",
+         "equipment-read-task-response",
+         "<equipments><equipment index=\"0\">" + road + "</equipment><item>" + gravel +
+             "</item></equipments>",
+         QByteArray()},
+        {"an exercise header named item without a start, beside the items",
+         "ExerciseCheckTaskResponse", "exe-check-task-response",
+         QByteArray(headers).replace("</exercise-headers>",
+                                     "<item><id>3</id><name>c</name></item></exercise-headers>"),
+         QByteArray()},
+        {"the same, numbered", "ExerciseCheckTaskResponse", "exe-check-task-response",
+         QByteArray(headers).replace(
+             "</exercise-headers>",
+             "<item index=\"2\"><id>3</id><name>c</name></item></exercise-headers>"),
+         QByteArray()},
+        {"an exercise header named item restating a header's start", "ExerciseCheckTaskResponse",
+         "exe-check-task-response",
+         QByteArray(headers).replace("</exercise-headers>",
+                                     "<item><id>3</id><timestamp>2030-01-02T07:00:00.000Z"
+                                     "</timestamp></item></exercise-headers>"),
+         QByteArray()},
+        {"the exercise headers named item without a start, alone", "ExerciseCheckTaskResponse",
+         "exe-check-task-response",
+         "<exercise-headers><item><id>1</id><name>a</name></item><item><id>2</id></item>"
+         "</exercise-headers>",
+         QByteArray()},
+        {"a member named item marked nil beside the bikes", "EquipmentReadTaskResponse",
+         "equipment-read-task-response",
+         QByteArray(bikes).replace("</equipments>", "<item i:nil=\"true\"/></equipments>"),
+         bikes},
+        {"a vendor's item beside the bikes", "EquipmentReadTaskResponse",
+         "equipment-read-task-response",
+         QByteArray(bikes).replace("</equipments>",
+                                   "<v:item><v:short-name>V</v:short-name></v:item>"
+                                   "</equipments>"),
+         bikes},
         // What tells a list's items apart (an exercise header's start, a
         // test result's time, a day's date, a target's id) decides: beside
         // the items, in an empty list too, an element that carries one no
@@ -931,6 +1004,15 @@ TEST(XMLhandlerTest, AReplyReadsAsTheServiceMeantItOrNotAtAll) {
                                      "<newest><id>2</id><timestamp>2030-01-02T08:00:00+01:00"
                                      "</timestamp></newest></exercise-headers>"),
          headers},
+        {"bikes beside a newer version's summary and count", "EquipmentReadTaskResponse",
+         "equipment-read-task-response",
+         QByteArray(bikes).replace("</equipments>",
+                                   "<summary><wheel-size>2105</wheel-size></summary><count>2"
+                                   "</count></equipments>"),
+         bikes},
+        {"an empty bike list beside a count", "EquipmentReadTaskResponse",
+         "equipment-read-task-response", "<equipments><count>0</count></equipments>",
+         "<equipments></equipments>"},
         {"phases beside a summary of their fields", "ExerciseTargetReadTaskResponse",
          "exercise-target-read-task-response",
          "<exercise-targets>" + target + "<phases>" + phases +
