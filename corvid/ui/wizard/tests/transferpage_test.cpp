@@ -449,8 +449,9 @@ TEST(TransferPageTest, ARowCancelledForTheUpdateKeepsTheUpdateInTheHeader) {
             EXPECT_EQ(f.page->headerLabel()->text(), step.header) << where;
             EXPECT_EQ(f.page->textLabel()->text(), step.text) << where;
             ASSERT_EQ(counts.size() - toldBefore, step.told.isEmpty() ? 0 : 1) << where;
-            if (!step.told.isEmpty())
+            if (!step.told.isEmpty()) {
                 EXPECT_EQ(counts.last(), step.told) << where;
+            }
         }
     }
 }
