@@ -397,6 +397,85 @@ bool wizardScreensTransferNetworkFailures(const WizardScreensSave& save) {
     return wizardScreensTransferFailedRun(save, silent, QStringLiteral("wizard-transfer-timed-out"), false, true);
 }
 
+// Monitors' runs in the activity service: those of the monitor named end
+// at the version check, cancelled for the update the service requires (the
+// row's note says so); every run of the others fails at that check, as the
+// transport reports a network failure.
+class WizardScreensUpdateRuns : public DataSynchronizerFactory {
+public:
+    explicit WizardScreensUpdateRuns(QString cancelled) : m_cancelled(std::move(cancelled)) {}
+
+    DataSynchronizer* create(QObject* parent, HRMLocal* hrm) override {
+        using Kind = DataSynchronizerFactory::PhaseKind;
+        const bool cancels = hrm && hrm->identifier() == m_cancelled;
+        const int version = DataSynchronizerFactory::phaseType(Kind::Version);
+        auto* check = cancels ? new WizardScreensPhase(1, version, 1, QString(),
+                                                       Corvid::PHASE_CANCELLED, uiText(39))
+                              : new WizardScreensPhase(1, version, 1, QString());
+        if (!cancels) {
+            ++failing;
+            check->failThrough([](DataTransferProvider* provider) {
+                provider->reportNetworkFailure(QStringLiteral("Connection refused"));
+            });
+        }
+        const int activity = DataSynchronizerFactory::phaseType(Kind::Activity);
+        QList<SyncPhase*> phases{new WizardScreensPhase(0, version, 1, QString()), check,
+                                 new WizardScreensPhase(2, activity, 3, uiText(145))};
+        return new DataSynchronizer(parent, phases, hrm, new HRMWeb({}, nullptr, QString()),
+                                    Common::getTransformTypes());
+    }
+
+    // The runs of the failing monitors made so far.
+    int failing = 0;
+
+private:
+    QString m_cancelled;
+};
+
+// The activity service: a monitor's run cancelled for the update the
+// service requires, beside another's that fails, runs again with
+// "Synchronize again" and fails again; no row runs, and the page waits for
+// the update. False when a run did not end.
+bool wizardScreensTransferUpdateBesideFailure(const WizardScreensSave& save) {
+    wizardScreensLook(1);
+    std::vector<std::unique_ptr<WizardScreensUnit>> units;
+    WizardScreensUpdateRuns runs(QStringLiteral("0A11"));
+    WizardScreensWindow screen(1, &runs);
+    screen.show(Corvid::PAGE_TRANSFER, Corvid::PAGE_TRANSFER);
+    QList<CorvidTransferWidget*> rows;
+    for (const char16_t* name : {u"0A11", u"0B22"}) {
+        units.push_back(std::make_unique<WizardScreensUnit>(name, u"Ibis"));
+        const QString pupil = QString::fromStdU16String(name).right(2);
+        units.back()->hrm->setLabel(QStringLiteral("Pupil ") + pupil);
+        screen.transfer->resetErrorProcesses(units.back()->hrm.data());
+        rows << screen.transfer->running()->findByHrm(units.back()->hrm.data());
+    }
+    const auto retry = [](CorvidTransferWidget* row) -> QPushButton* {
+        return row && row->noteDialog()
+                   ? row->noteDialog()->bottomRow()->buttonBox()->button(QDialogButtonBox::Retry)
+                   : nullptr;
+    };
+    const auto ended = [&] {
+        return !rows.contains(nullptr) && !rows.at(0)->synchronizer() &&
+               !rows.at(1)->synchronizer() && rows.at(0)->noteBox() && retry(rows.at(1));
+    };
+    screen.transfer->runAllSyncProcesses();
+    bool shown = screensWaitFor(ended);
+    if (shown) {
+        retry(rows.at(1))->click();
+        shown = screensWaitFor([&] { return runs.failing == 2 && ended(); });
+    }
+    if (shown) {
+        save(&screen.window, QStringLiteral("wizard-transfer-update-beside-failed-retry"));
+        // The cancelled row under it, with the update's note.
+        QScrollBar* bar = screen.transfer->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        save(&screen.window, QStringLiteral("wizard-transfer-update-beside-failed-retry-end"));
+    }
+    wizardScreensLook(0);
+    return shown;
+}
+
 } // namespace
 
 bool screensWizard(const WizardScreensSave& save) {
@@ -409,5 +488,6 @@ bool screensWizard(const WizardScreensSave& save) {
     wizardScreensTransferOne(save, u"Finch", QStringLiteral("FINCH-0001"), QStringLiteral("wizard-transfer-finch"));
     WizardScreensRuns runs;
     return wizardScreensTransferFailedRun(save, runs, QStringLiteral("wizard-transfer-failed-run"), true) &&
-           wizardScreensTransferNetworkFailures(save);
+           wizardScreensTransferNetworkFailures(save) &&
+           wizardScreensTransferUpdateBesideFailure(save);
 }

@@ -90,6 +90,7 @@ void TransferPage::createSyncPools() {
 
 void TransferPage::deleteSyncPools() {
     AppLog::write(0, QStringLiteral("TransferPage::deleteSyncPools"));
+    m_cancelledForUpdate.clear();
     delete m_running;
     delete m_errors;
     delete m_completed;
@@ -224,6 +225,7 @@ void TransferPage::removeSyncProcess(const QString& identifier, const QString& u
             continue;
         if (CorvidTransferWidget* row = pool->find(identifier)) {
             pool->remove(row);
+            m_cancelledForUpdate.remove(row);
             delete row;
         }
     }
@@ -242,20 +244,10 @@ void TransferPage::SLOT_manageSyncProcesses(CorvidTransferWidget* sync, Corvid::
         return;
     switch (state) {
     case Corvid::PROCESS_CANCELLED:
-        setHeader(uiText(196));
-        if (m_errors->contains(sync)) {
-            m_errors->remove(sync);
-            m_running->add(sync);
-        }
-        break;
     case Corvid::PROCESS_RUNNING:
         if (m_errors->contains(sync)) {
             m_errors->remove(sync);
             m_running->add(sync);
-            // A failed row runs again ("Synchronize again", or the unit back):
-            // the page no longer says that synchronizing failed.
-            setHeader(uiText(127));
-            textLabel()->clear();
         }
         break;
     case Corvid::PROCESS_DONE:
@@ -274,14 +266,31 @@ void TransferPage::SLOT_manageSyncProcesses(CorvidTransferWidget* sync, Corvid::
     default:
         break;
     }
-    if (m_running->count() == 0)
-        updateHeader();
+    // A row's last report is what it does: one cancelled for the update
+    // that runs or ends again waits for the update no longer.
+    if (state == Corvid::PROCESS_CANCELLED && m_running->contains(sync))
+        m_cancelledForUpdate.insert(sync);
+    else if (state >= Corvid::PROCESS_RUNNING && state < Corvid::PROCESS_CANCELLED)
+        m_cancelledForUpdate.remove(sync);
+    updateHeader();
 }
 
 void TransferPage::updateHeader() {
-    if (!m_running || m_running->count() != 0)
+    if (!m_running || !m_errors || !m_completed)
         return;
+    // A row cancelled for the update stays among the running ones, so the
+    // page's runs do not end, nor is the wizard told, while it is there; it
+    // runs no more though: the page waits for the update, whatever the other
+    // rows do. Otherwise it synchronizes while a row runs and sums up once
+    // none does.
+    bool waitsForUpdate = false;
+    for (CorvidTransferWidget* row : qAsConst(m_cancelledForUpdate))
+        waitsForUpdate = waitsForUpdate || m_running->contains(row);
     textLabel()->clear();
+    if (waitsForUpdate || m_running->count() != 0) {
+        setHeader(uiText(waitsForUpdate ? 196 : 127));
+        return;
+    }
     bool completedSuccessfully = false;
     if (m_errors->count() > 0 && m_completed->count() == 0) {
         setHeader(uiText(128));

@@ -1,14 +1,16 @@
 // Page 6, the wizard's last: one transfer row per training computer being
 // synchronised, in three pools (running, failed, completed) as their runs
-// report; a header that sums up all rows once none runs, and the counts
-// for the wizard. In the training service one training computer is
-// synchronised at a time; in the activity service rows gather, newest on
-// top.
+// report; a header that says what the rows call for (a row cancelled for
+// the program update keeps the page waiting for it) and sums them up once
+// none runs, and then the counts for the wizard. In the training service
+// one training computer is synchronised at a time; in the activity service
+// rows gather, newest on top.
 #pragma once
 
 #include "corvid/ui/wizard/wizardpage.h"
 
 #include <QPointer>
+#include <QSet>
 
 class CorvidTransferWidget;
 class DataSynchronizerFactory;
@@ -93,5 +95,8 @@ private:
     SyncPool* m_running = nullptr;
     SyncPool* m_errors = nullptr;
     SyncPool* m_completed = nullptr;
+    // Rows of the running pool whose last run was cancelled for the program
+    // update.
+    QSet<CorvidTransferWidget*> m_cancelledForUpdate;
     DataSynchronizerFactory* m_syncFactory;
 };

@@ -150,12 +150,19 @@ TEST(WindowFit, EveryStateOfEveryWindowFitsItsTexts) {
     // The transfer page while "Synchronize again" runs after a reply that
     // never came: what its header says.
     QString retryingHeader;
+    // The activity service's page once a row cancelled for the update waits
+    // beside a row that failed, ran again and failed again.
+    QString updateHeader;
     const int failures = screensAll([&](QWidget* widget, const QString& state) {
         states << state;
         faults << windowFitFaultsOverTabs(widget, state);
         if (state == QLatin1String("wizard-transfer-timed-out-retrying")) {
             if (auto* page = widget->findChild<TransferPage*>())
                 retryingHeader = page->headerLabel()->text();
+        }
+        if (state == QLatin1String("wizard-transfer-update-beside-failed-retry")) {
+            if (auto* page = widget->findChild<TransferPage*>())
+                updateHeader = page->headerLabel()->text();
         }
     });
     EXPECT_EQ(failures, 0);
@@ -178,9 +185,12 @@ TEST(WindowFit, EveryStateOfEveryWindowFitsItsTexts) {
                               "wizard-transfer-failed-run-retried",
                               "wizard-transfer-failed-run-retried-details", "wizard-transfer-network-failure",
                               "wizard-transfer-network-failure-retried", "wizard-transfer-timed-out",
-                              "wizard-transfer-timed-out-retrying"})
+                              "wizard-transfer-timed-out-retrying",
+                              "wizard-transfer-update-beside-failed-retry",
+                              "wizard-transfer-update-beside-failed-retry-end"})
         EXPECT_TRUE(states.contains(QLatin1String(state))) << state;
     EXPECT_EQ(retryingHeader.toStdString(), "Synchronizing...");
+    EXPECT_EQ(updateHeader.toStdString(), "Update Orvo Corvid");
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 

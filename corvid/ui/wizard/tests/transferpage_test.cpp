@@ -1,5 +1,5 @@
 // The sync pools and the transfer page: rows moving between the pools as
-// their runs report, the header once none runs, starting the runs, a
+// their runs report, the header the rows call for, starting the runs, a
 // failed training computer taken back, rows gathering in the activity
 // service, opening the web service after a sync, and what the page passes
 // on between the rows and the wizard.
@@ -359,6 +359,98 @@ TEST(TransferPageTest, ARowRunningAgainAfterAFailureShowsThatItRuns) {
             // The failure's words go with the failure.
             if (step.header == running) {
                 EXPECT_TRUE(f.page->textLabel()->text().isEmpty());
+            }
+        }
+    }
+}
+
+// A row cancelled for the program update stays among the running ones but
+// runs no more: beside a row failing, retried and failing again, or a done
+// one, in whichever order they report, the header says the update once no
+// other row runs, and the wizard is not told while the row waits for it. A
+// cancelled row that runs again leaves the page to sum up as without it.
+TEST(TransferPageTest, ARowCancelledForTheUpdateKeepsTheUpdateInTheHeader) {
+    const QString running = QStringLiteral("Synchronizing...");
+    const QString update = QStringLiteral("Update Orvo Corvid");
+    const QString failed = QStringLiteral("Synchronization failed");
+    const QString completed = QStringLiteral("Synchronization completed");
+    const QString next = uiText(45).replace(QStringLiteral("%1"), uiText(158));
+    EXPECT_EQ(uiText(196), update);
+    const Corvid::SyncProcessState runs = Corvid::PROCESS_RUNNING, fails = Corvid::PROCESS_FAILED,
+                                   ends = Corvid::PROCESS_DONE, cancels = Corvid::PROCESS_CANCELLED;
+    struct Step {
+        int row;
+        Corvid::SyncProcessState state;
+        QString header;
+        // The counts the wizard is told at this step; none when empty.
+        QVariantList told = {};
+        QString text = {};
+    };
+    const struct {
+        const char* what;
+        int mode;
+        int rows;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"cancelled, then the other fails, runs again and fails again",
+         0,
+         2,
+         {{0, cancels, update}, {1, fails, update}, {1, runs, update}, {1, fails, update}}},
+        {"the other fails, then the cancel, the retry failing again",
+         0,
+         2,
+         {{1, fails, running}, {0, cancels, update}, {1, runs, update}, {1, fails, update}}},
+        {"the cancel while the retry runs",
+         0,
+         2,
+         {{1, fails, running}, {1, runs, running}, {0, cancels, update}, {1, fails, update}}},
+        {"beside a done row, the cancel last", 0, 2, {{1, ends, running}, {0, cancels, update}}},
+        {"beside a done row, the cancel first", 0, 2, {{0, cancels, update}, {1, ends, update}}},
+        {"the cancelled row runs again and fails beside a done one",
+         0,
+         2,
+         {{1, ends, running},
+          {0, cancels, update},
+          {0, runs, running},
+          {0, fails, completed, {0, 1, 1, true}}}},
+        {"the only row cancelled, run again and failing",
+         0,
+         1,
+         {{0, cancels, update}, {0, runs, running}, {0, fails, failed, {0, 1, 0, false}}}},
+        {"two cancelled, one runs again to its end",
+         0,
+         2,
+         {{0, cancels, update}, {1, cancels, update}, {0, runs, update}, {0, ends, update}}},
+        {"activity service: a done monitor, the other failing, retried and cancelled",
+         1,
+         2,
+         {{0, ends, running},
+          {1, fails, QStringLiteral("1 monitor synchronized."), {0, 1, 1, true}, next},
+          {1, runs, running},
+          {1, cancels, update}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TransferFixture f;
+        QList<CorvidTransferWidget*> rows;
+        {
+            // Rows gather in the activity service.
+            ServiceMode gather(1);
+            for (int i = 0; i < c.rows; ++i)
+                rows << f.add(std::u16string(u"U") + char16_t(u'0' + i));
+        }
+        ServiceMode mode(c.mode);
+        QSignalSpy counts(f.page, &TransferPage::SIGNAL_processesOnGoing);
+        for (const Step& step : c.steps) {
+            const int toldBefore = counts.size();
+            f.page->SLOT_manageSyncProcesses(rows.at(step.row), step.state);
+            const std::string where =
+                "row " + std::to_string(step.row) + " state " + std::to_string(step.state);
+            EXPECT_EQ(f.page->headerLabel()->text(), step.header) << where;
+            EXPECT_EQ(f.page->textLabel()->text(), step.text) << where;
+            ASSERT_EQ(counts.size() - toldBefore, step.told.isEmpty() ? 0 : 1) << where;
+            if (!step.told.isEmpty()) {
+                EXPECT_EQ(counts.last(), step.told) << where;
             }
         }
     }
