@@ -14,6 +14,7 @@
 #include "corvid/ground/appsettings.h"
 #include "corvid/ground/states.h"
 #include "corvid/ground/uitext.h"
+#include "corvid/web/objects/replytexts.h"
 
 #include "liborvo/clock/watch.h"
 #include "liborvo/connection/exception.h"
@@ -155,7 +156,8 @@ void noteSetAside(const SetAside& aside, const QString& sent, const QString& why
 }
 
 void setTimeAside(const SetAside& aside, const QDateTime& value) {
-    noteSetAside(aside, Transform::dateTimeText(value), commonNoTimeWhy());
+    const QString sent = Corvid::ReplyTexts::sent(value);
+    noteSetAside(aside, sent.isNull() ? Transform::dateTimeText(value) : sent, commonNoTimeWhy());
 }
 
 QDateTime unitTime(const QDateTime& value, const SetAside& aside) {
@@ -205,7 +207,9 @@ QDate unitDate(const QDate& value, const SetAside& aside, const Orvo::Limit<Orvo
     const QDateTime day(value, QTime(0, 0), Qt::UTC);
     if (commonLibraryHolds(day) && commonInRange(toOrvoDateTime(day).date(), range))
         return value;
-    noteSetAside(aside, value.toString(QStringLiteral("yyyy-MM-dd")), commonNoTimeWhy());
+    const QString sent = Corvid::ReplyTexts::sent(value);
+    noteSetAside(aside, sent.isNull() ? value.toString(QStringLiteral("yyyy-MM-dd")) : sent,
+                 commonNoTimeWhy());
     return QDate();
 }
 

@@ -81,7 +81,9 @@ QDateTime unitTime(const QDateTime& value, const SetAside& aside,
 QDate unitDate(const QDate& value, const SetAside& aside, const Orvo::Limit<Orvo::Date>& range);
 // The note of a time set aside, also for one that the unit refused for its
 // own range before anything was sent (a clock's range is learnt only by
-// reading the unit).
+// reading the unit). The note quotes the text in which the reply being
+// handled wrote the value (Corvid::ReplyTexts), else the value in the
+// program's own form; unitDate's notes alike.
 void setTimeAside(const SetAside& aside, const QDateTime& value);
 
 // The instant (a UTC value) at which this computer's local clock showed the
