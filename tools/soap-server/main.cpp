@@ -41,6 +41,9 @@
 // "watch-time=z" sends the service's clock as the watch time of every
 // reply, this computer's local clock with the program's "Z"
 // ("watch-time=offset": with the local zone's offset);
+// "time-format=N" sends the whole number N as the time format of every
+// reply header, in place of the account's (the user's 24 or 12, or the 0
+// a code-first service writes for an int nobody set);
 // "zero-times=dotnet" writes year 1 without a zone, as a .NET DateTime
 // never set, as the watch time of replies whose account sets none, the
 // change time of a user without one and the time of each target planned

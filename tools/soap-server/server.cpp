@@ -1658,8 +1658,11 @@ private:
             clockSent ? habitWatchTime(shape.watchTime, now) : account.watchTime;
         if (!watchTime.isEmpty())
             content += "<watch-time>" + escaped(watchTime) + "</watch-time>";
-        if (!account.timeFormat.isEmpty())
-            content += "<time-format>" + escaped(account.timeFormat) + "</time-format>";
+        // The time-format habit: its format in place of the account's.
+        const QString timeFormat =
+            shape.timeFormat.isEmpty() ? account.timeFormat : shape.timeFormat;
+        if (!timeFormat.isEmpty())
+            content += "<time-format>" + escaped(timeFormat) + "</time-format>";
         if (!account.serverData.isEmpty())
             content += "<server-data>" + escaped(account.serverData) + "</server-data>";
         content += "</corvid-params>";
@@ -1703,6 +1706,8 @@ private:
             forms.itemName != ConnectionHabits::ItemName::Plain || forms.serverVersion ||
             forms.listSummary || forms.listPaging || forms.newest || forms.derivedHeader)
             content = withReplyForms(content, forms, word, shapedBy);
+        if (timeFormat != account.timeFormat)
+            shapedBy.insert(QStringLiteral("time-format"));
         if (clockSent) {
             shapedBy.insert(QStringLiteral("watch-time"));
             QMutexLocker lock(&m_state->mutex);
@@ -2485,6 +2490,15 @@ bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
             habits.watchTime = ConnectionHabits::WatchTimeForm::Offset;
         else
             return false;
+        return true;
+    }
+    if (name == QLatin1String("time-format")) {
+        // A whole number, as a service writes an int: "0" too.
+        bool whole = false;
+        form.toInt(&whole);
+        if (!whole)
+            return false;
+        habits.timeFormat = form;
         return true;
     }
     if (name == QLatin1String("zero-times")) {

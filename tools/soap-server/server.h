@@ -205,6 +205,11 @@ struct ConnectionHabits {
     // kept (watchTimesSent).
     enum class WatchTimeForm { None, Zulu, Offset };
     WatchTimeForm watchTime = WatchTimeForm::None;
+    // Every reply header carries this time format (a whole number, as
+    // written) in place of an account's own: the user's "24" or "12", or
+    // the "0" a code-first service writes for an int nobody set. Empty:
+    // the account's.
+    QString timeFormat;
     // Replies write a time never set where the plain reply leaves it out,
     // as year 1: without a zone, as a .NET contract's DateTime writes it
     // ("0001-01-01T00:00:00": DotNet), or with "Z", as Go's time.Time does
@@ -407,7 +412,7 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits);
 // "dialect=plain|prefixed|prefixed-response",
 // "unprefixed-fault-on=WORD|saves", "index=plain|qualified|none|from-1",
 // "date-time=plain|z|zero-offset|micro|seven|shifted|spaced",
-// "watch-time=z|offset", "zero-times=dotnet|go",
+// "watch-time=z|offset", "time-format=N", "zero-times=dotnet|go",
 // "foreign-answer-on=WORD|all", "vendor-elements",
 // "server-error-on=WORD|saves", "server-error-body=html|soap12",
 // "server-error-after-processing",
@@ -550,7 +555,8 @@ public:
     int requestsAnsweredStale() const;
     // The replies that the habit of that name shaped, since the server
     // started: "dialect", "unprefixed-fault", "index", "date-time",
-    // "watch-time", "zero-times", "foreign-answer", "vendor-elements",
+    // "watch-time", "time-format", "zero-times", "foreign-answer",
+    // "vendor-elements",
     // "server-error", "types-namespace", "unknown-field", "spaced-values",
     // "charset-in-header", and the reply forms "wrapper", "multi-ref",
     // "unnumbered-count", "field-twice", "enum-keys", "charset-disagrees",

@@ -5,7 +5,9 @@
 // call through the caller's state and message. And the rule by which a
 // reply's time that a unit cannot hold (year 1 as .NET and Go write a time
 // never set, the epoch, years beyond the library's) is no time, on the
-// reply header's watch time of every model with a clock.
+// reply header's watch time of every model with a clock; and the header's
+// time format, none at 0, passed over by the clocks that take no 12/24-hour
+// setting.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/web/soap/common.h"
@@ -39,6 +41,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -78,7 +82,8 @@ TEST(CommonReplyHeader, SetsTheClockAndHourSystemAndKeepsTheServerData) {
     } cases[] = {
         {"12 hours", true, commonFormat(12), {O::Clock::H12}, "sd-1"},
         {"24 hours", false, commonFormat(24), {O::Clock::H24}, "sd-2"},
-        {"0 counts as 24", false, commonFormat(0), {O::Clock::H24}, ""},
+        {"0 is none", false, commonFormat(0), {}, ""},
+        {"less than 0 is none", true, commonFormat(-12), {}, "sd-4"},
         {"13 counts as 24", false, commonFormat(13), {O::Clock::H24}, "sd-3"},
         {"no format", true, Corvid::Nullable<int>(), {}, ""},
     };
@@ -310,21 +315,22 @@ std::size_t commonAsked(const orvodsim::Device& device) {
     return 0;
 }
 
-// Each model with a clock learns the clock's years only when it is read,
-// and refuses a time outside them before it sends anything: the epoch is
-// set aside as no time, the header counts as one without a watch time, and
-// the unit is asked nothing; a time within its years is written.
-TEST(CommonReplyHeader, TheEpochIsNoTimeOnTheClockOfEveryModel) {
+// A model of the simulator whose monitor has a clock, as a test mounts it.
+struct ClockModel {
+    const char* what;
+    const char* model; // as the unit names itself
+    std::function<std::shared_ptr<orvodsim::Device>()> make;
+    std::uint32_t linkType;
+    std::uint32_t monitorType;
+    orvodsim::Bytes identification;
+};
+
+// Every model with a clock; the Siskin and the Dunlin of the release that
+// has one.
+std::vector<ClockModel> clockModels() {
     const orvodsim::Bytes curlewRelease{0x00, 0x00, 0x83, 0x06, 0x02, 0x00, 0x02};
     const std::uint8_t heronRelease[4] = {0x05, 0x04, 0x03, 0x02};
-    const struct {
-        const char* what;
-        const char* model; // as the unit names itself
-        std::function<std::shared_ptr<orvodsim::Device>()> make;
-        std::uint32_t linkType;
-        std::uint32_t monitorType;
-        orvodsim::Bytes identification;
-    } models[] = {
+    return {
         {"Finch", "Finch", [] { return std::shared_ptr<orvodsim::Device>(orvodsim::DemoFinch()); },
          1, 6, orvodsim::FinchDevice::identification(orvodsim::DemoFinchRelease, 3)},
         {"Heron", "Heron", [] { return std::make_shared<orvodsim::HeronDevice>(); }, 1, 7,
@@ -365,8 +371,24 @@ TEST(CommonReplyHeader, TheEpochIsNoTimeOnTheClockOfEveryModel) {
         {"Robin", "Robin", [] { return std::make_shared<orvodsim::RobinDevice>(); }, 0, 4,
          orvodsim::CurlewDevice::identification({0x05, 0x04, 0x03, 0x02}, 0)},
     };
+}
+
+// The model of that name among clockModels.
+ClockModel clockModel(const char* what) {
+    for (const ClockModel& model : clockModels())
+        if (QByteArray(model.what) == what)
+            return model;
+    ADD_FAILURE() << "no clock model " << what;
+    return {};
+}
+
+// Each model with a clock learns the clock's years only when it is read,
+// and refuses a time outside them before it sends anything: the epoch is
+// set aside as no time, the header counts as one without a watch time, and
+// the unit is asked nothing; a time within its years is written.
+TEST(CommonReplyHeader, TheEpochIsNoTimeOnTheClockOfEveryModel) {
     std::uint64_t session = 0;
-    for (const auto& m : models) {
+    for (const ClockModel& m : clockModels()) {
         SCOPED_TRACE(m.what);
         SyncKit::Service units;
         const std::shared_ptr<orvodsim::Device> device = m.make();
@@ -400,6 +422,124 @@ TEST(CommonReplyHeader, TheEpochIsNoTimeOnTheClockOfEveryModel) {
                 << log.added().toStdString();
         }
     }
+}
+
+// The note of a time format that the unit's clock does not take.
+QString commonFormatAside(int format) {
+    return QStringLiteral("NOTE! The service's time format is '%0', a setting the training "
+                          "computer's clock does not take: the training computer's 12/24-hour "
+                          "clock is not set.")
+        .arg(format);
+}
+
+// The hour system byte of the Heron (read 77, written by 78): 1 for the
+// 12-hour clock.
+constexpr std::uint16_t heronHoursRead = 77, heronHoursWrite = 78;
+
+// The reply header's time format on a clock that takes the 12/24-hour
+// setting (a Heron, kept on the 12-hour clock) and on clocks that take none
+// (the Siskin's, the Dunlin's and the Wren's refuse every value before
+// they send anything), as two replies of one run carry it. 0 and less are
+// no format, what a code-first service writes for one nobody set: nothing
+// is written, and the Heron stays on its 12-hour clock. 12 sets the
+// 12-hour clock and any other the 24-hour clock where the clock takes it;
+// where it takes none nothing is sent, the replies are handled as without
+// a format (their server data kept) and the note is written once.
+TEST(CommonReplyHeader, ATimeFormatIsWrittenOnlyWhereTheClockTakesIt) {
+    const struct {
+        const char* what;
+        Corvid::Nullable<int> format;
+        int hours; // what a clock that takes the setting is set to; 0: none
+    } formats[] = {
+        {"none", Corvid::Nullable<int>(), 0}, {"0", commonFormat(0), 0},
+        {"-1", commonFormat(-1), 0},          {"12", commonFormat(12), 12},
+        {"24", commonFormat(24), 24},         {"13", commonFormat(13), 24},
+    };
+    std::uint64_t session = 0;
+    for (const char* name : {"Heron", "Siskin", "Dunlin", "Wren"}) {
+        const ClockModel m = clockModel(name);
+        const bool takes = QByteArray(name) == "Heron";
+        for (const auto& f : formats) {
+            SCOPED_TRACE(std::string(name) + ", format " + f.what);
+            SyncKit::Service units;
+            const std::shared_ptr<orvodsim::Device> device = m.make();
+            auto* heron = dynamic_cast<orvodsim::HeronDevice*>(device.get());
+            if (heron) {
+                ASSERT_TRUE(heron->change(heronHoursWrite, {1}, {2026, 1, 1, 8, 0, 0}));
+            }
+            ++session;
+            HRMLocal* handle =
+                units.mountShared(device, m.linkType, m.monitorType, session,
+                                  {0x0c, static_cast<std::uint8_t>(session)}, m.identification);
+            ASSERT_NE(handle, nullptr);
+            const std::size_t askedBefore = commonAsked(*device);
+            const SyncRunTest::LogWatch log;
+            // Two replies of one run, in a thread of its own as a run has.
+            std::thread run([&] {
+                Common::beginRunNotes();
+                for (const char* serverData : {"sd-1", "sd-2"}) {
+                    Corvid::Object::CorvidParams params;
+                    params.setTimeFormat(f.format);
+                    params.setServerData(QLatin1String(serverData));
+                    int state = Corvid::PHASE_DONE;
+                    QString message;
+                    EXPECT_TRUE(Common::applyCorvidParams(handle->monitor(), params, &state,
+                                                          &message, int(m.linkType)));
+                    EXPECT_EQ(state, Corvid::PHASE_DONE);
+                    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+                    EXPECT_EQ(Common::serverData(), QLatin1String(serverData));
+                }
+            });
+            run.join();
+            const bool written = takes && f.hours != 0;
+            EXPECT_EQ(commonAsked(*device) != askedBefore, written);
+            if (heron) {
+                EXPECT_EQ(heron->store().value(heronHoursRead),
+                          orvodsim::Bytes{std::uint8_t(f.hours == 24 ? 0 : 1)});
+            }
+            const QString added = log.added();
+            const bool setAside = !takes && f.hours != 0;
+            EXPECT_EQ(added.count(QStringLiteral("NOTE! The service's time format")),
+                      setAside ? 1 : 0)
+                << added.toStdString();
+            if (setAside) {
+                EXPECT_TRUE(added.contains(commonFormatAside(f.format.value())))
+                    << added.toStdString();
+            }
+            EXPECT_FALSE(added.contains(QStringLiteral("Error in writing time format")));
+        }
+    }
+}
+
+// A Heron lost while its hour system is written: the header fails as
+// before, with the connection's text and guidance, and its server data is
+// not kept.
+TEST(CommonReplyHeader, AUnitLostWhileTheFormatIsWrittenStillFails) {
+    const ClockModel m = clockModel("Heron");
+    SyncKit::Service units;
+    const std::shared_ptr<orvodsim::Device> device = m.make();
+    auto& heron = dynamic_cast<orvodsim::HeronDevice&>(*device);
+    HRMLocal* handle =
+        units.mountShared(device, m.linkType, m.monitorType, 1, {0x0b, 0x01}, m.identification);
+    ASSERT_NE(handle, nullptr);
+    heron.failCode(heronHoursWrite);
+    Common::setServerData(QStringLiteral("kept"));
+    Corvid::Object::CorvidParams params;
+    params.setTimeFormat(commonFormat(12));
+    params.setServerData(QStringLiteral("new"));
+    const SyncRunTest::LogWatch log;
+    int state = Corvid::PHASE_DONE;
+    QString message;
+    EXPECT_FALSE(
+        Common::applyCorvidParams(handle->monitor(), params, &state, &message, int(m.linkType)));
+    EXPECT_EQ(state, Corvid::PHASE_ERROR);
+    EXPECT_EQ(message, uiText(11) + QLatin1Char(' ') + uiConnectionGuidance(int(m.linkType)));
+    EXPECT_TRUE(log.added().contains(
+        QStringLiteral("Connection error in writing time format. Message: ")))
+        << log.added().toStdString();
+    EXPECT_FALSE(log.added().contains(QStringLiteral("NOTE!")));
+    EXPECT_EQ(Common::serverData(), QStringLiteral("kept"));
+    EXPECT_EQ(heron.store().value(heronHoursRead), orvodsim::Bytes{0});
 }
 
 using HistoryUnit = Fake<ActivityFeature, TrainerFeature, AuditorFeature>;

@@ -16,14 +16,21 @@
 // apart (a summary, paging, a "newest" restating an item) is passed over;
 // a derived header under its own name, carrying a start no header carries,
 // is no answer, and nothing is uploaded again. A time never set, written as
-// year 1 as .NET and Go write it, is no time.
+// year 1 as .NET and Go write it, is no time. A time format in every reply
+// header is passed over by the clocks that take no 12/24-hour setting, 0
+// is none, and what a run sets aside is noted once, as the service sent
+// it.
 #include "corvid/sync/tests/replyruns.h"
+
+#include "corvid/sync/tests/syncrun.h"
+#include "tools/orvod-sim/heron.h"
 
 #include <QString>
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace {
@@ -243,6 +250,122 @@ TEST_F(RealServices, ADerivedHeaderUnderItsOwnNameIsNoAnswer) {
          "derived-header", {}, {6, 1, 4, 0}},
     });
     expectShapedOn("derived-header", {"ExerciseHeadersCheckTask"});
+}
+
+// The demo Siskin and Dunlin and a Wren, whose clocks take no 12/24-hour
+// setting (indices into unitCases).
+const std::vector<int> clocksWithoutHours{3, 4, wrenUnit};
+
+// A time format in every reply header: the user's 24 or 12, or the 0 a
+// code-first service writes for an int nobody set. The clocks of the demo
+// Siskin and Dunlin and of a Wren take no 12/24-hour setting: the format is
+// passed over and every run ends as the plain one, having written the same
+// to the unit (syncUnderReaderForms). 0 is no format: the demo Heron gets
+// no 12/24-hour write either.
+TEST_F(RealServices, ATimeFormatAClockCannotTakeOrZeroIsPassedOver) {
+    std::vector<int> withHeron = clocksWithoutHours;
+    withHeron.push_back(1);
+    syncUnderReaderForms({
+        {"24 in every reply header", namedHabits({"time-format=24"}), "time-format",
+         clocksWithoutHours, {}},
+        {"12 in every reply header", namedHabits({"time-format=12"}), "time-format",
+         clocksWithoutHours, {}},
+        {"0 in every reply header", namedHabits({"time-format=0"}), "time-format", withHeron,
+         {}},
+    });
+    expectShapedOn("time-format", {"ClientCheckTask", "ProductReadTask", "UserReadTask",
+                                   "ExerciseHeadersCheckTask"});
+}
+
+// The demo Heron, kept on the 24-hour clock, given 12 in every reply
+// header: its clock is set to the 12-hour clock and nothing else differs.
+// Each run ends as the plain one (the same end, results and holdings) and
+// asks the unit what the plain run asked, and the hour system's write
+// besides.
+TEST_F(RealServices, TwelveSetsTheHeronsTwelveHourClockAndNothingElse) {
+    const UnitCase heron = unitCases()[1];
+    const std::string twelveHours = "78 01";
+    std::vector<Sent> plain;
+    HRMLocal* unit = mount(heron);
+    ASSERT_NE(unit, nullptr);
+    const QString plainEmail = preparedAccount(heron);
+    for (int round = 0; round < 2; ++round)
+        plain.push_back(sentRun(unit, heron, plainEmail));
+    unit = mount(heron);
+    ASSERT_NE(unit, nullptr);
+    const QString email = preparedAccount(heron);
+    const int shapedBefore = server.repliesShaped(QStringLiteral("time-format"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first run" : "second run");
+        const int shapedBeforeRun = server.repliesShaped(QStringLiteral("time-format"));
+        server.setConnectionHabits(namedHabits({"time-format=12"}));
+        const Sent got = sentRun(unit, heron, email);
+        server.setConnectionHabits(Habits{});
+        expectSame(got.run, plain[round].run);
+        UnitRequests others;
+        std::size_t hourWrites = 0;
+        for (const std::string& request : got.unit) {
+            if (request.compare(0, 3, "78 ") == 0) {
+                EXPECT_EQ(request, twelveHours);
+                ++hourWrites;
+            } else {
+                others.push_back(request);
+            }
+        }
+        EXPECT_EQ(others, plain[round].unit);
+        // Each reply header sets it.
+        EXPECT_EQ(int(hourWrites), server.repliesShaped(QStringLiteral("time-format")) -
+                                       shapedBeforeRun);
+        EXPECT_GT(hourWrites, 0u);
+    }
+    const auto& device = dynamic_cast<const orvodsim::HeronDevice&>(this->device());
+    EXPECT_EQ(device.store().value(77), orvodsim::Bytes{1});
+    EXPECT_GT(server.repliesShaped(QStringLiteral("time-format")), shapedBefore);
+}
+
+// What the service sends in every reply and a run sets aside is noted once
+// a run, quoting what the service sent: a watch time never set, as .NET and
+// Go write it, and a time format that the demo Dunlin's clock does not
+// take. Each of two runs notes each once.
+TEST_F(RealServices, AValueSetAsideIsNotedOnceARunAsTheServiceSentIt) {
+    const UnitCase dunlin = unitCases()[4];
+    HRMLocal* unit = mount(dunlin);
+    ASSERT_NE(unit, nullptr);
+    const QString email = preparedAccount(dunlin);
+    const struct {
+        const char* habit;
+        const char* sent;
+    } forms[] = {{"zero-times=dotnet", "0001-01-01T00:00:00"},
+                 {"zero-times=go", "0001-01-01T00:00:00Z"}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.habit);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "first run" : "second run");
+            const int zeroTimesBefore = server.repliesShaped(QStringLiteral("zero-times"));
+            const int formatsBefore = server.repliesShaped(QStringLiteral("time-format"));
+            server.setConnectionHabits(namedHabits({form.habit, "time-format=24"}));
+            const SyncRunTest::LogWatch log;
+            const SyncRunTest::PhaseRun ran = runAll(unit);
+            server.setConnectionHabits(Habits{});
+            EXPECT_NE(ran.run->processState(), Corvid::PROCESS_FAILED);
+            // Many replies carried both.
+            EXPECT_GT(server.repliesShaped(QStringLiteral("zero-times")), zeroTimesBefore + 1);
+            EXPECT_GT(server.repliesShaped(QStringLiteral("time-format")), formatsBefore + 1);
+            const QString added = log.added();
+            EXPECT_EQ(added.count(QStringLiteral("NOTE! The service's watch time is '")), 1)
+                << added.toStdString();
+            EXPECT_EQ(added.count(QStringLiteral("NOTE! The service's watch time is '%0', no time "
+                                                 "the training computer can hold: the training "
+                                                 "computer's clock is not set.")
+                                      .arg(QLatin1String(form.sent))),
+                      1);
+            EXPECT_EQ(added.count(QStringLiteral("NOTE! The service's time format is '24', a "
+                                                 "setting the training computer's clock does not "
+                                                 "take: the training computer's 12/24-hour clock "
+                                                 "is not set.")),
+                      1);
+        }
+    }
 }
 
 } // namespace

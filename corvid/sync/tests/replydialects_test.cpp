@@ -727,6 +727,16 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
          responseWith(userResponse, QByteArray(), "<watch-time>0001-01-01T00:00:00Z</watch-time>",
                       "<units>IMPERIAL</units><gender>FEMALE</gender><hr-max>180</hr-max>"
                       "<last-change>0001-01-01T00:00:00Z</last-change>")},
+        // A time format in every reply header: the user's, or the 0 a
+        // code-first service writes for an int nobody set.
+        {"0 as the time format", {"time-format=0"}, event, eventRoot, "time-format", true,
+         "UTF-8",
+         responseWith(eventResponse, QByteArray(), "<time-format>0</time-format>",
+                      "<event><id>7</id>" + eventFields + "</event>")},
+        {"12 as the time format", {"time-format=12"}, user, userRoot, "time-format", true,
+         "UTF-8",
+         responseWith(userResponse, QByteArray(), "<time-format>12</time-format>",
+                      "<units>IMPERIAL</units><gender>FEMALE</gender><hr-max>180</hr-max>")},
         {"ISO-8859-1 in the Content-Type over UTF-8", {"charset-header-latin1"}, event, eventRoot,
          "charset-header-latin1", true, "UTF-8",
          response(eventResponse, "<event><id>7</id>" + eventFields + "</event>"),

@@ -16,6 +16,7 @@
 #include "tools/orvod-sim/heronsamples.h"
 #include "tools/orvod-sim/ibis.h"
 #include "tools/orvod-sim/ibisdemo.h"
+#include "tools/orvod-sim/wren.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -191,6 +192,8 @@ std::vector<UnitCase> unitCases() {
              server.setExerciseTargets(email, {});
          },
          false},
+        {"Wren", [] { return std::make_shared<orvodsim::WrenDevice>(); }, 0, 5,
+         orvodsim::WrenDevice::identification(26182, 0, 4), nullptr, false},
     };
 }
 
@@ -225,6 +228,10 @@ UnitRequests unitRequests(const orvodsim::Device& device) {
         log = ibis->log();
     else if (const auto* finch = dynamic_cast<const orvodsim::FinchDevice*>(&device))
         log = finch->log();
+    else if (const auto* wren = dynamic_cast<const orvodsim::WrenDevice*>(&device))
+        log = wren->log();
+    else
+        ADD_FAILURE() << "a unit of no known model";
     UnitRequests requests;
     for (const orvodsim::Logged& logged : log)
         requests.push_back(std::to_string(logged.code) + ' ' + orvodsim::hex(logged.payload));

@@ -4,8 +4,8 @@
 // demo Siskin and Dunlin, a reserved Ibis, the demo Finch, a Heron with
 // many exercises whose targets' phases end by distance and by hand, a
 // Dunlin whose workouts are named beyond ASCII, the demo Heron with a race
-// planned in CJK, the demo Heron of an account that plans no target), the
-// accounts they sync
+// planned in CJK, the demo Heron of an account that plans no target, a
+// Wren), the accounts they sync
 // with, what a run leaves (its end, its phases' results, what the account
 // holds, what it asked of the unit), and the runs under a form of the
 // replies compared with the runs against the plain service.
@@ -58,9 +58,11 @@ constexpr int heronExercises = 30;
 // the Pipit, the demo Siskin, the demo Dunlin, the reserved Ibis, the demo
 // Finch, the Heron with many exercises and hill repeats, the Dunlin whose
 // workouts are named beyond ASCII, the demo Heron with a race planned in
-// CJK, the demo Heron of an account that plans no target (planningNone).
+// CJK, the demo Heron of an account that plans no target (planningNone),
+// a Wren (wrenUnit).
 std::vector<UnitCase> unitCases();
 constexpr int planningNone = 10;
+constexpr int wrenUnit = 11;
 
 // No exercise, test or day held twice; the days are not looked at for a
 // unit that sends its period unasked (the service keeps the day it got

@@ -279,8 +279,9 @@ QByteArray upToDateReply() {
 // A watch time no clock can show (year 1, as .NET and Go write a time never
 // set; the epoch, before the Heron's years; a year past the library's) sets
 // no clock: the version phase ends as with a header without one, the
-// Heron's clock stands where it stood, and the unit was asked what a run
-// without a watch time asks. A time of its years sets it.
+// Heron's clock stands where it stood, the unit was asked what a run
+// without a watch time asks, and the note quotes the text the service
+// sent. A time of its years sets it.
 TEST(VersionWatchTime, AWatchTimeNoClockCanShowSetsNone) {
     ownVersion();
     auto heron = std::make_shared<orvodsim::HeronDevice>();
@@ -313,7 +314,10 @@ TEST(VersionWatchTime, AWatchTimeNoClockCanShowSetsNone) {
         const LogWatch log;
         EXPECT_EQ(askedUnder(watchTime), plain);
         EXPECT_TRUE(heron->clock() == stale);
-        EXPECT_TRUE(log.added().contains(QStringLiteral("NOTE! The service's watch time is '")))
+        // Quoted as the service wrote it.
+        EXPECT_EQ(log.added().count(QStringLiteral("NOTE! The service's watch time is '%0', ")
+                                        .arg(QLatin1String(watchTime))),
+                  1)
             << log.added().toStdString();
     }
     askedUnder("2026-05-04T10:11:12.000Z");

@@ -1,8 +1,9 @@
 // Text forms of durations, sample lists, sleep markers, images, routes and
-// enumeration keys.
+// enumeration keys, and the reply's date-times and dates.
 #include "corvid/web/objects/valueconverters.h"
 
 #include "corvid/web/objects/duration.h"
+#include "corvid/web/objects/replytexts.h"
 
 #include "otransform/configuration.h"
 #include "otransform/valueconverter.h"
@@ -151,6 +152,19 @@ bool quantityFromText(const QString& text, double& value) {
 QVariant QuantityConverter::read(const QString& text, bool* lawful) const {
     double value = 0;
     return Transform::lexicalValue(quantityFromText(text, value), value, text, lawful);
+}
+
+QVariant ReplyDateTimeConverter::read(const QString& text, bool* lawful) const {
+    QVariant value =
+        Transform::QVariantConverter<QDateTime, QMetaType::QDateTime>::read(text, lawful);
+    ReplyTexts::keep(value.toDateTime(), text);
+    return value;
+}
+
+QVariant ReplyDateConverter::read(const QString& text, bool* lawful) const {
+    QVariant value = Transform::QVariantConverter<QDate, QMetaType::QDate>::read(text, lawful);
+    ReplyTexts::keep(value.toDate(), text);
+    return value;
 }
 
 QString DurationConverter::toString(const QVariant& value) const {

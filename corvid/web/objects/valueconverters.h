@@ -1,7 +1,8 @@
 // Value converters of the web values that the mapping library cannot write
 // by itself: durations, sample lists, sleep markers, images, GPS routes and
-// the enumerations inside nullable values. The texts are the web service's
-// wire format.
+// the enumerations inside nullable values; and the date-times and dates of
+// replies, whose texts are kept for the notes. The texts are the web
+// service's wire format.
 #pragma once
 
 #include "corvid/web/objects/sleepindex.h"
@@ -9,6 +10,8 @@
 #include "otransform/valueconverter.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QMutex>
@@ -76,6 +79,19 @@ bool quantityFromText(const QString& text, double& value);
 // library writes doubles, read by quantityFromText (an unlawful text reads
 // as 0).
 class QuantityConverter : public Transform::QVariantConverter<double, QMetaType::Double> {
+public:
+    QVariant read(const QString& text, bool* lawful) const override;
+};
+
+// The library's date-times and dates, which also keep the text each value
+// of a reply was read from (ReplyTexts), for the notes that quote it.
+class ReplyDateTimeConverter
+    : public Transform::QVariantConverter<QDateTime, QMetaType::QDateTime> {
+public:
+    QVariant read(const QString& text, bool* lawful) const override;
+};
+
+class ReplyDateConverter : public Transform::QVariantConverter<QDate, QMetaType::QDate> {
 public:
     QVariant read(const QString& text, bool* lawful) const override;
 };

@@ -14,6 +14,7 @@
 #include "corvid/ground/appsettings.h"
 #include "corvid/ground/states.h"
 #include "corvid/ground/uitext.h"
+#include "corvid/web/objects/replytexts.h"
 
 #include "liborvo/clock/watch.h"
 #include "liborvo/connection/exception.h"
@@ -155,7 +156,8 @@ void noteSetAside(const SetAside& aside, const QString& sent, const QString& why
 }
 
 void setTimeAside(const SetAside& aside, const QDateTime& value) {
-    noteSetAside(aside, Transform::dateTimeText(value), commonNoTimeWhy());
+    const QString sent = Corvid::ReplyTexts::sent(value);
+    noteSetAside(aside, sent.isNull() ? Transform::dateTimeText(value) : sent, commonNoTimeWhy());
 }
 
 QDateTime unitTime(const QDateTime& value, const SetAside& aside) {
@@ -205,7 +207,9 @@ QDate unitDate(const QDate& value, const SetAside& aside, const Orvo::Limit<Orvo
     const QDateTime day(value, QTime(0, 0), Qt::UTC);
     if (commonLibraryHolds(day) && commonInRange(toOrvoDateTime(day).date(), range))
         return value;
-    noteSetAside(aside, value.toString(QStringLiteral("yyyy-MM-dd")), commonNoTimeWhy());
+    const QString sent = Corvid::ReplyTexts::sent(value);
+    noteSetAside(aside, sent.isNull() ? value.toString(QStringLiteral("yyyy-MM-dd")) : sent,
+                 commonNoTimeWhy());
     return QDate();
 }
 
@@ -390,14 +394,30 @@ bool applyCorvidParams(Orvo::Monitor::Abstract* monitor, Corvid::Object::CorvidP
                                   linkType))
                 return false;
         }
-        if (!params.timeFormat().isNull()) {
-            const int format = params.timeFormat().value();
+        // 0 is what a code-first service writes for a format nobody set:
+        // no format, as one left out.
+        const int format = params.timeFormat().isNull() ? 0 : params.timeFormat().value();
+        if (format > 0) {
             AppLog::write(0, QStringLiteral("Writing time format: %0").arg(format));
-            if (!commonDeviceStep(
-                    "Connection error in writing time format. Message: %0",
-                    "Error in writing time format. Message: %0",
-                    [&] { watch->system(format == 12 ? Orvo::Clock::H12 : Orvo::Clock::H24); },
-                    state, message, linkType))
+            const auto write = [&] {
+                try {
+                    watch->system(format == 12 ? Orvo::Clock::H12 : Orvo::Clock::H24);
+                } catch (const Orvo::Exception::Argument<Orvo::Clock::System&>&) {
+                    // A clock that takes no 12/24-hour setting (a
+                    // Dunlin's, a Siskin's, a Wren's) refuses every value
+                    // before anything is sent: the header reads as one
+                    // without a format.
+                    noteSetAside({QStringLiteral("time format"),
+                                  QStringLiteral("the training computer's 12/24-hour clock is "
+                                                 "not set")},
+                                 QString::number(format),
+                                 QStringLiteral("a setting the training computer's clock does "
+                                                "not take"));
+                }
+            };
+            if (!commonDeviceStep("Connection error in writing time format. Message: %0",
+                                  "Error in writing time format. Message: %0", write, state,
+                                  message, linkType))
                 return false;
         }
     }

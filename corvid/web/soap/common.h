@@ -81,7 +81,9 @@ QDateTime unitTime(const QDateTime& value, const SetAside& aside,
 QDate unitDate(const QDate& value, const SetAside& aside, const Orvo::Limit<Orvo::Date>& range);
 // The note of a time set aside, also for one that the unit refused for its
 // own range before anything was sent (a clock's range is learnt only by
-// reading the unit).
+// reading the unit). The note quotes the text in which the reply being
+// handled wrote the value (Corvid::ReplyTexts), else the value in the
+// program's own form; unitDate's notes alike.
 void setTimeAside(const SetAside& aside, const QDateTime& value);
 
 // The instant (a UTC value) at which this computer's local clock showed the
@@ -148,8 +150,13 @@ bool commonDeviceStep(const char* connectionLog, const char* otherLog,
 // format when the header carries them and the monitor has a clock, then
 // keeps the reply's server data for the next request (an empty one clears
 // it). Without a monitor nothing happens, the server data
-// included, and the result is true. A failing clock write sets *state to 5
-// and *message to the user's text and returns false.
+// included, and the result is true. A format of 0 or less is none (what a
+// code-first service writes for one nobody set); 12 is the 12-hour clock,
+// any other the 24-hour clock. A watch time or format the unit's clock
+// refuses before anything is sent (a time outside its years; any format,
+// on a clock without the setting) is set aside with a note, as though the
+// header lacked it. Any other failing clock write sets *state to 5 and
+// *message to the user's text and returns false.
 bool applyCorvidParams(Orvo::Monitor::Abstract* monitor, Corvid::Object::CorvidParams params,
                        int* state, QString* message, int linkType);
 

@@ -8,6 +8,7 @@
 #include "corvid/ground/connection.h"
 #include "corvid/ground/uitext.h"
 #include "corvid/web/objects/header.h"
+#include "corvid/web/objects/replytexts.h"
 #include "corvid/web/soap/soapprovider.h"
 #include "corvid/web/soap/xmlhandler.h"
 #include "otransform/namingpolicy.h"
@@ -59,6 +60,8 @@ DataTransferProvider::DataTransferProvider(const Transform::Types* types, HRMWeb
 
 DataTransferProvider::~DataTransferProvider() {
     delete m_soapProvider;
+    // The texts of its last reply go with the transport that read it.
+    Corvid::ReplyTexts::forget();
 }
 
 void DataTransferProvider::executeRequest(const QString& requestName, const QString& soapAction,
@@ -163,6 +166,9 @@ void DataTransferProvider::SLOT_connectionTimeout() {
 void DataTransferProvider::SLOT_responseRead(QString pendingRequest, QDomDocument& response,
                                              QNetworkReply::NetworkError error,
                                              QString errorText) {
+    // The header and the answer are read (the answer by the monitor the
+    // reply goes to) and handled while this reply's texts are kept.
+    const Corvid::ReplyTexts::Reading reading;
     m_lastErrorText = errorText;
     // Counted, not kept: a reply at the byte cap would be held twice more.
     const qint64 responseSize = XMLhandler::serialisedSize(response, 1);

@@ -160,6 +160,10 @@ void registerHeaderAndValues(Registrar& r) {
     // In place of the library's double, which reads the infinities: every
     // double of the web is a quantity.
     r.registerValue(QMetaType::Double, new Values::QuantityConverter());
+    // The library's own forms, each value's text kept for the notes that
+    // quote what the service sent.
+    r.registerValue(QMetaType::QDateTime, new Values::ReplyDateTimeConverter());
+    r.registerValue(QMetaType::QDate, new Values::ReplyDateConverter());
     registerValue<Duration, Values::DurationConverter>(r, "Corvid::Object::Duration");
     registerValue<QImage, Values::PixmapConverter>(r, "QImage");
     registerValue<Corvid::Nullable<int>, Corvid::NullableConverter<int, QMetaType::Int>>(

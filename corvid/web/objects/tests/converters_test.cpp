@@ -1,7 +1,9 @@
 // The value converters of the web values, both ways: nullable values,
-// durations, sample lists, sleep markers, images, routes and enumerations.
+// durations, sample lists, sleep markers, images, routes and enumerations;
+// and the reply's date-times and dates with the texts they keep.
 #include "corvid/web/objects/duration.h"
 #include "corvid/web/objects/nullableconverter.h"
+#include "corvid/web/objects/replytexts.h"
 #include "corvid/web/objects/tests/peakmemory.h"
 #include "corvid/web/objects/tests/schema.h"
 #include "corvid/web/objects/usertype.h"
@@ -10,6 +12,8 @@
 #include "otransform/configuration.h"
 
 #include <QBuffer>
+#include <QDate>
+#include <QDateTime>
 #include <QImage>
 #include <QMetaType>
 #include <QtEndian>
@@ -20,6 +24,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
 
 namespace ConvertersCases {
 
@@ -695,6 +700,83 @@ TEST(RouteLocationConverter, BigEndianPointsOf21Bytes) {
     EXPECT_TRUE(RouteLocationConverter::listToString(empty).isNull());
     EXPECT_EQ(RouteLocationConverter::listToString(route), text);
     EXPECT_TRUE(RouteLocationConverter::stringToList("").isEmpty());
+}
+
+// The reply's date-times and dates read as the library reads them, each
+// text kept while a reply is read: after the reading too, until the next
+// reply's reading begins or forget(); by value and kind (a clock time and
+// an instant of one moment apart; a date beside them); the text without
+// the white space around it. Nothing is kept outside a reading, for a text
+// of no lawful form, or for another thread.
+TEST(ReplyDateConverters, KeepTheTextsOfTheReplyLastRead) {
+    namespace Texts = Corvid::ReplyTexts;
+    const ReplyDateTimeConverter times;
+    const ReplyDateConverter dates;
+    EXPECT_EQ(times.type(), int(QMetaType::QDateTime));
+    EXPECT_EQ(dates.type(), int(QMetaType::QDate));
+    const auto time = [&times](const char* text) {
+        bool lawful = false;
+        const QDateTime value = times.read(QLatin1String(text), &lawful).toDateTime();
+        EXPECT_TRUE(lawful) << text;
+        return value;
+    };
+    const auto date = [&dates](const char* text) {
+        bool lawful = false;
+        const QDate value = dates.read(QLatin1String(text), &lawful).toDate();
+        EXPECT_TRUE(lawful) << text;
+        return value;
+    };
+    Texts::forget();
+    const QDateTime yearOne = time("0001-01-01T00:00:00");
+    EXPECT_EQ(yearOne, QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_TRUE(Texts::sent(yearOne).isNull());
+
+    QDateTime instant, clockTime;
+    QDate day;
+    {
+        const Texts::Reading reading;
+        EXPECT_EQ(time(" 0001-01-01T00:00:00\n"), yearOne);
+        instant = time("1970-01-01T01:00:00+01:00");
+        clockTime = time("1970-01-01T00:00:00Z");
+        ASSERT_EQ(instant.toMSecsSinceEpoch(), clockTime.toMSecsSinceEpoch());
+        day = date("0001-01-01Z");
+        bool lawful = true;
+        EXPECT_FALSE(times.read(QStringLiteral("0001-13-01T00:00:00"), &lawful).toDateTime()
+                         .isValid());
+        EXPECT_FALSE(lawful);
+    }
+    EXPECT_EQ(Texts::sent(yearOne), QStringLiteral("0001-01-01T00:00:00"));
+    EXPECT_EQ(Texts::sent(instant), QStringLiteral("1970-01-01T01:00:00+01:00"));
+    EXPECT_EQ(Texts::sent(clockTime), QStringLiteral("1970-01-01T00:00:00Z"));
+    EXPECT_EQ(Texts::sent(day), QStringLiteral("0001-01-01Z"));
+    EXPECT_TRUE(Texts::sent(QDateTime(QDate(2026, 5, 4), QTime(10, 0), Qt::UTC)).isNull());
+    EXPECT_TRUE(Texts::sent(QDate(1, 1, 2)).isNull());
+    EXPECT_TRUE(Texts::sent(QDateTime()).isNull());
+    std::thread([&] {
+        EXPECT_TRUE(Texts::sent(yearOne).isNull());
+        const Texts::Reading elsewhere;
+        time("0001-01-01T00:00:00.000Z");
+    }).join();
+    EXPECT_EQ(Texts::sent(yearOne), QStringLiteral("0001-01-01T00:00:00"));
+
+    // A reading within one is part of it.
+    {
+        const Texts::Reading next;
+        EXPECT_EQ(time("0001-01-01T00:00:00Z"), yearOne);
+        {
+            const Texts::Reading within;
+            date("2026-05-04");
+        }
+        time("2026-05-04T10:00:00Z");
+    }
+    EXPECT_EQ(Texts::sent(yearOne), QStringLiteral("0001-01-01T00:00:00Z"));
+    EXPECT_TRUE(Texts::sent(instant).isNull());
+    EXPECT_TRUE(Texts::sent(day).isNull());
+    EXPECT_EQ(Texts::sent(QDate(2026, 5, 4)), QStringLiteral("2026-05-04"));
+    EXPECT_EQ(Texts::sent(QDateTime(QDate(2026, 5, 4), QTime(10, 0), Qt::UTC)),
+              QStringLiteral("2026-05-04T10:00:00Z"));
+    Texts::forget();
+    EXPECT_TRUE(Texts::sent(yearOne).isNull());
 }
 
 } // namespace ConvertersCases

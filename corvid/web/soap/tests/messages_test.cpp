@@ -133,7 +133,7 @@ TEST(TransformTypes, AFailedAttemptLogsAndTheNextBuildsOnceWithEveryType) {
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(counts.classes, 127);
     EXPECT_EQ(counts.lists, 22);
-    EXPECT_EQ(counts.values, 30);
+    EXPECT_EQ(counts.values, 32);
     EXPECT_EQ(counts.metaTypes, 11);
     logLines.clear();
     EXPECT_EQ(Common::getTransformTypes(), model);
