@@ -119,14 +119,17 @@ void EquipmentSyncPhase::SLOT_loadEquipmentsReady() {
             // Whole UTC date-times: months counted as 30 days would let the
             // older side win at a month's end. The device wins ties.
             const QDateTime localTime = localEntry ? localEntry->updated().toUTC() : QDateTime();
-            // A change time no unit can hold (a service's "never") is none.
+            // A service's "never" (no time a unit holds, or the epoch) is
+            // none, and no time is newer than the device's.
             const QDateTime remoteTime =
-                remoteEntry ? Common::unitTime(remoteEntry->updated(),
-                                               {QStringLiteral("change time of the equipment"),
-                                                QStringLiteral("the training computer's "
-                                                               "equipment wins")})
+                remoteEntry ? Common::changeTime(remoteEntry->updated(),
+                                                 {QStringLiteral("change time of the equipment"),
+                                                  QStringLiteral("the training computer's "
+                                                                 "equipment wins")})
                             : QDateTime();
-            const bool remoteNewer = remoteEntry && (!localEntry || localTime < remoteTime.toUTC());
+            const bool remoteNewer =
+                remoteEntry &&
+                (!localEntry || (remoteTime.isValid() && localTime < remoteTime.toUTC()));
             if (remoteNewer) {
                 _syncDirection = 2;
                 AppLog::write(2, QStringLiteral("Saving equipment nbr %0 %1 to wrist unit. "

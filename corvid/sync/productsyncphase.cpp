@@ -126,8 +126,9 @@ void ProductSyncPhase::SLOT_productSettingsRead() {
                 }
             }
             const QDateTime localUtc = device ? productPhaseAsUtc(local) : QDateTime();
-            // A change time no unit can hold (a service's "never") is none.
-            const QDateTime remoteUtc = productPhaseAsUtc(Common::unitTime(
+            // A service's "never" (no time a unit holds, or the epoch) is
+            // none.
+            const QDateTime remoteUtc = productPhaseAsUtc(Common::changeTime(
                 web.updated(), {QStringLiteral("change time of the product settings"),
                                 QStringLiteral("the training computer's settings win")}));
             AppLog::write(0, QStringLiteral("Compare product settings timestamps. Local = %0, "

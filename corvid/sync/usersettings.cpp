@@ -374,11 +374,11 @@ bool writeUserSettings(HRMLocal* hrmLocal, Orvo::User::Monitor* device, const Se
 
     bool deviceNewer = false;
     if (!force) {
-        // A change time no unit can hold (a service's "never") is none.
+        // A service's "never" (no time a unit holds, or the epoch) is none.
         const QDateTime changed = local.touched().valid()
-                                      ? unitTime(time, {QStringLiteral("last change of the user"),
-                                                        QStringLiteral("the training computer's "
-                                                                       "user settings win")})
+                                      ? changeTime(time, {QStringLiteral("last change of the user"),
+                                                          QStringLiteral("the training computer's "
+                                                                         "user settings win")})
                                       : QDateTime();
         if (!local.touched().valid()) {
             deviceNewer = true;

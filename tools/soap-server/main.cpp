@@ -46,8 +46,10 @@
 // a code-first service writes for an int nobody set);
 // "zero-times=dotnet" writes year 1 without a zone, as a .NET DateTime
 // never set, as the watch time of replies whose account sets none, the
-// change time of a user without one and the time of each target planned
-// without one ("zero-times=go": with "Z", as Go's zero time);
+// change time of a user, of product settings and of each bike held
+// without one and the time of each target planned without one
+// ("zero-times=go": with "Z", as Go's zero time; "zero-times=epoch": the
+// epoch, as gSOAP writes a time_t never set);
 // "foreign-answer-on=WORD" answers that operation ("all": every one) with
 // its response element in another namespace; "vendor-elements" adds a
 // vendor's elements and attributes to every reply; "server-error-on=WORD"

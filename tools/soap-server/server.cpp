@@ -696,8 +696,16 @@ bool isEnumerationField(const QString& name) {
 
 // The time never set that the zero-times habit writes.
 QString zeroTime(ConnectionHabits::ZeroTimes form) {
-    return form == ConnectionHabits::ZeroTimes::Go ? QStringLiteral("0001-01-01T00:00:00Z")
-                                                   : QStringLiteral("0001-01-01T00:00:00");
+    switch (form) {
+    case ConnectionHabits::ZeroTimes::Go:
+        return QStringLiteral("0001-01-01T00:00:00Z");
+    case ConnectionHabits::ZeroTimes::Epoch:
+        return QStringLiteral("1970-01-01T00:00:00Z");
+    case ConnectionHabits::ZeroTimes::DotNet:
+    case ConnectionHabits::ZeroTimes::None:
+        break;
+    }
+    return QStringLiteral("0001-01-01T00:00:00");
 }
 
 // The member `member` with the text `text` added to `element`, whose
@@ -723,10 +731,11 @@ bool addMissingMember(ReplyElement& element, const QStringList& members, const Q
 }
 
 // The response element `content`, which answers the operation `word`,
-// with the year-1 times of the zero-times habit (see
+// with the times never set of the zero-times habit (see
 // ConnectionHabits::zeroTimes) where it holds none: the watch time of its
-// header, the change time of a user it holds and the planned time of each
-// target. "zero-times" is added to `shapedBy` where that changed anything.
+// header, the change time of a user, of product settings and of each bike
+// it holds, and the planned time of each target. "zero-times" is added to
+// `shapedBy` where that changed anything.
 QByteArray withZeroTimes(const QByteArray& content, ConnectionHabits::ZeroTimes form,
                          const QString& word, QSet<QString>& shapedBy) {
     ReplyElement response;
@@ -750,6 +759,10 @@ QByteArray withZeroTimes(const QByteArray& content, ConnectionHabits::ZeroTimes 
             added |= addMissingMember(element, members, QStringLiteral("watch-time"), time);
         else if (name == QLatin1String("user-type") && !element.children.isEmpty())
             added |= addMissingMember(element, members, lastChange, time);
+        else if ((name == QLatin1String("product-settings") ||
+                  name == QLatin1String("equipment")) &&
+                 !element.children.isEmpty())
+            added |= addMissingMember(element, members, QStringLiteral("updated"), time);
         else if (name == QLatin1String("exercise-target"))
             added |= addMissingMember(element, members, QStringLiteral("timestamp"), time);
         for (ReplyElement& child : element.children)
@@ -2506,6 +2519,8 @@ bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
             habits.zeroTimes = ConnectionHabits::ZeroTimes::DotNet;
         else if (form == QLatin1String("go"))
             habits.zeroTimes = ConnectionHabits::ZeroTimes::Go;
+        else if (form == QLatin1String("epoch"))
+            habits.zeroTimes = ConnectionHabits::ZeroTimes::Epoch;
         else
             return false;
         return true;

@@ -213,12 +213,14 @@ struct ConnectionHabits {
     // Replies write a time never set where the plain reply leaves it out,
     // as year 1: without a zone, as a .NET contract's DateTime writes it
     // ("0001-01-01T00:00:00": DotNet), or with "Z", as Go's time.Time does
-    // ("0001-01-01T00:00:00Z": Go). So written are the watch time of every
-    // reply header whose account sets none, the "last-change" of a user the
-    // account holds without one (the user read's and save's answer, a
-    // reservation's "user-type") and the "timestamp" of each planned target
-    // that has none.
-    enum class ZeroTimes { None, DotNet, Go };
+    // ("0001-01-01T00:00:00Z": Go); or as the epoch, as gSOAP writes a
+    // time_t ("1970-01-01T00:00:00Z": Epoch). So written are the watch time
+    // of every reply header whose account sets none, the "last-change" of a
+    // user the account holds without one (the user read's and save's
+    // answer, a reservation's "user-type"), the "updated" of product
+    // settings and of each bike ("equipment") held without one, and the
+    // "timestamp" of each planned target that has none.
+    enum class ZeroTimes { None, DotNet, Go, Epoch };
     ZeroTimes zeroTimes = ZeroTimes::None;
     // Requests of this operation ("all": every one) are answered, processed,
     // with their response element in another namespace: the service's
@@ -412,7 +414,7 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits);
 // "dialect=plain|prefixed|prefixed-response",
 // "unprefixed-fault-on=WORD|saves", "index=plain|qualified|none|from-1",
 // "date-time=plain|z|zero-offset|micro|seven|shifted|spaced",
-// "watch-time=z|offset", "time-format=N", "zero-times=dotnet|go",
+// "watch-time=z|offset", "time-format=N", "zero-times=dotnet|go|epoch",
 // "foreign-answer-on=WORD|all", "vendor-elements",
 // "server-error-on=WORD|saves", "server-error-body=html|soap12",
 // "server-error-after-processing",

@@ -1,14 +1,16 @@
 // The equipment phase: a device bike as web equipment (names, millimetres,
 // grams, times and sensors), and runs against the test web service on kit
 // units: the device's list is saved when any of the first three slots is as
-// new as the web's or newer (a web time no unit can hold is none), never
-// otherwise (nor after a read whose bikes come under the name "item", which
-// is no answer), and the Heron's models read nothing from the web.
+// new as the web's or newer (a web time no unit can hold, or one at or
+// before the epoch, is none, in every zone), never otherwise (nor after a
+// read whose bikes come under the name "item", which is no answer), and
+// the Heron's models read nothing from the web.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
 #include "corvid/web/soap/common.h"
 #include "corvid/presence/hrmlocal.h"
+#include "corvid/ground/tests/localzone.h"
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/sync/datasynchronizerfactory.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -224,14 +227,19 @@ SyncKit::Service* EquipmentPhaseRun::service = nullptr;
 HRMLocal* EquipmentPhaseRun::gull = nullptr;
 HRMLocal* EquipmentPhaseRun::heron = nullptr;
 
+// Web bikes changed at the given times; a null text leaves the time out.
 QByteArray equipmentPhaseWeb(const QStringList& updated) {
     QByteArray xml("<equipments>");
-    for (int i = 0; i < updated.size(); ++i)
-        xml += QStringLiteral("<equipment index=\"%0\"><short-name>W%0</short-name><updated>%1"
-                              "</updated></equipment>")
+    for (int i = 0; i < updated.size(); ++i) {
+        const QString time = updated.at(i).isNull()
+                                 ? QString()
+                                 : QStringLiteral("<updated>%0</updated>").arg(updated.at(i));
+        xml += QStringLiteral("<equipment index=\"%0\"><short-name>W%0</short-name>%1"
+                              "</equipment>")
                    .arg(i)
-                   .arg(updated.at(i))
+                   .arg(time)
                    .toLatin1();
+    }
     return xml + "</equipments>";
 }
 
@@ -345,6 +353,64 @@ TEST_F(EquipmentPhaseRun, BikesNamedItemAreNoAnswerAndNothingIsSavedOverTheServi
     EXPECT_EQ(words(), QStringList{"EquipmentsReadTask"});
     EXPECT_EQ(server.equipments(email), web);
     EXPECT_EQ(phase->syncDirection(), 2);
+}
+
+// The service's "never" is no change time: the epoch, as gSOAP writes a
+// time_t never set, in any form, or a time before it. A bike never changed
+// carries the library's "never", which the phase sends as noon on 1
+// January 1970 on this computer's clock: before the epoch where the clock
+// ran 13 hours ahead (Tongatapu then). Against it and against a bike
+// changed, the bikes are saved as against a web bike without a change
+// time, and the time is noted once; a real change time of the service is
+// newer or older than either, in every zone.
+TEST_F(EquipmentPhaseRun, TheEpochIsNoChangeTimeInEveryZone) {
+    const struct {
+        const char* web;  // the web bike's change time; null: none
+        bool aside;       // set aside with a note
+        bool overChanged; // newer than a bike changed: nothing is saved
+        bool overNever;   // newer than a bike never changed
+    } cases[] = {
+        {"1970-01-01T00:00:00Z", true, false, false},
+        {"1970-01-01T13:00:00+13:00", true, false, false},
+        {"1969-12-31T23:59:59Z", true, false, false},
+        {"2012-06-01T08:00:00.000Z", false, true, true},
+        {"2005-01-01T00:00:00.000Z", false, false, true},
+        {nullptr, false, false, false},
+    };
+    for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York", "Pacific/Tongatapu"}) {
+        const CorvidTests::LocalZone local(zone);
+        const struct {
+            const char* what;
+            O::DateTime changed;
+            bool never;
+        } bikes[] = {
+            {"changed", equipmentPhaseLocal(equipmentMay1), false},
+            {"never changed", O::DateTime(), true},
+        };
+        for (const auto& c : cases) {
+            for (const auto& bike : bikes) {
+                SCOPED_TRACE(std::string(zone) + ", " + (c.web ? c.web : "none") + ", " +
+                             bike.what);
+                SyncKit::EquipmentFeature* feature = EquipmentPhaseRun::bikes(gull);
+                feature->profiles_ = SyncKit::Slots<O::Equipment::Profile>(5);
+                feature->profiles_.put(0, equipmentPhaseBike(u"BA", bike.changed));
+                const LogWatch log;
+                runOn(gull, equipmentPhaseWeb({c.web ? QString::fromLatin1(c.web) : QString()}));
+                const bool webNewer = bike.never ? c.overNever : c.overChanged;
+                EXPECT_EQ(words(), webNewer
+                                       ? QStringList{"EquipmentsReadTask"}
+                                       : (QStringList{"EquipmentsReadTask", "EquipmentsSaveTask"}));
+                EXPECT_EQ(phase->syncDirection(), webNewer ? 2 : 3);
+                if (!webNewer) {
+                    EXPECT_EQ(savedNames(), QStringList{"BA"});
+                }
+                EXPECT_EQ(log.added().count(QStringLiteral(
+                              "NOTE! The service's change time of the equipment is '")),
+                          c.aside ? 1 : 0)
+                    << log.added().toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

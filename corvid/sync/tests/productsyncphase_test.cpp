@@ -2,14 +2,16 @@
 // with product settings and one reminder slot: web settings newer than the
 // device are written to it with the reminder pulled inside the slot's
 // limits; a device as new or newer sends its values, as does one whose web
-// change time no unit can hold; a failed settings write still writes the
-// reminder; no web monitor ends the phase at once.
+// change time no unit can hold or lies at or before the epoch, in every
+// zone; a failed settings write still writes the reminder; no web monitor
+// ends the phase at once.
 #include "corvid/sync/tests/synckit.h"
 
 #include "corvid/ground/appsettings.h"
 #include "corvid/web/soap/common.h"
 #include "corvid/presence/hrmlocal.h"
 #include "corvid/web/monitor/hrmweb.h"
+#include "corvid/ground/tests/localzone.h"
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/ground/uitext.h"
 #include "corvid/sync/datasynchronizer.h"
@@ -27,6 +29,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -76,10 +79,12 @@ O::Reminder::Target productPhaseTarget() {
             O::Limit<O::Consumption::Sample>(productPhaseKcal(10), productPhaseKcal(1000))));
 }
 
+// Web settings changed at `updated`, or without a change time (null).
 QByteArray productPhaseWeb(const char* updated, const QByteArray& reminder) {
-    return QByteArray("<product-settings><updated>") + updated +
-           "</updated><volume>VERY_LOUD</volume><units>IMPERIAL</units></product-settings>" +
-           reminder;
+    const QByteArray time =
+        updated ? QByteArray("<updated>") + updated + "</updated>" : QByteArray();
+    return "<product-settings>" + time +
+           "<volume>VERY_LOUD</volume><units>IMPERIAL</units></product-settings>" + reminder;
 }
 
 class ProductPhaseRun : public ::testing::Test {
@@ -291,6 +296,72 @@ TEST_F(ProductPhaseRun, UnstampedDeviceSettingsLoseToAnyWebTime) {
     runOn(productPhaseWeb("1971-01-01T00:00:00.000Z", ""));
     EXPECT_EQ(words(), QStringList{"ProductReadTask"});
     EXPECT_EQ(product->writes_, 1);
+}
+
+// The service's "never" is no change time: the epoch, as gSOAP writes a
+// time_t never set, in any form, or a time before it. Settings never
+// changed carry the library's "never", 1970-01-01 00:00 on this computer's
+// clock (east of UTC before the epoch), or no change time at all; against
+// them and against settings changed, the unit's values go to the service
+// as for web settings without a change time, and the time is noted once. A
+// real change time of the service wins over "never" and is newer or older
+// than a real change, in every zone.
+TEST_F(ProductPhaseRun, TheEpochIsNoChangeTimeInEveryZone) {
+    const struct {
+        const char* web;  // the web settings' change time; null: none
+        bool aside;       // set aside with a note
+        bool overChanged; // the web's settings reach settings changed
+        bool overNever;   // and settings never changed, stamped or not
+    } cases[] = {
+        {"1970-01-01T00:00:00Z", true, false, false},
+        {"1970-01-01T01:00:00+01:00", true, false, false},
+        {"1969-12-31T23:59:59Z", true, false, false},
+        {"2012-06-01T08:00:00.000Z", false, true, true},
+        {"2005-01-01T00:00:00.000Z", false, false, true},
+        {nullptr, false, false, false},
+    };
+    for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York"}) {
+        const CorvidTests::LocalZone local(zone);
+        const struct {
+            const char* what;
+            O::Optional<O::DateTime> touched;
+            bool never;
+        } devices[] = {
+            {"changed", productPhaseLocal(QDateTime(QDate(2010, 5, 1), QTime(12, 0), Qt::UTC)),
+             false},
+            {"never changed", O::DateTime(), true},
+            {"without a change time", O::Optional<O::DateTime>(), true},
+        };
+        for (const auto& c : cases) {
+            for (const auto& device : devices) {
+                SCOPED_TRACE(std::string(zone) + ", " + (c.web ? c.web : "none") + ", " +
+                             device.what);
+                resetUnit();
+                product->hold(productPhaseDevice(device.touched));
+                const LogWatch log;
+                runOn(productPhaseWeb(c.web, ""));
+                EXPECT_EQ(run->processState(), Corvid::PROCESS_DONE);
+                if (device.never ? c.overNever : c.overChanged) {
+                    EXPECT_EQ(words(), QStringList{"ProductReadTask"});
+                    EXPECT_EQ(product->writes_, 1);
+                    EXPECT_EQ(product->settings_->volume().value().value(), 3u);
+                } else {
+                    EXPECT_EQ(words(), (QStringList{"ProductReadTask", "ProductSaveTask"}));
+                    EXPECT_EQ(product->writes_, 0);
+                    // Settings without a change time go to no service.
+                    if (device.touched.valid()) {
+                        EXPECT_EQ(savedElement("volume").text(), "SOFT");
+                    } else {
+                        EXPECT_TRUE(savedElement("product-settings").isNull());
+                    }
+                }
+                EXPECT_EQ(log.added().count(QStringLiteral(
+                              "NOTE! The service's change time of the product settings is '")),
+                          c.aside ? 1 : 0)
+                    << log.added().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ProductPhaseRun, AFailedSettingsWriteStillWritesTheReminder) {

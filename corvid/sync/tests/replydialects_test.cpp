@@ -563,6 +563,9 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
     server.setStrengthWorkouts(email, {QStringLiteral("Legs")}, {});
     server.setUser(email, "<units>IMPERIAL</units><gender>FEMALE</gender><hr-max>180</hr-max>");
     server.setEvent(email, "<id>7</id><date>2030-05-01</date><name>K\xc3\xb6ln</name>");
+    server.setProduct(email, "<volume>SOFT</volume>", QByteArray());
+    server.setEquipments(email, "<equipment index=\"0\"><short-name>Road</short-name>"
+                                "<wheel-size>2105</wheel-size></equipment>");
     // The response element of that name (with those attributes after its
     // namespace) holding the header's fields and `answer` after the header.
     const auto responseWith = [](const char* name, const QByteArray& attributes,
@@ -737,6 +740,22 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
          "UTF-8",
          responseWith(userResponse, QByteArray(), "<time-format>12</time-format>",
                       "<units>IMPERIAL</units><gender>FEMALE</gender><hr-max>180</hr-max>")},
+        // The epoch as gSOAP writes a time_t never set: the change time of
+        // product settings and of a bike after the members before it.
+        {"the epoch as gSOAP writes it in product settings never changed",
+         {"zero-times=epoch"}, "ProductReadTask", "product-read-task-request", "zero-times", true,
+         "UTF-8",
+         responseWith("product-read-task-response", QByteArray(),
+                      "<watch-time>1970-01-01T00:00:00Z</watch-time>",
+                      "<product-settings><volume>SOFT</volume>"
+                      "<updated>1970-01-01T00:00:00Z</updated></product-settings>")},
+        {"the epoch as gSOAP writes it in a bike never changed", {"zero-times=epoch"},
+         "EquipmentsReadTask", "equipments-read-task-request", "zero-times", true, "UTF-8",
+         responseWith("equipments-read-task-response", QByteArray(),
+                      "<watch-time>1970-01-01T00:00:00Z</watch-time>",
+                      "<equipments><equipment index=\"0\"><short-name>Road</short-name>"
+                      "<wheel-size>2105</wheel-size><updated>1970-01-01T00:00:00Z</updated>"
+                      "</equipment></equipments>")},
         {"ISO-8859-1 in the Content-Type over UTF-8", {"charset-header-latin1"}, event, eventRoot,
          "charset-header-latin1", true, "UTF-8",
          response(eventResponse, "<event><id>7</id>" + eventFields + "</event>"),

@@ -16,6 +16,8 @@
 
 #include "liborvo/connection/exception.h"
 
+#include "otransform/valueconverter.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -445,6 +447,70 @@ TEST(WriteUserSettings, TheNewerSideWinsInTheHoursAZoneSkipsOrRepeats) {
                                                   c.instant.addSecs(later), &state, &message, 1,
                                                   false));
             EXPECT_EQ(unit.writes, later > 0 ? 1 : 0) << later;
+        }
+    }
+}
+
+// The service's "never" is no change time: the epoch, as gSOAP writes a
+// time_t never set, in any form, or a time before it. A unit never changed
+// carries the library's "never", 1970-01-01 00:00 on this computer's clock:
+// in UTC the epoch's very instant, east of it an hour before. Against it
+// and against a unit changed, the unit wins as against no change time, and
+// the time is noted; a real change time of the service wins over "never"
+// and is newer or older than a real change, in every zone.
+TEST(WriteUserSettings, TheEpochIsNoChangeTimeInEveryZone) {
+    const struct {
+        const char* web;  // as the service wrote it; null: none
+        bool aside;       // set aside with a note
+        bool overChanged; // the web's values reach a unit changed
+        bool overNever;   // and a unit never changed
+    } cases[] = {
+        {"1970-01-01T00:00:00Z", true, false, false},
+        {"1970-01-01T01:00:00+01:00", true, false, false},
+        {"1969-12-31T19:00:00-05:00", true, false, false},
+        {"1969-12-31T23:59:59Z", true, false, false},
+        {"2010-05-03T12:00:00Z", false, true, true},
+        {"2010-05-01T12:00:00Z", false, false, true},
+        {nullptr, false, false, false},
+    };
+    for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York"}) {
+        const CorvidTests::LocalZone local(zone);
+        for (const auto& c : cases) {
+            const QDateTime web =
+                c.web ? Transform::dateTimeFromText(QString::fromLatin1(c.web)) : QDateTime();
+            ASSERT_EQ(web.isValid(), c.web != nullptr);
+            for (const bool never : {false, true}) {
+                SCOPED_TRACE(std::string(zone) + ", " + (c.web ? c.web : "none") +
+                             (never ? ", unit never changed" : ", unit changed"));
+                UserMergeUnit unit(usersDevice(UserMergeLimits(),
+                                               never ? O::DateTime() : usersAt(2010, 5, 2, 12)));
+                HRMLocal handle(&unit);
+                UserType remote;
+                remote.setHeight(usersSome(181.0));
+                remote.setHrMax(usersSome(180));
+                const Settings converted =
+                    Common::userSettingsFromWeb(*unit.settings_, remote, "Heron");
+                int state = Corvid::PHASE_DONE;
+                QString message;
+                const SyncRunTest::LogWatch log;
+                EXPECT_TRUE(Common::writeUserSettings(&handle, &unit, converted, web, &state,
+                                                      &message, 1, false));
+                EXPECT_EQ(state, Corvid::PHASE_DONE);
+                const bool copied = never ? c.overNever : c.overChanged;
+                EXPECT_EQ(unit.writes, copied ? 1 : 0);
+                EXPECT_EQ(usersCentimetres(*unit.settings_), copied ? 181u : 175u);
+                EXPECT_EQ(unit.settings_->hrmax().value().value(), copied ? 180 : 190);
+                EXPECT_EQ(log.added().count(
+                              QStringLiteral("NOTE! The service's last change of the user is '")),
+                          c.aside ? 1 : 0)
+                    << log.added().toStdString();
+                if (c.aside) {
+                    EXPECT_TRUE(log.added().contains(QStringLiteral(
+                        "at or before the epoch, as a service writes a time never set: the "
+                        "training computer's user settings win.")))
+                        << log.added().toStdString();
+                }
+            }
         }
     }
 }

@@ -167,6 +167,15 @@ QDateTime unitTime(const QDateTime& value, const SetAside& aside) {
     return QDateTime();
 }
 
+QDateTime changeTime(const QDateTime& value, const SetAside& aside) {
+    const QDateTime held = unitTime(value, aside);
+    if (!held.isValid() || held.toMSecsSinceEpoch() > 0)
+        return held;
+    noteSetAside(aside, Transform::dateTimeText(value),
+                 QStringLiteral("at or before the epoch, as a service writes a time never set"));
+    return QDateTime();
+}
+
 namespace {
 
 // What of a unit's date-time a range bounds: the date-time itself, or the

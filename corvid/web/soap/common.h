@@ -2,9 +2,10 @@
 // data that travels from one reply to the next request, the builders of the
 // request header and the client data, the reply header's effect on the
 // training computer (clock and server data), the rule by which a reply's
-// time that no unit can hold is no time, and the step that runs one device
-// call of a common operation (the sync engine's common operations,
-// sync/commonoperations.h, run theirs through it).
+// time that no unit can hold, or a change time at or before the epoch, is
+// no time, and the step that runs one device call of a common operation
+// (the sync engine's common operations, sync/commonoperations.h, run theirs
+// through it).
 #pragma once
 
 #include "corvid/web/objects/header.h"
@@ -85,6 +86,15 @@ QDate unitDate(const QDate& value, const SetAside& aside, const Orvo::Limit<Orvo
 // handled wrote the value (Corvid::ReplyTexts), else the value in the
 // program's own form; unitDate's notes alike.
 void setTimeAside(const SetAside& aside, const QDateTime& value);
+// A change time of the service, which decides whether its side or a
+// unit's is the newer. gSOAP writes a time_t never set as the epoch, the
+// time a unit reports for what was never changed (the device library's
+// "never", as a clock time of this computer's zone), so that "never" would
+// tie with "never" or, east of UTC, win over it: a time at or before
+// 1970-01-01T00:00:00Z is none, as is one no unit can hold (unitTime).
+// Either is set aside with a note and gives the null value, for which the
+// unit's side wins; a null or invalid value comes back as it is, unnoted.
+QDateTime changeTime(const QDateTime& value, const SetAside& aside);
 
 // The instant (a UTC value) at which this computer's local clock showed the
 // fields of `clockTime` (its spec is ignored), for where a unit's clock time
