@@ -212,9 +212,16 @@ struct ConnectionHabits {
     // reply header whose account sets none, the "last-change" of a user the
     // account holds without one (the user read's and save's answer, a
     // reservation's "user-type") and the "timestamp" of each planned target
-    // that has none.
+    // that has none; Go also writes the target of a reservation save's
+    // answer, a struct it never filled, as one holding only a "start" of
+    // year 1 (a .NET contract leaves a reference never set out).
     enum class ZeroTimes { None, DotNet, Go };
     ZeroTimes zeroTimes = ZeroTimes::None;
+    // Replies write the numbers of a user the account holds unset as 0, as
+    // a code-first stack writes an int or double nobody set: the
+    // "hr-max", "hr-rest", "hr-sit", "weight", "height" and "vo2max" of the
+    // user read's and save's answer and of a reservation's "user-type".
+    bool zeroNumbers = false;
     // Requests of this operation ("all": every one) are answered, processed,
     // with their response element in another namespace: the service's
     // followed by "v2/", as another version of the service behind the same
@@ -403,7 +410,7 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits);
 // "dialect=plain|prefixed|prefixed-response",
 // "unprefixed-fault-on=WORD|saves", "index=plain|qualified|none|from-1",
 // "date-time=plain|z|zero-offset|micro|seven|shifted|spaced",
-// "watch-time=z|offset", "zero-times=dotnet|go",
+// "watch-time=z|offset", "zero-times=dotnet|go", "zero-numbers",
 // "foreign-answer-on=WORD|all", "vendor-elements",
 // "server-error-on=WORD|saves", "server-error-body=html|soap12",
 // "server-error-after-processing",
@@ -546,7 +553,7 @@ public:
     int requestsAnsweredStale() const;
     // The replies that the habit of that name shaped, since the server
     // started: "dialect", "unprefixed-fault", "index", "date-time",
-    // "watch-time", "zero-times", "foreign-answer", "vendor-elements",
+    // "watch-time", "zero-times", "zero-numbers", "foreign-answer", "vendor-elements",
     // "server-error", "types-namespace", "unknown-field", "spaced-values",
     // "charset-in-header", and the reply forms "wrapper", "multi-ref",
     // "unnumbered-count", "field-twice", "enum-keys", "charset-disagrees",
