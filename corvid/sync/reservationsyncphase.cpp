@@ -31,6 +31,7 @@ bool ReservationSyncPhase::run(HRMLocal* hrmLocal, HRMWeb* hrmWeb) {
     AppLog::write(1, QStringLiteral("Synching reservation data..."));
     AppLog::write(0, QStringLiteral("ReservationSyncPhase::run"));
     _programStart = QDateTime();
+    _reservedStart = QDateTime();
     if (!hrmLocal || hrmLocal->teachingDone()) {
         AppLog::write(2, QStringLiteral("Teaching is on going, continue to next phase."));
         report(100, Corvid::PHASE_DONE);
@@ -89,11 +90,12 @@ void ReservationSyncPhase::SLOT_loadReservationsReady() {
             // Checked once here, it reaches the program, the comparison
             // with the unit's and the history removal only as a time the
             // unit holds.
-            if (Common::unitTime(_remote->target()->start(),
-                                 {QStringLiteral("reserved period start"),
-                                  QStringLiteral("the reservation names no period")},
-                                 program.start().limit())
-                    .isNull()) {
+            _startRange = program.start().limit();
+            _reservedStart = Common::unitTime(_remote->target()->start(),
+                                              {QStringLiteral("reserved period start"),
+                                               QStringLiteral("the reservation names no period")},
+                                              _startRange);
+            if (_reservedStart.isNull()) {
                 report(0, Corvid::PHASE_FAILED, uiText(136).arg(uiText(75)));
                 return;
             }
@@ -187,10 +189,21 @@ void ReservationSyncPhase::SLOT_saveReservationsReady() {
     AppLog::write(0, QStringLiteral("ReservationSyncPhase::SLOT_saveReservationsReady"));
     int state = Corvid::PHASE_DONE;
     QString message;
+    // The period the save's answer names. A start no unit can hold is
+    // none (Go writes a target it never filled with its zero time, year
+    // 1), and the period is the one the reservation named, as when the
+    // answer carries no target.
+    const Corvid::Object::Program::TrainingProgramInfo* confirmed = _remote->target();
+    QDateTime start = Common::unitTime(confirmed ? confirmed->start() : QDateTime(),
+                                       {QStringLiteral("confirmed period start"),
+                                        QStringLiteral("the period is the one the reservation "
+                                                       "named")},
+                                       _startRange);
+    if (!start.isValid())
+        start = _reservedStart;
     // Only a full removal: the days of the new period are the pupil's.
-    const bool removed =
-        Common::removeActivityHistory(_hrmLocal, Common::toOrvoDateTime(_remote->target()->start()),
-                                      false, &state, &message, _linkType);
+    const bool removed = Common::removeActivityHistory(_hrmLocal, Common::toOrvoDateTime(start),
+                                                       false, &state, &message, _linkType);
     if (removed && state == Corvid::PHASE_DONE)
         report(100, Corvid::PHASE_DONE);
     else

@@ -8,6 +8,9 @@
 
 #include "corvid/sync/syncphase.h"
 
+#include "liborvo/system/calendar.h"
+#include "liborvo/system/limit.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -63,4 +66,9 @@ protected:
     Orvo::Clock::Watch* _tc_watch = nullptr;
     Corvid::Reservation::Monitor* _remote = nullptr;
     QDateTime _programStart;
+    // The start of the period the reservation names, as the unit holds it,
+    // and the range of the unit's program starts: the save's answer is
+    // read against them.
+    QDateTime _reservedStart;
+    Orvo::Limit<Orvo::DateTime> _startRange;
 };

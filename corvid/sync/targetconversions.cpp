@@ -77,6 +77,21 @@ void targetFitWhole(long long& lower, long long& upper, long long boundLower,
     }
 }
 
+// A heart-rate bound of the web as the phase's: no person's heart rate is
+// 0 or less, and a bound so written is one nobody set (a code-first
+// service's int left at 0, or a bound left out), so the phase is guided
+// from the unit's lowest or up to its highest (`own`), noted once a run.
+long long targetHeartRateBound(int value, const char* which, long long own,
+                               const char* notDone) {
+    if (value > 0)
+        return value;
+    Common::noteSetAside({QStringLiteral("%0 heart rate limit of a target phase")
+                              .arg(QLatin1String(which)),
+                          QLatin1String(notDone)},
+                         QString::number(value), QStringLiteral("no value a person has"));
+    return own;
+}
+
 // A value beyond the type stays beyond the device's bounds (which the
 // type holds) rather than wrapping into them.
 template <typename T>
@@ -202,8 +217,12 @@ void createOrvoGuidance(Orvo::Phase::Target& target,
 
     if (const auto* heartRate = limit->heartRateLimit()) {
         const auto& bounds = target.heartrate().bounds();
-        long long lower = heartRate->lower();
-        long long upper = heartRate->upper();
+        long long lower =
+            targetHeartRateBound(heartRate->lower(), "lower", bounds.minimum().bpm(),
+                                 "the phase is guided from the training computer's lowest");
+        long long upper = targetHeartRateBound(
+            heartRate->upper(), "upper", static_cast<long long>(bounds.maximum().bpm()) - 1,
+            "the phase is guided up to the training computer's highest");
         targetFitWhole(lower, upper, bounds.minimum().bpm(), bounds.maximum().bpm());
         const Orvo::Limit<Orvo::Heartrate::Sample> range(
             Orvo::Heartrate::Sample(targetSaturate<unsigned char>(lower)),

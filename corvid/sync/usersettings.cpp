@@ -92,6 +92,25 @@ unsigned char userByteValue(int value, const Orvo::Limit<unsigned char>& limit, 
     return static_cast<unsigned char>(clamped);
 }
 
+// Whether the web gives a weight, height, heart rate or VO2max: no person
+// has one of 0 or less, and code-first services write a number nobody set
+// as 0 (an int or double left as it was). Such a number is left out, as a
+// missing one: the unit keeps its own, and the save that follows carries
+// the unit's value. The number left out is noted once a run.
+template <typename T>
+bool userNumberGiven(const Corvid::Nullable<T>& value, const char* what) {
+    if (value.isNull())
+        return false;
+    if (value.value() > 0)
+        return true;
+    const QString sent = std::is_floating_point_v<T> ? userNumberText(value.value())
+                                                     : QString::number(value.value());
+    Common::noteSetAside({QStringLiteral("%0 of the user").arg(QLatin1String(what)),
+                          QStringLiteral("the training computer keeps its own")},
+                         sent, QStringLiteral("no value a person has"));
+    return false;
+}
+
 std::u16string userText(const QString& text) {
     return text.toStdU16String();
 }
@@ -159,7 +178,7 @@ Settings userSettingsFromWeb(const Settings& device, const UserType& web, const 
     converter->imperial = web.units() == UserType::IMPERIAL ? 1 : 0;
 
     const auto& height = device.height().value();
-    if (height.usable() && !web.height().isNull()) {
+    if (height.usable() && userNumberGiven(web.height(), "height")) {
         userValueGuarded("ERROR: Height exception. Value not changed. Message: %0", [&] {
             const double upper = userCentimetres(height.limit().maximum()) - 1;
             const double lower = userCentimetres(height.limit().minimum());
@@ -168,7 +187,7 @@ Settings userSettingsFromWeb(const Settings& device, const UserType& web, const 
         });
     }
     const auto& weight = device.weight().value();
-    if (weight.usable() && !web.weight().isNull()) {
+    if (weight.usable() && userNumberGiven(web.weight(), "weight")) {
         userValueGuarded("ERROR: Weight exception. Value not changed. Message: %0", [&] {
             const double upper = weight.limit().maximum().kilograms() - 1.0;
             const double lower = weight.limit().minimum().kilograms();
@@ -191,16 +210,23 @@ Settings userSettingsFromWeb(const Settings& device, const UserType& web, const 
         });
     }
     const auto& hrmax = device.hrmax().value();
-    if (hrmax.usable() && !web.hrMax().isNull()) {
+    if (hrmax.usable() && userNumberGiven(web.hrMax(), "maximum heart rate")) {
         userValueGuarded("ERROR: hrMax exception. Value not changed. Message: %0", [&] {
             result.hrmax(userByteValue(web.hrMax().value(), hrmax.limit(), "heart rate max"));
         });
     }
     const auto& hrsit = device.hrsit().value();
+    // The sitting rate where it is above 0, else the resting rate; neither
+    // above 0 gives nothing to take.
     const bool sitGiven = !web.hrSit().isNull() && web.hrSit().value() > 0;
-    // A web user whose sitting rate is 0 or less and who has no resting
-    // rate gives nothing to take.
-    if (hrsit.usable() && (sitGiven || !web.hrRest().isNull())) {
+    bool restGiven = false;
+    if (hrsit.usable() && !sitGiven) {
+        if (!web.hrRest().isNull())
+            restGiven = userNumberGiven(web.hrRest(), "resting heart rate");
+        else
+            userNumberGiven(web.hrSit(), "sitting heart rate");
+    }
+    if (hrsit.usable() && (sitGiven || restGiven)) {
         userValueGuarded("ERROR: Heart rate sit exception. Value not changed. Message: %0", [&] {
             const int v = sitGiven ? web.hrSit().value() : web.hrRest().value();
             const unsigned char rate = userByteValue(v, hrsit.limit(), "heart rate sit");
@@ -212,7 +238,7 @@ Settings userSettingsFromWeb(const Settings& device, const UserType& web, const 
         (web.gender() == UserType::MALE || web.gender() == UserType::FEMALE))
         result.gender(web.gender() == UserType::MALE ? Orvo::Male : Orvo::Female);
     const auto& vo2max = device.vo2max().value();
-    if (vo2max.usable() && !web.vo2max().isNull()) {
+    if (vo2max.usable() && userNumberGiven(web.vo2max(), "VO2max")) {
         userValueGuarded("ERROR: vo2max exception. Value not changed. Message: %0", [&] {
             const unsigned char v = userByteValue(web.vo2max().value(), vo2max.limit(), "VO2Max");
             if (converter->supportsVo2max())

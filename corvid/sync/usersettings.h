@@ -25,8 +25,10 @@ namespace Common {
 
 // The device's settings with each value the device supports replaced by
 // the web user's, pulled inside the device's limits (the largest value is
-// the maximum less one) with a logged note. A value the device refuses
-// keeps the device's value; nothing is thrown.
+// the maximum less one) with a logged note. A weight, height, heart rate or
+// VO2max of 0 or less, which no person has, is one nobody set: the device
+// keeps its own, as for a value left out. A value the device refuses keeps
+// the device's value; nothing is thrown.
 Orvo::User::Settings userSettingsFromWeb(const Orvo::User::Settings& device,
                                          const Corvid::Object::UserType& web, const QString& model);
 

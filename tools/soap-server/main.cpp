@@ -48,8 +48,13 @@
 // never set, as the watch time of replies whose account sets none, the
 // change time of a user, of product settings and of each bike held
 // without one and the time of each target planned without one
-// ("zero-times=go": with "Z", as Go's zero time; "zero-times=epoch": the
-// epoch, as gSOAP writes a time_t never set);
+// ("zero-times=go": with "Z", as Go's zero time, and a reservation save's
+// answer holds a target, one Go never filled, whose start is that time;
+// "zero-times=epoch": the epoch, as gSOAP writes a time_t never set);
+// "zero-numbers" writes 0, as a code-first stack writes an int or double
+// nobody set, for the maximum, resting and sitting heart rate, weight,
+// height and VO2max of a user the account holds without them, in the
+// user's answers and a reservation's pupil;
 // "foreign-answer-on=WORD" answers that operation ("all": every one) with
 // its response element in another namespace; "vendor-elements" adds a
 // vendor's elements and attributes to every reply; "server-error-on=WORD"

@@ -730,6 +730,17 @@ bool addMissingMember(ReplyElement& element, const QStringList& members, const Q
     return true;
 }
 
+// Whether the user read's or save's answer, whose members are the user's
+// own, holds a user.
+bool holdsUserAnswer(const ReplyElement& response, const QString& word) {
+    if (word != QLatin1String("UserReadTask") && word != QLatin1String("UserSaveTask"))
+        return false;
+    return std::any_of(response.children.begin(), response.children.end(),
+                       [&word](const ReplyElement& child) {
+                           return answerMembers(word).contains(localName(child.name));
+                       });
+}
+
 // The response element `content`, which answers the operation `word`,
 // with the times never set of the zero-times habit (see
 // ConnectionHabits::zeroTimes) where it holds none: the watch time of its
@@ -745,13 +756,19 @@ QByteArray withZeroTimes(const QByteArray& content, ConnectionHabits::ZeroTimes 
     const QString lastChange = QStringLiteral("last-change");
     bool added = false;
     // The user read's and save's answer is the user's members themselves.
-    const bool userAnswer =
-        word == QLatin1String("UserReadTask") || word == QLatin1String("UserSaveTask");
-    if (userAnswer && std::any_of(response.children.begin(), response.children.end(),
-                                  [&word](const ReplyElement& child) {
-                                      return answerMembers(word).contains(localName(child.name));
-                                  }))
+    if (holdsUserAnswer(response, word))
         added |= addMissingMember(response, answerMembers(word), lastChange, time);
+    // Go writes the target of a reservation save's answer, a struct it
+    // never filled, with its zero time as the start. The save's answer is
+    // of the read's type, whose members order it.
+    const QString target = QStringLiteral("target");
+    if (form == ConnectionHabits::ZeroTimes::Go &&
+        word == QLatin1String("ReservationSaveTask") && childAt(response, target) < 0) {
+        added |= addMissingMember(response, answerMembers(QStringLiteral("ReservationReadTask")),
+                                  target, QString());
+        ReplyElement& unfilled = response.children[childAt(response, target)];
+        unfilled.children << textElement(prefixOf(unfilled.name) + QStringLiteral("start"), time);
+    }
     std::function<void(ReplyElement&, int)> walk = [&](ReplyElement& element, int depth) {
         const QString name = localName(element.name);
         const QStringList members = recordMembers().value(name);
@@ -772,6 +789,38 @@ QByteArray withZeroTimes(const QByteArray& content, ConnectionHabits::ZeroTimes 
     if (!added)
         return content;
     shapedBy << QStringLiteral("zero-times");
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    writeReplyElement(writer, response);
+    return out;
+}
+
+// The response element `content`, which answers the operation `word`,
+// with the zero-numbers habit's 0 (see ConnectionHabits::zeroNumbers) for
+// each number of a user it holds that the user lacks. "zero-numbers" is
+// added to `shapedBy` where that changed anything.
+QByteArray withZeroNumbers(const QByteArray& content, const QString& word,
+                           QSet<QString>& shapedBy) {
+    ReplyElement response;
+    if (!readResponseElement(content, response))
+        return content;
+    static const QStringList numbers = {QStringLiteral("hr-max"), QStringLiteral("hr-rest"),
+                                        QStringLiteral("hr-sit"), QStringLiteral("weight"),
+                                        QStringLiteral("height"), QStringLiteral("vo2max")};
+    const QStringList members = recordMembers().value(QStringLiteral("user-type"));
+    bool added = false;
+    const auto addNumbers = [&](ReplyElement& user) {
+        for (const QString& number : numbers)
+            added |= addMissingMember(user, members, number, QStringLiteral("0"));
+    };
+    if (holdsUserAnswer(response, word))
+        addNumbers(response);
+    for (ReplyElement& child : response.children)
+        if (localName(child.name) == QLatin1String("user-type") && !child.children.isEmpty())
+            addNumbers(child);
+    if (!added)
+        return content;
+    shapedBy << QStringLiteral("zero-numbers");
     QByteArray out;
     QXmlStreamWriter writer(&out);
     writeReplyElement(writer, response);
@@ -1706,6 +1755,8 @@ private:
         QSet<QString> shapedBy;
         if (shape.zeroTimes != ConnectionHabits::ZeroTimes::None)
             content = withZeroTimes(content, shape.zeroTimes, word, shapedBy);
+        if (shape.zeroNumbers)
+            content = withZeroNumbers(content, word, shapedBy);
         if (here.dialect != ConnectionHabits::Dialect::Plain || foreign || here.vendorElements ||
             here.listIndex != ConnectionHabits::ListIndex::Plain ||
             here.dateTimes != ConnectionHabits::DateTimeForm::Plain ||
@@ -2416,6 +2467,8 @@ bool addConnectionHabit(const QString& text, ConnectionHabits& habits) {
             habits.spacedValues = true;
         else if (name == QLatin1String("charset-in-header"))
             habits.charsetInHeader = true;
+        else if (name == QLatin1String("zero-numbers"))
+            habits.zeroNumbers = true;
         else
             return false;
         return true;

@@ -219,9 +219,17 @@ struct ConnectionHabits {
     // user the account holds without one (the user read's and save's
     // answer, a reservation's "user-type"), the "updated" of product
     // settings and of each bike ("equipment") held without one, and the
-    // "timestamp" of each planned target that has none.
+    // "timestamp" of each planned target that has none; Go also writes the
+    // target of a reservation save's answer, a struct it never filled, as
+    // one holding only a "start" of year 1 (a .NET contract leaves a
+    // reference never set out).
     enum class ZeroTimes { None, DotNet, Go, Epoch };
     ZeroTimes zeroTimes = ZeroTimes::None;
+    // Replies write the numbers of a user the account holds unset as 0, as
+    // a code-first stack writes an int or double nobody set: the
+    // "hr-max", "hr-rest", "hr-sit", "weight", "height" and "vo2max" of the
+    // user read's and save's answer and of a reservation's "user-type".
+    bool zeroNumbers = false;
     // Requests of this operation ("all": every one) are answered, processed,
     // with their response element in another namespace: the service's
     // followed by "v2/", as another version of the service behind the same
@@ -415,6 +423,7 @@ bool addReplyFormHabit(const QString& text, ConnectionHabits& habits);
 // "unprefixed-fault-on=WORD|saves", "index=plain|qualified|none|from-1",
 // "date-time=plain|z|zero-offset|micro|seven|shifted|spaced",
 // "watch-time=z|offset", "time-format=N", "zero-times=dotnet|go|epoch",
+// "zero-numbers",
 // "foreign-answer-on=WORD|all", "vendor-elements",
 // "server-error-on=WORD|saves", "server-error-body=html|soap12",
 // "server-error-after-processing",
@@ -557,8 +566,8 @@ public:
     int requestsAnsweredStale() const;
     // The replies that the habit of that name shaped, since the server
     // started: "dialect", "unprefixed-fault", "index", "date-time",
-    // "watch-time", "time-format", "zero-times", "foreign-answer",
-    // "vendor-elements",
+    // "watch-time", "time-format", "zero-times", "zero-numbers",
+    // "foreign-answer", "vendor-elements",
     // "server-error", "types-namespace", "unknown-field", "spaced-values",
     // "charset-in-header", and the reply forms "wrapper", "multi-ref",
     // "unnumbered-count", "field-twice", "enum-keys", "charset-disagrees",

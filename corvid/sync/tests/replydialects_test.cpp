@@ -566,6 +566,10 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
     server.setProduct(email, "<volume>SOFT</volume>", QByteArray());
     server.setEquipments(email, "<equipment index=\"0\"><short-name>Road</short-name>"
                                 "<wheel-size>2105</wheel-size></equipment>");
+    const QByteArray reservedTarget = "<target><start>2026-04-01T08:00:00.000Z</start></target>";
+    server.setReservation(email, "<user-name>Pupil</user-name><user-type><gender>FEMALE</gender>"
+                                 "<weight>41.5</weight></user-type>" +
+                                     reservedTarget);
     // The response element of that name (with those attributes after its
     // namespace) holding the header's fields and `answer` after the header.
     const auto responseWith = [](const char* name, const QByteArray& attributes,
@@ -756,6 +760,29 @@ TEST_F(ReplyDialects, TheServiceWritesEachReaderFormAsOtherStacksDo) {
                       "<equipments><equipment index=\"0\"><short-name>Road</short-name>"
                       "<wheel-size>2105</wheel-size><updated>1970-01-01T00:00:00Z</updated>"
                       "</equipment></equipments>")},
+        // Go writes a reservation save's target, a struct it never filled,
+        // with its zero time as the start.
+        {"year 1 as Go writes it in a reservation save's target", {"zero-times=go"},
+         "ReservationSaveTask", "vexa-reservation-save-task-request", "zero-times", true, "UTF-8",
+         responseWith("vexa-reservation-save-task-response", QByteArray(),
+                      "<watch-time>0001-01-01T00:00:00Z</watch-time>",
+                      "<user-name>Pupil</user-name>"
+                      "<target><start>0001-01-01T00:00:00Z</start></target>")},
+        // A code-first stack's 0 for each number of a user held without it,
+        // in the user's answer and in a reservation's pupil.
+        {"0 for the numbers a user is held without", {"zero-numbers"}, user, userRoot,
+         "zero-numbers", true, "UTF-8",
+         response(userResponse, "<units>IMPERIAL</units><gender>FEMALE</gender><hr-max>180</hr-max>"
+                                "<hr-rest>0</hr-rest><hr-sit>0</hr-sit><weight>0</weight>"
+                                "<height>0</height><vo2max>0</vo2max>")},
+        {"0 for the numbers a reservation's pupil is held without", {"zero-numbers"},
+         "ReservationReadTask", "vexa-reservation-read-task-request", "zero-numbers", true,
+         "UTF-8",
+         response("vexa-reservation-read-task-response",
+                  "<user-name>Pupil</user-name><user-type><gender>FEMALE</gender><hr-max>0"
+                  "</hr-max><hr-rest>0</hr-rest><hr-sit>0</hr-sit><weight>41.5</weight><height>0"
+                  "</height><vo2max>0</vo2max></user-type>" +
+                      reservedTarget)},
         {"ISO-8859-1 in the Content-Type over UTF-8", {"charset-header-latin1"}, event, eventRoot,
          "charset-header-latin1", true, "UTF-8",
          response(eventResponse, "<event><id>7</id>" + eventFields + "</event>"),

@@ -19,6 +19,7 @@
 #include "corvid/web/monitor/teachingmonitor.h"
 #include "corvid/web/soap/datatransferprovider.h"
 #include "corvid/web/soap/transformtypes.h"
+#include "tools/soap-server/server.h"
 
 #include "liborvo/connection/exception.h"
 
@@ -30,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -623,6 +625,47 @@ TEST_F(SchoolPhaseRun, AReservationWritesUserProgramAndProductAndIsConfirmed) {
         EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
     }
     EXPECT_EQ(server().reservationsConfirmed(email()), QStringList{"Pupil Three"});
+}
+
+// Go writes the target of a reservation save's answer, a struct it never
+// filled, with its zero time as the start (year 1). No unit holds such a
+// start: the answer names no period but the reservation's, and the phase
+// ends as after the plain answer, done, the unit's history removed only
+// where its memory is full, the reservation confirmed once.
+TEST_F(SchoolPhaseRun, ASaveAnswersStartOfYearOneLeavesTheReservedPeriod) {
+    const struct {
+        const char* what;
+        float low;
+        std::vector<int> resets;
+    } cases[] = {{"memory half full", 0.5f, {}}, {"memory full", 1.0f, {1}}};
+    for (const auto& c : cases) {
+        for (const char* habit : {"", "zero-times=go"}) {
+            SCOPED_TRACE(std::string(c.what) + (*habit ? ", Go's year 1" : ", plain answer"));
+            prepare();
+            unit->low_ = c.low;
+            server().setReservation(email(), schoolReservation());
+            SoapServer::ConnectionHabits habits;
+            if (*habit) {
+                ASSERT_TRUE(SoapServer::addConnectionHabit(QLatin1String(habit), habits));
+            }
+            server().setConnectionHabits(habits);
+            const int shapedBefore =
+                server().repliesShaped(QStringLiteral("zero-times:ReservationSaveTask"));
+            runSchool({reservation()});
+            EXPECT_EQ(server().repliesShaped(QStringLiteral("zero-times:ReservationSaveTask")),
+                      shapedBefore + (*habit ? 1 : 0));
+            EXPECT_EQ(reports->of(0),
+                      (std::vector<SchoolReport>{schoolRunning(20), schoolRunning(40),
+                                                 schoolRunning(60), schoolRunning(50),
+                                                 schoolDone}));
+            EXPECT_EQ(unit->TrainerFeature::program_->start().value(),
+                      O::DateTime(2026, 4, 1, 8, 0, 0));
+            EXPECT_EQ(unit->resets_, c.resets);
+            EXPECT_TRUE(handle->historyHandled());
+            EXPECT_EQ(server().reservationsConfirmed(email()), QStringList{"Pupil Three"});
+            EXPECT_EQ(ran.run->processState(), Corvid::PROCESS_DONE);
+        }
+    }
 }
 
 TEST_F(SchoolPhaseRun, WithoutAWholeReservationOrItsStartNothingIsWritten) {

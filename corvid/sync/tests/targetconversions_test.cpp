@@ -328,6 +328,9 @@ W::Conditions::EndingCondition* byHand() {
 TEST(TargetConversions, EachPhaseGetsItsGuidanceInsideTheBoundsAndItsEnd) {
     const QString lowered = QStringLiteral("! NOTE: Remote heart rate max value lowered");
     const QString raised = QStringLiteral("! NOTE: Remote heart rate max value raised");
+    const QString unset = QStringLiteral("NOTE! The service's %0 heart rate limit of a target "
+                                         "phase is '%1', no value a person has: the phase is "
+                                         "guided %2.");
     struct Case {
         const char* what;
         W::Phases::Phase* phase;
@@ -340,6 +343,16 @@ TEST(TargetConversions, EachPhaseGetsItsGuidanceInsideTheBoundsAndItsEnd) {
          {120, 198}, {lowered + " inside maximum value 200 -> 198."}},
         {"heart rate raised for 2 km", phaseWith(heartRateLimit(20, 150), afterMetres(2000)), 0x21,
          {30, 150}, {raised + " inside minimum value 20 -> 30."}},
+        // No person's heart rate is 0 or less: a bound so written is one
+        // nobody set, and the unit's own lowest or highest stands for it.
+        {"heart rate without an upper bound", phaseWith(heartRateLimit(120, 0), afterMinutes(20)),
+         0x11, {120, 198}, {unset.arg("upper", "0", "up to the training computer's highest")}},
+        {"heart rate without bounds for 2 km", phaseWith(heartRateLimit(0, 0), afterMetres(2000)),
+         0x21, {30, 198},
+         {unset.arg("lower", "0", "from the training computer's lowest"),
+          unset.arg("upper", "0", "up to the training computer's highest")}},
+        {"heart rate from below 0 by hand", phaseWith(heartRateLimit(-5, 150), byHand()), 0x41,
+         {30, 150}, {unset.arg("lower", "-5", "from the training computer's lowest")}},
         {"zones 2 to 4 by hand", phaseWith(zoneLimit(2, 4), byHand()), 0x42, {1, 3}, {}},
         {"zones 1 to 6 alone", phaseWith(zoneLimit(1, 6), nullptr), 0x42, {0, 3},
          {lowered + " inside maximum value 5 -> 3."}},
@@ -379,8 +392,9 @@ TEST(TargetConversions, EachPhaseGetsItsGuidanceInsideTheBoundsAndItsEnd) {
         }
         QStringList notes;
         for (const QString& line : log.added().split('\n'))
-            if (line.contains("! NOTE"))
-                notes << line.mid(line.indexOf("! NOTE"));
+            for (const char* note : {"! NOTE", "NOTE!"})
+                if (line.contains(note))
+                    notes << line.mid(line.indexOf(note));
         EXPECT_EQ(notes, c.notes) << c.what;
         delete c.phase;
     }

@@ -19,6 +19,8 @@
 #include "otransform/valueconverter.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -146,7 +148,24 @@ TEST(UserSettingsFromWeb, ValuesArePulledInsideTheDeviceLimitsWithNotes) {
          "! NOTE: Remote heart rate sit value raised inside minimum value 5 -> 15."},
         {"sitting rate 0 without a resting rate changes nothing",
          [](UserType& w) { w.setHrSit(usersSome(0)); }, "Heron",
-         [](const Settings& s) { EXPECT_EQ(s.hrsit().value().value(), 60); }, nullptr},
+         [](const Settings& s) { EXPECT_EQ(s.hrsit().value().value(), 60); },
+         "NOTE! The service's sitting heart rate of the user is '0', no value a person has: "
+         "the training computer keeps its own."},
+        // No person's resting rate is 0: neither rate is given.
+        {"sitting and resting rate 0 change nothing",
+         [](UserType& w) {
+             w.setHrSit(usersSome(0));
+             w.setHrRest(usersSome(0));
+         },
+         "Heron", [](const Settings& s) { EXPECT_EQ(s.hrsit().value().value(), 60); },
+         "NOTE! The service's resting heart rate of the user is '0', no value a person has: "
+         "the training computer keeps its own."},
+        {"a sitting rate beside a resting rate 0",
+         [](UserType& w) {
+             w.setHrSit(usersSome(62));
+             w.setHrRest(usersSome(0));
+         },
+         "Heron", [](const Settings& s) { EXPECT_EQ(s.hrsit().value().value(), 62); }, nullptr},
         {"VO2max only where the model keeps it", [](UserType& w) { w.setVo2max(usersSome(70)); },
          "Finch", [](const Settings& s) { EXPECT_EQ(s.vo2max().value().value(), 45); }, nullptr},
         {"VO2max and activity level on a model that keeps them",
@@ -209,6 +228,83 @@ TEST(UserSettingsFromWeb, ValuesArePulledInsideTheDeviceLimitsWithNotes) {
         if (c.note) {
             EXPECT_TRUE(log.added().contains(QString::fromLatin1(c.note)))
                 << log.added().toStdString();
+        }
+    }
+}
+
+// No person has a weight, height, heart rate or VO2max of 0 or less: such
+// a number is one nobody set (a code-first service writes it so) and reads
+// as one left out, the unit keeping its own with a note; one between 0 and
+// the unit's minimum is raised to it, one above its maximum lowered.
+TEST(UserSettingsFromWeb, ANumberNoPersonHasIsLeftOutAndTheRestPulledInside) {
+    const struct {
+        const char* what;    // as the note of one left out names it
+        const char* clamped; // as the notes of a raise and a lowering name it
+        std::function<void(UserType&, double)> set;
+        std::function<double(const Settings&)> get;
+        double own;
+        double below, raised, above, lowered;
+    } quantities[] = {
+        {"height", "height", [](UserType& w, double v) { w.setHeight(usersSome(v)); },
+         [](const Settings& s) { return double(usersCentimetres(s)); }, 175, 50, 90, 260, 249},
+        {"weight", "weight", [](UserType& w, double v) { w.setWeight(usersSome(v)); },
+         [](const Settings& s) { return s.weight().value().value().kilograms(); }, 70, 5, 22,
+         300, 249},
+        {"maximum heart rate", "heart rate max",
+         [](UserType& w, double v) { w.setHrMax(usersSome(int(v))); },
+         [](const Settings& s) { return double(s.hrmax().value().value()); }, 190, 50, 100, 250,
+         240},
+        {"sitting heart rate", "heart rate sit",
+         [](UserType& w, double v) { w.setHrSit(usersSome(int(v))); },
+         [](const Settings& s) { return double(s.hrsit().value().value()); }, 60, 5, 15, 95, 90},
+        {"resting heart rate", "heart rate sit",
+         [](UserType& w, double v) { w.setHrRest(usersSome(int(v))); },
+         [](const Settings& s) { return double(s.hrsit().value().value()); }, 60, 5, 15, 95, 90},
+        {"VO2max", "VO2Max", [](UserType& w, double v) { w.setVo2max(usersSome(int(v))); },
+         [](const Settings& s) { return double(s.vo2max().value().value()); }, 45, 5, 10, 99, 94},
+    };
+    const auto number = [](double v) { return QString::number(v, 'g', 6); };
+    // A least weight the unit's whole pounds reach from above (48.5 lb).
+    UserMergeLimits limits;
+    limits.weightFrom = 22;
+    for (const auto& q : quantities) {
+        const QString leftOut = QStringLiteral("NOTE! The service's %0 of the user is '%1', no "
+                                               "value a person has: the training computer keeps "
+                                               "its own.");
+        const QString pulled =
+            QStringLiteral("! NOTE: Remote %0 value %1 inside %2 value %3 -> %4.");
+        const struct {
+            const char* what;
+            bool given;
+            double sent, expected;
+            QString note; // empty: none
+        } cases[] = {
+            {"left out", false, 0, q.own, QString()},
+            {"0", true, 0, q.own, leftOut.arg(q.what, QStringLiteral("0"))},
+            {"below 0", true, -3, q.own, leftOut.arg(q.what, QStringLiteral("-3"))},
+            {"below the minimum", true, q.below, q.raised,
+             pulled.arg(q.clamped, "raised", "minimum", number(q.below), number(q.raised))},
+            {"above the maximum", true, q.above, q.lowered,
+             pulled.arg(q.clamped, "lowered", "maximum", number(q.above), number(q.lowered))},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(q.what) + ", " + c.what);
+            UserType web;
+            if (c.given)
+                q.set(web, c.sent);
+            const SyncRunTest::LogWatch log;
+            const Settings converted =
+                Common::userSettingsFromWeb(usersDevice(limits), web, "Heron");
+            // The device keeps weights in whole pounds.
+            EXPECT_NEAR(q.get(converted), c.expected, 0.5);
+            static const QRegularExpression noteLine(QStringLiteral("(! NOTE|NOTE!).*"));
+            QStringList notes;
+            for (const QString& line : log.added().split(QLatin1Char('\n'))) {
+                const QRegularExpressionMatch note = noteLine.match(line);
+                if (note.hasMatch())
+                    notes << note.captured(0);
+            }
+            EXPECT_EQ(notes, c.note.isEmpty() ? QStringList() : QStringList{c.note});
         }
     }
 }
