@@ -77,19 +77,36 @@ void targetFitWhole(long long& lower, long long& upper, long long boundLower,
     }
 }
 
-// A heart-rate bound of the web as the phase's: no person's heart rate is
-// 0 or less, and a bound so written is one nobody set (a code-first
-// service's int left at 0, or a bound left out), so the phase is guided
-// from the unit's lowest or up to its highest (`own`), noted once a run.
-long long targetHeartRateBound(int value, const char* which, long long own,
-                               const char* notDone) {
+// Whether a bound of the web is one nobody set: no person's heart rate, no
+// sport zone (counted from 1) and no speed's upper bound is 0 or less, and
+// a bound so written is a code-first service's number left at 0 or a bound
+// left out. The phase is then guided from the unit's lowest or up to its
+// highest (`notDone`), noted once a run.
+bool targetBoundUnset(double value, const QString& what, const QString& text,
+                      const char* notDone) {
     if (value > 0)
-        return value;
-    Common::noteSetAside({QStringLiteral("%0 heart rate limit of a target phase")
-                              .arg(QLatin1String(which)),
-                          QLatin1String(notDone)},
-                         QString::number(value), QStringLiteral("no value a person has"));
-    return own;
+        return false;
+    Common::noteSetAside({what, QLatin1String(notDone)}, text,
+                         QStringLiteral("no value a person has"));
+    return true;
+}
+
+const char* const targetFromLowest = "the phase is guided from the training computer's lowest";
+const char* const targetUpToHighest = "the phase is guided up to the training computer's highest";
+
+// A whole-number bound of the web (heart rate, sport zone) as the phase's:
+// the unit's own (`own`) where nobody set it.
+long long targetWholeBound(int value, const QString& what, long long given, long long own,
+                           const char* notDone) {
+    return targetBoundUnset(value, what, QString::number(value), notDone) ? own : given;
+}
+
+QString targetHeartRateWhat(const char* which) {
+    return QStringLiteral("%0 heart rate limit of a target phase").arg(QLatin1String(which));
+}
+
+QString targetZoneWhat(const char* which) {
+    return QStringLiteral("%0 sport zone of a target phase").arg(QLatin1String(which));
 }
 
 // A value beyond the type stays beyond the device's bounds (which the
@@ -217,12 +234,12 @@ void createOrvoGuidance(Orvo::Phase::Target& target,
 
     if (const auto* heartRate = limit->heartRateLimit()) {
         const auto& bounds = target.heartrate().bounds();
-        long long lower =
-            targetHeartRateBound(heartRate->lower(), "lower", bounds.minimum().bpm(),
-                                 "the phase is guided from the training computer's lowest");
-        long long upper = targetHeartRateBound(
-            heartRate->upper(), "upper", static_cast<long long>(bounds.maximum().bpm()) - 1,
-            "the phase is guided up to the training computer's highest");
+        long long lower = targetWholeBound(heartRate->lower(), targetHeartRateWhat("lower"),
+                                           heartRate->lower(), bounds.minimum().bpm(),
+                                           targetFromLowest);
+        long long upper = targetWholeBound(
+            heartRate->upper(), targetHeartRateWhat("upper"), heartRate->upper(),
+            static_cast<long long>(bounds.maximum().bpm()) - 1, targetUpToHighest);
         targetFitWhole(lower, upper, bounds.minimum().bpm(), bounds.maximum().bpm());
         const Orvo::Limit<Orvo::Heartrate::Sample> range(
             Orvo::Heartrate::Sample(targetSaturate<unsigned char>(lower)),
@@ -234,6 +251,10 @@ void createOrvoGuidance(Orvo::Phase::Target& target,
         double upper = speed->upper();
         const double boundUpper = static_cast<double>(bounds.maximum().kmh()) - 1.0;
         const double boundLower = static_cast<double>(bounds.minimum().kmh());
+        // A lower speed of 0 is one a person sets; an upper one is not.
+        if (targetBoundUnset(upper, QStringLiteral("upper speed limit of a target phase"),
+                             targetSpeedText(upper), targetUpToHighest))
+            upper = boundUpper;
         if (upper > boundUpper) {
             targetCutNote(targetSpeedText(upper), targetSpeedText(boundUpper));
             upper = boundUpper;
@@ -248,8 +269,15 @@ void createOrvoGuidance(Orvo::Phase::Target& target,
         targetSetGuided(target, range, ending, t, d);
     } else if (const auto* zone = limit->sportzoneLimit()) {
         const auto& bounds = target.sportzone().bounds();
-        long long lower = static_cast<long long>(zone->lower()) - 1;
-        long long upper = static_cast<long long>(zone->upper()) - 1;
+        // The web counts zones from 1, the unit from 0.
+        long long lower =
+            targetWholeBound(zone->lower(), targetZoneWhat("lower"),
+                             static_cast<long long>(zone->lower()) - 1, bounds.minimum(),
+                             targetFromLowest);
+        long long upper = targetWholeBound(zone->upper(), targetZoneWhat("upper"),
+                                           static_cast<long long>(zone->upper()) - 1,
+                                           static_cast<long long>(bounds.maximum()) - 1,
+                                           targetUpToHighest);
         targetFitWhole(lower, upper, bounds.minimum(), bounds.maximum());
         const Orvo::Limit<unsigned int> range(targetSaturate<unsigned int>(lower),
                                               targetSaturate<unsigned int>(upper));

@@ -331,6 +331,11 @@ TEST(TargetConversions, EachPhaseGetsItsGuidanceInsideTheBoundsAndItsEnd) {
     const QString unset = QStringLiteral("NOTE! The service's %0 heart rate limit of a target "
                                          "phase is '%1', no value a person has: the phase is "
                                          "guided %2.");
+    const QString unsetZone = QStringLiteral("NOTE! The service's %0 sport zone of a target "
+                                             "phase is '%1', no value a person has: the phase is "
+                                             "guided %2.");
+    const QString highest = QStringLiteral("up to the training computer's highest");
+    const QString lowest = QStringLiteral("from the training computer's lowest");
     struct Case {
         const char* what;
         W::Phases::Phase* phase;
@@ -354,12 +359,23 @@ TEST(TargetConversions, EachPhaseGetsItsGuidanceInsideTheBoundsAndItsEnd) {
         {"heart rate from below 0 by hand", phaseWith(heartRateLimit(-5, 150), byHand()), 0x41,
          {30, 150}, {unset.arg("lower", "-5", "from the training computer's lowest")}},
         {"zones 2 to 4 by hand", phaseWith(zoneLimit(2, 4), byHand()), 0x42, {1, 3}, {}},
+        // Zones count from 1: a zone 0 or less is one nobody set.
+        {"zones without bounds", phaseWith(zoneLimit(0, 0), byHand()), 0x42, {0, 3},
+         {unsetZone.arg("lower", "0", lowest), unsetZone.arg("upper", "0", highest)}},
+        {"zones from 3 without an upper one", phaseWith(zoneLimit(3, -1), afterMinutes(20)), 0x12,
+         {2, 3}, {unsetZone.arg("upper", "-1", highest)}},
         {"zones 1 to 6 alone", phaseWith(zoneLimit(1, 6), nullptr), 0x42, {0, 3},
          {lowered + " inside maximum value 5 -> 3."}},
         {"speed for 10 minutes", phaseWith(speedLimit(8.5, 40), afterMinutes(10)), 0x14,
          {8.5, 29}, {lowered + " inside maximum value 40 -> 29."}},
         {"speed for 500 m", phaseWith(speedLimit(-1.5, 12.25), afterMetres(500)), 0x24,
          {0, 12.25}, {raised + " inside minimum value -1.5 -> 0."}},
+        // A speed of 0 is a lower bound a person sets, never an upper one.
+        {"speed from 0 without an upper bound", phaseWith(speedLimit(0, 0), afterMinutes(10)),
+         0x14, {0, 29},
+         {QStringLiteral("NOTE! The service's upper speed limit of a target phase is '0', no "
+                         "value a person has: the phase is guided ") +
+          highest + "."}},
         {"duration alone", phaseWith(nullptr, afterMinutes(3)), 0x18, {}, {}},
         {"distance alone", phaseWith(nullptr, afterMetres(400)), 0x28, {}, {}},
         {"nothing at all", phaseWith(nullptr, nullptr), 0x48, {}, {}},
