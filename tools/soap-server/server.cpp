@@ -741,6 +741,19 @@ bool holdsUserAnswer(const ReplyElement& response, const QString& word) {
                        });
 }
 
+// `response` written anew where a habit `added` to what `content` held,
+// `habit` then counted in `shapedBy`; else `content` as it was.
+QByteArray rewrittenResponse(const QByteArray& content, const ReplyElement& response, bool added,
+                             const QString& habit, QSet<QString>& shapedBy) {
+    if (!added)
+        return content;
+    shapedBy << habit;
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    writeReplyElement(writer, response);
+    return out;
+}
+
 // The response element `content`, which answers the operation `word`,
 // with the times never set of the zero-times habit (see
 // ConnectionHabits::zeroTimes) where it holds none: the watch time of its
@@ -786,13 +799,7 @@ QByteArray withZeroTimes(const QByteArray& content, ConnectionHabits::ZeroTimes 
             walk(child, depth + 1);
     };
     walk(response, 0);
-    if (!added)
-        return content;
-    shapedBy << QStringLiteral("zero-times");
-    QByteArray out;
-    QXmlStreamWriter writer(&out);
-    writeReplyElement(writer, response);
-    return out;
+    return rewrittenResponse(content, response, added, QStringLiteral("zero-times"), shapedBy);
 }
 
 // The response element `content`, which answers the operation `word`,
@@ -818,13 +825,7 @@ QByteArray withZeroNumbers(const QByteArray& content, const QString& word,
     for (ReplyElement& child : response.children)
         if (localName(child.name) == QLatin1String("user-type") && !child.children.isEmpty())
             addNumbers(child);
-    if (!added)
-        return content;
-    shapedBy << QStringLiteral("zero-numbers");
-    QByteArray out;
-    QXmlStreamWriter writer(&out);
-    writeReplyElement(writer, response);
-    return out;
+    return rewrittenResponse(content, response, added, QStringLiteral("zero-numbers"), shapedBy);
 }
 
 // What the forms of `habits` do to an element of a reply and all it holds:

@@ -155,9 +155,19 @@ void noteSetAside(const SetAside& aside, const QString& sent, const QString& why
                          .arg(aside.what, sent, why, aside.notDone));
 }
 
-void setTimeAside(const SetAside& aside, const QDateTime& value) {
+namespace {
+
+// The text in which the reply being handled wrote the value, else the
+// value in the program's own form.
+QString commonSentText(const QDateTime& value) {
     const QString sent = Corvid::ReplyTexts::sent(value);
-    noteSetAside(aside, sent.isNull() ? Transform::dateTimeText(value) : sent, commonNoTimeWhy());
+    return sent.isNull() ? Transform::dateTimeText(value) : sent;
+}
+
+} // namespace
+
+void setTimeAside(const SetAside& aside, const QDateTime& value) {
+    noteSetAside(aside, commonSentText(value), commonNoTimeWhy());
 }
 
 QDateTime unitTime(const QDateTime& value, const SetAside& aside) {
@@ -171,7 +181,7 @@ QDateTime changeTime(const QDateTime& value, const SetAside& aside) {
     const QDateTime held = unitTime(value, aside);
     if (!held.isValid() || held.toMSecsSinceEpoch() > 0)
         return held;
-    noteSetAside(aside, Transform::dateTimeText(value),
+    noteSetAside(aside, commonSentText(value),
                  QStringLiteral("at or before the epoch, as a service writes a time never set"));
     return QDateTime();
 }

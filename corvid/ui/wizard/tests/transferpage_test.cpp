@@ -58,6 +58,15 @@ struct TransferFixture {
         page->resetErrorProcesses(units.back()->hrm.data());
         return page->running()->findByHrm(units.back()->hrm.data());
     }
+    // `count` rows named with `letter` and a digit, gathered as the
+    // activity service gathers them.
+    QList<CorvidTransferWidget*> gather(int count, char16_t letter) {
+        ServiceMode gathering(1);
+        QList<CorvidTransferWidget*> rows;
+        for (int i = 0; i < count; ++i)
+            rows << add(std::u16string(1, letter) + char16_t(u'0' + i));
+        return rows;
+    }
     QStringList rowOrder() const {
         QStringList ids;
         for (int row = 0; row < page->rowsLayout()->rowCount(); ++row) {
@@ -281,13 +290,7 @@ TEST(TransferPageTest, HeaderOnceNoRowRuns) {
         const std::string label = std::to_string(c.failed) + " failed " + std::to_string(c.done) + " done mode " +
                                   std::to_string(c.mode);
         TransferFixture f;
-        QList<CorvidTransferWidget*> rows;
-        {
-            // Rows gather in the activity service.
-            ServiceMode gather(1);
-            for (int i = 0; i < c.failed + c.done; ++i)
-                rows << f.add(std::u16string(u"T") + char16_t(u'0' + i));
-        }
+        const QList<CorvidTransferWidget*> rows = f.gather(c.failed + c.done, u'T');
         ServiceMode mode(c.mode);
         QSignalSpy counts(f.page, &TransferPage::SIGNAL_processesOnGoing);
         f.page->textLabel()->setText(QStringLiteral("before"));
@@ -343,13 +346,7 @@ TEST(TransferPageTest, ARowRunningAgainAfterAFailureShowsThatItRuns) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TransferFixture f;
-        QList<CorvidTransferWidget*> rows;
-        {
-            // Rows gather in the activity service.
-            ServiceMode gather(1);
-            for (int i = 0; i < c.rows; ++i)
-                rows << f.add(std::u16string(u"R") + char16_t(u'0' + i));
-        }
+        const QList<CorvidTransferWidget*> rows = f.gather(c.rows, u'R');
         ServiceMode training(0);
         ASSERT_EQ(f.page->headerLabel()->text(), running);
         for (const Step& step : c.steps) {
@@ -432,13 +429,7 @@ TEST(TransferPageTest, ARowCancelledForTheUpdateKeepsTheUpdateInTheHeader) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TransferFixture f;
-        QList<CorvidTransferWidget*> rows;
-        {
-            // Rows gather in the activity service.
-            ServiceMode gather(1);
-            for (int i = 0; i < c.rows; ++i)
-                rows << f.add(std::u16string(u"U") + char16_t(u'0' + i));
-        }
+        const QList<CorvidTransferWidget*> rows = f.gather(c.rows, u'U');
         ServiceMode mode(c.mode);
         QSignalSpy counts(f.page, &TransferPage::SIGNAL_processesOnGoing);
         for (const Step& step : c.steps) {
