@@ -26,8 +26,8 @@ class EpochTimes : public ReplyRuns {};
 // Each account holds a user that differs from every unit's (its units,
 // gender and activity level none of them the first key, its maximum heart
 // rate and birthday) and product settings, neither with a change time. In
-// UTC and in Berlin, the demo Finch, Heron, Siskin and Dunlin and the
-// Herons with many exercises and with hill repeats (indices into
+// UTC and in Berlin, the demo Finch, Heron, Siskin and Dunlin, a Wren and
+// the Herons with many exercises and with hill repeats (indices into
 // unitCases) end each run as the plain one, having asked the same of the
 // unit (syncUnderReaderForms): no clock set, no target given a day, the
 // user never written to the unit.
@@ -38,7 +38,7 @@ TEST_F(EpochTimes, AnAccountNeverChangedLeavesTheUnitsUserInUtcAndEastOfIt) {
                                "<birthday>1985-03-04</birthday>");
         service.setProduct(email, "<volume>LOUD</volume>", QByteArray());
     };
-    const std::vector<int> units{6, 1, 3, 4, 0, 7};
+    const std::vector<int> units{6, 1, 3, 4, wrenUnit, 0, 7};
     for (const char* zone : {"UTC", "Europe/Berlin"}) {
         SCOPED_TRACE(zone);
         const CorvidTests::LocalZone local(zone);

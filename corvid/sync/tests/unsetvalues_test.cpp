@@ -67,14 +67,15 @@ protected:
 // A code-first stack's 0 for the weight, height, resting and sitting heart
 // rate and VO2max of a user held without them, in the user's answers and
 // in the pupil of a reservation: each is left out, so the demo Finch,
-// Heron, Siskin and Dunlin and the reserved Ibis keep their own values and
+// Heron, Siskin and Dunlin, a Wren and the reserved Ibis keep their own
+// values and
 // every run ends as the plain one, having asked the same of the unit and
 // leaving the service what the plain runs left it (syncUnderReaderForms).
 TEST_F(UnsetValues, ACodeFirstStacksZeroForANumberNeverSetIsNoValue) {
     holdNewerUserAndReservation();
     syncUnderReaderForms({
         {"0 for the numbers never set", namedHabits({"zero-numbers"}), "zero-numbers",
-         {demoFinch, demoHeron, 3, 4, reservedIbis}, {}},
+         {demoFinch, demoHeron, 3, 4, wrenUnit, reservedIbis}, {}},
     });
     expectShapedOn("zero-numbers", {"UserReadTask", "UserSaveTask", "ReservationReadTask"});
 }
