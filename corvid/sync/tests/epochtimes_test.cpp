@@ -47,10 +47,8 @@ TEST_F(EpochTimes, AnAccountNeverChangedLeavesTheUnitsUserInUtcAndEastOfIt) {
              units, {}},
         });
     }
-    for (const char* word :
-         {"ClientCheckTask", "UserReadTask", "ProductReadTask", "ExerciseTargetReadTask"})
-        EXPECT_GT(server.repliesShaped(QStringLiteral("zero-times:%1").arg(QLatin1String(word))), 0)
-            << word;
+    expectShapedOn("zero-times",
+                   {"ClientCheckTask", "UserReadTask", "ProductReadTask", "ExerciseTargetReadTask"});
 }
 
 } // namespace

@@ -37,18 +37,7 @@ namespace {
 
 using namespace ReplyRunTest;
 
-class RealServices : public ReplyRuns {
-protected:
-    // The habit shaped replies of each of these operations, where what it
-    // writes meets what the runs read.
-    void expectShapedOn(const char* habit, std::initializer_list<const char*> words) const {
-        for (const char* word : words)
-            EXPECT_GT(server.repliesShaped(
-                          QStringLiteral("%1:%2").arg(QLatin1String(habit), QLatin1String(word))),
-                      0)
-                << habit << " on " << word;
-    }
-};
+class RealServices : public ReplyRuns {};
 
 // The demo Finch and Heron, the Heron with many exercises and hill
 // repeats, the reserved Ibis and the Dunlin whose workouts are named

@@ -379,6 +379,15 @@ void ReplyRuns::expectSameEnd(const Run& got, const Run& plain) {
     EXPECT_EQ(got.held.toStdString(), plain.held.toStdString());
 }
 
+void ReplyRuns::expectShapedOn(const char* habit,
+                               std::initializer_list<const char*> words) const {
+    for (const char* word : words)
+        EXPECT_GT(server.repliesShaped(
+                      QStringLiteral("%1:%2").arg(QLatin1String(habit), QLatin1String(word))),
+                  0)
+            << habit << " on " << word;
+}
+
 void ReplyRuns::syncUnderReaderForms(const std::vector<ReaderForm>& forms) {
     const std::vector<UnitCase> units = unitCases();
     for (int u = 0; u < int(units.size()); ++u) {

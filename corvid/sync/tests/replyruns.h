@@ -171,6 +171,9 @@ protected:
     // of each unit's runs; a form that names another it ends as ends each
     // run as that one's did.
     void syncUnderReaderForms(const std::vector<ReaderForm>& forms);
+    // The habit shaped replies of each of these operations, where what it
+    // writes meets what the runs read.
+    void expectShapedOn(const char* habit, std::initializer_list<const char*> words) const;
 
     // What every account that preparedAccount makes holds besides, the
     // plain runs' too (null: nothing more).

@@ -53,15 +53,6 @@ protected:
             service.setReservation(email, pupilReservation());
         };
     }
-
-    // The habit shaped replies of each of these operations.
-    void expectShapedOn(const char* habit, std::initializer_list<const char*> words) const {
-        for (const char* word : words)
-            EXPECT_GT(server.repliesShaped(
-                          QStringLiteral("%1:%2").arg(QLatin1String(habit), QLatin1String(word))),
-                      0)
-                << habit << " on " << word;
-    }
 };
 
 // A code-first stack's 0 for the weight, height, resting and sitting heart
