@@ -15,6 +15,7 @@
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/sync/equipmentsyncphase.h"
+#include "corvid/sync/tests/changetimes.h"
 #include "corvid/sync/tests/syncrun.h"
 #include "corvid/web/soap/transformtypes.h"
 #include "tools/soap-server/server.h"
@@ -27,6 +28,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -364,19 +366,7 @@ TEST_F(EquipmentPhaseRun, BikesNamedItemAreNoAnswerAndNothingIsSavedOverTheServi
 // time, and the time is noted once; a real change time of the service is
 // newer or older than either, in every zone.
 TEST_F(EquipmentPhaseRun, TheEpochIsNoChangeTimeInEveryZone) {
-    const struct {
-        const char* web;  // the web bike's change time; null: none
-        bool aside;       // set aside with a note
-        bool overChanged; // newer than a bike changed: nothing is saved
-        bool overNever;   // newer than a bike never changed
-    } cases[] = {
-        {"1970-01-01T00:00:00Z", true, false, false},
-        {"1970-01-01T13:00:00+13:00", true, false, false},
-        {"1969-12-31T23:59:59Z", true, false, false},
-        {"2012-06-01T08:00:00.000Z", false, true, true},
-        {"2005-01-01T00:00:00.000Z", false, false, true},
-        {nullptr, false, false, false},
-    };
+    const std::vector<ChangeTimes::WebChangeTime> cases = ChangeTimes::webChangeTimes();
     for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York", "Pacific/Tongatapu"}) {
         const CorvidTests::LocalZone local(zone);
         const struct {

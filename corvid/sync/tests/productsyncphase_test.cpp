@@ -17,6 +17,7 @@
 #include "corvid/sync/datasynchronizer.h"
 #include "corvid/sync/datasynchronizerfactory.h"
 #include "corvid/sync/productsyncphase.h"
+#include "corvid/sync/tests/changetimes.h"
 #include "corvid/sync/tests/syncrun.h"
 #include "corvid/web/soap/transformtypes.h"
 #include "tools/soap-server/server.h"
@@ -30,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -307,19 +309,7 @@ TEST_F(ProductPhaseRun, UnstampedDeviceSettingsLoseToAnyWebTime) {
 // real change time of the service wins over "never" and is newer or older
 // than a real change, in every zone.
 TEST_F(ProductPhaseRun, TheEpochIsNoChangeTimeInEveryZone) {
-    const struct {
-        const char* web;  // the web settings' change time; null: none
-        bool aside;       // set aside with a note
-        bool overChanged; // the web's settings reach settings changed
-        bool overNever;   // and settings never changed, stamped or not
-    } cases[] = {
-        {"1970-01-01T00:00:00Z", true, false, false},
-        {"1970-01-01T01:00:00+01:00", true, false, false},
-        {"1969-12-31T23:59:59Z", true, false, false},
-        {"2012-06-01T08:00:00.000Z", false, true, true},
-        {"2005-01-01T00:00:00.000Z", false, false, true},
-        {nullptr, false, false, false},
-    };
+    const std::vector<ChangeTimes::WebChangeTime> cases = ChangeTimes::webChangeTimes();
     for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York"}) {
         const CorvidTests::LocalZone local(zone);
         const struct {

@@ -11,6 +11,7 @@
 #include "corvid/ground/tests/printqstring.h"
 #include "corvid/ground/uitext.h"
 #include "corvid/ground/states.h"
+#include "corvid/sync/tests/changetimes.h"
 #include "corvid/sync/tests/syncrun.h"
 #include "corvid/sync/usersettings.h"
 
@@ -555,20 +556,7 @@ TEST(WriteUserSettings, TheNewerSideWinsInTheHoursAZoneSkipsOrRepeats) {
 // the time is noted; a real change time of the service wins over "never"
 // and is newer or older than a real change, in every zone.
 TEST(WriteUserSettings, TheEpochIsNoChangeTimeInEveryZone) {
-    const struct {
-        const char* web;  // as the service wrote it; null: none
-        bool aside;       // set aside with a note
-        bool overChanged; // the web's values reach a unit changed
-        bool overNever;   // and a unit never changed
-    } cases[] = {
-        {"1970-01-01T00:00:00Z", true, false, false},
-        {"1970-01-01T01:00:00+01:00", true, false, false},
-        {"1969-12-31T19:00:00-05:00", true, false, false},
-        {"1969-12-31T23:59:59Z", true, false, false},
-        {"2010-05-03T12:00:00Z", false, true, true},
-        {"2010-05-01T12:00:00Z", false, false, true},
-        {nullptr, false, false, false},
-    };
+    const std::vector<ChangeTimes::WebChangeTime> cases = ChangeTimes::webChangeTimes();
     for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York"}) {
         const CorvidTests::LocalZone local(zone);
         for (const auto& c : cases) {
